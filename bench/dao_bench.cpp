@@ -1,0 +1,81 @@
+// 同一次运行里比较：经数据访问层与直接用 SQLite 预编译语句，
+// 在一个事务里插入 1,000,000 行再读回。
+#include "platform/dao/dao.h"
+#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace dao;
+
+static const int N = 1000000;
+
+static double viaLayer(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    Database db = DBEngine().createDatabase(path);
+    db.execute("CREATE TABLE [明细] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT COLLATE NOCASE, [数量] INTEGER, [金额] REAL)");
+    DBEngine().beginTrans();
+    for (int i = 0; i < N; ++i)
+        db.execute("INSERT INTO [明细]([编号],[数量],[金额]) VALUES (?,?,?)",
+                   {QString("SP%1").arg(i), i, Money::fromRaw(i * 125)});
+    DBEngine().commitTrans();
+    Money sum;
+    long long q = 0, len = 0;
+    Recordset rs = db.openRecordset("SELECT [编号],[数量],[金额] FROM [明细]", dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        len += rs.field(0).toString().size();
+        q += rs.field(1).toLong();
+        sum += rs.field(2).toMoney();
+    }
+    std::printf("  layer: rows=%lld len=%lld sum=%s\n", q > 0 ? (long long)N : 0, len, qPrintable(sum.toString(2)));
+    return t.elapsed() / 1000.0;
+}
+
+static double viaRaw(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE [明细] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT COLLATE NOCASE, [数量] INTEGER, [金额] REAL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO [明细]([编号],[数量],[金额]) VALUES (?,?,?)", -1, &ins, nullptr);
+    for (int i = 0; i < N; ++i) {
+        QByteArray code = QString("SP%1").arg(i).toUtf8();
+        sqlite3_bind_text(ins, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(ins, 2, i);
+        sqlite3_bind_double(ins, 3, i * 125 / 10000.0);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(db, "SELECT [编号],[数量],[金额] FROM [明细]", -1, &sel, nullptr);
+    Money sum;
+    long long q = 0, len = 0;
+    while (sqlite3_step(sel) == SQLITE_ROW) {
+        len += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 0)), sqlite3_column_bytes(sel, 0)).size();
+        q += sqlite3_column_int64(sel, 1);
+        sum += Money::fromDouble(sqlite3_column_double(sel, 2));
+    }
+    sqlite3_finalize(sel);
+    sqlite3_close(db);
+    std::printf("  raw:   rows=%lld len=%lld sum=%s\n", q > 0 ? (long long)N : 0, len, qPrintable(sum.toString(2)));
+    return t.elapsed() / 1000.0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    double raw = viaRaw(dir.path() + "/raw.mdb");
+    double layer = viaLayer(dir.path() + "/layer.mdb");
+    std::printf("insert+read %d rows: raw %.2f s, layer %.2f s, ratio %.2f\n", N, raw, layer, layer / raw);
+    return 0;
+}

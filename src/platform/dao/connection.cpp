@@ -1,0 +1,141 @@
+#include "platform/dao/connection.h"
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace dao {
+
+Connection::~Connection()
+{
+    for (auto& list : free_)
+        for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Connection::acquire(const QString& sql)
+{
+    auto it = free_.find(sql);
+    if (it != free_.end() && !it->empty()) {
+        sqlite3_stmt* st = it->back();
+        it->pop_back();
+        return st;
+    }
+    QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(rc);
+    }
+    return st;
+}
+
+void Connection::release(const QString& sql, sqlite3_stmt* st)
+{
+    if (!st) return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    auto& list = free_[sql];
+    if (list.size() < 4) list.push_back(st);
+    else sqlite3_finalize(st);
+}
+
+void Connection::exec(const char* sql)
+{
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+void Connection::fail(int rc, const QString& what) const
+{
+    throw errorFor(rc, sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), path, what);
+}
+
+DaoError errorFor(int rc, int extended, const QString& msg, const QString& path, const QString& what)
+{
+    const QString file = QFileInfo(path).fileName();
+    static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.+)$"));
+    static const QRegularExpression noColumn(QStringLiteral("no such column: (.+)$"));
+    static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]+\\.(.+)$"));
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+        return DaoError(err::UpdateLocked, QStringLiteral("无法更新；当前被另一用户锁定。"));
+    case SQLITE_LOCKED:
+        return DaoError(err::TableLocked, QStringLiteral("表被另一用户以独占方式锁定，或者它正被用户界面打开，无法锁定表。"));
+    case SQLITE_CORRUPT:
+        return DaoError(err::Damaged, QStringLiteral("不能打开数据库 '%1'。它可能不是本程序能识别的数据库，或者文件已损坏。").arg(file));
+    case SQLITE_NOTADB:
+        return DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
+    case SQLITE_FULL:
+        return DaoError(err::DiskFull, QStringLiteral("磁盘空间不够。"));
+    case SQLITE_IOERR:
+        return DaoError(err::DiskIo, QStringLiteral("磁盘或网络错误。"));
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DaoError(err::ReadOnly, QStringLiteral("无法打开文件 '%1'，它已经被别的用户以独占方式打开，或者没有写入数据的权限。").arg(file));
+    case SQLITE_CANTOPEN:
+        return DaoError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return DaoError(err::DuplicateKey, QStringLiteral("由于将在索引、主关键字或关系中创建重复的值，请求对表的改变没有成功。"));
+        if (extended == SQLITE_CONSTRAINT_NOTNULL) {
+            auto m = notNull.match(msg);
+            return DaoError(err::NullNotAllowed, QStringLiteral("字段 '%1' 不能包含 Null 值。").arg(m.hasMatch() ? m.captured(1) : what));
+        }
+        return DaoError(err::NullNotAllowed, QStringLiteral("违反了字段的有效性规则。"));
+    case SQLITE_ERROR: {
+        auto t = noTable.match(msg);
+        if (t.hasMatch())
+            return DaoError(err::TableNotFound, QStringLiteral("找不到输入表或查询 '%1'。确定它是否存在，以及它的名称的拼写是否正确。").arg(t.captured(1)));
+        auto c = noColumn.match(msg);
+        if (c.hasMatch())
+            return DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 1。（%1）").arg(c.captured(1)));
+        if (msg.contains(QLatin1String("already exists")))
+            return DaoError(err::ObjectExists, QStringLiteral("对象已存在。（%1）").arg(what.isEmpty() ? msg : what));
+        return DaoError(err::SyntaxError, QStringLiteral("查询表达式中的语法错误。（%1）").arg(msg));
+    }
+    default:
+        return DaoError(3000 + (rc & 0xff), QStringLiteral("数据库引擎错误。（%1）").arg(msg));
+    }
+}
+
+void bindAll(Connection& c, sqlite3_stmt* st, const Params& params)
+{
+    int n = sqlite3_bind_parameter_count(st);
+    if (int(params.size()) != n)
+        throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(n));
+    for (int i = 0; i < n; ++i) {
+        const auto& s = params[i].storage();
+        int rc = SQLITE_OK;
+        switch (s.index()) {
+        case 0: rc = sqlite3_bind_null(st, i + 1); break;
+        case 1: rc = sqlite3_bind_int64(st, i + 1, std::get<int64_t>(s)); break;
+        case 2: rc = sqlite3_bind_double(st, i + 1, std::get<double>(s)); break;
+        case 3: { QByteArray u = std::get<QString>(s).toUtf8();
+                  rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT); break; }
+        case 4: { const QByteArray& b = std::get<QByteArray>(s);
+                  rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT); break; }
+        }
+        if (rc != SQLITE_OK) c.fail(rc);
+    }
+}
+
+Value columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return Value((long long)sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return Value(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default: return Value();
+    }
+}
+
+} // namespace dao

@@ -1,0 +1,36 @@
+#pragma once
+// 引擎内部：一个文件一个 SQLite 连接，带语句缓存与事务层次。
+#include "platform/dao/dao.h"
+#include <sqlite3.h>
+#include <QHash>
+#include <vector>
+
+namespace dao {
+
+class Connection {
+public:
+    Connection(sqlite3* db, QString path, bool exclusive) : db(db), path(std::move(path)), exclusive(exclusive) {}
+    ~Connection();
+
+    // 取一个空闲的已编译语句（同一文本可同时有多个在用）
+    sqlite3_stmt* acquire(const QString& sql);
+    void release(const QString& sql, sqlite3_stmt* st);
+
+    // 把 rc 变成 DaoError（what 用于表名等说明）
+    [[noreturn]] void fail(int rc, const QString& what = QString()) const;
+    void exec(const char* sql);               // 不带参数的内部语句
+
+    sqlite3* db;
+    QString path;
+    bool exclusive;
+    int joined = 0;                           // 已开的 SAVEPOINT 层数
+
+private:
+    QHash<QString, std::vector<sqlite3_stmt*>> free_;
+};
+
+void bindAll(Connection& c, sqlite3_stmt* st, const Params& params);
+Value columnValue(sqlite3_stmt* st, int i);
+DaoError errorFor(int rc, int extended, const QString& sqliteMsg, const QString& path, const QString& what);
+
+} // namespace dao

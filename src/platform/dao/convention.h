@@ -1,0 +1,34 @@
+#pragma once
+// 数据过程的错误约定，一处实现，各处几行调用：
+//
+//   bool save_xxx() {
+//       return dao::guarded(dao::Writes, [&] {
+//           dao::Database db = dao::openMain();
+//           ...
+//       });
+//   }
+//
+// 写的过程先开一层事务；过程体里每个引擎操作遇到锁或冲突错误就立即重做该操作，
+// 一次调用最多三次；第四次或其他错误：回滚本层、释放句柄（过程体里的局部对象）、
+// 显示“网络忙，请稍后重试!”或“ERR:”消息，返回 false。成功时提交并返回 true。
+// 与原来不同，调用方能知道失败：写在事务里的调用方据此回滚，不显示成功消息。
+#include "platform/dao/dao.h"
+#include <functional>
+
+namespace dao {
+
+enum Access { Reads, Writes };
+
+struct Handling {
+    bool retryLocks = true;                         // 只读报表有的不重试，首次锁错误即报
+    QString title = QStringLiteral("提示");         // 有两处用“信息”
+};
+
+bool guarded(Access access, const std::function<void()>& body, const Handling& how = {});
+
+QString lockMessage(const DaoError& e);             // "网络忙，请稍后重试!" CR 号 CR 说明
+QString generalMessage(const DaoError& e);          // "ERR:" 说明 CR "err.numer:" 号
+// 按约定显示一条引擎错误（锁错误显示锁消息，其余显示一般消息）
+void showDaoError(const DaoError& e, const QString& title = QStringLiteral("提示"));
+
+} // namespace dao

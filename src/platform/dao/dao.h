@@ -1,0 +1,165 @@
+#pragma once
+// DAO 式的数据访问层，建在 SQLite 之上。
+//
+// Engine（每进程一个）按文件保持一个 SQLite 连接，交给各处理程序的 Database 句柄都指向它；
+// 事务是全引擎的、可嵌套：每层一个 SAVEPOINT，某文件在某层第一次被访问时加入该层，
+// 提交或回滚一层作用于加入该层的每个文件。于是调用方事务内打开的“自己的”句柄能看到
+// 调用方未提交的行，内层回滚只撤销内层。
+//
+// 语句一律绑定参数；SQL 文本里不放用户或文件提供的值。
+#include "platform/dao/error.h"
+#include "platform/dao/money.h"
+#include "platform/dao/value.h"
+#include "platform/dao/retry.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao {
+
+enum RecordsetKind { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+
+using Params = std::vector<Value>;
+
+class Connection;
+class Recordset;
+
+class Database {
+public:
+    Database() = default;
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    bool isOpen() const { return bool(conn_); }
+    QString path() const;
+
+    // 表名或 SQL；表名打开整张表（可编辑）；动态集可编辑，快照只读（逐行读取）
+    Recordset openRecordset(const QString& tableOrSql, RecordsetKind kind = dbOpenDynaset,
+                            const Params& params = {});
+    // 执行 delete/update/insert/DDL，返回受影响的行数
+    int execute(const QString& sql, const Params& params = {});
+    // 单值查询，没有行时给 Null
+    Value scalar(const QString& sql, const Params& params = {});
+    int64_t lastInsertId() const;
+    void close();
+
+    // 结构：表与字段（相当于 TableDefs）
+    bool tableExists(const QString& table);
+    bool fieldExists(const QString& table, const QString& field);
+    QStringList tableNames();
+    QStringList fieldNames(const QString& table);
+
+    sqlite3* raw() const;                   // 只给基准与特殊用途
+
+private:
+    friend class Engine;
+    friend class Recordset;
+    std::shared_ptr<Connection> conn_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset();
+
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // 已访问到的行数；moveLast 之后是准确的总数
+    int recordCount() const;
+    // 从第一行起找满足条件的行；找不到时 noMatch() 为真且当前行不变
+    bool findFirst(const std::function<bool(const Recordset&)>& pred);
+    bool findFirst(const QString& field, const Value& value);   // 相等（文本不分大小写）
+    bool noMatch() const;
+
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const;                  // 没有时 -1
+    Value field(const QString& name) const;                     // 没有的字段：3265
+    Value field(int i) const;
+    Value operator[](const QString& name) const { return field(name); }
+
+    void edit();
+    void addNew();
+    void setField(const QString& name, const Value& v);
+    void update();
+    void cancelUpdate();
+    void deleteRow();                                           // DAO 的 Delete
+    void close();
+    bool isOpen() const;
+
+    struct Impl;
+
+private:
+    friend class Database;
+    std::unique_ptr<Impl> d;
+};
+
+class Engine {
+public:
+    static Engine& instance();
+
+    // connect 形如 ";pwd=..."；exclusive 时其他进程在关闭前都打不开
+    Database openDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
+                          const QString& connect = QString());
+    // 新建带密码的空库；已存在时 3010
+    Database createDatabase(const QString& path, const QString& connect = QString());
+    // 压缩：把 source 整理成新文件 target（VACUUM INTO），target 带同一密码
+    void compactDatabase(const QString& source, const QString& target, const QString& connect = QString());
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionLevel() const { return level_; }
+
+    // 回滚之后通知（参数是回滚掉的层）；缓存列表据此重新载入
+    int addRollbackListener(std::function<void(int level)> fn);
+    void removeRollbackListener(int id);
+
+    // 遇到锁时 SQLite 自身等待的毫秒数（每次尝试）
+    void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
+    int busyTimeout() const { return busyTimeoutMs_; }
+
+    // 数据库密码的连接串 ";pwd=..."，取自设置（见 password.h）
+    static QString defaultConnect();
+
+private:
+    friend class Connection;
+    friend class Database;
+    friend class Recordset;
+    Engine() = default;
+    std::shared_ptr<Connection> connectionFor(const QString& path, bool exclusive, bool readOnly,
+                                              const QString& connect, bool create);
+    void join(Connection& c);               // 把连接带到当前事务层
+    void hold(const std::shared_ptr<Connection>& c);   // 事务未结束时连接不关闭
+
+    int level_ = 0;
+    int busyTimeoutMs_ = 3000;
+    std::vector<std::weak_ptr<Connection>> conns_;
+    std::vector<std::shared_ptr<Connection>> held_;
+    std::vector<std::pair<int, std::function<void(int)>>> rollbackListeners_;
+    int nextListener_ = 1;
+};
+
+inline Engine& DBEngine() { return Engine::instance(); }
+
+
+} // namespace dao
+
+

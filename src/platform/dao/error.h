@@ -1,0 +1,56 @@
+#pragma once
+// 数据库引擎错误：号码与中文说明，号码沿用原引擎的编号。
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace dao {
+
+namespace err {
+constexpr int RowLocked = 3186;        // 行被别的用户锁定，无法保存
+constexpr int WriteConflict = 3197;    // 别的用户同时改了同一数据
+constexpr int UpdateLocked = 3260;     // 行被别的用户锁定，无法更新
+constexpr int TableLocked = 3261;      // 表被别的用户独占锁定
+constexpr int DatabaseLocked = 3734;   // 数据库被别的用户置于无法打开或锁定的状态
+constexpr int NoCurrentRow = 3021;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int DiskFull = 3026;
+constexpr int BadPassword = 3031;
+constexpr int DiskIo = 3043;
+constexpr int PathNotFound = 3044;
+constexpr int Damaged = 3049;
+constexpr int ReadOnly = 3051;
+constexpr int TooFewParameters = 3061;
+constexpr int SyntaxError = 3075;
+constexpr int TableNotFound = 3078;
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int RowDeleted = 3167;
+constexpr int NotUpdatable = 3027;
+constexpr int FieldNotFound = 3265;
+constexpr int NullNotAllowed = 3314;
+constexpr int NotSupported = 3251;
+constexpr int Unrecognised = 3343;
+constexpr int ObjectExists = 3010;
+constexpr int NoTransaction = 3034;
+}
+
+class DaoError : public std::exception {
+public:
+    DaoError(int number, QString description)
+        : number_(number), description_(std::move(description)), what_(description_.toStdString()) {}
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+    // 五个锁定与冲突错误：按约定重试
+    bool isLock() const;
+
+private:
+    int number_;
+    QString description_;
+    std::string what_;
+};
+
+bool isLockError(int number);
+
+} // namespace dao

@@ -1,0 +1,56 @@
+#include "platform/ui/prompt.h"
+#include "platform/ui/qtdialogs.h"
+
+namespace ui {
+
+namespace {
+Responder& responder()
+{
+    static Responder r;
+    return r;
+}
+QString& title()
+{
+    static QString t = QStringLiteral("柘岚销售管理系统-后台财务系统");
+    return t;
+}
+}
+
+Responder setResponder(Responder r)
+{
+    Responder old = std::move(responder());
+    responder() = std::move(r);
+    return old;
+}
+
+Answer ask(const Prompt& p)
+{
+    if (responder()) return responder()(p);
+    return showQtDialog(p);
+}
+
+QString appTitle() { return title(); }
+void setAppTitle(const QString& t) { title() = t; }
+
+int msgbox(const QString& text, int style, const QString& t)
+{
+    Prompt p;
+    p.kind = Prompt::MsgBox;
+    p.text = text;
+    p.style = style;
+    p.title = t.isEmpty() ? appTitle() : t;
+    return ask(p).button;
+}
+
+int defaultButton(int style)
+{
+    static const int buttons[6][3] = {
+        {vbOK, vbOK, vbOK}, {vbOK, vbCancel, vbCancel}, {vbAbort, vbRetry, vbIgnore},
+        {vbYes, vbNo, vbCancel}, {vbYes, vbNo, vbNo}, {vbRetry, vbCancel, vbCancel}};
+    int set = style & 7;
+    if (set > 5) set = 0;
+    int which = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    return buttons[set][which];
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+// 等人回答的地方都经过这一个接缝：程序里显示真的 Qt 对话框，测试里由脚本按顺序回答并记录。
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// 消息框的按钮、图标与缺省按钮（数值与原来的常量相同）
+enum MsgBoxStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+struct Prompt {
+    enum Kind { MsgBox, InputBox, OpenFile, SaveFile, Folder, Modal };
+    Kind kind = MsgBox;
+    QString text;          // 消息、提示或窗口名
+    QString title;
+    int style = vbOKOnly;  // 消息框：按钮|图标|缺省按钮
+    QString defaultText;   // 输入框缺省值、文件对话框的初始文件夹或文件
+    QString filter;        // 文件对话框的过滤串
+    QWidget* window = nullptr;   // Modal：要模态显示的窗口
+};
+
+struct Answer {
+    int button = vbOK;     // 消息框的结果；Modal 为 QDialog 结果
+    QString text;          // 输入框的文字、选中的文件或文件夹；取消为空
+};
+
+using Responder = std::function<Answer(const Prompt&)>;
+
+// 换掉回答者（测试用）；给空函数恢复真的对话框。返回原来的回答者。
+Responder setResponder(Responder r);
+Answer ask(const Prompt& p);
+
+// 程序的标题（不给标题的消息框用它）
+QString appTitle();
+void setAppTitle(const QString& t);
+
+// 原来的 MsgBox：返回 vbOK/vbYes/...
+int msgbox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+
+// 消息框缺省按钮的结果（脚本未准备答案时也用它）
+int defaultButton(int style);
+
+} // namespace ui

@@ -1,0 +1,275 @@
+#include "platform/dao/convention.h"
+#include "support/tempfolder.h"
+#include "support/uiscript.h"
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+
+using namespace dao;
+using testsupport::TempFolders;
+using testsupport::UiScript;
+
+namespace {
+
+struct DaoTest : ::testing::Test {
+    TempFolders dirs;
+    QString path = dirs.data() + "/t.mdb";
+
+    void SetUp() override
+    {
+        Database db = DBEngine().createDatabase(path);
+        db.execute("CREATE TABLE [客户] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT COLLATE NOCASE, "
+                   "[名称] TEXT COLLATE NOCASE, [金额] REAL, [日期] TEXT)");
+    }
+    Database open() { return DBEngine().openDatabase(path); }
+    int count()
+    {
+        return int(open().scalar("SELECT count(*) FROM [客户]").toLong());
+    }
+};
+
+// 另一个进程持有数据库的排它锁，直到被杀掉
+struct LockHolder {
+    QProcess p;
+    explicit LockHolder(const QString& file)
+    {
+        p.start("python3", {"-c", "import sqlite3,sys,time\n"
+                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                  "c.execute('BEGIN EXCLUSIVE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
+                            file});
+        p.waitForReadyRead(10000);
+    }
+    ~LockHolder() { p.kill(); p.waitForFinished(); }
+};
+
+} // namespace
+
+TEST_F(DaoTest, RecordsetReadsEditsAndDeletes)
+{
+    {
+        Database db = open();
+        Recordset rs = db.openRecordset("客户", dbOpenTable);
+        for (int i = 1; i <= 3; ++i) {
+            rs.addNew();
+            rs.setField("编号", QString("K%1").arg(i));
+            rs.setField("金额", Money::fromString("10.25") * i);
+            rs.setField("日期", QDate(2024, 1, i));
+            rs.update();
+        }
+    }
+    Database db = open();
+    Recordset rs = db.openRecordset("select * from [客户] where [编号] like ? order by id", dbOpenDynaset, {"k%"});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field("编号").toString(), "K1");
+    EXPECT_TRUE(rs.field("名称").isNull());
+    EXPECT_EQ(rs.field("日期").toDate(), QDate(2024, 1, 1));
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field("金额").toMoney(), Money::fromString("30.75"));
+    ASSERT_TRUE(rs.findFirst("编号", "k2"));
+    rs.edit();
+    rs.setField("名称", "");
+    rs.update();
+    rs.deleteRow();
+    EXPECT_THROW(rs.field("编号"), DaoError);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(rs.findFirst("编号", "K9"));
+    EXPECT_TRUE(rs.noMatch());
+
+    Recordset snap = db.openRecordset("select [编号], [名称] from [客户] order by id", dbOpenSnapshot);
+    EXPECT_EQ(snap.recordCount(), 1);
+    snap.moveNext();
+    EXPECT_EQ(snap.field("编号").toString(), "K3");
+    snap.moveFirst();
+    EXPECT_EQ(snap.field(0).toString(), "K1");
+    snap.moveNext();
+    snap.moveNext();
+    EXPECT_TRUE(snap.eof());
+    try {
+        snap.field("编号");
+        FAIL();
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), 3021);
+    }
+    EXPECT_THROW(snap.edit(), DaoError);
+    try {
+        db.openRecordset("没有的表", dbOpenTable);
+        FAIL();
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), 3078);
+    }
+}
+
+TEST_F(DaoTest, NestedTransactionsAcrossHandles)
+{
+    Engine& e = DBEngine();
+    e.beginTrans();
+    open().execute("INSERT INTO [客户]([编号]) VALUES (?)", {"outer"});
+    e.beginTrans();
+    {
+        Database own = open();     // 内层自己的句柄看得到外层未提交的行
+        EXPECT_EQ(own.scalar("SELECT count(*) FROM [客户]").toLong(), 1);
+        own.execute("INSERT INTO [客户]([编号]) VALUES (?)", {"inner"});
+    }
+    e.rollback();                  // 只撤销内层
+    EXPECT_EQ(count(), 1);
+    e.beginTrans();
+    open().execute("INSERT INTO [客户]([编号]) VALUES (?)", {"inner2"});
+    e.commitTrans();
+    e.rollback();                  // 外层回滚连内层提交的一起撤销
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(e.transactionLevel(), 0);
+}
+
+TEST_F(DaoTest, TransactionSpansFiles)
+{
+    QString other = dirs.data() + "/x.mdb";
+    DBEngine().createDatabase(other).execute("CREATE TABLE t (a INTEGER)");
+    DBEngine().beginTrans();
+    open().execute("INSERT INTO [客户]([编号]) VALUES ('a')");
+    DBEngine().openDatabase(other).execute("INSERT INTO t VALUES (1)");
+    DBEngine().rollback();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(DBEngine().openDatabase(other).scalar("SELECT count(*) FROM t").toLong(), 0);
+}
+
+TEST_F(DaoTest, GuardedWriterRollsBackAndReports)
+{
+    UiScript ui;
+    bool ok = guarded(Writes, [&] {
+        Database db = open();
+        db.execute("INSERT INTO [客户]([编号]) VALUES ('a')");
+        db.execute("INSERT INTO [客户]([编号]) VALUES ('b')");
+        Recordset rs = db.openRecordset("select * from [客户] where [编号]='none'", dbOpenDynaset);
+        rs.field("编号");          // 无当前记录
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(count(), 0);
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_EQ(ui.lastText(), QString("ERR:无当前记录。\rerr.numer:3021"));
+    EXPECT_EQ(ui.shown()[0].style, ui::vbCritical);
+    EXPECT_EQ(ui.shown()[0].title, "提示");
+    EXPECT_EQ(DBEngine().transactionLevel(), 0);
+
+    EXPECT_TRUE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('c')"); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST(RetryConvention, ThreeLockErrorsPerCallAreRetried)
+{
+    UiScript ui;
+    // 每个“语句”按次序失败若干次：三次锁错误（分布在不同语句）都重做后成功
+    for (auto fails : std::vector<std::vector<int>>{{1, 1, 1}, {3}, {0, 2, 1}}) {
+        bool ok = guarded(Reads, [&] {
+            for (int& f : fails)
+                withRetry([&] { if (f-- > 0) throw DaoError(3260, "locked"); return 0; });
+        });
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_TRUE(ui.shown().isEmpty());
+    // 第四次锁错误结束调用并显示锁消息；下一次调用又有三次
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int> fails{2, 2};
+        EXPECT_FALSE(guarded(Reads, [&] {
+            for (int& f : fails)
+                withRetry([&] { if (f-- > 0) throw DaoError(3260, "无法更新；当前被另一用户锁定。"); return 0; });
+        }));
+    }
+    ASSERT_EQ(ui.shown().size(), 2);
+    EXPECT_EQ(ui.lastText(), QString("网络忙，请稍后重试!\r3260\r无法更新；当前被另一用户锁定。"));
+    // 不重试的只读报表：第一次锁错误就报
+    int tries = 0;
+    EXPECT_FALSE(guarded(Reads, [&] { withRetry([&] { ++tries; throw DaoError(3186, "x"); return 0; }); },
+                         Handling{false}));
+    EXPECT_EQ(tries, 1);
+}
+
+TEST_F(DaoTest, RealLockEndsWithLockMessageAndNoChange)
+{
+    UiScript ui;
+    DBEngine().setBusyTimeout(20);
+    {
+        LockHolder other(path);
+        EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('a')"); }));
+    }
+    DBEngine().setBusyTimeout(3000);
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!\r3260\r")) << ui.lastText().toStdString();
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('a')"); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DaoTest, ExclusiveOpenKeepsOtherProcessesOut)
+{
+    Database excl = DBEngine().openDatabase(path, true);
+    excl.execute("INSERT INTO [客户]([编号]) VALUES ('a')");
+    QProcess p;
+    p.start("python3", {"-c", "import sqlite3,sys\n"
+                              "c=sqlite3.connect(sys.argv[1], timeout=0.1)\n"
+                              "try:\n  c.execute('select count(*) from sqlite_master').fetchall(); print('opened')\n"
+                              "except sqlite3.OperationalError as e: print('busy')\n",
+                        path});
+    p.waitForFinished(10000);
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(), "busy");
+}
+
+TEST_F(DaoTest, BadFilesGiveNumberedErrorsAndStayUntouched)
+{
+    auto number = [](auto f) {
+        try { f(); } catch (const DaoError& e) { return e.number(); }
+        return 0;
+    };
+    EXPECT_EQ(number([&] { DBEngine().openDatabase(dirs.data() + "/none/x.mdb"); }), 3044);
+    EXPECT_EQ(number([&] { DBEngine().openDatabase(dirs.data() + "/none.mdb"); }), 3024);
+    EXPECT_EQ(number([&] { DBEngine().openDatabase(path, false, false, ";pwd=wrong"); }), 3031);
+
+    QString junk = dirs.data() + "/junk.mdb";
+    QByteArray bytes(4096, 'x');
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    int n = number([&] { DBEngine().openDatabase(junk); });
+    EXPECT_TRUE(n == 3343 || n == 3049) << n;
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_F(DaoTest, SumIsCompensatedAndTextIgnoresCase)
+{
+    Database db = open();
+    DBEngine().beginTrans();
+    for (int i = 0; i < 100000; ++i) db.execute("INSERT INTO [客户]([编号],[金额]) VALUES ('ab', 0.1)");
+    DBEngine().commitTrans();
+    EXPECT_EQ(db.scalar("SELECT sum([金额]) FROM [客户]").toDouble(), 10000.0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM [客户] WHERE [编号]='AB'").toLong(), 100000);
+    EXPECT_TRUE(db.scalar("SELECT sum([金额]) FROM [客户] WHERE 0").isNull());
+    EXPECT_EQ(db.scalar("SELECT sum(x) FROM (SELECT 2 AS x UNION ALL SELECT 3)").storage().index(), 1u);
+}
+
+TEST(Money, RoundingAndExactSums)
+{
+    Money total;
+    for (int i = 0; i < 1000000; ++i) total += Money::fromDouble(0.1);
+    EXPECT_EQ(total, Money::fromInt(100000));
+    struct Case { const char* in; const char* out2; const char* out4; };
+    for (Case c : {Case{"2.345", "2.34", "2.3450"}, Case{"2.355", "2.36", "2.3550"}, Case{"-2.345", "-2.34", "-2.3450"},
+                   Case{"1.00005", "1.00", "1.0000"}, Case{"1.00015", "1.00", "1.0002"}, Case{"1,234.5", "1234.50", "1234.5000"}}) {
+        bool ok = false;
+        Money m = Money::fromString(c.in, &ok);
+        ASSERT_TRUE(ok) << c.in;
+        EXPECT_EQ(m.toString(2), c.out2) << c.in;
+        EXPECT_EQ(m.toString(4), c.out4) << c.in;
+    }
+    EXPECT_EQ(Money::fromDouble(0.00005).raw(), 0);     // 半数取偶
+    EXPECT_EQ(Money::fromDouble(0.00015).raw(), 2);
+    EXPECT_EQ((Money::fromString("3.3333") * 3.0).toString(4), "9.9999");
+    EXPECT_EQ((Money::fromInt(10) / 3.0).toString(4), "3.3333");
+    EXPECT_EQ(Money::fromInt(1234567).toString(2, true), "1,234,567.00");
+    bool ok = true;
+    Money::fromString("abc", &ok);
+    EXPECT_FALSE(ok);
+}

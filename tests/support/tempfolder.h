@@ -1,0 +1,20 @@
+#pragma once
+// 临时的程序文件夹与数据文件夹；测试结束时删除。
+#include <QTemporaryDir>
+#include <QString>
+
+namespace testsupport {
+
+class TempFolders {
+public:
+    TempFolders();                   // 把程序文件夹设到临时文件夹
+    ~TempFolders();
+    QString program() const;         // 程序文件夹
+    QString data() const;            // 数据文件夹（程序文件夹下的 data）
+    QString file(const QString& name) const { return program() + '/' + name; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace testsupport
