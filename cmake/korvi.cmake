@@ -11,9 +11,22 @@ function(korvi_add_layer layer)
   set(KORVI_LIBS ${KORVI_LIBS} korvi_${layer} CACHE INTERNAL "")
 endfunction()
 
-# 窗口之间互相调用（主窗口打开各子系统窗口，各窗口又读主窗口），所以整组链接并反复扫描
+# 链接各层的库，整组反复扫描（层间的相互调用都能解析）。
+# 给出 upto 时只链接到该层为止（子系统顺序），这样低层的测试不受高层未完成代码的影响。
 function(korvi_link_all target)
-  string(REPLACE ";" "," libs "${KORVI_LIBS}")
+  set(libs_list ${KORVI_LIBS})
+  if(ARGC GREATER 1)
+    set(libs_list "")
+    foreach(layer ${KORVI_LAYERS})
+      if(TARGET korvi_${layer})
+        list(APPEND libs_list korvi_${layer})
+      endif()
+      if(layer STREQUAL ARGV1)
+        break()
+      endif()
+    endforeach()
+  endif()
+  string(REPLACE ";" "," libs "${libs_list}")
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE
