@@ -1,5 +1,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/qtdialogs.h"
+#include <cstdlib>
 
 namespace ui {
 
@@ -51,6 +52,27 @@ int defaultButton(int style)
     if (set > 5) set = 0;
     int which = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     return buttons[set][which];
+}
+
+namespace {
+ProgramEnder& ender()
+{
+    static ProgramEnder e;
+    return e;
+}
+}
+
+ProgramEnder setProgramEnder(ProgramEnder f)
+{
+    ProgramEnder old = std::move(ender());
+    ender() = std::move(f);
+    return old;
+}
+
+void endProgram(int code)
+{
+    if (ender()) ender()(code);
+    else std::_Exit(code);
 }
 
 } // namespace ui

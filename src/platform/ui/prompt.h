@@ -48,4 +48,9 @@ int msgbox(const QString& text, int style = vbOKOnly, const QString& title = QSt
 // 消息框缺省按钮的结果（脚本未准备答案时也用它）
 int defaultButton(int style);
 
+// 立即结束程序：不跑任何窗口的关闭代码，不保存。测试换上自己的函数记录下来（它返回后调用方照常返回）。
+using ProgramEnder = std::function<void(int code)>;
+ProgramEnder setProgramEnder(ProgramEnder f);     // 给空函数恢复真的结束
+void endProgram(int code = 0);
+
 } // namespace ui
