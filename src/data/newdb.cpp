@@ -1,7 +1,6 @@
 #include "data/newdb.h"
 #include "data/schema.h"
 #include "data/staffpassword.h"
-#include "platform/folders.h"
 #include <QFile>
 
 namespace newdb {
@@ -11,16 +10,20 @@ namespace {
 const char* const kRights[] = {"进入系统", "销售收款", "采购付款", "系统设置",
                                "清除使用标记", "删除后台单据", "超级用户", "隐藏利润"};
 
-// 建库与建表在一层事务里；任何失败都删掉新文件
-void createWithSchema(const QString& path, const QString& database)
+// 建库、建表与 then() 在一层事务里；任何失败都删掉新文件
+template <typename Then>
+void createWithSchema(const QString& path, const QString& database, Then then)
 {
     dao::Engine& engine = dao::DBEngine();
     bool created = false;
     engine.beginTrans();
     try {
-        dao::Database db = engine.createDatabase(path, dao::Engine::defaultConnect());
-        created = true;
-        schema::create(db, database);
+        {
+            dao::Database db = engine.createDatabase(path, dao::Engine::defaultConnect());
+            created = true;
+            schema::create(db, database);
+            then();
+        }
         engine.commitTrans();
     } catch (...) {
         engine.rollback();
@@ -38,8 +41,15 @@ QString allRights()
     return s;
 }
 
-void createMain(const QString& path) { createWithSchema(path, QStringLiteral("main")); }
-void createSys(const QString& path) { createWithSchema(path, QStringLiteral("sys")); }
+void createSys(const QString& path)
+{
+    createWithSchema(path, QStringLiteral("sys"), [] {});
+}
+
+void createMain(const QString& path, const QString& gh, const QString& name, const QString& password)
+{
+    createWithSchema(path, QStringLiteral("main"), [&] { addStaff(path, gh, name, password, allRights()); });
+}
 
 void addStaff(const QString& mainPath, const QString& gh, const QString& name, const QString& password,
               const QString& rights)
@@ -51,21 +61,6 @@ void addStaff(const QString& mainPath, const QString& gh, const QString& name, c
     dao::Database db = dao::DBEngine().openDatabase(mainPath, false, false, dao::Engine::defaultConnect());
     db.execute(QStringLiteral("INSERT INTO [员工信息] ([工号], [姓名], [密码], [权限]) VALUES (?, ?, ?, ?)"),
                {gh.toUpper(), name, hash, rights});
-}
-
-void createProgramFolder(const QString& folder, const QString& gh, const QString& name, const QString& password)
-{
-    const QString mainPath = platform::joinPath(folder, QStringLiteral("korvi_back.mdb"));
-    const QString sysPath = platform::joinPath(folder, QStringLiteral("korviback_sys.mdb"));
-    createSys(sysPath);
-    try {
-        createMain(mainPath);
-        addStaff(mainPath, gh, name, password, allRights());
-    } catch (...) {
-        QFile::remove(mainPath);
-        QFile::remove(sysPath);
-        throw;
-    }
 }
 
 } // namespace newdb

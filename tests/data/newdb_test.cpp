@@ -82,7 +82,7 @@ TEST(NewDb, ExistingFileIsRefusedAndLeftAlone)
     fixtures::Databases dbs;
     const QByteArray before = [&] { QFile f(dbs.mainPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     try {
-        newdb::createMain(dbs.mainPath());
+        newdb::createMain(dbs.mainPath(), "u2", "x", "pw");
         ADD_FAILURE() << "created over an existing file";
     } catch (const DaoError& e) {
         EXPECT_EQ(e.number(), err::ObjectExists);
@@ -98,4 +98,13 @@ TEST(NewDb, StaffNeedsNumberNameAndPassword)
     EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "", "x", "pw", newdb::allRights()), DaoError);
     EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "u1", "x", "", newdb::allRights()), DaoError);
     EXPECT_EQ(openMain().scalar("select count(*) from [员工信息]").toLong(), 1);
+}
+
+TEST(NewDb, FailedCreationLeavesNoFile)
+{
+    testsupport::TempFolders dirs;
+    const QString path = dirs.data() + "/korvi_back.mdb";
+    EXPECT_THROW(newdb::createMain(path, "A", "名字", ""), DaoError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_THROW(newdb::createSys(dirs.data() + "/没有/korviback_sys.mdb"), DaoError);
 }
