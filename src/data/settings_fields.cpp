@@ -25,14 +25,25 @@ void readFields(const dao::Recordset& rs, std::span<const Field> fields)
     }
 }
 
-void writeFields(dao::Recordset& rs, std::span<const Field> fields)
+void readFirstRow(dao::Database& db, const QString& table, std::span<const Field> fields)
 {
+    dao::Recordset rs = db.openRecordset(table, dao::dbOpenTable);
+    rs.moveFirst();
+    readFields(rs, fields);
+}
+
+void writeFirstRow(dao::Database& db, const QString& table, std::span<const Field> fields)
+{
+    dao::Recordset rs = db.openRecordset(table, dao::dbOpenTable);
+    rs.moveFirst();
+    rs.edit();
     for (const Field& f : fields) {
         const QString name = QString::fromUtf8(f.name);
         if (auto p = std::get_if<QString*>(&f.var)) rs.setField(name, **p);
         else if (auto p = std::get_if<int*>(&f.var)) rs.setField(name, **p);
         else rs.setField(name, **std::get_if<dao::Money*>(&f.var));
     }
+    rs.update();
 }
 
 } // namespace settings

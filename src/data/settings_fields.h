@@ -14,6 +14,9 @@ struct Field {
 };
 
 void readFields(const dao::Recordset& rs, std::span<const Field> fields);
-void writeFields(dao::Recordset& rs, std::span<const Field> fields);
+
+// 一行设置表：只读写第一行（表空时 3021）
+void readFirstRow(dao::Database& db, const QString& table, std::span<const Field> fields);
+void writeFirstRow(dao::Database& db, const QString& table, std::span<const Field> fields);
 
 } // namespace settings

@@ -41,9 +41,7 @@ bool load_htxtsz()
 {
     return dao::guarded(dao::Reads, [&] {
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(QStringLiteral("后台系统设置"), dao::dbOpenTable);
-        rs.moveFirst();
-        settings::readFields(rs, kHtxtsz);
+        settings::readFirstRow(db, QStringLiteral("后台系统设置"), kHtxtsz);
     });
 }
 
@@ -51,10 +49,6 @@ bool save_htxtsz()
 {
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(QStringLiteral("后台系统设置"), dao::dbOpenTable);
-        rs.moveFirst();
-        rs.edit();
-        settings::writeFields(rs, kHtxtsz);
-        rs.update();
+        settings::writeFirstRow(db, QStringLiteral("后台系统设置"), kHtxtsz);
     });
 }

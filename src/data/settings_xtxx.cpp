@@ -46,10 +46,7 @@ bool load_xtxx()
 {
     return dao::guarded(dao::Reads, [&] {
         dao::Database db = openSys();
-        dao::Recordset rs = db.openRecordset(QStringLiteral("select * from [系统信息]"), dao::dbOpenSnapshot);
-        rs.moveLast();
-        rs.moveFirst();
-        settings::readFields(rs, kFields);
+        settings::readFirstRow(db, QStringLiteral("系统信息"), kFields);
     });
 }
 
@@ -57,10 +54,6 @@ bool save_xtxx()
 {
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openSys();
-        dao::Recordset rs = db.openRecordset(QStringLiteral("系统信息"), dao::dbOpenTable);
-        rs.moveFirst();
-        rs.edit();
-        settings::writeFields(rs, kFields);
-        rs.update();
+        settings::writeFirstRow(db, QStringLiteral("系统信息"), kFields);
     });
 }

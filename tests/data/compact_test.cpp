@@ -1,12 +1,12 @@
 #include "data/compact.h"
 #include "data/db.h"
 #include "fixtures/databases.h"
+#include "fixtures/lockholder.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <unistd.h>
 
 using namespace dao;
@@ -55,20 +55,6 @@ struct CompactTest : ::testing::Test {
             << script.lastText().toStdString();
         EXPECT_EQ(ended, QList<int>{1});
     }
-};
-
-// 另一个进程持有排它锁，直到被杀掉
-struct LockHolder {
-    QProcess p;
-    explicit LockHolder(const QString& file)
-    {
-        p.start("python3", {"-c", "import sqlite3,sys,time\n"
-                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                  "c.execute('BEGIN EXCLUSIVE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
-                            file});
-        p.waitForReadyRead(10000);
-    }
-    ~LockHolder() { p.kill(); p.waitForFinished(); }
 };
 
 } // namespace
@@ -154,7 +140,7 @@ TEST_F(CompactTest, LockedByAnotherProcessFailsAndLeavesTheFile)
     DBEngine().setBusyTimeout(50);
     const QByteArray original = bytesOf(mdb);
     {
-        LockHolder other(mdb);
+        fixtures::LockHolder other(mdb);
         EXPECT_FALSE(make_sjzl(false));
     }
     DBEngine().setBusyTimeout(oldTimeout);
