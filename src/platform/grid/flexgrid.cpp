@@ -1,0 +1,366 @@
+#include "platform/grid/flexgrid.h"
+#include "platform/grid/flexheader.h"
+#include "platform/grid/flexmodel.h"
+#include "platform/window/keys.h"
+#include "platform/window/twips.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace platform {
+
+FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(new FlexGridModel(this)), view_(new QTableView(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(view_);
+    setFocusProxy(view_);
+
+    header_ = new FlexHeader(model_, view_);
+    view_->setHorizontalHeader(header_);
+    view_->setModel(model_);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setTabKeyNavigation(false);
+    view_->setWordWrap(false);
+    view_->setCornerButtonEnabled(false);
+
+    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
+    header_->viewport()->installEventFilter(this);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        header_->setVisible(model_->shownFixedRows() > 0);
+        header_->updateGeometry();
+        applyColumns();
+        syncSelection();
+    });
+    connect(model_, &FlexGridModel::mergesChanged, this, &FlexGrid::scheduleSpans);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::readSelection);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FlexGrid::readSelection);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (syncing_) return;
+        resized_ = true;
+        model_->setColWidth(c, pixelsToTwips(size));
+    });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
+
+    applyRowHeight();
+    applyColumns();
+}
+
+const GridTable& FlexGrid::table() const { return model_->table(); }
+
+int FlexGrid::rows() const { return table().rows(); }
+int FlexGrid::cols() const { return table().cols(); }
+int FlexGrid::fixedRows() const { return table().fixedRows(); }
+int FlexGrid::fixedCols() const { return table().fixedCols(); }
+
+void FlexGrid::setRows(int n)
+{
+    model_->setRows(n);
+    const int last = std::max(rows() - 1, 0);
+    row_ = std::min(row_, last);
+    rowSel_ = std::min(rowSel_, last);
+    syncSelection();
+}
+
+void FlexGrid::setCols(int n)
+{
+    model_->setCols(n);
+    const int last = std::max(cols() - 1, 0);
+    col_ = std::min(col_, last);
+    colSel_ = std::min(colSel_, last);
+    if (model_->redraw()) applyColumns();
+    syncSelection();
+}
+
+void FlexGrid::setFixedRows(int n) { model_->setFixedRows(n); }
+void FlexGrid::setFixedCols(int n) { model_->setFixedCols(n); }
+
+QString FlexGrid::textMatrix(int r, int c) const { return table().text(r, c); }
+void FlexGrid::setTextMatrix(int r, int c, const QString& text) { model_->setText(r, c, text); }
+QString FlexGrid::text() const { return table().text(row_, col_); }
+void FlexGrid::setText(const QString& text) { model_->setText(row_, col_, text); }
+
+void FlexGrid::addItem(const QString& item, int index) { model_->addItem(item, index); }
+
+void FlexGrid::removeItem(int index)
+{
+    model_->removeItem(index);
+    setRows(rows());   // 当前行不越界
+}
+
+void FlexGrid::clear() { model_->clear(); }
+
+int FlexGrid::colWidth(int c) const { return table().colWidth(c); }
+
+void FlexGrid::setColWidth(int c, int twips)
+{
+    model_->setColWidth(c, twips);
+    if (model_->redraw()) applyColumns();
+}
+
+int FlexGrid::colAlignment(int c) const { return table().colAlignment(c); }
+void FlexGrid::setColAlignment(int c, int code) { model_->setColAlignment(c, code); }
+int FlexGrid::rowHeight(int) const { return pixelsToTwips(view_->verticalHeader()->defaultSectionSize()); }
+
+QColor FlexGrid::cellBackColor(int r, int c) const { return table().cellBackColor(r, c); }
+void FlexGrid::setCellBackColor(int r, int c, const QColor& color) { model_->setCellBackColor(r, c, color); }
+QColor FlexGrid::cellForeColor(int r, int c) const { return table().cellForeColor(r, c); }
+void FlexGrid::setCellForeColor(int r, int c, const QColor& color) { model_->setCellForeColor(r, c, color); }
+
+void FlexGrid::setRow(int r)
+{
+    if (!validRow(r)) return;
+    row_ = rowSel_ = r;
+    colSel_ = col_;
+    syncSelection();
+}
+
+void FlexGrid::setCol(int c)
+{
+    if (!validCol(c)) return;
+    col_ = colSel_ = c;
+    rowSel_ = row_;
+    syncSelection();
+}
+
+void FlexGrid::setRowSel(int r)
+{
+    if (!validRow(r)) return;
+    rowSel_ = r;
+    syncSelection();
+}
+
+void FlexGrid::setColSel(int c)
+{
+    if (!validCol(c)) return;
+    colSel_ = c;
+    syncSelection();
+}
+
+int FlexGrid::topRow() const
+{
+    const int r = view_->rowAt(0);
+    return r < 0 ? fixedRows() : model_->gridRow(r);
+}
+
+void FlexGrid::setTopRow(int r)
+{
+    view_->verticalScrollBar()->setValue(r - model_->shownFixedRows());
+}
+
+QRect FlexGrid::cellRect() const
+{
+    const int fixed = model_->shownFixedRows();
+    if (row_ < fixed) {
+        QRect r(header_->sectionViewportPosition(col_), row_ * header_->lineHeight(), header_->sectionSize(col_),
+                header_->lineHeight());
+        return r.translated(header_->viewport()->mapTo(this, QPoint(0, 0)));
+    }
+    QRect r = view_->visualRect(model_->index(row_ - fixed, col_));
+    return r.translated(view_->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+bool FlexGrid::redraw() const { return model_->redraw(); }
+
+void FlexGrid::setRedraw(bool on)
+{
+    model_->setRedraw(on);
+    if (!on) return;
+    if (selectionPending_) syncSelection();
+    if (spansPending_) applySpans();
+}
+
+bool FlexGrid::mergeCells() const { return table().mergeCells(); }
+void FlexGrid::setMergeCells(bool on) { model_->setMergeCells(on); }
+bool FlexGrid::mergeRow(int r) const { return table().mergeRow(r); }
+void FlexGrid::setMergeRow(int r, bool on) { model_->setMergeRow(r, on); }
+bool FlexGrid::mergeCol(int c) const { return table().mergeCol(c); }
+void FlexGrid::setMergeCol(int c, bool on) { model_->setMergeCol(c, on); }
+
+void FlexGrid::sort(int code)
+{
+    // 行与选择末行相同时排全部非固定行
+    int r1 = row_, r2 = rowSel_;
+    if (r1 == r2) {
+        r1 = fixedRows();
+        r2 = rows() - 1;
+    }
+    model_->sort(r1, r2, col_, colSel_, code);
+}
+
+void FlexGrid::applyRowHeight()
+{
+    const int h = fontMetrics().height() + 4;
+    view_->verticalHeader()->setDefaultSectionSize(h);
+    view_->verticalHeader()->setMinimumSectionSize(h);
+    header_->setLineHeight(h);
+}
+
+void FlexGrid::applyColumns()
+{
+    syncing_ = true;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int w = table().colWidth(c);
+        header_->setSectionHidden(c, w <= 0);
+        if (w > 0) header_->resizeSection(c, twipsToPixels(w));
+    }
+    syncing_ = false;
+}
+
+// 把 row/col/rowSel/colSel 画到视图的选择上；视图当前格放在 (rowSel, colSel)
+void FlexGrid::syncSelection()
+{
+    if (!model_->redraw()) {
+        selectionPending_ = true;
+        return;
+    }
+    selectionPending_ = false;
+    const int fixed = model_->shownFixedRows();
+    const int dataRows = model_->rowCount();
+    if (dataRows == 0 || model_->columnCount() == 0) return;
+    syncing_ = true;
+    const int v = view_->verticalScrollBar()->value(), h = view_->horizontalScrollBar()->value();
+    auto* sm = view_->selectionModel();
+    const int r1 = std::max(std::min(row_, rowSel_), fixed) - fixed;
+    const int r2 = std::min(std::max(row_, rowSel_) - fixed, dataRows - 1);
+    const int c1 = std::min(col_, colSel_), c2 = std::min(std::max(col_, colSel_), model_->columnCount() - 1);
+    if (r1 <= r2 && c1 <= c2)
+        sm->select(QItemSelection(model_->index(r1, c1), model_->index(r2, c2)), QItemSelectionModel::ClearAndSelect);
+    else
+        sm->clearSelection();
+    if (rowSel_ >= fixed && rowSel_ - fixed < dataRows && colSel_ < model_->columnCount())
+        sm->setCurrentIndex(model_->index(rowSel_ - fixed, colSel_), QItemSelectionModel::NoUpdate);
+    view_->verticalScrollBar()->setValue(v);
+    view_->horizontalScrollBar()->setValue(h);
+    syncing_ = false;
+}
+
+// 用户点击或按键改了视图的选择：当前格是选择的活动端，对角是 row/col
+void FlexGrid::readSelection()
+{
+    if (syncing_) return;
+    const QModelIndex cur = view_->selectionModel()->currentIndex();
+    if (!cur.isValid()) return;
+    const int r = model_->gridRow(cur.row()), c = cur.column();
+    const QItemSelection sel = view_->selectionModel()->selection();
+    if (sel.size() == 1 && sel.first().contains(cur) && (sel.first().height() > 1 || sel.first().width() > 1)) {
+        const QItemSelectionRange& s = sel.first();
+        row_ = model_->gridRow(cur.row() == s.top() ? s.bottom() : s.top());
+        col_ = c == s.left() ? s.right() : s.left();
+    } else {
+        row_ = r;
+        col_ = c;
+    }
+    rowSel_ = r;
+    colSel_ = c;
+}
+
+void FlexGrid::scheduleSpans()
+{
+    if (spansPending_) return;
+    spansPending_ = true;
+    if (!model_->redraw()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (model_->redraw()) applySpans();
+    });
+}
+
+void FlexGrid::applySpans()
+{
+    spansPending_ = false;
+    view_->clearSpans();
+    const GridTable& t = table();
+    if (!t.mergeCells()) return;
+    const int fixed = model_->shownFixedRows();
+    for (int r = fixed; r < t.rows(); ++r) {
+        if (!t.mergeRow(r)) continue;
+        for (int c = 0; c < t.cols();) {
+            const CellRange m = t.mergedRange(r, c);
+            if (m.col2 > m.col1) view_->setSpan(r - fixed, m.col1, 1, m.col2 - m.col1 + 1);
+            c = std::max(m.col2, c) + 1;
+        }
+    }
+    for (int c = 0; c < t.cols(); ++c) {
+        if (!t.mergeCol(c)) continue;
+        for (int r = fixed; r < t.rows();) {
+            const CellRange m = t.mergedRange(r, c);
+            if (m.row2 > m.row1 && m.col1 == m.col2) view_->setSpan(m.row1 - fixed, c, m.row2 - m.row1 + 1, 1);
+            r = std::max(m.row2, r) + 1;
+        }
+    }
+}
+
+void FlexGrid::trackMouse(QObject* watched, const QPoint& pos)
+{
+    if (watched == header_->viewport()) {
+        mouseRow_ = header_->lineAt(pos.y());
+        mouseCol_ = std::max(header_->logicalIndexAt(pos.x()), 0);
+        return;
+    }
+    const int r = view_->rowAt(pos.y()), c = view_->columnAt(pos.x());
+    mouseRow_ = r < 0 ? rows() : model_->gridRow(r);
+    mouseCol_ = c < 0 ? cols() : c;
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            emit keyDown(vbKeyCode(k), vbShiftState(k));
+            if (int a = vbKeyAscii(k)) emit keyPress(a);
+        } else if (event->type() == QEvent::FontChange) {
+            applyRowHeight();
+        }
+        return false;
+    }
+    if (watched != view_->viewport() && watched != header_->viewport()) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressed_ = true;
+        resized_ = false;
+        trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseMove:
+        trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!pressed_ || resized_) break;
+        pressed_ = false;
+        // 点固定行选中整列，点固定列选中整行（原控件的缺省做法）
+        if (watched == header_->viewport() && validCol(mouseCol_) && rows() > fixedRows()) {
+            row_ = fixedRows();
+            rowSel_ = rows() - 1;
+            col_ = colSel_ = mouseCol_;
+            syncSelection();
+        } else if (watched == view_->viewport() && mouseCol_ < fixedCols() && validRow(mouseRow_)) {
+            row_ = rowSel_ = mouseRow_;
+            col_ = fixedCols() < cols() ? fixedCols() : 0;
+            colSel_ = cols() - 1;
+            syncSelection();
+        }
+        emit clicked();
+        break;
+    case QEvent::MouseButtonDblClick:
+        trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+        emit doubleClicked();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+#pragma once
+// 表格控件：各列表、报表和单据的表格。方法名与原来相同（小写开头）：
+//   rows/cols、fixedRows/fixedCols、textMatrix、addItem（Tab 分隔）、removeItem、clear、
+//   colWidth（缇）、colAlignment（0-9）、row/col/rowSel/colSel、topRow、redraw、合并、sort（3-6 等）。
+// 行号、列号与原来一样从 0 数，固定行在最上面（画在表头里，滚动时不动）。
+// 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
+// 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
+#include "platform/grid/gridtable.h"
+#include <QWidget>
+
+class QTableView;
+
+namespace platform {
+
+class FlexGridModel;
+class FlexHeader;
+
+class FlexGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int rows() const;
+    void setRows(int n);
+    int cols() const;
+    void setCols(int n);
+    int fixedRows() const;
+    void setFixedRows(int n);
+    int fixedCols() const;
+    void setFixedCols(int n);
+
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    QString text() const;                       // 当前格 (row, col)
+    void setText(const QString& text);
+    void addItem(const QString& item, int index = -1);
+    void removeItem(int index);
+    void clear();                               // 清文字和颜色，行列数不变
+
+    int colWidth(int c) const;                  // 缇
+    void setColWidth(int c, int twips);         // 0 隐藏该列
+    int colAlignment(int c) const;
+    void setColAlignment(int c, int code);
+    int rowHeight(int r) const;                 // 缇
+
+    QColor cellBackColor(int r, int c) const;   // 没设过为无效颜色
+    void setCellBackColor(int r, int c, const QColor& color);
+    QColor cellForeColor(int r, int c) const;
+    void setCellForeColor(int r, int c, const QColor& color);
+
+    // 当前格与选择：设 row 或 col 时选择缩回当前格
+    int row() const { return row_; }
+    void setRow(int r);
+    int col() const { return col_; }
+    void setCol(int c);
+    int rowSel() const { return rowSel_; }
+    void setRowSel(int r);
+    int colSel() const { return colSel_; }
+    void setColSel(int c);
+    int topRow() const;
+    void setTopRow(int r);
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+    QRect cellRect() const;                     // 当前格在本控件里的位置（像素），浮动编辑框用
+
+    bool redraw() const;
+    void setRedraw(bool on);
+
+    bool mergeCells() const;
+    void setMergeCells(bool on);
+    bool mergeRow(int r) const;
+    void setMergeRow(int r, bool on);
+    bool mergeCol(int c) const;
+    void setMergeCol(int c, bool on);
+
+    // 按排序方式排 row..rowSel 行，以 col..colSel 列为键
+    void sort(int code);
+
+    const GridTable& table() const;
+    QTableView* view() const { return view_; }
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void keyDown(int keyCode, int shift);
+    void keyPress(int keyAscii);
+    void scrolled();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyColumns();
+    void applyRowHeight();
+    void syncSelection();
+    void readSelection();
+    void scheduleSpans();
+    void applySpans();
+    void trackMouse(QObject* watched, const QPoint& pos);
+    bool validRow(int r) const { return r >= 0 && r < rows(); }
+    bool validCol(int c) const { return c >= 0 && c < cols(); }
+
+    FlexGridModel* model_;
+    QTableView* view_;
+    FlexHeader* header_;
+    int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int mouseRow_ = 0, mouseCol_ = 0;
+    bool syncing_ = false, selectionPending_ = false, spansPending_ = false;
+    bool pressed_ = false, resized_ = false;
+};
+
+} // namespace platform

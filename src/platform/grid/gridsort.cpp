@@ -1,0 +1,137 @@
+// 表格的排序：行范围、键列范围、原来的排序方式代码
+#include "platform/grid/gridtable.h"
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// 读开头的数；返回整段文字（去掉首尾空白）是否恰好是这个数
+bool scanNumber(const QString& s, double& value)
+{
+    const QChar* p = s.constData();
+    const int n = int(s.size());
+    char buf[80];
+    int b = 0;
+    auto put = [&](QChar c) { if (b < int(sizeof buf) - 1) buf[b++] = char(c.unicode()); };
+    int i = 0;
+    while (i < n && p[i].isSpace()) ++i;
+    if (i < n && (p[i] == u'+' || p[i] == u'-')) put(p[i++]);
+    bool digits = false;
+    while (i < n) {
+        if (asciiDigit(p[i])) {
+            put(p[i]);
+            digits = true;
+        } else if (!(p[i] == u',' && digits && i + 1 < n && asciiDigit(p[i + 1]))) {
+            break;
+        }
+        ++i;
+    }
+    if (i < n && p[i] == u'.') {
+        put(p[i++]);
+        while (i < n && asciiDigit(p[i])) {
+            put(p[i++]);
+            digits = true;
+        }
+    }
+    if (!digits) {
+        value = 0;
+        return false;
+    }
+    if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (p[j] == u'+' || p[j] == u'-')) ++j;
+        if (j < n && asciiDigit(p[j])) {
+            while (i < j) put(p[i++]);
+            while (i < n && asciiDigit(p[i])) put(p[i++]);
+        }
+    }
+    buf[b] = 0;
+    value = std::strtod(buf, nullptr);
+    while (i < n && p[i].isSpace()) ++i;
+    return i == n;
+}
+
+enum class Kind { Generic, Numeric, Text };
+
+} // namespace
+
+double leadingNumber(const QString& s)
+{
+    double v = 0;
+    scanNumber(s, v);
+    return v;
+}
+
+void GridTable::sort(int row1, int row2, int col1, int col2, int code)
+{
+    if (code < flexSortGenericAscending || code > flexSortStringDescending) return;
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    row1 = std::max(row1, 0);
+    row2 = std::min(row2, rows() - 1);
+    col1 = std::max(col1, 0);
+    col2 = std::min(col2, cols_ - 1);
+    if (row2 <= row1 || col2 < col1) return;
+
+    const bool descending = code % 2 == 0;
+    const Kind kind = code <= flexSortGenericDescending ? Kind::Generic
+                      : code <= flexSortNumericDescending ? Kind::Numeric
+                                                          : Kind::Text;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(code >= flexSortStringAscending ? Qt::CaseSensitive : Qt::CaseInsensitive);
+
+    const int n = row2 - row1 + 1;
+    auto cell = [&](int i, int c) { return rowText(rows_[size_t(row1 + i)], c); };
+
+    // 第一键列预先算好：数值或排序键；其余键列只在前面相等时才比较
+    std::vector<double> firstNum;
+    std::vector<QCollatorSortKey> firstKey;
+    if (kind == Kind::Numeric) {
+        firstNum.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) firstNum.push_back(leadingNumber(cell(i, col1)));
+    } else if (kind == Kind::Text) {
+        firstKey.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) firstKey.push_back(collator.sortKey(cell(i, col1)));
+    }
+
+    auto compareCell = [&](int a, int b, int c) -> int {
+        if (c == col1 && kind == Kind::Numeric)
+            return firstNum[size_t(a)] < firstNum[size_t(b)] ? -1 : firstNum[size_t(a)] > firstNum[size_t(b)] ? 1 : 0;
+        if (c == col1 && kind == Kind::Text) return firstKey[size_t(a)].compare(firstKey[size_t(b)]);
+        const QString x = cell(a, c), y = cell(b, c);
+        double u = 0, v = 0;
+        if (kind == Kind::Numeric || (kind == Kind::Generic && scanNumber(x, u) && scanNumber(y, v))) {
+            if (kind == Kind::Numeric) {
+                u = leadingNumber(x);
+                v = leadingNumber(y);
+            }
+            return u < v ? -1 : u > v ? 1 : 0;
+        }
+        return collator.compare(x, y);
+    };
+
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int c = col1; c <= col2; ++c) {
+            int r = compareCell(a, b, c);
+            if (r != 0) return descending ? r > 0 : r < 0;
+        }
+        return false;
+    });
+
+    std::vector<Row> sorted;
+    sorted.reserve(size_t(n));
+    for (int i : order) sorted.push_back(std::move(rows_[size_t(row1 + i)]));
+    std::move(sorted.begin(), sorted.end(), rows_.begin() + row1);
+}
+
+} // namespace platform

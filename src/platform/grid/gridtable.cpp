@@ -1,0 +1,279 @@
+#include "platform/grid/gridtable.h"
+#include <QVarLengthArray>
+#include <algorithm>
+
+namespace platform {
+
+GridTable::GridTable()
+{
+    rows_.resize(2);
+    colWidth_.assign(cols_, -1);
+    colAlign_.assign(cols_, flexAlignGeneral);
+}
+
+// 行首：每列两个 QChar 记该列文字的结束位置（相对文字区开头）
+int GridTable::cellEnd(const QString& s, int c)
+{
+    const QChar* p = s.constData() + 2 * c;
+    return int(uint(p[0].unicode()) | (uint(p[1].unicode()) << 16));
+}
+
+void GridTable::setCellEnd(QString& s, int c, int end)
+{
+    QChar* p = s.data() + 2 * c;
+    p[0] = QChar(ushort(uint(end) & 0xFFFF));
+    p[1] = QChar(ushort(uint(end) >> 16));
+}
+
+QString GridTable::rowText(const Row& row, int c) const
+{
+    if (row.s.isNull()) return QString();
+    int start = c == 0 ? 0 : cellEnd(row.s, c - 1);
+    int end = cellEnd(row.s, c);
+    if (end == start) return QString();
+    return QString(row.s.constData() + 2 * cols_ + start, end - start);
+}
+
+QString GridTable::text(int r, int c) const
+{
+    if (!inside(r, c)) return QString();
+    return rowText(rows_[size_t(r)], c);
+}
+
+void GridTable::setText(int r, int c, const QString& value)
+{
+    if (!inside(r, c)) return;
+    QString& s = rows_[size_t(r)].s;
+    if (s.isNull()) {
+        if (value.isEmpty()) return;
+        const int hdr = 2 * cols_;
+        s = QString(hdr + value.size(), Qt::Uninitialized);
+        for (int k = 0; k < cols_; ++k) setCellEnd(s, k, k < c ? 0 : int(value.size()));
+        std::copy(value.constData(), value.constData() + value.size(), s.data() + hdr);
+        return;
+    }
+    const int hdr = 2 * cols_;
+    const int start = c == 0 ? 0 : cellEnd(s, c - 1);
+    const int end = cellEnd(s, c);
+    const int delta = int(value.size()) - (end - start);
+    if (delta == 0) {
+        std::copy(value.constData(), value.constData() + value.size(), s.data() + hdr + start);
+        return;
+    }
+    // 新串按需要的长度分配，不留余量
+    const int total = hdr + cellEnd(s, cols_ - 1);
+    QString n(total + delta, Qt::Uninitialized);
+    QChar* d = n.data();
+    const QChar* o = s.constData();
+    std::copy(o, o + hdr + start, d);
+    std::copy(value.constData(), value.constData() + value.size(), d + hdr + start);
+    std::copy(o + hdr + end, o + total, d + hdr + start + value.size());
+    for (int k = c; k < cols_; ++k) setCellEnd(n, k, cellEnd(n, k) + delta);
+    s = std::move(n);
+}
+
+void GridTable::addItem(const QString& tabbed, int index)
+{
+    if (index < 0 || index > rows()) index = rows();
+    Row row;
+    // 先找各字段的位置，再一次分配
+    const QChar* p = tabbed.constData();
+    const int n = int(tabbed.size());
+    QVarLengthArray<std::pair<int, int>, 64> fields;   // 各列在 tabbed 里的起止
+    int len = 0;
+    for (int pos = 0, c = 0; c < cols_ && pos <= n; ++c) {
+        int end = pos;
+        while (end < n && p[end] != u'\t') ++end;
+        fields.emplace_back(pos, end);
+        len += end - pos;
+        pos = end + 1;
+    }
+    if (len > 0) {
+        const int hdr = 2 * cols_;
+        row.s = QString(hdr + len, Qt::Uninitialized);
+        QChar* d = row.s.data() + hdr;
+        int at = 0;
+        for (int c = 0; c < cols_; ++c) {
+            if (c < int(fields.size())) {
+                auto [a, b] = fields[c];
+                std::copy(p + a, p + b, d + at);
+                at += b - a;
+            }
+            setCellEnd(row.s, c, at);
+        }
+    }
+    rows_.insert(rows_.begin() + index, std::move(row));
+}
+
+void GridTable::removeItem(int index)
+{
+    if (index < 0 || index >= rows()) return;
+    rows_.erase(rows_.begin() + index);
+    if (fixedRows_ > rows()) fixedRows_ = rows();
+    if (index < int(mergeRow_.size())) mergeRow_.erase(mergeRow_.begin() + index);
+}
+
+void GridTable::setRows(int n)
+{
+    n = std::max(n, 0);
+    rows_.resize(size_t(n));
+    if (fixedRows_ > n) fixedRows_ = n;
+    if (int(mergeRow_.size()) > n) mergeRow_.resize(size_t(n));
+}
+
+void GridTable::resizeRow(Row& row, int oldCols, int newCols) const
+{
+    if (row.style) {
+        row.style->back.resize(size_t(newCols), 0);
+        row.style->fore.resize(size_t(newCols), 0);
+    }
+    if (row.s.isNull()) return;
+    const int keep = std::min(oldCols, newCols);
+    const int textLen = keep == 0 ? 0 : cellEnd(row.s, keep - 1);
+    if (textLen == 0) {
+        row.s = QString();
+        return;
+    }
+    QString n(2 * newCols + textLen, Qt::Uninitialized);
+    for (int c = 0; c < newCols; ++c) setCellEnd(n, c, c < keep ? cellEnd(row.s, c) : textLen);
+    const QChar* src = row.s.constData() + 2 * oldCols;
+    std::copy(src, src + textLen, n.data() + 2 * newCols);
+    row.s = std::move(n);
+}
+
+void GridTable::setCols(int n)
+{
+    n = std::max(n, 0);
+    if (n == cols_) return;
+    for (Row& row : rows_) resizeRow(row, cols_, n);
+    cols_ = n;
+    colWidth_.resize(size_t(n), -1);
+    colAlign_.resize(size_t(n), flexAlignGeneral);
+    if (int(mergeCol_.size()) > n) mergeCol_.resize(size_t(n));
+    if (fixedCols_ > n) fixedCols_ = n;
+}
+
+void GridTable::setFixedRows(int n)
+{
+    n = std::max(n, 0);
+    if (n > rows()) setRows(n);
+    fixedRows_ = n;
+}
+
+void GridTable::setFixedCols(int n)
+{
+    n = std::max(n, 0);
+    if (n > cols_) setCols(n);
+    fixedCols_ = n;
+}
+
+void GridTable::clear()
+{
+    for (Row& row : rows_) {
+        row.s = QString();
+        row.style.reset();
+    }
+}
+
+int GridTable::colWidth(int c) const
+{
+    if (c < 0 || c >= cols_) return 0;
+    return colWidth_[size_t(c)] < 0 ? kDefaultColWidth : colWidth_[size_t(c)];
+}
+
+void GridTable::setColWidth(int c, int twips)
+{
+    if (c >= 0 && c < cols_) colWidth_[size_t(c)] = twips;
+}
+
+int GridTable::colAlignment(int c) const
+{
+    return c >= 0 && c < cols_ ? colAlign_[size_t(c)] : flexAlignGeneral;
+}
+
+void GridTable::setColAlignment(int c, int code)
+{
+    if (c >= 0 && c < cols_ && code >= 0 && code <= flexAlignGeneral) colAlign_[size_t(c)] = code;
+}
+
+GridTable::RowStyle& GridTable::styleOf(Row& row)
+{
+    if (!row.style) {
+        row.style = std::make_unique<RowStyle>();
+        row.style->back.assign(size_t(cols_), 0);
+        row.style->fore.assign(size_t(cols_), 0);
+    }
+    return *row.style;
+}
+
+QColor GridTable::cellBackColor(int r, int c) const
+{
+    if (!inside(r, c) || !rows_[size_t(r)].style) return QColor();
+    QRgb v = rows_[size_t(r)].style->back[size_t(c)];
+    return v ? QColor::fromRgb(v) : QColor();
+}
+
+QColor GridTable::cellForeColor(int r, int c) const
+{
+    if (!inside(r, c) || !rows_[size_t(r)].style) return QColor();
+    QRgb v = rows_[size_t(r)].style->fore[size_t(c)];
+    return v ? QColor::fromRgb(v) : QColor();
+}
+
+void GridTable::setCellBackColor(int r, int c, const QColor& color)
+{
+    if (!inside(r, c)) return;
+    Row& row = rows_[size_t(r)];
+    if (!color.isValid() && !row.style) return;
+    styleOf(row).back[size_t(c)] = color.isValid() ? (color.rgb() | 0xFF000000u) : 0;
+}
+
+void GridTable::setCellForeColor(int r, int c, const QColor& color)
+{
+    if (!inside(r, c)) return;
+    Row& row = rows_[size_t(r)];
+    if (!color.isValid() && !row.style) return;
+    styleOf(row).fore[size_t(c)] = color.isValid() ? (color.rgb() | 0xFF000000u) : 0;
+}
+
+bool GridTable::mergeRow(int r) const { return r >= 0 && r < int(mergeRow_.size()) && mergeRow_[size_t(r)]; }
+bool GridTable::mergeCol(int c) const { return c >= 0 && c < int(mergeCol_.size()) && mergeCol_[size_t(c)]; }
+
+void GridTable::setMergeRow(int r, bool on)
+{
+    if (r < 0 || r >= rows()) return;
+    if (int(mergeRow_.size()) <= r) mergeRow_.resize(size_t(r) + 1, false);
+    mergeRow_[size_t(r)] = on;
+}
+
+void GridTable::setMergeCol(int c, bool on)
+{
+    if (c < 0 || c >= cols_) return;
+    if (int(mergeCol_.size()) <= c) mergeCol_.resize(size_t(c) + 1, false);
+    mergeCol_[size_t(c)] = on;
+}
+
+CellRange GridTable::mergedRange(int r, int c) const
+{
+    CellRange one{r, c, r, c};
+    if (!mergeCells_ || !inside(r, c)) return one;
+    const QString t = text(r, c);
+    if (t.isEmpty()) return one;
+    if (mergeRow(r)) {
+        CellRange h = one;
+        while (h.col1 > 0 && text(r, h.col1 - 1) == t) --h.col1;
+        while (h.col2 < cols_ - 1 && text(r, h.col2 + 1) == t) ++h.col2;
+        if (!h.single()) return h;
+    }
+    if (mergeCol(c)) {
+        const int top = r < fixedRows_ ? 0 : fixedRows_;
+        const int bottom = r < fixedRows_ ? fixedRows_ - 1 : rows() - 1;
+        CellRange v = one;
+        while (v.row1 > top && text(v.row1 - 1, c) == t) --v.row1;
+        while (v.row2 < bottom && text(v.row2 + 1, c) == t) ++v.row2;
+        return v;
+    }
+    return one;
+}
+
+} // namespace platform

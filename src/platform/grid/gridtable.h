@@ -1,0 +1,114 @@
+#pragma once
+// 表格控件的数据：行列文字、固定行列、列宽与对齐、单元格颜色、合并标记和排序。
+// 不含窗口部件，测试与报表都可以直接用。
+//
+// 每行的文字放在一个 QString 里：开头是每列的结束位置（每列两个 QChar，32 位），
+// 后面是各列文字首尾相接；全空的行是空 QString，不占堆内存。
+// 五十万行十列的报表因此只有五十万次分配，而不是五百万次。
+#include <QColor>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// 列对齐（原来的数值）
+enum FlexAlignment {
+    flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+    flexAlignGeneral = 9,   // 文字靠左，数字靠右
+};
+
+// 排序方式（原来的数值）
+enum FlexSort {
+    flexSortNone = 0,
+    flexSortGenericAscending = 1, flexSortGenericDescending = 2,
+    flexSortNumericAscending = 3, flexSortNumericDescending = 4,
+    flexSortStringNoCaseAscending = 5, flexSortStringNoCaseDescending = 6,
+    flexSortStringAscending = 7, flexSortStringDescending = 8,
+};
+
+// 单元格合并的一块（含首尾）
+struct CellRange {
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    bool single() const { return row1 == row2 && col1 == col2; }
+    bool operator==(const CellRange&) const = default;
+};
+
+class GridTable {
+public:
+    GridTable();
+
+    int rows() const { return int(rows_.size()); }
+    int cols() const { return cols_; }
+    void setRows(int n);
+    void setCols(int n);
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    void setFixedRows(int n);                     // 行数不够时补足
+    void setFixedCols(int n);
+
+    QString text(int r, int c) const;             // 越界给空
+    void setText(int r, int c, const QString& s); // 越界不做
+    // 以 Tab 分开的一行插到 index 前（-1 为末尾）；字段少于列数时右边的列为空，多的不要
+    void addItem(const QString& tabbed, int index = -1);
+    void removeItem(int index);
+    void clear();                                 // 文字与颜色清空，行列数、列宽与对齐不变
+
+    // 列宽（缇）；-1 为缺省
+    int colWidth(int c) const;
+    void setColWidth(int c, int twips);
+    int colAlignment(int c) const;
+    void setColAlignment(int c, int code);
+
+    // 单元格颜色；没设过是无效的 QColor
+    QColor cellBackColor(int r, int c) const;
+    QColor cellForeColor(int r, int c) const;
+    void setCellBackColor(int r, int c, const QColor& color);
+    void setCellForeColor(int r, int c, const QColor& color);
+
+    // 合并：总开关，再按行、按列允许；相邻且文字相同（非空）的单元格合为一块
+    bool mergeCells() const { return mergeCells_; }
+    void setMergeCells(bool on) { mergeCells_ = on; }
+    bool mergeRow(int r) const;
+    void setMergeRow(int r, bool on);
+    bool mergeCol(int c) const;
+    void setMergeCol(int c, bool on);
+    // (r, c) 所在的合并块：同一行横向相同的优先，否则同一列纵向相同的（不跨固定行）
+    CellRange mergedRange(int r, int c) const;
+
+    // 对 row1..row2 行排序，以 col1..col2 列为键从左到右比较；次序相同的行保持原次序
+    void sort(int row1, int row2, int col1, int col2, int code);
+
+    static constexpr int kDefaultColWidth = 960;  // 缺省列宽（缇）
+
+private:
+    struct RowStyle {
+        std::vector<QRgb> back, fore;             // 0 为未设
+    };
+    struct Row {
+        QString s;
+        std::unique_ptr<RowStyle> style;
+    };
+    static int cellEnd(const QString& s, int c);
+    static void setCellEnd(QString& s, int c, int end);
+    void resizeRow(Row& row, int oldCols, int newCols) const;
+    QString rowText(const Row& row, int c) const;
+    RowStyle& styleOf(Row& row);
+    bool inside(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols_; }
+
+    std::vector<Row> rows_;
+    int cols_ = 2;
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    std::vector<int> colWidth_;
+    std::vector<int> colAlign_;
+    std::vector<bool> mergeRow_, mergeCol_;
+    bool mergeCells_ = false;
+};
+
+// 数值排序读单元格的办法：跳过前导空白，取开头的数（可带正负号、千分位逗号和小数），没有时为 0
+double leadingNumber(const QString& s);
+
+} // namespace platform

@@ -1,0 +1,275 @@
+#include "platform/grid/flexgrid.h"
+#include "platform/grid/flexmodel.h"
+#include "support/widgets.h"
+#include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QTableView>
+
+using namespace platform;
+
+namespace {
+
+QStringList column(const GridTable& t, int c, int from = 0)
+{
+    QStringList out;
+    for (int r = from; r < t.rows(); ++r) out << t.text(r, c);
+    return out;
+}
+
+GridTable tableOf(int cols, const QStringList& rows)
+{
+    GridTable t;
+    t.setCols(cols);
+    t.setRows(1);
+    for (const QString& r : rows) t.addItem(r);
+    return t;
+}
+
+} // namespace
+
+TEST(GridTable, AddItemSplitsTabsIntoColumns)
+{
+    GridTable t;
+    t.setCols(3);
+    t.setRows(1);
+    t.addItem("a\tb\tc");
+    t.addItem("only");
+    t.addItem("x\t\tz\textra\tmore");
+    t.addItem("");
+    t.addItem("\t中文\t", 1);   // 插在第 1 行前
+    ASSERT_EQ(t.rows(), 6);
+    EXPECT_EQ(QStringList({t.text(1, 0), t.text(1, 1), t.text(1, 2)}), QStringList({"", "中文", ""}));
+    EXPECT_EQ(QStringList({t.text(2, 0), t.text(2, 1), t.text(2, 2)}), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(QStringList({t.text(3, 0), t.text(3, 1), t.text(3, 2)}), QStringList({"only", "", ""}));
+    EXPECT_EQ(QStringList({t.text(4, 0), t.text(4, 1), t.text(4, 2)}), QStringList({"x", "", "z"}));
+    EXPECT_EQ(t.text(5, 0), "");
+    EXPECT_EQ(t.text(9, 0), "");   // 越界读给空
+}
+
+TEST(GridTable, TextMatrixRoundTripSurvivesNeighbourEditsAndReshaping)
+{
+    GridTable t;
+    t.setCols(4);
+    t.setRows(3);
+    const QString longText(70000, QChar(u'长'));   // 比 16 位位置长
+    t.setText(1, 2, "middle");
+    t.setText(1, 0, "first");
+    t.setText(1, 3, longText);
+    t.setText(1, 1, "b");
+    t.setText(1, 2, "m");            // 变短
+    t.setText(1, 0, "FIRST-LONGER"); // 变长
+    t.setText(1, 1, "");             // 清空
+    t.setText(2, 3, "tab\tinside");  // 单元格里的 Tab 原样保留
+    t.setText(5, 0, "ignored");      // 越界不写
+    EXPECT_EQ(t.text(1, 0), "FIRST-LONGER");
+    EXPECT_EQ(t.text(1, 1), "");
+    EXPECT_EQ(t.text(1, 2), "m");
+    EXPECT_EQ(t.text(1, 3), longText);
+    EXPECT_EQ(t.text(2, 3), "tab\tinside");
+
+    t.setCols(2);                    // 去掉右边的列
+    EXPECT_EQ(t.text(1, 0), "FIRST-LONGER");
+    EXPECT_EQ(t.text(1, 3), "");
+    t.setCols(5);                    // 新列为空，原有的不变
+    t.setText(1, 4, "new");
+    EXPECT_EQ(column(t, 0, 1), QStringList({"FIRST-LONGER", ""}));
+    EXPECT_EQ(t.text(1, 4), "new");
+    EXPECT_EQ(t.text(1, 3), "");
+
+    t.setRows(2);
+    t.setRows(4);                    // 加出的行为空
+    EXPECT_EQ(t.text(1, 0), "FIRST-LONGER");
+    EXPECT_EQ(t.text(3, 0), "");
+    t.removeItem(1);
+    EXPECT_EQ(t.rows(), 3);
+    EXPECT_EQ(t.text(1, 0), "");
+}
+
+TEST(GridTable, ClearKeepsShapeWidthsAndAlignment)
+{
+    GridTable t = tableOf(3, {"1\t2\t3"});
+    t.setColWidth(1, 1200);
+    t.setColAlignment(1, flexAlignRightTop);
+    t.setCellBackColor(1, 1, Qt::red);
+    t.clear();
+    EXPECT_EQ(t.rows(), 2);
+    EXPECT_EQ(t.cols(), 3);
+    EXPECT_EQ(t.text(1, 1), "");
+    EXPECT_FALSE(t.cellBackColor(1, 1).isValid());
+    EXPECT_EQ(t.colWidth(1), 1200);
+    EXPECT_EQ(t.colWidth(0), GridTable::kDefaultColWidth);
+    EXPECT_EQ(t.colAlignment(1), flexAlignRightTop);
+}
+
+TEST(GridTable, FixedRowsAreClampedToTheRowCount)
+{
+    GridTable t;
+    t.setFixedRows(3);       // 行数不够时补足
+    EXPECT_EQ(t.rows(), 3);
+    t.setRows(1);            // 行数少于固定行：固定行跟着减
+    EXPECT_EQ(t.fixedRows(), 1);
+    t.setCols(1);
+    EXPECT_EQ(t.fixedCols(), 1);
+}
+
+struct SortCase {
+    const char* name;
+    int code;
+    QStringList in;
+    QStringList out;
+};
+
+TEST(GridTable, SortCodesOrderNumbersAndTexts)
+{
+    const SortCase cases[] = {
+        {"numeric ascending", flexSortNumericAscending, {"10", "9", "-2", "1,234.5", "abc", " 3元"},
+         {"-2", "abc", " 3元", "9", "10", "1,234.5"}},
+        {"numeric descending", flexSortNumericDescending, {"10", "9", "100"}, {"100", "10", "9"}},
+        {"text ascending", flexSortStringNoCaseAscending, {"10", "9", "2"}, {"10", "2", "9"}},
+        {"text ignores case, ties keep order", flexSortStringNoCaseAscending, {"b", "A2", "a1", "B"},
+         {"a1", "A2", "b", "B"}},
+        {"text descending", flexSortStringNoCaseDescending, {"b", "C", "a"}, {"C", "b", "a"}},
+        {"generic: numbers as numbers", flexSortGenericAscending, {"10", "9"}, {"9", "10"}},
+        {"none", flexSortNone, {"b", "a"}, {"b", "a"}},
+    };
+    for (const SortCase& k : cases) {
+        GridTable t = tableOf(1, k.in);
+        t.sort(1, t.rows() - 1, 0, 0, k.code);
+        EXPECT_EQ(column(t, 0, 1), k.out) << k.name;
+    }
+}
+
+TEST(GridTable, SortUsesKeyColumnsLeftToRightAndMovesWholeRows)
+{
+    GridTable t = tableOf(3, {"b\t2\tx", "a\t9\ty", "b\t10\tz", "a\t1\tw"});
+    t.setCellBackColor(2, 2, Qt::blue);   // "a 9 y" 的颜色跟着行走
+    t.sort(1, 4, 0, 1, flexSortNumericAscending);   // 两列都按数值：第一列都是 0，看第二列
+    EXPECT_EQ(column(t, 1, 1), QStringList({"1", "2", "9", "10"}));
+    t.sort(1, 4, 0, 1, flexSortStringNoCaseAscending);
+    EXPECT_EQ(column(t, 0, 1), QStringList({"a", "a", "b", "b"}));
+    EXPECT_EQ(column(t, 1, 1), QStringList({"1", "9", "10", "2"}));   // 第二键也按文字
+    EXPECT_EQ(column(t, 2, 1), QStringList({"w", "y", "z", "x"}));
+    EXPECT_EQ(t.cellBackColor(2, 2), QColor(Qt::blue));
+    t.sort(2, 3, 2, 2, flexSortStringNoCaseDescending);   // 只排一段
+    EXPECT_EQ(column(t, 2, 1), QStringList({"w", "z", "y", "x"}));
+    EXPECT_EQ(t.text(0, 0), "");   // 表头不动
+}
+
+TEST(GridTable, MergedRangesFollowTheRowAndColumnFlags)
+{
+    GridTable t;
+    t.setCols(4);
+    t.setRows(2);
+    t.setFixedRows(2);
+    for (auto [r, c, s] : {std::tuple{0, 0, "销售"}, {0, 1, "销售"}, {0, 2, "退货"}, {0, 3, "退货"},
+                           {1, 0, "数量"}, {1, 1, "金额"}, {1, 2, "数量"}, {1, 3, "金额"}})
+        t.setText(r, c, s);
+    t.addItem("A\t1\t1\t");
+    t.addItem("A\t1\t2\t");
+    t.addItem("B\t1\t2\t");
+    EXPECT_TRUE(t.mergedRange(0, 1).single());        // 总开关关着
+    t.setMergeCells(true);
+    t.setMergeRow(0, true);
+    t.setMergeCol(0, true);
+    EXPECT_EQ(t.mergedRange(0, 1), (CellRange{0, 0, 0, 1}));
+    EXPECT_EQ(t.mergedRange(0, 2), (CellRange{0, 2, 0, 3}));
+    EXPECT_TRUE(t.mergedRange(1, 1).single());        // 第 1 行没允许合并
+    EXPECT_EQ(t.mergedRange(3, 0), (CellRange{2, 0, 3, 0}));
+    EXPECT_TRUE(t.mergedRange(4, 0).single());
+    EXPECT_TRUE(t.mergedRange(2, 1).single());        // 第 1 列没允许合并
+    EXPECT_TRUE(t.mergedRange(2, 3).single());        // 空单元格不合并
+    t.setText(2, 0, "数量");
+    t.setText(1, 0, "数量");
+    EXPECT_EQ(t.mergedRange(2, 0), (CellRange{2, 0, 2, 0}));   // 不与固定行合并
+}
+
+TEST(FlexGrid, RedrawOffPublishesNothingUntilSwitchedOn)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(1);
+    auto* model = g.view()->model();
+    int resets = 0, inserts = 0, changes = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    g.setRedraw(false);
+    for (int i = 0; i < 100; ++i) g.addItem(QString("%1\tx\ty").arg(i));
+    g.setTextMatrix(5, 1, "changed");
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(resets + inserts + changes, 0);
+    g.setRedraw(true);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model->rowCount(), 100);
+    EXPECT_EQ(model->index(4, 1).data().toString(), "changed");   // 模型第 0 行是表格第 1 行
+
+    g.addItem("tail");
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(model->rowCount(), 101);
+}
+
+TEST(FlexGrid, FixedRowsStayOutOfTheDataRows)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(2);
+    g.setFixedRows(2);
+    g.setTextMatrix(0, 0, "上");
+    g.setTextMatrix(1, 0, "下");
+    g.addItem("d1\t1");
+    auto* model = g.view()->model();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "d1");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "上\n下");
+    g.setColWidth(1, 1500);
+    EXPECT_EQ(g.view()->horizontalHeader()->sectionSize(1), 100);
+    g.setColWidth(1, 0);
+    EXPECT_TRUE(g.view()->horizontalHeader()->isSectionHidden(1));
+    EXPECT_EQ(g.colWidth(1), 0);
+}
+
+TEST(FlexGrid, SettingRowOrColCollapsesTheSelection)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(6);
+    g.setRow(2);
+    g.setCol(0);
+    g.setColSel(3);
+    g.setRowSel(4);
+    EXPECT_EQ(std::tuple(g.row(), g.col(), g.rowSel(), g.colSel()), std::tuple(2, 0, 4, 3));
+    g.setCol(1);
+    EXPECT_EQ(std::tuple(g.row(), g.col(), g.rowSel(), g.colSel()), std::tuple(2, 1, 2, 1));
+    g.setRow(9);   // 越界不改
+    EXPECT_EQ(g.row(), 2);
+    g.setRows(2);
+    EXPECT_EQ(g.row(), 1);
+}
+
+TEST(FlexGrid, HeaderClickSortsAllDataRowsOnTheClickedColumns)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(1);
+    g.setTextMatrix(0, 0, "序");
+    g.setTextMatrix(0, 1, "名称");
+    g.setTextMatrix(0, 2, "金额");
+    for (const char* r : {"1\tb\t30", "2\tA\t4", "3\ta\t100"}) g.addItem(r);
+    // 窗口常见写法：点表头，当前列为点的列，选择到最后一列，按数值或文字排序
+    QObject::connect(&g, &FlexGrid::clicked, [&] {
+        if (g.mouseRow() != 0) return;
+        g.setCol(g.mouseCol());
+        g.setColSel(g.cols() - 1);
+        g.sort(g.mouseCol() == 2 ? flexSortNumericAscending : flexSortStringNoCaseAscending);
+    });
+    g.resize(400, 300);
+    g.show();
+    testsupport::clickHeader(g, 2);
+    EXPECT_EQ(g.mouseCol(), 2);
+    EXPECT_EQ(QStringList({g.textMatrix(1, 2), g.textMatrix(2, 2), g.textMatrix(3, 2)}),
+              QStringList({"4", "30", "100"}));
+    testsupport::clickHeader(g, 1);
+    EXPECT_EQ(QStringList({g.textMatrix(1, 0), g.textMatrix(2, 0), g.textMatrix(3, 0)}),
+              QStringList({"3", "2", "1"}));   // A 与 a 相同，第二键 "100" 在 "4" 前（文字）
+    EXPECT_EQ(g.textMatrix(0, 1), "名称");
+}

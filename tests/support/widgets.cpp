@@ -1,0 +1,158 @@
+#include "support/widgets.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace testsupport {
+
+QWidget* findControl(const QWidget* window, const QString& name)
+{
+    if (!window) {
+        ADD_FAILURE() << "no window to look for " << name.toStdString();
+        return nullptr;
+    }
+    if (window->objectName() == name) return const_cast<QWidget*>(window);
+    auto* w = window->findChild<QWidget*>(name);
+    if (!w) ADD_FAILURE() << "no control named " << name.toStdString() << " in " << window->objectName().toStdString();
+    return w;
+}
+
+void setText(const QWidget* window, const QString& name, const QString& text)
+{
+    QWidget* w = findControl(window, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+        emit e->textEdited(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable()) c->setEditText(text);
+        else ADD_FAILURE() << name.toStdString() << " is not editable; use choose()";
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        t->setPlainText(text);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(text);
+    } else if (w) {
+        ADD_FAILURE() << name.toStdString() << " takes no text";
+    }
+}
+
+QString textOf(const QWidget* window, const QString& name)
+{
+    QWidget* w = findControl(window, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    if (w) return w->windowTitle();
+    return {};
+}
+
+void click(const QWidget* window, const QString& name)
+{
+    auto* b = control<QAbstractButton>(window, name);
+    if (!b) return;
+    if (!b->isEnabled() || b->isHidden()) {
+        ADD_FAILURE() << name.toStdString() << " cannot be pressed (disabled or hidden)";
+        return;
+    }
+    b->click();
+}
+
+void setChecked(const QWidget* window, const QString& name, bool on)
+{
+    auto* b = control<QAbstractButton>(window, name);
+    if (b && b->isChecked() != on) b->click();
+}
+
+void choose(const QWidget* window, const QString& name, const QString& item)
+{
+    auto* c = control<QComboBox>(window, name);
+    if (!c) return;
+    int i = c->findText(item);
+    if (i < 0) {
+        ADD_FAILURE() << name.toStdString() << " has no item " << item.toStdString();
+        return;
+    }
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+void pressKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+    QApplication::sendEvent(target, &up);
+}
+
+QStringList gridRow(const platform::FlexGrid& grid, int row)
+{
+    QStringList out;
+    for (int c = 0; c < grid.cols(); ++c) out << grid.textMatrix(row, c);
+    return out;
+}
+
+QList<QStringList> gridRows(const platform::FlexGrid& grid, int from)
+{
+    QList<QStringList> out;
+    for (int r = from < 0 ? grid.fixedRows() : from; r < grid.rows(); ++r) out << gridRow(grid, r);
+    return out;
+}
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), Qt::LeftButton, held, mods);
+    QApplication::sendEvent(target, &e);
+}
+
+QPoint cellCentre(platform::FlexGrid& grid, int row, int col)
+{
+    QTableView* v = grid.view();
+    QModelIndex i = v->model()->index(row - grid.fixedRows(), col);
+    v->scrollTo(i);
+    return v->visualRect(i).center();
+}
+
+} // namespace
+
+void clickHeader(platform::FlexGrid& grid, int col, int line)
+{
+    QHeaderView* h = grid.view()->horizontalHeader();
+    const int lineH = grid.rowHeight(0) / 15;
+    const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, line * lineH + lineH / 2);
+    mouse(h->viewport(), QEvent::MouseButtonPress, p);
+    mouse(h->viewport(), QEvent::MouseButtonRelease, p);
+}
+
+void clickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods)
+{
+    const QPoint p = cellCentre(grid, row, col);
+    mouse(grid.view()->viewport(), QEvent::MouseButtonPress, p, mods);
+    mouse(grid.view()->viewport(), QEvent::MouseButtonRelease, p, mods);
+}
+
+void doubleClickCell(platform::FlexGrid& grid, int row, int col)
+{
+    const QPoint p = cellCentre(grid, row, col);
+    QWidget* vp = grid.view()->viewport();
+    mouse(vp, QEvent::MouseButtonPress, p);
+    mouse(vp, QEvent::MouseButtonRelease, p);
+    mouse(vp, QEvent::MouseButtonDblClick, p);
+    mouse(vp, QEvent::MouseButtonRelease, p);
+}
+
+} // namespace testsupport

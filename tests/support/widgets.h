@@ -1,0 +1,44 @@
+#pragma once
+// 窗口测试的手：按控件名（objectName，即原来的控件名）找控件、填框、按按钮、选下拉项、
+// 读表格，以及在表格上点鼠标、按键。找不到控件或按了不能按的按钮时测试失败。
+#include "platform/grid/flexgrid.h"
+#include "support/printers.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QWidget* findControl(const QWidget* window, const QString& name);
+
+template <class W>
+W* control(const QWidget* window, const QString& name)
+{
+    QWidget* w = findControl(window, name);
+    W* typed = qobject_cast<W*>(w);
+    if (w && !typed) ADD_FAILURE() << "control " << name.toStdString() << " has another type";
+    return typed;
+}
+
+// 文字框、下拉框、标签、多行文字框：写入（像用户输入一样发出改变信号）与读出
+void setText(const QWidget* window, const QString& name, const QString& text);
+QString textOf(const QWidget* window, const QString& name);
+// 按钮、复选框、单选钮：按一下（不可用或不可见时测试失败）
+void click(const QWidget* window, const QString& name);
+void setChecked(const QWidget* window, const QString& name, bool on);
+// 下拉框：选中文字相同的项（没有时测试失败）
+void choose(const QWidget* window, const QString& name, const QString& item);
+// 在控件上按一个键（Qt 键值，可带修饰键）
+void pressKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {});
+
+// 表格：一行的全部文字；从 from 行（缺省为第一个非固定行）起的全部行
+QStringList gridRow(const platform::FlexGrid& grid, int row);
+QList<QStringList> gridRows(const platform::FlexGrid& grid, int from = -1);
+// 在表格上点鼠标：表头第 line 个固定行的某列；数据格；双击数据格
+void clickHeader(platform::FlexGrid& grid, int col, int line = 0);
+void clickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void doubleClickCell(platform::FlexGrid& grid, int row, int col);
+
+} // namespace testsupport
