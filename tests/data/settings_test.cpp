@@ -4,6 +4,7 @@
 #include "fixtures/databases.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace dao;
 using testsupport::UiScript;
@@ -175,4 +176,28 @@ TEST_F(SettingsTest, ExchangeSettingsFailuresShowAMessageAndKeepTheValues)
     EXPECT_TRUE(script.lastText().endsWith("err.numer:3021"));
     EXPECT_EQ(m.scalar("select count(*) from [后台系统设置]").toLong(), 0);
     EXPECT_EQ(script.shown().size(), 3);
+}
+
+TEST_F(SettingsTest, MissingFolderOrDamagedFileShowsAMessage)
+{
+    g_rj_bh = "123";
+    g_gs_mc = "保留";
+    QFile f(dbs.mainPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    EXPECT_FALSE(load_htxtsz());
+    EXPECT_FALSE(save_htxtsz());
+
+    g_sjk_lj = dbs.dirs().program() + "/没有这个文件夹";
+    EXPECT_FALSE(load_xtsz());
+    ASSERT_TRUE(QFile::remove(dbs.sysPath()));
+    EXPECT_FALSE(load_xtxx());
+    EXPECT_FALSE(save_xtxx());
+
+    EXPECT_EQ(script.shown().size(), 5);
+    for (const QString& t : script.texts()) EXPECT_TRUE(t.startsWith("ERR:")) << t.toStdString();
+    EXPECT_EQ(g_rj_bh, "123");
+    EXPECT_EQ(g_gs_mc, "保留");
+    EXPECT_FALSE(QFile::exists(dbs.sysPath()));
 }
