@@ -1,0 +1,14 @@
+#include "data/lists_wldwlb.h"
+#include "data/lists_tree.h"
+
+lists::CachedList<Lb> g_wldwlb(QStringLiteral("往来单位类别"), 2000, &load_wldwlb);
+
+static const QString kXm = QStringLiteral("往来单位");
+
+bool load_wldwlb() { return lists::loadTable(g_wldwlb, lists::categorySpec(kXm)); }
+bool save_wldwlb() { return lists::saveTable(g_wldwlb, lists::categorySpec(kXm)); }
+QString get_wldwlbbh(const QString& name) { return g_wldwlb.lookup(&Lb::mc, &Lb::bh, name); }
+QString get_wldwlbmc(const QString& code) { return g_wldwlb.lookup(&Lb::bh, &Lb::mc, code); }
+void fill_wldwlb_tv(QTreeWidget* tv) { fill_lb_tree(tv, g_wldwlb); }
+
+int set_wldwlb_sy(const QString& code) { return lists::markUsed(g_wldwlb, code, &save_wldwlb); }

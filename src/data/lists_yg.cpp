@@ -1,0 +1,48 @@
+#include "data/lists_yg.h"
+#include "data/lists_table.h"
+#include "data/staffpassword.h"
+#include "platform/ui/prompt.h"
+
+lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx);
+
+static lists::TableSpec<Yg> spec()
+{
+    lists::TableSpec<Yg> s;
+    s.table = QStringLiteral("员工信息");
+    s.fields = {{QStringLiteral("工号"), &Yg::gh},
+                {QStringLiteral("姓名"), &Yg::xm},
+                {QStringLiteral("密码"), &Yg::mm},
+                {QStringLiteral("权限"), &Yg::qx}};
+    s.orderBy = QStringLiteral("[姓名]");
+    s.keep = [](const Yg& e) { return !e.gh.isEmpty() && !e.xm.isEmpty(); };
+    return s;
+}
+
+bool load_ygxx()
+{
+    return lists::loadTable<Yg>(g_ygxx, spec(), [](Yg& e) {
+        e.gh = e.gh.toUpper();
+        if (!e.mm.isEmpty()) return true;
+        ui::msgbox(QStringLiteral("严重警告：\r\r   系统安全受到侵害，系统将终止运行；\r\r   请与供应商联系；"),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("警告"));
+        ui::endProgram(1);
+        return false;
+    });
+}
+
+bool save_ygxx()
+{
+    return lists::saveTable<Yg>(g_ygxx, spec(), [](Yg& e) {
+        e.gh = e.gh.toUpper();
+        if (is_staff_password_hash(e.mm)) return;
+        const QString hashed = hash_staff_password(e.mm);
+        if (hashed.isEmpty())
+            throw dao::DaoError(dao::err::NullNotAllowed, QStringLiteral("员工密码无法散列，没有保存。"));
+        e.mm = hashed;
+    });
+}
+
+bool holds_right(const QString& rights, const QString& right)
+{
+    return rights.contains(':' + right + ':');
+}

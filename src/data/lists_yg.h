@@ -1,0 +1,27 @@
+#pragma once
+// 员工（后台的登录）：[员工信息] 按姓名排序，上限 1000。
+// mm 是密码的口令散列（staffpassword.h），登录用 verify_staff_password 比较；
+// 保存时不是散列的密码先散列再写，表里和列表里都不留可还原的密码。
+#include "data/lists.h"
+
+struct Yg {
+    QString gh;     // 工号，大写
+    QString xm;     // 姓名
+    QString mm;     // 密码散列
+    QString qx;     // 权限串，如 ":进入系统:系统设置:"
+};
+
+extern lists::CachedList<Yg> g_ygxx;
+
+// 表里有空密码时显示“严重警告：”并结束程序（ui::endProgram），返回 false
+bool load_ygxx();
+// 工号或姓名为空的条目不写
+bool save_ygxx();
+
+// 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）
+bool holds_right(const QString& rights, const QString& right);
+
+inline const QString& g_yg_gh(int i) { return g_ygxx.at(i).gh; }
+inline const QString& g_yg_xm(int i) { return g_ygxx.at(i).xm; }
+inline const QString& g_yg_mm(int i) { return g_ygxx.at(i).mm; }
+inline const QString& g_yg_qx(int i) { return g_ygxx.at(i).qx; }

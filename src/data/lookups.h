@@ -1,0 +1,20 @@
+#pragma once
+// 代码与名称互查：只读内存里的列表。两边转大写后比较（不去空格），第一个相等的条目胜出，
+// 没有时给空文本。每个列表按需建索引（lists.h），平均 O(1)，结果与逐条查找相同。
+#include <QString>
+
+QString get_gysmc(const QString& code);     // 供应商编号 → 供应商
+QString get_gysbh(const QString& name);     // 供应商 → 供应商编号
+QString get_khmc(const QString& code);      // 客户编号 → 客户
+QString get_khbh(const QString& name);      // 客户 → 客户编号
+QString get_kh_ywy(const QString& code);    // 客户编号 → 客户业务员（业务员编号）
+QString get_ywymc(const QString& code);     // 业务员编号 → 业务员
+QString get_ywybh(const QString& name);     // 业务员 → 业务员编号
+QString get_splbbh(const QString& name);    // 商品类别名称 → 类别编号
+QString get_splbmc(const QString& code);
+QString get_khlbbh(const QString& name);    // 客户类别
+QString get_khlbmc(const QString& code);
+QString get_gyslbbh(const QString& name);   // 供应商类别
+QString get_gyslbmc(const QString& code);
+QString get_kjkmbh(const QString& name);    // 会计科目
+QString get_kjkmmc(const QString& code);

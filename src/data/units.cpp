@@ -1,0 +1,146 @@
+#include "data/units.h"
+#include "data/db.h"
+#include "platform/ui/prompt.h"
+
+void conv_dwsl(Money& total, Money f1, Money f2, Money f3, Money& c1, Money& c2, Money& c3)
+{
+    // 按精确的商取整（向零），从总数里减去同样的数，各部分不会与总数异号
+    auto take = [&](Money unit) {
+        const int64_t q = total.raw() / unit.raw();
+        total -= Money::fromRaw(q * unit.raw());
+        return Money::fromInt(q);
+    };
+    const Money d = f1 * f2;
+    c3 = (!f3.isZero() && !d.isZero()) ? take(d) : Money();
+    c2 = (!f2.isZero() && !f1.isZero()) ? take(f1) : Money();
+    c1 = total;
+}
+
+void calc_dwsl_jw(Money need, Money have, Money factor, Money& rest, Money& borrowed, Money guard)
+{
+    if (guard.isZero() || need <= have) {
+        rest = have - need;
+        borrowed = Money();
+        return;
+    }
+    const Money gap = need - have;
+    int64_t q = 0;
+    if (!factor.isZero()) {          // 向上取整：有一点不够也借一个
+        q = gap.raw() / factor.raw();
+        if (gap.raw() % factor.raw() != 0 && (gap.raw() > 0) == (factor.raw() > 0)) ++q;
+    }
+    borrowed = Money::fromInt(q);
+    rest = Money::fromRaw(q * factor.raw()) - gap;
+}
+
+void calc_dwsl_ce(Money& a1, Money& a2, Money& a3, Money f1, Money f2, Money f3, Money& b1, Money& b2, Money& b3)
+{
+    Money rest, borrowed;
+    calc_dwsl_jw(b1, a1, f1, rest, borrowed, f2);
+    a1 = rest;
+    a2 -= borrowed;
+    calc_dwsl_jw(b2, a2, f2, rest, borrowed, f3);
+    a2 = rest;
+    a3 -= borrowed;
+    a3 -= b3;
+    b1 = a1;
+    b2 = a2;
+    b3 = a3;
+}
+
+QString dwsl_text(Money v)
+{
+    QString s = v.toString(4);
+    if (s.contains('.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+QString make_dwsl(const QStringList& units, Money c1, Money c2, Money c3)
+{
+    const Money counts[3] = {c1, c2, c3};
+    QString s;
+    for (int u = 2; u >= 0; --u)
+        if (!units.value(u).isEmpty() && !counts[u].isZero()) s += dwsl_text(counts[u]) + units.value(u);
+    return s;
+}
+
+namespace {
+
+const QString kSpslSql = QStringLiteral("SELECT * FROM [商品数量] WHERE [商品编号]=?");
+
+QStringList unitNames(const dao::Recordset& rs)
+{
+    return {rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
+            rs.field(QStringLiteral("单位3")).toString()};
+}
+
+} // namespace
+
+QString get_spbz(const QString& code)
+{
+    dao::Database db = openMain();
+    dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
+    if (rs.eof()) return {};
+    const QStringList units = unitNames(rs);
+    const Money factors[3] = {rs.field(QStringLiteral("单位1换算")).toMoney(),
+                              rs.field(QStringLiteral("单位2换算")).toMoney(),
+                              rs.field(QStringLiteral("单位3换算")).toMoney()};
+    QString s;
+    for (int u = 2; u >= 0; --u) {
+        if (units[u].isEmpty()) continue;
+        if (!s.isEmpty()) s += 'x';
+        s += dwsl_text(factors[u]) + units[u];
+    }
+    return s;
+}
+
+QString get_spsl(const QString& code, int mode, const QString& warehouse)
+{
+    QString result;
+    dao::CallContext noRetry(false);
+    try {
+        dao::Database db = openMain();
+        dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
+        if (rs.eof()) return {};
+        const Money f1 = rs.field(QStringLiteral("单位1换算")).toMoney();
+        const Money f2 = rs.field(QStringLiteral("单位2换算")).toMoney();
+        const Money f3 = rs.field(QStringLiteral("单位3换算")).toMoney();
+        const QStringList units = unitNames(rs);
+        Money c1, c2, c3;
+        auto counts = [&](const dao::Recordset& r) {
+            c1 = r.field(QStringLiteral("数量1")).toMoney();
+            c2 = r.field(QStringLiteral("数量2")).toMoney();
+            c3 = r.field(QStringLiteral("数量3")).toMoney();
+        };
+        if (warehouse.isEmpty()) {
+            counts(rs);
+        } else {
+            dao::Recordset ck = db.openRecordset(QStringLiteral("SELECT * FROM [kv仓库] WHERE [商品编号]=? AND [仓库]=?"),
+                                                 dao::dbOpenSnapshot, {code, warehouse});
+            if (!ck.eof()) counts(ck);
+        }
+        result = make_dwsl(units, c1, c2, c3);
+        Money total = c1 + c2 * f1 + c3 * f1 * f2;
+        switch (mode) {
+        case 1:
+            conv_dwsl(total, f1, f2, f3, c1, c2, c3);
+            result = make_dwsl(units, c1, c2, c3);
+            break;
+        case 2:
+            result = total.isZero() ? QString() : dwsl_text(total) + units[0];
+            break;
+        case 3:
+            result = dwsl_text(total);
+            break;
+        default:
+            break;
+        }
+    } catch (const dao::DaoError& e) {
+        ui::msgbox(QString::number(e.number()) + '\r' + e.description(), ui::vbCritical | ui::vbOKOnly,
+                   QStringLiteral("提示"));
+    }
+    return result;
+}

@@ -1,0 +1,76 @@
+// 员工：工号大写、按姓名排序、密码只存散列、空密码结束程序、权限串
+#include "data/lists_yg.h"
+#include "data/staffpassword.h"
+#include "lists_fixture.h"
+
+namespace {
+
+using liststest::ListsTest;
+
+TEST_F(ListsTest, StaffSaveUpperCasesDropsBlankAndComesBackByName)
+{
+    ASSERT_TRUE(load_ygxx());
+    ASSERT_EQ(g_ygxx.count(), 1);
+    EXPECT_EQ(g_yg_gh(1), fixtures::kStaffNo);
+    const QString adminHash = g_yg_mm(1);
+    EXPECT_TRUE(is_staff_password_hash(adminHash));
+
+    g_ygxx.append(Yg{"zz01", "张", "pw", ":进入系统:"});
+    g_ygxx.append(Yg{"", "无工号", "pw", ":"});
+    g_ygxx.append(Yg{"b02", "", "pw", ":"});
+    g_ygxx.append(Yg{"ab01", "安", "Secret", ":系统设置:"});
+    ASSERT_TRUE(save_ygxx());
+    EXPECT_EQ(rows("员工信息"), 3);
+    EXPECT_EQ(scalar("SELECT [工号] FROM [员工信息] WHERE [姓名]='安'").toString(), "AB01");
+    const QString stored = scalar("SELECT [密码] FROM [员工信息] WHERE [姓名]='安'").toString();
+    EXPECT_TRUE(verify_staff_password("secret", stored));
+    EXPECT_FALSE(stored.contains("Secret", Qt::CaseInsensitive));
+
+    ASSERT_TRUE(load_ygxx());
+    ASSERT_EQ(g_ygxx.count(), 3);
+    EXPECT_EQ(QStringList({g_yg_xm(1), g_yg_xm(2), g_yg_xm(3)}), QStringList({"安", "张", fixtures::kStaffName}));
+    EXPECT_EQ(g_yg_mm(3), adminHash);              // 已是散列的不再动
+    EXPECT_EQ(g_yg_qx(1), ":系统设置:");
+}
+
+TEST_F(ListsTest, StaffNumberStoredInLowerCaseLoadsUpperCased)
+{
+    exec("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('ab01','甲',?,':')",
+         {hash_staff_password("x")});
+    ASSERT_TRUE(load_ygxx());
+    EXPECT_EQ(g_yg_gh(g_ygxx.find(&Yg::xm, "甲")), "AB01");
+    ASSERT_TRUE(save_ygxx());
+    EXPECT_EQ(scalar("SELECT count(*) FROM [员工信息] WHERE [工号]='AB01' COLLATE BINARY").toLong(), 1);
+}
+
+TEST_F(ListsTest, EmptyStoredPasswordEndsTheProgram)
+{
+    int ended = -1;
+    ui::ProgramEnder old = ui::setProgramEnder([&](int code) { ended = code; });
+    exec("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('X1','啊','',':')");
+    EXPECT_FALSE(load_ygxx());
+    ui::setProgramEnder(old);
+
+    ASSERT_EQ(ui.shown().size(), 1);
+    const ui::Prompt& p = ui.shown().first();
+    EXPECT_EQ(p.text, "严重警告：\r\r   系统安全受到侵害，系统将终止运行；\r\r   请与供应商联系；");
+    EXPECT_EQ(p.title, "警告");
+    EXPECT_EQ(p.style, ui::vbCritical | ui::vbOKOnly);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(g_ygxx.complete());
+    EXPECT_FALSE(save_ygxx());
+    EXPECT_EQ(rows("员工信息"), 2);
+}
+
+TEST(StaffRights, ColonDelimitedTokens)
+{
+    const QString rights = ":系统设置:超级用户:";
+    struct { const char* right; bool held; } cases[] = {
+        {"系统设置", true}, {"超级用户", true}, {"系统", false}, {"设置", false}, {"", false}, {"进入系统", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(holds_right(rights, c.right), c.held) << c.right;
+    EXPECT_FALSE(holds_right(":", "进入系统"));
+    EXPECT_TRUE(holds_right(":进入系统:", "进入系统"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_kjkm.h"
+#include "data/lists_ywy.h"
+#include "data/lookups.h"
+#include <gtest/gtest.h>
+#include <QRandomGenerator>
+
+namespace {
+
+Kh kh(const QString& bh, const QString& mc, const QString& ywy = {})
+{
+    Kh k;
+    k.bh = bh;
+    k.mc = mc;
+    k.ywy = ywy;
+    return k;
+}
+
+Lb lb(const QString& bh, const QString& mc) { return Lb{mc, bh, 0, 1}; }
+
+struct Lookups : ::testing::Test {
+    void SetUp() override
+    {
+        g_khxx.clear();
+        for (const Kh& k : {kh("K01", "张三", "Y1"), kh("k02", "李四"), kh("K02", "王五"), kh("", "无编号"),
+                            kh("K03 ", "带空格"), kh("abc", "Mixed"), kh("x9", "mixed")})
+            g_khxx.append(k);
+        g_gysxx.clear();
+        g_gysxx.append([] { Gys g; g.bh = "g01"; g.mc = "甲厂"; return g; }());
+        g_gysxx.append([] { Gys g; g.bh = "G02"; g.mc = "甲厂"; return g; }());
+        g_ywyxx.clear();
+        for (const char* bh : {"y1", "Y2"}) {
+            Ywy y;
+            y.mc = "小王";
+            y.bh = bh;
+            g_ywyxx.append(y);
+        }
+        for (auto* l : {&g_splb, &g_khlb, &g_gyslb, &g_kjkm}) l->clear();
+        g_splb.append(lb("a01", "食品"));
+        g_khlb.append(lb("KL1", "批发"));
+        g_gyslb.append(lb("GL1", "厂家"));
+        g_kjkm.append(lb("__101", "现金"));
+        g_kjkm.append(lb("__102", "现金"));
+    }
+};
+
+TEST_F(Lookups, FirstMatchIgnoringCaseOnly)
+{
+    struct { QString (*fn)(const QString&); const char* arg; QString want; } cases[] = {
+        {get_khmc, "k01", "张三"},
+        {get_khmc, "K02", "李四"},        // 大小写不同的重复：前面的胜出
+        {get_khmc, "K03", ""},            // 空格照算
+        {get_khmc, "k03 ", "带空格"},
+        {get_khmc, "", "无编号"},         // 空键找空代码的条目
+        {get_khmc, "K99", ""},
+        {get_khbh, "MIXED", "abc"},
+        {get_kh_ywy, "K01", "Y1"},
+        {get_kh_ywy, "k02", ""},
+        {get_gysmc, "G01", "甲厂"},
+        {get_gysbh, "甲厂", "g01"},
+        {get_ywymc, "Y2", "小王"},
+        {get_ywybh, "小王", "y1"},
+        {get_splbmc, "A01", "食品"},
+        {get_splbbh, "食品", "a01"},
+        {get_khlbmc, "kl1", "批发"},
+        {get_khlbbh, "批发", "KL1"},
+        {get_gyslbmc, "gl1", "厂家"},
+        {get_gyslbbh, "厂家", "GL1"},
+        {get_kjkmmc, "__102", "现金"},
+        {get_kjkmbh, "现金", "__101"},
+        {get_kjkmbh, "银行", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.fn(c.arg), c.want) << c.arg;
+}
+
+TEST_F(Lookups, FollowEditsAndNeverSeeDroppedEntries)
+{
+    EXPECT_EQ(get_khmc("K01"), "张三");
+    g_khxx.edit(1).bh = "K10";
+    EXPECT_EQ(get_khmc("K01"), "");
+    EXPECT_EQ(get_khmc("k10"), "张三");
+    g_khxx.edit(2).mc = "王五";
+    EXPECT_EQ(get_khbh("王五"), "k02");
+
+    g_khxx.clear();
+    g_khxx.append(kh("K05", "赵六"));
+    EXPECT_EQ(get_khmc("K02"), "");
+    EXPECT_EQ(get_khmc("K05"), "赵六");
+    EXPECT_EQ(g_khxx.count(), 1);
+    EXPECT_THROW(g_kh_mc(2), std::out_of_range);
+    EXPECT_THROW(g_kh_mc(0), std::out_of_range);
+
+    g_ywyxx.clear();
+    EXPECT_EQ(get_ywymc("Y1"), "");
+    EXPECT_EQ(get_ywybh(""), "");
+}
+
+TEST_F(Lookups, IndexAgreesWithLinearScan)
+{
+    // 短代码、随机大小写，重复很多
+    auto* rng = QRandomGenerator::global();
+    auto code = [&] {
+        QString s;
+        for (int k = 0, n = rng->bounded(3); k <= n; ++k) {
+            QChar ch('a' + rng->bounded(3));
+            s += rng->bounded(2) ? ch.toUpper() : ch;
+        }
+        return s;
+    };
+    g_khxx.clear();
+    for (int i = 0; i < 300; ++i) g_khxx.append(kh(code(), code()));
+    auto scan = [](const QString& key) {
+        for (int i = 1; i <= g_khxx.count(); ++i)
+            if (g_kh_bh(i).toUpper() == key.toUpper()) return g_kh_mc(i);
+        return QString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int t = 0; t < 200; ++t) {
+            const QString key = code();
+            ASSERT_EQ(get_khmc(key), scan(key)) << key.toStdString();
+        }
+        g_khxx.edit(1 + rng->bounded(g_khxx.count())).bh = code();
+    }
+}
+
+} // namespace
