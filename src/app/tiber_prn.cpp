@@ -1,0 +1,18 @@
+// 打印程序：没有参数，任务在程序文件夹的 prn_tempfile.mdb 里（见 print/tiber/tiber.h）。
+// 出错时把原因写到标准错误并以 1 结束，由启动它的程序显示。
+#include "print/tiber/tiber.h"
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Zen Hei"), 10));
+    QString error;
+    if (tiber::run_job(&error)) return 0;
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    return 1;
+}

@@ -1,0 +1,479 @@
+#include "print/frmprn.h"
+#include "print/frmprn_data.h"
+#include "print/md_fr.h"
+#include "print/prn_job.h"
+#include "print/printers.h"
+#include "platform/folders.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/twips.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+using platform::FlexGrid;
+using platform::leadingNumber;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+template <class W>
+W* control(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* c = new W(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+// 文字框旁的上下按钮：向上加一
+QScrollBar* upDown(QWidget* parent, const char* name, int x, int y, QLineEdit* buddy)
+{
+    auto* s = control<QScrollBar>(parent, name, x, y, 17, 22);
+    s->setOrientation(Qt::Vertical);
+    s->setInvertedControls(false);
+    s->setInvertedAppearance(true);
+    QObject::connect(s, &QScrollBar::valueChanged, buddy, [buddy](int v) { buddy->setText(QString::number(v)); });
+    return s;
+}
+
+QString current_staff_no() { return QString(); }   // 待接主窗口的工号
+
+} // namespace
+
+frmprn::frmprn(QWidget* parent) : QDialog(parent)
+{
+    buildControls();
+    // 载入
+    fill_printers(cmbprinter);
+    for (int i = 5; i <= 30; ++i) cmbfontsize->addItem(QString::number(i));
+    cmbfontsize->setCurrentText(QStringLiteral("10"));
+    optfx_z->setChecked(true);
+    rows_.clear();
+    lbmsf_prn_pre->setText(QStringLiteral("0"));
+    for (int i = 1; i <= 20; ++i) cmbFR_print_Copies->addItem(QString::number(i));
+    cmbFR_print_Copies->setCurrentText(QStringLiteral("1"));
+}
+
+void frmprn::buildControls()
+{
+    setWindowTitle(QStringLiteral("报表打印、导出"));
+    setFixedSize(780, 560);
+
+    lbmain = label(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 8, 780, 36);
+    lbmain->setAlignment(Qt::AlignCenter);
+    QFont big = font();
+    big.setPointSize(18);
+    big.setBold(true);
+    lbmain->setFont(big);
+
+    label(this, "Label2", QStringLiteral("打印列选择："), 10, 50, 200, 18);
+    msfprncol = control<FlexGrid>(this, "msfprncol", 10, 70, 390, 340);
+    connect(msfprncol, &FlexGrid::clicked, this, &frmprn::msfprncol_Click);
+    connect(msfprncol, &FlexGrid::scrolled, this, [this] {
+        if (tt_yd_prn_pfd->isVisible()) tt_commit();
+    });
+    tt_yd_prn_pfd = control<QComboBox>(this, "tt_yd_prn_pfd", 0, 0, 80, 22);
+    tt_yd_prn_pfd->setEditable(true);
+    tt_yd_prn_pfd->hide();
+    tt_yd_prn_pfd->installEventFilter(this);
+    tt_yd_prn_pfd->lineEdit()->installEventFilter(this);
+
+    auto wrap = [](QLabel* l) { l->setWordWrap(true); return l; };
+    wrap(label(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 10, 416, 390, 34));
+    wrap(label(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 10, 452, 390, 34));
+    wrap(label(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 10, 488, 390, 34));
+
+    Frame2 = control<QGroupBox>(this, "Frame2", 415, 50, 355, 120);
+    Frame2->setTitle(QStringLiteral("打印行范围"));
+    optarea = control<QRadioButton>(Frame2, "optarea", 10, 24, 60, 22);
+    optarea->setText(QStringLiteral("从第"));
+    optarea->setChecked(true);
+    txtrow1 = control<QLineEdit>(Frame2, "txtrow1", 70, 24, 60, 22);
+    udrow1 = upDown(Frame2, "udrow1", 130, 24, txtrow1);
+    label(Frame2, "Label6", QStringLiteral("行 到 第"), 155, 24, 60, 22);
+    txtrow2 = control<QLineEdit>(Frame2, "txtrow2", 215, 24, 60, 22);
+    udrow2 = upDown(Frame2, "udrow2", 275, 24, txtrow2);
+    label(Frame2, "Label8", QStringLiteral("行"), 300, 24, 30, 22);
+    Optsel = control<QRadioButton>(Frame2, "Optsel", 10, 56, 70, 22);
+    Optsel->setText(QStringLiteral("自定义"));
+    txtsel = control<QLineEdit>(Frame2, "txtsel", 80, 56, 260, 22);
+    label(Frame2, "Label3", QStringLiteral("（录入格式： 1,2,3,5-12）"), 80, 84, 260, 22);
+    lbrow = label(this, "lbrow", QString(), 415, 174, 355, 18);
+    connect(optarea, &QRadioButton::toggled, this, &frmprn::rowMode);
+    for (QLineEdit* e : {txtrow1, txtrow2}) e->installEventFilter(this);
+
+    auto* frame1 = control<QGroupBox>(this, "Frame1", 415, 196, 355, 58);
+    frame1->setTitle(QStringLiteral("输出到打印机："));
+    cmbprinter = control<QComboBox>(frame1, "cmbprinter", 10, 24, 335, 24);
+
+    auto* frame4 = control<QGroupBox>(this, "Frame4", 415, 260, 355, 120);
+    frame4->setTitle(QStringLiteral("打印"));
+    label(frame4, nullptr, QStringLiteral("打印份数："), 10, 24, 80, 24);
+    cmbFR_print_Copies = control<QComboBox>(frame4, "cmbFR_print_Copies", 90, 24, 70, 24);
+    label(frame4, nullptr, QStringLiteral("打印方向："), 10, 54, 80, 24);
+    optfx_z = control<QRadioButton>(frame4, "optfx_z", 90, 54, 70, 24);
+    optfx_z->setText(QStringLiteral("纵向"));
+    optfx_h = control<QRadioButton>(frame4, "optfx_h", 170, 54, 70, 24);
+    optfx_h->setText(QStringLiteral("横向"));
+    label(frame4, nullptr, QStringLiteral("字体尺寸："), 10, 84, 80, 24);
+    cmbfontsize = control<QComboBox>(frame4, "cmbfontsize", 90, 84, 70, 24);
+
+    label(this, nullptr, QStringLiteral("主标题："), 415, 392, 60, 24);
+    txtmaintitle = control<QLineEdit>(this, "txtmaintitle", 475, 392, 295, 24);
+    label(this, nullptr, QStringLiteral("副标题："), 415, 424, 60, 24);
+    txtsectitle = control<QLineEdit>(this, "txtsectitle", 475, 424, 295, 24);
+
+    auto button = [&](QPushButton*& b, const char* name, const QString& text, int x, int w) {
+        b = control<QPushButton>(this, name, x, 500, w, 40);
+        b->setText(text);
+        b->setAutoDefault(false);
+    };
+    button(cmdprn, "cmdprn", QStringLiteral("&P打 印"), 415, 80);
+    button(cmdpre, "cmdpre", QStringLiteral("&V打印预览"), 500, 85);
+    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 590, 110);
+    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 705, 65);
+    connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
+    connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
+    connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmprn::cmdclose_Click);
+
+    msf_prn_pre = control<FlexGrid>(this, "msf_prn_pre", 0, 0, 10, 10);
+    msf_prn_pre->hide();
+    lbmsf_prn_pre = label(this, "lbmsf_prn_pre", QString(), 0, 0, 0, 0);
+    lbmsf_prn_pre->hide();
+}
+
+int frmprn::dataRows() const { return msf_ ? msf_->rows() - msf_->fixedRows() : 0; }
+
+void frmprn::msf_prn_pre_init()
+{
+    FlexGrid* g = msf_prn_pre;
+    g->clear();
+    g->setCols(4);
+    g->setRows(1);
+    g->setFixedRows(1);
+    g->setFixedCols(0);
+    const QStringList heads{QStringLiteral("序号"), QStringLiteral("标题01"), QStringLiteral("标题02"), QStringLiteral("标题03")};
+    const int widths[] = {500, 1300, 1300, 1300};
+    const int aligns[] = {platform::flexAlignCenterCenter, platform::flexAlignLeftCenter,
+                          platform::flexAlignCenterCenter, platform::flexAlignRightCenter};
+    for (int c = 0; c < 4; ++c) {
+        g->setTextMatrix(0, c, heads[c]);
+        g->setColWidth(c, widths[c]);
+        g->setColAlignment(c, aligns[c]);
+    }
+    for (int i = 1; i <= 10; ++i)
+        g->addItem(QStringLiteral("%1\t值%2\t值%3\t值%4")
+                       .arg(i)
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .arg(i, 3, 10, QLatin1Char('0'))
+                       .arg(i, 4, 10, QLatin1Char('0')));
+}
+
+void frmprn::get_data(FlexGrid* msf, QList<int>& col, const QString& maintitle, const QString& sectitle,
+                      const QString& prngh)
+{
+    Q_UNUSED(prngh);
+    msf_ = msf;
+    if (col.isEmpty()) col = prn_visible_cols(msf->table());
+    col_ = col;
+    lbrow->setText(QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
+    txtrow1->setText(QStringLiteral("1"));
+    txtrow2->setText(QString::number(dataRows()));
+    txtmaintitle->setText(maintitle);
+    txtsectitle->setText(sectitle);
+    fill_prncol();
+    if (msf->fixedRows() < 1) cmdprn->setEnabled(false);
+}
+
+void frmprn::fill_prncol()
+{
+    FlexGrid* g = msfprncol;
+    g->setRedraw(false);
+    g->setFixedRows(0);
+    g->setFixedCols(0);
+    g->setRows(0);
+    g->setCols(0);
+    if (msf_->fixedRows() >= 1) {
+        const int n = col_.size();
+        g->setCols(4);
+        g->setRows(n + 1);
+        g->setFixedRows(1);
+        g->setFixedCols(1);
+        const QStringList heads{QStringLiteral("打印"), QStringLiteral("表格列序号"), QStringLiteral("列名称"),
+                                QStringLiteral("实际打印顺序")};
+        const int widths[] = {600, 1000, 2500, 1200};
+        for (int c = 0; c < 4; ++c) {
+            g->setTextMatrix(0, c, heads[c]);
+            g->setColWidth(c, widths[c]);
+            g->setColAlignment(c, platform::flexAlignCenterCenter);
+        }
+        for (int b = 1; b <= n; ++b) {
+            g->setTextMatrix(b, 0, kYes);
+            g->setTextMatrix(b, 1, QString::number(col_[b - 1]));
+            g->setTextMatrix(b, 2, msf_->textMatrix(0, col_[b - 1]));
+            g->setTextMatrix(b, 3, QString::number(b));
+        }
+    }
+    g->setRedraw(true);
+
+    const int n = dataRows();
+    for (QScrollBar* u : {udrow1, udrow2}) {
+        QSignalBlocker block(u);
+        u->setRange(1, std::max(1, n));
+    }
+    optarea->setChecked(true);
+    rowMode();
+    txtrow1->setText(QStringLiteral("1"));
+    txtrow2->setText(QString::number(n));
+    if (leadingNumber(txtrow1->text()) > leadingNumber(txtrow2->text())) cmdprn->setEnabled(false);
+}
+
+void frmprn::msfprncol_Click()
+{
+    if (!msf_ || msf_->fixedRows() < 1) return;
+    FlexGrid* g = msfprncol;
+    const int r = g->mouseRow(), c = g->mouseCol();
+    if (r < 1 || r >= g->rows()) return;
+    if (c == 0) {
+        if (g->textMatrix(r, 0) == kYes) {
+            g->setTextMatrix(r, 0, kNo);
+            for (int i = 0; i < g->cols(); ++i) g->setCellBackColor(r, i, platform::vbColor(0x00FFFF));
+        } else {
+            g->setTextMatrix(r, 0, kYes);
+            g->setCellBackColor(r, 0, platform::vbColor(0xC0FFC0));
+            for (int i = 1; i < g->cols(); ++i) g->setCellBackColor(r, i, platform::vbColor(0xFFFFFF));
+        }
+    } else if (c == 3) {
+        g->setRow(r);
+        g->setCol(c);
+        const QRect cell = g->cellRect();
+        tt_yd_prn_pfd->clear();
+        for (int i = 1; i < g->rows(); ++i) tt_yd_prn_pfd->addItem(QString::number(i));
+        editOld_ = whole_number(leadingNumber(g->textMatrix(r, c)));
+        tt_yd_prn_pfd->setEditText(QString::number(editOld_));
+        tt_yd_prn_pfd->setGeometry(g->x() + cell.x(), g->y() + cell.y() + platform::twipsToPixels(10), cell.width(),
+                                   tt_yd_prn_pfd->sizeHint().height());
+        tt_yd_prn_pfd->show();
+        tt_yd_prn_pfd->raise();
+        tt_yd_prn_pfd->setFocus();
+        editRow_ = r;
+        editCol_ = c;
+    }
+}
+
+void frmprn::tt_commit()
+{
+    if (!tt_yd_prn_pfd->isVisible()) return;
+    tt_yd_prn_pfd->hide();
+    FlexGrid* g = msfprncol;
+    const int curRow = g->row(), curCol = g->col();
+    const long v = whole_number(leadingNumber(tt_yd_prn_pfd->currentText()));
+    if (v != editOld_) {
+        g->setTextMatrix(editRow_, editCol_, QString::number(double(v) - 0.1));
+        g->setRow(1);
+        g->setRowSel(g->rows() - 1);
+        g->setCol(3);
+        g->setColSel(3);
+        g->sort(platform::flexSortNumericAscending);
+        for (int r = 1; r < g->rows(); ++r) g->setTextMatrix(r, 3, QString::number(r));
+    }
+    g->setRow(curRow);
+    g->setCol(curCol);
+}
+
+bool frmprn::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool editor = watched == tt_yd_prn_pfd || watched == tt_yd_prn_pfd->lineEdit();
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tt_commit();
+            return true;
+        }
+    } else if (editor && event->type() == QEvent::FocusOut) {
+        // 焦点只是在编辑框与它的下拉列表之间移动时不算离开
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = focusWidget();
+            if (!f || (f != tt_yd_prn_pfd && !tt_yd_prn_pfd->isAncestorOf(f))) tt_commit();
+        });
+    } else if ((watched == txtrow1 || watched == txtrow2) && event->type() == QEvent::FocusIn) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (watched == txtrow1 && event->type() == QEvent::FocusOut) {
+        leaveRow1();
+    } else if (watched == txtrow2 && event->type() == QEvent::FocusOut) {
+        leaveRow2();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmprn::leaveRow1()
+{
+    const int n = dataRows();
+    if (leadingNumber(txtrow1->text()) < 1) txtrow1->setText(QStringLiteral("1"));
+    if (leadingNumber(txtrow1->text()) > n) txtrow1->setText(QString::number(n));
+}
+
+void frmprn::leaveRow2()
+{
+    const int n = dataRows();
+    if (leadingNumber(txtrow2->text()) > n) txtrow2->setText(QString::number(n));
+    if (leadingNumber(txtrow2->text()) < 1) txtrow2->setText(QStringLiteral("1"));
+}
+
+void frmprn::rowMode()
+{
+    const bool range = optarea->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtrow1, udrow1, txtrow2, udrow2}) w->setEnabled(range);
+    txtsel->setEnabled(!range);
+}
+
+bool frmprn::get_prn_rows()
+{
+    rows_.clear();
+    if (optarea->isChecked()) {
+        const long s = whole_number(leadingNumber(txtrow1->text()));
+        const long e = whole_number(leadingNumber(txtrow2->text()));
+        for (long v = s; v <= e; ++v) rows_.push_back(int(v));
+        return true;
+    }
+    PrnRowList list = prn_parse_rows(txtsel->text(), dataRows());
+    if (!list.message.isEmpty()) ui::msgbox(list.message);
+    rows_ = std::move(list.rows);
+    return true;
+}
+
+void frmprn::do_msf_prn()
+{
+    const int n = dataRows();
+    const double r1 = std::floor(leadingNumber(txtrow1->text())), r2 = std::floor(leadingNumber(txtrow2->text()));
+    if (r1 < 1 || r2 < 1 || r2 < r1 || r2 > n || r1 > n) {
+        ui::msgbox(QStringLiteral("行范围值输入错误,打印失败"), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    get_prn_rows();
+    if (rows_.empty()) {
+        ui::msgbox(QStringLiteral("没有可打印行！"));
+        return;
+    }
+    const int fixedRows = msf_->fixedRows();
+    for (int& k : rows_) k = fixedRows - 1 + k;
+    if (fixedRows >= 1) {
+        col_.clear();
+        for (int r = 1; r < msfprncol->rows(); ++r)
+            if (msfprncol->textMatrix(r, 0) == kYes)
+                col_ << int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
+        if (col_.isEmpty()) {
+            ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
+            reject();
+            return;
+        }
+    }
+    std::stable_sort(rows_.begin(), rows_.end());
+    if (!fr_prn_msf(false, false)) reject();
+}
+
+bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
+{
+    if (prn_busy_refused()) return true;
+    if (g_cl_fs != QStringLiteral("保存文件_excel") && cmbprinter->currentText().isEmpty()) {
+        ui::msgbox(QStringLiteral("您还没有安装打印机驱动，不能打印！"));
+        return true;
+    }
+    g_dyj_mc = cmbprinter->currentText();
+    // 工作表格：选中的列按打印次序；行为整个报表表格（连表头行）
+    platform::GridTable work;
+    double gridFont = 0;
+    if (msf_) {
+        const platform::GridTable& src = msf_->table();
+        gridFont = msf_->font().pointSizeF();
+        work.setCols(col_.size());
+        work.setRows(src.rows());
+        work.setFixedRows(src.fixedRows());
+        for (int p = 0; p < col_.size(); ++p) {
+            work.setColWidth(p, src.colWidth(col_[p]));
+            work.setColAlignment(p, src.colAlignment(col_[p]));
+            for (int r = 0; r < src.rows(); ++r) work.setText(r, p, src.text(r, col_[p]));
+        }
+    } else {
+        work.setCols(0);
+        work.setRows(0);
+    }
+    try {
+        set_frzd_msf(work.cols());
+        make_frb();
+        add_frhz_values(QStringLiteral("查询报表"),
+                        msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), current_staff_no()));
+        QString kind = QStringLiteral("查询报表");
+        if (g_cl_fs == QStringLiteral("修改")) return prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, 1);
+        const double fontSize = leadingNumber(cmbfontsize->currentText());
+        write_msf_prn_rows(work, rows_, g_cl_fs == QStringLiteral("保存文件_excel"), gridFont, fontSize);
+        g_dybg_ztdx = whole_number(fontSize);
+        g_dybg_zzpl = optfx_h->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向");
+        prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, work.rows());
+        return true;
+    } catch (const dao::DaoError& e) {
+        ui::msgbox(QStringLiteral("打印操作失败: ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r'
+                       + QStringLiteral("请稍后再试，或与系统管理员联系"),
+                   ui::vbCritical, QStringLiteral("提示"));
+        return false;
+    }
+}
+
+void frmprn::cmdprn_Click()
+{
+    g_dy_fs = whole_number(leadingNumber(cmbFR_print_Copies->currentText()));
+    g_cl_fs = QStringLiteral("打印");
+    do_msf_prn();
+}
+
+void frmprn::cmdpre_Click()
+{
+    g_cl_fs = QStringLiteral("预览");
+    do_msf_prn();
+}
+
+void frmprn::cmdouttoexcel_Click()
+{
+    ui::Prompt p;
+    p.kind = ui::Prompt::SaveFile;
+    p.defaultText = platform::programFolder();
+    p.filter = QStringLiteral("输出到文件：Excel |*.xls");
+    const QString file = ui::ask(p).text;
+    if (file.isEmpty()) return;
+    if (QFileInfo::exists(file)
+        && ui::msgbox(QStringLiteral("文件存在,是否覆盖？"), ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) == ui::vbNo)
+        return;
+    g_bc_lj = QFileInfo(file).absoluteFilePath();
+    g_cl_fs = QStringLiteral("保存文件_excel");
+    do_msf_prn();
+}
+
+void frmprn::cmdclose_Click()
+{
+    QCoreApplication::processEvents();
+    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo) reject();
+}

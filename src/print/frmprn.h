@@ -1,0 +1,95 @@
+#pragma once
+// 表格打印窗口“报表打印、导出”：报表、列表与单据的表格都经它打印、预览或导出到电子表格文件。
+// 调用方：
+//   frmprn f;
+//   QList<int> cols;                               // 空：窗口自己列出表格的列并填回
+//   f.get_data(msf, cols, "客户销售汇总表", "起始时间：…", "");
+//   ui::showModal(&f);
+// 人选打印的列及次序、行、打印机、份数、方向与字体大小，可改标题；窗口把选中的行和列、表头行、
+// 对齐与列宽连同公司资料、操作员和标题写进打印数据库，执行“查询报表”打印任务。
+#include "platform/grid/gridtable.h"
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace platform {
+class FlexGrid;
+}
+
+class frmprn : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmprn(QWidget* parent = nullptr);
+
+    // 打印格式设置窗口预览报表模板用：样本表格 msf_prn_pre 一个表头行、四列、十个数据行
+    void msf_prn_pre_init();
+    // msf 要打印的表格；col 打印的列（表格列号，按打印次序），空时窗口列出宽度大于 15 缇的列并填回；
+    // 两个标题放进标题框；prngh 不用。载入后、显示前调用。
+    void get_data(platform::FlexGrid* msf, QList<int>& col, const QString& maintitle, const QString& sectitle,
+                  const QString& prngh);
+    // 把选中的列与行写进打印数据库并执行打印任务；两个标志原样交给 prn_fr_start。
+    // 出错时显示“打印操作失败”消息并为假。
+    bool fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag);
+
+    QLabel* lbmain;
+    platform::FlexGrid* msfprncol;             // 打印列选择
+    QComboBox* tt_yd_prn_pfd;                  // 实际打印顺序的格内编辑框
+    QGroupBox* Frame2;
+    QRadioButton* optarea;
+    QLineEdit* txtrow1;
+    QScrollBar* udrow1;
+    QLineEdit* txtrow2;
+    QScrollBar* udrow2;
+    QRadioButton* Optsel;
+    QLineEdit* txtsel;
+    QLabel* lbrow;
+    QComboBox* cmbprinter;
+    QComboBox* cmbFR_print_Copies;
+    QRadioButton* optfx_z;
+    QRadioButton* optfx_h;
+    QComboBox* cmbfontsize;
+    QLineEdit* txtmaintitle;
+    QLineEdit* txtsectitle;
+    QPushButton* cmdprn;
+    QPushButton* cmdpre;
+    QPushButton* cmdouttoexcel;
+    QPushButton* cmdclose;
+    platform::FlexGrid* msf_prn_pre;           // 样本表格（隐藏）
+    QLabel* lbmsf_prn_pre;                     // "1"：打印格式设置窗口在预览样本（隐藏）
+
+    void msfprncol_Click();                    // 打印列选择的单击（按鼠标所在的格）
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void fill_prncol();
+    void tt_commit();
+    void rowMode();
+    void leaveRow1();
+    void leaveRow2();
+    void do_msf_prn();
+    bool get_prn_rows();
+    int dataRows() const;
+
+    void cmdprn_Click();
+    void cmdpre_Click();
+    void cmdouttoexcel_Click();
+    void cmdclose_Click();
+
+    QPointer<platform::FlexGrid> msf_;         // 报表的表格
+    QList<int> col_;                           // 打印的列
+    std::vector<int> rows_;                    // 打印的行
+    QString maintitle_, sectitle_;
+    int editRow_ = 0, editCol_ = 0;
+    long editOld_ = 0;
+};

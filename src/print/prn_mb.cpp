@@ -1,0 +1,49 @@
+#include "print/prn_mb.h"
+#include "data/db.h"
+#include "data/schema.h"
+#include <QCoreApplication>
+
+namespace {
+const QString kTable = QStringLiteral("打印格式文件表");
+const QString kSelect = QStringLiteral("SELECT * FROM [打印格式文件表] WHERE [名称]=?");
+}
+
+bool make_prn_mbb()
+{
+    return dao::guarded(dao::Writes, [&] {
+        dao::Database db = openSys(true);
+        if (db.tableExists(kTable)) return;
+        // 建表语句与九行缺省取自系统数据库的表结构，只有一处
+        for (const QString& s : schema::statements(QStringLiteral("sys")))
+            if (s.contains(QLatin1Char('[') + kTable + QLatin1Char(']'))) db.execute(s);
+    });
+}
+
+QString get_prn_mb(const QString& kind)
+{
+    QCoreApplication::processEvents();
+    QString name;
+    dao::guarded(dao::Reads, [&] {
+        dao::Database db = openSys(true);
+        dao::Recordset rs = db.openRecordset(kSelect, dao::dbOpenDynaset, {kind});
+        if (!rs.eof()) name = rs.field(QStringLiteral("文件名")).toString();
+    });
+    return name;
+}
+
+bool save_prn_mb(const QString& kind, const QString& fileName)
+{
+    QCoreApplication::processEvents();
+    return dao::guarded(dao::Writes, [&] {
+        dao::Database db = openSys(true);
+        dao::Recordset rs = db.openRecordset(kSelect, dao::dbOpenDynaset, {kind});
+        if (rs.eof()) {
+            rs.addNew();
+            rs.setField(QStringLiteral("名称"), kind);
+        } else {
+            rs.edit();
+        }
+        rs.setField(QStringLiteral("文件名"), fileName);
+        rs.update();
+    });
+}

@@ -1,0 +1,57 @@
+#include "print/tiber/prnedit.h"
+#include "print/tiber/prntemplate.h"
+#include "platform/ui/prompt.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace tiber {
+
+TemplateEditor::TemplateEditor(const QString& path, QWidget* parent) : QDialog(parent), path_(path)
+{
+    setWindowTitle(QStringLiteral("修改打印格式 - ") + QFileInfo(path).fileName());
+    resize(900, 640);
+    txt = new QPlainTextEdit(this);
+    txt->setObjectName(QStringLiteral("txt"));
+    txt->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    cmdsave = new QPushButton(QStringLiteral("&S保 存"), this);
+    cmdsave->setObjectName(QStringLiteral("cmdsave"));
+    cmdclose = new QPushButton(QStringLiteral("&C关 闭"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdsave);
+    buttons->addWidget(cmdclose);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(txt);
+    box->addLayout(buttons);
+    connect(cmdsave, &QPushButton::clicked, this, &TemplateEditor::save);
+    connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
+
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) txt->setPlainText(QString::fromUtf8(f.readAll()));
+}
+
+bool TemplateEditor::save()
+{
+    const QByteArray text = txt->toPlainText().toUtf8();
+    const QString bad = check_template_text(text);
+    if (!bad.isEmpty()) {
+        ui::msgbox(QStringLiteral("模板有错，没有保存：") + '\r' + bad, ui::vbCritical, QStringLiteral("提示"));
+        return false;
+    }
+    QSaveFile f(path_);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        ui::msgbox(QStringLiteral("模板保存失败：") + '\r' + f.errorString(), ui::vbCritical, QStringLiteral("提示"));
+        return false;
+    }
+    txt->document()->setModified(false);
+    return true;
+}
+
+} // namespace tiber

@@ -1,0 +1,201 @@
+#include "print/tiber/prnxlsx.h"
+#include "print/tiber/prnrender.h"
+#include <QMap>
+#include <QRegularExpression>
+#include <xlsxwriter.h>
+
+namespace tiber {
+
+namespace {
+
+constexpr double kPixelsPerChar = 7.0;      // 表格软件的列宽单位约为 7 个像素
+constexpr double kPixelsPerMm = 3.77668;
+constexpr int kMaxText = 32767;             // 一个格子的最多字符
+
+uint8_t xlsxAlign(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter) return LXW_ALIGN_CENTER;
+    if (a & Qt::AlignRight) return LXW_ALIGN_RIGHT;
+    return LXW_ALIGN_LEFT;
+}
+
+// 格式按（对齐、加粗、字号、边框、数字格式）缓存
+class Formats {
+public:
+    Formats(lxw_workbook* wb, QString family, double size) : wb_(wb), family_(family.toUtf8()), size_(size) {}
+    lxw_format* get(uint8_t align, bool bold, double size, bool border, const QByteArray& num = {})
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(align).arg(bold).arg(size).arg(border).arg(QString::fromLatin1(num));
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return *it;
+        lxw_format* f = workbook_add_format(wb_);
+        format_set_font_name(f, family_.constData());
+        format_set_font_size(f, size > 0 ? size : size_);
+        format_set_align(f, align);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (bold) format_set_bold(f);
+        if (border) format_set_border(f, LXW_BORDER_THIN);
+        if (!num.isEmpty()) format_set_num_format(f, num.constData());
+        cache_.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* wb_;
+    QByteArray family_;
+    double size_;
+    QMap<QString, lxw_format*> cache_;
+};
+
+class Writer {
+public:
+    Writer(const JobData& job, const Template& t, lxw_workbook* wb, lxw_worksheet* ws)
+        : job_(job), t_(t), ws_(ws), formats_(wb, t.fontFamily, font_size(job, t))
+    {
+    }
+
+    lxw_error run()
+    {
+        columns();
+        lines(t_.title);
+        lines(t_.header);
+        for (const QStringList& h : heads_) {
+            for (int c = 0; c < width(); ++c) text(c, h.value(c), formats_.get(LXW_ALIGN_CENTER, true, 0, true));
+            ++row_;
+        }
+        for (int r = 0; r < int(job_.rows.size()) && err_ == LXW_NO_ERROR; ++r) {
+            for (int c = 0; c < width(); ++c) cell(c, value(r, c), aligns_.value(c));
+            ++row_;
+        }
+        lines(t_.footer);
+        return err_;
+    }
+
+private:
+    int width() const { return qMax(1, int(aligns_.size())); }
+
+    void columns()
+    {
+        QList<double> chars;
+        if (t_.table == Template::Grid) {
+            for (int c = 0; c < job_.gridColumns(); ++c) {
+                int a = c < int(job_.align.size()) ? job_.align[c] : -1;
+                aligns_ << (a < 0 ? Qt::AlignLeft : a > 0 ? Qt::AlignRight : Qt::AlignHCenter);
+                chars << (c < int(job_.widths.size()) ? job_.widths[c] : 100) / kPixelsPerChar;
+            }
+            for (const QStringList& r : job_.fixRows) heads_ << r;
+        } else if (t_.table == Template::Columns) {
+            QStringList titles;
+            for (const Column& col : t_.columns) {
+                aligns_ << col.align;
+                chars << col.width * kPixelsPerMm / kPixelsPerChar;
+                titles << col.title;
+            }
+            heads_ << titles;
+        } else if (t_.table == Template::Labels) {
+            for (const TextLine& l : t_.labelLines) {
+                aligns_ << l.align;
+                chars << 20;
+            }
+        }
+        for (int c = 0; c < chars.size(); ++c) worksheet_set_column(ws_, c, c, chars[c], nullptr);
+    }
+
+    QString value(int r, int c) const
+    {
+        switch (t_.table) {
+        case Template::Grid: return job_.rows[r].value(c + 1);
+        case Template::Columns: return job_.value(t_.columns[c].field, r);
+        case Template::Labels:
+            return expand(t_.labelLines[c].text, [&](const QString& n) { return job_.value(n, r); });
+        default: return {};
+        }
+    }
+
+    void keep(lxw_error e)
+    {
+        if (err_ == LXW_NO_ERROR) err_ = e;
+    }
+
+    void text(int c, const QString& s, lxw_format* f)
+    {
+        if (s.isEmpty()) {
+            keep(worksheet_write_blank(ws_, row_, c, f));
+            return;
+        }
+        keep(worksheet_write_string(ws_, row_, c, s.left(kMaxText).toUtf8().constData(), f));
+    }
+
+    void cell(int c, const QString& s, Qt::Alignment a)
+    {
+        double v;
+        QByteArray num;
+        if (numeric_cell(s, &v, &num))
+            keep(worksheet_write_number(ws_, row_, c, v, formats_.get(xlsxAlign(a), false, 0, true, num)));
+        else
+            text(c, s, formats_.get(xlsxAlign(a), false, 0, true));
+    }
+
+    // 标题、表头与表尾行：跨全部列合并
+    void lines(const QList<TextLine>& ls)
+    {
+        for (const TextLine& l : ls) {
+            const QString s = expand(l.text, [&](const QString& n) { return job_.value(n); });
+            lxw_format* f = formats_.get(xlsxAlign(l.align), l.bold, l.size, false);
+            if (width() > 1)
+                keep(worksheet_merge_range(ws_, row_, 0, row_, width() - 1, s.left(kMaxText).toUtf8().constData(), f));
+            else
+                text(0, s, f);
+            ++row_;
+        }
+    }
+
+    const JobData& job_;
+    const Template& t_;
+    lxw_worksheet* ws_;
+    Formats formats_;
+    QList<Qt::Alignment> aligns_;
+    QList<QStringList> heads_;
+    lxw_row_t row_ = 0;
+    lxw_error err_ = LXW_NO_ERROR;
+};
+
+} // namespace
+
+bool numeric_cell(const QString& text, double* value, QByteArray* format)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const int digits = m.captured(1).size() + m.captured(3).size();
+    if (digits > 15) return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    if (!ok) return false;
+    const int decimals = m.captured(3).size();
+    *format = decimals ? "0." + QByteArray(decimals, '0') : QByteArray("0");
+    return true;
+}
+
+bool export_xlsx(const JobData& job, const Template& t, const QString& path, QString* error)
+{
+    lxw_workbook_options opts{};
+    opts.constant_memory = LXW_TRUE;
+    const QByteArray file = path.toUtf8();
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &opts);
+    if (!wb) {
+        *error = QStringLiteral("不能建立文件 %1").arg(path);
+        return false;
+    }
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_error e = Writer(job, t, wb, ws).run();
+    lxw_error closed = workbook_close(wb);
+    if (e == LXW_NO_ERROR) e = closed;
+    if (e != LXW_NO_ERROR) {
+        *error = QStringLiteral("写文件 %1 出错：%2").arg(path, QString::fromUtf8(lxw_strerror(e)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tiber
