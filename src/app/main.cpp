@@ -1,16 +1,22 @@
+// 程序入口：中文区域与字体，程序文件夹为可执行文件所在的文件夹，MDI 主窗口。
+#include "platform/ui/prompt.h"
+#include "platform/window/appsetup.h"
+#include "platform/window/registry.h"
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("柘岚销售管理系统-后台财务系统"));
-    w.setCentralWidget(new QMdiArea);
-    w.resize(1024, 720);
-    w.show();
+    platform::setupApplication(app);
+
+    QMainWindow frame;
+    frame.setWindowTitle(ui::appTitle());
+    auto* area = new QMdiArea;
+    area->setBackground(QApplication::palette().dark());
+    frame.setCentralWidget(area);
+    platform::setMdiArea(area);
+    frame.showMaximized();
     return app.exec();
 }

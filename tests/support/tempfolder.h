@@ -1,5 +1,6 @@
 #pragma once
 // 临时的程序文件夹与数据文件夹；测试结束时删除。
+// 存在期间环境变量 KORVI_PROGRAM_FOLDER 指向它，测试启动的程序（如打印程序）也用这个程序文件夹。
 #include <QTemporaryDir>
 #include <QString>
 
@@ -7,7 +8,7 @@ namespace testsupport {
 
 class TempFolders {
 public:
-    TempFolders();                   // 把程序文件夹设到临时文件夹
+    TempFolders();                   // 把程序文件夹设到临时文件夹（本进程与它启动的程序）
     ~TempFolders();
     QString program() const;         // 程序文件夹
     QString data() const;            // 数据文件夹（程序文件夹下的 data）

@@ -119,8 +119,15 @@ void mouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::KeyboardMo
     QApplication::sendEvent(target, &e);
 }
 
+// 用户能点到的表格总是显示着的：没显示时先显示它所在的窗口（offscreen）
+void ensureShown(platform::FlexGrid& grid)
+{
+    if (!grid.isVisible()) grid.window()->show();
+}
+
 QPoint cellCentre(platform::FlexGrid& grid, int row, int col)
 {
+    ensureShown(grid);
     QTableView* v = grid.view();
     QModelIndex i = v->model()->index(row - grid.fixedRows(), col);
     v->scrollTo(i);
@@ -131,6 +138,7 @@ QPoint cellCentre(platform::FlexGrid& grid, int row, int col)
 
 void clickHeader(platform::FlexGrid& grid, int col, int line)
 {
+    ensureShown(grid);
     QHeaderView* h = grid.view()->horizontalHeader();
     const int lineH = grid.rowHeight(0) / 15;
     const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, line * lineH + lineH / 2);

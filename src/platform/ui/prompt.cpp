@@ -1,5 +1,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/qtdialogs.h"
+#include <QWidget>
 #include <cstdlib>
 
 namespace ui {
@@ -73,6 +74,60 @@ void endProgram(int code)
 {
     if (ender()) ender()(code);
     else std::_Exit(code);
+}
+
+QString inputbox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    Prompt p;
+    p.kind = Prompt::InputBox;
+    p.text = prompt;
+    p.title = title.isEmpty() ? appTitle() : title;
+    p.defaultText = defaultText;
+    Answer a = ask(p);
+    return a.button == vbCancel ? QString() : a.text;
+}
+
+namespace {
+QString askFile(Prompt::Kind kind, const QString& title, const QString& filter, const QString& folder)
+{
+    Prompt p;
+    p.kind = kind;
+    p.title = title;
+    p.filter = filter;
+    p.defaultText = folder;
+    Answer a = ask(p);
+    return a.button == vbCancel ? QString() : a.text;
+}
+}
+
+QString openFileDialog(const QString& title, const QString& filter, const QString& initialFolder)
+{
+    return askFile(Prompt::OpenFile, title, filter, initialFolder);
+}
+
+QString saveFileDialog(const QString& title, const QString& filter, const QString& initialFolder)
+{
+    return askFile(Prompt::SaveFile, title, filter, initialFolder);
+}
+
+QString browseFolder(const QString& title)
+{
+    Prompt p;
+    p.kind = Prompt::Folder;
+    p.title = title.isEmpty() ? QStringLiteral("选择目录") : title;
+    Answer a = ask(p);
+    return a.button == vbCancel ? QString() : a.text;
+}
+
+int showModal(QWidget* window)
+{
+    if (!window) return 0;
+    Prompt p;
+    p.kind = Prompt::Modal;
+    p.text = window->objectName();
+    p.title = window->windowTitle();
+    p.window = window;
+    return ask(p).button;
 }
 
 } // namespace ui

@@ -22,8 +22,8 @@ struct Prompt {
     QString text;          // 消息、提示或窗口名
     QString title;
     int style = vbOKOnly;  // 消息框：按钮|图标|缺省按钮
-    QString defaultText;   // 输入框缺省值、文件对话框的初始文件夹或文件
-    QString filter;        // 文件对话框的过滤串
+    QString defaultText;   // 输入框缺省值、文件对话框的初始文件夹
+    QString filter;        // 文件对话框的过滤串，原来的写法 "说明|模式|说明|模式"
     QWidget* window = nullptr;   // Modal：要模态显示的窗口
 };
 
@@ -47,6 +47,19 @@ int msgbox(const QString& text, int style = vbOKOnly, const QString& title = QSt
 
 // 消息框缺省按钮的结果（脚本未准备答案时也用它）
 int defaultButton(int style);
+
+// 原来的 InputBox：返回输入的文字；取消与清空后确定一样，都给空文字。不给标题时用程序标题
+QString inputbox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// 打开、保存文件对话框：返回选中的文件（"/" 分隔），取消给空。filter 如 "输出到文件：Excel |*.xls"
+QString openFileDialog(const QString& title, const QString& filter, const QString& initialFolder = QString());
+QString saveFileDialog(const QString& title, const QString& filter, const QString& initialFolder = QString());
+
+// 选文件夹：返回文件夹，取消给空；标题为空时显示 "选择目录"
+QString browseFolder(const QString& title = QString());
+
+// 模态显示一个窗口，等它关掉或藏起来；返回 QDialog 的结果（别的窗口为 0）
+int showModal(QWidget* window);
 
 // 立即结束程序：不跑任何窗口的关闭代码，不保存。测试换上自己的函数记录下来（它返回后调用方照常返回）。
 using ProgramEnder = std::function<void(int code)>;

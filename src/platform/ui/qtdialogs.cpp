@@ -1,19 +1,27 @@
 #include "platform/ui/qtdialogs.h"
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
 
 namespace {
 
+QString withNewlines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+}
+
 Answer showMessage(const Prompt& p)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.title);
-    QString text = p.text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    box.setText(text);
+    box.setText(withNewlines(p.text));
     switch (p.style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -49,14 +57,97 @@ Answer showMessage(const Prompt& p)
     return {def, {}};
 }
 
+Answer showInput(const Prompt& p)
+{
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(p.title);
+    box.setLabelText(withNewlines(p.text));
+    box.setTextValue(p.defaultText);
+    box.setOkButtonText(QStringLiteral("确定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
+    if (box.exec() != QDialog::Accepted) return {vbCancel, {}};
+    return {vbOK, box.textValue()};
+}
+
+Answer showFile(const Prompt& p)
+{
+    QWidget* parent = QApplication::activeWindow();
+    const QString filter = qtFileFilter(p.filter);
+    QString file;
+    switch (p.kind) {
+    case Prompt::OpenFile: file = QFileDialog::getOpenFileName(parent, p.title, p.defaultText, filter); break;
+    // 覆盖与否由调用方自己问
+    case Prompt::SaveFile:
+        file = QFileDialog::getSaveFileName(parent, p.title, p.defaultText, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        break;
+    default: file = QFileDialog::getExistingDirectory(parent, p.title, p.defaultText); break;
+    }
+    if (file.isEmpty()) return {vbCancel, {}};
+    return {vbOK, file};
+}
+
+// 等窗口关掉、藏起来或被删掉
+class UntilHidden : public QObject {
+public:
+    explicit UntilHidden(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+Answer showWindowModal(const Prompt& p)
+{
+    QPointer<QWidget> w = p.window;
+    if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
+        int r = dlg->exec();
+        return {r, {}};
+    }
+    w->setWindowFlag(Qt::Window, true);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    UntilHidden watch(loop);
+    w->installEventFilter(&watch);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+    if (w) {
+        w->removeEventFilter(&watch);
+        w->setWindowModality(Qt::NonModal);
+    }
+    return {0, {}};
+}
+
 } // namespace
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i].trimmed() + QStringLiteral(" (") + patterns.simplified() + ')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
 
 Answer showQtDialog(const Prompt& p)
 {
     switch (p.kind) {
     case Prompt::MsgBox: return showMessage(p);
-    default: return {vbCancel, {}};
+    case Prompt::InputBox: return showInput(p);
+    case Prompt::OpenFile:
+    case Prompt::SaveFile:
+    case Prompt::Folder: return showFile(p);
+    case Prompt::Modal: return showWindowModal(p);
     }
+    return {vbCancel, {}};
 }
 
 } // namespace ui

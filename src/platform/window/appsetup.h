@@ -1,0 +1,13 @@
+#pragma once
+// 程序与测试共用的启动设定：中文区域、全程序的字体、程序文件夹。
+class QApplication;
+
+namespace platform {
+
+// 中文（中国）区域；有文泉驿正黑时全程序用它（9 磅）；
+// 环境变量 KORVI_PROGRAM_FOLDER 给出时程序文件夹用它（测试与脚本在临时文件夹里运行程序）
+void setupApplication(QApplication& app);
+
+inline constexpr const char* kProgramFolderVariable = "KORVI_PROGRAM_FOLDER";
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// 主窗口的子窗口的底子：窗口名（objectName，即原来的窗体名）、当前工号标签 txtdqgh、关掉即卸载。
+// 窗口在构造函数里建控件、做原来 Form_Load 的事；关闭时的事放在 closeEvent。
+#include <QLabel>
+#include <QWidget>
+
+namespace platform {
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildWindow(const QString& name, QWidget* parent = nullptr);
+
+    // 当前工号，打开时从主窗口复制；缺省不显示，窗口要显示时自己放好位置
+    QLabel* txtdqgh;
+};
+
+} // namespace platform

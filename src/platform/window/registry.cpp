@@ -1,0 +1,100 @@
+#include "platform/window/registry.h"
+#include "platform/window/staff.h"
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+struct Entry {
+    Instancing how;
+    WindowFactory make;
+    QPointer<QWidget> single;
+};
+
+struct Registry {
+    QHash<QString, Entry> windows;
+    QPointer<QMdiArea> area;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+void registerWindow(const QString& name, Instancing how, WindowFactory make)
+{
+    registry().windows.insert(name, Entry{how, std::move(make), {}});
+}
+
+bool isWindowRegistered(const QString& name) { return registry().windows.contains(name); }
+
+QWidget* loadedWindow(const QString& name)
+{
+    auto it = registry().windows.find(name);
+    return it == registry().windows.end() ? nullptr : it->single.data();
+}
+
+QWidget* loadWindow(const QString& name)
+{
+    auto it = registry().windows.find(name);
+    if (it == registry().windows.end()) return nullptr;
+    if (it->how == Instancing::Single && it->single) return it->single;
+    QWidget* w = it->make();
+    if (!w) return nullptr;
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (it->how == Instancing::Single) it->single = w;
+    return w;
+}
+
+void copyStaffNumber(QWidget* window)
+{
+    if (!window) return;
+    if (auto* label = window->findChild<QLabel*>(QStringLiteral("txtdqgh"))) label->setText(mainStaffNumber());
+}
+
+void showWindow(QWidget* window, Raise raise)
+{
+    if (!window) return;
+    QMdiArea* area = registry().area;
+    if (!area || qobject_cast<QDialog*>(window)) {   // 对话框不进 MDI 区
+        window->show();
+        if (raise == Raise::Yes) {
+            window->raise();
+            window->activateWindow();
+        }
+        return;
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub) sub = area->addSubWindow(window);
+    window->show();
+    sub->show();
+    if (raise == Raise::Yes) {
+        area->setActiveSubWindow(sub);
+        sub->raise();
+    }
+}
+
+QWidget* openWindow(const QString& name, Raise raise, const std::function<void(QWidget*)>& setup)
+{
+    QWidget* w = loadWindow(name);
+    if (!w) return nullptr;
+    copyStaffNumber(w);
+    if (setup) setup(w);
+    showWindow(w, raise);
+    return w;
+}
+
+void setMdiArea(QMdiArea* area) { registry().area = area; }
+QMdiArea* mdiArea() { return registry().area; }
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/ui/prompt.h"
+#include "platform/ui/qtdialogs.h"
+#include "support/uiscript.h"
+#include <gtest/gtest.h>
+#include <QWidget>
+
+using testsupport::UiScript;
+
+TEST(UiSeam, ScriptAnswersMessageAndInputBoxesInOrder)
+{
+    UiScript script;
+    script.answer(ui::vbNo).answerText("新备注").answerText("ignored", ui::vbCancel).answerText("");
+    EXPECT_EQ(ui::msgbox("确认删除？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "提示"), ui::vbNo);
+    EXPECT_EQ(ui::inputbox("更改备注", "更改备注", "旧备注"), "新备注");
+    EXPECT_EQ(ui::inputbox("请输入行数（1-50）：", "图表行数", "10"), "");   // 取消
+    EXPECT_EQ(ui::inputbox("输入管婆的文件BTYPE.MDB："), "");                // 清空后确定，一样为空
+    ui::msgbox("操作成功!");                                                  // 只有“确定”的不用准备
+
+    ASSERT_EQ(script.shown().size(), 5);
+    const ui::Prompt& box = script.shown()[0];
+    EXPECT_EQ(box.kind, ui::Prompt::MsgBox);
+    EXPECT_EQ(box.style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(script.shown()[1].kind, ui::Prompt::InputBox);
+    EXPECT_EQ(script.shown()[1].defaultText, "旧备注");
+    EXPECT_EQ(script.shown()[3].title, ui::appTitle());   // 不给标题时用程序标题
+    EXPECT_EQ(script.texts(), QStringList({"确认删除？", "更改备注", "请输入行数（1-50）：",
+                                           "输入管婆的文件BTYPE.MDB：", "操作成功!"}));
+}
+
+TEST(UiSeam, FileAndFolderDialogsRecordWhatWasAsked)
+{
+    UiScript script;
+    script.answerText("/tmp/out.xls").answerText({}, ui::vbCancel).answerText({}, ui::vbCancel);
+    EXPECT_EQ(ui::saveFileDialog({}, "输出到文件：Excel |*.xls", "/prog"), "/tmp/out.xls");
+    EXPECT_EQ(ui::openFileDialog({}, "数据库备份文件(korvi_back.bak)|korvi_back.bak", "/backup"), "");
+    EXPECT_EQ(ui::browseFolder(), "");
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_EQ(script.shown()[0].kind, ui::Prompt::SaveFile);
+    EXPECT_EQ(script.shown()[0].filter, "输出到文件：Excel |*.xls");
+    EXPECT_EQ(script.shown()[0].defaultText, "/prog");
+    EXPECT_EQ(script.shown()[1].kind, ui::Prompt::OpenFile);
+    EXPECT_EQ(script.shown()[2].title, "选择目录");
+}
+
+TEST(UiSeam, ModalWindowIsHandedToTheScript)
+{
+    UiScript script;
+    QWidget picker;
+    picker.setObjectName("frmgetkh");
+    script.answerModal([&](QWidget* w) {
+        EXPECT_EQ(w, &picker);
+        return 1;
+    });
+    EXPECT_EQ(ui::showModal(&picker), 1);
+    EXPECT_EQ(script.lastText(), "frmgetkh");
+}
+
+TEST(UiSeam, FileFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(ui::qtFileFilter("输出到文件：Excel |*.xls"), "输出到文件：Excel (*.xls)");
+    EXPECT_EQ(ui::qtFileFilter("数据库文件(korvi_back.mdb)|korvi_back.mdb"),
+              "数据库文件(korvi_back.mdb) (korvi_back.mdb)");
+    EXPECT_EQ(ui::qtFileFilter("打印格式文件(*.fr3)|*.fr3|全部|*.fr3;*.txt"),
+              "打印格式文件(*.fr3) (*.fr3);;全部 (*.fr3 *.txt)");
+}

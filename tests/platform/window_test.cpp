@@ -1,0 +1,167 @@
+#include "platform/window/childwindow.h"
+#include "platform/window/cursor.h"
+#include "platform/window/keys.h"
+#include "platform/window/registry.h"
+#include "platform/window/staff.h"
+#include "platform/window/tabs.h"
+#include "platform/window/tree.h"
+#include "platform/window/twips.h"
+#include "support/printers.h"
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+int loads = 0;
+
+class frmtestonce : public ChildWindow {
+public:
+    frmtestonce() : ChildWindow("frmtestonce") { ++loads; }
+};
+
+class frmtestnew : public ChildWindow {
+public:
+    frmtestnew() : ChildWindow("frmtestnew") {}
+};
+
+} // namespace
+
+TEST(WaitCursor, RestoredOnEveryWayOut)
+{
+    auto work = [](bool fail) {
+        WaitCursor hourglass;
+        {
+            WaitCursor inner;   // 嵌套的也各自恢复
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        if (fail) throw std::runtime_error("engine error");
+    };
+    EXPECT_THROW(work(true), std::runtime_error);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    work(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    WaitCursor early;
+    early.release();   // 显示消息前先恢复；析构时不再恢复一次
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
+{
+    QMdiArea area;
+    setMdiArea(&area);
+    registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
+    registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    EXPECT_TRUE(isWindowRegistered("frmtestonce"));
+    EXPECT_FALSE(isWindowRegistered("frmnotbuilt"));
+    EXPECT_EQ(openWindow("frmnotbuilt"), nullptr);
+
+    loads = 0;
+    setMainStaffNumber("A01");
+    QWidget* first = openWindow("frmtestonce");
+    setMainStaffNumber("B02");
+    QWidget* second = openWindow("frmtestonce", Raise::No);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(static_cast<ChildWindow*>(first)->txtdqgh->text(), "B02");   // 第二次打开时刷新工号
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.activeSubWindow()->widget(), first);
+
+    QWidget* a = openWindow("frmtestnew");
+    QWidget* b = openWindow("frmtestnew");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(area.subWindowList().size(), 3);
+    EXPECT_EQ(loadedWindow("frmtestnew"), nullptr);
+
+    // 关掉即卸载：再打开时重新载入
+    first->parentWidget()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(loadedWindow("frmtestonce"), nullptr);
+    openWindow("frmtestonce");
+    EXPECT_EQ(loads, 2);
+    setMdiArea(nullptr);
+}
+
+TEST(MainStaffNumber, FollowsTheBoundLabel)
+{
+    setMainStaffNumber("X1");
+    {
+        QLabel label("ADMIN");
+        bindMainStaffLabel(&label);
+        EXPECT_EQ(mainStaffNumber(), "ADMIN");
+        label.setText("KEEPER");   // 主窗口改自己的标签
+        EXPECT_EQ(mainStaffNumber(), "KEEPER");
+        setMainStaffNumber("C3");
+        EXPECT_EQ(label.text(), "C3");
+    }
+    EXPECT_EQ(mainStaffNumber(), "C3");   // 标签没了，用最后的值
+}
+
+TEST(TreeKeys, CodeNodesAreFoundUnderEitherPrefix)
+{
+    QTreeWidget tv;
+    auto* root = new QTreeWidgetItem(&tv, QStringList{"资产类"});
+    setNodeKey(root, "=__资产类");
+    auto* child = new QTreeWidgetItem(root, QStringList{"现金"});
+    setNodeKey(child, "_a01");
+    auto* leaf = new QTreeWidgetItem(child, QStringList{"零钱"});
+    setNodeKey(leaf, "=A0101");
+    EXPECT_EQ(findCodeNode(&tv, "__资产类"), root);
+    EXPECT_EQ(findCodeNode(&tv, "A01"), child);     // 不分大小写
+    EXPECT_EQ(findCodeNode(&tv, "a0101"), leaf);
+    EXPECT_EQ(findCodeNode(&tv, "B"), nullptr);
+    EXPECT_EQ(nodeCode(child), "a01");
+    EXPECT_EQ(nodeLevel(leaf), 3);
+    EXPECT_EQ(preorder(&tv), (QList<QTreeWidgetItem*>{root, child, leaf}));
+}
+
+TEST(Keys, KeyCodesAndCaptionsAsTheOriginalHadThem)
+{
+    struct K {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    };
+    for (K k : {K{Qt::Key_Minus, Qt::KeypadModifier, 109}, K{Qt::Key_5, Qt::KeypadModifier, 101},
+                K{Qt::Key_A, Qt::ShiftModifier, 65}, K{Qt::Key_Enter, Qt::KeypadModifier, 13},
+                K{Qt::Key_Delete, Qt::NoModifier, 46}, K{Qt::Key_Down, Qt::NoModifier, 40},
+                K{Qt::Key_F2, Qt::NoModifier, 113}}) {
+        QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
+        EXPECT_EQ(vbKeyCode(&e), k.code) << k.key;
+    }
+    QKeyEvent ctrlShift(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(vbShiftState(&ctrlShift), vbShiftMask | vbCtrlMask);
+    EXPECT_EQ(plainCaption("&C取消"), "C取消");
+    EXPECT_EQ(plainCaption("存&&取"), "存&取");
+    EXPECT_EQ(accessKey("&o确定"), QChar('O'));
+    EXPECT_EQ(accessKey("存&&取"), QChar());
+}
+
+TEST(Twips, GeometryAndColours)
+{
+    EXPECT_EQ(twipsToPixels(1500), 100);
+    EXPECT_EQ(twipsToPixels(1200), 80);
+    EXPECT_EQ(twipsToPixels(1000), 67);
+    EXPECT_EQ(vbColor(0xFF8080), QColor(0x80, 0x80, 0xFF));   // &HFF8080：蓝 FF
+    EXPECT_EQ(vbColor(0x00C0FFFF), QColor(0xFF, 0xFF, 0xC0));
+}
+
+TEST(Tabs, ClickReportsThePreviousTab)
+{
+    QTabWidget tabs;
+    for (const char* c : {"商品", "零售", "现金"}) addTabPage(&tabs, c);
+    QList<int> previous;
+    onTabClick(&tabs, [&](int p) { previous << p; });
+    tabs.setCurrentIndex(2);
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(previous, (QList<int>{0, 2}));
+}
