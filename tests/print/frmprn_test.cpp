@@ -1,0 +1,343 @@
+#include "print/frmprn.h"
+#include "print/frmprn_data.h"
+#include "print/md_fr.h"
+#include "print/prn_job.h"
+#include "data/settings_xtxx.h"
+#include "fixtures/databases.h"
+#include "platform/grid/flexgrid.h"
+#include "support/printers.h"
+#include "support/uiscript.h"
+#include "support/widgets.h"
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using platform::FlexGrid;
+using testsupport::UiScript;
+
+TEST(GridPrintCalc, WidthValueAlignmentAndBlanks)
+{
+    EXPECT_EQ(prn_col_width(1200, 9, 10), 91);
+    EXPECT_EQ(prn_col_width(1200, 9, 9), 84);
+    EXPECT_EQ(prn_col_width(0, 9, 10), 0);
+    EXPECT_EQ(whole_number(2.5), 2);
+    EXPECT_EQ(whole_number(3.5), 4);
+    EXPECT_EQ(whole_number(-0.5), 0);
+
+    struct Case { int code; int align; QString text; };
+    const Case cases[] = {{0, -1, " a"}, {1, -1, " a"}, {2, -1, " a"}, {3, 0, "a"}, {4, 0, "a"}, {5, 0, "a"},
+                          {6, 1, "a "}, {7, 1, "a "}, {8, 1, "a "}, {9, 0, "a"}, {10, -1, " a"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(prn_align(c.code), c.align) << c.code;
+        EXPECT_EQ(prn_cell_text("a", c.code), c.text) << c.code;
+    }
+}
+
+TEST(GridPrintCalc, TypedRowLists)
+{
+    struct Case { QString text; std::vector<int> rows; QString message; };
+    const QString over = "不能超过表格的总行数(10)";
+    const Case cases[] = {
+        {"3-5,1", {3, 4, 5, 1}, ""},
+        {"2,2", {2, 2}, ""},
+        {"1,2,", {1, 2}, ""},
+        {" 7", {7}, ""},
+        {"1.5,2.5", {2, 2}, ""},
+        {"5-3", {}, ""},
+        {"", {}, ""},
+        {",1", {}, "打印行范围录入有误：\r不能小于1"},
+        {"1,,2", {}, "打印行范围录入有误：\r不能小于1"},
+        {"0.5", {}, "打印行范围录入有误：0.5\r不能小于1"},
+        {"11", {}, "打印行范围录入有误：11\r" + over},
+        {"8-12", {}, "打印范围录入有误：8-12\r" + over},
+        {"0-2", {}, "打印范围录入有误：0-2\r不能小于等于0"},
+        {"abc", {}, "打印行范围录入有误：abc\r不能小于1"},
+    };
+    for (const Case& c : cases) {
+        PrnRowList got = prn_parse_rows(c.text, 10);
+        EXPECT_EQ(got.rows, c.rows) << c.text.toStdString();
+        EXPECT_EQ(got.message, c.message) << c.text.toStdString();
+    }
+}
+
+namespace {
+
+struct GridPrintTest : ::testing::Test {
+    fixtures::Databases dbs;
+    FlexGrid grid;
+    frmprn f;
+    QList<int> cols;
+
+    GridPrintTest()
+    {
+        g_gs_mc = "柘岚商贸";
+        g_gs_dh = "0571-1234";
+        QFont font = grid.font();
+        font.setPointSize(9);
+        grid.setFont(font);
+        // 两个表头行，五列：第 2 列隐藏（15 缇）
+        grid.setCols(5);
+        grid.setRows(2);
+        grid.setFixedRows(2);
+        grid.setFixedCols(0);
+        const QStringList head{"编号", "名称", "隐藏", "数量", "金额"};
+        for (int c = 0; c < 5; ++c) {
+            grid.setTextMatrix(0, c, head[c]);
+            grid.setTextMatrix(1, c, "第二行" + QString::number(c));
+            grid.setColWidth(c, c == 2 ? 15 : 1200);
+        }
+        grid.setColAlignment(0, platform::flexAlignLeftCenter);
+        grid.setColAlignment(1, platform::flexAlignCenterCenter);
+        grid.setColAlignment(3, platform::flexAlignRightCenter);
+        grid.setColAlignment(4, platform::flexAlignGeneral);
+        for (int i = 1; i <= 10; ++i)
+            grid.addItem(QString("K%1\t商品'%1\tx\t%2\t%3.50").arg(i).arg(i * 10).arg(i));
+        f.get_data(&grid, cols, "客户销售汇总表", "起始时间：2024-01-01", "");
+        fakeProgram();
+        touch(kExportTemplate);
+        touch("打印格式_查询报表_01.fr3");
+    }
+    ~GridPrintTest() override
+    {
+        g_gs_mc.clear();
+        g_gs_dh.clear();
+    }
+
+    void touch(const QString& name) const
+    {
+        QFile t(dbs.dirs().file(name));
+        t.open(QIODevice::WriteOnly);
+    }
+    void fakeProgram() const
+    {
+        QFile p(prn_program_path());
+        p.open(QIODevice::WriteOnly);
+        p.write("#!/bin/sh\nexit 0\n");
+        p.close();
+        p.setPermissions(p.permissions() | QFile::ExeOwner);
+    }
+    QList<QStringList> table(const QString& name)
+    {
+        QList<QStringList> out;
+        dao::Database db = open_prn_tempfile();
+        for (dao::Recordset rs = db.openRecordset("SELECT * FROM \"" + name + "\" ORDER BY rowid", dao::dbOpenSnapshot);
+             !rs.eof(); rs.moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.fieldCount(); ++i) r << rs.field(i).toString();
+            out << r;
+        }
+        return out;
+    }
+    QString param(const QString& name)
+    {
+        return open_prn_tempfile().scalar("SELECT [值] FROM [参数] WHERE [参数名]=?", {name}).toString();
+    }
+    void exportTo(UiScript& ui, const QString& path)
+    {
+        ui.answerText(path);
+        testsupport::click(&f, "cmdouttoexcel");
+    }
+};
+
+} // namespace
+
+TEST_F(GridPrintTest, GetDataListsVisibleColumnsAndFillsTheChooser)
+{
+    EXPECT_EQ(cols, QList<int>({0, 1, 3, 4}));
+    EXPECT_EQ(testsupport::gridRows(*f.msfprncol),
+              QList<QStringList>({{"是", "0", "编号", "1"}, {"是", "1", "名称", "2"}, {"是", "3", "数量", "3"},
+                                  {"是", "4", "金额", "4"}}));
+    EXPECT_EQ(testsupport::gridRow(*f.msfprncol, 0), QStringList({"打印", "表格列序号", "列名称", "实际打印顺序"}));
+    EXPECT_EQ(f.lbrow->text(), "打印行范围：2 到 12");
+    EXPECT_EQ(f.txtrow1->text(), "1");
+    EXPECT_EQ(f.txtrow2->text(), "10");
+    EXPECT_EQ(f.txtmaintitle->text(), "客户销售汇总表");
+    EXPECT_TRUE(f.cmdprn->isEnabled());
+    EXPECT_EQ(f.cmbfontsize->currentText(), "10");
+    EXPECT_EQ(f.cmbFR_print_Copies->currentText(), "1");
+    EXPECT_TRUE(f.optfx_z->isChecked());
+    EXPECT_EQ(f.lbmsf_prn_pre->text(), "0");
+    EXPECT_EQ(grid.textMatrix(2, 1), "商品'1");        // 表格内容不变
+}
+
+TEST_F(GridPrintTest, ExportWritesChosenRowsColumnsHeaderRowsAndTitles)
+{
+    UiScript ui;
+    f.txtmaintitle->setText("O'Neil 的报表");
+    f.Optsel->setChecked(true);
+    f.txtsel->setText("3-4,1");
+    const QString out = dbs.dirs().file("导出.xls");
+    exportTo(ui, out);
+    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + out);
+
+    // 行按表格次序排好；导出不加空格
+    EXPECT_EQ(table(fr::mx), QList<QStringList>({{"1", "K1", "商品'1", "10", "1.50"},
+                                                 {"2", "K3", "商品'3", "30", "3.50"},
+                                                 {"3", "K4", "商品'4", "40", "4.50"}}));
+    EXPECT_EQ(table(fr::mx_fixrows), QList<QStringList>({{"0", "编号", "名称", "数量", "金额"},
+                                                         {"1", "第二行0", "第二行1", "第二行3", "第二行4"}}));
+    EXPECT_EQ(table(fr::mx_dq), QList<QStringList>({{"0", "-1", "0", "1", "0"}}));
+    EXPECT_EQ(table(fr::mx_k), QList<QStringList>({{"100", "91", "91", "91", "91"}}));
+    const QList<QStringList> hz = table(fr::hz);
+    ASSERT_EQ(hz.size(), 1);
+    EXPECT_EQ(hz[0].mid(1), QStringList({"柘岚商贸", "", "", "0571-1234", "", "", "", "", "", "", "", "", "",
+                                         "O'Neil 的报表", "起始时间：2024-01-01"}));
+    EXPECT_EQ(open_prn_tempfile().fieldNames(fr::hz).mid(1), frhz_names("查询报表"));
+    EXPECT_EQ(param("处理方式"), "保存文件_excel");
+    EXPECT_EQ(param("表格行数"), "12");             // 整个表格的行数
+    EXPECT_EQ(param("报表文件名"), kExportTemplate);
+}
+
+TEST_F(GridPrintTest, PreviewAddsBlanksAndTakesFontAndOrientation)
+{
+    UiScript ui;
+    f.cmbprinter->addItem("办公室打印机");
+    f.cmbprinter->setCurrentIndex(0);
+    f.txtrow1->setText("2");
+    f.txtrow2->setText("2");
+    f.cmbfontsize->setCurrentText("9");
+    f.optfx_h->setChecked(true);
+    testsupport::click(&f, "cmdpre");
+    EXPECT_EQ(table(fr::mx), QList<QStringList>({{"1", " K2", "商品'2", "20 ", "2.50"}}));
+    EXPECT_EQ(table(fr::mx_k), QList<QStringList>({{"100", "84", "84", "84", "84"}}));
+    EXPECT_EQ(param("处理方式"), "预览");
+    EXPECT_EQ(param("打印表格_字体大小"), "9");
+    EXPECT_EQ(param("打印表格_纸张排列"), "横向");
+    EXPECT_EQ(param("打印机名称"), "办公室打印机");
+    EXPECT_EQ(param("表格行数"), "12");
+    EXPECT_EQ(ui.texts().size(), 0);
+
+    f.cmbFR_print_Copies->setCurrentText("3");
+    testsupport::click(&f, "cmdprn");
+    EXPECT_EQ(param("处理方式"), "打印");
+    EXPECT_EQ(param("打印份数"), "3");
+    EXPECT_EQ(g_dy_fs, 1);
+}
+
+TEST_F(GridPrintTest, ChooserTogglesColumnsAndMovesThemToATypedPosition)
+{
+    UiScript ui;
+    FlexGrid& c = *f.msfprncol;
+    testsupport::clickCell(c, 2, 0);                 // 名称：不打印
+    EXPECT_EQ(c.textMatrix(2, 0), "否");
+    EXPECT_EQ(c.cellBackColor(2, 3), QColor(Qt::yellow));
+    // 金额（第 4 位）移到第 1 位
+    testsupport::clickCell(c, 4, 3);
+    ASSERT_TRUE(f.tt_yd_prn_pfd->isVisible());
+    EXPECT_EQ(f.tt_yd_prn_pfd->currentText(), "4");
+    f.tt_yd_prn_pfd->setEditText("1");
+    testsupport::pressKey(f.tt_yd_prn_pfd->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(f.tt_yd_prn_pfd->isVisible());
+    EXPECT_EQ(testsupport::gridRows(c),
+              QList<QStringList>({{"是", "4", "金额", "1"}, {"是", "0", "编号", "2"}, {"否", "1", "名称", "3"},
+                                  {"是", "3", "数量", "4"}}));
+    // 同一个数：不动
+    testsupport::clickCell(c, 1, 3);
+    testsupport::pressKey(f.tt_yd_prn_pfd->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(c.textMatrix(1, 1), "4");
+
+    f.txtrow2->setText("1");
+    exportTo(ui, dbs.dirs().file("a.xls"));
+    EXPECT_EQ(table(fr::mx), QList<QStringList>({{"1", "1.50", "K1", "10"}}));
+
+    testsupport::clickCell(c, 1, 0);
+    testsupport::clickCell(c, 2, 0);
+    testsupport::clickCell(c, 4, 0);
+    EXPECT_EQ(c.textMatrix(1, 0), "否");
+    f.show();
+    ui.answerText(dbs.dirs().file("a.xls")).answer(ui::vbYes);     // 文件已在：覆盖
+    testsupport::click(&f, "cmdouttoexcel");
+    EXPECT_EQ(ui.lastText(), "未选择打印列，打印操作取消！");
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(GridPrintTest, WrongRowsAndMissingPrinterAreRefused)
+{
+    UiScript ui;
+    f.txtrow1->setText("5");
+    f.txtrow2->setText("3");
+    testsupport::click(&f, "cmdpre");
+    EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
+
+    f.txtrow1->setText("1");
+    f.txtrow2->setText("10");
+    f.Optsel->setChecked(true);
+    f.txtsel->setText("8-12");
+    testsupport::click(&f, "cmdpre");
+    EXPECT_EQ(ui.texts().mid(1), QStringList({"打印范围录入有误：8-12\r不能超过表格的总行数(10)", "没有可打印行！"}));
+
+    f.txtsel->setText("1");
+    f.cmbprinter->clear();
+    testsupport::click(&f, "cmdprn");
+    EXPECT_EQ(ui.lastText(), "您还没有安装打印机驱动，不能打印！");
+    EXPECT_EQ(ui.texts().size(), 4);
+
+    // 关闭要确认
+    f.show();
+    ui.answer(ui::vbNo);
+    testsupport::click(&f, "cmdclose");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(ui.lastText(), "你确认要退出当前窗口吗？");
+    ui.answer(ui::vbYes);
+    testsupport::click(&f, "cmdclose");
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(GridPrintTest, PrintDataFailureIsReportedAndTheWindowUnloads)
+{
+    UiScript ui;
+    QFile::remove(prn_tempfile_path());
+    QDir(dbs.dirs().program()).mkdir("prn_tempfile.mdb");
+    f.show();
+    exportTo(ui, dbs.dirs().file("b.xls"));
+    ASSERT_EQ(ui.texts().size(), 2);
+    EXPECT_TRUE(ui.lastText().startsWith("打印操作失败: \r")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().endsWith("\r请稍后再试，或与系统管理员联系"));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
+{
+    fixtures::Databases dbs;
+    UiScript ui;
+    {
+        FlexGrid g;
+        g.setCols(2);
+        g.setRows(1);
+        g.setFixedRows(1);
+        frmprn f;
+        QList<int> cols;
+        f.get_data(&g, cols, "t", "", "");
+        EXPECT_FALSE(f.cmdprn->isEnabled());
+        testsupport::click(&f, "cmdpre");
+        EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
+    }
+    {
+        FlexGrid g;
+        g.setCols(2);
+        g.setFixedRows(0);
+        g.setFixedCols(0);
+        g.setRows(3);
+        frmprn f;
+        QList<int> cols;
+        f.get_data(&g, cols, "t", "", "");
+        EXPECT_FALSE(f.cmdprn->isEnabled());
+        EXPECT_EQ(f.msfprncol->rows(), 0);
+        EXPECT_EQ(cols, QList<int>({0, 1}));
+    }
+    {
+        frmprn f;
+        f.msf_prn_pre_init();
+        EXPECT_EQ(f.msf_prn_pre->rows(), 11);
+        EXPECT_EQ(testsupport::gridRow(*f.msf_prn_pre, 0), QStringList({"序号", "标题01", "标题02", "标题03"}));
+        EXPECT_EQ(testsupport::gridRow(*f.msf_prn_pre, 1), QStringList({"1", "值01", "值001", "值0001"}));
+        EXPECT_EQ(testsupport::gridRow(*f.msf_prn_pre, 10), QStringList({"10", "值10", "值010", "值0010"}));
+        EXPECT_EQ(f.msf_prn_pre->colWidth(0), 500);
+        EXPECT_EQ(f.msf_prn_pre->colAlignment(3), platform::flexAlignRightCenter);
+    }
+}
