@@ -1,7 +1,6 @@
 #include "data/lists_tree.h"
+#include "platform/window/tree.h"
 #include <QTreeWidget>
-
-QString tree_key(const QTreeWidgetItem* node) { return node->data(0, Qt::UserRole).toString(); }
 
 void fill_lb_tree(QTreeWidget* tv, const lists::CachedList<Lb>& list)
 {
@@ -11,7 +10,7 @@ void fill_lb_tree(QTreeWidget* tv, const lists::CachedList<Lb>& list)
     int cur = 0;                    // prev 在树里的实际层次
     for (const Lb& e : list) {
         auto* node = new QTreeWidgetItem(QStringList{e.mc});
-        node->setData(0, Qt::UserRole, QString(e.sy == 0 ? '_' : '=') + e.bh);
+        platform::setNodeKey(node, QString(e.sy == 0 ? '_' : '=') + e.bh);
         if (!prev || e.cc <= 1) {
             tv->addTopLevelItem(node);
             cur = 1;
@@ -26,6 +25,6 @@ void fill_lb_tree(QTreeWidget* tv, const lists::CachedList<Lb>& list)
         prev = node;
         if (e.sy != 0)
             for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
-                p->setData(0, Qt::UserRole, '=' + tree_key(p).mid(1));
+                platform::setNodeKey(p, '=' + platform::nodeCode(p));
     }
 }

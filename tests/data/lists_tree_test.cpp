@@ -3,6 +3,7 @@
 #include "data/lists_tree.h"
 #include "data/lists_wldw.h"
 #include "data/lists_wldwlb.h"
+#include "platform/window/tree.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -12,7 +13,7 @@ namespace {
 // 树写成 "键(子,子)" 的文字，便于整棵比较
 QString shape(const QTreeWidgetItem* n)
 {
-    QString s = tree_key(n);
+    QString s = platform::nodeKey(n);
     if (n->childCount()) {
         QStringList kids;
         for (int i = 0; i < n->childCount(); ++i) kids << shape(n->child(i));
