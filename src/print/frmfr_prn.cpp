@@ -3,6 +3,7 @@
 #include "print/prn_mb.h"
 #include "print/printers.h"
 #include "platform/folders.h"
+#include "platform/window/controls.h"
 #include "platform/ui/prompt.h"
 #include <QComboBox>
 #include <QFileInfo>
@@ -11,10 +12,11 @@
 #include <QPushButton>
 
 namespace {
-QLabel* label(QWidget* parent, const QString& text, const QRect& r)
+// 标签（位置按缇）
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(r);
+    auto* l = platform::addControl<QLabel>(parent, name, left, top, width, height);
+    l->setText(text);
     return l;
 }
 }
@@ -24,45 +26,36 @@ frmfr_prn::frmfr_prn(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmfr_prn"));
     setWindowTitle(QStringLiteral("打印、保存为文件。。。"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(520, 240);
+    setFixedSize(platform::twipsToPixels(7800), platform::twipsToPixels(3600));
 
-    lbmain = label(this, windowTitle(), QRect(0, 10, 520, 40));
-    lbmain->setObjectName(QStringLiteral("lbmain"));
+    lbmain = label(this, "lbmain", windowTitle(), 0, 150, 7800, 600);
     lbmain->setAlignment(Qt::AlignCenter);
     QFont big(QStringLiteral("楷体_GB2312"), 18, QFont::Bold);
     lbmain->setFont(big);
 
-    lbywlx = label(this, QString(), QRect(0, 0, 0, 0));
-    lbywlx->setObjectName(QStringLiteral("lbywlx"));
+    lbywlx = label(this, "lbywlx", QString(), 0, 0, 0, 0);
     lbywlx->hide();
 
-    label(this, QStringLiteral("当前格式文件："), QRect(20, 62, 100, 22));
-    txtfilename = new QLineEdit(this);
-    txtfilename->setObjectName(QStringLiteral("txtfilename"));
-    txtfilename->setGeometry(120, 62, 380, 22);
+    label(this, "", QStringLiteral("当前格式文件："), 300, 930, 1500, 330);
+    txtfilename = platform::addControl<QLineEdit>(this, "txtfilename", 1800, 930, 5700, 330);
     txtfilename->setReadOnly(true);
     txtfilename->setFrame(false);
 
-    label(this, QStringLiteral("输出到打印机："), QRect(20, 96, 100, 24));
-    cmbprinter = new QComboBox(this);
-    cmbprinter->setObjectName(QStringLiteral("cmbprinter"));
-    cmbprinter->setGeometry(120, 96, 380, 24);
+    label(this, "", QStringLiteral("输出到打印机："), 300, 1440, 1500, 360);
+    cmbprinter = platform::addControl<QComboBox>(this, "cmbprinter", 1800, 1440, 5700, 360);
 
-    label(this, QStringLiteral("打印份数："), QRect(20, 130, 100, 24));
-    cmbFR_print_Copies = new QComboBox(this);
-    cmbFR_print_Copies->setObjectName(QStringLiteral("cmbFR_print_Copies"));
-    cmbFR_print_Copies->setGeometry(120, 130, 80, 24);
+    label(this, "", QStringLiteral("打印份数："), 300, 1950, 1500, 360);
+    cmbFR_print_Copies = platform::addControl<QComboBox>(this, "cmbFR_print_Copies", 1800, 1950, 1200, 360);
 
     auto button = [&](QPushButton*& b, const char* name, const QString& text, int x, int w) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 180, w, 36);
+        b = platform::addControl<QPushButton>(this, name, x, 2700, w, 540);
+        b->setText(text);
         b->setAutoDefault(false);
     };
-    button(cmdprn, "cmdprn", QStringLiteral("&P 打 印"), 20, 110);
-    button(cmdpre, "cmdpre", QStringLiteral("&V 打印预览"), 140, 110);
-    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O 导出成excel文件"), 260, 140);
-    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 410, 90);
+    button(cmdprn, "cmdprn", QStringLiteral("&P 打 印"), 300, 1650);
+    button(cmdpre, "cmdpre", QStringLiteral("&V 打印预览"), 2100, 1650);
+    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O 导出成excel文件"), 3900, 2100);
+    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 6150, 1350);
     connect(cmdprn, &QPushButton::clicked, this, &frmfr_prn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmfr_prn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmfr_prn::cmdouttoexcel_Click);
@@ -86,11 +79,7 @@ void frmfr_prn::choose(const QString& kind)
     f.check_filename();
     f.cmdpre->setEnabled(true);
     f.cmdprn->setEnabled(true);
-    ui::Prompt p;
-    p.kind = ui::Prompt::Modal;
-    p.text = f.objectName();
-    p.window = &f;
-    ui::ask(p);
+    ui::showModal(&f);
 }
 
 void frmfr_prn::check_filename()
@@ -133,11 +122,7 @@ void frmfr_prn::cmdprn_Click()
 void frmfr_prn::cmdouttoexcel_Click()
 {
     if (!haveTemplate()) return;
-    ui::Prompt p;
-    p.kind = ui::Prompt::SaveFile;
-    p.defaultText = platform::programFolder();
-    p.filter = QStringLiteral("输出到文件：Excel |*.xls");
-    const QString file = ui::ask(p).text;
+    const QString file = ui::saveFileDialog(QString(), QStringLiteral("输出到文件：Excel |*.xls"), platform::programFolder());
     if (file.isEmpty()) return;
     if (QFileInfo::exists(file)
         && ui::msgbox(QStringLiteral("文件存在,是否覆盖？"), ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) == ui::vbNo)

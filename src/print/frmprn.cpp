@@ -6,9 +6,10 @@
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/twips.h"
+#include "platform/window/controls.h"
+#include "platform/window/cursor.h"
+#include "platform/window/staff.h"
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -23,42 +24,30 @@
 #include <cmath>
 
 using platform::FlexGrid;
-using platform::leadingNumber;
 
 namespace {
 
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+// 标签（位置按缇）
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(x, y, w, h);
+    auto* l = platform::addControl<QLabel>(parent, name ? name : "", left, top, width, height);
+    l->setText(text);
     return l;
 }
 
-template <class W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new W(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
 // 文字框旁的上下按钮：向上加一
-QScrollBar* upDown(QWidget* parent, const char* name, int x, int y, QLineEdit* buddy)
+QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEdit* buddy)
 {
-    auto* s = control<QScrollBar>(parent, name, x, y, 17, 22);
+    auto* s = platform::addControl<QScrollBar>(parent, name, left, top, 255, 330);
     s->setOrientation(Qt::Vertical);
     s->setInvertedControls(false);
     s->setInvertedAppearance(true);
     QObject::connect(s, &QScrollBar::valueChanged, buddy, [buddy](int v) { buddy->setText(QString::number(v)); });
     return s;
 }
-
-QString current_staff_no() { return QString(); }   // 待接主窗口的工号
 
 } // namespace
 
@@ -79,87 +68,87 @@ frmprn::frmprn(QWidget* parent) : QDialog(parent)
 void frmprn::buildControls()
 {
     setWindowTitle(QStringLiteral("报表打印、导出"));
-    setFixedSize(780, 560);
+    setFixedSize(platform::twipsToPixels(11700), platform::twipsToPixels(8400));
 
-    lbmain = label(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 8, 780, 36);
+    lbmain = label(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, 11700, 540);
     lbmain->setAlignment(Qt::AlignCenter);
     QFont big = font();
     big.setPointSize(18);
     big.setBold(true);
     lbmain->setFont(big);
 
-    label(this, "Label2", QStringLiteral("打印列选择："), 10, 50, 200, 18);
-    msfprncol = control<FlexGrid>(this, "msfprncol", 10, 70, 390, 340);
+    label(this, "Label2", QStringLiteral("打印列选择："), 150, 750, 3000, 270);
+    msfprncol = platform::addControl<FlexGrid>(this, "msfprncol", 150, 1050, 5850, 5100);
     connect(msfprncol, &FlexGrid::clicked, this, &frmprn::msfprncol_Click);
     connect(msfprncol, &FlexGrid::scrolled, this, [this] {
         if (tt_yd_prn_pfd->isVisible()) tt_commit();
     });
-    tt_yd_prn_pfd = control<QComboBox>(this, "tt_yd_prn_pfd", 0, 0, 80, 22);
+    tt_yd_prn_pfd = platform::addControl<QComboBox>(this, "tt_yd_prn_pfd", 0, 0, 1200, 330);
     tt_yd_prn_pfd->setEditable(true);
     tt_yd_prn_pfd->hide();
     tt_yd_prn_pfd->installEventFilter(this);
     tt_yd_prn_pfd->lineEdit()->installEventFilter(this);
 
     auto wrap = [](QLabel* l) { l->setWordWrap(true); return l; };
-    wrap(label(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 10, 416, 390, 34));
-    wrap(label(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 10, 452, 390, 34));
-    wrap(label(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 10, 488, 390, 34));
+    wrap(label(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 150, 6240, 5850, 510));
+    wrap(label(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 150, 6780, 5850, 510));
+    wrap(label(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 150, 7320, 5850, 510));
 
-    Frame2 = control<QGroupBox>(this, "Frame2", 415, 50, 355, 120);
+    Frame2 = platform::addControl<QGroupBox>(this, "Frame2", 6225, 750, 5325, 1800);
     Frame2->setTitle(QStringLiteral("打印行范围"));
-    optarea = control<QRadioButton>(Frame2, "optarea", 10, 24, 60, 22);
+    optarea = platform::addControl<QRadioButton>(Frame2, "optarea", 150, 360, 900, 330);
     optarea->setText(QStringLiteral("从第"));
     optarea->setChecked(true);
-    txtrow1 = control<QLineEdit>(Frame2, "txtrow1", 70, 24, 60, 22);
-    udrow1 = upDown(Frame2, "udrow1", 130, 24, txtrow1);
-    label(Frame2, "Label6", QStringLiteral("行 到 第"), 155, 24, 60, 22);
-    txtrow2 = control<QLineEdit>(Frame2, "txtrow2", 215, 24, 60, 22);
-    udrow2 = upDown(Frame2, "udrow2", 275, 24, txtrow2);
-    label(Frame2, "Label8", QStringLiteral("行"), 300, 24, 30, 22);
-    Optsel = control<QRadioButton>(Frame2, "Optsel", 10, 56, 70, 22);
+    txtrow1 = platform::addControl<QLineEdit>(Frame2, "txtrow1", 1050, 360, 900, 330);
+    udrow1 = upDown(Frame2, "udrow1", 1950, 360, txtrow1);
+    label(Frame2, "Label6", QStringLiteral("行 到 第"), 2325, 360, 900, 330);
+    txtrow2 = platform::addControl<QLineEdit>(Frame2, "txtrow2", 3225, 360, 900, 330);
+    udrow2 = upDown(Frame2, "udrow2", 4125, 360, txtrow2);
+    label(Frame2, "Label8", QStringLiteral("行"), 4500, 360, 450, 330);
+    Optsel = platform::addControl<QRadioButton>(Frame2, "Optsel", 150, 840, 1050, 330);
     Optsel->setText(QStringLiteral("自定义"));
-    txtsel = control<QLineEdit>(Frame2, "txtsel", 80, 56, 260, 22);
-    label(Frame2, "Label3", QStringLiteral("（录入格式： 1,2,3,5-12）"), 80, 84, 260, 22);
-    lbrow = label(this, "lbrow", QString(), 415, 174, 355, 18);
+    txtsel = platform::addControl<QLineEdit>(Frame2, "txtsel", 1200, 840, 3900, 330);
+    label(Frame2, "Label3", QStringLiteral("（录入格式： 1,2,3,5-12）"), 1200, 1260, 3900, 330);
+    lbrow = label(this, "lbrow", QString(), 6225, 2610, 5325, 270);
     connect(optarea, &QRadioButton::toggled, this, &frmprn::rowMode);
     for (QLineEdit* e : {txtrow1, txtrow2}) e->installEventFilter(this);
 
-    auto* frame1 = control<QGroupBox>(this, "Frame1", 415, 196, 355, 58);
+    auto* frame1 = platform::addControl<QGroupBox>(this, "Frame1", 6225, 2940, 5325, 870);
     frame1->setTitle(QStringLiteral("输出到打印机："));
-    cmbprinter = control<QComboBox>(frame1, "cmbprinter", 10, 24, 335, 24);
+    cmbprinter = platform::addControl<QComboBox>(frame1, "cmbprinter", 150, 360, 5025, 360);
 
-    auto* frame4 = control<QGroupBox>(this, "Frame4", 415, 260, 355, 120);
+    auto* frame4 = platform::addControl<QGroupBox>(this, "Frame4", 6225, 3900, 5325, 1800);
     frame4->setTitle(QStringLiteral("打印"));
-    label(frame4, nullptr, QStringLiteral("打印份数："), 10, 24, 80, 24);
-    cmbFR_print_Copies = control<QComboBox>(frame4, "cmbFR_print_Copies", 90, 24, 70, 24);
-    label(frame4, nullptr, QStringLiteral("打印方向："), 10, 54, 80, 24);
-    optfx_z = control<QRadioButton>(frame4, "optfx_z", 90, 54, 70, 24);
+    label(frame4, nullptr, QStringLiteral("打印份数："), 150, 360, 1200, 360);
+    cmbFR_print_Copies = platform::addControl<QComboBox>(frame4, "cmbFR_print_Copies", 1350, 360, 1050, 360);
+    label(frame4, nullptr, QStringLiteral("打印方向："), 150, 810, 1200, 360);
+    optfx_z = platform::addControl<QRadioButton>(frame4, "optfx_z", 1350, 810, 1050, 360);
     optfx_z->setText(QStringLiteral("纵向"));
-    optfx_h = control<QRadioButton>(frame4, "optfx_h", 170, 54, 70, 24);
+    optfx_h = platform::addControl<QRadioButton>(frame4, "optfx_h", 2550, 810, 1050, 360);
     optfx_h->setText(QStringLiteral("横向"));
-    label(frame4, nullptr, QStringLiteral("字体尺寸："), 10, 84, 80, 24);
-    cmbfontsize = control<QComboBox>(frame4, "cmbfontsize", 90, 84, 70, 24);
+    label(frame4, nullptr, QStringLiteral("字体尺寸："), 150, 1260, 1200, 360);
+    cmbfontsize = platform::addControl<QComboBox>(frame4, "cmbfontsize", 1350, 1260, 1050, 360);
 
-    label(this, nullptr, QStringLiteral("主标题："), 415, 392, 60, 24);
-    txtmaintitle = control<QLineEdit>(this, "txtmaintitle", 475, 392, 295, 24);
-    label(this, nullptr, QStringLiteral("副标题："), 415, 424, 60, 24);
-    txtsectitle = control<QLineEdit>(this, "txtsectitle", 475, 424, 295, 24);
+    label(this, nullptr, QStringLiteral("主标题："), 6225, 5880, 900, 360);
+    txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
+    label(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
+    txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
 
     auto button = [&](QPushButton*& b, const char* name, const QString& text, int x, int w) {
-        b = control<QPushButton>(this, name, x, 500, w, 40);
+        b = platform::addControl<QPushButton>(this, name, x, 7500, w, 600);
         b->setText(text);
         b->setAutoDefault(false);
     };
-    button(cmdprn, "cmdprn", QStringLiteral("&P打 印"), 415, 80);
-    button(cmdpre, "cmdpre", QStringLiteral("&V打印预览"), 500, 85);
-    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 590, 110);
-    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 705, 65);
+    button(cmdprn, "cmdprn", QStringLiteral("&P打 印"), 6225, 1200);
+    button(cmdpre, "cmdpre", QStringLiteral("&V打印预览"), 7500, 1275);
+    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 8850, 1650);
+    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 10575, 975);
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);
     connect(cmdclose, &QPushButton::clicked, this, &frmprn::cmdclose_Click);
 
-    msf_prn_pre = control<FlexGrid>(this, "msf_prn_pre", 0, 0, 10, 10);
+    msf_prn_pre = platform::addControl<FlexGrid>(this, "msf_prn_pre", 0, 0, 150, 150);
     msf_prn_pre->hide();
     lbmsf_prn_pre = label(this, "lbmsf_prn_pre", QString(), 0, 0, 0, 0);
     lbmsf_prn_pre->hide();
@@ -248,7 +237,7 @@ void frmprn::fill_prncol()
     rowMode();
     txtrow1->setText(QStringLiteral("1"));
     txtrow2->setText(QString::number(n));
-    if (leadingNumber(txtrow1->text()) > leadingNumber(txtrow2->text())) cmdprn->setEnabled(false);
+    if (text_value(txtrow1->text()) > text_value(txtrow2->text())) cmdprn->setEnabled(false);
 }
 
 void frmprn::msfprncol_Click()
@@ -272,7 +261,7 @@ void frmprn::msfprncol_Click()
         const QRect cell = g->cellRect();
         tt_yd_prn_pfd->clear();
         for (int i = 1; i < g->rows(); ++i) tt_yd_prn_pfd->addItem(QString::number(i));
-        editOld_ = whole_number(leadingNumber(g->textMatrix(r, c)));
+        editOld_ = whole_number(text_value(g->textMatrix(r, c)));
         tt_yd_prn_pfd->setEditText(QString::number(editOld_));
         tt_yd_prn_pfd->setGeometry(g->x() + cell.x(), g->y() + cell.y() + platform::twipsToPixels(10), cell.width(),
                                    tt_yd_prn_pfd->sizeHint().height());
@@ -290,7 +279,7 @@ void frmprn::tt_commit()
     tt_yd_prn_pfd->hide();
     FlexGrid* g = msfprncol;
     const int curRow = g->row(), curCol = g->col();
-    const long v = whole_number(leadingNumber(tt_yd_prn_pfd->currentText()));
+    const long v = whole_number(text_value(tt_yd_prn_pfd->currentText()));
     if (v != editOld_) {
         g->setTextMatrix(editRow_, editCol_, QString::number(double(v) - 0.1));
         g->setRow(1);
@@ -333,15 +322,15 @@ bool frmprn::eventFilter(QObject* watched, QEvent* event)
 void frmprn::leaveRow1()
 {
     const int n = dataRows();
-    if (leadingNumber(txtrow1->text()) < 1) txtrow1->setText(QStringLiteral("1"));
-    if (leadingNumber(txtrow1->text()) > n) txtrow1->setText(QString::number(n));
+    if (text_value(txtrow1->text()) < 1) txtrow1->setText(QStringLiteral("1"));
+    if (text_value(txtrow1->text()) > n) txtrow1->setText(QString::number(n));
 }
 
 void frmprn::leaveRow2()
 {
     const int n = dataRows();
-    if (leadingNumber(txtrow2->text()) > n) txtrow2->setText(QString::number(n));
-    if (leadingNumber(txtrow2->text()) < 1) txtrow2->setText(QStringLiteral("1"));
+    if (text_value(txtrow2->text()) > n) txtrow2->setText(QString::number(n));
+    if (text_value(txtrow2->text()) < 1) txtrow2->setText(QStringLiteral("1"));
 }
 
 void frmprn::rowMode()
@@ -355,8 +344,8 @@ bool frmprn::get_prn_rows()
 {
     rows_.clear();
     if (optarea->isChecked()) {
-        const long s = whole_number(leadingNumber(txtrow1->text()));
-        const long e = whole_number(leadingNumber(txtrow2->text()));
+        const long s = whole_number(text_value(txtrow1->text()));
+        const long e = whole_number(text_value(txtrow2->text()));
         for (long v = s; v <= e; ++v) rows_.push_back(int(v));
         return true;
     }
@@ -369,7 +358,7 @@ bool frmprn::get_prn_rows()
 void frmprn::do_msf_prn()
 {
     const int n = dataRows();
-    const double r1 = std::floor(leadingNumber(txtrow1->text())), r2 = std::floor(leadingNumber(txtrow2->text()));
+    const double r1 = std::floor(text_value(txtrow1->text())), r2 = std::floor(text_value(txtrow2->text()));
     if (r1 < 1 || r2 < 1 || r2 < r1 || r2 > n || r1 > n) {
         ui::msgbox(QStringLiteral("行范围值输入错误,打印失败"), ui::vbInformation, QStringLiteral("提示"));
         return;
@@ -385,7 +374,7 @@ void frmprn::do_msf_prn()
         col_.clear();
         for (int r = 1; r < msfprncol->rows(); ++r)
             if (msfprncol->textMatrix(r, 0) == kYes)
-                col_ << int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
+                col_ << int(whole_number(text_value(msfprncol->textMatrix(r, 1))));
         if (col_.isEmpty()) {
             ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
             reject();
@@ -422,20 +411,26 @@ bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
         work.setCols(0);
         work.setRows(0);
     }
+    platform::WaitCursor wait;
     try {
         set_frzd_msf(work.cols());
         make_frb();
         add_frhz_values(QStringLiteral("查询报表"),
-                        msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), current_staff_no()));
+                        msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber()));
         QString kind = QStringLiteral("查询报表");
-        if (g_cl_fs == QStringLiteral("修改")) return prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, 1);
-        const double fontSize = leadingNumber(cmbfontsize->currentText());
+        if (g_cl_fs == QStringLiteral("修改")) {
+            wait.release();
+            return prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, 1);
+        }
+        const double fontSize = text_value(cmbfontsize->currentText());
         write_msf_prn_rows(work, rows_, g_cl_fs == QStringLiteral("保存文件_excel"), gridFont, fontSize);
         g_dybg_ztdx = whole_number(fontSize);
         g_dybg_zzpl = optfx_h->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向");
+        wait.release();
         prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, work.rows());
         return true;
     } catch (const dao::DaoError& e) {
+        wait.release();
         ui::msgbox(QStringLiteral("打印操作失败: ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r'
                        + QStringLiteral("请稍后再试，或与系统管理员联系"),
                    ui::vbCritical, QStringLiteral("提示"));
@@ -445,7 +440,7 @@ bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
 
 void frmprn::cmdprn_Click()
 {
-    g_dy_fs = whole_number(leadingNumber(cmbFR_print_Copies->currentText()));
+    g_dy_fs = whole_number(text_value(cmbFR_print_Copies->currentText()));
     g_cl_fs = QStringLiteral("打印");
     do_msf_prn();
 }
@@ -458,22 +453,19 @@ void frmprn::cmdpre_Click()
 
 void frmprn::cmdouttoexcel_Click()
 {
-    ui::Prompt p;
-    p.kind = ui::Prompt::SaveFile;
-    p.defaultText = platform::programFolder();
-    p.filter = QStringLiteral("输出到文件：Excel |*.xls");
-    const QString file = ui::ask(p).text;
+    const QString file = ui::saveFileDialog(QString(), QStringLiteral("输出到文件：Excel |*.xls"), platform::programFolder());
     if (file.isEmpty()) return;
     if (QFileInfo::exists(file)
         && ui::msgbox(QStringLiteral("文件存在,是否覆盖？"), ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) == ui::vbNo)
         return;
     g_bc_lj = QFileInfo(file).absoluteFilePath();
     g_cl_fs = QStringLiteral("保存文件_excel");
+    platform::WaitCursor wait;
     do_msf_prn();
 }
 
 void frmprn::cmdclose_Click()
 {
-    QCoreApplication::processEvents();
+    platform::doEvents();
     if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo) reject();
 }

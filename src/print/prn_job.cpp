@@ -5,7 +5,7 @@
 #include "platform/dao/convention.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
-#include <QCoreApplication>
+#include "platform/window/cursor.h"
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -57,7 +57,7 @@ bool runProgram()
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     g_running = true;
     struct Idle { ~Idle() { g_running = false; } } idle;
-    QCoreApplication::processEvents();
+    platform::doEvents();
     p.start();
     if (!p.waitForStarted()) {
         ui::msgbox(QStringLiteral("打印程序无法启动：") + '\r' + prog + '\r' + p.errorString());
@@ -65,7 +65,7 @@ bool runProgram()
     }
     if (p.state() != QProcess::NotRunning) loop.exec();
     if (p.state() != QProcess::NotRunning) p.waitForFinished(-1);
-    QCoreApplication::processEvents();
+    platform::doEvents();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         QString why = QString::fromUtf8(p.readAllStandardError()).trimmed();
         if (why.isEmpty()) why = p.errorString();
@@ -109,7 +109,7 @@ bool prn_busy_refused()
 bool prn_fr_start(QString& kind, bool showDialog, bool showPrinterDialog, long rowCount)
 {
     struct ClearAction { ~ClearAction() { g_cl_fs.clear(); } } clearAction;
-    QCoreApplication::processEvents();
+    platform::doEvents();
     if (prn_busy_refused()) return false;
 
     if (g_cl_fs == QStringLiteral("修改") && kind == QStringLiteral("查询报表")) {

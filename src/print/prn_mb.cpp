@@ -1,7 +1,7 @@
 #include "print/prn_mb.h"
 #include "data/db.h"
 #include "data/schema.h"
-#include <QCoreApplication>
+#include "platform/window/cursor.h"
 
 namespace {
 const QString kTable = QStringLiteral("打印格式文件表");
@@ -21,7 +21,7 @@ bool make_prn_mbb()
 
 QString get_prn_mb(const QString& kind)
 {
-    QCoreApplication::processEvents();
+    platform::doEvents();
     QString name;
     dao::guarded(dao::Reads, [&] {
         dao::Database db = openSys(true);
@@ -33,7 +33,7 @@ QString get_prn_mb(const QString& kind)
 
 bool save_prn_mb(const QString& kind, const QString& fileName)
 {
-    QCoreApplication::processEvents();
+    platform::doEvents();
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openSys(true);
         dao::Recordset rs = db.openRecordset(kSelect, dao::dbOpenDynaset, {kind});

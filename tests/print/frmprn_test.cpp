@@ -5,6 +5,7 @@
 #include "data/settings_xtxx.h"
 #include "fixtures/databases.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/staff.h"
 #include "support/printers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
@@ -25,6 +26,9 @@ TEST(GridPrintCalc, WidthValueAlignmentAndBlanks)
     EXPECT_EQ(prn_col_width(1200, 9, 10), 91);
     EXPECT_EQ(prn_col_width(1200, 9, 9), 84);
     EXPECT_EQ(prn_col_width(0, 9, 10), 0);
+    const std::pair<QString, double> values[] = {{"12abc", 12}, {"  -3.5", -3.5}, {"abc", 0}, {"", 0},
+                                                 {".5", 0.5}, {"1,234", 1}, {"+7", 7}};
+    for (const auto& [text, v] : values) EXPECT_EQ(text_value(text), v) << text.toStdString();
     EXPECT_EQ(whole_number(2.5), 2);
     EXPECT_EQ(whole_number(3.5), 4);
     EXPECT_EQ(whole_number(-0.5), 0);
@@ -168,6 +172,7 @@ TEST_F(GridPrintTest, GetDataListsVisibleColumnsAndFillsTheChooser)
 TEST_F(GridPrintTest, ExportWritesChosenRowsColumnsHeaderRowsAndTitles)
 {
     UiScript ui;
+    platform::setMainStaffNumber("ADMIN");
     f.txtmaintitle->setText("O'Neil 的报表");
     f.Optsel->setChecked(true);
     f.txtsel->setText("3-4,1");
@@ -185,12 +190,13 @@ TEST_F(GridPrintTest, ExportWritesChosenRowsColumnsHeaderRowsAndTitles)
     EXPECT_EQ(table(fr::mx_k), QList<QStringList>({{"100", "91", "91", "91", "91"}}));
     const QList<QStringList> hz = table(fr::hz);
     ASSERT_EQ(hz.size(), 1);
-    EXPECT_EQ(hz[0].mid(1), QStringList({"柘岚商贸", "", "", "0571-1234", "", "", "", "", "", "", "", "", "",
+    EXPECT_EQ(hz[0].mid(1), QStringList({"柘岚商贸", "", "", "0571-1234", "", "", "", "", "", "", "", "ADMIN", "",
                                          "O'Neil 的报表", "起始时间：2024-01-01"}));
     EXPECT_EQ(open_prn_tempfile().fieldNames(fr::hz).mid(1), frhz_names("查询报表"));
     EXPECT_EQ(param("处理方式"), "保存文件_excel");
     EXPECT_EQ(param("表格行数"), "12");             // 整个表格的行数
     EXPECT_EQ(param("报表文件名"), kExportTemplate);
+    platform::setMainStaffNumber("");
 }
 
 TEST_F(GridPrintTest, PreviewAddsBlanksAndTakesFontAndOrientation)
@@ -329,6 +335,25 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         EXPECT_FALSE(f.cmdprn->isEnabled());
         EXPECT_EQ(f.msfprncol->rows(), 0);
         EXPECT_EQ(cols, QList<int>({0, 1}));
+    }
+    {
+        // 打印格式设置窗口修改报表模板：新窗口，不给表格，不写明细
+        QFile p(prn_program_path());
+        p.open(QIODevice::WriteOnly);
+        p.write("#!/bin/sh\nexit 0\n");
+        p.close();
+        p.setPermissions(p.permissions() | QFile::ExeOwner);
+        frmprn f;
+        f.cmbprinter->addItem("HP");
+        f.cmbprinter->setCurrentIndex(0);
+        g_cl_fs = "修改";
+        EXPECT_TRUE(f.fr_prn_msf(true, true));
+        dao::Database db = open_prn_tempfile();
+        EXPECT_EQ(db.fieldNames(fr::mx), QStringList({"单据_序号"}));
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM [fr表_mx]").toLong(), 0);
+        EXPECT_EQ(db.scalar("SELECT [值] FROM [参数] WHERE [参数名]='业务类型'").toString(), "修改格式");
+        EXPECT_EQ(db.scalar("SELECT [值] FROM [参数] WHERE [参数名]='表格行数'").toString(), "1");
+        EXPECT_EQ(db.fieldNames(fr::hz).size(), 16);
     }
     {
         frmprn f;
