@@ -1,0 +1,147 @@
+#include "print/frmprnset_readme.h"
+#include "platform/folders.h"
+#include "platform/window/controls.h"
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+constexpr int kStrip = 630;          // 顶上按钮条的高（缇）
+
+QLabel* text(QWidget* page, const QString& s, int left, int top, int width, int height, bool heading = false)
+{
+    auto* l = platform::addControl<QLabel>(page, "", left, top, width, height);
+    l->setText(s);
+    if (heading) {
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() + 4);
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QLabel* picture(QWidget* page, const char* name, const QString& file, int left, int top)
+{
+    auto* l = platform::addControl<QLabel>(page, name, left, top, 0, 0);
+    const QPixmap p(QStringLiteral(":/print/help/") + file);
+    l->setPixmap(p);
+    l->resize(p.size());
+    return l;
+}
+
+QFrame* shape(QWidget* page, QFrame::Shape kind, int left, int top, int width, int height)
+{
+    auto* f = platform::addControl<QFrame>(page, "", left, top, width, height);
+    f->setFrameShape(kind);
+    f->setStyleSheet(QStringLiteral("color: red"));
+    return f;
+}
+
+} // namespace
+
+frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmprnset_readme"));
+    setWindowTitle(QStringLiteral("打印修改格式说明"));
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setStyleSheet(QStringLiteral("frmprnset_readme, QWidget#page { background: white; }"));
+    resize(1024, 720);
+    setWindowState(Qt::WindowMaximized);
+
+    auto button = [&](const char* name, const QString& caption, int left) {
+        auto* b = platform::addControl<QPushButton>(this, name, left, 90, 1365, 465);
+        b->setText(caption);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdup = button("cmdup", QStringLiteral("上一页"), 90);
+    cmdnext = button("cmdnext", QStringLiteral("下一页"), 1485);
+    cmdclose = button("cmdclose", QStringLiteral("关 闭"), 2880);
+    connect(cmdup, &QPushButton::clicked, this, [this] {
+        --page;
+        cmd_disp();
+    });
+    connect(cmdnext, &QPushButton::clicked, this, [this] {
+        ++page;
+        cmd_disp();
+    });
+    connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
+
+    text(this, QStringLiteral("视频动态操作演示，请点击下面的地址下载，查看"), 4500, 30, 6000, 270);
+    imgwww = platform::addControl<QLabel>(this, "imgwww", 4500, 315, 300, 300);
+    imgwww->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(18, 18));
+    imgwww->setCursor(Qt::PointingHandCursor);
+    imgwww->installEventFilter(this);
+    lbdown_prnhelp = text(this, QStringLiteral("鼠标单击下载：") + videoAddress(), 4860, 330, 9000, 270);
+    lbdown_prnhelp->setObjectName(QStringLiteral("lbdown_prnhelp"));
+
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new QWidget(this);
+        p->setObjectName(QStringLiteral("page"));
+        p->setAttribute(Qt::WA_StyledBackground);
+        pic << p;
+    }
+    // 第 0 页：导出为文件
+    QWidget* p0 = pic[0];
+    text(p0, QStringLiteral("报表、单据导出为文件的操作方法："), 300, 300, 9000, 450, true);
+    text(p0, QStringLiteral("1、在打印窗口点击“&V预览、导出为文件”按钮"), 600, 1050, 9000, 330)->setTextFormat(Qt::PlainText);
+    picture(p0, "img_frmprn", QStringLiteral("frmprn.png"), 600, 1500);
+    text(p0, QStringLiteral("2、在显示出的打印预览窗口"), 12600, 1050, 3600, 330);
+    text(p0, QStringLiteral("点击上面的图标     "), 16200, 1050, 3000, 330);
+    text(p0, QStringLiteral("或是在“打印预览”窗口单击鼠标右键。"), 12600, 1500, 6000, 330);
+    picture(p0, "img_preview", QStringLiteral("preview.png"), 12600, 2100);
+    text(p0, QStringLiteral("选择导出成excel(OLE)  xml  图片等文件"), 12600, 10200, 6000, 330);
+    shape(p0, QFrame::Box, 12540, 2040, 12120, 7920);
+    shape(p0, QFrame::HLine, 16200, 1380, 2400, 30);
+    shape(p0, QFrame::HLine, 12600, 10530, 5400, 30);
+    // 第 1 页：纸张大小
+    QWidget* p1 = pic[1];
+    text(p1, QStringLiteral("纸张大小的设置："), 300, 300, 9000, 450, true);
+    text(p1, QStringLiteral("1、进入单据修改窗口，点击左上角的【文件】菜单--选择：【页面设置】"), 600, 1050, 14000, 330);
+    picture(p1, "img_editor", QStringLiteral("editor.png"), 600, 1500);
+    shape(p1, QFrame::Box, 540, 1440, 12120, 7920);
+    // 第 2 到 4 页：各一张图
+    picture(pic[2], "img0", QStringLiteral("frmfr_prn.png"), 300, 300);
+    picture(pic[3], "img1", QStringLiteral("page.png"), 300, 300);
+    picture(pic[4], "img2", QStringLiteral("editor.png"), 300, 300);
+
+    page = 0;
+    cmd_disp();
+}
+
+QString frmprnset_readme::videoAddress() const
+{
+    return platform::iniSetting(QStringLiteral("print/help_video")).toString();
+}
+
+void frmprnset_readme::cmd_disp()
+{
+    const int top = platform::twipsToPixels(kStrip);
+    for (int i = 0; i < pic.size(); ++i) {
+        pic[i]->setVisible(i == page);
+        if (i == page) pic[i]->setGeometry(0, top, width(), height() - top);
+    }
+    cmdup->setEnabled(true);
+    cmdnext->setEnabled(true);
+    if (page == 0) {
+        cmdup->setEnabled(false);
+        if (isVisible()) cmdnext->setFocus();
+    } else if (page == 4) {
+        cmdnext->setEnabled(false);
+        if (isVisible()) cmdup->setFocus();
+    }
+}
+
+bool frmprnset_readme::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgwww && event->type() == QEvent::MouseButtonRelease && !videoAddress().isEmpty())
+        QDesktopServices::openUrl(QUrl::fromUserInput(videoAddress()));
+    return QDialog::eventFilter(watched, event);
+}
