@@ -139,6 +139,13 @@ TEST(GridTable, SortCodesOrderNumbersAndTexts)
     }
 }
 
+TEST(GridTable, LeadingNumberReadsLikeVal)
+{
+    const std::pair<const char*, double> cases[] = {
+        {" 12abc", 12}, {"-3.5e2x", -350}, {"1,234.5", 1}, {".5", 0.5}, {"abc", 0}, {"", 0}, {"+7", 7}, {"2e", 2}};
+    for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(text)), value) << text;
+}
+
 TEST(GridTable, SortUsesKeyColumnsLeftToRightAndMovesWholeRows)
 {
     GridTable t = tableOf(3, {"b\t2\tx", "a\t9\ty", "b\t10\tz", "a\t1\tw"});

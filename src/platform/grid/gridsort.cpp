@@ -1,7 +1,6 @@
 // 表格的排序：行范围、键列范围、原来的排序方式代码
 #include "platform/grid/gridtable.h"
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
 #include <cstdlib>
@@ -13,8 +12,8 @@ namespace {
 
 bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// 读开头的数；返回整段文字（去掉首尾空白）是否恰好是这个数
-bool scanNumber(const QString& s, double& value)
+// 读开头的数；thousands 时数字间的逗号是千分位。返回整段文字（去掉首尾空白）是否恰好是这个数
+bool scanNumber(QStringView s, double& value, bool thousands)
 {
     const QChar* p = s.constData();
     const int n = int(s.size());
@@ -29,7 +28,7 @@ bool scanNumber(const QString& s, double& value)
         if (asciiDigit(p[i])) {
             put(p[i]);
             digits = true;
-        } else if (!(p[i] == u',' && digits && i + 1 < n && asciiDigit(p[i + 1]))) {
+        } else if (!(thousands && p[i] == u',' && digits && i + 1 < n && asciiDigit(p[i + 1]))) {
             break;
         }
         ++i;
@@ -59,14 +58,22 @@ bool scanNumber(const QString& s, double& value)
     return i == n;
 }
 
+// 数值排序读单元格：开头的数，金额里的千分位逗号也认
+double sortNumber(QStringView s)
+{
+    double v = 0;
+    scanNumber(s, v, true);
+    return v;
+}
+
 enum class Kind { Generic, Numeric, Text };
 
 } // namespace
 
-double leadingNumber(const QString& s)
+double leadingNumber(QStringView s)
 {
     double v = 0;
-    scanNumber(s, v);
+    scanNumber(s, v, false);
     return v;
 }
 
@@ -89,29 +96,24 @@ void GridTable::sort(int row1, int row2, int col1, int col2, int code)
     collator.setCaseSensitivity(code >= flexSortStringAscending ? Qt::CaseSensitive : Qt::CaseInsensitive);
 
     const int n = row2 - row1 + 1;
-    auto cell = [&](int i, int c) { return rowText(rows_[size_t(row1 + i)], c); };
+    auto cell = [&](int i, int c) { return cellView(rows_[size_t(row1 + i)], c); };
 
-    // 第一键列预先算好：数值或排序键；其余键列只在前面相等时才比较
+    // 数值排序的第一键列预先读好；其余只在前面的键相等时才比较（文字直接比较，不复制）
     std::vector<double> firstNum;
-    std::vector<QCollatorSortKey> firstKey;
     if (kind == Kind::Numeric) {
         firstNum.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) firstNum.push_back(leadingNumber(cell(i, col1)));
-    } else if (kind == Kind::Text) {
-        firstKey.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) firstKey.push_back(collator.sortKey(cell(i, col1)));
+        for (int i = 0; i < n; ++i) firstNum.push_back(sortNumber(cell(i, col1)));
     }
 
     auto compareCell = [&](int a, int b, int c) -> int {
         if (c == col1 && kind == Kind::Numeric)
             return firstNum[size_t(a)] < firstNum[size_t(b)] ? -1 : firstNum[size_t(a)] > firstNum[size_t(b)] ? 1 : 0;
-        if (c == col1 && kind == Kind::Text) return firstKey[size_t(a)].compare(firstKey[size_t(b)]);
-        const QString x = cell(a, c), y = cell(b, c);
+        const QStringView x = cell(a, c), y = cell(b, c);
         double u = 0, v = 0;
-        if (kind == Kind::Numeric || (kind == Kind::Generic && scanNumber(x, u) && scanNumber(y, v))) {
+        if (kind == Kind::Numeric || (kind == Kind::Generic && scanNumber(x, u, true) && scanNumber(y, v, true))) {
             if (kind == Kind::Numeric) {
-                u = leadingNumber(x);
-                v = leadingNumber(y);
+                u = sortNumber(x);
+                v = sortNumber(y);
             }
             return u < v ? -1 : u > v ? 1 : 0;
         }

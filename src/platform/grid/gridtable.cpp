@@ -25,13 +25,17 @@ void GridTable::setCellEnd(QString& s, int c, int end)
     p[1] = QChar(ushort(uint(end) >> 16));
 }
 
+QStringView GridTable::cellView(const Row& row, int c) const
+{
+    if (row.s.isNull()) return {};
+    const int start = c == 0 ? 0 : cellEnd(row.s, c - 1);
+    return QStringView(row.s.constData() + 2 * cols_ + start, cellEnd(row.s, c) - start);
+}
+
 QString GridTable::rowText(const Row& row, int c) const
 {
-    if (row.s.isNull()) return QString();
-    int start = c == 0 ? 0 : cellEnd(row.s, c - 1);
-    int end = cellEnd(row.s, c);
-    if (end == start) return QString();
-    return QString(row.s.constData() + 2 * cols_ + start, end - start);
+    const QStringView v = cellView(row, c);
+    return v.isEmpty() ? QString() : v.toString();
 }
 
 QString GridTable::text(int r, int c) const

@@ -95,6 +95,7 @@ private:
     static void setCellEnd(QString& s, int c, int end);
     void resizeRow(Row& row, int oldCols, int newCols) const;
     QString rowText(const Row& row, int c) const;
+    QStringView cellView(const Row& row, int c) const;   // 不复制
     RowStyle& styleOf(Row& row);
     bool inside(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols_; }
 
@@ -108,7 +109,7 @@ private:
     bool mergeCells_ = false;
 };
 
-// 数值排序读单元格的办法：跳过前导空白，取开头的数（可带正负号、千分位逗号和小数），没有时为 0
-double leadingNumber(const QString& s);
+// 文字开头的数（原来的 Val）：跳过前导空白，可带正负号、小数和指数；开头不是数时为 0
+double leadingNumber(QStringView s);
 
 } // namespace platform
