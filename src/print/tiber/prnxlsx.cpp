@@ -1,8 +1,8 @@
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/prnrender.h"
 #include <QMap>
-#include <QRegularExpression>
 #include <xlsxwriter.h>
+#include <vector>
 
 namespace tiber {
 
@@ -64,7 +64,7 @@ public:
             ++row_;
         }
         for (int r = 0; r < int(job_.rows.size()) && err_ == LXW_NO_ERROR; ++r) {
-            for (int c = 0; c < width(); ++c) cell(c, value(r, c), aligns_.value(c));
+            for (int c = 0; c < width(); ++c) cell(c, value(r, c));
             ++row_;
         }
         lines(t_.footer);
@@ -126,14 +126,25 @@ private:
         keep(worksheet_write_string(ws_, row_, c, s.left(kMaxText).toUtf8().constData(), f));
     }
 
-    void cell(int c, const QString& s, Qt::Alignment a)
+    // 明细格子的格式按列缓存（数的格式再按小数位数）
+    lxw_format* cellFormat(int c, const QByteArray& num)
+    {
+        if (int(cellFormats_.size()) <= c) cellFormats_.resize(size_t(c) + 1);
+        auto& byDecimals = cellFormats_[size_t(c)];
+        const size_t k = num.isEmpty() ? 0 : size_t(num.size());   // "0" 为 1，"0.00" 为 4
+        if (byDecimals.size() <= k) byDecimals.resize(k + 1, nullptr);
+        if (!byDecimals[k]) byDecimals[k] = formats_.get(xlsxAlign(aligns_.value(c)), false, 0, true, num);
+        return byDecimals[k];
+    }
+
+    void cell(int c, const QString& s)
     {
         double v;
         QByteArray num;
         if (numeric_cell(s, &v, &num))
-            keep(worksheet_write_number(ws_, row_, c, v, formats_.get(xlsxAlign(a), false, 0, true, num)));
+            keep(worksheet_write_number(ws_, row_, c, v, cellFormat(c, num)));
         else
-            text(c, s, formats_.get(xlsxAlign(a), false, 0, true));
+            text(c, s, cellFormat(c, {}));
     }
 
     // 标题、表头与表尾行：跨全部列合并
@@ -156,6 +167,7 @@ private:
     Formats formats_;
     QList<Qt::Alignment> aligns_;
     QList<QStringList> heads_;
+    std::vector<std::vector<lxw_format*>> cellFormats_;
     lxw_row_t row_ = 0;
     lxw_error err_ = LXW_NO_ERROR;
 };
@@ -164,15 +176,26 @@ private:
 
 bool numeric_cell(const QString& text, double* value, QByteArray* format)
 {
-    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return false;
-    const int digits = m.captured(1).size() + m.captured(3).size();
-    if (digits > 15) return false;
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?，整数与小数合计不超过 15 位
+    const QChar* p = text.constData();
+    const int n = int(text.size());
+    int i = (n > 0 && p[0] == u'-') ? 1 : 0;
+    const int intStart = i;
+    while (i < n && p[i].isDigit() && p[i].unicode() < 128) ++i;
+    const int intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && p[intStart] == u'0')) return false;
+    int decimals = 0;
+    if (i < n && p[i] == u'.') {
+        ++i;
+        const int start = i;
+        while (i < n && p[i].isDigit() && p[i].unicode() < 128) ++i;
+        decimals = i - start;
+        if (decimals == 0) return false;
+    }
+    if (i != n || intDigits + decimals > 15) return false;
     bool ok = false;
     *value = text.toDouble(&ok);
     if (!ok) return false;
-    const int decimals = m.captured(3).size();
     *format = decimals ? "0." + QByteArray(decimals, '0') : QByteArray("0");
     return true;
 }
