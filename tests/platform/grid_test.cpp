@@ -129,6 +129,7 @@ TEST(GridTable, SortCodesOrderNumbersAndTexts)
         {"text ignores case, ties keep order", flexSortStringNoCaseAscending, {"b", "A2", "a1", "B"},
          {"a1", "A2", "b", "B"}},
         {"text descending", flexSortStringNoCaseDescending, {"b", "C", "a"}, {"C", "b", "a"}},
+        {"chinese text in pinyin order", flexSortStringNoCaseAscending, {"乙", "甲", "丙"}, {"丙", "甲", "乙"}},
         {"generic: numbers as numbers", flexSortGenericAscending, {"10", "9"}, {"9", "10"}},
         {"none", flexSortNone, {"b", "a"}, {"b", "a"}},
     };
@@ -279,4 +280,30 @@ TEST(FlexGrid, HeaderClickSortsAllDataRowsOnTheClickedColumns)
     EXPECT_EQ(QStringList({g.textMatrix(1, 0), g.textMatrix(2, 0), g.textMatrix(3, 0)}),
               QStringList({"3", "2", "1"}));   // A 与 a 相同，第二键 "100" 在 "4" 前（文字）
     EXPECT_EQ(g.textMatrix(0, 1), "名称");
+}
+
+TEST(FlexGrid, MouseAndKeysGiveTheOriginalsEvents)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(1);
+    for (int i = 1; i <= 5; ++i) g.addItem(QString("%1\ta%1\tb%1\tc%1").arg(i));
+    QStringList events;
+    QObject::connect(&g, &FlexGrid::clicked, [&] { events << QString("click %1,%2").arg(g.mouseRow()).arg(g.mouseCol()); });
+    QObject::connect(&g, &FlexGrid::doubleClicked, [&] { events << "dblclick"; });
+    QObject::connect(&g, &FlexGrid::keyDown, [&](int k, int s) { events << QString("down %1 %2").arg(k).arg(s); });
+    QObject::connect(&g, &FlexGrid::keyPress, [&](int a) { events << QString("press %1").arg(a); });
+
+    testsupport::clickCell(g, 2, 1);
+    EXPECT_EQ(std::tuple(g.row(), g.col(), g.rowSel(), g.colSel()), std::tuple(2, 1, 2, 1));
+    testsupport::clickCell(g, 4, 3, Qt::ShiftModifier);   // 扩展选择：row/col 不动
+    EXPECT_EQ(std::tuple(g.row(), g.col(), g.rowSel(), g.colSel()), std::tuple(2, 1, 4, 3));
+    testsupport::clickCell(g, 3, 0);                      // 点固定列选中整行
+    EXPECT_EQ(std::tuple(g.row(), g.col(), g.rowSel(), g.colSel()), std::tuple(3, 1, 3, 3));
+    testsupport::doubleClickCell(g, 5, 2);
+    EXPECT_EQ(g.row(), 5);
+    testsupport::pressKey(g.view(), Qt::Key_Return, Qt::NoModifier, "\r");
+    testsupport::pressKey(g.view(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(events, QStringList({"click 2,1", "click 4,3", "click 3,0", "click 5,2", "dblclick", "down 13 0",
+                                   "press 13", "down 40 1"}));
 }
