@@ -24,6 +24,7 @@
 #include <cmath>
 
 using platform::FlexGrid;
+using platform::leadingNumber;
 
 namespace {
 
@@ -237,7 +238,7 @@ void frmprn::fill_prncol()
     rowMode();
     txtrow1->setText(QStringLiteral("1"));
     txtrow2->setText(QString::number(n));
-    if (text_value(txtrow1->text()) > text_value(txtrow2->text())) cmdprn->setEnabled(false);
+    if (leadingNumber(txtrow1->text()) > leadingNumber(txtrow2->text())) cmdprn->setEnabled(false);
 }
 
 void frmprn::msfprncol_Click()
@@ -261,7 +262,7 @@ void frmprn::msfprncol_Click()
         const QRect cell = g->cellRect();
         tt_yd_prn_pfd->clear();
         for (int i = 1; i < g->rows(); ++i) tt_yd_prn_pfd->addItem(QString::number(i));
-        editOld_ = whole_number(text_value(g->textMatrix(r, c)));
+        editOld_ = whole_number(leadingNumber(g->textMatrix(r, c)));
         tt_yd_prn_pfd->setEditText(QString::number(editOld_));
         tt_yd_prn_pfd->setGeometry(g->x() + cell.x(), g->y() + cell.y() + platform::twipsToPixels(10), cell.width(),
                                    tt_yd_prn_pfd->sizeHint().height());
@@ -279,7 +280,7 @@ void frmprn::tt_commit()
     tt_yd_prn_pfd->hide();
     FlexGrid* g = msfprncol;
     const int curRow = g->row(), curCol = g->col();
-    const long v = whole_number(text_value(tt_yd_prn_pfd->currentText()));
+    const long v = whole_number(leadingNumber(tt_yd_prn_pfd->currentText()));
     if (v != editOld_) {
         g->setTextMatrix(editRow_, editCol_, QString::number(double(v) - 0.1));
         g->setRow(1);
@@ -322,15 +323,15 @@ bool frmprn::eventFilter(QObject* watched, QEvent* event)
 void frmprn::leaveRow1()
 {
     const int n = dataRows();
-    if (text_value(txtrow1->text()) < 1) txtrow1->setText(QStringLiteral("1"));
-    if (text_value(txtrow1->text()) > n) txtrow1->setText(QString::number(n));
+    if (leadingNumber(txtrow1->text()) < 1) txtrow1->setText(QStringLiteral("1"));
+    if (leadingNumber(txtrow1->text()) > n) txtrow1->setText(QString::number(n));
 }
 
 void frmprn::leaveRow2()
 {
     const int n = dataRows();
-    if (text_value(txtrow2->text()) > n) txtrow2->setText(QString::number(n));
-    if (text_value(txtrow2->text()) < 1) txtrow2->setText(QStringLiteral("1"));
+    if (leadingNumber(txtrow2->text()) > n) txtrow2->setText(QString::number(n));
+    if (leadingNumber(txtrow2->text()) < 1) txtrow2->setText(QStringLiteral("1"));
 }
 
 void frmprn::rowMode()
@@ -344,8 +345,8 @@ bool frmprn::get_prn_rows()
 {
     rows_.clear();
     if (optarea->isChecked()) {
-        const long s = whole_number(text_value(txtrow1->text()));
-        const long e = whole_number(text_value(txtrow2->text()));
+        const long s = whole_number(leadingNumber(txtrow1->text()));
+        const long e = whole_number(leadingNumber(txtrow2->text()));
         for (long v = s; v <= e; ++v) rows_.push_back(int(v));
         return true;
     }
@@ -358,7 +359,7 @@ bool frmprn::get_prn_rows()
 void frmprn::do_msf_prn()
 {
     const int n = dataRows();
-    const double r1 = std::floor(text_value(txtrow1->text())), r2 = std::floor(text_value(txtrow2->text()));
+    const double r1 = std::floor(leadingNumber(txtrow1->text())), r2 = std::floor(leadingNumber(txtrow2->text()));
     if (r1 < 1 || r2 < 1 || r2 < r1 || r2 > n || r1 > n) {
         ui::msgbox(QStringLiteral("行范围值输入错误,打印失败"), ui::vbInformation, QStringLiteral("提示"));
         return;
@@ -374,7 +375,7 @@ void frmprn::do_msf_prn()
         col_.clear();
         for (int r = 1; r < msfprncol->rows(); ++r)
             if (msfprncol->textMatrix(r, 0) == kYes)
-                col_ << int(whole_number(text_value(msfprncol->textMatrix(r, 1))));
+                col_ << int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
         if (col_.isEmpty()) {
             ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
             reject();
@@ -422,7 +423,7 @@ bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
             wait.release();
             return prn_fr_start(kind, DISP_frm_flag, ShowDialog_flag, 1);
         }
-        const double fontSize = text_value(cmbfontsize->currentText());
+        const double fontSize = leadingNumber(cmbfontsize->currentText());
         write_msf_prn_rows(work, rows_, g_cl_fs == QStringLiteral("保存文件_excel"), gridFont, fontSize);
         g_dybg_ztdx = whole_number(fontSize);
         g_dybg_zzpl = optfx_h->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向");
@@ -440,7 +441,7 @@ bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
 
 void frmprn::cmdprn_Click()
 {
-    g_dy_fs = whole_number(text_value(cmbFR_print_Copies->currentText()));
+    g_dy_fs = whole_number(leadingNumber(cmbFR_print_Copies->currentText()));
     g_cl_fs = QStringLiteral("打印");
     do_msf_prn();
 }

@@ -1,15 +1,7 @@
 #include "print/frmprn_data.h"
 #include "print/md_fr.h"
 #include "platform/grid/gridtable.h"
-#include <QRegularExpression>
 #include <cmath>
-
-double text_value(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
-}
 
 long whole_number(double v) { return long(std::nearbyint(v)); }
 
@@ -53,8 +45,8 @@ PrnRowList prn_parse_rows(const QString& text, int n)
     for (const QString& part : parts) {
         const int dash = part.indexOf('-');
         if (dash >= 0) {
-            const long first = whole_number(text_value(part.left(dash)));
-            const long last = whole_number(text_value(part.mid(dash + 1)));
+            const long first = whole_number(platform::leadingNumber(part.left(dash)));
+            const long last = whole_number(platform::leadingNumber(part.mid(dash + 1)));
             for (long v = first; v <= last; ++v) {
                 if (v <= 0 || v > n) {
                     out.rows.clear();
@@ -65,7 +57,7 @@ PrnRowList prn_parse_rows(const QString& text, int n)
                 out.rows.push_back(int(v));
             }
         } else {
-            const double v = text_value(part);
+            const double v = platform::leadingNumber(part);
             if (v < 1 || v > n) {
                 out.rows.clear();
                 out.message = QStringLiteral("打印行范围录入有误：") + part + '\r'

@@ -8,8 +8,6 @@ namespace platform {
 class GridTable;
 }
 
-// 文字的数值：开头的数（跳过前导空白，可带正负号与小数），开头不是数时为 0
-double text_value(const QString& text);
 // 最近的整数，一半取偶数
 long whole_number(double v);
 // 列宽值：w 列宽（缇），g 表格的字体大小，s 打印的字体大小。m = 取整(w ÷ g × s ÷ 56.7 + 0.5)，

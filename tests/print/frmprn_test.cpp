@@ -26,9 +26,6 @@ TEST(GridPrintCalc, WidthValueAlignmentAndBlanks)
     EXPECT_EQ(prn_col_width(1200, 9, 10), 91);
     EXPECT_EQ(prn_col_width(1200, 9, 9), 84);
     EXPECT_EQ(prn_col_width(0, 9, 10), 0);
-    const std::pair<QString, double> values[] = {{"12abc", 12}, {"  -3.5", -3.5}, {"abc", 0}, {"", 0},
-                                                 {".5", 0.5}, {"1,234", 1}, {"+7", 7}};
-    for (const auto& [text, v] : values) EXPECT_EQ(text_value(text), v) << text.toStdString();
     EXPECT_EQ(whole_number(2.5), 2);
     EXPECT_EQ(whole_number(3.5), 4);
     EXPECT_EQ(whole_number(-0.5), 0);
