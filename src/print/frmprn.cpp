@@ -2,7 +2,7 @@
 #include "print/frmprn_data.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
-#include "print/printers.h"
+#include "print/prn_ui.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
@@ -30,14 +30,6 @@ namespace {
 
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
-
-// 标签（位置按缇）
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
-{
-    auto* l = platform::addControl<QLabel>(parent, name ? name : "", left, top, width, height);
-    l->setText(text);
-    return l;
-}
 
 // 文字框旁的上下按钮：向上加一
 QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEdit* buddy)
@@ -71,14 +63,14 @@ void frmprn::buildControls()
     setWindowTitle(QStringLiteral("报表打印、导出"));
     setFixedSize(platform::twipsToPixels(11700), platform::twipsToPixels(8400));
 
-    lbmain = label(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, 11700, 540);
+    lbmain = addLabel(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, 11700, 540);
     lbmain->setAlignment(Qt::AlignCenter);
     QFont big = font();
     big.setPointSize(18);
     big.setBold(true);
     lbmain->setFont(big);
 
-    label(this, "Label2", QStringLiteral("打印列选择："), 150, 750, 3000, 270);
+    addLabel(this, "Label2", QStringLiteral("打印列选择："), 150, 750, 3000, 270);
     msfprncol = platform::addControl<FlexGrid>(this, "msfprncol", 150, 1050, 5850, 5100);
     connect(msfprncol, &FlexGrid::clicked, this, &frmprn::msfprncol_Click);
     connect(msfprncol, &FlexGrid::scrolled, this, [this] {
@@ -91,9 +83,9 @@ void frmprn::buildControls()
     tt_yd_prn_pfd->lineEdit()->installEventFilter(this);
 
     auto wrap = [](QLabel* l) { l->setWordWrap(true); return l; };
-    wrap(label(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 150, 6240, 5850, 510));
-    wrap(label(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 150, 6780, 5850, 510));
-    wrap(label(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 150, 7320, 5850, 510));
+    wrap(addLabel(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 150, 6240, 5850, 510));
+    wrap(addLabel(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 150, 6780, 5850, 510));
+    wrap(addLabel(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 150, 7320, 5850, 510));
 
     Frame2 = platform::addControl<QGroupBox>(this, "Frame2", 6225, 750, 5325, 1800);
     Frame2->setTitle(QStringLiteral("打印行范围"));
@@ -102,15 +94,15 @@ void frmprn::buildControls()
     optarea->setChecked(true);
     txtrow1 = platform::addControl<QLineEdit>(Frame2, "txtrow1", 1050, 360, 900, 330);
     udrow1 = upDown(Frame2, "udrow1", 1950, 360, txtrow1);
-    label(Frame2, "Label6", QStringLiteral("行 到 第"), 2325, 360, 900, 330);
+    addLabel(Frame2, "Label6", QStringLiteral("行 到 第"), 2325, 360, 900, 330);
     txtrow2 = platform::addControl<QLineEdit>(Frame2, "txtrow2", 3225, 360, 900, 330);
     udrow2 = upDown(Frame2, "udrow2", 4125, 360, txtrow2);
-    label(Frame2, "Label8", QStringLiteral("行"), 4500, 360, 450, 330);
+    addLabel(Frame2, "Label8", QStringLiteral("行"), 4500, 360, 450, 330);
     Optsel = platform::addControl<QRadioButton>(Frame2, "Optsel", 150, 840, 1050, 330);
     Optsel->setText(QStringLiteral("自定义"));
     txtsel = platform::addControl<QLineEdit>(Frame2, "txtsel", 1200, 840, 3900, 330);
-    label(Frame2, "Label3", QStringLiteral("（录入格式： 1,2,3,5-12）"), 1200, 1260, 3900, 330);
-    lbrow = label(this, "lbrow", QString(), 6225, 2610, 5325, 270);
+    addLabel(Frame2, "Label3", QStringLiteral("（录入格式： 1,2,3,5-12）"), 1200, 1260, 3900, 330);
+    lbrow = addLabel(this, "lbrow", QString(), 6225, 2610, 5325, 270);
     connect(optarea, &QRadioButton::toggled, this, &frmprn::rowMode);
     for (QLineEdit* e : {txtrow1, txtrow2}) e->installEventFilter(this);
 
@@ -120,30 +112,25 @@ void frmprn::buildControls()
 
     auto* frame4 = platform::addControl<QGroupBox>(this, "Frame4", 6225, 3900, 5325, 1800);
     frame4->setTitle(QStringLiteral("打印"));
-    label(frame4, nullptr, QStringLiteral("打印份数："), 150, 360, 1200, 360);
+    addLabel(frame4, nullptr, QStringLiteral("打印份数："), 150, 360, 1200, 360);
     cmbFR_print_Copies = platform::addControl<QComboBox>(frame4, "cmbFR_print_Copies", 1350, 360, 1050, 360);
-    label(frame4, nullptr, QStringLiteral("打印方向："), 150, 810, 1200, 360);
+    addLabel(frame4, nullptr, QStringLiteral("打印方向："), 150, 810, 1200, 360);
     optfx_z = platform::addControl<QRadioButton>(frame4, "optfx_z", 1350, 810, 1050, 360);
     optfx_z->setText(QStringLiteral("纵向"));
     optfx_h = platform::addControl<QRadioButton>(frame4, "optfx_h", 2550, 810, 1050, 360);
     optfx_h->setText(QStringLiteral("横向"));
-    label(frame4, nullptr, QStringLiteral("字体尺寸："), 150, 1260, 1200, 360);
+    addLabel(frame4, nullptr, QStringLiteral("字体尺寸："), 150, 1260, 1200, 360);
     cmbfontsize = platform::addControl<QComboBox>(frame4, "cmbfontsize", 1350, 1260, 1050, 360);
 
-    label(this, nullptr, QStringLiteral("主标题："), 6225, 5880, 900, 360);
+    addLabel(this, nullptr, QStringLiteral("主标题："), 6225, 5880, 900, 360);
     txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
-    label(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
+    addLabel(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
 
-    auto button = [&](QPushButton*& b, const char* name, const QString& text, int x, int w) {
-        b = platform::addControl<QPushButton>(this, name, x, 7500, w, 600);
-        b->setText(text);
-        b->setAutoDefault(false);
-    };
-    button(cmdprn, "cmdprn", QStringLiteral("&P打 印"), 6225, 1200);
-    button(cmdpre, "cmdpre", QStringLiteral("&V打印预览"), 7500, 1275);
-    button(cmdouttoexcel, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 8850, 1650);
-    button(cmdclose, "cmdclose", QStringLiteral("&C关 闭"), 10575, 975);
+    cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 1200, 600);
+    cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7500, 7500, 1275, 600);
+    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 8850, 7500, 1650, 600);
+    cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10575, 7500, 975, 600);
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);
@@ -151,7 +138,7 @@ void frmprn::buildControls()
 
     msf_prn_pre = platform::addControl<FlexGrid>(this, "msf_prn_pre", 0, 0, 150, 150);
     msf_prn_pre->hide();
-    lbmsf_prn_pre = label(this, "lbmsf_prn_pre", QString(), 0, 0, 0, 0);
+    lbmsf_prn_pre = addLabel(this, "lbmsf_prn_pre", QString(), 0, 0, 0, 0);
     lbmsf_prn_pre->hide();
 }
 
@@ -454,12 +441,9 @@ void frmprn::cmdpre_Click()
 
 void frmprn::cmdouttoexcel_Click()
 {
-    const QString file = ui::saveFileDialog(QString(), QStringLiteral("输出到文件：Excel |*.xls"), platform::programFolder());
+    const QString file = choose_export_file();
     if (file.isEmpty()) return;
-    if (QFileInfo::exists(file)
-        && ui::msgbox(QStringLiteral("文件存在,是否覆盖？"), ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) == ui::vbNo)
-        return;
-    g_bc_lj = QFileInfo(file).absoluteFilePath();
+    g_bc_lj = file;
     g_cl_fs = QStringLiteral("保存文件_excel");
     platform::WaitCursor wait;
     do_msf_prn();

@@ -1,4 +1,5 @@
 #include "print/frmprnset_readme.h"
+#include "print/prn_ui.h"
 #include "platform/folders.h"
 #include "platform/window/controls.h"
 #include <QDesktopServices>
@@ -14,16 +15,13 @@ namespace {
 
 constexpr int kStrip = 630;          // 顶上按钮条的高（缇）
 
-QLabel* text(QWidget* page, const QString& s, int left, int top, int width, int height, bool heading = false)
+QLabel* heading(QWidget* page, const QString& s, int left, int top, int width, int height)
 {
-    auto* l = platform::addControl<QLabel>(page, "", left, top, width, height);
-    l->setText(s);
-    if (heading) {
-        QFont f = l->font();
-        f.setPointSize(f.pointSize() + 4);
-        f.setBold(true);
-        l->setFont(f);
-    }
+    QLabel* l = addLabel(page, nullptr, s, left, top, width, height);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
     return l;
 }
 
@@ -55,15 +53,9 @@ frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
-    auto button = [&](const char* name, const QString& caption, int left) {
-        auto* b = platform::addControl<QPushButton>(this, name, left, 90, 1365, 465);
-        b->setText(caption);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdup = button("cmdup", QStringLiteral("上一页"), 90);
-    cmdnext = button("cmdnext", QStringLiteral("下一页"), 1485);
-    cmdclose = button("cmdclose", QStringLiteral("关 闭"), 2880);
+    cmdup = addButton(this, "cmdup", QStringLiteral("上一页"), 90, 90, 1365, 465);
+    cmdnext = addButton(this, "cmdnext", QStringLiteral("下一页"), 1485, 90, 1365, 465);
+    cmdclose = addButton(this, "cmdclose", QStringLiteral("关 闭"), 2880, 90, 1365, 465);
     connect(cmdup, &QPushButton::clicked, this, [this] {
         --page;
         cmd_disp();
@@ -74,13 +66,12 @@ frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
     });
     connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
 
-    text(this, QStringLiteral("视频动态操作演示，请点击下面的地址下载，查看"), 4500, 30, 6000, 270);
+    addLabel(this, nullptr, QStringLiteral("视频动态操作演示，请点击下面的地址下载，查看"), 4500, 30, 6000, 270);
     imgwww = platform::addControl<QLabel>(this, "imgwww", 4500, 315, 300, 300);
     imgwww->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(18, 18));
     imgwww->setCursor(Qt::PointingHandCursor);
     imgwww->installEventFilter(this);
-    lbdown_prnhelp = text(this, QStringLiteral("鼠标单击下载：") + videoAddress(), 4860, 330, 9000, 270);
-    lbdown_prnhelp->setObjectName(QStringLiteral("lbdown_prnhelp"));
+    lbdown_prnhelp = addLabel(this, "lbdown_prnhelp", QStringLiteral("鼠标单击下载：") + videoAddress(), 4860, 330, 9000, 270);
 
     for (int i = 0; i < 5; ++i) {
         auto* p = new QWidget(this);
@@ -90,21 +81,21 @@ frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
     }
     // 第 0 页：导出为文件
     QWidget* p0 = pic[0];
-    text(p0, QStringLiteral("报表、单据导出为文件的操作方法："), 300, 300, 9000, 450, true);
-    text(p0, QStringLiteral("1、在打印窗口点击“&V预览、导出为文件”按钮"), 600, 1050, 9000, 330)->setTextFormat(Qt::PlainText);
+    heading(p0, QStringLiteral("报表、单据导出为文件的操作方法："), 300, 300, 9000, 450);
+    addLabel(p0, nullptr, QStringLiteral("1、在打印窗口点击“&V预览、导出为文件”按钮"), 600, 1050, 9000, 330)->setTextFormat(Qt::PlainText);
     picture(p0, "img_frmprn", QStringLiteral("frmprn.png"), 600, 1500);
-    text(p0, QStringLiteral("2、在显示出的打印预览窗口"), 12600, 1050, 3600, 330);
-    text(p0, QStringLiteral("点击上面的图标     "), 16200, 1050, 3000, 330);
-    text(p0, QStringLiteral("或是在“打印预览”窗口单击鼠标右键。"), 12600, 1500, 6000, 330);
+    addLabel(p0, nullptr, QStringLiteral("2、在显示出的打印预览窗口"), 12600, 1050, 3600, 330);
+    addLabel(p0, nullptr, QStringLiteral("点击上面的图标     "), 16200, 1050, 3000, 330);
+    addLabel(p0, nullptr, QStringLiteral("或是在“打印预览”窗口单击鼠标右键。"), 12600, 1500, 6000, 330);
     picture(p0, "img_preview", QStringLiteral("preview.png"), 12600, 2100);
-    text(p0, QStringLiteral("选择导出成excel(OLE)  xml  图片等文件"), 12600, 10200, 6000, 330);
+    addLabel(p0, nullptr, QStringLiteral("选择导出成excel(OLE)  xml  图片等文件"), 12600, 10200, 6000, 330);
     shape(p0, QFrame::Box, 12540, 2040, 12120, 7920);
     shape(p0, QFrame::HLine, 16200, 1380, 2400, 30);
     shape(p0, QFrame::HLine, 12600, 10530, 5400, 30);
     // 第 1 页：纸张大小
     QWidget* p1 = pic[1];
-    text(p1, QStringLiteral("纸张大小的设置："), 300, 300, 9000, 450, true);
-    text(p1, QStringLiteral("1、进入单据修改窗口，点击左上角的【文件】菜单--选择：【页面设置】"), 600, 1050, 14000, 330);
+    heading(p1, QStringLiteral("纸张大小的设置："), 300, 300, 9000, 450);
+    addLabel(p1, nullptr, QStringLiteral("1、进入单据修改窗口，点击左上角的【文件】菜单--选择：【页面设置】"), 600, 1050, 14000, 330);
     picture(p1, "img_editor", QStringLiteral("editor.png"), 600, 1500);
     shape(p1, QFrame::Box, 540, 1440, 12120, 7920);
     // 第 2 到 4 页：各一张图
