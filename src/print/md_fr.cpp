@@ -1,4 +1,5 @@
 #include "print/md_fr.h"
+#include "print/prn_job.h"
 #include "data/settings_xtxx.h"
 #include "platform/folders.h"
 #include <QFileInfo>
@@ -100,6 +101,8 @@ void set_frzd_pfd()
 
 void make_frb()
 {
+    // 打印程序还在读上一个任务的数据：不动它
+    if (prn_job_running()) throw dao::DaoError(dao::err::TableLocked, prn_busy_message());
     dao::Database db = open_prn_tempfile();
     createTable(db, fr::mx, QStringLiteral("INTEGER"), kText);
     createTable(db, fr::mx_dq, QStringLiteral("REAL"), QStringLiteral("REAL"));

@@ -37,7 +37,8 @@ void set_frzd_zcd();                         // 转仓单，25 个
 void set_frzd_jhd();                         // 进货单，26 个
 void set_frzd_pfd();                         // 批发单，27 个
 
-// 按当前字段名表删除并重建五张数据表；fr表_hz 建好后插入它唯一的一行
+// 按当前字段名表删除并重建五张数据表；fr表_hz 建好后插入它唯一的一行。
+// 打印程序正在运行时不动数据表，抛出锁错误（3261）。
 void make_frb();
 // 给 fr表_hz 加一列 name 并写入 value；已有这一列时什么也不写（第一次写的值保留到任务结束）
 void add_frhz_zd(const QString& value, const QString& name);

@@ -99,10 +99,12 @@ QList<QPair<QString, QString>> prn_params(const QString& kind, bool showPrinterD
 
 bool prn_job_running() { return g_running; }
 
+QString prn_busy_message() { return QStringLiteral("正在打印，请等上一个打印任务结束后再试！"); }
+
 bool prn_busy_refused()
 {
     if (!g_running) return false;
-    ui::msgbox(QStringLiteral("正在打印，请等上一个打印任务结束后再试！"));
+    ui::msgbox(prn_busy_message());
     return true;
 }
 

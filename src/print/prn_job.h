@@ -23,8 +23,9 @@ QString prn_program_path();   // 程序文件夹 + "/tiber_prn"
 // 一次任务的 [参数] 十一行，按顺序（参数名，值）
 QList<QPair<QString, QString>> prn_params(const QString& kind, bool showPrinterDialog, long rowCount);
 
-// 打印程序正在运行（上一个任务还没有结束）
+// 打印程序正在运行（上一个任务还没有结束）；这时 make_frb 不重建数据表（抛出锁错误）
 bool prn_job_running();
+QString prn_busy_message();
 // 正在打印时显示提示并返回真：打印过程写打印数据之前先问它
 bool prn_busy_refused();
 

@@ -7,6 +7,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/staff.h"
 #include "support/printers.h"
+#include "printprogram.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ struct GridPrintTest : ::testing::Test {
         for (int i = 1; i <= 10; ++i)
             grid.addItem(QString("K%1\t商品'%1\tx\t%2\t%3.50").arg(i).arg(i * 10).arg(i));
         f.get_data(&grid, cols, "客户销售汇总表", "起始时间：2024-01-01", "");
-        fakeProgram();
+        printtest::fakePrintProgram();
         touch(kExportTemplate);
         touch("打印格式_查询报表_01.fr3");
     }
@@ -113,14 +114,6 @@ struct GridPrintTest : ::testing::Test {
     {
         QFile t(dbs.dirs().file(name));
         t.open(QIODevice::WriteOnly);
-    }
-    void fakeProgram() const
-    {
-        QFile p(prn_program_path());
-        p.open(QIODevice::WriteOnly);
-        p.write("#!/bin/sh\nexit 0\n");
-        p.close();
-        p.setPermissions(p.permissions() | QFile::ExeOwner);
     }
     QList<QStringList> table(const QString& name)
     {
@@ -335,11 +328,7 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
     }
     {
         // 打印格式设置窗口修改报表模板：新窗口，不给表格，不写明细
-        QFile p(prn_program_path());
-        p.open(QIODevice::WriteOnly);
-        p.write("#!/bin/sh\nexit 0\n");
-        p.close();
-        p.setPermissions(p.permissions() | QFile::ExeOwner);
+        printtest::fakePrintProgram();
         frmprn f;
         f.cmbprinter->addItem("HP");
         f.cmbprinter->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "fixtures/databases.h"
 #include "support/printers.h"
+#include "printprogram.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
@@ -39,15 +40,6 @@ struct RunnerTest : ::testing::Test {
     {
         QFile f(file(name));
         f.open(QIODevice::WriteOnly);
-    }
-    // 代替打印程序的脚本：记下它运行过，可睡一会儿、报错
-    void fakeProgram(const QString& body) const
-    {
-        QFile f(prn_program_path());
-        f.open(QIODevice::WriteOnly);
-        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
     bool ran() const { return QFile::exists(file("ran.txt")); }
     QList<QPair<QString, QString>> params() const
@@ -120,7 +112,7 @@ TEST_F(RunnerTest, TemplateTableIsMadeOnceAndKeepsNamesPerKind)
 
 TEST_F(RunnerTest, JobWritesParametersAndWaitsWhileEventsRun)
 {
-    fakeProgram("sleep 0.5\npwd > ran.txt");
+    printtest::fakePrintProgram("sleep 0.5\npwd > ran.txt");
     touch("打印格式_批发单_01.fr3");
     g_cl_fs = "预览";
     g_dy_fs = 5;
@@ -128,10 +120,15 @@ TEST_F(RunnerTest, JobWritesParametersAndWaitsWhileEventsRun)
     g_dybg_zzpl = "纵向";
 
     UiScript ui;
-    bool tick = false, runningSeen = false, refused = false;
+    bool tick = false, runningSeen = false, refused = false, tablesKept = false;
     QTimer::singleShot(150, [&] {
         tick = true;
         runningSeen = prn_job_running();
+        try {
+            make_frb();
+        } catch (const dao::DaoError& e) {
+            tablesKept = e.number() == 3261;
+        }
         // 第二个任务在第一个运行时被拒绝，并且不动第一个任务的参数
         QString kind2 = "转仓单";
         g_cl_fs = "打印";
@@ -143,6 +140,7 @@ TEST_F(RunnerTest, JobWritesParametersAndWaitsWhileEventsRun)
     EXPECT_TRUE(tick);
     EXPECT_TRUE(runningSeen);
     EXPECT_TRUE(refused);
+    EXPECT_TRUE(tablesKept);
     EXPECT_EQ(ui.texts(), QStringList({"正在打印，请等上一个打印任务结束后再试！"}));
     EXPECT_FALSE(prn_job_running());
     EXPECT_EQ(g_cl_fs, "");
@@ -160,7 +158,7 @@ TEST_F(RunnerTest, JobWritesParametersAndWaitsWhileEventsRun)
 
 TEST_F(RunnerTest, GridExportAndTemplateEditUseTheirOwnTemplates)
 {
-    fakeProgram("pwd > ran.txt");
+    printtest::fakePrintProgram("pwd > ran.txt");
     UiScript ui;
     QString kind = "查询报表";
 
@@ -189,7 +187,7 @@ TEST_F(RunnerTest, GridExportAndTemplateEditUseTheirOwnTemplates)
 
 TEST_F(RunnerTest, MissingTemplatesStopTheJobWithTheirMessages)
 {
-    fakeProgram("pwd > ran.txt");
+    printtest::fakePrintProgram("pwd > ran.txt");
     UiScript ui;
     QString kind = "转仓单";
     g_cl_fs = "打印";
@@ -217,7 +215,7 @@ TEST_F(RunnerTest, FailuresAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(ui.lastText(), "找不到打印程序：\r" + prn_program_path());
     EXPECT_EQ(g_cl_fs, "");
 
-    fakeProgram("echo '打印机卡纸' >&2\nexit 1");
+    printtest::fakePrintProgram("echo '打印机卡纸' >&2\nexit 1");
     g_cl_fs = "保存文件_excel";
     g_bc_lj = file("x.xls");
     EXPECT_FALSE(prn_fr_start(kind, false, false, 2));
@@ -233,7 +231,7 @@ TEST_F(RunnerTest, FailuresAreReportedAndTheProgramGoesOn)
 
 TEST_F(RunnerTest, OptionsDialogSetsTheJobOrLeavesNone)
 {
-    fakeProgram("pwd > ran.txt");
+    printtest::fakePrintProgram("pwd > ran.txt");
     touch("打印格式_进货单_01.fr3");
     auto press = [](const char* button) {
         return [button](const ui::Prompt& p) {

@@ -9,6 +9,7 @@
 #include "fixtures/databases.h"
 #include "platform/grid/flexgrid.h"
 #include "support/printers.h"
+#include "printprogram.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
@@ -21,20 +22,11 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+using printtest::builtBin;
+using printtest::installPrintProgram;
 using testsupport::UiScript;
 
 namespace {
-
-QString builtBin() { return QCoreApplication::applicationDirPath() + "/../bin"; }
-
-// 程序文件夹里放上真的打印程序与缺省模板
-void installPrintProgram(const QString& folder)
-{
-    QFile::copy(builtBin() + "/tiber_prn", folder + "/tiber_prn");
-    QFile(folder + "/tiber_prn").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const QString& t : QDir(builtBin()).entryList({"*.fr3"}, QDir::Files))
-        QFile::copy(builtBin() + "/" + t, folder + "/" + t);
-}
 
 // 工作表里的格子：引用（如 "B3"）→ 文字；数的格子前面加 "#"
 QMap<QString, QString> sheetCells(const QString& xlsx)
@@ -186,12 +178,7 @@ TEST(PrintProgram, PreviewPathRendersChinesePagesToPdf)
     fixtures::Databases dbs;
     installPrintProgram(dbs.dirs().program());
     // 打印程序换成马上结束的脚本：只要窗口写下的打印数据
-    QFile p(prn_program_path());
-    p.remove();
-    p.open(QIODevice::WriteOnly);
-    p.write("#!/bin/sh\nexit 0\n");
-    p.close();
-    p.setPermissions(p.permissions() | QFile::ExeOwner);
+    printtest::fakePrintProgram();
 
     ReportGrid report(120);
     frmprn f;
