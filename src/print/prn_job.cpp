@@ -67,8 +67,9 @@ bool runProgram()
     if (p.state() != QProcess::NotRunning) p.waitForFinished(-1);
     platform::doEvents();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        QString why = QString::fromUtf8(p.readAllStandardError()).trimmed();
-        if (why.isEmpty()) why = p.errorString();
+        // 打印程序把出错原因写在标准错误的最后一行（前面可能有 Qt 的警告）
+        const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QString why = lines.isEmpty() ? p.errorString() : lines.last().trimmed();
         ui::msgbox(QStringLiteral("打印程序出错：") + '\r' + why);
         return false;
     }

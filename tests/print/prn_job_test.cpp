@@ -215,7 +215,7 @@ TEST_F(RunnerTest, FailuresAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(ui.lastText(), "找不到打印程序：\r" + prn_program_path());
     EXPECT_EQ(g_cl_fs, "");
 
-    printtest::fakePrintProgram("echo '打印机卡纸' >&2\nexit 1");
+    printtest::fakePrintProgram("echo 'Qt: 一条警告' >&2\necho '打印机卡纸' >&2\nexit 1");
     g_cl_fs = "保存文件_excel";
     g_bc_lj = file("x.xls");
     EXPECT_FALSE(prn_fr_start(kind, false, false, 2));
