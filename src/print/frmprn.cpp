@@ -177,8 +177,6 @@ void frmprn::get_data(FlexGrid* msf, QList<int>& col, const QString& maintitle, 
     if (col.isEmpty()) col = prn_visible_cols(msf->table());
     col_ = col;
     lbrow->setText(QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
-    txtrow1->setText(QStringLiteral("1"));
-    txtrow2->setText(QString::number(dataRows()));
     txtmaintitle->setText(maintitle);
     txtsectitle->setText(sectitle);
     fill_prncol();
@@ -328,19 +326,18 @@ void frmprn::rowMode()
     txtsel->setEnabled(!range);
 }
 
-bool frmprn::get_prn_rows()
+void frmprn::get_prn_rows()
 {
     rows_.clear();
     if (optarea->isChecked()) {
         const long s = whole_number(leadingNumber(txtrow1->text()));
         const long e = whole_number(leadingNumber(txtrow2->text()));
         for (long v = s; v <= e; ++v) rows_.push_back(int(v));
-        return true;
+        return;
     }
     PrnRowList list = prn_parse_rows(txtsel->text(), dataRows());
     if (!list.message.isEmpty()) ui::msgbox(list.message);
     rows_ = std::move(list.rows);
-    return true;
 }
 
 void frmprn::do_msf_prn()

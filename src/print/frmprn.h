@@ -78,7 +78,7 @@ private:
     void leaveRow1();
     void leaveRow2();
     void do_msf_prn();
-    bool get_prn_rows();
+    void get_prn_rows();
     int dataRows() const;
 
     void cmdprn_Click();
@@ -89,7 +89,6 @@ private:
     QPointer<platform::FlexGrid> msf_;         // 报表的表格
     QList<int> col_;                           // 打印的列
     std::vector<int> rows_;                    // 打印的行
-    QString maintitle_, sectitle_;
     int editRow_ = 0, editCol_ = 0;
     long editOld_ = 0;
 };

@@ -12,6 +12,8 @@
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -260,9 +262,20 @@ TEST_F(GridPrintTest, WrongRowsAndMissingPrinterAreRefused)
     testsupport::click(&f, "cmdpre");
     EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
 
-    f.txtrow1->setText("1");
-    f.txtrow2->setText("10");
+    // 离开行框时拉回 1 到 N
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    f.txtrow1->setText("0");
+    leave(f.txtrow1);
+    f.txtrow2->setText("99");
+    leave(f.txtrow2);
+    EXPECT_EQ(f.txtrow1->text(), "1");
+    EXPECT_EQ(f.txtrow2->text(), "10");
     f.Optsel->setChecked(true);
+    EXPECT_FALSE(f.txtrow1->isEnabled());
+    EXPECT_TRUE(f.txtsel->isEnabled());
     f.txtsel->setText("8-12");
     testsupport::click(&f, "cmdpre");
     EXPECT_EQ(ui.texts().mid(1), QStringList({"打印范围录入有误：8-12\r不能超过表格的总行数(10)", "没有可打印行！"}));
