@@ -37,6 +37,11 @@ int main(int argc, char** argv)
             newdb::createMain(mainPath, gh, name, password);
             say(QStringLiteral("已建立 ") + mainPath + QStringLiteral("，员工 ") + gh.toUpper());
         }
+        const QString usePath = platform::joinPath(folder, QStringLiteral("korvi_use.use"));
+        if (!QFileInfo::exists(usePath)) {
+            newdb::createUse(usePath);
+            say(QStringLiteral("已建立 ") + usePath);
+        }
     } catch (const dao::DaoError& e) {
         complain(QStringLiteral("建库失败：") + QString::number(e.number()) + ' ' + e.description());
         return 1;

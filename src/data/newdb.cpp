@@ -46,6 +46,11 @@ void createSys(const QString& path)
     createWithSchema(path, QStringLiteral("sys"), [] {});
 }
 
+void createUse(const QString& path)
+{
+    createWithSchema(path, QStringLiteral("use"), [] {});
+}
+
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password)
 {
     createWithSchema(path, QStringLiteral("main"), [&] { addStaff(path, gh, name, password, allRights()); });

@@ -11,6 +11,8 @@ namespace newdb {
 QString allRights();
 
 void createSys(const QString& path);
+// 使用标记文件的模板 korvi_use.use：只有一张空表 [使用]
+void createUse(const QString& path);
 // 主数据库与第一个员工（全部权限）
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password);
 

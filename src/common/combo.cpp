@@ -1,0 +1,67 @@
+#include "common/combo.h"
+#include "platform/window/keys.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool g_zdbq_tg = false;
+
+void fill_cmb_auto(QComboBox* cmb, bool& skip)
+{
+    if (skip) {
+        skip = false;
+        return;
+    }
+    QLineEdit* edit = cmb->lineEdit();
+    const QString text = cmb->currentText();
+    if (!edit || text.isEmpty()) return;
+    const int i = cmb->findText(text, Qt::MatchStartsWith);
+    if (i < 0) return;
+    const QString item = cmb->itemText(i);
+    const int rest = int(item.size() - text.size());
+    if (rest == 0) return;
+    skip = true;
+    edit->insert(item.right(rest));
+    edit->setSelection(int(text.size()), rest);
+}
+
+namespace {
+
+class AutoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
+        if (key == platform::vbKeyDelete || key == platform::vbKeyBack) g_zdbq_tg = true;
+        if (key != platform::vbKeyReturn) return false;
+        platform::focusNext(static_cast<QWidget*>(parent()));
+        return true;
+    }
+};
+
+} // namespace
+
+void bind_cmb_auto(QComboBox* cmb)
+{
+    cmb->setEditable(true);
+    cmb->setCompleter(nullptr);
+    QObject::connect(cmb, &QComboBox::editTextChanged, cmb, [cmb] { fill_cmb_auto(cmb, g_zdbq_tg); });
+    cmb->lineEdit()->installEventFilter(new AutoKeys(cmb));
+}
+
+void set_cmb_height(QWidget* window)
+{
+    constexpr int totalPx = 270;
+    for (QComboBox* cmb : window->findChildren<QComboBox*>()) {
+        if (qobject_cast<QGroupBox*>(cmb->parentWidget())) continue;
+        const int row = cmb->count() > 0 ? cmb->view()->sizeHintForRow(0) : cmb->fontMetrics().height();
+        cmb->setMaxVisibleItems(qMax(1, (totalPx - cmb->height()) / qMax(1, row)));
+    }
+}
