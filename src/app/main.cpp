@@ -1,22 +1,21 @@
-// 程序入口：中文区域与字体，程序文件夹为可执行文件所在的文件夹，MDI 主窗口。
-#include "platform/ui/prompt.h"
+// 程序入口：中文区域与字体、程序文件夹；登记各层的窗口与过程，然后主窗口的载入（启动的全过程）。
 #include "platform/window/appsetup.h"
-#include "platform/window/registry.h"
+#include "print/prn_mb.h"
+#include "shell/frmmain.h"
+#include "shell/procedures.h"
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    app.setApplicationVersion(QStringLiteral("1.0.0"));
     platform::setupApplication(app);
 
-    QMainWindow frame;
-    frame.setWindowTitle(ui::appTitle());
-    auto* area = new QMdiArea;
-    area->setBackground(QApplication::palette().dark());
-    frame.setCentralWidget(area);
-    platform::setMdiArea(area);
-    frame.showMaximized();
+    // 高层的窗口与过程按名字登记，层的次序（各层的 register_<层>_windows() 加在这里）
+    shell::registerProcedure(QStringLiteral("make_prn_mbb"), [] { make_prn_mbb(); });
+
+    frmmain w;
+    if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;
+    w.showMaximized();
     return app.exec();
 }

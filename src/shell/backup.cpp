@@ -1,0 +1,166 @@
+#include "shell/backup.h"
+#include "data/db.h"
+#include "data/settings_xtxx.h"
+#include "platform/dao/dao.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/cursor.h"
+#include "platform/window/registry.h"
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kFileAccess = 75;
+constexpr int kPathNotFound = 76;
+
+const QString kTitle = QStringLiteral("提示");
+
+bool endsWithSeparator(const QString& s) { return s.endsWith('/') || s.endsWith('\\'); }
+
+void dropSeparator(QString& s)
+{
+    if (endsWithSeparator(s)) s.chop(1);
+}
+
+// 数据库文件的一致副本：读锁下复制到临时文件，再换名成目标
+void copyDatabase(const QString& from, const QString& to)
+{
+    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
+        throw dao::DaoError(kPathNotFound, QStringLiteral("路径未找到"));
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();
+    try {
+        {
+            dao::Database db = engine.openDatabase(from, false, false, dao::Engine::defaultConnect());
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 取得读锁，到事务结束
+            const QString part = to + QStringLiteral(".part");
+            QFile::remove(part);
+            QFile source(from);
+            if (!source.copy(part)) throw dao::DaoError(kFileAccess, source.errorString());
+            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+                const QString why = QString::fromLocal8Bit(std::strerror(errno));
+                QFile::remove(part);
+                throw dao::DaoError(kFileAccess, why);
+            }
+        }
+        engine.commitTrans();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+}
+
+void failed(const dao::DaoError& e)
+{
+    ui::msgbox(QStringLiteral("备份失败： ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r',
+               ui::vbCritical, kTitle);
+}
+
+bool askOverwrite() { return ui::msgbox(QStringLiteral("备份文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes; }
+
+} // namespace
+
+bool make_ml(const QString& path)
+{
+    if (QDir(path).exists()) return true;
+    QString p = path;
+    dropSeparator(p);
+    if (!p.contains('/') && !p.contains('\\')) return true;
+    return QDir().mkpath(p);
+}
+
+bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
+{
+    if (folder.trimmed().isEmpty()) {
+        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, kTitle);
+        return false;
+    }
+    dropSeparator(folder);
+    QString target = folder.trimmed();
+    if (dated) {
+        target = platform::joinPath(target, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        if (!make_ml(target)) {
+            ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
+            return false;
+        }
+    }
+    const QString mainBak = platform::joinPath(target, QStringLiteral("korvi_back.bak"));
+    const QString sysBak = platform::joinPath(target, QStringLiteral("korviback_sys.bak"));
+    if ((QFileInfo::exists(sysBak) || QFileInfo::exists(mainBak)) && !askOverwrite()) return false;
+
+    platform::WaitCursor hourglass;
+    auto copyBoth = [&] {
+        copyDatabase(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
+        copyDatabase(sysDbPath(), sysBak);
+    };
+    try {
+        try {
+            copyBoth();
+        } catch (const dao::DaoError& e) {
+            if (e.number() != kPathNotFound) throw;
+            hourglass.release();
+            if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, kTitle) != ui::vbYes)
+                return false;
+            if (!make_ml(folder)) {
+                ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
+                return false;
+            }
+            platform::WaitCursor again;
+            copyBoth();
+        }
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        failed(e);
+        return false;
+    }
+    hourglass.release();
+    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
+    return true;
+}
+
+bool save_bf(QString& folder, const QString& fileName)
+{
+    if (folder.trimmed().isEmpty()) {
+        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, kTitle);
+        return false;
+    }
+    dropSeparator(folder);
+    const QString target = platform::joinPath(folder.trimmed(), fileName);
+    if (QFileInfo::exists(target) && !askOverwrite()) return false;
+    platform::WaitCursor hourglass;
+    try {
+        copyDatabase(mainDbPath(), target);
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        failed(e);
+        return false;
+    }
+    hourglass.release();
+    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
+    return true;
+}
+
+void press_cmdbak()
+{
+    const QString frmset = QStringLiteral("frmset");
+    if (platform::isWindowRegistered(frmset)) {
+        const bool wasLoaded = platform::loadedWindow(frmset) != nullptr;
+        QWidget* w = platform::loadWindow(frmset);
+        if (auto* cmdbak = w ? w->findChild<QAbstractButton*>(QStringLiteral("cmdbak")) : nullptr) {
+            cmdbak->click();
+            if (!wasLoaded) w->close();
+            return;
+        }
+        if (w && !wasLoaded) w->close();
+    }
+    QString folder = g_bf_sjk_lj;
+    backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// 备份：主数据库与系统数据库复制到备份文件夹（设置窗口的备份按钮 cmdbak 做的事）。
+// 复制期间持有数据库的读锁（别的电脑的写入不会只进去一半），先写临时文件再换名
+// （复制失败时旧的备份还在）。用自己的问题与消息报告，从不结束程序。
+#include <QString>
+
+// folder：备份路径框的文字（结尾的分隔符去掉后写回）；dated：按日期创建新备份（在 folder 下建
+// 年月日时分秒十四位数字的子文件夹），否则覆盖备份；dataFolder：数据库路径（主数据库所在的文件夹）。
+// 两个文件都写好时为真。
+bool backup_sjk(QString& folder, bool dated, const QString& dataFolder);
+
+// 以给定的文件名把工作中的主数据库（g_sjk_lj）复制到备份文件夹 folder（年结前的备份）
+bool save_bf(QString& folder, const QString& fileName);
+
+// 逐级建立文件夹；已存在或建好时为真。不含分隔符的路径为真且什么也不建
+bool make_ml(const QString& path);
+
+// 设置窗口的备份按钮：设置窗口已登记时载入它（不显示）并按 cmdbak，为此才载入的用完卸载；
+// 没有设置窗口时按保存的设置（备份数据库路径、备份方式、数据库路径）备份
+void press_cmdbak();

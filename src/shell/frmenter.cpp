@@ -1,0 +1,289 @@
+#include "shell/frmenter.h"
+#include "data/compact.h"
+#include "data/db.h"
+#include "data/lists_yg.h"
+#include "data/settings_htxtsz.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/cursor.h"
+#include "platform/window/keys.h"
+#include "platform/window/registry.h"
+#include "platform/window/staff.h"
+#include "shell/backup.h"
+#include "shell/frmggmm.h"
+#include "shell/login.h"
+#include "shell/staffdefaults.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kLogin = QStringLiteral("进入系统");
+
+QPointer<frmenter>& instance()
+{
+    static QPointer<frmenter> f;
+    return f;
+}
+
+// 文件操作的运行时错误号
+constexpr int kFileExists = 58;
+constexpr int kPermissionDenied = 70;
+constexpr int kFileAccess = 75;
+
+} // namespace
+
+QString frmenter_target(const QString& purpose)
+{
+    if (purpose == QStringLiteral("系统设置")) return QStringLiteral("frmset");
+    if (purpose == QStringLiteral("销售收款")) return QStringLiteral("frmxssk");
+    if (purpose == QStringLiteral("采购付款")) return QStringLiteral("frmcgfk");
+    if (purpose == QStringLiteral("删除后台单据")) return QStringLiteral("frmback_deldj");
+    return {};
+}
+
+frmenter::frmenter()
+{
+    setObjectName(QStringLiteral("frmenter"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("柘岚销售管理系统—财务管理 [权限验证]"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(platform::twipsToPixels(5100), platform::twipsToPixels(2850));
+
+    auto label = [this](const char* name, const QString& text, int top) {
+        auto* l = platform::addControl<QLabel>(this, name, 480, top, 3960, 300);
+        l->setText(text);
+        return l;
+    };
+    label("Label2", QStringLiteral("登录工号："), 390);
+    txtgh = platform::addControl<QComboBox>(this, "txtgh", 1620, 360, 2880, 330);
+    txtgh->setEditable(true);
+    txtgh->setInsertPolicy(QComboBox::NoInsert);
+    label("Label3", QStringLiteral("登录密码："), 900);
+    txtmm = platform::addControl<QLineEdit>(this, "txtmm", 1620, 870, 2880, 330);
+    txtmm->setEchoMode(QLineEdit::Password);
+    txtmm->setMaxLength(8);
+    // 初始密码是设置，不显示出来
+    lbfirst = label("lbfirst", QStringLiteral("初始默认密码：由系统管理员告知"), 1380);
+    lbfirst->hide();
+
+    auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = platform::addControl<QPushButton>(this, name, left, 1950, 1320, 480);
+        b->setText(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdok = button("cmdok", QStringLiteral("&Y进 入"), 420);
+    cmdggmm = button("cmdggmm", QStringLiteral("&G更改密码"), 1890);
+    cmdclose = button("cmdclose", QStringLiteral("&X退 出"), 3360);
+    connect(cmdok, &QPushButton::clicked, this, &frmenter::cmdok_Click);
+    connect(cmdggmm, &QPushButton::clicked, this, &frmenter::cmdggmm_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmenter::cmdclose_Click);
+    txtgh->installEventFilter(this);
+    txtmm->installEventFilter(this);
+
+    // 载入：重读员工列表（启动后改过的密码与权限也算数）
+    load_ygxx();
+    txtgh->clear();
+    for (const Yg& e : g_ygxx) txtgh->addItem(e.gh);
+    txtgh->setCurrentIndex(-1);
+    lbfirst->show();
+}
+
+frmenter* frmenter::load()
+{
+    if (!instance()) instance() = new frmenter;
+    return instance();
+}
+
+bool frmenter::login()
+{
+    frmenter* f = load();
+    f->setPurpose(kLogin);
+    platform::setMainStaffNumber(QString());
+    QPointer<frmenter> guard = f;
+    ui::showModal(f);
+    if (guard) guard->close();
+    return !platform::mainStaffNumber().isEmpty();
+}
+
+frmenter* frmenter::ask(const QString& purpose, bool raise)
+{
+    frmenter* f = load();
+    f->setPurpose(purpose);
+    platform::showWindow(f, raise ? platform::Raise::Yes : platform::Raise::No);
+    return f;
+}
+
+QString frmenter::purpose() const { return cmdok->property("Tag").toString(); }
+
+void frmenter::setPurpose(const QString& purpose) { cmdok->setProperty("Tag", purpose); }
+
+bool frmenter::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            platform::focusNext(static_cast<QWidget*>(watched));
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut && watched == txtgh
+               && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        txtgh_LostFocus();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void frmenter::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (e->isAccepted() && instance() == this) instance() = nullptr;
+}
+
+void frmenter::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) cmdclose->click();   // “退 出”是取消按钮
+    else QDialog::keyPressEvent(e);
+}
+
+// 演示工号：它的密码仍是初始密码时替用户填上
+void frmenter::txtgh_LostFocus()
+{
+    const QString demo = demo_staff_number();
+    if (demo.isEmpty() || txtgh->currentText().toUpper() != demo) return;
+    txtgh->setEditText(demo);
+    const int i = find_staff(demo);
+    if (!i) {
+        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        return;
+    }
+    const QString initial = initial_password();
+    if (staff_password_is(i, initial)) txtmm->setText(initial);
+}
+
+void frmenter::cmdok_Click()
+{
+    txtgh->setEditText(txtgh->currentText().toUpper());
+    const QString gh = txtgh->currentText();
+    const QString why = purpose();
+    switch (check_login(gh, txtmm->text(), why)) {
+    case LoginCheck::NoStaff:
+        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        txtgh->setFocus();
+        return;
+    case LoginCheck::BadPassword:
+        ui::msgbox(QStringLiteral("输入密码有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        txtmm->selectAll();
+        txtmm->setFocus();
+        return;
+    case LoginCheck::NoRight:
+        ui::msgbox(QStringLiteral("对不起，你无权限进行此项操作！"), ui::vbOKOnly, kTitle);
+        if (why == kLogin) {
+            ui::endProgram(0);
+            close();
+        }
+        return;
+    case LoginCheck::Ok:
+        break;
+    }
+    if (why == kLogin) {
+        platform::setMainStaffNumber(gh);
+        close();
+    } else if (why == QStringLiteral("清空数据")) {
+        clear_all_data();
+        close();
+    } else if (why == QStringLiteral("整理数据")) {
+        make_sjzl(true, press_cmdbak);
+        close();
+    } else {
+        openTarget(frmenter_target(why), gh);
+    }
+}
+
+// 授权成功：目标窗口载入，工号是这里输入的（授权人的），本窗口卸载，目标显示并前置
+void frmenter::openTarget(const QString& window, const QString& gh)
+{
+    QWidget* w = platform::loadWindow(window);
+    if (auto* label = w ? w->findChild<QLabel*>(QStringLiteral("txtdqgh")) : nullptr) label->setText(gh);
+    close();
+    if (w) platform::showWindow(w, platform::Raise::Yes);
+}
+
+void frmenter::cmdclose_Click()
+{
+    if (purpose() == kLogin) ui::endProgram(0);
+    close();
+}
+
+void frmenter::cmdggmm_Click()
+{
+    frmggmm f(this);
+    f.txtgh->setEditText(txtgh->currentText());
+    ui::showModal(&f);
+}
+
+void frmenter::clear_all_data()
+{
+    platform::doEvents();
+    if (!load_htxtsz()) return;   // 没有软件编号不清空；读不出的原因已显示
+    const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
+    if (!QFileInfo::exists(empty)) {
+        ui::msgbox(QStringLiteral("在指定的路径下不能找到空数据库，操作失败！"), ui::vbInformation, kTitle);
+        return;
+    }
+    if (ui::msgbox(QStringLiteral("你确认要清空所有数据吗？\r\r  请在清空前关闭其它窗口;\r\r  清空完成后需重新进入系统."),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, kTitle) != ui::vbYes)
+        return;
+
+    const QString mdb = mainDbPath();
+    const QString setAside = platform::joinPath(g_sjk_lj, QStringLiteral("korvi_back.rrr"));
+    bool movedAside = false;
+    platform::WaitCursor hourglass;
+    try {
+        if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, kTitle) == ui::vbYes) press_cmdbak();
+        {
+            // 独占打开：别的电脑开着它时在这里失败，数据文件不动
+            dao::Database held = openMain(true);
+            if (QFileInfo::exists(setAside))
+                throw dao::DaoError(kFileExists, QStringLiteral("文件已存在：'%1'。").arg(setAside));
+            if (!QFile::rename(mdb, setAside))
+                throw dao::DaoError(kFileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
+            movedAside = true;
+        }
+        if (!copy_file(empty, mdb))
+            throw dao::DaoError(kFileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
+        {
+            dao::Database db = openMain();
+            dao::Recordset rs = db.openRecordset(QStringLiteral("后台系统设置"), dao::dbOpenTable);
+            rs.moveFirst();
+            rs.edit();
+            rs.setField(QStringLiteral("软件编号"), g_rj_bh);
+            rs.update();
+        }
+        if (!QFile::remove(setAside))
+            throw dao::DaoError(kPermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(setAside));
+        hourglass.release();
+        ui::msgbox(QStringLiteral("数据清空成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
+        ui::endProgram(0);
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        ui::msgbox(QStringLiteral("数据清空失败,系统将自动终止，请重新进入！") + '\r' + QString::number(e.number()) + '\r'
+                       + e.description(),
+                   ui::vbInformation, kTitle);
+        if (movedAside) {
+            if (QFileInfo::exists(mdb)) QFile::remove(mdb);
+            QFile::rename(setAside, mdb);
+        }
+        ui::endProgram(1);
+    }
+}

@@ -1,0 +1,403 @@
+#include "shell/frmmain.h"
+#include "common/dateformats.h"
+#include "common/gridwidths.h"
+#include "data/lists_yg.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/cursor.h"
+#include "platform/window/registry.h"
+#include "platform/window/staff.h"
+#include "platform/window/tree.h"
+#include "platform/window/twips.h"
+#include "shell/backup.h"
+#include "shell/frmenter.h"
+#include "shell/frmexitsystem.h"
+#include "shell/frmsoft_update.h"
+#include "shell/login.h"
+#include "shell/mainmenu.h"
+#include "shell/mdiarrange.h"
+#include "shell/procedures.h"
+#include "shell/startup.h"
+#include "shell/upgrade.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+QString text(const char* s) { return QString::fromUtf8(s); }
+
+const QStyle::StandardPixmap kToolIcons[] = {
+    QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView, QStyle::SP_ArrowDown,
+    QStyle::SP_ArrowUp,                QStyle::SP_DialogApplyButton,      QStyle::SP_DialogDiscardButton,
+    QStyle::SP_MessageBoxWarning,      QStyle::SP_ComputerIcon,
+};
+
+} // namespace
+
+frmmain::frmmain()
+{
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowTitle(QStringLiteral("柘岚销售管理系统-后台财务系统"));
+    mdi = new QMdiArea(this);
+    mdi->setBackground(QApplication::palette().dark());
+    setCentralWidget(mdi);
+    platform::setMdiArea(mdi);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    buildMenus();
+    buildToolbar();
+    refreshAvailability();
+}
+
+frmmain::~frmmain() { platform::bindMainStaffLabel(nullptr); }
+
+void frmmain::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuItem& item : main_menu_items()) {
+        const QString name = text(item.name);
+        QMenu* parent = item.menu ? menus.value(text(item.menu)) : nullptr;
+        QAction* action = nullptr;
+        if (item.rule == MenuRule::Submenu) {
+            auto* menu = parent ? parent->addMenu(text(item.caption)) : menuBar()->addMenu(text(item.caption));
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+            if (!parent) connect(menu, &QMenu::aboutToShow, this, &frmmain::refreshAvailability);
+        } else if (item.rule == MenuRule::Separator) {
+            action = parent->addSeparator();
+        } else {
+            action = parent->addAction(text(item.caption));
+            connect(action, &QAction::triggered, this, [this, name] { run(name); });
+        }
+        action->setObjectName(name);
+        actions_.insert(name, action);
+    }
+    actions_.value(QStringLiteral("mnuzzyl"))->setVisible(false);   // 设计时就隐藏，从不显示
+    connect(menus.value(QStringLiteral("mnuwindow")), &QMenu::aboutToShow, this, &frmmain::fillWindowList);
+
+    auto open = [this](const char* window, platform::Raise raise) {
+        return [this, w = text(window), raise] { platform::openWindow(w, raise); };
+    };
+    commands_ = {
+        {QStringLiteral("mnukhfind"), [this] { browse(QStringLiteral("frmgetkh")); }},
+        {QStringLiteral("mnugysfind"), [this] { browse(QStringLiteral("frmgetgys")); }},
+        {QStringLiteral("mnuqtwldwfind"), [this] { browse(QStringLiteral("frmgetwldw")); }},
+        {QStringLiteral("mnudoc"), [] {
+             QWidget* w = platform::loadWindow(QStringLiteral("frmadd"));
+             platform::showWindow(w, platform::Raise::No);
+             platform::copyStaffNumber(w);
+             platform::showWindow(w, platform::Raise::Yes);
+         }},
+        {QStringLiteral("mnuqtsrlb"), [this] { chartBranch(QStringLiteral("__调帐收入")); }},
+        {QStringLiteral("mnufyzclb"), [this] { chartBranch(QStringLiteral("__调帐亏损")); }},
+        {QStringLiteral("mnuxjfy"), [] {
+             platform::openWindow(QStringLiteral("frmfyzc"), platform::Raise::No,
+                                  [](QWidget* w) { QMetaObject::invokeMethod(w, "xjfy_lock"); });
+         }},
+        {QStringLiteral("mnuskd"), open("frmskd", platform::Raise::Yes)},
+        {QStringLiteral("mnufkd"), [] {
+             QWidget* w = platform::openWindow(QStringLiteral("frmfkd"), platform::Raise::No);
+             if (auto* opt = w ? w->findChild<QAbstractButton*>(QStringLiteral("optgys")) : nullptr) opt->click();
+             platform::showWindow(w, platform::Raise::Yes);
+         }},
+        {QStringLiteral("mnuxssk"), [this] { guarded(QStringLiteral("销售收款"), QStringLiteral("frmxssk"), true); }},
+        {QStringLiteral("mnucgfk"), [this] { guarded(QStringLiteral("采购付款"), QStringLiteral("frmcgfk"), true); }},
+        {QStringLiteral("mnusysset"), [this] { guarded(QStringLiteral("系统设置"), QStringLiteral("frmset"), false); }},
+        {QStringLiteral("mnuprn_bjq"), [this] { printLabels(); }},
+        {QStringLiteral("mnucompact_database"), [] { frmenter::ask(QStringLiteral("整理数据"), false); }},
+        {QStringLiteral("mnuclear_data"), [] { frmenter::ask(QStringLiteral("清空数据"), false); }},
+        {QStringLiteral("mnuclearmsfwidth"), [] {
+             if (ui::msgbox(QStringLiteral("你确认要清除所有记忆下来的表格列宽度吗？\r\r注：清除后所有的表格列宽度将恢复到系统默认状态"),
+                            ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbNo)
+                 del_msf_width();
+         }},
+        {QStringLiteral("mnuurl"), [this] { webPage(); }},
+        {QStringLiteral("mnuupload"), [] { shell::callProcedure(QStringLiteral("send_wzsj")); }},
+        {QStringLiteral("mnuWindowCascade"), [this] { mdi->cascadeSubWindows(); }},
+        {QStringLiteral("mnuWindowTileHorizontal"), [this] { tile_horizontal(mdi); }},
+        {QStringLiteral("mnuWindowTileVertical"), [this] { tile_vertical(mdi); }},
+        {QStringLiteral("mnuWindowArrangeIcons"), [this] { arrange_icons(mdi); }},
+        {QStringLiteral("mnuhelp"), [this] { help(); }},
+        {QStringLiteral("mnuexit"), [this] {
+             const int answer = askExit();
+             if (answer == 0) return;
+             if (answer == 1) press_cmdbak();
+             ui::endProgram(0);
+         }},
+    };
+    // 借进出单与获赠赠送单的查询：新窗口，lbmain 与窗口标题决定它列哪种单据
+    struct Titled {
+        const char* command;
+        const char* window;
+        const char* lbmain;
+        const char* title;
+    };
+    static const Titled titled[] = {
+        {"mnufind_jjd", "frmfind_jjcd", "借进单", "借进单查询"},
+        {"mnufind_jcd", "frmfind_jjcd", "借出单", "借出单查询"},
+        {"mnufind_sphzd", "frmfind_hzzsd", "商品获赠单", "获赠单查询"},
+        {"mnufind_spzsd", "frmfind_hzzsd", "商品赠送单", "赠送单查询"},
+    };
+    for (const Titled& t : titled) {
+        commands_.insert(text(t.command), [window = text(t.window), caption = text(t.lbmain), title = text(t.title)] {
+            platform::openWindow(window, platform::Raise::No, [&](QWidget* w) {
+                if (auto* lbmain = w->findChild<QLabel*>(QStringLiteral("lbmain"))) lbmain->setText(caption);
+                w->setWindowTitle(title);
+            });
+        });
+    }
+}
+
+void frmmain::buildToolbar()
+{
+    Tb = addToolBar(QStringLiteral("Tb"));
+    Tb->setObjectName(QStringLiteral("Tb"));
+    Tb->setMovable(false);
+    Tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    int index = 0;
+    for (const ToolButton& b : main_toolbar_buttons()) {
+        QAction* a = Tb->addAction(style()->standardIcon(kToolIcons[index]), text(b.caption));
+        a->setObjectName(QStringLiteral("Tb%1").arg(++index));
+        connect(a, &QAction::triggered, this, [this, command = text(b.command)] { run(command); });
+        toolActions_ << a;
+    }
+
+    // 右端：图标与当前工号
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Tb->addWidget(spacer);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("Picture1"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 12, 0);
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
+    txtdqgh = new QLabel(QStringLiteral("123"));
+    txtdqgh->setObjectName(QStringLiteral("txtdqgh"));
+    QFont font;
+    font.setFamilies({QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPointSize(15);
+    txtdqgh->setFont(font);
+    QPalette pal = txtdqgh->palette();
+    pal.setColor(QPalette::WindowText, platform::vbColor(0x00C0FFFF));
+    txtdqgh->setPalette(pal);
+    txtdqgh->setAttribute(Qt::WA_TranslucentBackground);
+    row->addWidget(icon);
+    row->addWidget(txtdqgh);
+    Tb->addWidget(box);
+    platform::bindMainStaffLabel(txtdqgh);
+}
+
+bool frmmain::available(const MenuItem& item) const
+{
+    switch (item.rule) {
+    case MenuRule::Submenu:
+    case MenuRule::Separator:
+        return true;
+    default:
+        break;
+    }
+    if (!item.target) return true;
+    const QString target = text(item.target);
+    return platform::isWindowRegistered(target) || shell::isProcedureRegistered(target);
+}
+
+void frmmain::refreshAvailability()
+{
+    for (const MenuItem& item : main_menu_items())
+        if (QAction* a = actions_.value(text(item.name))) a->setEnabled(available(item));
+    for (int i = 0; i < toolActions_.size(); ++i)
+        toolActions_[i]->setEnabled(actions_.value(text(main_toolbar_buttons()[size_t(i)].command))->isEnabled());
+}
+
+void frmmain::run(const QString& name)
+{
+    const auto& items = main_menu_items();
+    auto it = std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return text(m.name) == name; });
+    if (it == items.end() || !available(*it)) return;
+    const QString target = it->target ? text(it->target) : QString();
+    switch (it->rule) {
+    case MenuRule::Once: platform::openWindow(target, platform::Raise::Yes); break;
+    case MenuRule::OnceNoRaise:
+    case MenuRule::New: platform::openWindow(target, platform::Raise::No); break;
+    case MenuRule::ShowOnly: platform::showWindow(platform::loadWindow(target), platform::Raise::No); break;
+    case MenuRule::Command:
+        if (auto cmd = commands_.value(name)) cmd();
+        break;
+    case MenuRule::Submenu:
+    case MenuRule::Separator: break;
+    }
+}
+
+bool frmmain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmmain::Form_Activate()
+{
+    txtdqgh->setText(txtdqgh->text().toUpper());
+    const int i = find_staff(txtdqgh->text());
+    const bool super = i && holds_right(g_yg_qx(i), QStringLiteral("超级用户"));
+    for (const MenuItem& item : main_menu_items())
+        if (item.super) actions_.value(text(item.name))->setVisible(super);
+    refreshAvailability();
+}
+
+void frmmain::guarded(const QString& right, const QString& window, bool raise)
+{
+    const int i = find_staff(platform::mainStaffNumber());
+    if (!i) {
+        ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, kTitle);
+        return;
+    }
+    if (holds_right(g_yg_qx(i), right))
+        platform::openWindow(window, raise ? platform::Raise::Yes : platform::Raise::No);
+    else
+        frmenter::ask(right, raise);
+}
+
+// 往来单位的浏览：新窗口，标签 lbmain 的 Tag 为“查询”，重建表头，最大化，不前置
+void frmmain::browse(const QString& window)
+{
+    QWidget* w = platform::openWindow(window, platform::Raise::No, [](QWidget* w) {
+        if (auto* lbmain = w->findChild<QLabel*>(QStringLiteral("lbmain")))
+            lbmain->setProperty("Tag", QStringLiteral("查询"));
+        QMetaObject::invokeMethod(w, "msf_init");
+    });
+    if (!w) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
+    else w->showMaximized();
+}
+
+// 会计科目窗口定位到内建科目（"_" 或 "=" 加代码，哪个在树里就选中哪个）；找不到什么也不说
+void frmmain::chartBranch(const QString& account)
+{
+    QWidget* w = platform::loadWindow(QStringLiteral("frmkjkmlb"));
+    if (!w) return;
+    platform::copyStaffNumber(w);
+    if (auto* tv = w->findChild<QTreeWidget*>(QStringLiteral("tv"))) {
+        for (const QString& key : {'_' + account, '=' + account})
+            if (QTreeWidgetItem* node = platform::findNode(tv, key)) tv->setCurrentItem(node);
+    }
+    platform::showWindow(w, platform::Raise::No);
+}
+
+// 综合查询的商品页（打印标价签）；已显示的窗口不前置
+void frmmain::printLabels()
+{
+    QWidget* w = platform::loadWindow(QStringLiteral("frmfind"));
+    if (!w) return;
+    platform::copyStaffNumber(w);
+    if (w->isHidden()) platform::showWindow(w, platform::Raise::Yes);
+    auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    if (!w->isHidden() && tabs && tabs->isTabVisible(0)) tabs->setCurrentIndex(0);
+}
+
+void frmmain::fillWindowList()
+{
+    QMenu* menu = qobject_cast<QMenu*>(sender());
+    for (QAction* a : windowList_) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    windowList_.clear();
+    const QList<QMdiSubWindow*> subs = mdi->subWindowList();
+    if (subs.isEmpty()) return;
+    windowList_ << menu->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, s = QPointer<QMdiSubWindow>(sub)] {
+            if (s) mdi->setActiveSubWindow(s);
+        });
+        windowList_ << a;
+    }
+}
+
+// 使用帮助：程序文件夹里的帮助页，在缺省浏览器里打开
+void frmmain::help()
+{
+    const QString page = platform::programFile(QStringLiteral("help/index.html"));
+    if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+    ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, kTitle);
+}
+
+// 网上信息：网址是设置（[shell] web_url）
+void frmmain::webPage()
+{
+    const QString url = platform::iniSetting(QStringLiteral("shell/web_url"), QStringLiteral("https://example.com/")).toString();
+    if (!QDesktopServices::openUrl(QUrl(url))) ui::msgbox(QStringLiteral("不能打开浏览器：") + url, ui::vbOKOnly, kTitle);
+}
+
+int frmmain::askExit()
+{
+    exitsystem_option = 0;
+    frmexitsystem dialog(exitsystem_option, this);
+    ui::showModal(&dialog);
+    return exitsystem_option;
+}
+
+void frmmain::closeEvent(QCloseEvent* e)
+{
+    const int answer = askExit();
+    if (answer == 0) {
+        e->ignore();
+        return;
+    }
+    if (answer == 1) press_cmdbak();
+    ui::endProgram(0);
+    e->accept();
+}
+
+bool frmmain::MDIForm_Load(const QStringList& args)
+{
+    if (!single_instance()) {
+        ui::endProgram(0);
+        return false;
+    }
+    const bool update = is_update_mode(args);
+    QPointer<frmsoft_update> notice;
+    struct CloseNotice {
+        QPointer<frmsoft_update>& w;
+        ~CloseNotice() { if (w) w->close(); }
+    } closeNotice{notice};
+    if (update) {
+        notice = new frmsoft_update;
+        notice->show();
+        platform::doEvents();
+        upgrade_sys_db();
+    }
+    set_sys_rqgs();
+    first_run_settings();
+    if (!locate_main_db() || !test_open_main()) return false;
+    if (update) {
+        upgrade_main_db();
+        if (notice) notice->close();
+    }
+    if (!load_cached_lists() || !frmenter::login()) return false;
+    open_alerts();
+    mdi->cascadeSubWindows();
+    return true;
+}

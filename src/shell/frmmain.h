@@ -1,0 +1,63 @@
+#pragma once
+// 主窗口：多文档框架，菜单树（mainmenu.h）、工具栏、当前工号标签 txtdqgh、状态栏。
+// 载入 MDIForm_Load 就是启动的全过程；每次成为活动窗口时按“超级用户”权限显示或隐藏菜单；
+// 关闭时问退出对话框。
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+struct MenuItem;
+
+class frmmain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmmain();
+    ~frmmain() override;
+
+    // 启动：单实例、升级、设置、找主数据库、试开、载入列表、登录、提示窗口、层叠。
+    // args 是命令行参数（不含程序名）。登录成功才返回 true；否则程序已在途中结束
+    bool MDIForm_Load(const QStringList& args);
+
+    // 成为活动窗口时：工号转大写，按权限显示菜单（工号不在员工列表里时隐藏要“超级用户”的菜单）
+    void Form_Activate();
+
+    // 运行一个菜单项的命令（工具栏按钮也经过这里）
+    void run(const QString& name);
+    // 菜单项与工具栏按钮：目标窗口（或过程）已登记时可用
+    void refreshAvailability();
+
+    QAction* menuAction(const QString& name) const { return actions_.value(name); }
+
+    QLabel* txtdqgh;
+    QMdiArea* mdi;
+    QToolBar* Tb;
+    int exitsystem_option = 0;    // 退出对话框的答案：0 返回软件，1 备份并退出，2 直接退出
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    bool available(const MenuItem& item) const;
+    int askExit();                                     // 模态显示退出对话框，给出答案
+    void guarded(const QString& right, const QString& window, bool raise);
+    void browse(const QString& window);
+    void chartBranch(const QString& account);
+    void printLabels();
+    void fillWindowList();
+    void help();
+    void webPage();
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, std::function<void()>> commands_;
+    QList<QAction*> toolActions_;
+    QList<QAction*> windowList_;
+};

@@ -1,0 +1,176 @@
+#include "shell/startup.h"
+#include "common/printlayouts.h"
+#include "data/compact.h"
+#include "data/db.h"
+#include "data/lists_ck.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_kjkm.h"
+#include "data/lists_lb.h"
+#include "data/lists_wldw.h"
+#include "data/lists_wldwlb.h"
+#include "data/lists_yg.h"
+#include "data/lists_yhzh.h"
+#include "data/lists_ywy.h"
+#include "data/settings_htxtsz.h"
+#include "data/settings_xtxx.h"
+#include "platform/folders.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/registry.h"
+#include "shell/frm_find_db.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <memory>
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+bool cannotOpen()
+{
+    ui::msgbox(QStringLiteral("不能打开数据库，请检查系统设置中的数据库连接。"), ui::vbOKOnly, kTitle);
+    ui::endProgram(1);
+    return false;
+}
+
+void clearText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(QString());
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->clear();
+}
+
+} // namespace
+
+bool single_instance()
+{
+    static std::unique_ptr<QLockFile> lock;
+    if (lock && lock->isLocked()) return true;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    lock = std::make_unique<QLockFile>(platform::joinPath(folder, QStringLiteral("korviback.lock")));
+    lock->setStaleLockTime(0);   // 只有持有者已不在时才算过期
+    if (lock->tryLock(0)) return true;
+    // 锁文件本身用不了（文件夹不可写等）时不拦住用户
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+void first_run_settings()
+{
+    load_xtxx();
+    if (g_sc_yx != 1) return;
+    g_sz_sjk_lj = platform::programFolder();
+    g_sc_yx = 0;
+    save_xtxx();
+    load_xtxx();
+}
+
+bool main_db_found(const QString& folder)
+{
+    return QFileInfo(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))).isFile();
+}
+
+bool locate_main_db()
+{
+    g_sjk_lj = g_sz_sjk_lj;
+    bool changed = false;
+    for (;;) {
+        if (g_sjk_lj.endsWith('/') || g_sjk_lj.endsWith('\\')) g_sjk_lj.chop(1);
+        if (main_db_found(g_sjk_lj)) break;
+        frm_find_db f;
+        f.lbdbname->setText(QStringLiteral("korvi_back.mdb"));
+        f.lbsoupath->setText(g_sjk_lj);
+        ui::showModal(&f);
+        if (f.ended()) return false;
+        g_sz_sjk_lj = g_sjk_lj;
+        changed = true;
+    }
+    if (changed) {
+        save_xtxx();
+        load_xtxx();
+    }
+    return true;
+}
+
+bool test_open_main()
+{
+    for (int repairs = 0;; ++repairs) {
+        try {
+            dao::Database db = openMain();
+            db.tableNames();
+            return true;
+        } catch (const dao::DaoError& e) {
+            if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) return cannotOpen();
+            if (repairs == kRepairRounds) {
+                ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())
+                               + '\r' + e.description(),
+                           ui::vbCritical, kTitle);
+                ui::endProgram(1);
+                return false;
+            }
+            if (!make_sjzl(false)) return false;
+        }
+    }
+}
+
+bool load_cached_lists()
+{
+    load_ygxx();
+    if (!load_xtsz() || !load_htxtsz()) return cannotOpen();
+    load_splb();
+    load_khlb();
+    load_gyslb();
+    load_wldwlb();
+    load_kjkm();
+    load_khxx();
+    load_ywyxx();
+    load_gysxx();
+    load_wldwxx();
+    load_ckxx();
+    load_hjhxx();
+    load_jhd_dysz();
+    load_pfd_dysz();
+    load_zcd_dysz();
+    load_yj_dysz();
+    load_yhzh();
+    return true;
+}
+
+void open_alerts()
+{
+    struct Alert {
+        const int& on;
+        const char* window;
+        int threshold;
+        bool lowStock;
+    };
+    const Alert alerts[] = {
+        {g_ts_kcbzbj, "frmkcbjmxb", 1, true},
+        {g_ts_cqyfk, "frmcqyfk", 2, false},
+        {g_ts_cqysk, "frmcqysk", 2, false},
+        {g_ts_qkcsx, "frmqkcsx", 2, false},
+    };
+    for (const Alert& a : alerts) {
+        const QString name = QString::fromLatin1(a.window);
+        if (a.on != 1 || !platform::isWindowRegistered(name)) continue;
+        QWidget* w = platform::loadWindow(name);
+        if (!w) continue;
+        platform::copyStaffNumber(w);
+        if (a.lowStock) {
+            clearText(w->findChild<QWidget*>(QStringLiteral("txtjhsj1")));
+            clearText(w->findChild<QWidget*>(QStringLiteral("txtjhsj2")));
+            if (auto* chk = w->findChild<QAbstractButton*>(QStringLiteral("chkqssp"))) chk->setChecked(true);
+        }
+        if (auto* cmdref = w->findChild<QAbstractButton*>(QStringLiteral("cmdref"))) cmdref->click();
+        auto* msf = w->findChild<platform::FlexGrid*>(QStringLiteral("msf"));
+        if (msf && msf->rows() > a.threshold) platform::showWindow(w, platform::Raise::Yes);
+        else w->close();
+    }
+}

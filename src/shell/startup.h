@@ -1,0 +1,31 @@
+#pragma once
+// 启动的各步（主窗口的载入 MDIForm_Load 依次调用）。返回 false 的步骤已经结束了程序
+// （ui::endProgram；测试里它会返回，调用方就此停下）。
+#include <QString>
+
+// 单实例：用户运行文件夹（没有时临时文件夹）里的锁文件 korviback.lock；
+// 另一个正在运行的实例持有它时为假。锁一直持有到进程结束。
+bool single_instance();
+
+// 读 [系统信息]；首次运行时数据文件夹设为程序文件夹，清掉首次运行，保存后再读
+void first_run_settings();
+
+// 数据文件夹里有没有主数据库（找不到或路径不通都算没有）
+bool main_db_found(const QString& folder);
+
+// 在数据文件夹里找主数据库：找不到就问（frm_find_db），新选的文件夹存进 [系统信息]。
+// 用户选了“否”时为假
+bool locate_main_db();
+
+// 试开主数据库。损坏或不认识的库（3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，
+// 仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。其他错误显示
+// “不能打开数据库，请检查系统设置中的数据库连接。”并结束
+constexpr int kRepairRounds = 2;
+bool test_open_main();
+
+// 缓存列表与设置，依次载入；两个设置表读不出时显示上面的消息并结束
+bool load_cached_lists();
+
+// 登录后的四个提示窗口（开关为 1 且窗口已登记时）：载入、复制工号、准备、按刷新，
+// 表格的行数超过门限才显示，否则卸载
+void open_alerts();

@@ -1,0 +1,268 @@
+#include "shell/upgrade.h"
+#include "data/db.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/cursor.h"
+#include "shell/procedures.h"
+#include <QHash>
+#include <vector>
+
+namespace {
+
+enum class Type { Text, Long, Currency, DateTime };
+
+QString sqlType(Type t)
+{
+    switch (t) {
+    case Type::Text: return QStringLiteral("TEXT COLLATE NOCASE");
+    case Type::Long: return QStringLiteral("INTEGER");
+    case Type::Currency: return QStringLiteral("REAL");
+    case Type::DateTime: return QStringLiteral("TEXT");
+    }
+    return {};
+}
+
+using Fill = std::function<void(dao::Database&)>;
+
+// 表里没有这个字段时加上并写起始值；两者在一个事务里，失败时字段也不留下
+void addField(dao::Database& db, const QString& table, const QString& field, Type type, const Fill& fill = {})
+{
+    if (db.fieldExists(table, field)) return;
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();
+    try {
+        db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(table, field, sqlType(type)));
+        if (fill) fill(db);
+        engine.commitTrans();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+}
+
+// 第一行的字段（表是空的时 3021）
+Fill firstRow(const QString& table, const QString& field, const dao::Value& value)
+{
+    return [=](dao::Database& db) {
+        dao::Recordset rs = db.openRecordset(table, dao::dbOpenTable);
+        rs.moveFirst();
+        rs.edit();
+        rs.setField(field, value);
+        rs.update();
+    };
+}
+
+Fill everyRow(const QString& table, const QString& field, const dao::Value& value)
+{
+    return [=](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE [%1] SET [%2]=?").arg(table, field), {value});
+    };
+}
+
+// 一个步骤：沙漏，独占打开，任何错误都显示 "ERR:" 消息并返回 0
+int step(bool sysDb, const std::function<void(dao::Database&)>& body)
+{
+    platform::WaitCursor hourglass;
+    try {
+        dao::Database db = sysDb ? openSys(true) : openMain(true);
+        body(db);
+        return 1;
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        ui::msgbox(dao::generalMessage(e), ui::vbCritical, QStringLiteral("提示"));
+        return 0;
+    }
+}
+
+const QString kXtxx = QStringLiteral("系统信息");
+
+// 零时刻：原来的日期零点 1899-12-30 00:00:00
+dao::Value zeroTime() { return dao::Value(QDateTime(QDate(1899, 12, 30), QTime(0, 0))); }
+
+// 实际金额：每个批发动态行对上它自己的批发明细行（同一单据、同一商品，优先同仓库同数量，
+// 每行明细只用一次），取明细的金额，符号随动态行的数量（销售为负，退货为正）；对不上的留空
+void fill_sjje(dao::Database& db)
+{
+    struct Line {
+        QString spbh, ck;
+        dao::Money sl, je;
+        bool used = false;
+    };
+    QHash<qint64, std::vector<Line>> lines;
+    dao::Recordset mx = db.openRecordset(
+        QStringLiteral("SELECT [批发单编号], [商品编号], [仓库], [数量小计], [金额] FROM [批发明细表] ORDER BY rowid"),
+        dao::dbOpenSnapshot);
+    for (; !mx.eof(); mx.moveNext())
+        lines[mx.field(0).toLong()].push_back(
+            {mx.field(1).toString().toUpper(), mx.field(2).toString().toUpper(), mx.field(3).toMoney(), mx.field(4).toMoney()});
+    mx.close();
+
+    std::vector<std::pair<qint64, dao::Money>> amounts;   // rowid, 实际金额
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT rowid, [单据编号], [商品编号], [仓库], [数量] FROM [库存动态表] WHERE [业务]=? ORDER BY rowid"),
+        dao::dbOpenSnapshot, {QStringLiteral("批发")});
+    for (; !rs.eof(); rs.moveNext()) {
+        auto it = lines.find(rs.field(1).toLong());
+        if (it == lines.end()) continue;
+        const QString spbh = rs.field(2).toString().toUpper(), ck = rs.field(3).toString().toUpper();
+        const dao::Money sl = rs.field(4).toMoney();
+        const dao::Money size = sl < dao::Money() ? -sl : sl;
+        Line* best = nullptr;
+        int bestRank = 3;
+        for (Line& l : *it) {
+            if (l.used || l.spbh != spbh) continue;
+            const int rank = l.ck != ck ? 2 : l.sl != size ? 1 : 0;
+            if (rank < bestRank) { best = &l; bestRank = rank; }
+            if (rank == 0) break;
+        }
+        if (!best) continue;
+        best->used = true;
+        amounts.emplace_back(rs.field(0).toLong(), sl > dao::Money() ? best->je : -best->je);
+    }
+    rs.close();
+    for (const auto& [rowid, je] : amounts)
+        db.execute(QStringLiteral("UPDATE [库存动态表] SET [实际金额]=? WHERE rowid=?"), {je, rowid});
+}
+
+} // namespace
+
+int add_zcd_dysz()
+{
+    return step(true, [](dao::Database& db) {
+        const dao::Value found = db.scalar(QStringLiteral("SELECT 1 FROM [转仓单打印设置] WHERE [项目]=?"),
+                                           {QStringLiteral("序号")});
+        if (!found.isNull()) return;
+        db.execute(QStringLiteral("INSERT INTO [转仓单打印设置] ([项目], [行打打印名称], [行打宽度], [行打对齐], [行打打印], "
+                                  "[行打顺序], [行打分隔线], [页打打印名称], [页打宽度], [页打对齐], [页打打印], [页打顺序], "
+                                  "[打印方式], [单据名称]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("序号"), QStringLiteral("序号"), 6, 0, 1, 23, 1, QStringLiteral("序号"), 3, 0, 1, 23,
+                    QStringLiteral("页打"), QStringLiteral("转 仓 单")});
+    });
+}
+
+int add_zd_bffs()
+{
+    return step(true, [](dao::Database& db) {
+        addField(db, kXtxx, QStringLiteral("备份方式"), Type::Text,
+                 everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
+    });
+}
+
+int add_zd_fzsjlx()
+{
+    return step(true, [](dao::Database& db) {
+        addField(db, kXtxx, QStringLiteral("复制书籍信息类型"), Type::Text,
+                 firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
+    });
+}
+
+int add_zd_ggxx()
+{
+    return step(true, [](dao::Database& db) {
+        for (const char* f : {"公告信息1", "公告信息2", "公告信息3"}) {
+            const QString field = QString::fromUtf8(f);
+            addField(db, kXtxx, field, Type::Text, everyRow(kXtxx, field, QString()));
+        }
+    });
+}
+
+int add_zd_ftp()
+{
+    return step(false, [](dao::Database& db) {
+        for (const char* t : {"后台系统设置", "系统设置"}) {
+            const QString table = QString::fromUtf8(t);
+            addField(db, table, QStringLiteral("数据传送方式"), Type::Long,
+                     firstRow(table, QStringLiteral("数据传送方式"), 1));
+            addField(db, table, QStringLiteral("ftp服务器"), Type::Text);
+            addField(db, table, QStringLiteral("ftp用户"), Type::Text);
+            addField(db, table, QStringLiteral("ftp密码"), Type::Text);
+            addField(db, table, QStringLiteral("ftp端口"), Type::Long);
+        }
+    });
+}
+
+int add_zd_lsggdj()
+{
+    return step(false, [](dao::Database& db) {
+        const QString t = QStringLiteral("系统设置");
+        addField(db, t, QStringLiteral("零售更改单价"), Type::Long, firstRow(t, QStringLiteral("零售更改单价"), 0));
+    });
+}
+
+int add_zd_njc()
+{
+    return step(false, [](dao::Database& db) {
+        addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"), Type::Long);
+    });
+}
+
+int add_zd_sjje()
+{
+    return step(false, [](dao::Database& db) {
+        addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), Type::Currency, fill_sjje);
+    });
+}
+
+int add_zd_tmc()
+{
+    return step(false, [](dao::Database& db) {
+        const QString t = QStringLiteral("系统设置");
+        addField(db, t, QStringLiteral("条码称识别码"), Type::Text, firstRow(t, QStringLiteral("条码称识别码"), "0"));
+        addField(db, t, QStringLiteral("条码称编号位数"), Type::Long, firstRow(t, QStringLiteral("条码称编号位数"), 6));
+        addField(db, t, QStringLiteral("条码称金额位数"), Type::Long, firstRow(t, QStringLiteral("条码称金额位数"), 5));
+        addField(db, t, QStringLiteral("条码称取值"), Type::Long, firstRow(t, QStringLiteral("条码称取值"), 0));
+    });
+}
+
+int add_zd_ls_sj()
+{
+    return step(false, [](dao::Database& db) {
+        const QString t = QStringLiteral("零售记录");
+        addField(db, t, QStringLiteral("时间time"), Type::DateTime, everyRow(t, QStringLiteral("时间time"), zeroTime()));
+    });
+}
+
+int add_zd_crj_sj()
+{
+    return step(false, [](dao::Database& db) {
+        const QString t = QStringLiteral("出入金记录");
+        addField(db, t, QStringLiteral("时间time"), Type::DateTime, everyRow(t, QStringLiteral("时间time"), zeroTime()));
+    });
+}
+
+int add_zd_jqbh()
+{
+    return step(false, [](dao::Database& db) {
+        for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) {
+            const QString table = QString::fromUtf8(t);
+            addField(db, table, QStringLiteral("机器编号"), Type::Text,
+                     everyRow(table, QStringLiteral("机器编号"), QStringLiteral("01")));
+        }
+    });
+}
+
+bool is_update_mode(const QStringList& args)
+{
+    return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
+}
+
+void upgrade_sys_db()
+{
+    add_zcd_dysz();
+    add_zd_bffs();
+    add_zd_fzsjlx();
+    add_zd_ggxx();
+    shell::callProcedure(QStringLiteral("make_prn_mbb"));
+}
+
+void upgrade_main_db()
+{
+    add_zd_ftp();
+    add_zd_lsggdj();
+    add_zd_njc();
+    add_zd_sjje();
+    add_zd_tmc();
+    add_zd_ls_sj();
+    add_zd_crj_sj();
+    add_zd_jqbh();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// 升级步骤（以 "/u" 启动时）：给旧的系统数据库与主数据库补上缺少的字段与行。
+// 每张表的每个字段单独检查、单独补：加字段与写它的起始值在一个事务里，失败时整个撤回，
+// 所以补到一半的库下次升级时补完。库独占打开；任何错误显示 "ERR:" 消息（不重试），步骤返回 0，
+// 做完（包括无事可做）返回 1。各步骤不管前一步的结果。
+#include <QStringList>
+
+// 第一组：系统数据库 korviback_sys.mdb
+int add_zcd_dysz();      // [转仓单打印设置] 的 "序号" 行
+int add_zd_bffs();       // [系统信息].备份方式
+int add_zd_fzsjlx();     // [系统信息].复制书籍信息类型
+int add_zd_ggxx();       // [系统信息].公告信息1..3
+
+// 第二组：主数据库 korvi_back.mdb
+int add_zd_ftp();        // [后台系统设置]、[系统设置] 的数据传送方式与 ftp 字段
+int add_zd_lsggdj();     // [系统设置].零售更改单价
+int add_zd_njc();        // [结帐月份].年结存
+int add_zd_sjje();       // [库存动态表].实际金额，批发的行按各自的批发明细填上
+int add_zd_tmc();        // [系统设置] 的条码称字段
+int add_zd_ls_sj();      // [零售记录].时间time
+int add_zd_crj_sj();     // [出入金记录].时间time
+int add_zd_jqbh();       // 五张单据表的机器编号
+
+// 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
+bool is_update_mode(const QStringList& args);
+
+// 第一组的四步之后建打印格式文件表：打印层的 make_prn_mbb，按名字调用（procedures.h）
+void upgrade_sys_db();
+void upgrade_main_db();

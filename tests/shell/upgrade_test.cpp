@@ -1,0 +1,163 @@
+// 升级步骤：旧结构的库补齐字段与起始值，再升级一次什么也不变；补到一半的库补完；失败都报告；
+// 批发的实际金额对上各自的明细行
+#include "fixtures/lockholder.h"
+#include "shell/procedures.h"
+#include "shell/upgrade.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using shelltest::ShellTest;
+
+struct UpgradeTest : ShellTest {
+    int templateTables = 0;
+
+    UpgradeTest()
+    {
+        shell::registerProcedure(QStringLiteral("make_prn_mbb"), [this] { ++templateTables; });
+    }
+
+    static void drop(bool sys, const QString& table, const QStringList& fields)
+    {
+        for (const QString& f : fields) {
+            const QString sql = QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2]").arg(table, f);
+            sys ? sysExec(sql) : mainExec(sql);
+        }
+    }
+
+    // 旧版本的库：缺这些字段与行；[转仓单] 已有机器编号（上次升级做到一半）
+    void makeOldFiles()
+    {
+        drop(true, "系统信息", {"备份方式", "复制书籍信息类型", "公告信息1", "公告信息2", "公告信息3"});
+        sysExec("DELETE FROM [转仓单打印设置] WHERE [项目]='序号'");
+        const QStringList ftp{"数据传送方式", "ftp服务器", "ftp用户", "ftp密码", "ftp端口"};
+        drop(false, "后台系统设置", ftp);
+        drop(false, "系统设置", ftp + QStringList{"零售更改单价", "条码称识别码", "条码称编号位数", "条码称金额位数", "条码称取值"});
+        drop(false, "结帐月份", {"年结存"});
+        drop(false, "库存动态表", {"实际金额"});
+        drop(false, "零售记录", {"时间time"});
+        drop(false, "出入金记录", {"时间time"});
+        for (const char* t : {"盘点记录表", "借进出单", "存货调价单", "获赠赠送单"}) drop(false, t, {"机器编号"});
+
+        mainExec("INSERT INTO [结帐月份] ([结帐月份]) VALUES ('2020年01月')");
+        for (const char* t : {"零售记录", "零售记录", "出入金记录", "盘点记录表", "借进出单", "存货调价单", "获赠赠送单"})
+            mainExec(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(t));
+        mainExec("INSERT INTO [转仓单] ([机器编号]) VALUES ('07')");
+
+        // 批发单 1：同一商品两行（不同仓库与数量）；批发单 2 是退货
+        const char* lines = "INSERT INTO [批发明细表] ([批发单编号],[商品编号],[仓库],[数量小计],[金额]) VALUES (?,?,?,?,?)";
+        mainExec(lines, {1, "G1", "C1", 2, 20.0});
+        mainExec(lines, {1, "G1", "C2", 3, 45.0});
+        mainExec(lines, {1, "G2", "C1", 1, 5.5});
+        mainExec(lines, {2, "g1", "C1", 1, 10.0});
+        const char* moves = "INSERT INTO [库存动态表] ([单据编号],[商品编号],[仓库],[数量],[业务]) VALUES (?,?,?,?,?)";
+        mainExec(moves, {1, "G1", "C2", -3, "批发"});
+        mainExec(moves, {1, "G1", "C1", -2, "批发"});
+        mainExec(moves, {1, "G2", "C1", -1, "批发"});
+        mainExec(moves, {2, "G1", "C1", 1, "批发"});
+        mainExec(moves, {3, "G9", "C1", -1, "批发"});   // 明细已没有
+        mainExec(moves, {1, "G1", "C1", 5, "进货"});
+    }
+
+    // 升级写下的全部值，一行一项
+    static QStringList upgradedValues()
+    {
+        QStringList out;
+        auto col = [&](bool sys, const QString& sql) {
+            dao::Database db = sys ? openSys() : openMain();
+            dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList row;
+                for (int i = 0; i < rs.fieldCount(); ++i) row << (rs.field(i).isNull() ? "Null" : rs.field(i).toString());
+                out << row.join('|');
+            }
+        };
+        col(true, "SELECT [备份方式],[复制书籍信息类型],[公告信息1],[公告信息2],[公告信息3] FROM [系统信息]");
+        col(true, "SELECT count(*) FROM [转仓单打印设置] WHERE [项目]='序号' AND [单据名称]='转 仓 单' AND [行打顺序]=23");
+        col(false, "SELECT [数据传送方式],[ftp服务器],[ftp端口] FROM [后台系统设置]");
+        col(false, "SELECT [数据传送方式],[零售更改单价],[条码称识别码],[条码称编号位数],[条码称金额位数],[条码称取值] FROM [系统设置]");
+        col(false, "SELECT [年结存] FROM [结帐月份]");
+        col(false, "SELECT [时间time] FROM [零售记录] UNION ALL SELECT [时间time] FROM [出入金记录]");
+        for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"})
+            col(false, QStringLiteral("SELECT '%1', [机器编号] FROM [%1]").arg(t));
+        col(false, "SELECT [实际金额] FROM [库存动态表] ORDER BY rowid");
+        return out;
+    }
+};
+
+TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
+{
+    makeOldFiles();
+    upgrade_sys_db();
+    upgrade_main_db();
+    EXPECT_EQ(ui.texts(), QStringList());
+    EXPECT_EQ(templateTables, 1);
+
+    const QStringList expected{
+        "覆盖|本地|||",
+        "1",
+        "1|Null|Null",
+        "1|0|0|6|5|0",
+        "Null",
+        "1899-12-30 00:00:00", "1899-12-30 00:00:00", "1899-12-30 00:00:00",
+        "盘点记录表|01", "借进出单|01", "转仓单|07", "存货调价单|01", "获赠赠送单|01",
+        // 每行对上自己的明细：仓库与数量相同的那一行；退货为正；没有明细的留空；不是批发的不动
+        "-45", "-20", "-5.5", "10", "Null", "Null",
+    };
+    EXPECT_EQ(upgradedValues(), expected);
+
+    // 再升级一次：没有消息，什么也不变，序号行仍只有一行
+    mainExec("UPDATE [系统设置] SET [零售更改单价]=1");
+    upgrade_sys_db();
+    upgrade_main_db();
+    EXPECT_EQ(ui.texts(), QStringList());
+    QStringList again = expected;
+    again[3] = "1|1|0|6|5|0";
+    EXPECT_EQ(upgradedValues(), again);
+}
+
+TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
+{
+    makeOldFiles();
+    dao::DBEngine().setBusyTimeout(50);
+    {
+        fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
+        upgrade_main_db();
+    }
+    dao::DBEngine().setBusyTimeout(3000);
+    ASSERT_EQ(ui.shown().size(), 8);
+    for (const ui::Prompt& p : ui.shown()) {
+        EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
+        EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
+        EXPECT_EQ(p.style, ui::vbCritical);
+    }
+    EXPECT_FALSE(openMain().fieldExists("库存动态表", "实际金额"));
+
+    ui.clear();
+    upgrade_main_db();
+    EXPECT_EQ(ui.texts(), QStringList());
+    EXPECT_EQ(mainScalar("SELECT [实际金额] FROM [库存动态表] ORDER BY rowid").toDouble(), -45.0);
+}
+
+TEST_F(UpgradeTest, AFieldWhoseStartingValueCannotBeWrittenIsNotLeftBehind)
+{
+    drop(false, "系统设置", {"零售更改单价"});
+    mainExec("DELETE FROM [系统设置]");
+    EXPECT_EQ(add_zd_lsggdj(), 0);
+    EXPECT_EQ(ui.texts(), QStringList{"ERR:无当前记录。\rerr.numer:3021"});
+    EXPECT_FALSE(openMain().fieldExists("系统设置", "零售更改单价"));
+}
+
+TEST(UpdateMode, OnlyAWholeArgumentCounts)
+{
+    const struct {
+        QStringList args;
+        bool on;
+    } cases[] = {
+        {{"/u"}, true}, {{"/U"}, true}, {{"x", "/U"}, true}, {{}, false},
+        {{"/update"}, false}, {{"/usr/data"}, false}, {{"-u"}, false}, {{"/uU"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_update_mode(c.args), c.on) << c.args.join(' ').toStdString();
+}
+
+} // namespace
