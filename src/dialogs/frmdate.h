@@ -1,0 +1,38 @@
+#pragma once
+// 日历 frmdate：日期框旁的日历图片按下时在图片下面弹出，选中的日期以长日期文字（如 2024年01月01日）
+// 写进日期框。确定、双击日期写入并关掉；返回、Esc、或程序的另一个窗口成了活动窗口时关掉，不写。
+// 每次打开日历都在今天。
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+
+class QCalendarWidget;
+class QPushButton;
+
+class frmdate : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmdate(QWidget* parent = nullptr);
+
+    QCalendarWidget* mvw;
+    QPushButton* cmdok;
+    QPushButton* cmdexit;
+
+    void get_obj(QWidget* txt) { target_ = txt; }
+    void take_date();                 // 选中的日期写进目标框，关掉
+
+    // 日历图片的单击（调用窗口的约定）：焦点到日期框，载入，get_obj，放在图片下面，模态显示。
+    // topOffset 为原来的纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界
+    static void popup(QWidget* img, QWidget* target, int topOffset = 1500, bool rightEdgeTest = true);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    QPointer<QWidget> target_;
+};
+
+// 弹出的位置（缇）：调用窗口的 Left/Top 加图片的 Left/Top 加 100（纵向再加 topOffset）；
+// 超出屏幕右边时左移到离右边 200，超出下边时上移到离下边 100
+QPoint frmdate_position(QPoint callerTwips, QPoint imgTwips, QSize popupTwips, QSize screenTwips, int topOffset,
+                        bool rightEdgeTest);

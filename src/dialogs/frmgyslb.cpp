@@ -1,0 +1,24 @@
+#include "dialogs/frmgyslb.h"
+#include "common/cattree.h"
+#include "data/lookups.h"
+
+using namespace dialogs;
+
+PickTable frmgyslb_contexts()
+{
+    PickTable t;
+    for (const char* c : {"供应商供货汇总表", "商品采购汇总表", "商品采购明细表"})
+        t << PickTarget{.context = QString::fromUtf8(c), .nameBox = QStringLiteral("cmbgyslb"),
+                        .focus = QStringLiteral("cmbgyslb")};
+    return t;
+}
+
+frmgyslb::frmgyslb(QWidget* parent)
+    : CategoryPicker({.name = "frmgyslb",
+                      .caption = QStringLiteral("供应商类别"),
+                      .fillTree = fill_tv_gyslb,
+                      .lookup = get_gyslbmc,
+                      .contexts = frmgyslb_contexts()},
+                     parent)
+{
+}

@@ -1,0 +1,27 @@
+// 数的显示格式（金额格式 g_dj_xsd 用）
+#include "platform/numformat.h"
+#include <gtest/gtest.h>
+
+TEST(NumFormat, PatternsAsTheMoneyFiguresUseThem)
+{
+    struct Case { double v; const char* pattern; const char* text; } cases[] = {
+        {699.5, "0.00", "699.50"},
+        {-200, "0.00", "-200.00"},
+        {2.675, "0.00", "2.68"},          // 半数远离零（货币是精确的十进制）
+        {-2.675, "0.00", "-2.68"},
+        {-0.001, "0.00", "0.00"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {0.5, "#.##", ".5"},
+        {5, "0.##", "5."},
+        {12.3456, "0.0000", "12.3456"},
+        {12.5, "0", "13"},
+        {0.125, "0.0%", "12.5%"},
+        {-5, "0.00;(0.00)", "(5.00)"},
+        {0, "0.00;-0.00;\"零\"", "零"},
+        {3.1, "￥0.00元", "￥3.10元"},
+        {25.5, "", "25.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::formatNumber(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
+            << c.v << " " << c.pattern;
+}
