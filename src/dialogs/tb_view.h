@@ -18,6 +18,7 @@ public:
     explicit ChartView(QWidget* parent = nullptr);
 
     void setData(const ChartData& data);
+    const ChartData& data() const { return data_; }
     int chartType() const { return type_; }
     void setChartType(int type);
 
