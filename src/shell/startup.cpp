@@ -52,10 +52,13 @@ void clearText(QWidget* w)
 bool single_instance()
 {
     static std::unique_ptr<QLockFile> lock;
-    if (lock && lock->isLocked()) return true;
+    static QString lockedPath;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
-    lock = std::make_unique<QLockFile>(platform::joinPath(folder, QStringLiteral("korviback.lock")));
+    const QString path = platform::joinPath(folder, QStringLiteral("korviback.lock"));
+    if (lock && lock->isLocked() && lockedPath == path) return true;
+    lock = std::make_unique<QLockFile>(path);
+    lockedPath = path;
     lock->setStaleLockTime(0);   // 只有持有者已不在时才算过期
     if (lock->tryLock(0)) return true;
     // 锁文件本身用不了（文件夹不可写等）时不拦住用户

@@ -8,9 +8,17 @@
 #include "platform/window/staff.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace shelltest {
+
+// 本测试进程的运行文件夹（单实例锁在这里）：并行的测试进程互不当作第二个实例
+inline QString runtimeFolder()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
 
 struct ShellTest : ::testing::Test {
     fixtures::Databases dbs;
@@ -20,6 +28,7 @@ struct ShellTest : ::testing::Test {
 
     ShellTest()
     {
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder().toUtf8());
         oldEnder = ui::setProgramEnder([this](int code) { ended << code; });
         load_ygxx();
     }

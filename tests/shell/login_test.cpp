@@ -1,0 +1,248 @@
+// 登录与再授权：成功、密码错、工号错、缺权限、退出；再授权用授权人的工号打开窗口；
+// 演示工号；整理数据与清空数据只要工号与密码
+#include "data/lists_yg.h"
+#include "data/settings_htxtsz.h"
+#include "platform/folders.h"
+#include "platform/window/childwindow.h"
+#include "platform/window/registry.h"
+#include "shell/frmenter.h"
+#include "shell/frmmain.h"
+#include "shell/login.h"
+#include "shell/staffdefaults.h"
+#include "shell_fixture.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace {
+
+using shelltest::ShellTest;
+using testsupport::click;
+using testsupport::setText;
+using testsupport::textOf;
+
+using LoginTest = ShellTest;
+
+const QString kNoStaff = "输入工号有误，你不能进行此项操作！";
+const QString kBadPassword = "输入密码有误，你不能进行此项操作！";
+const QString kNoRight = "对不起，你无权限进行此项操作！";
+
+frmenter* openLogin()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmenter*>(w); f && f->isVisible()) return f;
+    return nullptr;
+}
+
+TEST_F(LoginTest, StartupLoginTakesTheStaffNumberUpperCased)
+{
+    ui.answerModal([](QWidget* w) {
+        setText(w, "txtgh", "admin");
+        setText(w, "txtmm", "bad");
+        click(w, "cmdok");                                    // 密码错：窗口留着，可以再试
+        EXPECT_EQ(qobject_cast<QLineEdit*>(testsupport::findControl(w, "txtmm"))->selectedText(), "bad");
+        setText(w, "txtmm", "ADMIN");                         // 大小写不论
+        click(w, "cmdok");
+        EXPECT_EQ(textOf(w, "txtgh"), "ADMIN");
+        return 1;
+    });
+    EXPECT_TRUE(frmenter::login());
+    EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
+    EXPECT_EQ(ui.texts(), QStringList({"frmenter", kBadPassword}));
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(LoginTest, StartupLoginFailuresEndTheProgram)
+{
+    addStaff("CLERK", "pw", ":销售收款:进入系统");          // 没有冒号包着的不算
+    const struct {
+        QString gh, mm;
+        QStringList messages;
+    } cases[] = {
+        {"CLERK", "pw", {kNoRight}},                         // 缺“进入系统”：消息后结束
+        {"NOBODY", "pw", {kNoStaff}},                        // 工号错：消息后按“退 出”
+        {"", "", {}},                                        // 直接“退 出”：没有消息
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        ended.clear();
+        ui.answerModal([&](QWidget* w) {
+            if (!c.gh.isEmpty()) {
+                setText(w, "txtgh", c.gh);
+                setText(w, "txtmm", c.mm);
+                click(w, "cmdok");
+            }
+            if (ended.isEmpty()) click(w, "cmdclose");
+            return 0;
+        });
+        EXPECT_FALSE(frmenter::login()) << c.gh.toStdString();
+        EXPECT_EQ(ui.texts().mid(1), c.messages) << c.gh.toStdString();
+        EXPECT_EQ(ended, QList<int>{0}) << c.gh.toStdString();
+    }
+}
+
+// 替身窗口：只有工号标签
+class frmtestguarded : public platform::ChildWindow {
+public:
+    explicit frmtestguarded(const QString& name) : ChildWindow(name) {}
+};
+
+TEST_F(LoginTest, GuardedCommandsAskForSomeoneWhoHoldsTheRight)
+{
+    for (const char* name : {"frmset", "frmxssk"})
+        platform::registerWindow(name, platform::Instancing::Single, [n = QString(name)] { return new frmtestguarded(n); });
+    addStaff("CLERK", "pw", ":进入系统:");
+    frmmain main;
+
+    // 当前工号没有权限：登录窗口问别人
+    platform::setMainStaffNumber("clerk");
+    main.run("mnusysset");
+    frmenter* f = openLogin();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->purpose(), "系统设置");
+    EXPECT_FALSE(platform::loadedWindow("frmset"));
+    setText(f, "txtgh", "CLERK");
+    setText(f, "txtmm", "pw");
+    click(f, "cmdok");
+    EXPECT_EQ(ui.lastText(), kNoRight);                      // 再授权时窗口留着
+    EXPECT_TRUE(ended.isEmpty());
+    setText(f, "txtgh", "admin");
+    setText(f, "txtmm", "admin");
+    click(f, "cmdok");
+    QWidget* frmset = platform::loadedWindow("frmset");
+    ASSERT_TRUE(frmset);
+    EXPECT_EQ(textOf(frmset, "txtdqgh"), "ADMIN");           // 授权人的工号
+    EXPECT_EQ(platform::mainStaffNumber(), "clerk");         // 主窗口的不变
+    EXPECT_FALSE(openLogin());
+
+    // 有权限的直接打开
+    platform::setMainStaffNumber("ADMIN");
+    main.run("mnuxssk");
+    ASSERT_TRUE(platform::loadedWindow("frmxssk"));
+    EXPECT_EQ(textOf(platform::loadedWindow("frmxssk"), "txtdqgh"), "ADMIN");
+
+    // 工号不在员工列表里
+    ui.clear();
+    platform::setMainStaffNumber("GONE");
+    main.run("mnucgfk");
+    main.run("mnusysset");
+    EXPECT_EQ(ui.texts(), QStringList{"找不到此工号！"});   // 单据付款的窗口没登记：菜单项不可用
+    EXPECT_FALSE(openLogin());
+    for (const char* name : {"frmset", "frmxssk"}) platform::loadedWindow(name)->close();
+}
+
+TEST_F(LoginTest, DemonstrationNumberFillsTheInitialPasswordOnlyWhileItIsUnchanged)
+{
+    auto leave = [](frmenter* f, const QString& gh) {
+        setText(f, "txtgh", gh);
+        f->txtmm->clear();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f->txtgh, &out);
+        return f->txtmm->text();
+    };
+    frmenter* f = frmenter::load();
+    EXPECT_FALSE(f->lbfirst->isHidden());
+    EXPECT_FALSE(f->lbfirst->text().contains(initial_password()));
+
+    EXPECT_EQ(leave(f, "demo"), "");
+    EXPECT_EQ(ui.texts(), QStringList{kNoStaff});            // 演示工号不在列表里
+    f->close();
+
+    addStaff("DEMO", initial_password(), ":进入系统:");
+    f = frmenter::load();
+    EXPECT_EQ(leave(f, "demo"), initial_password());
+    EXPECT_EQ(textOf(f, "txtgh"), "DEMO");
+    EXPECT_EQ(leave(f, "admin"), "");                        // 别的工号不管
+    f->close();
+
+    mainExec("UPDATE [员工信息] SET [密码]=? WHERE [工号]='DEMO'", {g_yg_mm(find_staff("ADMIN"))});
+    f = frmenter::load();                                    // 载入时重读员工列表
+    EXPECT_EQ(leave(f, "DEMO"), "");
+    f->close();
+}
+
+TEST_F(LoginTest, CompactionNeedsOnlyAValidNumberAndPassword)
+{
+    addStaff("CLERK", "pw", ":");
+    frmenter* f = frmenter::ask("整理数据", false);
+    setText(f, "txtgh", "clerk");
+    setText(f, "txtmm", "pw");
+    ui.answer(ui::vbNo);                                     // 先备份吗？
+    click(f, "cmdok");
+    EXPECT_EQ(ui.texts(), QStringList({"在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？", "数据整理成功！"}));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_FALSE(openLogin());
+}
+
+struct ClearTest : ShellTest {
+    QString emptyDb = platform::programFile("korvi_back_EMP.mdb");
+    const QString confirm = "你确认要清空所有数据吗？\r\r  请在清空前关闭其它窗口;\r\r  清空完成后需重新进入系统.";
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+TEST_F(ClearTest, MissingTemplateChangesNothing)
+{
+    const QByteArray before = bytesOf(mainDbPath());
+    frmenter::load()->clear_all_data();
+    EXPECT_EQ(ui.texts(), QStringList{"在指定的路径下不能找到空数据库，操作失败！"});
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(bytesOf(mainDbPath()), before);
+    frmenter::load()->close();
+}
+
+TEST_F(ClearTest, ClearingKeepsOnlyTheSoftwareNumber)
+{
+    newdb::createMain(emptyDb, "DEMO", "演示", initial_password());
+    mainExec("UPDATE [后台系统设置] SET [软件编号]='123'");
+    addStaff("CLERK", "pw", ":");
+    ui.answer(ui::vbYes).answer(ui::vbNo);
+    frmenter::load()->clear_all_data();
+    EXPECT_EQ(ui.texts(), QStringList({confirm, "你现在要备份数据吗？", "数据清空成功,系统将自动终止，请重新进入！"}));
+    EXPECT_EQ(ui.shown()[0].style, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation);
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "123");
+    EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM [员工信息]").toString(), "DEMO");
+    EXPECT_FALSE(QFileInfo::exists(platform::joinPath(g_sjk_lj, "korvi_back.rrr")));
+    frmenter::load()->close();
+}
+
+TEST_F(ClearTest, DataFileHeldElsewhereIsLeftAsItWas)
+{
+    newdb::createMain(emptyDb, "DEMO", "演示", initial_password());
+    load_htxtsz();
+    const QByteArray before = bytesOf(mainDbPath());
+    dao::DBEngine().setBusyTimeout(50);
+    {
+        // 另一台电脑开着它并在写：读得了，独占打不开
+        QProcess other;
+        other.start("python3", {"-c", "import sqlite3,sys,time\n"
+                                      "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                      "c.execute('BEGIN IMMEDIATE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
+                                mainDbPath()});
+        ASSERT_TRUE(other.waitForReadyRead(10000));
+        ui.answer(ui::vbYes).answer(ui::vbNo);
+        frmenter::load()->clear_all_data();
+        other.kill();
+        other.waitForFinished();
+    }
+    dao::DBEngine().setBusyTimeout(3000);
+    ASSERT_EQ(ui.shown().size(), 3);
+    EXPECT_TRUE(ui.lastText().startsWith("数据清空失败,系统将自动终止，请重新进入！\r")) << ui.lastText().toStdString();
+    EXPECT_EQ(ended, QList<int>{1});
+    EXPECT_EQ(bytesOf(mainDbPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(platform::joinPath(g_sjk_lj, "korvi_back.rrr")));
+    frmenter::load()->close();
+}
+
+} // namespace

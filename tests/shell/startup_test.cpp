@@ -1,0 +1,252 @@
+// 启动：找不到主数据库时问用户并记住新文件夹；“否”结束；损坏的库整理失败时原库不动；
+// 密码不对的库；升级模式；第二个实例；登录后的提示窗口
+#include "data/settings_xtxx.h"
+#include "platform/folders.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/childwindow.h"
+#include "platform/window/controls.h"
+#include "platform/window/registry.h"
+#include "shell/frmmain.h"
+#include "shell/procedures.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+using shelltest::ShellTest;
+using testsupport::click;
+using testsupport::setText;
+using testsupport::textOf;
+
+// 启动的登录窗口：填工号与密码，按“进 入”
+std::function<int(QWidget*)> logIn(const QString& gh, const QString& mm)
+{
+    return [=](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmenter");
+        setText(w, "txtgh", gh);
+        setText(w, "txtmm", mm);
+        click(w, "cmdok");
+        return 1;
+    };
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+using StartupTest = ShellTest;
+
+TEST_F(StartupTest, MissingDatabaseIsLocatedRememberedAndFollowedByTheLogin)
+{
+    // 首次运行：数据文件夹先设为程序文件夹，那里没有主数据库
+    const QString mdb = mainDbPath();
+    ui.answerModal([&](QWidget* w) {
+          EXPECT_EQ(w->objectName(), "frm_find_db");
+          EXPECT_EQ(textOf(w, "lbdbname"), "korvi_back.mdb");
+          EXPECT_EQ(textOf(w, "lbsoupath"), dbs.dirs().program());
+          click(w, "cmdok");   // 取消文件对话框：对话框还在
+          click(w, "cmdok");
+          return 1;
+      })
+        .answerText({}, ui::vbCancel)
+        .answerText(mdb)
+        .answerModal(logIn("admin", "ADMIN"));
+    frmmain main;
+    ASSERT_TRUE(main.MDIForm_Load({}));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
+    EXPECT_EQ(g_sjk_lj, dbs.dirs().data());
+    EXPECT_EQ(sysScalar("SELECT [数据库路径] FROM [系统信息]").toString(), dbs.dirs().data());
+    EXPECT_EQ(sysScalar("SELECT [首次运行] FROM [系统信息]").toInt(), 0);
+    const ui::Prompt& open = ui.shown()[1];
+    EXPECT_EQ(open.title, "重新定位数据库文件");
+    EXPECT_EQ(open.filter, "数据库文件(korvi_back.mdb)|korvi_back.mdb");
+
+    // 下次启动直接找到
+    ui.clear();
+    g_sjk_lj.clear();
+    first_run_settings();
+    EXPECT_TRUE(locate_main_db());
+    EXPECT_EQ(g_sjk_lj, dbs.dirs().data());
+    EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+TEST_F(StartupTest, NoInTheLocateDialogEndsTheProgram)
+{
+    ui.answerModal([](QWidget* w) {
+        click(w, "cmdclose");
+        return 0;
+    });
+    frmmain main;
+    EXPECT_FALSE(main.MDIForm_Load({}));
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_EQ(ui.shown().size(), 1);   // 没有别的消息，也没有登录
+}
+
+TEST_F(StartupTest, StoredFolderWithATrailingSeparatorIsFound)
+{
+    g_sz_sjk_lj = dbs.dirs().data() + '/';
+    EXPECT_TRUE(locate_main_db());
+    EXPECT_EQ(g_sjk_lj, dbs.dirs().data());
+    EXPECT_FALSE(main_db_found(dbs.dirs().data() + "/missing"));
+}
+
+TEST_F(StartupTest, DamagedDatabaseThatCannotBeRepairedIsKeptAndTheProgramEnds)
+{
+    const QString mdb = mainDbPath();
+    {
+        QFile f(mdb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const QByteArray before = bytesOf(mdb);
+    EXPECT_FALSE(test_open_main());
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3343\r")) << ui.lastText().toStdString();
+    EXPECT_EQ(ended, QList<int>{1});
+    EXPECT_EQ(bytesOf(mdb), before);
+    EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
+}
+
+TEST_F(StartupTest, DatabaseWithAnotherPasswordCannotBeOpened)
+{
+    QFile::remove(mainDbPath());
+    dao::DBEngine().createDatabase(mainDbPath(), ";pwd=another");
+    EXPECT_FALSE(test_open_main());
+    EXPECT_EQ(ui.texts(), QStringList{"不能打开数据库，请检查系统设置中的数据库连接。"});
+    EXPECT_EQ(ended, QList<int>{1});
+}
+
+TEST_F(StartupTest, UpdateModeUpgradesBothFilesAroundTheLocateStep)
+{
+    sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
+    sysExec("ALTER TABLE [系统信息] DROP COLUMN [公告信息2]");
+    mainExec("ALTER TABLE [结帐月份] DROP COLUMN [年结存]");
+    int templateTables = 0;
+    shell::registerProcedure("make_prn_mbb", [&] { ++templateTables; });
+    ui.answerModal([&](QWidget* w) {
+        // 登录时提示窗口已经关掉了
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->objectName() == "frmsoft_update" && top->isVisible());
+        return logIn("ADMIN", "admin")(w);
+    });
+    frmmain main;
+    ASSERT_TRUE(main.MDIForm_Load({"/U"}));
+    EXPECT_EQ(templateTables, 1);
+    EXPECT_TRUE(openSys().fieldExists("系统信息", "公告信息2"));
+    EXPECT_TRUE(openMain().fieldExists("结帐月份", "年结存"));
+    shell::registerProcedure("make_prn_mbb", [] {});
+}
+
+// 另一个进程：持有单实例锁，直到被杀掉
+TEST(SingleInstance, HolderProcess)
+{
+    if (qEnvironmentVariableIsEmpty("KORVI_TEST_HOLD_LOCK")) GTEST_SKIP() << "runs only as the other instance";
+    ASSERT_TRUE(single_instance());
+    std::puts("held");
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST_F(StartupTest, SecondInstanceEndsSilentlyBeforeTouchingAnything)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_HOLD_LOCK", "1");
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstance.HolderProcess"});
+    ASSERT_TRUE(other.waitForStarted());
+    QByteArray out;
+    while (!out.contains("held") && other.waitForReadyRead(10000)) out += other.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("held"));
+
+    const QByteArray sysBefore = bytesOf(sysDbPath());
+    {
+        frmmain main;
+        EXPECT_FALSE(main.MDIForm_Load({}));
+    }
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_EQ(bytesOf(sysDbPath()), sysBefore);
+
+    other.kill();
+    other.waitForFinished();
+    EXPECT_TRUE(single_instance());   // 那个实例不在了：锁过期
+    qputenv("XDG_RUNTIME_DIR", shelltest::runtimeFolder().toUtf8());
+    EXPECT_TRUE(single_instance());
+}
+
+// 提示窗口的替身：刷新按钮把表格填到给定的行数
+class frmtestalert : public platform::ChildWindow {
+public:
+    frmtestalert(const QString& name, int rows) : ChildWindow(name)
+    {
+        ++created[name];
+        auto* msf = platform::addControl<platform::FlexGrid>(this, "msf", 0, 0, 3000, 2000);
+        msf->setRows(1);
+        for (const char* box : {"txtjhsj1", "txtjhsj2"})
+            platform::addControl<QLineEdit>(this, box, 0, 2100, 1500, 300)->setText("2001年01月01日");
+        platform::addControl<QCheckBox>(this, "chkqssp", 0, 2500, 1500, 300);
+        auto* cmdref = platform::addControl<QPushButton>(this, "cmdref", 0, 2900, 1200, 375);
+        connect(cmdref, &QPushButton::clicked, this, [msf, rows] { msf->setRows(rows); });
+    }
+    static inline QHash<QString, int> created;
+};
+
+TEST_F(StartupTest, AlertsShowOnlyWhenSwitchedOnAndHoldingRows)
+{
+    const struct {
+        const char* window;
+        int* flag;
+        int on;
+        int rows;
+        bool shown;
+    } alerts[] = {
+        {"frmkcbjmxb", &g_ts_kcbzbj, 1, 2, true},    // 表头加一行
+        {"frmcqyfk", &g_ts_cqyfk, 1, 2, false},      // 只有表头与合计
+        {"frmcqysk", &g_ts_cqysk, 0, 5, false},      // 开关关着：不载入
+        {"frmqkcsx", &g_ts_qkcsx, 1, 3, true},
+    };
+    frmtestalert::created.clear();
+    for (const auto& a : alerts) {
+        *a.flag = a.on;
+        const QString name = a.window;
+        const int rows = a.rows;
+        platform::registerWindow(name, platform::Instancing::Single, [name, rows] { return new frmtestalert(name, rows); });
+    }
+    platform::setMainStaffNumber("ADMIN");
+    open_alerts();
+    for (const auto& a : alerts) {
+        QWidget* w = platform::loadedWindow(a.window);
+        const bool visible = w && !w->isHidden();
+        EXPECT_EQ(visible, a.shown) << a.window;
+        EXPECT_EQ(frmtestalert::created.value(a.window), a.on) << a.window;
+    }
+    QWidget* low = platform::loadedWindow("frmkcbjmxb");
+    ASSERT_TRUE(low);
+    EXPECT_EQ(textOf(low, "txtjhsj1"), "");
+    EXPECT_EQ(textOf(low, "txtjhsj2"), "");
+    EXPECT_TRUE(testsupport::control<QCheckBox>(low, "chkqssp")->isChecked());
+    EXPECT_EQ(textOf(low, "txtdqgh"), "ADMIN");
+    for (const auto& a : alerts) {
+        *a.flag = 0;
+        if (QWidget* w = platform::loadedWindow(a.window)) w->close();
+    }
+}
+
+} // namespace
