@@ -1,0 +1,91 @@
+// 备份：备份路径为空；覆盖备份的文件夹不存在时问是否建立；按日期的新文件夹；已有备份时问是否覆盖；
+// 备份出来的是能打开的库
+#include "data/settings_xtxx.h"
+#include "platform/folders.h"
+#include "shell/backup.h"
+#include "shell_fixture.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+using shelltest::ShellTest;
+
+struct BackupTest : ShellTest {
+    QString root = platform::joinPath(dbs.dirs().program(), "bak");
+    QString mainBak(const QString& folder) const { return platform::joinPath(folder, "korvi_back.bak"); }
+    QString sysBak(const QString& folder) const { return platform::joinPath(folder, "korviback_sys.bak"); }
+    static bool opens(const QString& file, const QString& table)
+    {
+        return dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect()).tableExists(table);
+    }
+};
+
+TEST_F(BackupTest, EmptyFolderWritesNothing)
+{
+    QString folder = "  ";
+    EXPECT_FALSE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(ui.texts(), QStringList{"备份路径未输入，备份失败！"});
+}
+
+TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
+{
+    QString folder = platform::joinPath(root, "a/b") + '/';
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(folder, platform::joinPath(root, "a/b"));       // 结尾的分隔符去掉后写回
+    EXPECT_EQ(ui.texts(), QStringList({"备份路径未找到，要建立吗？", "数据备份成功！"}));
+    EXPECT_TRUE(opens(mainBak(folder), "员工信息"));
+    EXPECT_TRUE(opens(sysBak(folder), "系统信息"));
+
+    // 再备份一次：问是否覆盖，不覆盖时什么也不写
+    ui.clear();
+    mainExec("UPDATE [后台系统设置] SET [软件编号]='777'");
+    ui.answer(ui::vbNo);
+    EXPECT_FALSE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(ui.texts(), QStringList{"备份文件已有是否覆盖？"});
+    const auto softwareNumber = [&] {
+        return dao::DBEngine().openDatabase(mainBak(folder), false, true, dao::Engine::defaultConnect())
+            .scalar("SELECT [软件编号] FROM [后台系统设置]").toString();
+    };
+    EXPECT_EQ(softwareNumber(), "000");
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(softwareNumber(), "777");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"korvi_back.bak", "korviback_sys.bak"}));
+}
+
+TEST_F(BackupTest, DatedBackupGoesIntoANewStampedFolder)
+{
+    QString folder = root;
+    EXPECT_TRUE(backup_sjk(folder, true, g_sjk_lj));
+    const QStringList made = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(made[0]).hasMatch()) << made[0].toStdString();
+    EXPECT_TRUE(opens(mainBak(platform::joinPath(root, made[0])), "员工信息"));
+    EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
+}
+
+TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)
+{
+    QString folder = root;
+    QDir().mkpath(root);
+    EXPECT_FALSE(backup_sjk(folder, false, platform::joinPath(g_sjk_lj, "nowhere")));
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_TRUE(ui.lastText().startsWith("备份失败： \r3044-")) << ui.lastText().toStdString();
+    EXPECT_EQ(ui.shown()[0].style, ui::vbCritical);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupTest, NamedBackupOfTheWorkingDatabase)
+{
+    QString folder = root;
+    QDir().mkpath(root);
+    EXPECT_TRUE(save_bf(folder, "年结前.bak"));
+    EXPECT_TRUE(opens(platform::joinPath(root, "年结前.bak"), "员工信息"));
+    EXPECT_TRUE(make_ml("relative"));                          // 没有分隔符：什么也不建
+    EXPECT_FALSE(QFileInfo::exists("relative"));
+}
+
+} // namespace
