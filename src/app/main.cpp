@@ -4,6 +4,7 @@
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 
     frmmain w;
     if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;
+    w.setGeometry(w.screen()->availableGeometry());   // 没有窗口管理器时也占满屏幕
     w.showMaximized();
     return app.exec();
 }

@@ -184,10 +184,13 @@ void frmmain::buildToolbar()
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Tb->addWidget(spacer);
+    // 浅黄的工号放在深色的底子上才看得清
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("Picture1"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#Picture1 { background: #3a4a5c; border-radius: 3px; }"));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 12, 0);
+    row->setContentsMargins(8, 2, 10, 2);
     auto* icon = new QLabel;
     icon->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
     txtdqgh = new QLabel(QStringLiteral("123"));
@@ -196,10 +199,7 @@ void frmmain::buildToolbar()
     font.setFamilies({QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei")});
     font.setPointSize(15);
     txtdqgh->setFont(font);
-    QPalette pal = txtdqgh->palette();
-    pal.setColor(QPalette::WindowText, platform::vbColor(0x00C0FFFF));
-    txtdqgh->setPalette(pal);
-    txtdqgh->setAttribute(Qt::WA_TranslucentBackground);
+    txtdqgh->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(platform::vbColor(0x00C0FFFF).name()));
     row->addWidget(icon);
     row->addWidget(txtdqgh);
     Tb->addWidget(box);
