@@ -13,7 +13,7 @@ QString soft_version_text()
         .arg(v.microVersion(), 3, 10, QLatin1Char('0'));
 }
 
-frmsoft_update::frmsoft_update(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmsoft_update::frmsoft_update(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmsoft_update"));
     setAttribute(Qt::WA_DeleteOnClose);
