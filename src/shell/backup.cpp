@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -77,13 +78,40 @@ bool make_ml(const QString& path)
     return QDir().mkpath(p);
 }
 
-bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
+namespace {
+
+// 备份路径框：为空时提示并为假；结尾的分隔符去掉后写回
+bool takeFolder(QString& folder)
 {
     if (folder.trimmed().isEmpty()) {
         ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, kTitle);
         return false;
     }
     dropSeparator(folder);
+    return true;
+}
+
+// 在沙漏下复制并报告：copies 为假表示用户放弃（不再提示）；引擎或文件的错误显示失败消息
+bool copyReported(const std::function<bool(platform::WaitCursor&)>& copies)
+{
+    platform::WaitCursor hourglass;
+    try {
+        if (!copies(hourglass)) return false;
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        failed(e);
+        return false;
+    }
+    hourglass.release();
+    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
+    return true;
+}
+
+} // namespace
+
+bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
+{
+    if (!takeFolder(folder)) return false;
     QString target = folder.trimmed();
     if (dated) {
         target = platform::joinPath(target, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
@@ -96,12 +124,11 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
     const QString sysBak = platform::joinPath(target, QStringLiteral("korviback_sys.bak"));
     if ((QFileInfo::exists(sysBak) || QFileInfo::exists(mainBak)) && !askOverwrite()) return false;
 
-    platform::WaitCursor hourglass;
-    auto copyBoth = [&] {
-        copyDatabase(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
-        copyDatabase(sysDbPath(), sysBak);
-    };
-    try {
+    return copyReported([&](platform::WaitCursor& hourglass) {
+        auto copyBoth = [&] {
+            copyDatabase(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
+            copyDatabase(sysDbPath(), sysBak);
+        };
         try {
             copyBoth();
         } catch (const dao::DaoError& e) {
@@ -116,36 +143,19 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
             platform::WaitCursor again;
             copyBoth();
         }
-    } catch (const dao::DaoError& e) {
-        hourglass.release();
-        failed(e);
-        return false;
-    }
-    hourglass.release();
-    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
-    return true;
+        return true;
+    });
 }
 
 bool save_bf(QString& folder, const QString& fileName)
 {
-    if (folder.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, kTitle);
-        return false;
-    }
-    dropSeparator(folder);
+    if (!takeFolder(folder)) return false;
     const QString target = platform::joinPath(folder.trimmed(), fileName);
     if (QFileInfo::exists(target) && !askOverwrite()) return false;
-    platform::WaitCursor hourglass;
-    try {
+    return copyReported([&](platform::WaitCursor&) {
         copyDatabase(mainDbPath(), target);
-    } catch (const dao::DaoError& e) {
-        hourglass.release();
-        failed(e);
-        return false;
-    }
-    hourglass.release();
-    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
-    return true;
+        return true;
+    });
 }
 
 void press_cmdbak()

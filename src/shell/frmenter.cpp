@@ -7,12 +7,12 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
-#include "platform/window/keys.h"
 #include "platform/window/registry.h"
 #include "platform/window/staff.h"
 #include "shell/backup.h"
 #include "shell/frmggmm.h"
 #include "shell/login.h"
+#include "shell/loginboxes.h"
 #include "shell/staffdefaults.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -65,14 +65,12 @@ frmenter::frmenter()
         l->setText(text);
         return l;
     };
+    // 载入时重读员工列表（启动后改过的密码与权限也算数），工号列表取自它
+    load_ygxx();
     label("Label2", QStringLiteral("登录工号："), 390);
-    txtgh = platform::addControl<QComboBox>(this, "txtgh", 1620, 360, 2880, 330);
-    txtgh->setEditable(true);
-    txtgh->setInsertPolicy(QComboBox::NoInsert);
+    txtgh = addStaffNumberBox(this, "txtgh", 1620, 360, 2880, 330);
     label("Label3", QStringLiteral("登录密码："), 900);
-    txtmm = platform::addControl<QLineEdit>(this, "txtmm", 1620, 870, 2880, 330);
-    txtmm->setEchoMode(QLineEdit::Password);
-    txtmm->setMaxLength(8);
+    txtmm = addPasswordBox(this, "txtmm", 1620, 870, 2880, 330);
     // 初始密码是设置，不显示出来
     lbfirst = label("lbfirst", QStringLiteral("初始默认密码：由系统管理员告知"), 1380);
     lbfirst->hide();
@@ -91,12 +89,6 @@ frmenter::frmenter()
     connect(cmdclose, &QPushButton::clicked, this, &frmenter::cmdclose_Click);
     txtgh->installEventFilter(this);
     txtmm->installEventFilter(this);
-
-    // 载入：重读员工列表（启动后改过的密码与权限也算数）
-    load_ygxx();
-    txtgh->clear();
-    for (const Yg& e : g_ygxx) txtgh->addItem(e.gh);
-    txtgh->setCurrentIndex(-1);
     lbfirst->show();
 }
 
@@ -131,13 +123,8 @@ void frmenter::setPurpose(const QString& purpose) { cmdok->setProperty("Tag", pu
 
 bool frmenter::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            platform::focusNext(static_cast<QWidget*>(watched));
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusOut && watched == txtgh
+    if (enterMovesOn(watched, e)) return true;
+    if (e->type() == QEvent::FocusOut && watched == txtgh
                && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
         txtgh_LostFocus();
     }

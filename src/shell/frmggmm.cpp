@@ -1,11 +1,9 @@
 #include "shell/frmggmm.h"
-#include "data/lists_yg.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
-#include "platform/window/keys.h"
 #include "shell/login.h"
+#include "shell/loginboxes.h"
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,16 +23,9 @@ frmggmm::frmggmm(QWidget* parent) : QDialog(parent)
         auto* l = platform::addControl<QLabel>(this, name, 480, top + 30, 1200, 300);
         l->setText(text);
     };
-    auto password = [this](const char* name, int top) {
-        auto* e = platform::addControl<QLineEdit>(this, name, 1680, top, 2400, 330);
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(8);
-        return e;
-    };
+    auto password = [this](const char* name, int top) { return addPasswordBox(this, name, 1680, top, 2400, 330); };
     label("Label2", QStringLiteral("更改工号："), 300);
-    txtgh = platform::addControl<QComboBox>(this, "txtgh", 1680, 300, 2400, 330);
-    txtgh->setEditable(true);
-    txtgh->setInsertPolicy(QComboBox::NoInsert);
+    txtgh = addStaffNumberBox(this, "txtgh", 1680, 300, 2400, 330);
     label("Label5", QStringLiteral("原始密码："), 780);
     txtsoumm = password("txtsoumm", 780);
     label("Label3", QStringLiteral("新 密 码："), 1260);
@@ -51,44 +42,37 @@ frmggmm::frmggmm(QWidget* parent) : QDialog(parent)
     connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtgh, txtsoumm, txtdsgmm1, txtdsgmm2}) w->installEventFilter(this);
-    for (const Yg& e : g_ygxx) txtgh->addItem(e.gh);
-    txtgh->setCurrentIndex(-1);
 }
 
 bool frmggmm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            platform::focusNext(static_cast<QWidget*>(watched));
-            return true;
-        }
+    return enterMovesOn(watched, e) || QDialog::eventFilter(watched, e);
+}
+
+namespace {
+// 检查不过的消息（没有“项”字，与登录窗口的不同）
+QString refusal(PasswordChange r)
+{
+    switch (r) {
+    case PasswordChange::NoStaff: return QStringLiteral("输入工号有误，你不能进行此操作！");
+    case PasswordChange::BadPassword: return QStringLiteral("输入密码有误，你不能进行此操作！");
+    case PasswordChange::Mismatch: return QStringLiteral("更新密码校对有误，更改失败！");
+    case PasswordChange::Empty: return QStringLiteral("密码不能为空，更改失败！");
+    case PasswordChange::Ok:
+    case PasswordChange::SaveFailed: break;
     }
-    return QDialog::eventFilter(watched, e);
+    return {};
+}
 }
 
 void frmggmm::cmdggmm_Click()
 {
     const auto result = change_password(txtgh->currentText(), txtsoumm->text(), txtdsgmm1->text(), txtdsgmm2->text());
-    const QString title = QStringLiteral("提示");
-    switch (result) {
-    case PasswordChange::NoStaff:
-        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此操作！"), ui::vbOKOnly, title);
-        return;
-    case PasswordChange::BadPassword:
-        ui::msgbox(QStringLiteral("输入密码有误，你不能进行此操作！"), ui::vbOKOnly, title);
-        return;
-    case PasswordChange::Mismatch:
-        ui::msgbox(QStringLiteral("更新密码校对有误，更改失败！"), ui::vbOKOnly, title);
-        return;
-    case PasswordChange::Empty:
-        ui::msgbox(QStringLiteral("密码不能为空，更改失败！"), ui::vbOKOnly, title);
-        return;
-    case PasswordChange::SaveFailed:
-        return;   // 保存已报告失败；窗口留着
-    case PasswordChange::Ok:
-        ui::msgbox(QStringLiteral("密码更新成功！"), ui::vbInformation, title);
-        accept();
+    if (result == PasswordChange::SaveFailed) return;   // 保存已报告失败；窗口留着
+    if (result != PasswordChange::Ok) {
+        ui::msgbox(refusal(result), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
+    ui::msgbox(QStringLiteral("密码更新成功！"), ui::vbInformation, QStringLiteral("提示"));
+    accept();
 }
