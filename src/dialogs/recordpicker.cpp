@@ -112,13 +112,6 @@ QString RecordPicker::context() const { return platform::tagOf(cmdclose); }
 
 bool RecordPicker::browse() const { return platform::tagOf(lbmain) == kBrowse; }
 
-void RecordPicker::set_browse()
-{
-    platform::setTag(lbmain, kBrowse);
-    setWindowState(windowState() | Qt::WindowMaximized);
-    msf_init();
-}
-
 void RecordPicker::msf_init()
 {
     PickColumns cols = d_.columns;

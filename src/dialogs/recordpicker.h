@@ -5,8 +5,8 @@
 // 打开（调用窗口，每次新窗口）：RecordPicker::open(new frmgetkh, 调用窗口, 情境)
 //   情境存进 cmdclose.Tag，复制调用窗口的 txtdqgh，GET_FRM(调用窗口)；情境表里的预查框有文字时
 //   放进 txtval 并按 cmdfind（名称框按名称字段查，编号框按编号字段查），然后模态显示。
-// 浏览（主窗口的菜单，只有客户、供应商、往来单位）：lbmain.Tag = "查询"，最大化，列出全部字段，
-//   可打印，选中时什么也不写。
+// 浏览（主窗口的菜单，只有客户、供应商、往来单位）：主窗口设 lbmain.Tag = "查询"、调 msf_init、
+//   最大化；列出全部字段，可打印，选中时什么也不写。
 // 选中（双击或在列表里按回车）：表头行与合计行不算；编号取第 1 列，名称取选中行的名称列；
 //   记住树上选中的类别；情境表里有这个情境时写回、关掉自己，再移焦点、调用调用窗口的过程；
 //   没有时不写，窗口不关。
@@ -72,8 +72,7 @@ public:
     QWidget* caller() const { return caller_; }
     QString context() const;          // cmdclose.Tag
     bool browse() const;              // lbmain.Tag 为 "查询"
-    void set_browse();                // 主窗口的菜单：浏览，全部列的表头
-    void msf_init();
+    Q_INVOKABLE void msf_init();
     void disp(bool f);                // f 真：按 cmbxm 与 txtval 查；假：树上选中的类别
     void choose();                    // 选中当前行
     bool listing() const { return listing_; }

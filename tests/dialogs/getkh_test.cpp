@@ -10,6 +10,7 @@
 #include "support/widgets.h"
 #include "testcaller.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,6 +29,13 @@ QStringList column(const platform::FlexGrid& g, int c)
     QStringList out;
     for (int r = 1; r < g.rows(); ++r) out << g.textMatrix(r, c);
     return out;
+}
+
+// 主窗口的查询菜单打开的样子
+void browse(dialogs::RecordPicker& p)
+{
+    platform::setTag(p.lbmain, "查询");
+    p.msf_init();
 }
 
 void listCategory(dialogs::RecordPicker& p, const QString& code)
@@ -84,7 +92,7 @@ TEST_F(PickerTest, SearchTextIsMatchedLiterally)
 TEST_F(PickerTest, BrowseModeShowsEveryFieldAndWritesNothing)
 {
     frmgetkh p;
-    p.set_browse();
+    browse(p);
     ASSERT_EQ(p.msf->cols(), 30);
     EXPECT_EQ(p.msf->textMatrix(0, 27), "应收帐款");
     search(p, "客户名称", "甲");
@@ -95,10 +103,10 @@ TEST_F(PickerTest, BrowseModeShowsEveryFieldAndWritesNothing)
     EXPECT_EQ(g_getkh_sc_lbbh, "KB");                  // 浏览时选中也记住类别
 
     frmgetgys g;
-    g.set_browse();
+    browse(g);
     EXPECT_EQ(g.msf->cols(), 28);
     frmgetwldw w;
-    w.set_browse();
+    browse(w);
     ASSERT_EQ(w.msf->cols(), 26);
     search(w, "往来单位名称", "房东");
     EXPECT_EQ(w.msf->textMatrix(1, 23), "-200.00");     // 应收款 = 收入 − 支出
@@ -107,7 +115,7 @@ TEST_F(PickerTest, BrowseModeShowsEveryFieldAndWritesNothing)
 TEST_F(PickerTest, HeaderClickSortsNumericOrTextColumns)
 {
     frmgetkh p;
-    p.set_browse();
+    browse(p);
     exec("UPDATE [客户信息] SET [欠款期限]=100 WHERE [客户编号]='K002'");
     exec("UPDATE [客户信息] SET [欠款期限]=20 WHERE [客户编号]='K003'");
     listCategory(p, "KA");

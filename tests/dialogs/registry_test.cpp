@@ -8,6 +8,7 @@
 #include "platform/window/tag.h"
 #include "support/widgets.h"
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -18,8 +19,17 @@ TEST_F(RegistryTest, MenuWindowsOpenByName)
     register_dialogs_windows();
     platform::setMainStaffNumber("ADMIN");
     g_getkh_sc_lbbh = "KA";
-    auto* a = dynamic_cast<frmgetkh*>(platform::openWindow("frmgetkh"));
-    auto* b = dynamic_cast<frmgetkh*>(platform::openWindow("frmgetkh"));
+    // 主窗口的查询菜单：lbmain.Tag、msf_init、最大化
+    auto browse = [] {
+        QWidget* w = platform::openWindow("frmgetkh", platform::Raise::No, [](QWidget* w) {
+            platform::setTag(w->findChild<QLabel*>("lbmain"), "查询");
+            QMetaObject::invokeMethod(w, "msf_init");
+        });
+        w->showMaximized();
+        return dynamic_cast<frmgetkh*>(w);
+    };
+    auto* a = browse();
+    auto* b = browse();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_TRUE(a->browse());
