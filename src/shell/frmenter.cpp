@@ -9,6 +9,7 @@
 #include "platform/window/cursor.h"
 #include "platform/window/registry.h"
 #include "platform/window/staff.h"
+#include "platform/window/tag.h"
 #include "shell/backup.h"
 #include "shell/frmggmm.h"
 #include "shell/login.h"
@@ -117,9 +118,9 @@ frmenter* frmenter::ask(const QString& purpose, bool raise)
     return f;
 }
 
-QString frmenter::purpose() const { return cmdok->property("Tag").toString(); }
+QString frmenter::purpose() const { return platform::tagOf(cmdok); }
 
-void frmenter::setPurpose(const QString& purpose) { cmdok->setProperty("Tag", purpose); }
+void frmenter::setPurpose(const QString& purpose) { platform::setTag(cmdok, purpose); }
 
 bool frmenter::eventFilter(QObject* watched, QEvent* e)
 {

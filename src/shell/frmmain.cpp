@@ -7,6 +7,7 @@
 #include "platform/window/cursor.h"
 #include "platform/window/registry.h"
 #include "platform/window/staff.h"
+#include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include "platform/window/twips.h"
 #include "shell/backup.h"
@@ -280,8 +281,7 @@ void frmmain::guarded(const QString& right, const QString& window, bool raise)
 void frmmain::browse(const QString& window)
 {
     QWidget* w = platform::openWindow(window, platform::Raise::No, [](QWidget* w) {
-        if (auto* lbmain = w->findChild<QLabel*>(QStringLiteral("lbmain")))
-            lbmain->setProperty("Tag", QStringLiteral("查询"));
+        platform::setTag(w->findChild<QLabel*>(QStringLiteral("lbmain")), QStringLiteral("查询"));
         QMetaObject::invokeMethod(w, "msf_init");
     });
     if (!w) return;
