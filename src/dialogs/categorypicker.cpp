@@ -19,6 +19,13 @@ constexpr int kTreeLeft = 0;
 constexpr int kTreeTop = 630;
 }
 
+PickTable combo_contexts(const QStringList& contexts, const QString& box, const QString& window)
+{
+    PickTable t;
+    for (const QString& c : contexts) t << PickTarget{.context = c, .window = window, .nameBox = box, .focus = box};
+    return t;
+}
+
 CategoryPicker::CategoryPicker(CategoryPickerDesign design, QWidget* parent) : QDialog(parent), d_(std::move(design))
 {
     setObjectName(QString::fromUtf8(d_.name));

@@ -29,6 +29,9 @@ struct CategoryPickerDesign {
     PickTable contexts{};
 };
 
+// 情境表：每个情境写调用窗口（window 非空时是按名找的那个窗口）的下拉框 box，焦点回到它
+PickTable combo_contexts(const QStringList& contexts, const QString& box, const QString& window = QString());
+
 class CategoryPicker : public QDialog {
     Q_OBJECT
 public:

@@ -6,11 +6,9 @@ using namespace dialogs;
 
 PickTable frmgyslb_contexts()
 {
-    PickTable t;
-    for (const char* c : {"供应商供货汇总表", "商品采购汇总表", "商品采购明细表"})
-        t << PickTarget{.context = QString::fromUtf8(c), .nameBox = QStringLiteral("cmbgyslb"),
-                        .focus = QStringLiteral("cmbgyslb")};
-    return t;
+    return combo_contexts({QStringLiteral("供应商供货汇总表"), QStringLiteral("商品采购汇总表"),
+                           QStringLiteral("商品采购明细表")},
+                          QStringLiteral("cmbgyslb"));
 }
 
 frmgyslb::frmgyslb(QWidget* parent)

@@ -6,11 +6,9 @@ using namespace dialogs;
 
 PickTable frmkhlb_contexts()
 {
-    PickTable t;
-    for (const char* c : {"客户销售汇总表", "商品销售汇总表", "商品销售明细表"})
-        t << PickTarget{.context = QString::fromUtf8(c), .nameBox = QStringLiteral("cmbkhlb"),
-                        .focus = QStringLiteral("cmbkhlb")};
-    return t;
+    return combo_contexts({QStringLiteral("客户销售汇总表"), QStringLiteral("商品销售汇总表"),
+                           QStringLiteral("商品销售明细表")},
+                          QStringLiteral("cmbkhlb"));
 }
 
 frmkhlb::frmkhlb(QWidget* parent)

@@ -77,6 +77,16 @@ Value balance(const QString& paid)
     };
 }
 
+// 总金额、总收款（总付款）、应收（应付）帐款、总去零金额、未分配款
+PickColumns totalColumns(const QString& paid, const QString& balanceHeader)
+{
+    return {col(QStringLiteral("总金额"), 1200, money(QStringLiteral("总金额")), true),
+            col(paid, 1200, money(paid), true),
+            col(balanceHeader, 1200, balance(paid), true),
+            col(QStringLiteral("总去零金额"), 1200, money(QStringLiteral("总去零金额")), true),
+            col(QStringLiteral("未分配款"), 1200, money(QStringLiteral("未分配款")), true)};
+}
+
 } // namespace
 
 PickColumns getkh_columns()
@@ -93,13 +103,8 @@ PickColumns getkh_browse_columns()
     out << bankColumns(p);
     out << col(QStringLiteral("欠款期限"), 1200, text(QStringLiteral("欠款期限")), true)
         << col(QStringLiteral("欠款上限"), 1200, text(QStringLiteral("欠款上限")), true)
-        << col(QStringLiteral("客户流水号"), 1200, text(QStringLiteral("客户流水号")))
-        << col(QStringLiteral("总金额"), 1200, money(QStringLiteral("总金额")), true)
-        << col(QStringLiteral("总收款"), 1200, money(QStringLiteral("总收款")), true)
-        << col(QStringLiteral("应收帐款"), 1200, balance(QStringLiteral("总收款")), true)
-        << col(QStringLiteral("总去零金额"), 1200, money(QStringLiteral("总去零金额")), true)
-        << col(QStringLiteral("未分配款"), 1200, money(QStringLiteral("未分配款")), true);
-    return out;
+        << col(QStringLiteral("客户流水号"), 1200, text(QStringLiteral("客户流水号")));
+    return out << totalColumns(QStringLiteral("总收款"), QStringLiteral("应收帐款"));
 }
 
 PickColumns getgys_columns()
@@ -115,13 +120,8 @@ PickColumns getgys_browse_columns()
     out << col(QStringLiteral("税号"), 1200, text(QStringLiteral("供应商税号")));
     out << bankColumns(p);
     out << col(QStringLiteral("付款期限"), 1200, text(QStringLiteral("付款期限")), true)
-        << col(QStringLiteral("供应商流水号"), 1200, text(QStringLiteral("供应商流水号")))
-        << col(QStringLiteral("总金额"), 1200, money(QStringLiteral("总金额")), true)
-        << col(QStringLiteral("总付款"), 1200, money(QStringLiteral("总付款")), true)
-        << col(QStringLiteral("应付帐款"), 1200, balance(QStringLiteral("总付款")), true)
-        << col(QStringLiteral("总去零金额"), 1200, money(QStringLiteral("总去零金额")), true)
-        << col(QStringLiteral("未分配款"), 1200, money(QStringLiteral("未分配款")), true);
-    return out;
+        << col(QStringLiteral("供应商流水号"), 1200, text(QStringLiteral("供应商流水号")));
+    return out << totalColumns(QStringLiteral("总付款"), QStringLiteral("应付帐款"));
 }
 
 PickColumns getwldw_columns()

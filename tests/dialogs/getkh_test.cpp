@@ -101,6 +101,11 @@ TEST_F(PickerTest, BrowseModeShowsEveryFieldAndWritesNothing)
     p.tv->setCurrentItem(platform::findCodeNode(p.tv, "KB"));
     doubleClickCell(*p.msf, 1, 1);
     EXPECT_EQ(g_getkh_sc_lbbh, "KB");                  // 浏览时选中也记住类别
+    ui.answerModal([](QWidget* w) {                    // 打印：表格打印窗口，标题“客户信息”
+        EXPECT_EQ(textOf(w, "txtmaintitle"), "客户信息");
+        return 0;
+    });
+    click(&p, "cmdprn");
 
     frmgetgys g;
     browse(g);
