@@ -1,4 +1,5 @@
-// 建库工具：在一个文件夹里新建缺少的系统数据库与主数据库（主数据库带第一个全权限员工）。
+// 建库工具：在一个文件夹里新建缺少的系统数据库与主数据库（主数据库带第一个全权限员工），
+// 以及“清空所有数据”用的空主数据库 korvi_back_EMP.mdb（带同一个员工，清空后仍能登录）。
 //   korviback-mkdb <文件夹> <工号> [姓名]
 // 员工密码取环境变量 KORVI_STAFF_PASSWORD（不放在命令行上）。数据库密码同主程序的设置。
 #include "data/newdb.h"
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
         if (!QFileInfo::exists(mainPath)) {
             newdb::createMain(mainPath, gh, name, password);
             say(QStringLiteral("已建立 ") + mainPath + QStringLiteral("，员工 ") + gh.toUpper());
+        }
+        const QString emptyPath = platform::joinPath(folder, QStringLiteral("korvi_back_EMP.mdb"));
+        if (!QFileInfo::exists(emptyPath)) {
+            newdb::createMain(emptyPath, gh, name, password);
+            say(QStringLiteral("已建立 ") + emptyPath);
         }
         const QString usePath = platform::joinPath(folder, QStringLiteral("korvi_use.use"));
         if (!QFileInfo::exists(usePath)) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -164,4 +165,21 @@ TEST(Tabs, ClickReportsThePreviousTab)
     tabs.setCurrentIndex(2);
     tabs.setCurrentIndex(1);
     EXPECT_EQ(previous, (QList<int>{0, 2}));
+}
+
+TEST(WindowKeys, EnterOnAFocusedButtonPressesIt)
+{
+    QWidget w;
+    auto* button = new QPushButton("进 入", &w);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+    }
+    EXPECT_EQ(clicks, 2);
+    button->setEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_EQ(clicks, 2);
 }

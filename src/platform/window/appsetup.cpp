@@ -3,9 +3,34 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QPushButton>
 
 namespace platform {
+
+namespace {
+
+// 焦点在按钮上时 Enter 按下它（与原来的窗口一样；Qt 只在对话框的缺省按钮上这样做）
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if (button && button->isEnabled() && key->modifiers() == Qt::NoModifier
+                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void setupApplication(QApplication& app)
 {
@@ -14,6 +39,11 @@ void setupApplication(QApplication& app)
     if (QFontDatabase::families().contains(family)) app.setFont(QFont(family, 9));
     const QString folder = qEnvironmentVariable(kProgramFolderVariable);
     if (!folder.isEmpty()) setProgramFolder(folder);
+    static EnterPressesButton* enter = nullptr;
+    if (!enter) {
+        enter = new EnterPressesButton(&app);
+        app.installEventFilter(enter);
+    }
 }
 
 } // namespace platform
