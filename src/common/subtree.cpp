@@ -1,5 +1,7 @@
 #include "common/subtree.h"
 #include "data/db.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 
 bool get_lbbh_son(const QString& lbbh, QStringList& son, const QString& xm)
 {
@@ -27,11 +29,10 @@ bool get_lbbh_son(const QString& lbbh, QStringList& son, const QString& xm)
 
 QString lbbh_filter(const QString& lbbh, const QStringList& son, dao::Params& params, const QString& field)
 {
-    QString sql = QStringLiteral(" (") + field + QStringLiteral("=?");
-    params.push_back(lbbh);
-    for (const QString& s : son) {
-        sql += QStringLiteral(" or ") + field + QStringLiteral("=?");
-        params.push_back(s);
-    }
-    return sql + QStringLiteral(") ");
+    // 一个参数带全部代码（JSON 数组），子类别再多也不超出 SQL 的表达式深度与参数个数；
+    // 比较用字段自己的排序规则（不分大小写）
+    QJsonArray codes{lbbh};
+    for (const QString& s : son) codes.append(s);
+    params.push_back(QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)));
+    return QStringLiteral(" (") + field + QStringLiteral(" in (select value from json_each(?))) ");
 }

@@ -7,6 +7,6 @@
 // 按存放顺序（先序），不含它自己；代码不分大小写。读 [类别] 失败时按约定提示并返回 false
 bool get_lbbh_son(const QString& lbbh, QStringList& son, const QString& xm);
 
-// 报表的筛选条件：" ([类别]=? or [类别]=? ...) "，类别自己在前，参数依次加到 params 后面
+// 报表的筛选条件：" ([类别] in (...)) "，类别自己与各子类别；一个参数（代码的 JSON 数组）加到 params 后面
 QString lbbh_filter(const QString& lbbh, const QStringList& son, dao::Params& params,
                     const QString& field = QStringLiteral("[类别]"));

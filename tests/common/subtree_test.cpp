@@ -45,15 +45,20 @@ TEST_F(Subtree, FilterPutsTheCategoryFirstAndBindsEveryCode)
     QStringList sons;
     ASSERT_TRUE(get_lbbh_son("A1", sons, "商品"));
     dao::Params params{QStringLiteral("前面的参数")};
-    const QString where = lbbh_filter("A1", sons, params);
-    EXPECT_EQ(where, " ([类别]=? or [类别]=? or [类别]=? or [类别]=?) ");
-    ASSERT_EQ(params.size(), 5u);
-    EXPECT_EQ(params[1].toString(), "A1");
-    EXPECT_EQ(params[4].toString(), "A12");
+    lbbh_filter("A1", sons, params);
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[0].toString(), "前面的参数");
 
     exec("INSERT INTO [商品信息]([商品编号],[类别]) VALUES ('P1','A1'),('P2','A111'),('P3','A2'),('P4','a12')");
     params.clear();
     EXPECT_EQ(scalar("SELECT count(*) FROM [商品信息] WHERE 1=1 and" + lbbh_filter("A1", sons, params), params).toLong(), 3);
+
+    // 几千个子类别：不受表达式深度的限制
+    QStringList many;
+    for (int i = 0; i < 5000; ++i) many << QString("B%1").arg(i);
+    many << "A2";
+    params.clear();
+    EXPECT_EQ(scalar("SELECT count(*) FROM [商品信息] WHERE 1=1 and" + lbbh_filter("A1", many, params), params).toLong(), 2);
 }
 
 } // namespace
