@@ -97,6 +97,37 @@ QString get_spbz(const QString& code)
     return s;
 }
 
+QString spsl_text(const dao::Recordset& units, const dao::Recordset* counts, int mode)
+{
+    const Money f1 = units.field(QStringLiteral("单位1换算")).toMoney();
+    const Money f2 = units.field(QStringLiteral("单位2换算")).toMoney();
+    const Money f3 = units.field(QStringLiteral("单位3换算")).toMoney();
+    const QStringList names = unitNames(units);
+    Money c1, c2, c3;
+    if (counts) {
+        c1 = counts->field(QStringLiteral("数量1")).toMoney();
+        c2 = counts->field(QStringLiteral("数量2")).toMoney();
+        c3 = counts->field(QStringLiteral("数量3")).toMoney();
+    }
+    QString result = make_dwsl(names, c1, c2, c3);
+    Money total = c1 + c2 * f1 + c3 * f1 * f2;
+    switch (mode) {
+    case 1:
+        conv_dwsl(total, f1, f2, f3, c1, c2, c3);
+        result = make_dwsl(names, c1, c2, c3);
+        break;
+    case 2:
+        result = total.isZero() ? QString() : dwsl_text(total) + names[0];
+        break;
+    case 3:
+        result = dwsl_text(total);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
 QString get_spsl(const QString& code, int mode, const QString& warehouse)
 {
     QString result;
@@ -105,38 +136,12 @@ QString get_spsl(const QString& code, int mode, const QString& warehouse)
         dao::Database db = openMain();
         dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
         if (rs.eof()) return {};
-        const Money f1 = rs.field(QStringLiteral("单位1换算")).toMoney();
-        const Money f2 = rs.field(QStringLiteral("单位2换算")).toMoney();
-        const Money f3 = rs.field(QStringLiteral("单位3换算")).toMoney();
-        const QStringList units = unitNames(rs);
-        Money c1, c2, c3;
-        auto counts = [&](const dao::Recordset& r) {
-            c1 = r.field(QStringLiteral("数量1")).toMoney();
-            c2 = r.field(QStringLiteral("数量2")).toMoney();
-            c3 = r.field(QStringLiteral("数量3")).toMoney();
-        };
         if (warehouse.isEmpty()) {
-            counts(rs);
+            result = spsl_text(rs, &rs, mode);
         } else {
             dao::Recordset ck = db.openRecordset(QStringLiteral("SELECT * FROM [kv仓库] WHERE [商品编号]=? AND [仓库]=?"),
                                                  dao::dbOpenSnapshot, {code, warehouse});
-            if (!ck.eof()) counts(ck);
-        }
-        result = make_dwsl(units, c1, c2, c3);
-        Money total = c1 + c2 * f1 + c3 * f1 * f2;
-        switch (mode) {
-        case 1:
-            conv_dwsl(total, f1, f2, f3, c1, c2, c3);
-            result = make_dwsl(units, c1, c2, c3);
-            break;
-        case 2:
-            result = total.isZero() ? QString() : dwsl_text(total) + units[0];
-            break;
-        case 3:
-            result = dwsl_text(total);
-            break;
-        default:
-            break;
+            result = spsl_text(rs, ck.eof() ? nullptr : &ck, mode);
         }
     } catch (const dao::DaoError& e) {
         ui::msgbox(QString::number(e.number()) + '\r' + e.description(), ui::vbCritical | ui::vbOKOnly,

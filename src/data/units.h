@@ -2,7 +2,7 @@
 // 商品的三种单位：单位1 最小；单位1换算 个单位1 为一个单位2，单位2换算 个单位2 为一个单位3；
 // 单位3换算 只用在包装文字里。数量是三个计数 (c1, c2, c3)，全部用 dao::Money 计算。
 // 折成单位1 的总数 T = c1 + c2×f1 + c3×f1×f2。
-#include "platform/dao/money.h"
+#include "platform/dao/dao.h"
 #include <QString>
 #include <QStringList>
 
@@ -32,3 +32,6 @@ QString get_spbz(const QString& code);
 // mode 1：拆成三单位；2：总数加单位1 的名称（零为空）；3：总数（零为 "0"）；其他：存的三个计数。
 // 出错时显示错误号与说明，不重试，返回已得到的文字。
 QString get_spsl(const QString& code, int mode, const QString& warehouse);
+// 同上，从已读到的行算：units 有 [商品数量] 的单位与换算字段，counts 有 数量1..3（空指针为 0）。
+// 列表一次联接读出各行时用它，免得每行再查一次
+QString spsl_text(const dao::Recordset& units, const dao::Recordset* counts, int mode);

@@ -107,7 +107,7 @@ std::optional<PickQuery> frmgetsp::query(bool f)
 
 QString frmgetsp::rowText(int n, const dao::Recordset& rs)
 {
-    const QString stock = get_spsl(rs.field(0).toString(), 2, QString());
+    const QString stock = rs.field(QStringLiteral("数量编号")).isNull() ? QString() : spsl_text(rs, &rs, 2);
     stockSum_ += dao::Money::fromDouble(platform::leadingNumber(stock));
     return getsp_row(n, rs, stock);
 }

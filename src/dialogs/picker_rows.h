@@ -29,8 +29,11 @@ QString picker_row(int n, const dao::Recordset& rs, const PickColumns& columns, 
 
 // 商品：7 列（最后一列靠右）；库存另算，一行与合计行
 PickColumns getsp_columns();
+// 前五列是列表的列；后面是算库存文字的 [商品数量] 字段（数量编号为空：没有这一行）
 inline constexpr const char* kGetspSelect =
-    "select [商品编号],[条形码],[商品名称],[规格型号],[最后进货价] from [商品信息]";
+    "select * from (select g.[商品编号],g.[条形码],g.[商品名称],g.[规格型号],g.[最后进货价],g.[类别],g.[业务员],"
+    "q.[商品编号] as [数量编号],q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算],"
+    "q.[数量1],q.[数量2],q.[数量3] from [商品信息] g left join [商品数量] q on q.[商品编号]=g.[商品编号])";
 QString getsp_row(int n, const dao::Recordset& rs, const QString& stock);
 // 合计行：只有库存列，为各行库存文字开头的数之和（不用格式）
 QString getsp_total_row(dao::Money stockSum);

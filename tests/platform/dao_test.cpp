@@ -273,3 +273,23 @@ TEST(Money, RoundingAndExactSums)
     Money::fromString("abc", &ok);
     EXPECT_FALSE(ok);
 }
+
+TEST_F(DaoTest, ReopenAfterTheFileWasReplacedSeesTheNewFile)
+{
+    open().execute("INSERT INTO [客户]([编号]) VALUES ('old')");     // 连接闲置，不关
+    QString other = dirs.data() + "/other.mdb";
+    {
+        Database db = DBEngine().createDatabase(other);
+        db.execute("CREATE TABLE [客户] ([编号] TEXT)");
+        db.execute("INSERT INTO [客户]([编号]) VALUES ('new'), ('new2')");
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(count(), 2);
+    // 别的进程改了文件：照样读到它写的
+    QProcess p;
+    p.start("python3", {"-c", "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                              "c.execute(\"insert into [客户] values ('py')\")\nc.commit()\n", path});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(count(), 3);
+}

@@ -1,6 +1,8 @@
 #include "platform/dao/connection.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace dao {
 
@@ -9,6 +11,17 @@ Connection::~Connection()
     for (auto& list : free_)
         for (sqlite3_stmt* st : list) sqlite3_finalize(st);
     sqlite3_close_v2(db);
+}
+
+bool Connection::stampOf(const QString& path, FileStamp& out)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    out.dev = st.st_dev;
+    out.ino = st.st_ino;
+    out.size = (unsigned long long)st.st_size;
+    out.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
 }
 
 sqlite3_stmt* Connection::acquire(const QString& sql)

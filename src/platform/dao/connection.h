@@ -23,7 +23,16 @@ public:
     sqlite3* db;
     QString path;
     bool exclusive;
+    bool readOnly = false;
+    QString password;                         // 打开时核对过的密码
     int joined = 0;                           // 已开的 SAVEPOINT 层数
+    // 闲置时文件的样子（设备、节点、大小、修改时间）；再用前核对，文件被换掉或改过就不再用
+    struct FileStamp {
+        unsigned long long dev = 0, ino = 0, size = 0;
+        long long mtimeNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    } idleStamp;
+    static bool stampOf(const QString& path, FileStamp& out);
 
 private:
     QHash<QString, std::vector<sqlite3_stmt*>> free_;

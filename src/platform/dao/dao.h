@@ -12,6 +12,7 @@
 #include "platform/dao/value.h"
 #include "platform/dao/retry.h"
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -148,11 +149,20 @@ private:
                                               const QString& connect, bool create);
     void join(Connection& c);               // 把连接带到当前事务层
     void hold(const std::shared_ptr<Connection>& c);   // 事务未结束时连接不关闭
+    void released(const std::shared_ptr<Connection>& c);   // 句柄放开连接之前
+    void releaseFinished();                                 // 事务结束的连接不再扣住
+    std::shared_ptr<Connection> live(const QString& path);   // 仍可用的连接（闲置的先核对文件）
+    std::shared_ptr<Connection> reuse(const QString& path, bool exclusive, bool readOnly, const QString& pwd);
+    QString normalise(const QString& path);
 
     int level_ = 0;
     int busyTimeoutMs_ = 3000;
     std::vector<std::weak_ptr<Connection>> conns_;
     std::vector<std::shared_ptr<Connection>> held_;
+    // 最近用过的几个非独占连接闲置不关，再打开同一文件时省去打开与核对密码；
+    // 闲置中文件被换掉或改动过（别的进程写过也算）就关掉重开
+    std::vector<std::shared_ptr<Connection>> idle_;
+    QHash<QString, QString> canonical_;
     std::vector<std::pair<int, std::function<void(int)>>> rollbackListeners_;
     int nextListener_ = 1;
 };

@@ -51,7 +51,7 @@ void sumFinal(sqlite3_context* ctx)
     else sqlite3_result_double(ctx, s->sum + s->comp);
 }
 
-QString normalise(const QString& path)
+QString canonicalPath(const QString& path)
 {
     QFileInfo fi(QDir::fromNativeSeparators(path));
     QString c = fi.canonicalFilePath();
@@ -60,11 +60,16 @@ QString normalise(const QString& path)
 
 bool looksLikeSql(const QString& text)
 {
-    QString t = text.trimmed();
-    int sp = t.indexOf(QRegularExpression(QStringLiteral("\\s")));
-    if (sp < 0) return false;
-    QString w = t.left(sp).toLower();
-    return w == QLatin1String("select") || w == QLatin1String("with") || w == QLatin1String("pragma");
+    // 第一个词是 select / with / pragma 且后面还有别的：SQL；否则是表名
+    qsizetype i = 0, n = text.size();
+    while (i < n && text[i].isSpace()) ++i;
+    qsizetype start = i;
+    while (i < n && !text[i].isSpace()) ++i;
+    if (i >= n) return false;
+    QStringView w = QStringView(text).mid(start, i - start);
+    return w.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
+        || w.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0
+        || w.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -77,20 +82,80 @@ Engine& Engine::instance()
 
 QString Engine::defaultConnect() { return QStringLiteral(";pwd=") + databasePassword(); }
 
+QString Engine::normalise(const QString& rawPath)
+{
+    auto it = canonical_.constFind(rawPath);
+    if (it != canonical_.constEnd()) return *it;
+    QString c = canonicalPath(rawPath);
+    if (QFileInfo::exists(c)) {
+        if (canonical_.size() > 256) canonical_.clear();
+        canonical_.insert(rawPath, c);
+    }
+    return c;
+}
+
+std::shared_ptr<Connection> Engine::live(const QString& path)
+{
+    std::shared_ptr<Connection> found;
+    for (auto it = conns_.begin(); it != conns_.end();) {
+        auto c = it->lock();
+        if (!c) { it = conns_.erase(it); continue; }
+        if (c->path == path && !found) found = c;
+        ++it;
+    }
+    if (!found) return nullptr;
+    auto idle = std::find(idle_.begin(), idle_.end(), found);
+    if (idle != idle_.end() && found.use_count() == 2) {       // 只有 idle_ 与 found 持有
+        Connection::FileStamp now;
+        if (!Connection::stampOf(path, now) || !(now == found->idleStamp)) {
+            idle_.erase(idle);                                // 文件换过或改过：不再用它
+            conns_.erase(std::remove_if(conns_.begin(), conns_.end(),
+                                        [&](auto& w) { return w.lock() == found; }), conns_.end());
+            return nullptr;
+        }
+    }
+    return found;
+}
+
+std::shared_ptr<Connection> Engine::reuse(const QString& path, bool exclusive, bool readOnly, const QString& pwd)
+{
+    std::shared_ptr<Connection> found = live(path);
+    if (!found) return nullptr;
+    auto idle = std::find(idle_.begin(), idle_.end(), found);
+    if (found->readOnly && !readOnly) return nullptr;
+    if (found->password != pwd) {
+        int prc = SQLITE_OK;
+        bool ok = passwordMatches(found->db, pwd, &prc);
+        if (prc != SQLITE_OK) found->fail(prc);
+        if (!ok) throw DaoError(err::BadPassword, QStringLiteral("不是有效的密码。"));
+    }
+    if (exclusive && !found->exclusive) {
+        found->exec("PRAGMA locking_mode=EXCLUSIVE");
+        found->exec("BEGIN EXCLUSIVE");
+        found->exec("COMMIT");
+        found->exclusive = true;
+        if (idle != idle_.end()) idle_.erase(idle);
+    }
+    sqlite3_busy_timeout(found->db, busyTimeoutMs_);
+    return found;
+}
+
+void Engine::released(const std::shared_ptr<Connection>& c)
+{
+    // 最后一个句柄放开一个闲置连接时记下文件的样子
+    if (c && c.use_count() == 2 && std::find(idle_.begin(), idle_.end(), c) != idle_.end())
+        Connection::stampOf(c->path, c->idleStamp);
+}
+
 std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool exclusive, bool readOnly,
                                                   const QString& connect, bool create)
 {
     const QString path = normalise(rawPath);
-    for (auto it = conns_.begin(); it != conns_.end();) {
-        if (auto c = it->lock()) {
-            if (c->path == path) {
-                if (create) throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
-                return c;
-            }
-            ++it;
-        } else {
-            it = conns_.erase(it);
-        }
+    const QString pwd = passwordFromConnect(connect);
+    if (create) {
+        if (live(path)) throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
+    } else if (auto c = reuse(path, exclusive, readOnly, pwd)) {
+        return c;
     }
     QFileInfo fi(path);
     if (!fi.dir().exists())
@@ -113,11 +178,12 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
         throw e;
     }
     auto c = std::make_shared<Connection>(db, path, exclusive);
+    c->readOnly = readOnly && !create;
+    c->password = pwd;
     sqlite3_busy_timeout(db, busyTimeoutMs_);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                sumStep, sumFinal, nullptr);
-    const QString pwd = passwordFromConnect(connect);
     if (create) {
         c->exec("PRAGMA journal_mode=DELETE");
         storePasswordHash(db, pwd);
@@ -143,6 +209,10 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
         c->exec("COMMIT");
     }
     conns_.push_back(c);
+    if (!exclusive) {
+        idle_.insert(idle_.begin(), c);
+        if (idle_.size() > 4) idle_.pop_back();
+    }
     return c;
 }
 
@@ -204,7 +274,7 @@ void Engine::commitTrans()
         }
     });
     --level_;
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [](auto& c) { return c->joined == 0; }), held_.end());
+    releaseFinished();
 }
 
 void Engine::rollback()
@@ -220,9 +290,22 @@ void Engine::rollback()
         --c->joined;
     }
     int level = level_--;
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [](auto& c) { return c->joined == 0; }), held_.end());
+    releaseFinished();
     auto listeners = rollbackListeners_;
     for (auto& [id, fn] : listeners) fn(level);
+}
+
+void Engine::releaseFinished()
+{
+    for (auto it = held_.begin(); it != held_.end();) {
+        if ((*it)->joined == 0) {
+            auto c = std::move(*it);
+            it = held_.erase(it);
+            released(c);              // c 与 idle_ 各持一份时记下文件的样子
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Engine::hold(const std::shared_ptr<Connection>& c)
@@ -246,11 +329,15 @@ void Engine::removeRollbackListener(int id)
 
 // ---- Database ----
 
-Database::~Database() = default;
+Database::~Database() { Engine::instance().released(conn_); }
 
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 sqlite3* Database::raw() const { return conn_ ? conn_->db : nullptr; }
-void Database::close() { conn_.reset(); }
+void Database::close()
+{
+    Engine::instance().released(conn_);
+    conn_.reset();
+}
 
 static Connection& need(const std::shared_ptr<Connection>& c)
 {

@@ -37,7 +37,11 @@ struct Recordset::Impl {
     enum Mode { None, Editing, Adding } mode = None;
     std::vector<std::pair<int, Value>> pending;
 
-    ~Impl() { releaseStmt(); }
+    ~Impl()
+    {
+        releaseStmt();
+        Engine::instance().released(conn);
+    }
 
     int offset() const { return hasRowid ? 1 : 0; }
 
