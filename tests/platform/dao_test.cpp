@@ -1,4 +1,5 @@
 #include "platform/dao/convention.h"
+#include "fixtures/lockholder.h"
 #include "support/tempfolder.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
@@ -26,20 +27,6 @@ struct DaoTest : ::testing::Test {
     {
         return int(open().scalar("SELECT count(*) FROM [客户]").toLong());
     }
-};
-
-// 另一个进程持有数据库的排它锁，直到被杀掉
-struct LockHolder {
-    QProcess p;
-    explicit LockHolder(const QString& file)
-    {
-        p.start("python3", {"-c", "import sqlite3,sys,time\n"
-                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                  "c.execute('BEGIN EXCLUSIVE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
-                            file});
-        p.waitForReadyRead(10000);
-    }
-    ~LockHolder() { p.kill(); p.waitForFinished(); }
 };
 
 } // namespace
@@ -189,7 +176,7 @@ TEST_F(DaoTest, RealLockEndsWithLockMessageAndNoChange)
     UiScript ui;
     DBEngine().setBusyTimeout(20);
     {
-        LockHolder other(path);
+        fixtures::LockHolder other(path);
         EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('a')"); }));
     }
     DBEngine().setBusyTimeout(3000);

@@ -64,6 +64,7 @@ public:
 private:
     friend class Engine;
     friend class Recordset;
+    template <class F> auto run(const QString& sql, const Params& params, F step);
     std::shared_ptr<Connection> conn_;
 };
 

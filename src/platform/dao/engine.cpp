@@ -345,7 +345,9 @@ static Connection& need(const std::shared_ptr<Connection>& c)
     return *c;
 }
 
-int Database::execute(const QString& sql, const Params& params)
+// 在当前事务层里执行一条语句：取缓存的语句、绑定参数、交给 step，用完放回；锁错误按约定重做
+template <class F>
+auto Database::run(const QString& sql, const Params& params, F step)
 {
     Connection& c = need(conn_);
     return withRetry([&] {
@@ -354,6 +356,13 @@ int Database::execute(const QString& sql, const Params& params)
         sqlite3_stmt* st = c.acquire(sql);
         struct Back { Connection& c; const QString& s; sqlite3_stmt* st; ~Back() { c.release(s, st); } } back{c, sql, st};
         bindAll(c, st, params);
+        return step(c, st);
+    });
+}
+
+int Database::execute(const QString& sql, const Params& params)
+{
+    return run(sql, params, [](Connection& c, sqlite3_stmt* st) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) c.fail(rc);
@@ -363,13 +372,7 @@ int Database::execute(const QString& sql, const Params& params)
 
 Value Database::scalar(const QString& sql, const Params& params)
 {
-    Connection& c = need(conn_);
-    return withRetry([&] {
-        Engine::instance().join(c);
-        Engine::instance().hold(conn_);
-        sqlite3_stmt* st = c.acquire(sql);
-        struct Back { Connection& c; const QString& s; sqlite3_stmt* st; ~Back() { c.release(s, st); } } back{c, sql, st};
-        bindAll(c, st, params);
+    return run(sql, params, [](Connection& c, sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) return columnValue(st, 0);
         if (rc != SQLITE_DONE) c.fail(rc);
