@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Type { Text, Long, Currency, DateTime };
+enum class Type { Text, Long, Currency, DateTime, Counter };
 
 QString sqlType(Type t)
 {
@@ -18,11 +18,35 @@ QString sqlType(Type t)
     case Type::Long: return QStringLiteral("INTEGER");
     case Type::Currency: return QStringLiteral("REAL");
     case Type::DateTime: return QStringLiteral("TEXT");
+    case Type::Counter: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     }
     return {};
 }
 
 using Fill = std::function<void(dao::Database&)>;
+
+// 自动编号字段不能 ALTER 加上：照原表的定义建一张带它的新表，按原来的行序抄过去
+// （编号从 1 起依次给），换掉原表并建回它的索引
+void rebuildWithCounter(dao::Database& db, const QString& table, const QString& field)
+{
+    const QString create = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"),
+                                     {table}).toString();
+    QStringList indexes;
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"),
+        dao::dbOpenSnapshot, {table});
+    for (; !rs.eof(); rs.moveNext()) indexes << rs.field(0).toString();
+    rs.close();
+
+    const QString columns = QLatin1Char('[') + db.fieldNames(table).join(QStringLiteral("], [")) + QLatin1Char(']');
+    const QString work = table + QStringLiteral("_升级");
+    db.execute(QStringLiteral("CREATE TABLE [%1] ([%2] %3, %4")
+                   .arg(work, field, sqlType(Type::Counter), create.mid(create.indexOf('(') + 1)));
+    db.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM [%3] ORDER BY rowid").arg(work, columns, table));
+    db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
+    db.execute(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(work, table));
+    for (const QString& index : indexes) db.execute(index);
+}
 
 // 表里没有这个字段时加上并写起始值；两者在一个事务里，失败时字段也不留下
 void addField(dao::Database& db, const QString& table, const QString& field, Type type, const Fill& fill = {})
@@ -31,7 +55,10 @@ void addField(dao::Database& db, const QString& table, const QString& field, Typ
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
     try {
-        db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(table, field, sqlType(type)));
+        if (type == Type::Counter)
+            rebuildWithCounter(db, table, field);
+        else
+            db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(table, field, sqlType(type)));
         if (fill) fill(db);
         engine.commitTrans();
     } catch (...) {
@@ -122,6 +149,13 @@ void fill_sjje(dao::Database& db)
     rs.close();
     for (const auto& [rowid, je] : amounts)
         db.execute(QStringLiteral("UPDATE [库存动态表] SET [实际金额]=? WHERE rowid=?"), {je, rowid});
+}
+
+// 零售单的合计金额：同一单据（同一收款机）各行金额之和，写到它的每一行
+void fill_ls_hjje(dao::Database& db)
+{
+    db.execute(QStringLiteral("UPDATE [零售记录] SET [合计金额]=(SELECT sum(r.[金额]) FROM [零售记录] r "
+                              "WHERE r.[单据编号]=[零售记录].[单据编号] AND r.[机器编号] IS [零售记录].[机器编号])"));
 }
 
 } // namespace
@@ -241,6 +275,27 @@ int add_zd_jqbh()
     });
 }
 
+int add_zd_qtzd()
+{
+    return step(false, [](dao::Database& db) {
+        const QString ls = QStringLiteral("零售记录");
+        addField(db, ls, QStringLiteral("合计金额"), Type::Currency, fill_ls_hjje);
+        for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f), Type::Text);
+        addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"), Type::Currency);
+        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"), Type::Text);
+        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"), Type::Text);
+        addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"), Type::Text);
+    });
+}
+
+int add_zd_id()
+{
+    return step(false, [](dao::Database& db) {
+        for (const char* t : {"转仓单", "kv批发单价", "库存动态表"})
+            addField(db, QString::fromUtf8(t), QStringLiteral("id"), Type::Counter);
+    });
+}
+
 bool is_update_mode(const QStringList& args)
 {
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
@@ -265,4 +320,6 @@ void upgrade_main_db()
     add_zd_ls_sj();
     add_zd_crj_sj();
     add_zd_jqbh();
+    add_zd_qtzd();
+    add_zd_id();
 }

@@ -20,6 +20,10 @@ int add_zd_tmc();        // [系统设置] 的条码称字段
 int add_zd_ls_sj();      // [零售记录].时间time
 int add_zd_crj_sj();     // [出入金记录].时间time
 int add_zd_jqbh();       // 五张单据表的机器编号
+// 前台送来的字段：[零售记录].合计金额（按单据与收款机的各行金额填上）与单位1..3、[转仓单].成本价、
+// [盘点记录表].商品备注与工号、[系统设置].软件编号
+int add_zd_qtzd();
+int add_zd_id();         // [转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id，旧行按原来的顺序编号
 
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);

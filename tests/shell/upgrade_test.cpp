@@ -1,9 +1,11 @@
 // 升级步骤：旧结构的库补齐字段与起始值，再升级一次什么也不变；补到一半的库补完；失败都报告；
 // 批发的实际金额对上各自的明细行
+#include "data/required_fields.h"
 #include "fixtures/lockholder.h"
 #include "shell/procedures.h"
 #include "shell/upgrade.h"
 #include "shell_fixture.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,6 +27,22 @@ struct UpgradeTest : ShellTest {
         }
     }
 
+    // 旧版本的表没有自动编号 id：照现在的定义去掉 id 那一行重建，索引建回
+    static void dropCounter(const QString& table)
+    {
+        dao::Database db = openMain();
+        QString create = db.scalar("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {table}).toString();
+        create.remove(QRegularExpression(QStringLiteral("\\[id\\] INTEGER PRIMARY KEY AUTOINCREMENT,\\s*")));
+        QStringList indexes;
+        dao::Recordset rs = db.openRecordset("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=?",
+                                             dao::dbOpenSnapshot, {table});
+        for (; !rs.eof(); rs.moveNext()) indexes << rs.field(0).toString();
+        rs.close();
+        db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
+        db.execute(create);
+        for (const QString& index : indexes) db.execute(index);
+    }
+
     // 旧版本的库：缺这些字段与行；[转仓单] 已有机器编号（上次升级做到一半）
     void makeOldFiles()
     {
@@ -38,11 +56,23 @@ struct UpgradeTest : ShellTest {
         drop(false, "零售记录", {"时间time"});
         drop(false, "出入金记录", {"时间time"});
         for (const char* t : {"盘点记录表", "借进出单", "存货调价单", "获赠赠送单"}) drop(false, t, {"机器编号"});
+        drop(false, "零售记录", {"合计金额", "单位1", "单位2", "单位3"});
+        drop(false, "转仓单", {"成本价"});
+        drop(false, "盘点记录表", {"商品备注", "工号"});
+        drop(false, "系统设置", {"软件编号"});
+        for (const char* t : {"转仓单", "kv批发单价", "库存动态表"}) dropCounter(t);
 
         mainExec("INSERT INTO [结帐月份] ([结帐月份]) VALUES ('2020年01月')");
         for (const char* t : {"零售记录", "零售记录", "出入金记录", "盘点记录表", "借进出单", "存货调价单", "获赠赠送单"})
             mainExec(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(t));
         mainExec("INSERT INTO [转仓单] ([机器编号]) VALUES ('07')");
+        // 零售单 5 两行（01 号机），另一台机器的同号单据一行
+        const char* tickets = "INSERT INTO [零售记录] ([单据编号],[机器编号],[金额]) VALUES (?,?,?)";
+        mainExec(tickets, {5, "01", 12.5});
+        mainExec(tickets, {5, "01", 7.25});
+        mainExec(tickets, {5, "02", 3.0});
+        mainExec("INSERT INTO [kv批发单价] ([商品编号]) VALUES ('B')");
+        mainExec("INSERT INTO [kv批发单价] ([商品编号]) VALUES ('A')");
 
         // 批发单 1：同一商品两行（不同仓库与数量）；批发单 2 是退货
         const char* lines = "INSERT INTO [批发明细表] ([批发单编号],[商品编号],[仓库],[数量小计],[金额]) VALUES (?,?,?,?,?)";
@@ -81,6 +111,11 @@ struct UpgradeTest : ShellTest {
         for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"})
             col(false, QStringLiteral("SELECT '%1', [机器编号] FROM [%1]").arg(t));
         col(false, "SELECT [实际金额] FROM [库存动态表] ORDER BY rowid");
+        col(false, "SELECT [单据编号], [合计金额] FROM [零售记录] WHERE [单据编号] IS NOT NULL");
+        col(false, "SELECT group_concat([id]) FROM (SELECT [id] FROM [库存动态表] ORDER BY rowid)");
+        col(false, "SELECT group_concat([id] || [商品编号]) FROM (SELECT * FROM [kv批发单价] ORDER BY rowid)");
+        col(false, "SELECT [id] FROM [转仓单]");
+        col(false, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name IN ('库存动态表','转仓单','kv批发单价')");
         return out;
     }
 };
@@ -99,12 +134,18 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
         "1|Null|Null",
         "1|0|0|6|5|0",
         "Null",
-        "1899-12-30 00:00:00", "1899-12-30 00:00:00", "1899-12-30 00:00:00",
+        "1899-12-30 00:00:00", "1899-12-30 00:00:00", "1899-12-30 00:00:00", "1899-12-30 00:00:00",
+        "1899-12-30 00:00:00", "1899-12-30 00:00:00",
         "盘点记录表|01", "借进出单|01", "转仓单|07", "存货调价单|01", "获赠赠送单|01",
         // 每行对上自己的明细：仓库与数量相同的那一行；退货为正；没有明细的留空；不是批发的不动
         "-45", "-20", "-5.5", "10", "Null", "Null",
+        // 零售单的合计金额按单据与收款机合计；旧行按原来的顺序编号；索引都还在
+        "5|19.75", "5|19.75", "5|3",
+        "1,2,3,4,5,6", "1B,2A", "1", "7",
     };
     EXPECT_EQ(upgradedValues(), expected);
+    EXPECT_EQ(required_fields::problems("main", openMain().raw()), QStringList());
+    EXPECT_EQ(required_fields::problems("sys", openSys().raw()), QStringList());
 
     // 再升级一次：没有消息，什么也不变，序号行仍只有一行
     mainExec("UPDATE [系统设置] SET [零售更改单价]=1");
@@ -125,7 +166,7 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 8);
+    ASSERT_EQ(ui.shown().size(), 10);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();

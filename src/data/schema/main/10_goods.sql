@@ -72,6 +72,7 @@ CREATE INDEX [kv进货单价_商品编号] ON [kv进货单价] ([商品编号]);
 CREATE INDEX [kv进货单价_供应商编号] ON [kv进货单价] ([供应商编号]);
 
 CREATE TABLE [kv批发单价] (
+  [id] INTEGER PRIMARY KEY AUTOINCREMENT,
   [商品编号] TEXT COLLATE NOCASE,
   [客户编号] TEXT COLLATE NOCASE,
   [单价] REAL,
@@ -120,6 +121,7 @@ CREATE TABLE [临时表_已预组装数] (
 );
 
 CREATE TABLE [库存动态表] (
+  [id] INTEGER PRIMARY KEY AUTOINCREMENT,
   [日期] TEXT,
   [商品编号] TEXT COLLATE NOCASE,
   [仓库] TEXT COLLATE NOCASE,

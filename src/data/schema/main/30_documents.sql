@@ -110,7 +110,11 @@ CREATE TABLE [零售记录] (
   [成本价] REAL,
   [合计成本价] REAL,
   [工号] TEXT COLLATE NOCASE,
-  [机器编号] TEXT COLLATE NOCASE
+  [机器编号] TEXT COLLATE NOCASE,
+  [合计金额] REAL,
+  [单位1] TEXT COLLATE NOCASE,
+  [单位2] TEXT COLLATE NOCASE,
+  [单位3] TEXT COLLATE NOCASE
 );
 CREATE INDEX [零售记录_单据编号] ON [零售记录] ([单据编号]);
 CREATE INDEX [零售记录_时间] ON [零售记录] ([时间]);
@@ -130,6 +134,7 @@ CREATE INDEX [出入金记录_单据编号] ON [出入金记录] ([单据编号]
 CREATE INDEX [出入金记录_时间] ON [出入金记录] ([时间]);
 
 CREATE TABLE [转仓单] (
+  [id] INTEGER PRIMARY KEY AUTOINCREMENT,
   [转仓单编号] INTEGER,
   [仓库] TEXT COLLATE NOCASE,
   [转仓仓库] TEXT COLLATE NOCASE,
@@ -146,7 +151,8 @@ CREATE TABLE [转仓单] (
   [工号] TEXT COLLATE NOCASE,
   [备注] TEXT COLLATE NOCASE,
   [机器编号] TEXT COLLATE NOCASE,
-  [商品备注] TEXT COLLATE NOCASE
+  [商品备注] TEXT COLLATE NOCASE,
+  [成本价] REAL
 );
 CREATE INDEX [转仓单_转仓单编号] ON [转仓单] ([转仓单编号]);
 CREATE INDEX [转仓单_时间] ON [转仓单] ([时间]);
@@ -170,7 +176,9 @@ CREATE TABLE [盘点记录表] (
   [货架号] TEXT COLLATE NOCASE,
   [成本价] REAL,
   [备注] TEXT COLLATE NOCASE,
-  [机器编号] TEXT COLLATE NOCASE
+  [机器编号] TEXT COLLATE NOCASE,
+  [商品备注] TEXT COLLATE NOCASE,
+  [工号] TEXT COLLATE NOCASE
 );
 CREATE INDEX [盘点记录表_盘点编号] ON [盘点记录表] ([盘点编号]);
 CREATE INDEX [盘点记录表_盘点时间] ON [盘点记录表] ([盘点时间]);

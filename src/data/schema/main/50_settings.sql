@@ -12,7 +12,8 @@ CREATE TABLE [系统设置] (
   [ftp服务器] TEXT COLLATE NOCASE DEFAULT '',
   [ftp用户] TEXT COLLATE NOCASE DEFAULT '',
   [ftp密码] TEXT COLLATE NOCASE DEFAULT '',
-  [ftp端口] INTEGER
+  [ftp端口] INTEGER,
+  [软件编号] TEXT COLLATE NOCASE
 );
 INSERT INTO [系统设置] ([单价小数点], [成本核算]) VALUES ('0.00', 1);
 
