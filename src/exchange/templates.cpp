@@ -1,0 +1,51 @@
+#include "exchange/templates.h"
+#include "platform/folders.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchange {
+
+namespace {
+constexpr int kFileNotFound = 53;
+constexpr int kFileAccess = 75;
+constexpr int kPathNotFound = 76;
+}
+
+void copyTemplate(FileKind kind, const QString& target)
+{
+    const QString source = platform::programFile(templateName(kind));
+    if (!QFileInfo(source).isFile())
+        throw dao::DaoError(kFileNotFound,
+                            QStringLiteral("模板文件 %1 不存在。").arg(QDir::toNativeSeparators(source)));
+    openChecked(kind, source).close();
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw dao::DaoError(kPathNotFound, QStringLiteral("路径未找到。"));
+    if (!QFile::copy(source, target))
+        throw dao::DaoError(kFileAccess,
+                            QStringLiteral("不能把模板复制到 %1。").arg(QDir::toNativeSeparators(target)));
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    try {
+        openChecked(kind, target).close();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+QString insertSql(const QString& table, const QStringList& fields)
+{
+    QStringList names, marks;
+    for (const QString& f : fields) {
+        names << '[' + f + ']';
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','));
+}
+
+bool removeFile(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace exchange

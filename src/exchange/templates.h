@@ -1,0 +1,19 @@
+#pragma once
+// 交换文件的模板（程序文件夹里的 korvi_qt.mdb、zx.mdb、korvi_copy.cpy）与逐行写入。
+#include "exchange/formats.h"
+#include <QString>
+#include <QStringList>
+
+namespace exchange {
+
+// 把 kind 的模板复制到 target（target 已存在时报错，调用方先删掉旧文件），
+// 并核对复制出来的是这种文件。失败时抛 DaoError：模板不在 53，目标文件夹不在 76，其他 75。
+void copyTemplate(FileKind kind, const QString& target);
+
+// "INSERT INTO [table] ([f1],[f2],...) VALUES (?,?,...)"；字段名来自代码或我们自己的库结构
+QString insertSql(const QString& table, const QStringList& fields);
+
+// 删掉一个做了一半或用完的文件；不在时也算成功
+bool removeFile(const QString& path);
+
+} // namespace exchange
