@@ -1,0 +1,98 @@
+#pragma once
+// 测试用的 FTP 服务器：pyftpdlib 监听 127.0.0.1 上的一个空闲端口，有用户与密码，根目录是一个临时文件夹。
+// 构造时启动并把 g_ftp_fwq/g_ftp_dk/g_ftp_yh/g_ftp_mm 指向它，析构时停掉。
+// dieAfterBytes > 0 时服务器发出这么多字节的文件数据后立即退出（传送中途消失）。
+#include "data/settings_htxtsz.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace exchangetest {
+
+inline const char* kServerScript = R"(
+import logging, os, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, DTPHandler
+from pyftpdlib.servers import FTPServer
+logging.basicConfig(level=logging.ERROR)
+root, user, password, die = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+auth = DummyAuthorizer()
+auth.add_user(user, password, root, perm='elradfmw')
+class Dying(DTPHandler):
+    sent = 0
+    def send(self, data):
+        if die > 0:
+            Dying.sent += len(data)
+            if Dying.sent > die:
+                os._exit(3)
+        return DTPHandler.send(self, data)
+FTPHandler.authorizer = auth
+FTPHandler.dtp_handler = Dying
+FTPHandler.use_sendfile = False
+FTPHandler.auth_failed_timeout = 0.1
+server = FTPServer(('127.0.0.1', 0), FTPHandler)
+print('PORT', server.socket.getsockname()[1], flush=True)
+server.serve_forever()
+)";
+
+inline QString pythonWithFtpd()
+{
+    // Debian 的 python3-pyftpdlib 装在系统的 python 里
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+class FtpServer {
+public:
+    static inline const QString kUser = QStringLiteral("shop");
+    static inline const QString kPassword = QStringLiteral("S3cret-ftp-pw");
+
+    explicit FtpServer(int dieAfterBytes = 0)
+    {
+        p_.start(pythonWithFtpd(), {QStringLiteral("-c"), QString::fromUtf8(kServerScript), root_.path(), kUser,
+                                    kPassword, QString::number(dieAfterBytes)});
+        while (port_ == 0 && (p_.canReadLine() || p_.waitForReadyRead(10000))) {
+            if (!p_.canReadLine()) continue;
+            const QByteArray line = p_.readLine().trimmed();
+            if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
+        }
+        EXPECT_NE(port_, 0) << p_.readAllStandardError().constData();
+        g_ftp_fwq = QStringLiteral("127.0.0.1");
+        g_ftp_dk = port_;
+        g_ftp_yh = kUser;
+        g_ftp_mm = kPassword;
+    }
+    ~FtpServer() { stop(); }
+
+    void stop()
+    {
+        if (p_.state() == QProcess::NotRunning) return;
+        p_.kill();
+        p_.waitForFinished();
+    }
+    int port() const { return port_; }
+    QString path(const QString& name) const { return root_.filePath(name); }
+    void put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool has(const QString& name) const { return QFileInfo::exists(path(name)); }
+    QStringList files() const { return QDir(root_.path()).entryList(QDir::Files, QDir::Name); }
+
+private:
+    QTemporaryDir root_;
+    QProcess p_;
+    int port_ = 0;
+};
+
+} // namespace exchangetest
