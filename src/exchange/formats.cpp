@@ -131,8 +131,16 @@ QString templateName(FileKind kind)
 void createFile(FileKind kind, const QString& path)
 {
     const QStringList statements = createStatements(kind);
-    dao::Database db = dao::DBEngine().createDatabase(path, dao::Engine::defaultConnect());
-    for (const QString& s : statements) db.execute(s);
+    dao::Engine& eng = dao::DBEngine();
+    dao::Database db = eng.createDatabase(path, dao::Engine::defaultConnect());
+    eng.beginTrans();            // 一次提交：建几十张表不逐条落盘
+    try {
+        for (const QString& s : statements) db.execute(s);
+        eng.commitTrans();
+    } catch (...) {
+        eng.rollback();
+        throw;
+    }
 }
 
 dao::Database openChecked(FileKind kind, const QString& path)
