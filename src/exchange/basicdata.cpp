@@ -10,7 +10,7 @@ namespace {
 
 QString sourceOf(const QString& table)
 {
-    if (table == QLatin1String("类别"))
+    if (table == QStringLiteral("类别"))
         return QStringLiteral("SELECT * FROM [类别] WHERE [项目]<>'会计科目' AND [项目]<>'往来单位' ORDER BY [id]");
     return QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table);
 }
@@ -28,7 +28,7 @@ void copyTable(dao::Database& mainDb, dao::Database& file, const QString& table,
         fields << name;
         columns << i;
     }
-    const int softwareNo = table == QLatin1String("系统设置") ? int(fields.indexOf(QStringLiteral("软件编号"))) : -1;
+    const int softwareNo = table == QStringLiteral("系统设置") ? int(fields.indexOf(QStringLiteral("软件编号"))) : -1;
     const QString sql = exchange::insertSql(table, fields);
     rs.moveLast();
     const int total = rs.recordCount();

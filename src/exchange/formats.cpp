@@ -109,11 +109,11 @@ const QStringList& basicDataTables()
 
 QStringList basicDataExcluded(const QString& table)
 {
-    if (table == QLatin1String("客户信息"))
+    if (table == QStringLiteral("客户信息"))
         return {"未分配款", "总收款", "总金额", "总去零金额", "期初应收款"};
-    if (table == QLatin1String("供应商信息"))
+    if (table == QStringLiteral("供应商信息"))
         return {"未分配款", "总付款", "总金额", "总去零金额", "期初应付款"};
-    if (table == QLatin1String("银行帐户")) return {"金额"};
+    if (table == QStringLiteral("银行帐户")) return {"金额"};
     return {};
 }
 

@@ -120,12 +120,12 @@ bool fill_spdj_copy(const QString& path, const std::vector<CopyLine>& lines)
                 seen.insert(line.code);
                 dao::Recordset sl = productRow(mainDb, QStringLiteral("商品数量"), line.code);
                 appendRow(file, QStringLiteral("商品数量"), sl, [](const QString& name, dao::Value& v) {
-                    if (name == QLatin1String("使用")) v = 0;
-                    return name == QLatin1String("使用") || kQuantityFields.contains(name);
+                    if (name == QStringLiteral("使用")) v = 0;
+                    return name == QStringLiteral("使用") || kQuantityFields.contains(name);
                 });
                 dao::Recordset sp = productRow(mainDb, QStringLiteral("商品信息"), line.code);
                 appendRow(file, QStringLiteral("商品信息"), sp, [](const QString& name, dao::Value& v) {
-                    if (name == QLatin1String("使用")) v = 0;
+                    if (name == QStringLiteral("使用")) v = 0;
                     return !kGoodsSkipped.contains(name, Qt::CaseInsensitive);
                 });
                 const dao::Value lb = sp.field(QStringLiteral("类别"));
