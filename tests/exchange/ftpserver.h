@@ -1,7 +1,8 @@
 #pragma once
 // 测试用的 FTP 服务器：pyftpdlib 监听 127.0.0.1 上的一个空闲端口，有用户与密码，根目录是一个临时文件夹。
 // 构造时启动并把 g_ftp_fwq/g_ftp_dk/g_ftp_yh/g_ftp_mm 指向它，析构时停掉。
-// dieAfterBytes > 0 时服务器发出这么多字节的文件数据后立即退出（传送中途消失）。
+// dieAfterBytes > 0 时服务器发出这么多字节的文件数据后立即退出（传送中途消失）；perm 是 pyftpdlib 的权限
+// （缺省可列、可读、可写、可删；"elr" 只读）。
 #include "data/settings_htxtsz.h"
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,9 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, DTPHandler
 from pyftpdlib.servers import FTPServer
 logging.basicConfig(level=logging.ERROR)
-root, user, password, die = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+root, user, password, die, perm = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 auth = DummyAuthorizer()
-auth.add_user(user, password, root, perm='elradfmw')
+auth.add_user(user, password, root, perm=perm)
 class Dying(DTPHandler):
     sent = 0
     def send(self, data):
@@ -50,10 +51,10 @@ public:
     static inline const QString kUser = QStringLiteral("shop");
     static inline const QString kPassword = QStringLiteral("S3cret-ftp-pw");
 
-    explicit FtpServer(int dieAfterBytes = 0)
+    explicit FtpServer(int dieAfterBytes = 0, const QString& perm = QStringLiteral("elradfmw"))
     {
         p_.start(pythonWithFtpd(), {QStringLiteral("-c"), QString::fromUtf8(kServerScript), root_.path(), kUser,
-                                    kPassword, QString::number(dieAfterBytes)});
+                                    kPassword, QString::number(dieAfterBytes), perm});
         while (port_ == 0 && (p_.canReadLine() || p_.waitForReadyRead(10000))) {
             if (!p_.canReadLine()) continue;
             const QByteArray line = p_.readLine().trimmed();
