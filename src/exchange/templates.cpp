@@ -7,7 +7,6 @@
 namespace exchange {
 
 namespace {
-constexpr int kFileNotFound = 53;
 constexpr int kFileAccess = 75;
 constexpr int kPathNotFound = 76;
 }
@@ -15,9 +14,7 @@ constexpr int kPathNotFound = 76;
 void copyTemplate(FileKind kind, const QString& target)
 {
     const QString source = platform::programFile(templateName(kind));
-    if (!QFileInfo(source).isFile())
-        throw dao::DaoError(kFileNotFound,
-                            QStringLiteral("模板文件 %1 不存在。").arg(QDir::toNativeSeparators(source)));
+    if (!QFileInfo::exists(source)) createFile(kind, source);     // 没有模板时按格式建一个空的
     openChecked(kind, source).close();
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         throw dao::DaoError(kPathNotFound, QStringLiteral("路径未找到。"));

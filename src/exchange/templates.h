@@ -6,8 +6,9 @@
 
 namespace exchange {
 
-// 把 kind 的模板复制到 target（target 已存在时报错，调用方先删掉旧文件），
-// 并核对复制出来的是这种文件。失败时抛 DaoError：模板不在 53，目标文件夹不在 76，其他 75。
+// 把 kind 的模板复制到 target（target 已存在时报错，调用方先删掉旧文件），并核对模板与复制出来的
+// 都是这种文件。程序文件夹里没有模板时先按格式建一个。失败时抛 DaoError：目标文件夹不在 76，
+// 复制不了 75，模板或复制品不对时是核对的错误（说明里带文件名）。
 void copyTemplate(FileKind kind, const QString& target);
 
 // "INSERT INTO [table] ([f1],[f2],...) VALUES (?,?,...)"；字段名来自代码或我们自己的库结构

@@ -109,8 +109,13 @@ TEST_F(BasicData, TheTemplateCopyIsChecked)
         EXPECT_TRUE(e.description().contains(QStringLiteral("korvi_qt.mdb"))) << e.description().toStdString();
     }
     EXPECT_FALSE(QFile::exists(target));
-    QFile::remove(platform::programFile(QStringLiteral("korvi_qt.mdb")));
-    EXPECT_THROW(exchange::copyTemplate(exchange::FileKind::BasicData, target), dao::DaoError);
+    const QString elsewhere = dbs.dirs().data() + QStringLiteral("/none/korvi018.mdb");
+    try {
+        exchange::copyTemplate(exchange::FileKind::Copy, elsewhere);
+        ADD_FAILURE() << "copied into a missing folder";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
 }
 
 } // namespace

@@ -98,15 +98,28 @@ TEST_F(Wzsj, NoUploadAfterNoOrAFailedFill)
     EXPECT_TRUE(server.files().isEmpty());
 }
 
-TEST_F(Wzsj, AMissingTemplateStopsTheUpload)
+TEST_F(Wzsj, ABadTemplateStopsTheUploadAndAMissingOneIsMadeAfresh)
 {
     exchangetest::FtpServer server;
-    QFile::remove(platform::programFile(QStringLiteral("zx.mdb")));
+    const QString tmpl = platform::programFile(QStringLiteral("zx.mdb"));
+    QFile::remove(tmpl);
+    QFile bad(tmpl);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a template");
+    bad.close();
     ui.answer(ui::vbYes);
     send_wzsj();
     ASSERT_EQ(ui.texts().size(), 2);
-    EXPECT_TRUE(ui.texts()[1].startsWith(QStringLiteral("上传失败： \r53-"))) << ui.texts()[1].toStdString();
+    EXPECT_TRUE(ui.texts()[1].startsWith(QStringLiteral("上传失败： \r"))) << ui.texts()[1].toStdString();
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("zx.mdb"))) << ui.texts()[1].toStdString();
     EXPECT_TRUE(server.files().isEmpty());
+
+    QFile::remove(tmpl);
+    ui.clear();
+    ui.answer(ui::vbYes);
+    send_wzsj();
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("资料传输成功!"));
+    EXPECT_TRUE(server.has(QStringLiteral("zx021.mdb")));
 }
 
 TEST_F(Wzsj, TheMenuItemIsAnnouncedToTheShell)
