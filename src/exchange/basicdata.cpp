@@ -15,7 +15,7 @@ QString sourceOf(const QString& table)
     return QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table);
 }
 
-void copyTable(dao::Database& mainDb, dao::Database& file, const QString& table, dialogs::ProcRun& proc)
+void copyTable(dao::Database& mainDb, dao::Database& file, const QString& table)
 {
     dao::Recordset rs = mainDb.openRecordset(sourceOf(table), dao::dbOpenSnapshot);
     if (rs.eof()) return;
@@ -30,17 +30,12 @@ void copyTable(dao::Database& mainDb, dao::Database& file, const QString& table,
     }
     const int softwareNo = table == QStringLiteral("系统设置") ? int(fields.indexOf(QStringLiteral("软件编号"))) : -1;
     const QString sql = exchange::insertSql(table, fields);
-    rs.moveLast();
-    const int total = rs.recordCount();
-    rs.moveFirst();
-    proc.start(total);
-    for (int n = 1; !rs.eof(); ++n, rs.moveNext()) {
-        proc.step(n);
+    dialogs::proc_rows(rs, {}, [&](int) {
         dao::Params values;
         for (int c : columns) values.push_back(rs.field(c));
         if (softwareNo >= 0) values[softwareNo] = g_rj_bh;
         file.execute(sql, values);
-    }
+    });
 }
 
 } // namespace
@@ -51,8 +46,7 @@ bool make_qt_jcsj(const QString& path, const QString& gh)
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database file = exchange::openChecked(exchange::FileKind::BasicData, path);
         dao::Database mainDb = openMain();
-        dialogs::ProcRun proc(false);
-        for (const QString& table : exchange::basicDataTables()) copyTable(mainDb, file, table, proc);
+        for (const QString& table : exchange::basicDataTables()) copyTable(mainDb, file, table);
     });
     if (ok) ui::msgbox(QStringLiteral("生成数据操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
     return ok;

@@ -18,20 +18,6 @@ void showFailure(const dao::DaoError& e)
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("提示"));
 }
 
-// 计数完整后显示进度，逐行调用 row
-void eachRow(dao::Recordset& rs, dialogs::ProcRun& proc, const std::function<void()>& row)
-{
-    if (rs.eof()) return;
-    rs.moveLast();
-    const int total = rs.recordCount();
-    rs.moveFirst();
-    proc.start(total);
-    for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
-        proc.step(i);
-        row();
-    }
-}
-
 } // namespace
 
 int fill_wzsj(const QString& path)
@@ -39,16 +25,15 @@ int fill_wzsj(const QString& path)
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database web = exchange::openChecked(exchange::FileKind::WebCatalogue, path);
         dao::Database mainDb = openMain();
-        dialogs::ProcRun proc(false);
         dao::Recordset lb = mainDb.openRecordset(
             QStringLiteral("SELECT [类别],[类别层次] FROM [类别] WHERE [项目]='商品' ORDER BY [id]"), dao::dbOpenSnapshot);
         const QString lbSql = exchange::insertSql(QStringLiteral("类别"), {QStringLiteral("类别"), QStringLiteral("类别层次")});
-        eachRow(lb, proc, [&] { web.execute(lbSql, {lb.field(0), lb.field(1)}); });
+        dialogs::proc_rows(lb, {}, [&](int) { web.execute(lbSql, {lb.field(0), lb.field(1)}); });
         dao::Recordset sp = mainDb.openRecordset(
             QStringLiteral("SELECT * FROM [商品信息] WHERE [删除]<>1 ORDER BY [商品编号]"), dao::dbOpenSnapshot);
         const QString spSql = exchange::insertSql(
             QStringLiteral("产品信息"), {"条形码", "产品名称", "产品编号", "类别", "规格型号", "单位", "库存量"});
-        eachRow(sp, proc, [&] {
+        dialogs::proc_rows(sp, {}, [&](int) {
             const QString code = sp.field(QStringLiteral("商品编号")).toString();
             web.execute(spSql, {sp.field(QStringLiteral("条形码")).toString(), sp.field(QStringLiteral("商品名称")).toString(),
                                 code, get_splbmc(sp.field(QStringLiteral("类别")).toString()),

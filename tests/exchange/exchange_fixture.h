@@ -1,24 +1,12 @@
 #pragma once
-// 交换层测试用：新的程序与数据文件夹、对话框脚本、直接读写主库的小工具、放好三个模板。
-#include "data/db.h"
+// 交换层测试用：缓存列表测试的夹具（新库、对话框脚本、直接读写主库），加上读交换文件与放好三个模板。
+#include "data/lists_fixture.h"
 #include "exchange/formats.h"
-#include "fixtures/databases.h"
 #include "platform/folders.h"
-#include "support/uiscript.h"
-#include <gtest/gtest.h>
 
 namespace exchangetest {
 
-struct ExchangeTest : ::testing::Test {
-    fixtures::Databases dbs;
-    testsupport::UiScript ui;
-
-    static void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
-    static dao::Value scalar(const QString& sql, const dao::Params& p = {}) { return openMain().scalar(sql, p); }
-    static long long rows(const QString& table)
-    {
-        return scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toLong();
-    }
+struct ExchangeTest : liststest::ListsTest {
     static dao::Database open(const QString& path)
     {
         return dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect());
@@ -26,6 +14,18 @@ struct ExchangeTest : ::testing::Test {
     static long long rowsIn(const QString& path, const QString& table)
     {
         return open(path).scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toLong();
+    }
+    // 一个交换文件里查询的各行，每行各字段的文字以 "|" 相连
+    static QStringList rowsOf(const QString& path, const QString& sql)
+    {
+        QStringList out;
+        dao::Recordset rs = open(path).openRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.field(i).toString();
+            out << cells.join('|');
+        }
+        return out;
     }
     // 程序文件夹里的三个模板
     static void makeTemplates()

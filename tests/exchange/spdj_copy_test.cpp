@@ -37,17 +37,6 @@ struct SpdjCopy : exchangetest::ExchangeTest {
              "('SP1','支','盒',12,0,50,3.5,3.1,5,1),('SP2','支','',1,0,9,1,1,1,1),('SP3','块','',1,0,9,1,1,1,1)");
         ASSERT_TRUE(load_splb());
     }
-    static QStringList rowsOf(const QString& path, const QString& sql)
-    {
-        QStringList out;
-        dao::Recordset rs = open(path).openRecordset(sql, dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.field(i).toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
     void touch(const QString& name) const
     {
         QFile f(folder + '/' + name);

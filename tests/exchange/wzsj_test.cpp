@@ -29,25 +29,14 @@ struct Wzsj : exchangetest::ExchangeTest {
              "('SP1','支','盒','件',1,12,10,3,2,1),('SP2','支','','',1,0,0,7.5,0,0)");
         ASSERT_TRUE(load_splb());
     }
-    QStringList webRows(const QString& path, const QString& sql)
-    {
-        QStringList out;
-        dao::Recordset rs = open(path).openRecordset(sql, dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.field(i).toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
 };
 
 TEST_F(Wzsj, TheFileHoldsTheGoodsCategoriesAndTheGoodsNotDeleted)
 {
     exchange::copyTemplate(exchange::FileKind::WebCatalogue, file);
     ASSERT_EQ(fill_wzsj(file), 1);
-    EXPECT_EQ(webRows(file, "SELECT [类别],[类别层次] FROM [类别] ORDER BY [id]"), (QStringList{"文具|1", "笔|2"}));
-    EXPECT_EQ(webRows(file, "SELECT [条形码],[产品名称],[产品编号],[类别],[规格型号],[单位],[库存量] FROM [产品信息] ORDER BY [id]"),
+    EXPECT_EQ(rowsOf(file, "SELECT [类别],[类别层次] FROM [类别] ORDER BY [id]"), (QStringList{"文具|1", "笔|2"}));
+    EXPECT_EQ(rowsOf(file, "SELECT [条形码],[产品名称],[产品编号],[类别],[规格型号],[单位],[库存量] FROM [产品信息] ORDER BY [id]"),
               (QStringList{"690001|钢笔|SP1|文具||10件x12盒x1支|17", "|铅笔|SP2|笔|HB|1支|7.5", "|无数量|SP5||||"}));
     EXPECT_TRUE(ui.texts().isEmpty());
 }
