@@ -1,7 +1,6 @@
 -- 设置：前台的 [系统设置]、后台的 [后台系统设置]、单据编号 [后台编号表]。各只有一行，新库带上起始值。
 
 CREATE TABLE [系统设置] (
-  [软件编号] TEXT COLLATE NOCASE,
   [单价小数点] TEXT COLLATE NOCASE,
   [成本核算] INTEGER,
   [零售更改单价] INTEGER DEFAULT 0,
