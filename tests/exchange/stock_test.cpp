@@ -1,6 +1,7 @@
 // 库存变更行、数量拆成三个单位、按仓库行重建库存；失败告诉调用方。
 #include "exchange/exchange_fixture.h"
 #include "exchange/stock.h"
+#include "fixtures/lockholder.h"
 
 namespace {
 
@@ -102,6 +103,26 @@ TEST_F(Stock, InsideAnImportTheCallerRollsBackOnFailure)
     eng.rollback();
     EXPECT_EQ(rows("库存变更表"), 0);
     EXPECT_EQ(rows("kv仓库"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Stock, ALockHeldByAnotherPcIsReportedWithoutRetryAndChangesNothing)
+{
+    exec("INSERT INTO [商品数量]([商品编号],[单位1换算],[单位2换算],[单位3换算]) VALUES ('A',12,10,1)");
+    exec("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('A','1',25)");
+    dao::DBEngine().setBusyTimeout(50);
+    {
+        fixtures::LockHolder other(mainDbPath());
+        EXPECT_FALSE(add_stock_bg("A", "1", m("2")));
+        EXPECT_FALSE(calc_spsl());
+    }
+    dao::DBEngine().setBusyTimeout(3000);
+    ASSERT_EQ(ui.texts().size(), 2);
+    EXPECT_EQ(rows("库存变更表"), 0);
+    EXPECT_EQ(counts("kv仓库", "[商品编号]='A'"), "25.0/0.0/0.0");
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+// 前台数据文件生成器：同一种子得到同样的文件；内容前后一致，且是导入能接受的真格式。
+#include "exchange/dupcheck.h"
+#include "exchange/exchange_fixture.h"
+#include "fixtures/qtsj_generator.h"
+
+namespace {
+
+struct Generator : exchangetest::ExchangeTest {
+    QString path(int n) const { return dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), n); }
+};
+
+TEST_F(Generator, TheSameSeedWritesTheSameFile)
+{
+    const fixtures::QtsjCounts counts{.goods = 30, .tickets = 8, .wholesale = 4, .purchases = 4};
+    fixtures::write_qtsj(path(1), 42, counts);
+    fixtures::write_qtsj(path(2), 42, counts);
+    fixtures::write_qtsj(path(3), 43, counts);
+    const QString lines = QStringLiteral("SELECT [商品编号],[仓库],[数量1],[单价] FROM [零售记录] ORDER BY rowid");
+    EXPECT_EQ(rowsOf(path(1), lines), rowsOf(path(2), lines));
+    EXPECT_NE(rowsOf(path(1), lines), rowsOf(path(3), lines));
+    EXPECT_EQ(fixtures::qtsjName(QStringLiteral("001"), 7), QStringLiteral("qv001007.mdb"));
+}
+
+TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
+{
+    const fixtures::QtsjCounts counts{.goods = 12, .customers = 4, .suppliers = 2, .warehouses = 3, .tickets = 6,
+                                      .wholesale = 5, .purchases = 3, .transfers = 2, .stocktakes = 2,
+                                      .linesPerDocument = 4, .renames = 3};
+    const fixtures::QtsjContents c = fixtures::write_qtsj(path(1), 9, counts, 100);
+    EXPECT_EQ(check_qtsj_cf(path(1)), QtsjNew);       // 导入接受的格式
+    auto one = [&](const char* sql) { return open(path(1)).scalar(QString::fromUtf8(sql)).toLong(); };
+    EXPECT_EQ(one("SELECT count(DISTINCT [单据编号]) FROM [零售记录]"), 6);
+    EXPECT_EQ(one("SELECT count(*) FROM [批发明细表]"), 5 * 4);
+    EXPECT_EQ(one("SELECT min([批发单编号]) FROM [批发总表]"), 100);
+    // 单据头的合计等于各行之和
+    EXPECT_EQ(one("SELECT count(*) FROM [批发总表] h WHERE abs(h.[合计金额]-(SELECT sum([金额]) FROM [批发明细表] d "
+                  "WHERE d.[批发单编号]=h.[批发单编号]))>0.00001"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [进货总表] h WHERE abs(h.[合计金额]-(SELECT sum([金额]) FROM [进货明细表] d "
+                  "WHERE d.[进货单编号]=h.[进货单编号]))>0.00001"), 0);
+    // 单据里的编号都在文件的主数据里
+    for (const char* sql : {"SELECT count(*) FROM [零售记录] WHERE [商品编号] NOT IN (SELECT [商品编号] FROM [商品信息])",
+                            "SELECT count(*) FROM [批发明细表] WHERE [仓库] NOT IN (SELECT [仓库编号] FROM [仓库信息])",
+                            "SELECT count(*) FROM [批发总表] WHERE [客户编号] NOT IN (SELECT [客户编号] FROM [客户信息])",
+                            "SELECT count(*) FROM [进货总表] WHERE [供应商编号] NOT IN (SELECT [供应商编号] FROM [供应商信息])",
+                            "SELECT count(*) FROM [转仓单] WHERE [转仓仓库] NOT IN (SELECT [仓库编号] FROM [仓库信息])",
+                            "SELECT count(*) FROM [商品信息] WHERE [类别] NOT IN (SELECT [类别编号] FROM [类别])",
+                            "SELECT count(*) FROM [更改记录表] WHERE [新编号] NOT IN (SELECT [商品编号] FROM [商品信息])"})
+        EXPECT_EQ(one(sql), 0) << sql;
+    EXPECT_EQ(one("SELECT count(*) FROM [kv仓库]"), 12 * 3);
+    EXPECT_EQ(c.renames.size(), 3);
+    EXPECT_EQ(c.goods.size(), 12);
+}
+
+} // namespace
