@@ -1,6 +1,7 @@
 // 程序入口：中文区域与字体、程序文件夹；登记各层的窗口与过程，然后主窗口的载入（启动的全过程）。
 #include "dialogs/dialogs_windows.h"
 #include "exchange/exchange_windows.h"
+#include "masterdata/goods_windows.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
 #include "shell/frmmain.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // 高层的窗口与过程按名字登记，层的次序（各层的 register_<层>_windows() 加在这里）
     shell::registerProcedure(QStringLiteral("make_prn_mbb"), [] { make_prn_mbb(); });
     register_dialogs_windows();
+    register_goods_windows();
     register_exchange_windows();
 
     frmmain w;

@@ -1,0 +1,271 @@
+#include "masterdata/frmywyxx.h"
+#include "common/combo.h"
+#include "data/db.h"
+#include "data/lists_lb.h"
+#include "data/lists_ywy.h"
+#include "dialogs/frmgetsp.h"
+#include "dialogs/frmsplb.h"
+#include "dialogs/proc_loader.h"
+#include "masterdata/goods_controls.h"
+#include "masterdata/salesperson_loads.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
+#include "platform/window/cursor.h"
+#include "platform/window/keys.h"
+#include "platform/window/tabs.h"
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+
+using namespace masterdata;
+using platform::addControl;
+
+namespace {
+
+constexpr quint32 kMarkColor = 0x00FFC0C0;
+constexpr int kSeqCol = 1;                 // “序”：按数排序
+constexpr int kFirstColoured = 2;          // 标记的行从这一列起着色（不是固定列的各列）
+
+const QList<GridColumn> kYwyColumns{{"序", 800},     {"姓名", 1100}, {"编号", 1200},
+                                    {"电话", 1200}, {"地址", 2000}, {"备注", 2000}};
+const QList<GridColumn> kSpColumns{{"业务员", 800},  {"序", 600},    {"商品编号", 1200}, {"商品名称", 2500},
+                                   {"规格型号", 900}, {"类别", 800}, {"条形码", 1400}};
+const QList<GridColumn> kKhColumns{
+    {"业务员", 800}, {"序", 600}, {"客户编号", 1000}, {"客户名称", 2500}, {"联系人", 1000}};
+
+void colourRow(platform::FlexGrid* grid, int r, bool marked)
+{
+    const QColor c = marked ? platform::vbColor(kMarkColor) : QColor();
+    for (int col = kFirstColoured; col < grid->cols(); ++col) grid->setCellBackColor(r, col, c);
+}
+
+} // namespace
+
+frmywyxx::frmywyxx(QWidget* parent) : QDialog(parent)
+{
+    buildControls();
+    fill_cmblb();
+    init_msfywy();
+    load_msfywy();
+    init_msfywykh();
+    init_msfsp();
+}
+
+frmywyxx::~frmywyxx() = default;
+
+void frmywyxx::buildControls()
+{
+    setObjectName(QStringLiteral("frmywyxx"));
+    setWindowTitle(QStringLiteral("业务员信息"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twipsToPixels(9255), platform::twipsToPixels(7020));
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    set_back_color(this, 0x00FFC0C0);
+
+    lbmain = title_label(this, QStringLiteral("业务员信息"), 120, 60, 3000);
+    txtdqgh = addControl<QLabel>(this, "txtdqgh", 0, 0, 0, 0);
+    style_staff_label(txtdqgh, 7600, 60);
+    caption(this, QStringLiteral("业务员列表："), 120, 600, 1500);
+    msfywy = addControl<platform::FlexGrid>(this, "msfywy", 120, 840, 9000, 2000);
+
+    SSTab1 = addControl<QTabWidget>(this, "SSTab1", 120, 2950, 9000, 3950);
+    QWidget* sp = platform::addTabPage(SSTab1, QStringLiteral("负责商品"));
+    caption(sp, QStringLiteral("商品名称："), 120, 150, 900);
+    txtspmc = addControl<QLineEdit>(sp, "txtspmc", 1000, 120, 1600, 285);
+    caption(sp, QStringLiteral("条 形 码："), 2750, 150, 900);
+    txttxm = addControl<QLineEdit>(sp, "txttxm", 3650, 120, 1400, 285);
+    caption(sp, QStringLiteral("商品编号："), 5200, 150, 900);
+    txtspbh = addControl<QLineEdit>(sp, "txtspbh", 6100, 120, 1300, 285);
+    cmdgetspbh = addControl<QPushButton>(sp, "cmdgetspbh", 7420, 120, 330, 285);
+    cmdgetspbh->setText(QStringLiteral("…"));
+    caption(sp, QStringLiteral("类    别："), 120, 510, 900);
+    cmblb = addControl<QComboBox>(sp, "cmblb", 1000, 480, 1600, 300);
+    bind_cmb_auto(cmblb);
+    cmblb->setInsertPolicy(QComboBox::NoInsert);
+    cmdgetsplb = addControl<QPushButton>(sp, "cmdgetsplb", 2620, 480, 330, 300);
+    cmdgetsplb->setText(QStringLiteral("…"));
+    optallsp = addControl<QRadioButton>(sp, "optallsp", 3150, 495, 1100, 270);
+    optallsp->setText(QStringLiteral("所有商品"));
+    optfzsp = addControl<QRadioButton>(sp, "optfzsp", 4300, 495, 1100, 270);
+    optfzsp->setText(QStringLiteral("负责商品"));
+    optfzsp->setChecked(true);
+    cmdywyspdisp = addControl<QPushButton>(sp, "cmdywyspdisp", 7000, 465, 1200, 330);
+    cmdywyspdisp->setText(QStringLiteral("列出商品"));
+    msfsp = addControl<platform::FlexGrid>(sp, "msfsp", 120, 870, 8700, 2650);
+
+    QWidget* kh = platform::addTabPage(SSTab1, QStringLiteral("负责客户"));
+    optallkh = addControl<QRadioButton>(kh, "optallkh", 120, 135, 1100, 270);
+    optallkh->setText(QStringLiteral("所有客户"));
+    optfzkh = addControl<QRadioButton>(kh, "optfzkh", 1400, 135, 1100, 270);
+    optfzkh->setText(QStringLiteral("负责客户"));
+    optfzkh->setChecked(true);
+    msfywykh = addControl<platform::FlexGrid>(kh, "msfywykh", 120, 480, 8700, 3040);
+
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    auto goodsLoad = [this] {
+        init_msfsp();
+        load_msfsp();
+    };
+    auto customerLoad = [this] {
+        init_msfywykh();
+        load_msfywykh();
+    };
+    connect(msfywy, &platform::FlexGrid::clicked, this, [this] { msfywy_Click(); });
+    connect(msfywy, &platform::FlexGrid::keyDown, this, [this](int key, int) {
+        if (key == platform::vbKeyReturn) platform::focusNext(msfywy);
+    });
+    connect(cmdywyspdisp, &QPushButton::clicked, this, goodsLoad);
+    connect(optallsp, &QRadioButton::clicked, this, goodsLoad);
+    connect(optfzsp, &QRadioButton::clicked, this, goodsLoad);
+    connect(optallkh, &QRadioButton::clicked, this, customerLoad);
+    connect(optfzkh, &QRadioButton::clicked, this, customerLoad);
+    connect(msfsp, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfsp, spMarks_); });
+    connect(msfywykh, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfywykh, khMarks_); });
+    connect(cmdgetspbh, &QPushButton::clicked, this, [this] { frmgetsp::pick(this, QStringLiteral("业务员信息")); });
+    connect(cmdgetsplb, &QPushButton::clicked, this, [this] { frmsplb::pick(this, QStringLiteral("业务员信息")); });
+    for (QLineEdit* e : {txtspmc, txttxm, txtspbh}) e->installEventFilter(this);
+    // 原来靠窗口先看到的按键记下 Shift 与 Ctrl；这里取在表格上按下鼠标时的修饰键
+    for (platform::FlexGrid* g : {msfsp, msfywykh}) {
+        g->view()->viewport()->installEventFilter(this);
+        g->view()->horizontalHeader()->viewport()->installEventFilter(this);
+    }
+}
+
+void frmywyxx::fill_cmblb()
+{
+    cmblb->clear();
+    QStringList names;
+    for (const Lb& lb : g_splb) names << lb.mc;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    cmblb->addItems(names);
+    cmblb->setEditText(QString());
+    for (QLineEdit* e : {txtspmc, txtspbh, txttxm}) e->clear();
+}
+
+void frmywyxx::init_msfywy() { init_grid(msfywy, kYwyColumns, 1); }
+
+void frmywyxx::load_msfywy()
+{
+    const int n = g_ywyxx.count();
+    msfywy->setRedraw(false);
+    for (int i = 1; i <= n; ++i)
+        msfywy->addItem(QStringList{QString::number(i), g_ywy_mc(i), g_ywy_bh(i), g_ywy_dh(i), g_ywy_dz(i), g_ywy_bz(i)}
+                            .join('\t'));
+    msfywy->setRedraw(true);
+    msfywy->setRow(n);                   // 没单击业务员之前，加载按最后一个业务员
+}
+
+void frmywyxx::init_msfsp() { init_grid(msfsp, kSpColumns, 2); }
+void frmywyxx::init_msfywykh() { init_grid(msfywykh, kKhColumns, 2); }
+
+QString frmywyxx::chosenYwybh()
+{
+    const int r = msfywy->row();
+    if (r < 1 || r >= msfywy->rows()) return {};
+    msfywy->setCol(2);
+    return msfywy->textMatrix(r, 2);
+}
+
+void frmywyxx::load_msfsp()
+{
+    if (loading_) return;
+    const GoodsFilter f{txtspmc->text(), txttxm->text(), txtspbh->text(), cmblb->currentText()};
+    const QString ywybh = chosenYwybh();
+    load(msfsp, ywy_goods_query(f, ywybh, optfzsp->isChecked()), ywy_goods_row, spMarks_);
+}
+
+void frmywyxx::load_msfywykh()
+{
+    if (loading_) return;
+    load(msfywykh, ywy_customer_query(chosenYwybh(), optfzkh->isChecked()), ywy_customer_row, khMarks_);
+}
+
+void frmywyxx::load(platform::FlexGrid* grid, const std::optional<dialogs::PickQuery>& q,
+                    const std::function<QString(int, const dao::Recordset&)>& row, RowMarks& marks)
+{
+    if (!q) return;
+    loading_ = true;
+    platform::WaitCursor wait;
+    grid->setRedraw(false);
+    dao::guarded(dao::Reads, [&] {
+        dao::Database db = openMain();
+        dao::Recordset rs = db.openRecordset(q->sql, dao::dbOpenSnapshot, q->params);
+        dialogs::proc_rows(rs, {.cancellable = true}, [&](int i) {
+            if (i == 1) marks.reset(rs.recordCount());
+            grid->addItem(row(i, rs));
+        });
+    });
+    grid->setRedraw(true);
+    wait.release();
+    grid->setFocus();
+    if (grid->rows() > 1) {
+        grid->setRow(1);
+        grid->setCol(0);
+        grid->setColSel(grid->cols() - 1);
+    }
+    loading_ = false;
+}
+
+void frmywyxx::msfywy_Click()
+{
+    if (loading_ || msfywy->row() < 1) return;
+    const int r = msfywy->row();
+    init_msfsp();
+    load_msfsp();
+    init_msfywykh();
+    load_msfywykh();
+    msfywy->setRow(r);
+    msfywy->setCol(1);
+    msfywy->setColSel(msfywy->cols() - 1);
+}
+
+void frmywyxx::grid_Click(platform::FlexGrid* grid, RowMarks& marks)
+{
+    if (loading_ || !marks.exists() || grid->rows() < 2) return;
+    if (sort_on_header_click(grid, kSeqCol)) {
+        // 颜色随行移动：标记按各行的颜色重新对上
+        for (int r = 1; r < grid->rows(); ++r)
+            marks.set(r, grid->cellBackColor(r, kFirstColoured) == platform::vbColor(kMarkColor));
+        grid->setRow(1);
+    }
+    grid->setRedraw(false);
+    for (int r : marks.click(grid->row(), grid->rowSel(), shift_, ctrl_))
+        if (r < grid->rows()) colourRow(grid, r, marks.marked(r));
+    grid->setRow(std::min(marks.anchor(), grid->rows() - 1));
+    grid->setRedraw(true);
+}
+
+bool frmywyxx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
+        shift_ = mods & Qt::ShiftModifier;
+        ctrl_ = mods & Qt::ControlModifier;
+    } else if (watched == txtspbh && event->type() == QEvent::MouseButtonDblClick) {
+        cmdgetspbh->click();
+        return true;
+    } else if (event->type() == QEvent::KeyPress &&
+               platform::vbKeyCode(static_cast<QKeyEvent*>(event)) == platform::vbKeyReturn) {
+        platform::focusNext(static_cast<QWidget*>(watched));       // 回车当 Tab
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmywyxx::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,43 @@
+#include "masterdata/salesperson_marks.h"
+#include <algorithm>
+
+namespace masterdata {
+
+void RowMarks::reset(int n) { marks_.assign(size_t(n) + 1, 0); }
+
+bool RowMarks::marked(int row) const { return row >= 1 && row <= rows() && marks_[size_t(row)]; }
+
+void RowMarks::set(int row, bool on)
+{
+    if (row >= 1 && row <= rows()) marks_[size_t(row)] = on;
+}
+
+int RowMarks::clamp(int row) const { return std::clamp(row, 1, rows()); }
+
+std::vector<int> RowMarks::click(int current, int selEnd, bool shift, bool ctrl)
+{
+    std::vector<int> changed;
+    if (!exists()) return changed;
+    const auto mark = [&](int r, bool on) {
+        if (marked(r) == on) return;
+        marks_[size_t(r)] = on;
+        changed.push_back(r);
+    };
+    current = clamp(current);
+    // 锚行可能是列出更多行时留下的：收回到现在的行里
+    anchor_ = anchor_ == 0 ? current : clamp(anchor_);
+    if (shift) {
+        const int s = clamp(selEnd);
+        for (int r = std::min(anchor_, s); r <= std::max(anchor_, s); ++r) mark(r, true);
+        anchor_ = s;
+    } else if (ctrl) {
+        anchor_ = current;
+        mark(current, !marked(current));
+    } else {
+        anchor_ = current;
+        for (int r = 1; r <= rows(); ++r) mark(r, r == current);
+    }
+    return changed;
+}
+
+} // namespace masterdata

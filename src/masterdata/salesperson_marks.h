@@ -1,0 +1,29 @@
+#pragma once
+// 业务员窗口下面两张表格的行标记：单击只标这一行，Ctrl+单击加上或去掉一行，Shift+单击标出从锚行到
+// 单击的行的一段（原有的标记留着）。锚行是上次单击的行，重新列出后仍保留。
+// 标记只给人看选了哪些行，别处不读。
+#include <vector>
+
+namespace masterdata {
+
+class RowMarks {
+public:
+    // 列出了 n 行：标记重新开始，全不标（锚行不变）
+    void reset(int n);
+    bool exists() const { return marks_.size() > 1; }
+    int rows() const { return marks_.empty() ? 0 : int(marks_.size()) - 1; }
+    int anchor() const { return anchor_; }
+    bool marked(int row) const;
+    void set(int row, bool on);            // 排序后按行的颜色重新对上
+
+    // 一次单击：current 当前行，selEnd 选择的末行（Shift+单击的那一行）。
+    // 返回标记变了的行；之后当前行应设为 anchor()
+    std::vector<int> click(int current, int selEnd, bool shift, bool ctrl);
+
+private:
+    int clamp(int row) const;
+    std::vector<char> marks_;              // 0..n，0 号不用
+    int anchor_ = 0;
+};
+
+} // namespace masterdata
