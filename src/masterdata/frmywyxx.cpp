@@ -241,7 +241,9 @@ void frmywyxx::grid_Click(platform::FlexGrid* grid, RowMarks& marks)
         grid->setRow(1);
     }
     grid->setRedraw(false);
-    for (int r : marks.click(grid->row(), grid->rowSel(), shift_, ctrl_))
+    // 表格的选择：row 是不动的一端，rowSel 是单击的行（Ctrl 与 Shift 单击都延伸选择）
+    const int current = shift_ ? grid->row() : grid->rowSel();
+    for (int r : marks.click(current, grid->rowSel(), shift_, ctrl_))
         if (r < grid->rows()) colourRow(grid, r, marks.marked(r));
     grid->setRow(std::min(marks.anchor(), grid->rows() - 1));
     grid->setRedraw(true);

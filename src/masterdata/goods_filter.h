@@ -8,10 +8,10 @@
 namespace masterdata {
 
 struct GoodsFilter {
-    QString spmc;       // 商品名称；空时仍要求名称不为 Null（原来的 like '*'）
-    QString txm;        // 条形码；空为不限
-    QString spbh;       // 商品编号；空为不限
-    QString lb;         // 类别名称（下拉框的文字）；空为不限，查不到的名称按空编号筛选
+    QString spmc{};     // 商品名称；空时仍要求名称不为 Null
+    QString txm{};      // 条形码；空为不限
+    QString spbh{};     // 商品编号；空为不限
+    QString lb{};       // 类别名称（下拉框的文字）；空为不限，查不到的名称按空编号筛选
 };
 
 // 条件 " [商品名称] like ? escape '\' and … " 与它的参数；prefix 是字段的表别名（如 "g."）。
