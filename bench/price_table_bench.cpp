@@ -1,0 +1,125 @@
+// 商品进/销价格表：10,000 个商品，每个 5 个供应商进价、20 个客户批发价。
+// 量窗口的一次查找（两页，经进度窗口填表格），每种价格的列表单独填一个表格，
+// 以及同一条语句直接经 SQLite 读完全部行的时间；各取三轮里最好的一次。
+#include "data/db.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_lb.h"
+#include "data/schema.h"
+#include "masterdata/frmjgb.h"
+#include "masterdata/price_table.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/grid/gridtable.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+static const int Goods = 10000, Suppliers = 5, Customers = 20, Rounds = 3;
+
+static void fill()
+{
+    dao::Database db = openMain();
+    dao::DBEngine().beginTrans();
+    db.execute(QStringLiteral("INSERT INTO [类别] ([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES "
+                              "('全部','SA',1,1,'商品'),('子类','SA1',1,2,'商品')"));
+    for (int s = 0; s < 200; ++s)
+        db.execute(QStringLiteral("INSERT INTO [供应商信息] ([供应商编号],[供应商]) VALUES (?,?)"),
+                   {QStringLiteral("S%1").arg(s, 3, 10, QChar('0')), QStringLiteral("供应商%1").arg(s)});
+    for (int k = 0; k < 2000; ++k)
+        db.execute(QStringLiteral("INSERT INTO [客户信息] ([客户编号],[客户]) VALUES (?,?)"),
+                   {QStringLiteral("K%1").arg(k, 4, 10, QChar('0')), QStringLiteral("客户%1").arg(k)});
+    for (int i = 0; i < Goods; ++i) {
+        const QString bh = QStringLiteral("G%1").arg(i, 6, 10, QChar('0'));
+        db.execute(QStringLiteral("INSERT INTO [商品信息] ([商品编号],[商品名称],[类别],[条形码]) VALUES (?,?,?,?)"),
+                   {bh, QStringLiteral("商品%1").arg(i), i % 2 ? "SA" : "SA1", QStringLiteral("69%1").arg(i)});
+        db.execute(QStringLiteral("INSERT INTO [商品数量] ([商品编号],[单位1],[单位2],[单位1换算],[单位2换算]) "
+                                  "VALUES (?,'个','箱',12,0)"),
+                   {bh});
+        for (int s = 0; s < Suppliers; ++s)
+            db.execute(QStringLiteral("INSERT INTO [kv进货单价] ([商品编号],[供应商编号],[单价]) VALUES (?,?,?)"),
+                       {bh, QStringLiteral("S%1").arg((i + s * 37) % 200, 3, 10, QChar('0')), 1.5 + s});
+        for (int k = 0; k < Customers; ++k)
+            db.execute(QStringLiteral("INSERT INTO [kv批发单价] ([商品编号],[客户编号],[单价]) VALUES (?,?,?)"),
+                       {bh, QStringLiteral("K%1").arg((i * 7 + k * 97) % 2000, 4, 10, QChar('0')), 2.25 + k});
+    }
+    dao::DBEngine().commitTrans();
+}
+
+// 同一条语句直接经 SQLite：准备、绑定、读完每一行的各列
+static double direct(const dialogs::PickQuery& q, int& rows)
+{
+    dao::Database db = openMain();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    sqlite3_prepare_v2(db.raw(), sql.constData(), -1, &st, nullptr);
+    for (int i = 0; i < int(q.params.size()); ++i) {
+        const QByteArray v = q.params[size_t(i)].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return t.nsecsElapsed() / 1e9;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_sjk_lj = dir.path();
+    {
+        dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
+        schema::create(db, QStringLiteral("main"));
+    }
+    fill();
+    load_splb();
+    load_gysxx();
+    load_khxx();
+
+    const std::optional<dialogs::PickQuery> where = masterdata::price_goods_where({});
+    std::printf("price table, %d goods, %d supplier and %d customer prices each (best of %d):\n", Goods, Suppliers,
+                Customers, Rounds);
+    for (const masterdata::PriceKind* kind : {&masterdata::purchase_prices(), &masterdata::sale_prices()}) {
+        const dialogs::PickQuery q = masterdata::price_list_query(*kind, *where);
+        double listed = 1e9, sql = 1e9;
+        int gridRows = 0, sqlRows = 0;
+        for (int r = 0; r < Rounds; ++r) {
+            platform::GridTable grid;
+            grid.setRows(1);
+            grid.setCols(6);
+            QElapsedTimer t;
+            t.start();
+            masterdata::list_prices(*kind, q, [](int) { return true; },
+                                    [&](const QString& line, bool) { grid.addItem(line); });
+            listed = std::min(listed, t.nsecsElapsed() / 1e9);
+            gridRows = grid.rows() - 1;
+            sql = std::min(sql, direct(q, sqlRows));
+        }
+        std::printf("  %s: %d grid rows from %d query rows in %.3f s (%.0f query rows/s); direct query %.3f s; "
+                    "ratio %.2f\n",
+                    kind->table, gridRows, sqlRows, listed, sqlRows / listed, sql, listed / sql);
+    }
+
+    double window = 1e9;
+    int rows = 0;
+    for (int r = 0; r < Rounds; ++r) {
+        frmjgb w;
+        QElapsedTimer t;
+        t.start();
+        w.cmdfind->click();
+        window = std::min(window, t.nsecsElapsed() / 1e9);
+        rows = w.msfjh->rows() + w.msfpf->rows() - 2;
+    }
+    std::printf("  window find (both tabs, progress window): %d grid rows in %.3f s\n", rows, window);
+    return 0;
+}
