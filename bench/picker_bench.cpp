@@ -1,8 +1,8 @@
 // 商品选择窗口列出 100,000 个商品（每行取库存文字，最后加合计行），经进度窗口，
 // 按类别（连同子类别）列一次、按编号查一次，各取三轮里最好的一次；另量只取库存文字的时间。
+#include "bench_main_db.h"
 #include "data/db.h"
 #include "data/lists_lb.h"
-#include "data/schema.h"
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "platform/grid/flexgrid.h"
@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -42,12 +41,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_sjk_lj = dir.path();
-    {
-        dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
-        schema::create(db, QStringLiteral("main"));
-    }
+    BenchMainDb mainDb;
     fill();
     load_splb();
 

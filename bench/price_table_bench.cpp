@@ -1,11 +1,11 @@
 // 商品进/销价格表：10,000 个商品，每个 5 个供应商进价、20 个客户批发价。
 // 量窗口的一次查找（两页，经进度窗口填表格），每种价格的列表单独填一个表格，
 // 以及同一条语句直接经 SQLite 读完全部行的时间；各取三轮里最好的一次。
+#include "bench_main_db.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
-#include "data/schema.h"
 #include "masterdata/frmjgb.h"
 #include "masterdata/price_table.h"
 #include "platform/grid/flexgrid.h"
@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -75,12 +74,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_sjk_lj = dir.path();
-    {
-        dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
-        schema::create(db, QStringLiteral("main"));
-    }
+    BenchMainDb mainDb;
     fill();
     load_splb();
     load_gysxx();

@@ -14,12 +14,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -73,16 +71,10 @@ frmadd::frmadd(QWidget* parent) : QDialog(parent)
 
 void frmadd::buildControls()
 {
-    setObjectName(QStringLiteral("frmadd"));
-    setWindowTitle(QStringLiteral("档案"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::twipsToPixels(10395), platform::twipsToPixels(7635));
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-    set_back_color(this, 0x00E0E0E0);
+    setup_top_window(this, "frmadd", QStringLiteral("档案"), 10395, 7635, 0x00E0E0E0);
 
     lbmain = title_label(this, QStringLiteral("商品档案"), 120, 60, 2800);
-    txtdqgh = addControl<QLabel>(this, "txtdqgh", 0, 0, 0, 0);
-    style_staff_label(txtdqgh, 8700, 60);
+    txtdqgh = staff_label(this, 8700, 60);
 
     // 辅助查询表
     caption(this, QStringLiteral("辅助查询表："), 120, 600, 1500);

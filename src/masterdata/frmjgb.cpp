@@ -1,9 +1,5 @@
 #include "masterdata/frmjgb.h"
-#include "common/combo.h"
 #include "data/db.h"
-#include "data/lists_lb.h"
-#include "dialogs/frmgetsp.h"
-#include "dialogs/frmsplb.h"
 #include "dialogs/proc_loader.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
@@ -16,8 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,20 +51,7 @@ void frmjgb::buildControls()
     style_staff_label(txtdqgh, 10200, 90);
     txtdqgh->show();
 
-    caption(this, QStringLiteral("商品名称："), 180, 690, 900);
-    txtspmc = addControl<QLineEdit>(this, "txtspmc", 1080, 660, 2000, 285);
-    caption(this, QStringLiteral("条 形 码："), 3300, 690, 900);
-    txttxm = addControl<QLineEdit>(this, "txttxm", 4200, 660, 1600, 285);
-    caption(this, QStringLiteral("商品编号："), 6000, 690, 900);
-    txtspbh = addControl<QLineEdit>(this, "txtspbh", 6900, 660, 1500, 285);
-    cmdgetspbh = addControl<QPushButton>(this, "cmdgetspbh", 8420, 660, 330, 285);
-    cmdgetspbh->setText(QStringLiteral("…"));
-    caption(this, QStringLiteral("类    别："), 180, 1080, 900);
-    cmblb = addControl<QComboBox>(this, "cmblb", 1080, 1050, 2000, 300);
-    bind_cmb_auto(cmblb);
-    cmblb->setInsertPolicy(QComboBox::NoInsert);
-    cmdgetsplb = addControl<QPushButton>(this, "cmdgetsplb", 3100, 1050, 330, 300);
-    cmdgetsplb->setText(QStringLiteral("…"));
+    filterBoxes = build_goods_filter_boxes(this, 180, 660, this, QStringLiteral("价格表"));
     chkbjd = addControl<QCheckBox>(this, "chkbjd", 3700, 1065, 2400, 270);
     chkbjd->setText(QStringLiteral("查询结果显示在表格末尾"));
     cmdfind = addControl<QPushButton>(this, "cmdfind", 6300, 1020, 1100, 375);
@@ -84,25 +67,13 @@ void frmjgb::buildControls()
 
     connect(cmdfind, &QPushButton::clicked, this, [this] { cmdfind_Click(); });
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
-    connect(cmdgetspbh, &QPushButton::clicked, this, [this] { frmgetsp::pick(this, QStringLiteral("价格表")); });
-    connect(cmdgetsplb, &QPushButton::clicked, this, [this] { frmsplb::pick(this, QStringLiteral("价格表")); });
     // 查询是缺省按钮：各框里按回车就查（下拉框的输入提示自己的回车处理之前）
-    for (QWidget* w : std::initializer_list<QWidget*>{txtspmc, txttxm, txtspbh, cmblb->lineEdit()})
+    for (QWidget* w : std::initializer_list<QWidget*>{filterBoxes.txtspmc, filterBoxes.txttxm, filterBoxes.txtspbh,
+                                                      filterBoxes.cmblb->lineEdit()})
         w->installEventFilter(this);
 }
 
-void frmjgb::init_cxtj()
-{
-    for (QLineEdit* e : {txtspbh, txtspmc, txttxm}) e->clear();
-    cmblb->clear();
-    QStringList names;
-    for (const Lb& lb : g_splb) names << lb.mc;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    cmblb->addItems(names);
-    cmblb->setEditText(QString());
-}
+void frmjgb::init_cxtj() { filterBoxes.reset(); }
 
 void frmjgb::init_msfjh()
 {
@@ -125,8 +96,7 @@ void frmjgb::cmdfind_Click()
         init_msfjh();
         init_msfpf();
     }
-    const GoodsFilter f{txtspmc->text(), txttxm->text(), txtspbh->text(), cmblb->currentText()};
-    const std::optional<dialogs::PickQuery> where = price_goods_where(f);
+    const std::optional<dialogs::PickQuery> where = price_goods_where(filterBoxes.filter());
     int goods = 0;
     if (where && dao::guarded(dao::Reads, [&] {
             const dialogs::PickQuery q = price_goods_count_query(*where);

@@ -1,10 +1,6 @@
 #include "masterdata/frmywyxx.h"
-#include "common/combo.h"
 #include "data/db.h"
-#include "data/lists_lb.h"
 #include "data/lists_ywy.h"
-#include "dialogs/frmgetsp.h"
-#include "dialogs/frmsplb.h"
 #include "dialogs/proc_loader.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/salesperson_loads.h"
@@ -13,8 +9,6 @@
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
 #include "platform/window/tabs.h"
-#include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -61,39 +54,17 @@ frmywyxx::frmywyxx(QWidget* parent) : QDialog(parent)
     init_msfsp();
 }
 
-frmywyxx::~frmywyxx() = default;
-
 void frmywyxx::buildControls()
 {
-    setObjectName(QStringLiteral("frmywyxx"));
-    setWindowTitle(QStringLiteral("业务员信息"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::twipsToPixels(9255), platform::twipsToPixels(7020));
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-    set_back_color(this, 0x00FFC0C0);
-
+    setup_top_window(this, "frmywyxx", QStringLiteral("业务员信息"), 9255, 7020, 0x00FFC0C0);
     lbmain = title_label(this, QStringLiteral("业务员信息"), 120, 60, 3000);
-    txtdqgh = addControl<QLabel>(this, "txtdqgh", 0, 0, 0, 0);
-    style_staff_label(txtdqgh, 7600, 60);
+    txtdqgh = staff_label(this, 7600, 60);
     caption(this, QStringLiteral("业务员列表："), 120, 600, 1500);
     msfywy = addControl<platform::FlexGrid>(this, "msfywy", 120, 840, 9000, 2000);
 
     SSTab1 = addControl<QTabWidget>(this, "SSTab1", 120, 2950, 9000, 3950);
     QWidget* sp = platform::addTabPage(SSTab1, QStringLiteral("负责商品"));
-    caption(sp, QStringLiteral("商品名称："), 120, 150, 900);
-    txtspmc = addControl<QLineEdit>(sp, "txtspmc", 1000, 120, 1600, 285);
-    caption(sp, QStringLiteral("条 形 码："), 2750, 150, 900);
-    txttxm = addControl<QLineEdit>(sp, "txttxm", 3650, 120, 1400, 285);
-    caption(sp, QStringLiteral("商品编号："), 5200, 150, 900);
-    txtspbh = addControl<QLineEdit>(sp, "txtspbh", 6100, 120, 1300, 285);
-    cmdgetspbh = addControl<QPushButton>(sp, "cmdgetspbh", 7420, 120, 330, 285);
-    cmdgetspbh->setText(QStringLiteral("…"));
-    caption(sp, QStringLiteral("类    别："), 120, 510, 900);
-    cmblb = addControl<QComboBox>(sp, "cmblb", 1000, 480, 1600, 300);
-    bind_cmb_auto(cmblb);
-    cmblb->setInsertPolicy(QComboBox::NoInsert);
-    cmdgetsplb = addControl<QPushButton>(sp, "cmdgetsplb", 2620, 480, 330, 300);
-    cmdgetsplb->setText(QStringLiteral("…"));
+    filterBoxes = build_goods_filter_boxes(sp, 120, 120, this, QStringLiteral("业务员信息"));
     optallsp = addControl<QRadioButton>(sp, "optallsp", 3150, 495, 1100, 270);
     optallsp->setText(QStringLiteral("所有商品"));
     optfzsp = addControl<QRadioButton>(sp, "optfzsp", 4300, 495, 1100, 270);
@@ -131,9 +102,7 @@ void frmywyxx::buildControls()
     connect(optfzkh, &QRadioButton::clicked, this, customerLoad);
     connect(msfsp, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfsp, spMarks_); });
     connect(msfywykh, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfywykh, khMarks_); });
-    connect(cmdgetspbh, &QPushButton::clicked, this, [this] { frmgetsp::pick(this, QStringLiteral("业务员信息")); });
-    connect(cmdgetsplb, &QPushButton::clicked, this, [this] { frmsplb::pick(this, QStringLiteral("业务员信息")); });
-    for (QLineEdit* e : {txtspmc, txttxm, txtspbh}) e->installEventFilter(this);
+    for (QLineEdit* e : {filterBoxes.txtspmc, filterBoxes.txttxm, filterBoxes.txtspbh}) e->installEventFilter(this);
     // 原来靠窗口先看到的按键记下 Shift 与 Ctrl；这里取在表格上按下鼠标时的修饰键
     for (platform::FlexGrid* g : {msfsp, msfywykh}) {
         g->view()->viewport()->installEventFilter(this);
@@ -141,18 +110,7 @@ void frmywyxx::buildControls()
     }
 }
 
-void frmywyxx::fill_cmblb()
-{
-    cmblb->clear();
-    QStringList names;
-    for (const Lb& lb : g_splb) names << lb.mc;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    cmblb->addItems(names);
-    cmblb->setEditText(QString());
-    for (QLineEdit* e : {txtspmc, txtspbh, txttxm}) e->clear();
-}
+void frmywyxx::fill_cmblb() { filterBoxes.reset(); }
 
 void frmywyxx::init_msfywy() { init_grid(msfywy, kYwyColumns, 1); }
 
@@ -181,9 +139,8 @@ QString frmywyxx::chosenYwybh()
 void frmywyxx::load_msfsp()
 {
     if (loading_) return;
-    const GoodsFilter f{txtspmc->text(), txttxm->text(), txtspbh->text(), cmblb->currentText()};
     const QString ywybh = chosenYwybh();
-    load(msfsp, ywy_goods_query(f, ywybh, optfzsp->isChecked()), ywy_goods_row, spMarks_);
+    load(msfsp, ywy_goods_query(filterBoxes.filter(), ywybh, optfzsp->isChecked()), ywy_goods_row, spMarks_);
 }
 
 void frmywyxx::load_msfywykh()
@@ -255,8 +212,8 @@ bool frmywyxx::eventFilter(QObject* watched, QEvent* event)
         const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
         shift_ = mods & Qt::ShiftModifier;
         ctrl_ = mods & Qt::ControlModifier;
-    } else if (watched == txtspbh && event->type() == QEvent::MouseButtonDblClick) {
-        cmdgetspbh->click();
+    } else if (watched == filterBoxes.txtspbh && event->type() == QEvent::MouseButtonDblClick) {
+        filterBoxes.cmdgetspbh->click();
         return true;
     } else if (event->type() == QEvent::KeyPress &&
                platform::vbKeyCode(static_cast<QKeyEvent*>(event)) == platform::vbKeyReturn) {

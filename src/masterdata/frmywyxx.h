@@ -3,11 +3,11 @@
 // 与负责的客户（或全部商品、全部客户），在可取消的进度窗口下读。只看，不写。
 // 下面两张表格可单击、Ctrl+单击、Shift+单击标记行，单击表头排序。顶层窗口，只有一个。
 #include "dialogs/picker_query.h"
+#include "masterdata/goods_filter_boxes.h"
 #include "masterdata/salesperson_marks.h"
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,19 +22,13 @@ class frmywyxx : public QDialog {
     Q_OBJECT
 public:
     explicit frmywyxx(QWidget* parent = nullptr);
-    ~frmywyxx() override;
 
     QLabel* lbmain;
     QLabel* txtdqgh;
     platform::FlexGrid* msfywy;
     QTabWidget* SSTab1;
     platform::FlexGrid* msfsp;
-    QLineEdit* txtspmc;
-    QLineEdit* txttxm;
-    QLineEdit* txtspbh;
-    QPushButton* cmdgetspbh;
-    QComboBox* cmblb;
-    QPushButton* cmdgetsplb;
+    masterdata::GoodsFilterBoxes filterBoxes;   // txtspmc、txttxm、txtspbh、cmdgetspbh、cmblb、cmdgetsplb
     QRadioButton* optallsp;
     QRadioButton* optfzsp;
     QPushButton* cmdywyspdisp;

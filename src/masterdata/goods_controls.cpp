@@ -1,7 +1,9 @@
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 namespace masterdata {
 
@@ -33,6 +35,14 @@ void style_staff_label(QLabel* txtdqgh, int left, int top)
     txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
 }
 
+QLabel* staff_label(QWidget* window, int left, int top)
+{
+    auto* txtdqgh = new QLabel(window);
+    txtdqgh->setObjectName(QStringLiteral("txtdqgh"));
+    style_staff_label(txtdqgh, left, top);
+    return txtdqgh;
+}
+
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
     auto* l = new QLabel(text, parent);
@@ -46,6 +56,16 @@ void set_back_color(QWidget* w, quint32 bgr)
     pal.setColor(QPalette::Window, platform::vbColor(bgr));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+void setup_top_window(QWidget* w, const char* name, const QString& title, int width, int height, quint32 bgr)
+{
+    w->setObjectName(QString::fromUtf8(name));
+    w->setWindowTitle(title);
+    w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    w->setFixedSize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
+    set_back_color(w, bgr);
 }
 
 void init_grid(platform::FlexGrid* grid, const QList<GridColumn>& columns, int fixedCols)

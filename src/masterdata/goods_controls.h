@@ -20,12 +20,15 @@ struct GridColumn {
 
 // 窗口标题 lbmain（楷体，大字）
 QLabel* title_label(QWidget* window, const QString& text, int left, int top, int width);
-// 工号标签 txtdqgh 的字体、颜色与位置
+// 工号标签 txtdqgh 的字体、颜色与位置；staff_label 新建它
 void style_staff_label(QLabel* txtdqgh, int left, int top);
+QLabel* staff_label(QWidget* window, int left, int top);
 // 控件前的说明文字
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height = 240);
 // 窗口或框架的底色（&HBBGGRR）
 void set_back_color(QWidget* w, quint32 bgr);
+// 顶层窗口：窗口名、标题、固定的大小（缇）、只有关闭按钮、屏幕居中、底色
+void setup_top_window(QWidget* w, const char* name, const QString& title, int width, int height, quint32 bgr);
 
 // 清空表格，只留表头行：列、固定列、各列靠左上、表头文字与宽度
 void init_grid(platform::FlexGrid* grid, const QList<GridColumn>& columns, int fixedCols = 0);

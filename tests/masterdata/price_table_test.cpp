@@ -79,7 +79,7 @@ TEST_F(PriceTableTest, FindFillsBothTabsAndColoursTheProductRows)
     EXPECT_EQ(gridRow(*w.msfjh, 0), QStringList({"供应商名称", "价格", "供应商名称", "价格", "供应商名称", "价格"}));
     EXPECT_EQ(gridRow(*w.msfpf, 0), QStringList({"客户名称", "价格", "客户名称", "价格", "客户名称", "价格"}));
     EXPECT_EQ(w.msfjh->colAlignment(3), platform::flexAlignRightTop);
-    EXPECT_EQ(w.cmblb->count(), 4);
+    EXPECT_EQ(w.filterBoxes.cmblb->count(), 4);
     click(&w, "cmdfind");
     ASSERT_EQ(w.msfjh->rows(), 8);
     EXPECT_EQ(w.msfpf->rows(), 5);
@@ -94,7 +94,7 @@ TEST_F(PriceTableTest, FindFillsBothTabsAndColoursTheProductRows)
     // 追加：第二次查找接在后面；找不到时提示，表格不动
     w.chkbjd->setChecked(true);
     setText(&w, "txtspbh", "g002");
-    pressKey(w.txtspbh, Qt::Key_Return);                // 回车即查询
+    pressKey(w.filterBoxes.txtspbh, Qt::Key_Return);                // 回车即查询
     EXPECT_EQ(w.msfjh->rows(), 11);
     EXPECT_EQ(w.msfjh->textMatrix(8, 1), "G002");
     EXPECT_EQ(w.msfpf->rows(), 5);

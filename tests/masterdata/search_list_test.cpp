@@ -18,6 +18,14 @@ namespace {
 
 struct SearchListTest : goodstest::GoodsTest {};
 
+// 表格里第 1 列为 code 的行；没有时 0
+int rowOf(const platform::FlexGrid& grid, const QString& code)
+{
+    for (int r = 1; r < grid.rows(); ++r)
+        if (grid.textMatrix(r, 1) == code) return r;
+    return 0;
+}
+
 QStringList listedCodes(const frmadd& w)
 {
     QStringList codes;
@@ -127,10 +135,7 @@ TEST_F(SearchListTest, DoubleClickShowsTheRowAndNarrowsTheListUnlessLocked)
     EXPECT_EQ(w.txtspmc->text(), "5*%装_'甲");
     EXPECT_EQ(w.msf->rows(), 6);                        // 锁定：表格不变
     w.chklock_dispsp->setChecked(false);
-    int g002 = 0;
-    for (int r = 1; r < w.msf->rows(); ++r)
-        if (w.msf->textMatrix(r, 1) == "G002") g002 = r;
-    doubleClickCell(*w.msf, g002, 1);
+    doubleClickCell(*w.msf, rowOf(*w.msf, "G002"), 1);
     EXPECT_EQ(w.txtbh->text(), "G002");
     EXPECT_EQ(listedCodes(w), QStringList{"G002"});
     clickHeader(*w.msf, 0);                             // 序：按数
@@ -149,9 +154,7 @@ TEST_F(SearchListTest, GoodsPickerInTheArchiveContextShowsTheChosenProduct)
         auto* picker = static_cast<frmgetsp*>(p);
         EXPECT_EQ(picker->txtval->text(), "G00");        // 打开时已按编号框的文字查过
         EXPECT_EQ(picker->txtdqgh->text(), "ADMIN");
-        int row = 0;
-        for (int r = 1; r < picker->msf->rows(); ++r)
-            if (picker->msf->textMatrix(r, 1) == "G003") row = r;
+        const int row = rowOf(*picker->msf, "G003");
         EXPECT_GT(row, 0);
         doubleClickCell(*picker->msf, row, 1);
         return 0;
