@@ -3,11 +3,18 @@
 #include "goods_fixture.h"
 #include "masterdata/frmywyxx.h"
 #include "masterdata/salesperson_loads.h"
+#include "dialogs/frmgetsp.h"
 #include "dialogs/frmproc.h"
+#include "dialogs/frmsplb.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/tree.h"
 #include "platform/window/twips.h"
 #include "support/widgets.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -162,6 +169,43 @@ TEST_F(SalespersonTest, CancellingTheGoodsLoadStillLoadsTheCustomers)
     EXPECT_EQ(w.msfsp->rows(), 1);
     EXPECT_EQ(w.msfywykh->rows(), 3);
     for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmproc*>(top)) << "progress left";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SalespersonTest, PickersWriteTheFilterBoxesAndListNothing)
+{
+    frmywyxx w;
+    w.filterBoxes.txtspbh->setText("G00");
+    QString chosen;
+    ui.answerModal([&chosen](QWidget* p) {              // 双击编号框即按选择按钮；打开时按框里的文字查过
+        auto* picker = static_cast<frmgetsp*>(p);
+        EXPECT_EQ(picker->txtval->text(), "G00");
+        chosen = picker->msf->textMatrix(1, 1);
+        doubleClickCell(*picker->msf, 1, 1);
+        return 0;
+    });
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w.filterBoxes.txtspbh, &dbl);
+    EXPECT_TRUE(chosen.startsWith("G00"));
+    EXPECT_EQ(w.filterBoxes.txtspbh->text(), chosen);
+
+    ui.answerModal([](QWidget* p) {
+        auto* picker = static_cast<frmsplb*>(p);
+        picker->tv->setCurrentItem(platform::findCodeNode(picker->tv, "SA1"));
+        picker->choose();
+        return 0;
+    });
+    click(&w, "cmdgetsplb");
+    EXPECT_EQ(w.filterBoxes.cmblb->currentText(), "进口水果");
+    EXPECT_EQ(w.msfsp->rows(), 1);                      // 选了不列：按“列出商品”才列
+    w.filterBoxes.txtspbh->clear();
+    click(&w, "optallsp");
+    EXPECT_EQ(w.msfsp->rows(), 3);                      // G002 与下一层的 G005
+    EXPECT_EQ(ui.shown().size(), 2);
 }
 
 } // namespace
