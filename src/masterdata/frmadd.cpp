@@ -122,16 +122,16 @@ void frmadd::buildControls()
     // 单位表：单位、箱装比率、进货量、提货量，单位1 在最上
     auto* units = addControl<QGroupBox>(this, "Frame1", 7230, 1680, 3060, 1760);
     const char* heads[] = {"单 位", "箱装比率", "进货量", "提货量"};
-    const int colLeft[] = {330, 1130, 1730, 2380};
-    for (int c = 0; c < 4; ++c) caption(units, QString::fromUtf8(heads[c]), colLeft[c], 180, 700);
+    const int colLeft[] = {300, 1020, 1740, 2370};
+    for (int c = 0; c < 4; ++c) caption(units, QString::fromUtf8(heads[c]), colLeft[c], 180, 720);
     const char* rowLabels[] = {"１．", "２．", "３．"};
     for (int u = 0; u < 3; ++u) {
         const int top = 480 + u * 390;
         caption(units, QString::fromUtf8(rowLabels[u]), 60, top + 30, 270);
-        cmbdw[u] = editableCombo(units, "cmbdw", colLeft[0], top, 780);
-        txtdwhs[u] = box(units, "txtdwhs", colLeft[1], top, 580, true);
-        txtjhl[u] = box(units, "txtjhl", colLeft[2], top, 630, true);
-        txtthl[u] = box(units, "txtthl", colLeft[3], top, 630, true);
+        cmbdw[u] = editableCombo(units, "cmbdw", colLeft[0], top, 700);
+        txtdwhs[u] = box(units, "txtdwhs", colLeft[1], top, 640, true);
+        txtjhl[u] = box(units, "txtjhl", colLeft[2], top, 600, true);
+        txtthl[u] = box(units, "txtthl", colLeft[3], top, 600, true);
         for (QWidget* w : std::initializer_list<QWidget*>{cmbdw[u], txtdwhs[u], txtjhl[u], txtthl[u]})
             w->setProperty("Index", u);
     }

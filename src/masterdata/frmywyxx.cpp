@@ -62,7 +62,7 @@ void frmywyxx::buildControls()
     caption(this, QStringLiteral("业务员列表："), 120, 600, 1500);
     msfywy = addControl<platform::FlexGrid>(this, "msfywy", 120, 840, 9000, 2000);
 
-    SSTab1 = addControl<QTabWidget>(this, "SSTab1", 120, 2950, 9000, 3950);
+    SSTab1 = addControl<QTabWidget>(this, "SSTab1", 120, 2950, 9000, 3900);
     QWidget* sp = platform::addTabPage(SSTab1, QStringLiteral("负责商品"));
     filterBoxes = build_goods_filter_boxes(sp, 120, 120, this, QStringLiteral("业务员信息"));
     optallsp = addControl<QRadioButton>(sp, "optallsp", 3150, 495, 1100, 270);
@@ -72,7 +72,7 @@ void frmywyxx::buildControls()
     optfzsp->setChecked(true);
     cmdywyspdisp = addControl<QPushButton>(sp, "cmdywyspdisp", 7000, 465, 1200, 330);
     cmdywyspdisp->setText(QStringLiteral("列出商品"));
-    msfsp = addControl<platform::FlexGrid>(sp, "msfsp", 120, 870, 8700, 2650);
+    msfsp = addControl<platform::FlexGrid>(sp, "msfsp", 120, 870, 8700, 2550);
 
     QWidget* kh = platform::addTabPage(SSTab1, QStringLiteral("负责客户"));
     optallkh = addControl<QRadioButton>(kh, "optallkh", 120, 135, 1100, 270);
@@ -80,7 +80,7 @@ void frmywyxx::buildControls()
     optfzkh = addControl<QRadioButton>(kh, "optfzkh", 1400, 135, 1100, 270);
     optfzkh->setText(QStringLiteral("负责客户"));
     optfzkh->setChecked(true);
-    msfywykh = addControl<platform::FlexGrid>(kh, "msfywykh", 120, 480, 8700, 3040);
+    msfywykh = addControl<platform::FlexGrid>(kh, "msfywykh", 120, 480, 8700, 2940);
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     auto goodsLoad = [this] {
