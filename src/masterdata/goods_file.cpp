@@ -105,7 +105,7 @@ std::optional<GoodsFile> read_goods_file(const QString& spbh)
                          const QString bh = stored(rs, "供应商编号");
                          return line({bh, get_gysmc(bh), money(rs, "单价")});
                      });
-    f.khRows = rows(db, QStringLiteral("select * from [kv批发单价] where [商品编号]=? order by rowid"), spbh,
+    f.khRows = rows(db, QStringLiteral("select * from [kv批发单价] where [商品编号]=? order by [id]"), spbh,
                     [](const Rs& rs) {
                         const QString bh = stored(rs, "客户编号");
                         return line({bh, get_khmc(bh), money(rs, "单价"), stored(rs, "客户商品编号")});

@@ -18,7 +18,7 @@ struct GoodsFile {
     QString lsj, jhj, pfj, pfj2, pfj3, zdkc, zgkc;
     // 表格的行（Tab 分隔）
     QStringList gysRows;              // 供应商编号、名称、单价（按 id）
-    QStringList khRows;               // 客户编号、名称、单价、客户商品编号（按表的次序）
+    QStringList khRows;               // 客户编号、名称、单价、客户商品编号（按 id）
     QStringList stockRows;            // 仓库、三单位的数量、单位1 的总数；最后是“合计：”行（没有单位行时没有库存行）
     QStringList khHisRows;            // 日期（长日期）、客户编号、名称、单价、备注（按客户编号、日期）
     QStringList gysHisRows;

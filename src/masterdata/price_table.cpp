@@ -32,10 +32,10 @@ dialogs::PickQuery price_list_query(const PriceKind& kind, const dialogs::PickQu
     // 平均价：这个商品全部价格的平均
     return {QStringLiteral("select g.[商品编号] as [编号],g.[商品名称] as [名称],q.[商品编号] as [数量编号],"
                            "p.[") + partner + QStringLiteral("] as [伙伴],p.[单价] as [单价],"
-                           "avg(p.[单价]) over (partition by g.[商品编号]) as [pjj],p.rowid as [价格行] "
+                           "avg(p.[单价]) over (partition by g.[商品编号]) as [pjj],p.[id] as [价格行] "
                            "from [商品信息] g left join [商品数量] q on q.[商品编号]=g.[商品编号] "
                            "left join [") + table + QStringLiteral("] p on p.[商品编号]=g.[商品编号] where") +
-                where.sql + QStringLiteral("order by g.[类别],g.[商品编号],p.[") + partner + QStringLiteral("],p.rowid"),
+                where.sql + QStringLiteral("order by g.[类别],g.[商品编号],p.[") + partner + QStringLiteral("],p.[id]"),
             where.params};
 }
 
