@@ -1,12 +1,19 @@
 #pragma once
-// 基准程序的主库：offscreen 的 QApplication 之后，在临时文件夹里建一个有全部表的空主库，g_sjk_lj 指向它。
+// 基准程序的开头：offscreen 平台上的 QApplication，临时文件夹里一个有全部表的空主库，g_sjk_lj 指向它。
 #include "data/db.h"
 #include "data/schema.h"
+#include <QApplication>
 #include <QTemporaryDir>
 
 struct BenchMainDb {
+    static int& offscreen(int& argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+    QApplication app;
     QTemporaryDir dir;
-    BenchMainDb()
+    BenchMainDb(int& argc, char** argv) : app(offscreen(argc), argv)
     {
         g_sjk_lj = dir.path();
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());

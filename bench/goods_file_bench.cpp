@@ -7,7 +7,6 @@
 #include "masterdata/frmadd.h"
 #include "masterdata/goods_file.h"
 #include "platform/grid/flexgrid.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +36,7 @@ static void fill()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchMainDb mainDb;
+    BenchMainDb bench(argc, argv);
     fill();
     load_splb();
     load_khxx();

@@ -7,7 +7,6 @@
 #include "dialogs/frmgetsp.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/tree.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -39,9 +38,7 @@ static void fill()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchMainDb mainDb;
+    BenchMainDb bench(argc, argv);
     fill();
     load_splb();
 

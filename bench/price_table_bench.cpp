@@ -10,7 +10,6 @@
 #include "masterdata/price_table.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <algorithm>
@@ -72,9 +71,7 @@ static double direct(const dialogs::PickQuery& q, int& rows)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchMainDb mainDb;
+    BenchMainDb bench(argc, argv);
     fill();
     load_splb();
     load_gysxx();
