@@ -234,9 +234,13 @@ void frmadd::init_msfgys_his()
 
 void frmadd::get_spxx(const QString& spbh)
 {
-    platform::WaitCursor wait;
     std::optional<GoodsFile> f;
-    if (!dao::guarded(dao::Reads, [&] { f = read_goods_file(spbh); })) return;
+    // 沙漏只在读的时候：出错的提示显示之前已恢复
+    if (!dao::guarded(dao::Reads, [&] {
+            platform::WaitCursor wait;
+            f = read_goods_file(spbh);
+        }))
+        return;
     if (f) show_file(*f);
 }
 
@@ -288,9 +292,9 @@ void frmadd::load_msf(const QString& text, int mode)
     const dialogs::PickQuery q =
         dialogs::search_query(QStringLiteral("select [商品编号],[商品名称],[规格型号],[条形码] from [商品信息]"),
                               QString::fromUtf8(fields[mode]), text, QStringLiteral("商品编号"));
-    platform::WaitCursor wait;
     msf->setRedraw(false);
     dao::guarded(dao::Reads, [&] {
+        platform::WaitCursor wait;
         dao::Database db = openMain();
         int r = 0;
         for (dao::Recordset rs = db.openRecordset(q.sql, dao::dbOpenSnapshot, q.params); !rs.eof(); rs.moveNext()) {

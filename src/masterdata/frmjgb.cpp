@@ -91,24 +91,23 @@ void frmjgb::cmdfind_Click()
 {
     if (finding_) return;
     finding_ = true;
-    platform::WaitCursor wait;
     if (!chkbjd->isChecked()) {
         init_msfjh();
         init_msfpf();
     }
     const std::optional<dialogs::PickQuery> where = price_goods_where(filterBoxes.filter());
     int goods = 0;
+    // 沙漏只在读的时候：提示显示之前已恢复
     if (where && dao::guarded(dao::Reads, [&] {
+            platform::WaitCursor wait;
             const dialogs::PickQuery q = price_goods_count_query(*where);
             goods = openMain().scalar(q.sql, q.params).toInt();
         })) {
         if (goods == 0) {
-            wait.release();
             ui::msgbox(QStringLiteral("找不到记录！"), ui::vbOKOnly, QStringLiteral("提示"));
         } else {
             load_prices(msfjh, purchase_prices(), *where, goods);
             load_prices(msfpf, sale_prices(), *where, goods);
-            wait.release();
             for (platform::FlexGrid* g : {msfjh, msfpf}) {
                 g->setFocus();
                 if (g->rows() < 2) continue;
@@ -130,6 +129,7 @@ void frmjgb::load_prices(platform::FlexGrid* grid, const PriceKind& kind, const 
         dialogs::ProcRun run(true);
         run.start(goods);
         dao::guarded(dao::Reads, [&] {
+            platform::WaitCursor wait;
             list_prices(kind, q, [&](int i) { return run.step(i); },
                         [&](const QString& line, bool productRow) {
                             grid->addItem(line);

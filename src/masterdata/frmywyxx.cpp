@@ -154,9 +154,9 @@ void frmywyxx::load(platform::FlexGrid* grid, const std::optional<dialogs::PickQ
 {
     if (!q) return;
     loading_ = true;
-    platform::WaitCursor wait;
     grid->setRedraw(false);
     dao::guarded(dao::Reads, [&] {
+        platform::WaitCursor wait;            // 出错的提示显示之前恢复
         dao::Database db = openMain();
         dao::Recordset rs = db.openRecordset(q->sql, dao::dbOpenSnapshot, q->params);
         dialogs::proc_rows(rs, {.cancellable = true}, [&](int i) {
@@ -165,7 +165,6 @@ void frmywyxx::load(platform::FlexGrid* grid, const std::optional<dialogs::PickQ
         });
     });
     grid->setRedraw(true);
-    wait.release();
     grid->setFocus();
     if (grid->rows() > 1) {
         grid->setRow(1);
