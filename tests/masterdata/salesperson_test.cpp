@@ -209,3 +209,34 @@ TEST_F(SalespersonTest, PickersWriteTheFilterBoxesAndListNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalespersonTest, CancellingALongLoadKeepsTheRowsReadSoFar)
+{
+    dao::DBEngine().beginTrans();
+    for (int i = 0; i < 3000; ++i)
+        exec("INSERT INTO [商品信息] ([商品编号],[商品名称],[类别],[业务员]) VALUES (?,'批量','SB','Y02')",
+             {QStringLiteral("H%1").arg(i, 4, 10, QChar('0'))});
+    dao::DBEngine().commitTrans();
+    frmywyxx w;
+    ui.answer(ui::vbYes);
+    // 第一次让事件跑时再排一个定时器：下一次让事件跑（列了一些行之后）时按取消
+    QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* proc = qobject_cast<frmproc*>(top); proc && proc->isVisible()) proc->cmdcancel->click();
+        });
+    });
+    click(&w, "cmdywyspdisp");
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要终止当前的操作吗？"});
+    const int rows = w.msfsp->rows() - 1;
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 3001);                          // Y02 有 3001 个商品：最后一个没有列出
+    EXPECT_EQ(w.msfsp->textMatrix(rows, 1), QString::number(rows));     // 行是连着的
+    EXPECT_EQ(w.msfsp->row(), 1);                                        // 与列完时一样选中第 1 行
+    clickCell(*w.msfsp, rows, 3, Qt::ShiftModifier);                    // 标记按实际的行
+    EXPECT_TRUE(w.goodsMarks().marked(rows));
+}
+
+} // namespace
