@@ -1,5 +1,6 @@
-// 同一次运行里比较：50,000 个客户、50,000 个类别行经缓存列表载入与保存，
-// 和直接用 SQLite 预编译语句读出（转成同样的记录）与删掉再插入同样的行。
+// 同一次运行里比较：50,000 个客户、50,000 个类别行经缓存列表载入与保存，和直接用 SQLite 预编译
+// 语句做同样的事：读出（转成同样的记录）；改 1,000 个客户后按编号更新；会计科目把最后一个科目
+// 移到最前面（整棵树都要重写）。
 #include "data/db.h"
 #include "data/lists_kh.h"
 #include "data/lists_kjkm.h"
@@ -9,10 +10,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdio>
 #include <functional>
 
 static const int N = 50000;
+static const int Edited = 1000;
 static const int Rounds = 3;
 
 // 两边交替跑 Rounds 轮，各取最好的一次（内存分配与页缓存对两边一样）
@@ -59,26 +62,26 @@ static Kh makeCustomer(int i)
     for (int f = 0; f < 21; ++f) k.*kKhTexts[f] = QStringLiteral("客户%1字段%2").arg(i).arg(f);
     k.bh = QStringLiteral("K%1").arg(i, 6, 10, QChar('0'));
     k.sy = 1;
-    k.zsk = dao::Money::fromRaw(i * 12345);
-    k.zje = dao::Money::fromRaw(i * 23456);
     k.qkqx = 30;
     k.lb = QStringLiteral("KL%1").arg(i % 50);
     return k;
 }
 
+// 运行合计不经列表写：原始插入给几个固定的数
 static void rawInsertCustomers(sqlite3* db, const std::vector<Kh>& rows)
 {
     sqlite3_exec(db, "BEGIN; DELETE FROM [客户信息];", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     QByteArray sql = QByteArray("INSERT INTO [客户信息] (") + kKhCols + ") VALUES (" + QByteArray("?,").repeated(29) + "?)";
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    for (const Kh& k : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Kh& k = rows[i];
         for (int f = 0; f < 21; ++f) bindText(st, f + 1, k.*kKhTexts[f]);
         sqlite3_bind_int(st, 22, k.sy);
-        sqlite3_bind_double(st, 23, k.wfpk.toDouble());
-        sqlite3_bind_double(st, 24, k.zsk.toDouble());
-        sqlite3_bind_double(st, 25, k.zje.toDouble());
-        sqlite3_bind_double(st, 26, k.zqlje.toDouble());
+        sqlite3_bind_double(st, 23, 0);
+        sqlite3_bind_double(st, 24, double(i) * 1.2345);
+        sqlite3_bind_double(st, 25, double(i) * 2.3456);
+        sqlite3_bind_double(st, 26, 0);
         sqlite3_bind_int(st, 27, k.qkqx);
         sqlite3_bind_double(st, 28, k.qksx.toDouble());
         bindText(st, 29, k.lb);
@@ -90,19 +93,21 @@ static void rawInsertCustomers(sqlite3* db, const std::vector<Kh>& rows)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// 运行合计读进旁边的数组（记录里的合计只能由载入填）
 static std::vector<Kh> rawReadCustomers(sqlite3* db)
 {
     std::vector<Kh> out;
+    std::vector<std::array<dao::Money, 4>> totals;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, (QByteArray("SELECT ") + kKhCols + " FROM [客户信息]").constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         Kh k;
         for (int f = 0; f < 21; ++f) k.*kKhTexts[f] = text(st, f);
         k.sy = sqlite3_column_int(st, 21);
-        k.wfpk = dao::Money::fromDouble(sqlite3_column_double(st, 22));
-        k.zsk = dao::Money::fromDouble(sqlite3_column_double(st, 23));
-        k.zje = dao::Money::fromDouble(sqlite3_column_double(st, 24));
-        k.zqlje = dao::Money::fromDouble(sqlite3_column_double(st, 25));
+        totals.push_back({dao::Money::fromDouble(sqlite3_column_double(st, 22)),
+                          dao::Money::fromDouble(sqlite3_column_double(st, 23)),
+                          dao::Money::fromDouble(sqlite3_column_double(st, 24)),
+                          dao::Money::fromDouble(sqlite3_column_double(st, 25))});
         k.qkqx = sqlite3_column_int(st, 26);
         k.qksx = dao::Money::fromDouble(sqlite3_column_double(st, 27));
         k.lb = text(st, 28);
@@ -150,9 +155,26 @@ static std::vector<Lb> rawReadCategories(sqlite3* db, const char* xm)
     return out;
 }
 
+// 按编号更新这些客户的电话与地址
+static void rawUpdateCustomers(sqlite3* db, const std::vector<Kh>& rows, const std::vector<int>& which)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE [客户信息] SET [客户电话]=?,[客户地址]=? WHERE [客户编号]=?", -1, &st, nullptr);
+    for (int i : which) {
+        bindText(st, 1, rows[size_t(i)].dh);
+        bindText(st, 2, rows[size_t(i)].dz);
+        bindText(st, 3, rows[size_t(i)].bh);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 static void report(const char* what, double raw, double list)
 {
-    std::printf("%-34s raw %7.3f s   list %7.3f s   ratio %.2f\n", what, raw, list, list / raw);
+    std::printf("%-36s raw %7.3f s   list %7.3f s   ratio %.2f\n", what, raw, list, list / raw);
 }
 
 int main(int argc, char** argv)
@@ -177,25 +199,62 @@ int main(int argc, char** argv)
 
     size_t n = 0;
     rawInsertCustomers(raw, customers);
-    load_khxx();
-    auto [rawKhInsert, khSave] = best([&] { rawInsertCustomers(raw, customers); }, [&] { save_khxx(); });
     auto [rawKhRead, khLoad] = best([&] { n = rawReadCustomers(raw).size(); }, [&] { load_khxx(); });
     if (n != size_t(N) || g_khxx.count() != N) std::printf("row count mismatch: %zu %d\n", n, g_khxx.count());
     report("customers: read / load_khxx", rawKhRead, khLoad);
-    report("customers: insert / save_khxx", rawKhInsert, khSave);
+
+    // 每轮改同样 1,000 个客户的电话与地址（文字每轮不同，两边都真的写）
+    std::vector<int> which;
+    for (int k = 0; k < Edited; ++k) which.push_back(int((long long)k * N / Edited));
+    int round = 0;
+    auto editCustomers = [&](bool inList) {
+        ++round;
+        for (int i : which) {
+            Kh& k = customers[size_t(i)];
+            k.dh = QStringLiteral("电话%1-%2").arg(i).arg(round);
+            k.dz = QStringLiteral("地址%1-%2").arg(i).arg(round);
+            if (inList) {
+                Kh& e = g_khxx.edit(g_khxx.find(&Kh::bh, k.bh));
+                e.dh = k.dh;
+                e.dz = k.dz;
+            }
+        }
+    };
+    auto [rawKhUpdate, khSave] = best([&] { editCustomers(false); rawUpdateCustomers(raw, customers, which); },
+                                      [&] { editCustomers(true); save_khxx(); });
+    report("customers: 1,000 edited / save_khxx", rawKhUpdate, khSave);
 
     rawInsertCategories(raw, categories, "商品");
     auto [rawLbRead, lbLoad] = best([&] { n = rawReadCategories(raw, "商品").size(); }, [&] { load_splb(); });
     if (n != size_t(N) || g_splb.count() != N) std::printf("row count mismatch: %zu %d\n", n, g_splb.count());
     report("goods categories: read / load_splb", rawLbRead, lbLoad);
 
-    // 商品类别没有保存过程；同一张 [类别] 表、同样上限的会计科目用 save_kjkm
+    // 会计科目：科目编辑窗口的做法（清空列表、按先序加回），最后一个科目移到最前面，整棵树重写
     rawInsertCategories(raw, categories, "会计科目");
     load_kjkm();
-    auto [rawKmInsert, kmSave] = best([&] { rawInsertCategories(raw, categories, "会计科目"); }, [&] { save_kjkm(); });
     auto [rawKmRead, kmLoad] = best([&] { n = rawReadCategories(raw, "会计科目").size(); }, [&] { load_kjkm(); });
     report("accounts: read / load_kjkm", rawKmRead, kmLoad);
-    report("accounts: insert / save_kjkm", rawKmInsert, kmSave);
+    std::vector<Lb> withFirst{categories.back()};
+    withFirst.insert(withFirst.end(), categories.begin(), categories.end() - 1);
+    withFirst.front().cc = 1;
+    double rawKmRewrite = 1e9, kmSave = 1e9;
+    for (int r = 0; r < Rounds; ++r) {
+        rawInsertCategories(raw, categories, "会计科目");
+        QElapsedTimer e;
+        e.start();
+        rawInsertCategories(raw, withFirst, "会计科目");
+        rawKmRewrite = std::min(rawKmRewrite, e.nsecsElapsed() / 1e9);
+
+        rawInsertCategories(raw, categories, "会计科目");
+        load_kjkm();
+        g_kjkm.clear();
+        for (const Lb& l : withFirst) g_kjkm.append(l);
+        e.restart();
+        save_kjkm();
+        kmSave = std::min(kmSave, e.nsecsElapsed() / 1e9);
+    }
+    if (g_kjkm.count() != N) std::printf("chart not saved\n");
+    report("accounts: rewrite all / save_kjkm", rawKmRewrite, kmSave);
 
     sqlite3_close(raw);
     return 0;

@@ -1,5 +1,6 @@
 // 50,000 个客户在内存里，1,000,000 次按编号与按名称查找（经索引），
-// 与同一列表上的逐条查找（原来的做法）比较；逐条查找只跑一部分，按次数折算。
+// 与同一列表上的逐条查找比较；逐条查找只跑一部分，按次数折算。
+// 窗口的常见做法：按编号找到客户、改它的电话（不是键），1,000 轮；改编号（键）的轮次作对照。
 #include "data/lists_kh.h"
 #include "data/lookups.h"
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 static const int N = 50000;
 static const int Lookups = 1000000;
 static const int ScanLookups = 2000;
+static const int EditRounds = 1000;
+static const int KeyEditRounds = 100;
 
 static QString linear(QString Kh::*key, QString Kh::*result, const QString& value)
 {
@@ -65,6 +68,24 @@ int main(int argc, char** argv)
     std::printf("%d customers, %d lookups each way (hits %lld); index build for both keys %.3f s\n", N, Lookups, hits, build);
     std::printf("by code:  index %.3f s   linear scan %.1f s (from %d lookups)\n", byCode, scanCode, ScanLookups);
     std::printf("by name:  index %.3f s   linear scan %.1f s (from %d lookups)\n", byName, scanName, ScanLookups);
+
+    // 找到再改：两个索引都已建好
+    t.restart();
+    for (int r = 0; r < EditRounds; ++r) {
+        const int i = g_khxx.find(&Kh::bh, codes[r]);
+        if (i) g_khxx.edit(i).dh = QStringLiteral("电话%1").arg(r);
+        hits += !get_khbh(names[r]).isEmpty();
+    }
+    const double editOther = t.nsecsElapsed() / 1e9;
+    t.restart();
+    for (int r = 0; r < KeyEditRounds; ++r) {
+        const int i = g_khxx.find(&Kh::bh, codes[r]);
+        if (i) g_khxx.edit(i).bh = g_khxx.at(i).bh.toLower() + QStringLiteral("x");
+        hits += !get_khbh(names[r]).isEmpty();
+    }
+    const double editKey = t.nsecsElapsed() / 1e9 * (double(EditRounds) / KeyEditRounds);
+    std::printf("find + edit, %d rounds:  phone (not a key) %.3f s   code (a key) %.1f s (from %d rounds)\n", EditRounds,
+                editOther, editKey, KeyEditRounds);
     if (scanHits != sampleHits) std::printf("MISMATCH between index and scan: %lld vs %lld\n", sampleHits, scanHits);
     return 0;
 }

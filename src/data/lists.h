@@ -8,19 +8,61 @@
 // g_kh_mc(i) == g_khxx.at(i).mc。条目编号 1..count()，count() 就是真正载入或加入的条数，
 // 超出它的条目读不到（at 抛 std::out_of_range）。
 //
-// 改条目只经 edit(i)、append、clear；代码与名称的查找（find、lookup、lookups.h）用按需建的
-// 索引，载入、保存或任何修改之后第一次查找时重建，结果与从第 1 条起逐条比较（两边都转大写，
-// 第一个相等的胜出）相同。edit(i) 给出的引用只在下一次查找之前修改有效。
+// 改条目只经 edit(i)、append、clear。列表记着每一条的来历（载入时表里的哪一行、改之前的样子），
+// 保存时只写这台电脑改过的：加的条目插入，改过的条目按代码只更新改了的字段，清掉或删掉的条目
+// 按代码删除；没动过的条目不写，别的电脑在载入之后加的、改的行都留着（lists_table.h）。
+//
+// 运行合计（RunningTotal 类型的成员：未分配款、总收款、总付款、总金额、总去零金额、收入、支出、
+// 银行帐户的金额）在列表里只读：没有赋值，整条记录也不能赋值覆盖。表里的数只由 add_to_totals
+// （lists_totals.h）在调用方的事务里按增量改，改后列表的那一条取表里的新数。
+//
+// 代码与名称的查找（find、lookup、lookups.h）用按需建的索引，结果与从第 1 条起逐条比较（两边都
+// 转大写，第一个相等的胜出）相同。edit(i) 只在这一条的键字段真的变了时才让那个索引重建；
+// edit(i) 给出的引用只在下一次查找之前修改有效。
 //
 // 只有完整载入的列表才能写回表：载入失败或超过上限被截断时 complete() 为假，保存拒绝并提示。
 // 载入或保存发生在调用方的事务里时，该事务（或外层）回滚后列表从表里重新载入。
+#include "platform/dao/money.h"
 #include <QHash>
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace lists {
+
+template <class E> struct TableSpec;
+
+namespace detail {
+struct ListAccess;
+// 条目的来历：rowid 为 0 是这台电脑加的；before 是第一次 edit 之前（载入时）的样子
+template <class E>
+struct Track {
+    int64_t rowid = 0;
+    std::unique_ptr<E> before;
+};
+template <class E>
+struct Removed {
+    int64_t rowid;
+    E original;
+};
+} // namespace detail
+
+// 运行合计：读作 dao::Money，不能写
+class RunningTotal {
+public:
+    RunningTotal() = default;
+    RunningTotal(const RunningTotal&) = default;
+    RunningTotal& operator=(const RunningTotal&) = delete;
+    operator dao::Money() const { return v_; }
+    dao::Money value() const { return v_; }
+
+private:
+    friend struct detail::ListAccess;
+    dao::Money v_;
+};
 
 class ListBase {
 public:
@@ -55,7 +97,9 @@ private:
 template <class E>
 class CachedList : public ListBase {
 public:
-    using ListBase::ListBase;
+    // spec 给出表与字段（lists_table.h）
+    CachedList(QString caption, int bound, bool (*reload)(), const TableSpec<E>& (*spec)())
+        : ListBase(std::move(caption), bound, reload), spec_(spec) {}
 
     int count() const { return int(entries_.size()); }
     const E& at(int i) const
@@ -67,73 +111,91 @@ public:
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
+    // 改第 i 条；下一次保存把改了的字段按这一条载入时的代码写回
     E& edit(int i)
     {
         at(i);
-        ++version_;
-        return entries_[size_t(i - 1)];
+        E& e = entries_[size_t(i - 1)];
+        detail::Track<E>& t = track_[size_t(i - 1)];
+        if (t.rowid && !t.before) t.before = std::make_unique<E>(e);
+        for (Index& ix : indexes_) {
+            if (ix.pending.size() >= entries_.size()) ix.stale = true;
+            if (!ix.stale) ix.pending.emplace_back(i, (e.*ix.key).toUpper());
+        }
+        return e;
     }
-    // 加到最后；已满时提示并返回 false
+    // 加到最后，下一次保存插入；已满时提示并返回 false
     bool append(E e)
     {
         if (count() >= bound()) { refuseAppend(); return false; }
         entries_.push_back(std::move(e));
-        origins_.emplace_back();
-        ++version_;
+        track_.emplace_back();
+        for (Index& ix : indexes_) {
+            const QString k = (entries_.back().*ix.key).toUpper();
+            if (!ix.map.contains(k)) ix.map.insert(k, count());
+        }
         return true;
     }
-    // 清空条目（窗口重建列表用）；是否完整载入不变
+    // 清空条目（窗口重建列表用）：载入过的条目下一次保存时删除；是否完整载入不变
     void clear()
     {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (track_[i].rowid)
+                removed_.push_back({track_[i].rowid, track_[i].before ? *track_[i].before : entries_[i]});
         entries_.clear();
-        origins_.clear();
-        ++version_;
+        track_.clear();
+        indexes_.clear();
     }
 
     // 第一条 key 字段与 value 不分大小写相等的条目号；没有时 0
-    int find(QString E::*key, const QString& value) const
-    {
-        const QHash<QString, int>& idx = index(key);
-        return idx.value(value.toUpper(), 0);
-    }
+    int find(QString E::*key, const QString& value) const { return index(key).value(value.toUpper(), 0); }
     QString lookup(QString E::*key, QString E::*result, const QString& value) const
     {
         int i = find(key, value);
         return i ? at(i).*result : QString();
     }
 
-    // 载入与保存用：换上新条目，origins 是各条目在表里的身份（载入时的代码）
-    void replace(std::vector<E> entries, std::vector<QString> origins)
-    {
-        entries_ = std::move(entries);
-        origins_ = std::move(origins);
-        origins_.resize(entries_.size());
-        ++version_;
-    }
-    const QString& origin(int i) const { return origins_.at(size_t(i - 1)); }
-    void setOrigin(int i, const QString& key) { origins_.at(size_t(i - 1)) = key; }
+    const TableSpec<E>& spec() const { return spec_(); }
 
 private:
+    friend struct detail::ListAccess;
+
+    struct Index {
+        QString E::*key;
+        QHash<QString, int> map;
+        std::vector<std::pair<int, QString>> pending;   // edit 过的条目与当时的键（大写）
+        bool stale = false;
+    };
+
     const QHash<QString, int>& index(QString E::*key) const
     {
-        if (indexedVersion_ != version_) {
-            indexes_.clear();
-            indexedVersion_ = version_;
+        for (Index& ix : indexes_) {
+            if (ix.key != key) continue;
+            for (const auto& [i, old] : ix.pending)
+                if (!ix.stale && (entries_[size_t(i - 1)].*key).toUpper() != old) ix.stale = true;
+            ix.pending.clear();
+            if (ix.stale) {
+                ix.map = build(key);
+                ix.stale = false;
+            }
+            return ix.map;
         }
-        for (auto& [k, idx] : indexes_)
-            if (k == key) return idx;
+        indexes_.push_back(Index{key, build(key), {}, false});
+        return indexes_.back().map;
+    }
+    QHash<QString, int> build(QString E::*key) const
+    {
         QHash<QString, int> idx;
         idx.reserve(count());
         for (int i = count(); i >= 1; --i) idx.insert((entries_[size_t(i - 1)].*key).toUpper(), i);
-        indexes_.emplace_back(key, std::move(idx));
-        return indexes_.back().second;
+        return idx;
     }
 
+    const TableSpec<E>& (*spec_)();
     std::vector<E> entries_;
-    std::vector<QString> origins_;
-    unsigned version_ = 1;
-    mutable unsigned indexedVersion_ = 0;
-    mutable std::vector<std::pair<QString E::*, QHash<QString, int>>> indexes_;
+    std::vector<detail::Track<E>> track_;
+    std::vector<detail::Removed<E>> removed_;
+    mutable std::vector<Index> indexes_;
 };
 
 } // namespace lists

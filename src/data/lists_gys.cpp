@@ -1,9 +1,11 @@
 #include "data/lists_gys.h"
 #include "data/lists_table.h"
 
-lists::CachedList<Gys> g_gysxx(QStringLiteral("供应商信息"), 50000, &load_gysxx);
+static const lists::TableSpec<Gys>& spec();
 
-static lists::TableSpec<Gys> spec()
+lists::CachedList<Gys> g_gysxx(QStringLiteral("供应商信息"), 50000, &load_gysxx, &spec);
+
+static lists::TableSpec<Gys> makeSpec()
 {
     lists::TableSpec<Gys> s;
     s.table = QStringLiteral("供应商信息");
@@ -28,10 +30,10 @@ static lists::TableSpec<Gys> spec()
                 {QStringLiteral("供应商帐号4"), &Gys::zh4},
                 {QStringLiteral("供应商流水号"), &Gys::lsh},
                 {QStringLiteral("使用"), &Gys::sy},
-                {QStringLiteral("未分配款"), &Gys::wfpk, true},
-                {QStringLiteral("总付款"), &Gys::zfk, true},
-                {QStringLiteral("总金额"), &Gys::zje, true},
-                {QStringLiteral("总去零金额"), &Gys::zqlje, true},
+                {QStringLiteral("未分配款"), &Gys::wfpk},
+                {QStringLiteral("总付款"), &Gys::zfk},
+                {QStringLiteral("总金额"), &Gys::zje},
+                {QStringLiteral("总去零金额"), &Gys::zqlje},
                 {QStringLiteral("付款期限"), &Gys::fkqx},
                 {QStringLiteral("类别"), &Gys::lb},
                 {QStringLiteral("期初应付款"), &Gys::qcyfk}};
@@ -41,5 +43,11 @@ static lists::TableSpec<Gys> spec()
     return s;
 }
 
-bool load_gysxx() { return lists::loadTable(g_gysxx, spec()); }
-bool save_gysxx() { return lists::saveTable(g_gysxx, spec()); }
+static const lists::TableSpec<Gys>& spec()
+{
+    static const lists::TableSpec<Gys> s = makeSpec();
+    return s;
+}
+
+bool load_gysxx() { return lists::loadTable(g_gysxx); }
+bool save_gysxx() { return lists::saveTable(g_gysxx); }

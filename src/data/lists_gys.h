@@ -1,7 +1,6 @@
 #pragma once
 // 供应商：[供应商信息] 按类别、供应商名称排序，上限 50000。
-// 未分配款、总付款、总金额、总去零金额是运行合计，只由记帐按增量改动：
-// 保存写其余字段，合计保留表里的数（按载入时的供应商编号对回），并回填到列表。
+// 未分配款、总付款、总金额、总去零金额是运行合计：列表里只读，只经 add_to_totals 按增量改。
 #include "data/lists.h"
 #include "platform/dao/money.h"
 
@@ -23,10 +22,10 @@ struct Gys {
     QString khh4, zh4;
     QString lsh;        // 供应商流水号
     int sy = 0;         // 使用（导入的标记）
-    dao::Money wfpk;    // 未分配款
-    dao::Money zfk;     // 总付款
-    dao::Money zje;     // 总金额
-    dao::Money zqlje;   // 总去零金额
+    lists::RunningTotal wfpk;   // 未分配款
+    lists::RunningTotal zfk;    // 总付款
+    lists::RunningTotal zje;    // 总金额
+    lists::RunningTotal zqlje;  // 总去零金额
     int fkqx = 0;       // 付款期限（天）
     QString lb;         // 类别（供应商类别编号）
     dao::Money qcyfk;   // 期初应付款
@@ -35,7 +34,7 @@ struct Gys {
 extern lists::CachedList<Gys> g_gysxx;
 
 bool load_gysxx();
-bool save_gysxx();      // 供应商或供应商编号为空的条目不写
+bool save_gysxx();      // 只写改过的条目；供应商或供应商编号改成空的条目删除
 
 inline const QString& g_gys_mc(int i) { return g_gysxx.at(i).mc; }
 inline const QString& g_gys_bh(int i) { return g_gysxx.at(i).bh; }

@@ -1,9 +1,11 @@
 #include "data/lists_kh.h"
 #include "data/lists_table.h"
 
-lists::CachedList<Kh> g_khxx(QStringLiteral("客户信息"), 50000, &load_khxx);
+static const lists::TableSpec<Kh>& spec();
 
-static lists::TableSpec<Kh> spec()
+lists::CachedList<Kh> g_khxx(QStringLiteral("客户信息"), 50000, &load_khxx, &spec);
+
+static lists::TableSpec<Kh> makeSpec()
 {
     lists::TableSpec<Kh> s;
     s.table = QStringLiteral("客户信息");
@@ -29,10 +31,10 @@ static lists::TableSpec<Kh> spec()
                 {QStringLiteral("客户帐号4"), &Kh::zh4},
                 {QStringLiteral("客户流水号"), &Kh::lsh},
                 {QStringLiteral("使用"), &Kh::sy},
-                {QStringLiteral("未分配款"), &Kh::wfpk, true},
-                {QStringLiteral("总收款"), &Kh::zsk, true},
-                {QStringLiteral("总金额"), &Kh::zje, true},
-                {QStringLiteral("总去零金额"), &Kh::zqlje, true},
+                {QStringLiteral("未分配款"), &Kh::wfpk},
+                {QStringLiteral("总收款"), &Kh::zsk},
+                {QStringLiteral("总金额"), &Kh::zje},
+                {QStringLiteral("总去零金额"), &Kh::zqlje},
                 {QStringLiteral("欠款期限"), &Kh::qkqx},
                 {QStringLiteral("欠款上限"), &Kh::qksx},
                 {QStringLiteral("类别"), &Kh::lb},
@@ -42,5 +44,11 @@ static lists::TableSpec<Kh> spec()
     return s;
 }
 
-bool load_khxx() { return lists::loadTable(g_khxx, spec()); }
-bool save_khxx() { return lists::saveTable(g_khxx, spec()); }
+static const lists::TableSpec<Kh>& spec()
+{
+    static const lists::TableSpec<Kh> s = makeSpec();
+    return s;
+}
+
+bool load_khxx() { return lists::loadTable(g_khxx); }
+bool save_khxx() { return lists::saveTable(g_khxx); }

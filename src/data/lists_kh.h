@@ -1,7 +1,6 @@
 #pragma once
 // 客户：[客户信息]，按表里的顺序，上限 50000。
-// 未分配款、总收款、总金额、总去零金额是运行合计，只由记帐按增量改动：
-// 保存写其余字段，合计保留表里的数（按载入时的客户编号对回），并回填到列表。
+// 未分配款、总收款、总金额、总去零金额是运行合计：列表里只读，只经 add_to_totals 按增量改。
 #include "data/lists.h"
 #include "platform/dao/money.h"
 
@@ -24,10 +23,10 @@ struct Kh {
     QString khh4, zh4;
     QString lsh;        // 客户流水号
     int sy = 0;         // 使用（导入的标记）
-    dao::Money wfpk;    // 未分配款
-    dao::Money zsk;     // 总收款
-    dao::Money zje;     // 总金额
-    dao::Money zqlje;   // 总去零金额
+    lists::RunningTotal wfpk;   // 未分配款
+    lists::RunningTotal zsk;    // 总收款
+    lists::RunningTotal zje;    // 总金额
+    lists::RunningTotal zqlje;  // 总去零金额
     int qkqx = 0;       // 欠款期限（天）
     dao::Money qksx;    // 欠款上限，0 为不限
     QString lb;         // 类别（客户类别编号）
@@ -37,7 +36,7 @@ struct Kh {
 extern lists::CachedList<Kh> g_khxx;
 
 bool load_khxx();
-bool save_khxx();       // 客户或客户编号为空的条目不写
+bool save_khxx();       // 只写改过的条目；客户或客户编号改成空的条目删除
 
 inline const QString& g_kh_mc(int i) { return g_khxx.at(i).mc; }
 inline const QString& g_kh_bh(int i) { return g_khxx.at(i).bh; }

@@ -7,7 +7,7 @@ class QTreeWidget;
 extern lists::CachedList<Lb> g_kjkm;
 
 bool load_kjkm();
-bool save_kjkm();                        // 只重写会计科目的行
+bool save_kjkm();                        // 只写改过的科目；结构变了时重写变了的那一段（lists_table.h）
 void fill_kjkm_tv(QTreeWidget* tv);
 int set_kjkm_sy(const QString& code);    // 找到时记为在用并保存，返回 1；没有时 0
 

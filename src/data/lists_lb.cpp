@@ -1,9 +1,5 @@
 #include "data/lists_lb.h"
 
-lists::CachedList<Lb> g_splb(QStringLiteral("商品类别"), 50000, &load_splb);
-lists::CachedList<Lb> g_khlb(QStringLiteral("客户类别"), 50000, &load_khlb);
-lists::CachedList<Lb> g_gyslb(QStringLiteral("供应商类别"), 50000, &load_gyslb);
-
 namespace lists {
 
 TableSpec<Lb> categorySpec(const QString& xm)
@@ -17,6 +13,8 @@ TableSpec<Lb> categorySpec(const QString& xm)
     s.orderBy = QStringLiteral("[id]");
     s.scopeField = QStringLiteral("项目");
     s.scopeValue = xm;
+    s.key = &Lb::bh;
+    s.depth = &Lb::cc;
     return s;
 }
 
@@ -31,6 +29,26 @@ int markUsed(CachedList<Lb>& list, const QString& code, bool (*save)())
 
 } // namespace lists
 
-bool load_splb() { return lists::loadTable(g_splb, lists::categorySpec(QStringLiteral("商品"))); }
-bool load_khlb() { return lists::loadTable(g_khlb, lists::categorySpec(QStringLiteral("客户"))); }
-bool load_gyslb() { return lists::loadTable(g_gyslb, lists::categorySpec(QStringLiteral("供应商"))); }
+static const lists::TableSpec<Lb>& splbSpec()
+{
+    static const auto s = lists::categorySpec(QStringLiteral("商品"));
+    return s;
+}
+static const lists::TableSpec<Lb>& khlbSpec()
+{
+    static const auto s = lists::categorySpec(QStringLiteral("客户"));
+    return s;
+}
+static const lists::TableSpec<Lb>& gyslbSpec()
+{
+    static const auto s = lists::categorySpec(QStringLiteral("供应商"));
+    return s;
+}
+
+lists::CachedList<Lb> g_splb(QStringLiteral("商品类别"), 50000, &load_splb, &splbSpec);
+lists::CachedList<Lb> g_khlb(QStringLiteral("客户类别"), 50000, &load_khlb, &khlbSpec);
+lists::CachedList<Lb> g_gyslb(QStringLiteral("供应商类别"), 50000, &load_gyslb, &gyslbSpec);
+
+bool load_splb() { return lists::loadTable(g_splb); }
+bool load_khlb() { return lists::loadTable(g_khlb); }
+bool load_gyslb() { return lists::loadTable(g_gyslb); }

@@ -1,15 +1,25 @@
 #pragma once
 // 列表与它的表之间的通用载入与保存；各列表只给出字段表（TableSpec）。
 //
-// 载入：一次读完表（或 [类别] 里的一棵树），换掉列表；空表清空列表。超过上限时只留前 bound 条，
-// 报“ERR:下标越界…”，列表记为不完整。读到一半出错时留下已读的条目，也记为不完整。
-// 保存：只有完整的列表才保存；一个事务里删掉表（或树）的行，按列表顺序逐条加回，keep 为假的条目
-// 不写。标了 total 的字段是运行合计，只由记帐的增量改动：保存时按条目在表里的身份（载入时的代码）
-// 取表里当前的数写回，并回填到列表，列表里的旧数不会覆盖别的程序或别的过程记上的数。
+// 载入：一次读完表（或 [类别] 里的一棵树），换掉列表，记下每一条的 rowid；空表清空列表。超过上限时
+// 只留前 bound 条，报“ERR:下标越界…”，列表记为不完整。读到一半出错时留下已读的条目，也记为不完整。
+//
+// 保存（只有完整的列表才保存）：一个事务里只写这台电脑改过的条目。
+//   删除：edit 过、现在 keep 为假的条目，和 clear 掉的载入过的条目，按载入时的代码删掉那一行；
+//   更新：edit 过的条目，只写与载入时不同的字段（运行合计从不写），按载入时的代码找行
+//         （同码多行时取载入的那一行）；行已被别的电脑删掉或改了代码时报错，整个保存撤销；
+//   插入：这台电脑加的、keep 为真的条目，运行合计写 0。
+// 没动过的条目不写；别的电脑在载入之后加的、改的行都不受影响。
+//
+// 树（有 depth 的，[类别] 里一个 [项目] 的行，按 id 先序）：条目的代码序列与载入时相同（或有相同的
+// 前段）时，前段里改了的字段按代码就地更新；前段之后的结构变化（加、删、移动节点）要重写这一段：
+// 先核对表里这棵树的结构（id、代码、层次）与载入时相同，不同就报错不写（别的电脑改过这棵树）；
+// 相同就删掉这一段的行，按先序重新插入，没改过的名称和在用标记取表里现在的数。
 #include "data/db.h"
 #include "data/lists.h"
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <functional>
 #include <variant>
 
@@ -18,8 +28,7 @@ namespace lists {
 template <class E>
 struct Field {
     QString name;
-    std::variant<QString E::*, int E::*, dao::Money E::*> member;
-    bool total = false;
+    std::variant<QString E::*, int E::*, dao::Money E::*, RunningTotal E::*> member;
 };
 
 template <class E>
@@ -28,11 +37,31 @@ struct TableSpec {
     std::vector<Field<E>> fields;
     QString orderBy;                            // 载入顺序，如 "[姓名]"；空为表里的顺序
     QString scopeField, scopeValue;             // 只读写这一个值的行（[类别] 的 [项目]）
-    QString E::*key = nullptr;                  // 身份：按它把表里的合计对回条目
-    std::function<bool(const E&)> keep;         // 保存时写不写这一条；空为都写
+    QString E::*key = nullptr;                  // 代码：保存按它找行
+    std::function<bool(const E&)> keep;         // 这一条该不该在表里；空为都该在
+    int E::*depth = nullptr;                    // 树的层次；有它就是按 id 先序的树
 };
 
 namespace detail {
+
+// 只给载入、保存与 add_to_totals 用：列表的内部与运行合计的写入
+struct ListAccess {
+    template <class E>
+    static auto& entries(CachedList<E>& l) { return l.entries_; }
+    template <class E>
+    static auto& track(CachedList<E>& l) { return l.track_; }
+    template <class E>
+    static auto& removed(CachedList<E>& l) { return l.removed_; }
+    template <class E>
+    static void replace(CachedList<E>& l, std::vector<E> entries, std::vector<Track<E>> track)
+    {
+        l.entries_ = std::move(entries);
+        l.track_ = std::move(track);
+        l.removed_.clear();
+        l.indexes_.clear();
+    }
+    static void set(RunningTotal& t, dao::Money v) { t.v_ = v; }
+};
 
 template <class E>
 QString whereClause(const TableSpec<E>& s)
@@ -55,29 +84,41 @@ QString selectSql(const TableSpec<E>& s, const QString& columns)
 }
 
 template <class E>
-QString insertSql(const TableSpec<E>& s)
-{
-    QStringList cols, marks;
-    for (const auto& f : s.fields) { cols << '[' + f.name + ']'; marks << QStringLiteral("?"); }
-    if (!s.scopeField.isEmpty()) { cols << '[' + s.scopeField + ']'; marks << QStringLiteral("?"); }
-    return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(s.table, cols.join(','), marks.join(','));
-}
-
-template <class E>
 void assign(E& e, const Field<E>& f, const dao::Value& v)
 {
     std::visit([&](auto m) {
         using T = std::remove_cvref_t<decltype(e.*m)>;
         if constexpr (std::is_same_v<T, QString>) e.*m = v.toString();
         else if constexpr (std::is_same_v<T, int>) e.*m = int(v.toLong());
-        else e.*m = v.toMoney();
+        else if constexpr (std::is_same_v<T, dao::Money>) e.*m = v.toMoney();
+        else ListAccess::set(e.*m, v.toMoney());
     }, f.member);
 }
 
 template <class E>
 dao::Value valueOf(const E& e, const Field<E>& f)
 {
-    return std::visit([&](auto m) { return dao::Value(e.*m); }, f.member);
+    return std::visit([&](auto m) {
+        using T = std::remove_cvref_t<decltype(e.*m)>;
+        if constexpr (std::is_same_v<T, RunningTotal>) return dao::Value(dao::Money());   // 新行的合计从 0 起
+        else return dao::Value(e.*m);
+    }, f.member);
+}
+
+template <class E>
+bool isTotal(const Field<E>& f)
+{
+    return std::holds_alternative<RunningTotal E::*>(f.member);
+}
+
+template <class E>
+bool sameField(const E& a, const E& b, const Field<E>& f)
+{
+    return std::visit([&](auto m) {
+        using T = std::remove_cvref_t<decltype(a.*m)>;
+        if constexpr (std::is_same_v<T, RunningTotal>) return true;
+        else return a.*m == b.*m;
+    }, f.member);
 }
 
 template <class E>
@@ -88,19 +129,141 @@ QString keyName(const TableSpec<E>& s)
     return {};
 }
 
+// 载入时的代码所在的那一行：优先载入的那一行（rowid），否则同码的第一行
+template <class E>
+QString rowOfKey(const TableSpec<E>& s)
+{
+    QString scope = s.scopeField.isEmpty() ? QString() : QStringLiteral(" AND [%1]=?").arg(s.scopeField);
+    return QStringLiteral("rowid=(SELECT rowid FROM [%1] WHERE [%2]=?%3 ORDER BY rowid<>?, rowid LIMIT 1)")
+        .arg(s.table, keyName(s), scope);
+}
+
+template <class E>
+dao::Params rowOfKeyParams(const TableSpec<E>& s, const QString& key, int64_t rowid)
+{
+    dao::Params p{key};
+    if (!s.scopeField.isEmpty()) p.push_back(s.scopeValue);
+    p.push_back(rowid);
+    return p;
+}
+
+inline dao::DaoError changedElsewhere(const QString& what)
+{
+    return dao::DaoError(dao::err::RowDeleted, what + QStringLiteral("已被其他电脑删除或改动，这次的修改没有保存，请重新打开后再改。"));
+}
+
+// 一次保存要做的事
+template <class E>
+struct Plan {
+    struct Update { int entry; int64_t rowid; E original; };
+    struct Delete { int64_t rowid; QString key; int entry; };      // entry 为 0：clear 掉的条目
+    std::vector<Update> updates;
+    std::vector<Delete> deletes;
+    std::vector<int> inserts;                                       // 条目号，按列表顺序
+    std::vector<std::pair<int, int64_t>> adopted;                   // 树：重建的条目对上载入时的行
+    std::vector<std::pair<int64_t, const E*>> originals;            // 树：载入时的整棵树（按 id）
+};
+
+template <class E>
+Plan<E> keyedPlan(CachedList<E>& list, const TableSpec<E>& spec)
+{
+    Plan<E> plan;
+    auto& entries = ListAccess::entries(list);
+    auto& track = ListAccess::track(list);
+    for (const auto& r : ListAccess::removed(list)) plan.deletes.push_back({r.rowid, r.original.*spec.key, 0});
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const int i = int(k) + 1;
+        const bool keep = !spec.keep || spec.keep(entries[k]);
+        const auto& t = track[k];
+        if (!t.rowid) {
+            if (keep) plan.inserts.push_back(i);
+        } else if (t.before) {
+            if (keep) plan.updates.push_back({i, t.rowid, *t.before});
+            else plan.deletes.push_back({t.rowid, (*t.before).*spec.key, i});
+        }
+    }
+    return plan;
+}
+
+template <class E>
+Plan<E> treePlan(CachedList<E>& list, const TableSpec<E>& spec)
+{
+    Plan<E> plan;
+    auto& entries = ListAccess::entries(list);
+    auto& track = ListAccess::track(list);
+    for (const auto& r : ListAccess::removed(list)) plan.originals.emplace_back(r.rowid, &r.original);
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (track[k].rowid) plan.originals.emplace_back(track[k].rowid, track[k].before ? track[k].before.get() : &entries[k]);
+    std::sort(plan.originals.begin(), plan.originals.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    size_t p = 0;
+    while (p < entries.size() && p < plan.originals.size() && entries[p].*spec.key == plan.originals[p].second->*spec.key)
+        ++p;
+    for (size_t k = 0; k < p; ++k) {
+        const auto [rowid, original] = plan.originals[k];
+        if (track[k].rowid != rowid) plan.adopted.emplace_back(int(k) + 1, rowid);
+        bool same = true;
+        for (const auto& f : spec.fields) same = same && sameField(entries[k], *original, f);
+        if (!same) plan.updates.push_back({int(k) + 1, rowid, *original});
+    }
+    for (size_t k = p; k < plan.originals.size(); ++k)
+        plan.deletes.push_back({plan.originals[k].first, plan.originals[k].second->*spec.key, 0});
+    for (size_t k = p; k < entries.size(); ++k) plan.inserts.push_back(int(k) + 1);
+    return plan;
+}
+
+// 树的结构变了：表里这棵树的结构（id、代码、层次）须与载入时相同；
+// 重插的条目里这台电脑没改过的字段取表里现在的数
+template <class E>
+void checkTreeAndMerge(dao::Database& db, CachedList<E>& list, const TableSpec<E>& spec, Plan<E>& plan)
+{
+    QStringList cols{QStringLiteral("rowid")};
+    for (const auto& f : spec.fields) cols << '[' + f.name + ']';
+    dao::Recordset rs = db.openRecordset(selectSql(spec, cols.join(',')), dao::dbOpenSnapshot, scopeParams(spec));
+    std::vector<E> stored;
+    QHash<QString, size_t> storedAt;
+    bool same = true;
+    for (; !rs.eof() && same; rs.moveNext()) {
+        const size_t k = stored.size();
+        E e{};
+        for (size_t f = 0; f < spec.fields.size(); ++f) assign(e, spec.fields[f], rs.field(int(f) + 1));
+        same = k < plan.originals.size() && rs.field(0).toLong() == plan.originals[k].first &&
+               e.*spec.key == plan.originals[k].second->*spec.key && e.*spec.depth == plan.originals[k].second->*spec.depth;
+        storedAt.insert(e.*spec.key, k);
+        stored.push_back(std::move(e));
+    }
+    if (!same || stored.size() != plan.originals.size()) throw changedElsewhere(list.caption());
+
+    // 同一位置上表里与载入时代码相同，所以按代码对上的是同一行
+    auto& entries = ListAccess::entries(list);
+    for (int i : plan.inserts) {
+        E& e = entries[size_t(i - 1)];
+        auto at = storedAt.constFind(e.*spec.key);
+        if (at == storedAt.constEnd()) continue;
+        const E original = *plan.originals[*at].second;
+        const E& now = stored[*at];
+        for (const auto& f : spec.fields)
+            if (sameField(e, original, f) && !sameField(e, now, f)) assign(e, f, valueOf(now, f));
+    }
+}
+
 } // namespace detail
 
-// onRow 对每一条读好的条目调用；返回 false 时停止载入（列表不完整，载入返回 false）
+// onRow 对每一条读好的条目调用，可以改它（改了的条目下一次保存写回）；返回 false 时停止载入
+// （列表不完整，载入返回 false）
 template <class E>
-bool loadTable(CachedList<E>& list, const TableSpec<E>& spec, const std::function<bool(E&)>& onRow = {})
+bool loadTable(CachedList<E>& list, const std::function<bool(E&)>& onRow = {})
 {
+    const TableSpec<E>& spec = list.spec();
+    using Track = detail::Track<E>;
     std::vector<E> rows;
-    std::vector<QString> origins;
+    std::vector<Track> track;
     bool stopped = false;
     const bool ok = dao::guarded(dao::Reads, [&] {
         list.noteTableAccess();
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(detail::selectSql(spec, QStringLiteral("*")), dao::dbOpenSnapshot,
+        dao::Recordset rs = db.openRecordset(detail::selectSql(spec, QStringLiteral("rowid,*")), dao::dbOpenSnapshot,
                                              detail::scopeParams(spec));
         std::vector<int> cols;
         for (const auto& f : spec.fields) {
@@ -116,66 +279,107 @@ bool loadTable(CachedList<E>& list, const TableSpec<E>& spec, const std::functio
                                            .arg(list.caption()).arg(list.bound()));
             E e{};
             for (size_t f = 0; f < cols.size(); ++f) detail::assign(e, spec.fields[f], rs.field(cols[f]));
-            if (onRow && !onRow(e)) { stopped = true; return; }
-            origins.push_back(spec.key ? e.*spec.key : QString());
+            Track t{rs.field(0).toLong(), nullptr};
+            if (onRow) {
+                E raw = e;
+                if (!onRow(e)) { stopped = true; return; }
+                if (!std::all_of(spec.fields.begin(), spec.fields.end(),
+                                 [&](const Field<E>& f) { return detail::sameField(e, raw, f); }))
+                    t.before = std::make_unique<E>(std::move(raw));
+            }
             rows.push_back(std::move(e));
+            track.push_back(std::move(t));
         }
     });
-    if (ok || !rows.empty()) list.replace(std::move(rows), std::move(origins));
+    if (ok || !rows.empty()) detail::ListAccess::replace(list, std::move(rows), std::move(track));
     list.setComplete(ok && !stopped);
     return ok && !stopped;
 }
 
-// prepare 在写每一条之前调用（可改列表里的这一条）
+// prepare 在写每一条要插入或更新的条目之前调用（可改列表里的这一条）
 template <class E>
-bool saveTable(CachedList<E>& list, const TableSpec<E>& spec, const std::function<void(E&)>& prepare = {})
+bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
 {
     if (!list.checkSavable()) return false;
-    std::vector<const Field<E>*> totals;
-    for (const auto& f : spec.fields)
-        if (f.total) totals.push_back(&f);
+    const TableSpec<E>& spec = list.spec();
+    detail::Plan<E> plan = spec.depth ? detail::treePlan(list, spec) : detail::keyedPlan(list, spec);
+    auto& entries = detail::ListAccess::entries(list);
+    std::vector<std::pair<int, int64_t>> inserted;
     const bool ok = dao::guarded(dao::Writes, [&] {
         list.noteTableAccess();
         dao::Database db = openMain();
+        const bool restructure = !plan.deletes.empty() || !plan.inserts.empty();
+        if (spec.depth && restructure) detail::checkTreeAndMerge(db, list, spec, plan);
 
-        // 表里现在的合计，按身份排队（重复的代码按表里的顺序依次对给列表里的条目）
-        QHash<QString, QList<std::vector<dao::Value>>> held;
-        if (!totals.empty()) {
-            QStringList cols{'[' + detail::keyName(spec) + ']'};
-            for (auto* f : totals) cols << '[' + f->name + ']';
-            dao::Recordset rs = db.openRecordset(detail::selectSql(spec, cols.join(',')), dao::dbOpenSnapshot,
-                                                 detail::scopeParams(spec));
-            for (; !rs.eof(); rs.moveNext()) {
-                std::vector<dao::Value> v;
-                for (size_t t = 0; t < totals.size(); ++t) v.push_back(rs.field(int(t) + 1));
-                held[rs.field(0).toString().toUpper()].append(std::move(v));
+        for (const auto& d : plan.deletes) {
+            if (spec.depth) {
+                db.execute(QStringLiteral("DELETE FROM [%1] WHERE rowid=?").arg(spec.table), {d.rowid});
+                continue;
             }
+            if (!d.key.isEmpty())
+                db.execute(QStringLiteral("DELETE FROM [%1] WHERE ").arg(spec.table) + detail::rowOfKey(spec),
+                           detail::rowOfKeyParams(spec, d.key, d.rowid));
+            else
+                db.execute(QStringLiteral("DELETE FROM [%1] WHERE rowid=?").arg(spec.table), {d.rowid});
         }
 
-        db.execute(QStringLiteral("DELETE FROM [%1]").arg(spec.table) + detail::whereClause(spec),
-                   detail::scopeParams(spec));
-        const QString insert = detail::insertSql(spec);
-        dao::Params params;
-        for (int i = 1; i <= list.count(); ++i) {
-            if (spec.keep && !spec.keep(list.at(i))) continue;
-            E& e = list.edit(i);
+        for (const auto& u : plan.updates) {
+            E& e = entries[size_t(u.entry - 1)];
             if (prepare) prepare(e);
-            if (!totals.empty()) {
-                auto it = list.origin(i).isEmpty() ? held.end() : held.find(list.origin(i).toUpper());
-                if (it != held.end() && !it->isEmpty()) {
-                    std::vector<dao::Value> v = it->takeFirst();
-                    for (size_t t = 0; t < totals.size(); ++t) detail::assign(e, *totals[t], v[t]);
-                }
+            QStringList sets;
+            dao::Params params;
+            for (const auto& f : spec.fields) {
+                if (detail::isTotal(f) || detail::sameField(e, u.original, f)) continue;
+                sets << QStringLiteral("[%1]=?").arg(f.name);
+                params.push_back(detail::valueOf(e, f));
             }
+            if (sets.isEmpty()) continue;
+            const QString key = u.original.*spec.key;
+            QString where;
+            if (key.isEmpty()) {
+                where = QStringLiteral("rowid=?");
+                params.push_back(u.rowid);
+            } else {
+                where = detail::rowOfKey(spec);
+                for (auto& v : detail::rowOfKeyParams(spec, key, u.rowid)) params.push_back(std::move(v));
+            }
+            const int n = db.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE ").arg(spec.table, sets.join(',')) + where,
+                                     params);
+            if (n == 0) throw detail::changedElsewhere(list.caption() + QStringLiteral("“%1”").arg(key));
+        }
+
+        QStringList cols, marks;
+        for (const auto& f : spec.fields) { cols << '[' + f.name + ']'; marks << QStringLiteral("?"); }
+        if (!spec.scopeField.isEmpty()) { cols << '[' + spec.scopeField + ']'; marks << QStringLiteral("?"); }
+        const QString insert =
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(spec.table, cols.join(','), marks.join(','));
+        dao::Params params;
+        for (int i : plan.inserts) {
+            E& e = entries[size_t(i - 1)];
+            if (prepare) prepare(e);
             params.clear();
             for (const auto& f : spec.fields) params.push_back(detail::valueOf(e, f));
             if (!spec.scopeField.isEmpty()) params.push_back(spec.scopeValue);
             db.execute(insert, params);
-            if (spec.key) list.setOrigin(i, e.*spec.key);
+            inserted.emplace_back(i, db.lastInsertId());
         }
     });
-    if (ok) list.noteTableAccess();
-    return ok;
+    if (!ok) return false;
+
+    // 写好了：这些条目现在与表里的行相符
+    auto& track = detail::ListAccess::track(list);
+    for (auto [i, rowid] : plan.adopted) track[size_t(i - 1)].rowid = rowid;
+    for (const auto& u : plan.updates) track[size_t(u.entry - 1)].before.reset();
+    for (const auto& d : plan.deletes)
+        if (d.entry) track[size_t(d.entry - 1)] = {};
+    for (auto [i, rowid] : inserted) {
+        track[size_t(i - 1)] = {rowid, nullptr};
+        for (const auto& f : spec.fields)
+            if (detail::isTotal(f)) detail::assign(entries[size_t(i - 1)], f, dao::Value(dao::Money()));
+    }
+    detail::ListAccess::removed(list).clear();
+    list.noteTableAccess();
+    return true;
 }
 
 } // namespace lists

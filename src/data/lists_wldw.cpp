@@ -2,9 +2,11 @@
 #include "data/lists_table.h"
 #include <QComboBox>
 
-lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx);
+static const lists::TableSpec<Wldw>& spec();
 
-static lists::TableSpec<Wldw> spec()
+lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx, &spec);
+
+static lists::TableSpec<Wldw> makeSpec()
 {
     lists::TableSpec<Wldw> s;
     s.table = QStringLiteral("往来单位信息");
@@ -28,8 +30,8 @@ static lists::TableSpec<Wldw> spec()
                 {QStringLiteral("往来单位开户行4"), &Wldw::khh4},
                 {QStringLiteral("往来单位帐号4"), &Wldw::zh4},
                 {QStringLiteral("使用"), &Wldw::sy},
-                {QStringLiteral("支出"), &Wldw::zc, true},
-                {QStringLiteral("收入"), &Wldw::sr, true},
+                {QStringLiteral("支出"), &Wldw::zc},
+                {QStringLiteral("收入"), &Wldw::sr},
                 {QStringLiteral("类别"), &Wldw::lb},
                 {QStringLiteral("期初收入"), &Wldw::qcsr},
                 {QStringLiteral("期初支出"), &Wldw::qczc}};
@@ -39,8 +41,14 @@ static lists::TableSpec<Wldw> spec()
     return s;
 }
 
-bool load_wldwxx() { return lists::loadTable(g_wldwxx, spec()); }
-bool save_wldwxx() { return lists::saveTable(g_wldwxx, spec()); }
+static const lists::TableSpec<Wldw>& spec()
+{
+    static const lists::TableSpec<Wldw> s = makeSpec();
+    return s;
+}
+
+bool load_wldwxx() { return lists::loadTable(g_wldwxx); }
+bool save_wldwxx() { return lists::saveTable(g_wldwxx); }
 
 std::optional<int> check_wldw_sy(const QString& code)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // 其它往来单位：[往来单位信息] 按往来单位编号排序，上限 2000。只有后台维护。
-// 支出、收入是运行合计，只由记帐按增量改动：保存写其余字段，合计保留表里的数。
+// 支出、收入是运行合计：列表里只读，只经 add_to_totals 按增量改。
 #include "data/lists.h"
 #include "platform/dao/money.h"
 #include <optional>
@@ -24,8 +24,8 @@ struct Wldw {
     QString khh3, zh3;
     QString khh4, zh4;
     int sy = 0;         // 使用：1 有单据用到
-    dao::Money zc;      // 支出（含期初支出）
-    dao::Money sr;      // 收入（含期初收入）
+    lists::RunningTotal zc;     // 支出（含期初支出）
+    lists::RunningTotal sr;     // 收入（含期初收入）
     QString lb;         // 类别（往来单位类别编号）
     dao::Money qcsr;    // 期初收入
     dao::Money qczc;    // 期初支出
@@ -34,7 +34,7 @@ struct Wldw {
 extern lists::CachedList<Wldw> g_wldwxx;
 
 bool load_wldwxx();
-bool save_wldwxx();     // 名称或编号为空的条目不写
+bool save_wldwxx();     // 只写改过的条目；名称或编号改成空的条目删除
 
 // 编号为 code 的往来单位在不在用：1 在用，0 不在用，没有这个编号时无值
 std::optional<int> check_wldw_sy(const QString& code);

@@ -1,12 +1,16 @@
 #include "data/lists_wldwlb.h"
 #include "data/lists_tree.h"
 
-lists::CachedList<Lb> g_wldwlb(QStringLiteral("往来单位类别"), 2000, &load_wldwlb);
+static const lists::TableSpec<Lb>& spec()
+{
+    static const auto s = lists::categorySpec(QStringLiteral("往来单位"));
+    return s;
+}
 
-static const QString kXm = QStringLiteral("往来单位");
+lists::CachedList<Lb> g_wldwlb(QStringLiteral("往来单位类别"), 2000, &load_wldwlb, &spec);
 
-bool load_wldwlb() { return lists::loadTable(g_wldwlb, lists::categorySpec(kXm)); }
-bool save_wldwlb() { return lists::saveTable(g_wldwlb, lists::categorySpec(kXm)); }
+bool load_wldwlb() { return lists::loadTable(g_wldwlb); }
+bool save_wldwlb() { return lists::saveTable(g_wldwlb); }
 QString get_wldwlbbh(const QString& name) { return g_wldwlb.lookup(&Lb::mc, &Lb::bh, name); }
 QString get_wldwlbmc(const QString& code) { return g_wldwlb.lookup(&Lb::bh, &Lb::mc, code); }
 void fill_wldwlb_tv(QTreeWidget* tv) { fill_lb_tree(tv, g_wldwlb); }

@@ -7,7 +7,7 @@ class QTreeWidget;
 extern lists::CachedList<Lb> g_wldwlb;
 
 bool load_wldwlb();
-bool save_wldwlb();                       // 只重写往来单位类别的行
+bool save_wldwlb();                       // 只写改过的类别；结构变了时重写变了的那一段（lists_table.h）
 QString get_wldwlbbh(const QString& name);
 QString get_wldwlbmc(const QString& code);
 void fill_wldwlb_tv(QTreeWidget* tv);

@@ -3,9 +3,11 @@
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 
-lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx);
+static const lists::TableSpec<Yg>& spec();
 
-static lists::TableSpec<Yg> spec()
+lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx, &spec);
+
+static lists::TableSpec<Yg> makeSpec()
 {
     lists::TableSpec<Yg> s;
     s.table = QStringLiteral("员工信息");
@@ -14,13 +16,20 @@ static lists::TableSpec<Yg> spec()
                 {QStringLiteral("密码"), &Yg::mm},
                 {QStringLiteral("权限"), &Yg::qx}};
     s.orderBy = QStringLiteral("[姓名]");
+    s.key = &Yg::gh;
     s.keep = [](const Yg& e) { return !e.gh.isEmpty() && !e.xm.isEmpty(); };
+    return s;
+}
+
+static const lists::TableSpec<Yg>& spec()
+{
+    static const lists::TableSpec<Yg> s = makeSpec();
     return s;
 }
 
 bool load_ygxx()
 {
-    return lists::loadTable<Yg>(g_ygxx, spec(), [](Yg& e) {
+    return lists::loadTable<Yg>(g_ygxx, [](Yg& e) {
         e.gh = e.gh.toUpper();
         if (!e.mm.isEmpty()) return true;
         ui::msgbox(QStringLiteral("严重警告：\r\r   系统安全受到侵害，系统将终止运行；\r\r   请与供应商联系；"),
@@ -32,7 +41,7 @@ bool load_ygxx()
 
 bool save_ygxx()
 {
-    return lists::saveTable<Yg>(g_ygxx, spec(), [](Yg& e) {
+    return lists::saveTable<Yg>(g_ygxx, [](Yg& e) {
         e.gh = e.gh.toUpper();
         if (is_staff_password_hash(e.mm)) return;
         const QString hashed = hash_staff_password(e.mm);

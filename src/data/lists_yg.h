@@ -15,7 +15,7 @@ extern lists::CachedList<Yg> g_ygxx;
 
 // 表里有空密码时显示“严重警告：”并结束程序（ui::endProgram），返回 false
 bool load_ygxx();
-// 工号或姓名为空的条目不写
+// 只写改过的条目（工号大写）；工号或姓名改成空的条目删除
 bool save_ygxx();
 
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）

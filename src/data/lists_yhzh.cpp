@@ -1,9 +1,11 @@
 #include "data/lists_yhzh.h"
 #include "data/lists_table.h"
 
-lists::CachedList<Yhzh> g_yhzh(QStringLiteral("银行帐户"), 2000, &load_yhzh);
+static const lists::TableSpec<Yhzh>& spec();
 
-static lists::TableSpec<Yhzh> spec()
+lists::CachedList<Yhzh> g_yhzh(QStringLiteral("银行帐户"), 2000, &load_yhzh, &spec);
+
+static lists::TableSpec<Yhzh> makeSpec()
 {
     lists::TableSpec<Yhzh> s;
     s.table = QStringLiteral("银行帐户");
@@ -12,11 +14,17 @@ static lists::TableSpec<Yhzh> spec()
                 {QStringLiteral("备注"), &Yhzh::bz},
                 {QStringLiteral("默认收款帐户"), &Yhzh::mrsk},
                 {QStringLiteral("默认付款帐户"), &Yhzh::mrfk},
-                {QStringLiteral("金额"), &Yhzh::je, true}};
+                {QStringLiteral("金额"), &Yhzh::je}};
     s.key = &Yhzh::bh;
     s.keep = [](const Yhzh& e) { return !e.bh.isEmpty(); };
     return s;
 }
 
-bool load_yhzh() { return lists::loadTable(g_yhzh, spec()); }
-bool save_yhzh() { return lists::saveTable(g_yhzh, spec()); }
+static const lists::TableSpec<Yhzh>& spec()
+{
+    static const lists::TableSpec<Yhzh> s = makeSpec();
+    return s;
+}
+
+bool load_yhzh() { return lists::loadTable(g_yhzh); }
+bool save_yhzh() { return lists::saveTable(g_yhzh); }

@@ -1,6 +1,6 @@
 #pragma once
 // 银行帐户（含“现金”）：[银行帐户]，按表里的顺序，上限 2000。
-// 金额是运行余额，只由记帐按增量改动：保存写其余字段，余额保留表里的数。
+// 金额是运行余额：列表里只读，只经 add_to_totals 按增量改。
 #include "data/lists.h"
 #include "platform/dao/money.h"
 
@@ -10,13 +10,13 @@ struct Yhzh {
     QString bz;         // 备注
     int mrsk = 0;       // 默认收款帐户
     int mrfk = 0;       // 默认付款帐户
-    dao::Money je;      // 金额（余额）
+    lists::RunningTotal je;     // 金额（余额）
 };
 
 extern lists::CachedList<Yhzh> g_yhzh;
 
 bool load_yhzh();
-bool save_yhzh();       // 编号为空的条目不写
+bool save_yhzh();       // 只写改过的条目；编号改成空的条目删除
 
 inline const QString& g_yhzh_bh(int i) { return g_yhzh.at(i).bh; }
 inline const QString& g_yhzh_mc(int i) { return g_yhzh.at(i).mc; }

@@ -1,18 +1,19 @@
 #include "data/lists_ywy.h"
 #include "data/lists_table.h"
 
-lists::CachedList<Ywy> g_ywyxx(QStringLiteral("业务员信息"), 2000, &load_ywyxx);
-
-bool load_ywyxx()
+static const lists::TableSpec<Ywy>& spec()
 {
-    lists::TableSpec<Ywy> s;
-    s.table = QStringLiteral("业务员信息");
-    s.fields = {{QStringLiteral("业务员"), &Ywy::mc},
-                {QStringLiteral("业务员编号"), &Ywy::bh},
-                {QStringLiteral("业务员电话"), &Ywy::dh},
-                {QStringLiteral("业务员地址"), &Ywy::dz},
-                {QStringLiteral("业务员备注"), &Ywy::bz},
-                {QStringLiteral("业务员使用"), &Ywy::sy}};
-    s.orderBy = QStringLiteral("[业务员]");
-    return lists::loadTable(g_ywyxx, s);
+    static const lists::TableSpec<Ywy> s{QStringLiteral("业务员信息"),
+                                         {{QStringLiteral("业务员"), &Ywy::mc},
+                                          {QStringLiteral("业务员编号"), &Ywy::bh},
+                                          {QStringLiteral("业务员电话"), &Ywy::dh},
+                                          {QStringLiteral("业务员地址"), &Ywy::dz},
+                                          {QStringLiteral("业务员备注"), &Ywy::bz},
+                                          {QStringLiteral("业务员使用"), &Ywy::sy}},
+                                         QStringLiteral("[业务员]")};
+    return s;
 }
+
+lists::CachedList<Ywy> g_ywyxx(QStringLiteral("业务员信息"), 2000, &load_ywyxx, &spec);
+
+bool load_ywyxx() { return lists::loadTable(g_ywyxx); }

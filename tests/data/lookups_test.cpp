@@ -96,6 +96,7 @@ TEST_F(Lookups, FollowEditsAndNeverSeeDroppedEntries)
     EXPECT_EQ(get_ywybh(""), "");
 }
 
+// 索引在各种修改之后与逐条查找一致：改键、只改大小写、改别的字段、同一条改几次、建好索引后再加
 TEST_F(Lookups, IndexAgreesWithLinearScan)
 {
     // 短代码、随机大小写，重复很多
@@ -110,17 +111,27 @@ TEST_F(Lookups, IndexAgreesWithLinearScan)
     };
     g_khxx.clear();
     for (int i = 0; i < 300; ++i) g_khxx.append(kh(code(), code()));
-    auto scan = [](const QString& key) {
-        for (int i = 1; i <= g_khxx.count(); ++i)
-            if (g_kh_bh(i).toUpper() == key.toUpper()) return g_kh_mc(i);
+    auto scan = [](QString Kh::*key, QString Kh::*result, const QString& value) {
+        for (const Kh& k : g_khxx)
+            if ((k.*key).toUpper() == value.toUpper()) return k.*result;
         return QString();
     };
-    for (int round = 0; round < 3; ++round) {
-        for (int t = 0; t < 200; ++t) {
+    for (int round = 0; round < 200; ++round) {
+        for (int t = 0; t < 20; ++t) {
             const QString key = code();
-            ASSERT_EQ(get_khmc(key), scan(key)) << key.toStdString();
+            ASSERT_EQ(get_khmc(key), scan(&Kh::bh, &Kh::mc, key)) << key.toStdString();
+            ASSERT_EQ(get_khbh(key), scan(&Kh::mc, &Kh::bh, key)) << key.toStdString();
         }
-        g_khxx.edit(1 + rng->bounded(g_khxx.count())).bh = code();
+        for (int e = rng->bounded(4); e >= 0; --e) {
+            const int i = 1 + rng->bounded(g_khxx.count());
+            switch (rng->bounded(5)) {
+            case 0: g_khxx.edit(i).bh = code(); break;
+            case 1: g_khxx.edit(i).mc = g_khxx.at(i).mc.toLower(); break;
+            case 2: g_khxx.edit(i).dh = code(); break;
+            case 3: g_khxx.edit(i).bh = code(); g_khxx.edit(i).bh = g_khxx.at(i).mc; break;
+            default: g_khxx.append(kh(code(), code())); break;
+            }
+        }
     }
 }
 
