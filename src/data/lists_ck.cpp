@@ -3,20 +3,29 @@
 
 static const lists::TableSpec<Ck>& ckSpec()
 {
-    static const lists::TableSpec<Ck> s{QStringLiteral("仓库信息"),
-                                        {{QStringLiteral("仓库"), &Ck::mc},
-                                         {QStringLiteral("仓库编号"), &Ck::bh},
-                                         {QStringLiteral("备注"), &Ck::bz},
-                                         {QStringLiteral("零售默认仓库"), &Ck::lsmr},
-                                         {QStringLiteral("批发默认仓库"), &Ck::pfmr},
-                                         {QStringLiteral("进货默认仓库"), &Ck::jhmr},
-                                         {QStringLiteral("提货默认仓库"), &Ck::thmr}}};
+    static const lists::TableSpec<Ck> s = [] {
+        lists::TableSpec<Ck> s;
+        s.table = QStringLiteral("仓库信息");
+        s.fields = {{QStringLiteral("仓库"), &Ck::mc},
+                    {QStringLiteral("仓库编号"), &Ck::bh},
+                    {QStringLiteral("备注"), &Ck::bz},
+                    {QStringLiteral("零售默认仓库"), &Ck::lsmr},
+                    {QStringLiteral("批发默认仓库"), &Ck::pfmr},
+                    {QStringLiteral("进货默认仓库"), &Ck::jhmr},
+                    {QStringLiteral("提货默认仓库"), &Ck::thmr}};
+        return s;
+    }();
     return s;
 }
 
 static const lists::TableSpec<Hjh>& hjhSpec()
 {
-    static const lists::TableSpec<Hjh> s{QStringLiteral("货架号信息"), {{QStringLiteral("货架号"), &Hjh::hjh}}};
+    static const lists::TableSpec<Hjh> s = [] {
+        lists::TableSpec<Hjh> s;
+        s.table = QStringLiteral("货架号信息");
+        s.fields = {{QStringLiteral("货架号"), &Hjh::hjh}};
+        return s;
+    }();
     return s;
 }
 

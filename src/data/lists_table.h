@@ -5,7 +5,8 @@
 // 只留前 bound 条，报“ERR:下标越界…”，列表记为不完整。读到一半出错时留下已读的条目，也记为不完整。
 //
 // 保存（只有完整的列表才保存）：一个事务里只写这台电脑改过的条目。
-//   删除：edit 过、现在 keep 为假的条目，和 clear 掉的载入过的条目，按载入时的代码删掉那一行；
+//   删除：edit 过、现在 keep 为假的条目，和 clear 掉、没有按代码加回的载入过的条目，按载入时的
+//         代码删掉那一行（clear 之后按代码加回的条目算作改了那一行）；
 //   更新：edit 过的条目，只写与载入时不同的字段（运行合计从不写），按载入时的代码找行
 //         （同码多行时取载入的那一行）；行已被别的电脑删掉或改了代码时报错，整个保存撤销；
 //   插入：这台电脑加的、keep 为真的条目，运行合计写 0。
@@ -160,28 +161,43 @@ struct Plan {
     std::vector<Update> updates;
     std::vector<Delete> deletes;
     std::vector<int> inserts;                                       // 条目号，按列表顺序
-    std::vector<std::pair<int, int64_t>> adopted;                   // 树：重建的条目对上载入时的行
+    std::vector<std::pair<int, int64_t>> adopted;                   // 重建的条目对上载入时的行
     std::vector<std::pair<int64_t, const E*>> originals;            // 树：载入时的整棵树（按 id）
 };
 
+// clear 之后按代码加回的条目算作改了那一行（合计不会因重建列表归零）
 template <class E>
 Plan<E> keyedPlan(CachedList<E>& list, const TableSpec<E>& spec)
 {
     Plan<E> plan;
     auto& entries = ListAccess::entries(list);
     auto& track = ListAccess::track(list);
-    for (const auto& r : ListAccess::removed(list)) plan.deletes.push_back({r.rowid, r.original.*spec.key, 0});
+    const auto& removed = ListAccess::removed(list);
+    QHash<QString, QList<size_t>> cleared;
+    for (size_t r = 0; r < removed.size(); ++r) cleared[(removed[r].original.*spec.key).toUpper()].append(r);
+    std::vector<bool> reused(removed.size(), false);
     for (size_t k = 0; k < entries.size(); ++k) {
         const int i = int(k) + 1;
         const bool keep = !spec.keep || spec.keep(entries[k]);
         const auto& t = track[k];
         if (!t.rowid) {
-            if (keep) plan.inserts.push_back(i);
+            if (!keep) continue;
+            auto c = cleared.find((entries[k].*spec.key).toUpper());
+            if (c == cleared.end() || c->isEmpty()) {
+                plan.inserts.push_back(i);
+                continue;
+            }
+            const size_t r = c->takeFirst();
+            reused[r] = true;
+            plan.updates.push_back({i, removed[r].rowid, removed[r].original});
+            plan.adopted.emplace_back(i, removed[r].rowid);
         } else if (t.before) {
             if (keep) plan.updates.push_back({i, t.rowid, *t.before});
             else plan.deletes.push_back({t.rowid, (*t.before).*spec.key, i});
         }
     }
+    for (size_t r = 0; r < removed.size(); ++r)
+        if (!reused[r]) plan.deletes.push_back({removed[r].rowid, removed[r].original.*spec.key, 0});
     return plan;
 }
 

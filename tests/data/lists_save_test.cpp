@@ -151,6 +151,23 @@ TEST_F(CustomerSave, EditOfARowGoneElsewhereIsRefused)
     }
 }
 
+// 窗口清空列表再按代码加回：是更新那些行，合计不归零；没加回的删掉
+TEST_F(CustomerSave, RebuildingTheListUpdatesTheSameRows)
+{
+    std::vector<Kh> copies(g_khxx.begin(), g_khxx.end());
+    copies[1].dh = "新电话";
+    g_khxx.clear();
+    for (const Kh& k : {copies[1], copies[0]}) ASSERT_TRUE(g_khxx.append(k));
+    otherPc("UPDATE [客户信息] SET [总收款]=[总收款]+1 WHERE [客户编号]='X'");
+    ASSERT_TRUE(save_khxx());
+    EXPECT_EQ(codes(), "X,y");
+    EXPECT_EQ(field("X", "总收款").toMoney(), m("101"));
+    EXPECT_EQ(field("X", "总金额").toMoney(), m("500"));
+    EXPECT_EQ(field("y", "总收款").toMoney(), m("30"));
+    EXPECT_EQ(field("y", "客户电话").toString(), "新电话");
+    EXPECT_EQ(field("X", "客户电话").toString(), "1");
+}
+
 // 同码的两行：改的是载入的那一行
 TEST_F(CustomerSave, DuplicateCodesUpdateTheRowThatWasLoaded)
 {
