@@ -2,50 +2,45 @@
 #include "data/lists_table.h"
 #include <QComboBox>
 
-static const lists::TableSpec<Wldw>& spec();
-
-lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx, &spec);
-
-static lists::TableSpec<Wldw> makeSpec()
-{
-    lists::TableSpec<Wldw> s;
-    s.table = QStringLiteral("往来单位信息");
-    s.fields = {{QStringLiteral("往来单位"), &Wldw::mc},
-                {QStringLiteral("往来单位编号"), &Wldw::bh},
-                {QStringLiteral("往来单位联系人"), &Wldw::lxr},
-                {QStringLiteral("往来单位电话"), &Wldw::dh},
-                {QStringLiteral("往来单位手机"), &Wldw::sj},
-                {QStringLiteral("往来单位传真"), &Wldw::cz},
-                {QStringLiteral("往来单位email"), &Wldw::email},
-                {QStringLiteral("往来单位http"), &Wldw::wz},
-                {QStringLiteral("往来单位邮编"), &Wldw::yb},
-                {QStringLiteral("往来单位地址"), &Wldw::dz},
-                {QStringLiteral("往来单位税号"), &Wldw::sh},
-                {QStringLiteral("往来单位开户行1"), &Wldw::khh1},
-                {QStringLiteral("往来单位帐号1"), &Wldw::zh1},
-                {QStringLiteral("往来单位开户行2"), &Wldw::khh2},
-                {QStringLiteral("往来单位帐号2"), &Wldw::zh2},
-                {QStringLiteral("往来单位开户行3"), &Wldw::khh3},
-                {QStringLiteral("往来单位帐号3"), &Wldw::zh3},
-                {QStringLiteral("往来单位开户行4"), &Wldw::khh4},
-                {QStringLiteral("往来单位帐号4"), &Wldw::zh4},
-                {QStringLiteral("使用"), &Wldw::sy},
-                {QStringLiteral("支出"), &Wldw::zc},
-                {QStringLiteral("收入"), &Wldw::sr},
-                {QStringLiteral("类别"), &Wldw::lb},
-                {QStringLiteral("期初收入"), &Wldw::qcsr},
-                {QStringLiteral("期初支出"), &Wldw::qczc}};
-    s.orderBy = QStringLiteral("[往来单位编号]");
-    s.key = &Wldw::bh;
-    s.keep = [](const Wldw& e) { return !e.mc.isEmpty() && !e.bh.isEmpty(); };
-    return s;
-}
-
 static const lists::TableSpec<Wldw>& spec()
 {
-    static const lists::TableSpec<Wldw> s = makeSpec();
+    static const lists::TableSpec<Wldw> s = [] {
+        lists::TableSpec<Wldw> s;
+        s.table = QStringLiteral("往来单位信息");
+        s.fields = {{QStringLiteral("往来单位"), &Wldw::mc},
+                    {QStringLiteral("往来单位编号"), &Wldw::bh},
+                    {QStringLiteral("往来单位联系人"), &Wldw::lxr},
+                    {QStringLiteral("往来单位电话"), &Wldw::dh},
+                    {QStringLiteral("往来单位手机"), &Wldw::sj},
+                    {QStringLiteral("往来单位传真"), &Wldw::cz},
+                    {QStringLiteral("往来单位email"), &Wldw::email},
+                    {QStringLiteral("往来单位http"), &Wldw::wz},
+                    {QStringLiteral("往来单位邮编"), &Wldw::yb},
+                    {QStringLiteral("往来单位地址"), &Wldw::dz},
+                    {QStringLiteral("往来单位税号"), &Wldw::sh},
+                    {QStringLiteral("往来单位开户行1"), &Wldw::khh1},
+                    {QStringLiteral("往来单位帐号1"), &Wldw::zh1},
+                    {QStringLiteral("往来单位开户行2"), &Wldw::khh2},
+                    {QStringLiteral("往来单位帐号2"), &Wldw::zh2},
+                    {QStringLiteral("往来单位开户行3"), &Wldw::khh3},
+                    {QStringLiteral("往来单位帐号3"), &Wldw::zh3},
+                    {QStringLiteral("往来单位开户行4"), &Wldw::khh4},
+                    {QStringLiteral("往来单位帐号4"), &Wldw::zh4},
+                    {QStringLiteral("使用"), &Wldw::sy},
+                    {QStringLiteral("支出"), &Wldw::zc},
+                    {QStringLiteral("收入"), &Wldw::sr},
+                    {QStringLiteral("类别"), &Wldw::lb},
+                    {QStringLiteral("期初收入"), &Wldw::qcsr},
+                    {QStringLiteral("期初支出"), &Wldw::qczc}};
+        s.orderBy = QStringLiteral("[往来单位编号]");
+        s.key = &Wldw::bh;
+        s.keep = [](const Wldw& e) { return !e.mc.isEmpty() && !e.bh.isEmpty(); };
+        return s;
+    }();
     return s;
 }
+
+lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx, &spec);
 
 bool load_wldwxx() { return lists::loadTable(g_wldwxx); }
 bool save_wldwxx() { return lists::saveTable(g_wldwxx); }

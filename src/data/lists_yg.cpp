@@ -3,29 +3,24 @@
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 
-static const lists::TableSpec<Yg>& spec();
-
-lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx, &spec);
-
-static lists::TableSpec<Yg> makeSpec()
-{
-    lists::TableSpec<Yg> s;
-    s.table = QStringLiteral("员工信息");
-    s.fields = {{QStringLiteral("工号"), &Yg::gh},
-                {QStringLiteral("姓名"), &Yg::xm},
-                {QStringLiteral("密码"), &Yg::mm},
-                {QStringLiteral("权限"), &Yg::qx}};
-    s.orderBy = QStringLiteral("[姓名]");
-    s.key = &Yg::gh;
-    s.keep = [](const Yg& e) { return !e.gh.isEmpty() && !e.xm.isEmpty(); };
-    return s;
-}
-
 static const lists::TableSpec<Yg>& spec()
 {
-    static const lists::TableSpec<Yg> s = makeSpec();
+    static const lists::TableSpec<Yg> s = [] {
+        lists::TableSpec<Yg> s;
+        s.table = QStringLiteral("员工信息");
+        s.fields = {{QStringLiteral("工号"), &Yg::gh},
+                    {QStringLiteral("姓名"), &Yg::xm},
+                    {QStringLiteral("密码"), &Yg::mm},
+                    {QStringLiteral("权限"), &Yg::qx}};
+        s.orderBy = QStringLiteral("[姓名]");
+        s.key = &Yg::gh;
+        s.keep = [](const Yg& e) { return !e.gh.isEmpty() && !e.xm.isEmpty(); };
+        return s;
+    }();
     return s;
 }
+
+lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx, &spec);
 
 bool load_ygxx()
 {
