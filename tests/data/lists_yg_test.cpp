@@ -43,6 +43,20 @@ TEST_F(ListsTest, StaffNumberStoredInLowerCaseLoadsUpperCased)
     EXPECT_EQ(scalar("SELECT count(*) FROM [员工信息] WHERE [工号]='AB01' COLLATE BINARY").toLong(), 1);
 }
 
+// 改一个员工的密码：只写那一行，另一台电脑载入之后加的员工、改的权限都留着
+TEST_F(ListsTest, StaffSaveWritesOnlyTheChangedEntry)
+{
+    ASSERT_TRUE(load_ygxx());
+    otherPc(QStringLiteral("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('B02','乙','%1',':');"
+                           "UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='ADMIN'")
+                .arg(hash_staff_password("x")));
+    g_ygxx.edit(1).mm = "新密码";
+    ASSERT_TRUE(save_ygxx());
+    EXPECT_EQ(rows("员工信息"), 2);
+    EXPECT_EQ(scalar("SELECT [权限] FROM [员工信息] WHERE [工号]='ADMIN'").toString(), ":进入系统:");
+    EXPECT_TRUE(verify_staff_password("新密码", scalar("SELECT [密码] FROM [员工信息] WHERE [工号]='ADMIN'").toString()));
+}
+
 TEST_F(ListsTest, EmptyStoredPasswordEndsTheProgram)
 {
     int ended = -1;
