@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     timed("check_qtsj_cf", [&] { check_qtsj_cf(qv); });
     timed("chg_spbh (2,000 renames)", [&] { chg_spbh(qv); });
     std::printf("  goods still under an old code: %lld\n",
-                openMain().scalar(QStringLiteral("SELECT count(*) FROM [商品信息] WHERE [商品编号] LIKE 'OLD%'")).toLong());
+                static_cast<long long>(openMain().scalar(QStringLiteral("SELECT count(*) FROM [商品信息] WHERE [商品编号] LIKE 'OLD%'")).toLong()));
     timed("calc_spsl (100,000 warehouse rows)", [&] { calc_spsl(); });
     const QString jc = dir.filePath(QStringLiteral("korvi001.mdb"));
     exchange::copyTemplate(exchange::FileKind::BasicData, jc);

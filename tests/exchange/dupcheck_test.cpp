@@ -102,7 +102,7 @@ TEST_F(DupCheck, ABadFileFailsTheTestWithAMessageNamingTheFile)
         const QString text = ui.texts()[0];
         EXPECT_TRUE(text.startsWith(QStringLiteral("ERR:"))) << text.toStdString();
         EXPECT_TRUE(text.contains(file)) << text.toStdString();
-        if (c.says) EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        if (c.says) { EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString(); }
         EXPECT_EQ(ui.shown()[0].title, QStringLiteral("提示"));
     }
     EXPECT_EQ(rows(QStringLiteral("零售记录")), 1);

@@ -118,7 +118,7 @@ TEST_F(Renames, EachStepRenamesEveryTableAndClosedMonthWithChainedChanges)
             EXPECT_EQ(count(t, QStringLiteral("C"), t.partnerKind), 1);
             EXPECT_EQ(count(t, QStringLiteral("E"), t.partnerKind), 1);
             EXPECT_EQ(count(t, a, t.partnerKind), 0);
-            if (t.partnerKind) EXPECT_EQ(count(t, a, c.otherKind), 1);   // 别的类型同一编号不动
+            if (t.partnerKind) { EXPECT_EQ(count(t, a, c.otherKind), 1); }   // 别的类型同一编号不动
         }
         EXPECT_EQ(fileChanges(c.kind), 0);
         EXPECT_EQ(fileChanges("其它"), 1);
