@@ -1,0 +1,149 @@
+#include "exchange/import_run.h"
+#include "data/db.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_yhzh.h"
+#include "data/settings_htxtsz.h"
+#include "dialogs/proc_loader.h"
+#include "exchange/dupcheck.h"
+#include "exchange/renames.h"
+#include "platform/ui/prompt.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace imp {
+
+void AmountList::add(const QString& key, Money a0, Money a1, Money a2)
+{
+    const QString k = key.toUpper();
+    auto it = index_.constFind(k);
+    if (it == index_.constEnd()) {
+        it = index_.insert(k, int(entries_.size()));
+        entries_.push_back({key, {}});
+    }
+    Entry& e = entries_[*it];
+    e.a[0] += a0;
+    e.a[1] += a1;
+    e.a[2] += a2;
+}
+
+const AmountList::Entry* AmountList::find(const QString& key) const
+{
+    auto it = index_.constFind(key.toUpper());
+    return it == index_.constEnd() ? nullptr : &entries_[*it];
+}
+
+Run::Run() = default;
+Run::~Run() = default;
+
+std::optional<QDate> cutoffOf(dao::Database& main)
+{
+    const dao::Value last =
+        main.scalar(QStringLiteral("SELECT [结帐月份] FROM [结帐月份] ORDER BY [结帐月份] DESC LIMIT 1"));
+    if (main.scalar(QStringLiteral("SELECT count(*) FROM [结帐月份]")).toLong() == 0) return std::nullopt;
+    static const QRegularExpression month(QStringLiteral("^(\\d{4})年(\\d{1,2})月$"));
+    const auto m = month.match(last.toString().trimmed());
+    if (!m.hasMatch())
+        throw dao::DaoError(13, QStringLiteral("[结帐月份] 的 '%1' 不是月份。").arg(last.toString()));
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1).addMonths(1);
+}
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// 缓存的列表与设置按表里（提交或回滚之后）的样子重新载入
+void reloadCaches()
+{
+    load_yhzh();
+    load_khxx();
+    load_gysxx();
+    load_xtsz();
+}
+
+int askGoOn(const QString& path, const dao::DaoError& e)
+{
+    const QString text = QStringLiteral("  导入文件：") + shown(path)
+        + QStringLiteral(" 时有误，你要继续导入后续文件吗？") + "\r\r"
+        + (e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e));
+    return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
+}
+
+bool deleteFile(const QString& path)
+{
+    QFile f(path);
+    f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return f.remove();
+}
+
+} // namespace
+
+int import_file(const QString& path, std::span<const Section> sections)
+{
+    switch (check_qtsj_cf(path)) {
+    case QtsjImported: show_qtsj_imported(path); return 0;
+    case QtsjFailed: return 0;             // 已说明文件哪里不对；文件留着
+    case QtsjNew: break;
+    }
+    dao::CallContext lockRetries;          // 整次导入的锁重试计数
+    try {
+        chg_spbh(path);
+        chg_khbh(path);
+        chg_gysbh(path);
+        chg_ckbh(path);
+    } catch (const dao::DaoError& e) {
+        return askGoOn(path, e);
+    }
+
+    dao::Engine& eng = dao::DBEngine();
+    const int base = eng.transactionLevel();
+    bool empty = false;
+    {
+        Run run;
+        run.path = path;
+        try {
+            eng.beginTrans();
+            run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
+            run.main = openMain(true);
+            run.cutoff = cutoffOf(run.main);
+            empty = run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0;
+            if (!empty) {
+                run.proc = std::make_unique<dialogs::ProcRun>(false);
+                for (Section s : sections) s(run);
+                eng.commitTrans();
+            } else {
+                eng.rollback();
+            }
+        } catch (const dao::DaoError& e) {
+            while (eng.transactionLevel() > base) eng.rollback();
+            run.proc.reset();
+            run.file.close();
+            run.main.close();
+            reloadCaches();
+            return askGoOn(path, e);
+        } catch (...) {
+            while (eng.transactionLevel() > base) eng.rollback();
+            throw;
+        }
+    }
+    reloadCaches();
+    if (empty) {
+        ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r'
+                       + QStringLiteral("文件里没有商品信息，没有导入任何数据，文件保留。"),
+                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+        return 0;
+    }
+    if (!deleteFile(path)) {
+        ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r'
+                       + QStringLiteral("数据已导入，但文件未能删除，请手工删除此文件。"),
+                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+        return 0;
+    }
+    ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r' + QStringLiteral("数据导入成功！"), ui::vbOKOnly, kTitle);
+    return 0;
+}
+
+} // namespace imp

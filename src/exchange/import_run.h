@@ -1,0 +1,75 @@
+#pragma once
+// 导入引擎的框架：一次导入一个前台数据文件。重复测试、编号更改之后，在一个全引擎事务里
+// （文件与主库都独占打开）依次做各节，提交，删掉文件，显示“数据导入成功！”；
+// 出错时回滚（文件里清空的表也回来），问是否接着导入后续文件。
+// 两种导入（前台管库存、后台管库存）共用这个框架，各自给出节的表。
+#include "platform/dao/dao.h"
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace dialogs { class ProcRun; }
+
+namespace imp {
+
+using dao::Money;
+
+// 库存动态表的一行，导入各单据节算出来、最后一节写进主库
+struct Movement {
+    QString spbh;       // 商品编号
+    Money sl;           // 数量（最小单位，带符号）
+    QString ck;         // 仓库
+    QDateTime rq;       // 日期
+    Money je;           // 金额
+    QString yw;         // 业务
+    int djbh = 0;       // 单据编号
+    Money sjje;         // 实际金额
+};
+
+// 按名称或编号（不分大小写）累计的金额；键按第一次出现的写法保存
+class AmountList {
+public:
+    struct Entry {
+        QString key;
+        Money a[3];
+    };
+    void add(const QString& key, Money a0, Money a1 = {}, Money a2 = {});
+    const Entry* find(const QString& key) const;
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    QHash<QString, int> index_;
+};
+
+struct Run {
+    QString path;
+    dao::Database file;                 // 前台数据文件（独占）
+    dao::Database main;                 // 主库（独占）
+    std::optional<QDate> cutoff;        // 第一个未结帐月的第一天；没有结帐月时为空
+    std::vector<Movement> movements;    // 库存动态缓冲
+    AmountList banks;                   // 银行帐户名称 → 金额
+    AmountList customers;               // 客户编号 → 合计金额、去零、已收款
+    AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款
+    std::unique_ptr<dialogs::ProcRun> proc;
+
+    Run();
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+};
+
+using Section = void (*)(Run&);
+
+// 主库 [结帐月份] 最后一个月的下一个月的第一天；没有行时为空
+std::optional<QDate> cutoffOf(dao::Database& main);
+
+// 导入一个文件。返回 1：出错且用户不再导入后续文件；其余情况 0
+int import_file(const QString& path, std::span<const Section> sections);
+
+} // namespace imp
