@@ -1,0 +1,234 @@
+#include "accounting/voucher.h"
+#include "common/dateformats.h"
+#include "common/months.h"
+#include "common/numbers.h"
+#include "common/posting.h"
+#include "data/db.h"
+#include "data/lists_kjkm.h"
+#include "data/lists_wldw.h"
+#include "data/lookups.h"
+#include "platform/grid/gridtable.h"
+#include "platform/ui/prompt.h"
+#include <algorithm>
+
+using dao::Money;
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kBank = QStringLiteral("__全部银行存款合计");
+const QString kCash = QStringLiteral("__现金");
+const QString kReceivable = QStringLiteral("__应收款合计");
+const QString kPayable = QStringLiteral("__应付款合计");
+const QString kCustomer = QStringLiteral("客户");
+const QString kSupplier = QStringLiteral("供应商");
+const QString kOther = QStringLiteral("往来单位");
+
+void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, kTitle); }
+
+// 明细科目的名称 → 代码，按单位类型；不认得的单位类型无值（字段不写）
+std::optional<QString> detail_code(const JzpzLine& l)
+{
+    if (l.dwlx.isEmpty()) return get_kjkmbh(l.mxkm);
+    if (l.dwlx == kCustomer) return get_khbh(l.mxkm);
+    if (l.dwlx == kSupplier) return get_gysbh(l.mxkm);
+    if (l.dwlx == kOther) return get_wldwbh(l.mxkm);
+    return std::nullopt;
+}
+
+QString detail_name(const QString& dwlx, const QString& code)
+{
+    if (dwlx.isEmpty()) return get_kjkmmc(code);
+    if (dwlx == kCustomer) return get_khmc(code);
+    if (dwlx == kSupplier) return get_gysmc(code);
+    if (dwlx == kOther) return get_wldwmc(code);
+    return {};
+}
+
+struct Coded {
+    QString zz;                     // 总帐科目代码
+    std::optional<QString> mx;      // 明细科目代码（或单位编号）
+};
+
+// 各行的代码；有名称找不到代码的行时提示并无值
+std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
+{
+    std::vector<Coded> out(v.lines.size());
+    for (size_t r = 0; r < v.lines.size(); ++r) {
+        const JzpzLine& l = v.lines[r];
+        if (!l.isLine()) continue;
+        out[r] = {get_kjkmbh(l.zzkm), detail_code(l)};
+        const bool zzMissing = out[r].zz.isEmpty();
+        const bool mxMissing = out[r].mx && out[r].mx->isEmpty() && !l.mxkm.isEmpty();
+        if (zzMissing || mxMissing) {
+            tell(QStringLiteral("增加失败") + '\r' +
+                 QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(r + 1).arg(zzMissing ? l.zzkm : l.mxkm));
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层，整个保存随之回滚
+struct CalleeFailed {};
+
+// 监视嵌套在本层里的回滚：set_kjkm_sy 不告诉调用方结果，它的保存失败时会回滚更深的一层
+class NestedRollbacks {
+public:
+    NestedRollbacks()
+        : level_(dao::DBEngine().transactionLevel()),
+          id_(dao::DBEngine().addRollbackListener([this](int level) { seen_ |= level > level_; }))
+    {
+    }
+    ~NestedRollbacks() { dao::DBEngine().removeRollbackListener(id_); }
+    void check() const
+    {
+        if (seen_) throw CalleeFailed{};
+    }
+
+private:
+    int level_;
+    int id_;
+    bool seen_ = false;
+};
+
+void mark_used(const QString& code, const NestedRollbacks& watch)
+{
+    const int i = g_kjkm.find(&Lb::bh, code);
+    if (!i || g_kjkm_sy(i) != 0) return;       // 没有这个科目，或已在用
+    set_kjkm_sy(code);
+    watch.check();
+}
+
+void posted(bool ok)
+{
+    if (!ok) throw CalleeFailed{};
+}
+
+// 一行的收付款（银行、现金、应收、应付）
+void post_line(const JzpzLine& l, const Coded& c, const QDateTime& rq, const QString& djh, const QString& jsr)
+{
+    const QString bz = QStringLiteral("记帐凭证：") + l.zy;
+    const QString jzpz = QStringLiteral("记帐凭证");
+    auto account = [&](const QString& yhzh) {
+        if (!l.jf.isZero()) posted(add_skd({}, {}, jzpz, l.jf, bz, rq, yhzh, true, djh, jsr));
+        if (!l.df.isZero()) posted(add_fkd({}, {}, jzpz, l.df, bz, rq, yhzh, true, djh, jsr));
+    };
+    if (c.zz.compare(kBank, Qt::CaseInsensitive) == 0) account(l.mxkm);
+    if (c.mx && c.mx->compare(kCash, Qt::CaseInsensitive) == 0) account(QStringLiteral("现金"));
+    const QString dwbh = c.mx.value_or(QString());
+    if (c.zz.compare(kPayable, Qt::CaseInsensitive) == 0 && (l.dwlx == kSupplier || l.dwlx == kOther))
+        posted(add_fkd(dwbh, l.dwlx, QStringLiteral("应付款"), l.jf - l.df, bz, rq, {}, false, djh, jsr));
+    if (c.zz.compare(kReceivable, Qt::CaseInsensitive) == 0 && (l.dwlx == kCustomer || l.dwlx == kOther))
+        posted(add_skd(dwbh, l.dwlx, QStringLiteral("应收款"), l.df - l.jf, bz, rq, {}, false, djh, jsr));
+}
+
+} // namespace
+
+Money amount_of(const QString& text) { return Money::fromDouble(platform::leadingNumber(text)); }
+
+bool check_jzpz(const Jzpz& v)
+{
+    const QDate rq = parse_date_text(v.rq);
+    if (!rq.isValid()) {
+        tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("日期有误，请查对！"));
+        return false;
+    }
+    if (std::none_of(v.lines.begin(), v.lines.end(), [](const JzpzLine& l) { return l.isLine(); })) {
+        tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("无记录，请查对！"));
+        return false;
+    }
+    if (v.jfhj != v.dfhj) {
+        tell(QStringLiteral("借方与贷方合计金额未能等同，请查对！"));
+        return false;
+    }
+    QString month;
+    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); })) return false;
+    if (!month.isEmpty() && rq < parse_date_text(month + QStringLiteral("01日"))) {
+        tell(QStringLiteral("单据日期必须在结帐月份之后，请查对！"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> save_jzpz(const Jzpz& v)
+{
+    const auto coded = code_lines(v);
+    if (!coded) return std::nullopt;
+    const QDateTime rq(parse_date_text(v.rq), QTime(0, 0));
+    const QString bz = v.bz + v.hc;
+    const qint64 hcOf = v.hcOf.trimmed().toLongLong();
+    int n = 0;
+    try {
+        const bool ok = dao::guarded(dao::Writes, [&] {
+            NestedRollbacks watch;
+            dao::Database db = openMain();
+            n = take_djbh(db, QStringLiteral("新记帐凭证单编号"));
+            const QString djh = djbh_text(n);
+            if (hcOf != 0)
+                db.execute(QStringLiteral("UPDATE [记帐凭证] SET [备注]=? WHERE [系统单据号]=?"), {kHcMark, hcOf});
+            const QString insert = QStringLiteral(
+                "INSERT INTO [记帐凭证] ([日期],[工号],[经办人],[单据号],[系统单据号],[备注],[借方合计金额],[贷方合计金额],"
+                "[摘要],[总帐科目],[明细科目],[借方],[贷方],[单位类型]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            for (size_t r = 0; r < v.lines.size(); ++r) {
+                const JzpzLine& l = v.lines[r];
+                if (!l.isLine()) continue;
+                const Coded& c = (*coded)[r];
+                mark_used(c.zz, watch);
+                if (l.dwlx.isEmpty() && c.mx) mark_used(*c.mx, watch);
+                post_line(l, c, rq, djh, v.jbr);
+                db.execute(insert, {rq, v.gh, v.jbr, v.djh, n, bz, v.jfhj, v.dfhj, l.zy, c.zz,
+                                    c.mx ? dao::Value(*c.mx) : dao::Value(), l.jf, l.df, l.dwlx});
+            }
+        });
+        if (!ok) return std::nullopt;
+    } catch (const CalleeFailed&) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<int> next_jzpz_number()
+{
+    int n = 0;
+    if (!dao::guarded(dao::Reads, [&] {
+            const dao::Value v = openMain().scalar(QStringLiteral("SELECT [新记帐凭证单编号] FROM [后台编号表] LIMIT 1"));
+            n = int(v.toLong());
+        }))
+        return std::nullopt;
+    return n;
+}
+
+std::optional<Jzpz> load_jzpz(int stdjh, JzpzLoad how)
+{
+    std::optional<Jzpz> out;
+    dao::guarded(dao::Reads, [&] {
+        dao::Recordset rs = openMain().openRecordset(
+            QStringLiteral("SELECT * FROM [记帐凭证] WHERE [系统单据号]=? ORDER BY [id]"), dao::dbOpenSnapshot, {stdjh});
+        if (rs.eof()) return;
+        Jzpz v;
+        const QString bz = rs["备注"].toString();
+        v.jbr = rs["经办人"].toString();
+        v.rq = long_date_text(rs["日期"].toDate());
+        v.bz = QString(bz).remove(kHcMark);
+        v.hc = how == JzpzLoad::Reverse || (how == JzpzLoad::View && bz.contains(kHcMark)) ? kHcMark : QString();
+        v.jfhj = rs["借方合计金额"].toMoney();
+        v.dfhj = rs["贷方合计金额"].toMoney();
+        v.djh = rs["单据号"].toString();
+        if (how == JzpzLoad::View) v.stdjbh = djbh_text(rs["系统单据号"].toLong());
+        v.gh = rs["工号"].toString();
+        for (; !rs.eof(); rs.moveNext()) {
+            JzpzLine l;
+            l.zy = rs["摘要"].toString();
+            l.zzkm = get_kjkmmc(rs["总帐科目"].toString());
+            l.dwlx = rs["单位类型"].toString();
+            l.mxkm = detail_name(l.dwlx, rs["明细科目"].toString());
+            l.jf = rs["借方"].toMoney();
+            l.df = rs["贷方"].toMoney();
+            if (how == JzpzLoad::Reverse) std::swap(l.jf, l.df);
+            v.lines.push_back(l);
+        }
+        out = std::move(v);
+    });
+    return out;
+}
