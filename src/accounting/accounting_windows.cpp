@@ -1,0 +1,10 @@
+#include "accounting/accounting_windows.h"
+#include "accounting/frmjzpz.h"
+#include "accounting/frmkjkmlb.h"
+#include "platform/window/registry.h"
+
+void register_accounting_windows()
+{
+    platform::registerWindow<frmkjkmlb>(QStringLiteral("frmkjkmlb"), platform::Instancing::Single);
+    platform::registerWindow<frmjzpz>(QStringLiteral("frmjzpz"), platform::Instancing::New);
+}

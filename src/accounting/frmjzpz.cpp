@@ -1,0 +1,415 @@
+#include "accounting/frmjzpz.h"
+#include "accounting/frmkjkmlb.h"
+#include "common/combo.h"
+#include "common/dateformats.h"
+#include "common/gridkeys.h"
+#include "common/numbers.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_wldw.h"
+#include "data/lists_yg.h"
+#include "data/lookups.h"
+#include "data/settings_htxtsz.h"
+#include "dialogs/frmdate.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/keys.h"
+#include "platform/window/tag.h"
+#include "print/frmprn.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using dao::Money;
+using platform::addControl;
+
+namespace {
+
+enum Col { cZy, cZz, cMx, cJf, cDf, cDwlx };
+const QString kTitle = QStringLiteral("提示");
+
+QString partner_name(const QString& dwlx, const QString& code, const QString& keep)
+{
+    if (dwlx.isEmpty()) return code;
+    if (dwlx == QStringLiteral("供应商")) return get_gysmc(code);
+    if (dwlx == QStringLiteral("客户")) return get_khmc(code);
+    if (dwlx == QStringLiteral("往来单位")) return get_wldwmc(code);
+    return keep;
+}
+
+} // namespace
+
+QPoint jzpz_next_cell(int row, int col, int keyCode, int lastRow)
+{
+    QPoint to(col, row);
+    if (keyCode == platform::vbKeyReturn || keyCode == platform::vbKeyDown) {
+        if (col < cDf) to = {col + 1, row};
+        else to = {cZy, row < lastRow ? row + 1 : row};
+    } else if (keyCode == platform::vbKeyUp) {
+        if (col > cZy) to = {col - 1, row};
+        else to = {cDf, row > 1 ? row - 1 : row};
+    }
+    if (to.x() == cMx) to.setX(cJf);
+    return to;
+}
+
+frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), parent)
+{
+    setWindowTitle(QStringLiteral("记帐凭证"));
+    resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
+
+    auto button = [this](const char* name, const QString& text, int left, int width) {
+        auto* b = addControl<QPushButton>(this, name, left, 120, width, 375);
+        b->setText(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdok = button("cmdok", QStringLiteral("&Y确 认"), 120, 1200);
+    cmdprn = button("cmdprn", QStringLiteral("&P打印、导出为文件"), 1380, 2000);
+    cmdcancel = button("cmdcancel", QStringLiteral("&C关 闭"), 3440, 1200);
+    lbmain = addControl<QLabel>(this, "lbmain", 5000, 90, 2400, 450);
+    lbmain->setText(QStringLiteral("记帐凭证"));
+    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
+    lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
+    txtdqgh->setParent(this);
+    platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
+    txtdqgh->show();
+
+    auto caption = [this](const QString& text, int left, int top) {
+        auto* l = new QLabel(text, this);
+        platform::placeAt(l, left, top + 40, 1300, 300);
+    };
+    auto box = [this](const char* name, int left, int top, int width) {
+        return addControl<QLineEdit>(this, name, left, top, width, 330);
+    };
+    caption(QStringLiteral("单据号："), 120, 600);
+    txtdjh = box("txtdjh", 1200, 600, 2400);
+    caption(QStringLiteral("经办人："), 3800, 600);
+    cmbjbr = addControl<QComboBox>(this, "cmbjbr", 4700, 600, 2000, 330);
+    cmbjbr->setEditable(true);
+    bind_cmb_auto(cmbjbr);
+    caption(QStringLiteral("系统单据号："), 7000, 600);
+    txtstdjbh = box("txtstdjbh", 8500, 600, 2400);
+    caption(QStringLiteral("日  期："), 120, 1000);
+    txtsj1 = box("txtsj1", 1200, 1000, 2100);
+    imgsj1 = addControl<QToolButton>(this, "imgsj1", 3300, 1000, 300, 330);
+    imgsj1->setText(QStringLiteral("…"));
+    caption(QStringLiteral("借方合计金额："), 7000, 1000);
+    txtjfhjje = box("txtjfhjje", 8500, 1000, 2400);
+    caption(QStringLiteral("备注说明："), 120, 1400);
+    txtbz = box("txtbz", 1200, 1400, 5500);
+    caption(QStringLiteral("贷方合计金额："), 7000, 1400);
+    txtdfhjje = box("txtdfhjje", 8500, 1400, 2400);
+    for (QLineEdit* b : {txtstdjbh, txtjfhjje, txtdfhjje}) {
+        b->setReadOnly(true);
+        b->setStyleSheet(QStringLiteral("background:#ffffe0"));
+    }
+    txtjfhjje->setAlignment(Qt::AlignRight);
+    txtdfhjje->setAlignment(Qt::AlignRight);
+
+    msf = addControl<platform::FlexGrid>(this, "msf", 120, 1850, 11000, 5700);
+    tt = addControl<QLineEdit>(this, "tt", 0, 0, 1000, 300);
+    tt->setFrame(false);
+    tt->setStyleSheet(QStringLiteral("background:#c0c0c0;color:blue"));
+    tt->hide();
+    tt->installEventFilter(this);
+    for (const char* name : {"l1", "l2", "l3"}) {
+        auto* l = addControl<QLabel>(this, name, 0, 0, 10, 10);
+        l->hide();
+        (name[1] == '1' ? l1 : name[1] == '2' ? l2 : l3) = l;
+    }
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdcancel, &QPushButton::clicked, this, [this] { cmdcancel_Click(); });
+    connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
+    connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_KeyDown(0); });
+    connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
+    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
+        if (!tt->isHidden()) tt_KeyDown(0);
+    });
+
+    jzpz_init();
+    msf_init();
+}
+
+QString frmjzpz::money_text(Money v) const { return platform::formatNumber(v, g_dj_xsd); }
+
+void frmjzpz::jzpz_init()
+{
+    for (QLabel* l : {l1, l2, l3, lbhc}) l->clear();
+    cmbjbr->clear();
+    for (int i = 1; i <= g_ygxx.count(); ++i) cmbjbr->addItem(g_yg_xm(i));
+    cmbjbr->setCurrentIndex(-1);
+    cmbjbr->setEditText(QString());
+    txtdjh->clear();
+    txtbz->clear();
+    txtsj1->setText(long_date_text(QDate::currentDate()));
+    txtjfhjje->clear();
+    txtdfhjje->clear();
+    platform::setTag(lbhc, QString());
+    const auto n = next_jzpz_number();
+    txtstdjbh->setText(n ? djbh_text(*n) : QString());
+}
+
+void frmjzpz::msf_init()
+{
+    msf->clear();
+    msf->setRows(50);
+    msf->setCols(6);
+    msf->setFixedRows(1);
+    msf->setFixedCols(0);
+    const QStringList titles{"摘要", "总帐科目", "明细科目", "借方", "贷方", "单位类型"};
+    const int widths[] = {2500, 2500, 2500, 1500, 1500, 0};
+    for (int c = 0; c < 6; ++c) {
+        msf->setTextMatrix(0, c, titles[c]);
+        msf->setColWidth(c, widths[c]);
+        msf->setColAlignment(c, c == cJf || c == cDf ? 6 : 0);     // 右上、左上
+    }
+    msf->setRow(1);
+    msf->setCol(0);
+}
+
+void frmjzpz::lock_all()
+{
+    cmbjbr->setEnabled(false);
+    for (QLineEdit* b : {txtsj1, txtbz, txtdjh}) b->setReadOnly(true);
+    cmdok->setEnabled(false);
+}
+
+void frmjzpz::msf_KeyDown(int keyCode)
+{
+    using namespace platform;
+    if (msf->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
+        (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdok->isEnabled())
+        return;
+    if (msf->col() > cDf) {
+        tt->clear();
+        tt->hide();
+        return;
+    }
+    const QRect cell = msf->cellRect();
+    tt->setGeometry(msf->x() + cell.x(), msf->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
+    editRow_ = msf->row();
+    editCol_ = msf->col();
+    tt->show();
+    tt->raise();
+    if (keyCode != 0 && keyCode != vbKeyReturn) {
+        tt->setText(conv_key_char(keyCode));
+        tt->setCursorPosition(tt->text().size());
+    } else {
+        tt->setText(msf->text());
+        tt->selectAll();
+    }
+    tt->setFocus();
+}
+
+void frmjzpz::remove_amounts(int row)
+{
+    txtjfhjje->setText(money_text(amount_of(txtjfhjje->text()) - amount_of(msf->textMatrix(row, cJf))));
+    txtdfhjje->setText(money_text(amount_of(txtdfhjje->text()) - amount_of(msf->textMatrix(row, cDf))));
+    msf->setTextMatrix(row, cJf, QString());
+    msf->setTextMatrix(row, cDf, QString());
+}
+
+void frmjzpz::commit_amount(int col, QLineEdit* total)
+{
+    if (msf->textMatrix(editRow_, cZz).isEmpty()) tt->setText(QStringLiteral("0"));
+    const Money old = amount_of(msf->textMatrix(editRow_, col));
+    const Money now = amount_of(tt->text());
+    total->setText(money_text(amount_of(total->text()) - old + now));
+    const QString shown = money_text(now);
+    msf->setTextMatrix(editRow_, col, shown == QStringLiteral("0.00") ? QString() : shown);
+}
+
+void frmjzpz::tt_KeyDown(int keyCode)
+{
+    using namespace platform;
+    if (keyCode != vbKeyReturn && keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != 0) return;
+    if (tt->isHidden()) return;
+    const int startRow = msf->row(), startCol = msf->col();
+    msf->setRow(editRow_);
+    msf->setCol(editCol_);
+    switch (editCol_) {
+    case cZy:
+        msf->setTextMatrix(editRow_, cZy, tt->text());
+        break;
+    case cJf:
+        commit_amount(cJf, txtjfhjje);
+        break;
+    case cDf:
+        commit_amount(cDf, txtdfhjje);
+        break;
+    default:        // 总帐科目、明细科目：只能从科目窗口选
+        if (keyCode == vbKeyReturn) {
+            select_kjkm();
+            if (l1->text().isEmpty()) remove_amounts(editRow_);
+        } else if (tt->text().isEmpty()) {
+            msf->setTextMatrix(editRow_, cZz, QString());
+            msf->setTextMatrix(editRow_, cMx, QString());
+            remove_amounts(editRow_);
+        }
+    }
+    const QPoint to = jzpz_next_cell(startRow, startCol, keyCode, msf->rows() - 1);
+    tt->hide();
+    msf->setRow(to.y());
+    msf->setCol(to.x());
+    msf->setFocus();
+}
+
+void frmjzpz::select_kjkm()
+{
+    auto* picker = new frmkjkmlb;
+    picker->setAttribute(Qt::WA_DeleteOnClose, false);
+    picker->GET_FRM(this);
+    picker->lbfrom->setText(QStringLiteral("记帐凭证"));
+    platform::setTag(msf, QString());
+    for (QLabel* l : {l1, l2, l3}) l->clear();
+    picker->txtdqgh->setText(txtdqgh->text());
+    ui::showModal(picker);
+    delete picker;
+
+    tt->setText(l1->text());
+    msf->setRow(editRow_);
+    msf->setTextMatrix(editRow_, cZz, l1->text());
+    msf->setTextMatrix(editRow_, cDwlx, l3->text());
+    msf->setTextMatrix(editRow_, cMx, partner_name(l3->text(), l2->text(), msf->textMatrix(editRow_, cMx)));
+    msf->setFocus();
+}
+
+Jzpz frmjzpz::voucher() const
+{
+    Jzpz v;
+    v.rq = txtsj1->text();
+    v.gh = txtdqgh->text();
+    v.jbr = cmbjbr->currentText();
+    v.djh = txtdjh->text();
+    v.stdjbh = txtstdjbh->text();
+    v.bz = txtbz->text();
+    v.hc = lbhc->text();
+    v.hcOf = platform::tagOf(lbhc);
+    v.jfhj = amount_of(txtjfhjje->text());
+    v.dfhj = amount_of(txtdfhjje->text());
+    for (int r = 1; r < msf->rows(); ++r)
+        v.lines.push_back({msf->textMatrix(r, cZy), msf->textMatrix(r, cZz), msf->textMatrix(r, cMx),
+                           amount_of(msf->textMatrix(r, cJf)), amount_of(msf->textMatrix(r, cDf)),
+                           msf->textMatrix(r, cDwlx)});
+    return v;
+}
+
+void frmjzpz::cmdok_Click()
+{
+    QCoreApplication::processEvents();
+    if (!tt->isHidden()) tt_KeyDown(0);
+    if (!cmdok->isEnabled() || msf->rows() <= 1) return;
+    if (ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return;
+    const Jzpz v = voucher();
+    if (!check_jzpz(v)) return;
+    if (!save_jzpz(v)) return;
+    ui::msgbox(QStringLiteral("记帐凭证增加成功！"), ui::vbOKOnly, kTitle);
+    jzpz_init();
+    msf_init();
+}
+
+void frmjzpz::cmdcancel_Click()
+{
+    QCoreApplication::processEvents();
+    if (!tt->isHidden()) tt_KeyDown(0);
+    if (cmdok->isEnabled() && (amount_of(txtjfhjje->text()) > Money() || amount_of(txtdfhjje->text()) > Money()) &&
+        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
+        return;
+    close();
+}
+
+void frmjzpz::cmdprn_Click()
+{
+    QCoreApplication::processEvents();
+    frmprn f;
+    QList<int> cols;
+    const QString gap(5, ' ');
+    f.get_data(msf, cols, QStringLiteral("记帐凭证(系统单据号：") + txtstdjbh->text() + ')',
+               QStringLiteral("日期：") + txtsj1->text() + gap + QStringLiteral("经办人：") + cmbjbr->currentText() + gap +
+                   QStringLiteral("单据号：") + txtdjh->text() + gap,
+               QStringLiteral("备注：") + txtbz->text());
+    ui::showModal(&f);
+}
+
+void frmjzpz::imgsj1_Click()
+{
+    if (!cmdok->isEnabled()) return;
+    frmdate::popup(imgsj1, txtsj1);
+}
+
+void frmjzpz::show_voucher(const Jzpz& v, JzpzLoad how)
+{
+    cmbjbr->setEditText(v.jbr);
+    txtsj1->setText(v.rq);
+    txtbz->setText(v.bz);
+    lbhc->setText(v.hc);
+    txtjfhjje->setText(money_text(v.jfhj));
+    txtdfhjje->setText(money_text(v.dfhj));
+    txtdjh->setText(v.djh);
+    if (how == JzpzLoad::View) txtstdjbh->setText(v.stdjbh);
+    msf->setRows(int(v.lines.size()) + 1 + (how == JzpzLoad::Copy ? 50 : 0));
+    for (int r = 1; r < msf->rows(); ++r)
+        for (int c = 0; c < 6; ++c) msf->setTextMatrix(r, c, QString());
+    int r = 1;
+    for (const JzpzLine& l : v.lines) {
+        const QStringList cells{l.zy, l.zzkm, l.mxkm, money_text(l.jf), money_text(l.df), l.dwlx};
+        for (int c = 0; c < 6; ++c) msf->setTextMatrix(r, c, cells[c]);
+        ++r;
+    }
+}
+
+void frmjzpz::msf_load(int stdjh)
+{
+    if (auto v = load_jzpz(stdjh, JzpzLoad::View)) show_voucher(*v, JzpzLoad::View);
+}
+
+void frmjzpz::copy_load(int stdjh)
+{
+    if (auto v = load_jzpz(stdjh, JzpzLoad::Copy)) show_voucher(*v, JzpzLoad::Copy);
+}
+
+void frmjzpz::hc_load(int stdjh)
+{
+    if (auto v = load_jzpz(stdjh, JzpzLoad::Reverse)) show_voucher(*v, JzpzLoad::Reverse);
+}
+
+bool frmjzpz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tt) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
+            if (key == platform::vbKeyReturn || key == platform::vbKeyUp || key == platform::vbKeyDown) {
+                tt_KeyDown(key);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            tt_KeyDown(platform::vbKeyReturn);
+            return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            QTimer::singleShot(0, this, [this] {
+                if (!tt->isHidden() && focusWidget() != tt) tt_KeyDown(0);
+            });
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmjzpz::resizeEvent(QResizeEvent* e)
+{
+    ChildWindow::resizeEvent(e);
+    const int left = msf->x();
+    msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
+                std::abs(height() - msf->y() - platform::twipsToPixels(500)));
+}

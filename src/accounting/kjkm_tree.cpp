@@ -1,0 +1,151 @@
+#include "accounting/kjkm_tree.h"
+#include "data/lists_kjkm.h"
+#include "data/lists_yhzh.h"
+#include "platform/dao/convention.h"
+#include "platform/window/tree.h"
+#include <QHash>
+#include <QSet>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kBankTotal = QStringLiteral("__全部银行存款合计");
+
+bool inUse(const QTreeWidgetItem* n) { return !platform::nodeKey(n).startsWith('_'); }
+
+QTreeWidgetItem* newNode(const QString& key, const QString& text)
+{
+    auto* n = new QTreeWidgetItem(QStringList{text});
+    platform::setNodeKey(n, key);
+    return n;
+}
+
+struct Shape {
+    QString name, parent;
+};
+
+QHash<QString, Shape> parseShape(const QStringList& lines)
+{
+    QHash<QString, Shape> out;
+    for (const QString& l : lines) {
+        const QStringList f = l.split('\t');
+        if (f.size() == 3) out.insert(f[0].toUpper(), {f[1], f[2]});
+    }
+    return out;
+}
+
+QHash<QString, QTreeWidgetItem*> byCode(const QTreeWidget* tv)
+{
+    QHash<QString, QTreeWidgetItem*> out;
+    for (QTreeWidgetItem* n : platform::preorder(tv)) out.insert(platform::nodeCode(n).toUpper(), n);
+    return out;
+}
+
+// 节点 n 放到 into（合并树）里：紧跟在它原来的前一个兄弟之后，没有时作上级的第一个孩子
+void placeLike(const QTreeWidgetItem* n, QTreeWidget* into, QHash<QString, QTreeWidgetItem*>& nodes)
+{
+    auto* copy = newNode('_' + platform::nodeCode(n), n->text(0));
+    const QTreeWidgetItem* parent = n->parent();
+    const int at = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(n)) : n->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(n));
+    const QTreeWidgetItem* prev = at > 0 ? (parent ? parent->child(at - 1) : n->treeWidget()->topLevelItem(at - 1)) : nullptr;
+    QTreeWidgetItem* prevCopy = prev ? nodes.value(platform::nodeCode(prev).toUpper()) : nullptr;
+    QTreeWidgetItem* parentCopy = parent ? nodes.value(platform::nodeCode(parent).toUpper()) : nullptr;
+    if (parent && !parentCopy) {    // 上级已被别处删掉：不加
+        delete copy;
+        return;
+    }
+    if (prevCopy && prevCopy->parent() == parentCopy) {
+        if (parentCopy) parentCopy->insertChild(parentCopy->indexOfChild(prevCopy) + 1, copy);
+        else into->insertTopLevelItem(into->indexOfTopLevelItem(prevCopy) + 1, copy);
+    } else if (parentCopy) {
+        parentCopy->insertChild(0, copy);
+    } else {
+        into->insertTopLevelItem(0, copy);
+    }
+    nodes.insert(platform::nodeCode(copy).toUpper(), copy);
+}
+
+} // namespace
+
+std::vector<Lb> kjkm_entries(const QTreeWidget* tv)
+{
+    std::vector<Lb> out;
+    for (QTreeWidgetItem* n : platform::preorder(tv))
+        out.push_back({n->text(0), platform::nodeCode(n), inUse(n) ? 1 : 0, platform::nodeLevel(n)});
+    return out;
+}
+
+QStringList kjkm_shape(const QTreeWidget* tv)
+{
+    QStringList out;
+    for (QTreeWidgetItem* n : platform::preorder(tv))
+        out << platform::nodeCode(n) + '\t' + n->text(0) + '\t' + (n->parent() ? platform::nodeCode(n->parent()) : QString());
+    return out;
+}
+
+void rebuild_bank_nodes(QTreeWidget* tv)
+{
+    QTreeWidgetItem* bank = platform::findCodeNode(tv, kBankTotal);
+    if (!bank) return;
+    QSet<QString> used;         // 在用的银行帐户保持在用
+    for (QTreeWidgetItem* c : bank->takeChildren()) {
+        if (inUse(c)) used.insert(platform::nodeCode(c).toUpper());
+        delete c;
+    }
+    QSet<QString> added;
+    for (int i = 1; i <= g_yhzh.count(); ++i) {
+        const QString& name = g_yhzh_mc(i);
+        const QString code = QStringLiteral("__") + name;
+        if (name == QStringLiteral("现金") || added.contains(code.toUpper())) continue;
+        added.insert(code.toUpper());
+        bank->addChild(newNode((used.contains(code.toUpper()) ? '=' : '_') + code, name));
+    }
+}
+
+bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
+{
+    struct Failed {};
+    try {
+        const bool ok = dao::guarded(dao::Writes, [&] {
+            if (!load_kjkm()) throw Failed{};
+            QTreeWidget merged;
+            fill_kjkm_tv(&merged);
+            QHash<QString, QTreeWidgetItem*> nodes = byCode(&merged);
+            const QHash<QString, Shape> before = parseShape(base);
+            const QHash<QString, QTreeWidgetItem*> mine = byCode(tv);
+
+            // 本窗口删掉的：表里仍不在用时才删（连同下级）
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                if (mine.contains(it.key())) continue;
+                QTreeWidgetItem* n = nodes.value(it.key());
+                if (!n || inUse(n)) continue;
+                QList<QTreeWidgetItem*> gone{n};
+                for (int i = 0; i < gone.size(); ++i)
+                    for (int c = 0; c < gone[i]->childCount(); ++c) gone << gone[i]->child(c);
+                for (QTreeWidgetItem* g : gone) nodes.remove(platform::nodeCode(g).toUpper());
+                delete n;
+            }
+            // 本窗口改名的与新加的
+            for (QTreeWidgetItem* n : platform::preorder(tv)) {
+                const QString code = platform::nodeCode(n).toUpper();
+                if (before.contains(code)) {
+                    QTreeWidgetItem* m = nodes.value(code);
+                    if (m && before.value(code).name != n->text(0)) m->setText(0, n->text(0));
+                } else if (!nodes.contains(code)) {
+                    placeLike(n, &merged, nodes);
+                }
+            }
+            rebuild_bank_nodes(&merged);
+
+            g_kjkm.clear();
+            for (Lb& e : kjkm_entries(&merged))
+                if (!g_kjkm.append(std::move(e))) throw Failed{};
+            if (!save_kjkm()) throw Failed{};
+        });
+        if (!ok) return false;
+    } catch (const Failed&) {
+        return false;
+    }
+    fill_kjkm_tv(tv);
+    return true;
+}
