@@ -1,10 +1,12 @@
 #include "accounting/accounting_windows.h"
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
+#include "accounting/frmqc_zcfz.h"
 #include "platform/window/registry.h"
 
 void register_accounting_windows()
 {
     platform::registerWindow<frmkjkmlb>(QStringLiteral("frmkjkmlb"), platform::Instancing::Single);
     platform::registerWindow<frmjzpz>(QStringLiteral("frmjzpz"), platform::Instancing::New);
+    platform::registerWindow<frmqc_zcfz>(QStringLiteral("frmqc_zcfz"), platform::Instancing::Single);
 }

@@ -1,4 +1,5 @@
 #include "accounting/frmkjkmlb.h"
+#include "accounting/activation.h"
 #include "accounting/kjkm_tree.h"
 #include "data/lists_kjkm.h"
 #include "data/lookups.h"
@@ -12,8 +13,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -94,6 +93,8 @@ frmkjkmlb::frmkjkmlb(QWidget* parent) : ChildWindow(QStringLiteral("frmkjkmlb"),
     connect(tv, &QTreeWidget::itemDoubleClicked, this, [this] { tv_pick(); });
     connect(tv, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { mnulb->popup(tv->viewport()->mapToGlobal(p)); });
+
+    on_activation(this, [this] { activate(); });
 
     // 载入
     fill_kjkm_tv(tv);
@@ -212,12 +213,6 @@ void frmkjkmlb::tv_pick()
     }
 }
 
-void frmkjkmlb::changeEvent(QEvent* e)
-{
-    ChildWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) activate();
-}
-
 bool frmkjkmlb::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tv && event->type() == QEvent::KeyPress) {
@@ -235,19 +230,6 @@ bool frmkjkmlb::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ChildWindow::eventFilter(watched, event);
-}
-
-void frmkjkmlb::showEvent(QShowEvent* e)
-{
-    ChildWindow::showEvent(e);
-    // 在主窗口的 MDI 区里：子窗口成为活动窗口时
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea() && !mdiWatched_) {
-        mdiWatched_ = true;
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
-            if (w == sub) activate();
-        });
-    }
 }
 
 void frmkjkmlb::keyPressEvent(QKeyEvent* e)

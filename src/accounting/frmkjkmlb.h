@@ -42,8 +42,6 @@ public:
     bool edited() const { return edited_; }
 
 protected:
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -55,6 +53,5 @@ private:
 
     QPointer<QWidget> caller_;
     bool edited_ = false;
-    bool mdiWatched_ = false;
     QStringList base_;          // 上次载入或保存时树的样子（kjkm_tree.h 的合并用）
 };

@@ -1,0 +1,199 @@
+#include "accounting/frmqc_zcfz.h"
+#include "accounting/activation.h"
+#include "accounting/qc_zcfz.h"
+#include "accounting/voucher.h"
+#include "common/gridkeys.h"
+#include "common/months.h"
+#include "data/settings_htxtsz.h"
+#include "platform/dao/convention.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/keys.h"
+#include "print/frmprn.h"
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+enum Col { cHh, cMc, cBh, cJe, cCc };
+const QString kTitle = QStringLiteral("提示");
+}
+
+frmqc_zcfz::frmqc_zcfz(QWidget* parent) : ChildWindow(QStringLiteral("frmqc_zcfz"), parent)
+{
+    setWindowTitle(QStringLiteral("期初-资产负债权益"));
+    resize(platform::twipsToPixels(9600), platform::twipsToPixels(8000));
+    lbmain = platform::addControl<QLabel>(this, "lbmain", 120, 90, 4000, 450);
+    lbmain->setText(QStringLiteral("期初-资产负债权益"));
+    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    platform::placeAt(txtdqgh, 6000, 90, 3000, 450);
+    txtdqgh->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    txtdqgh->show();
+    auto button = [this](const char* name, const QString& text, int left, int width) {
+        auto* b = platform::addControl<QPushButton>(this, name, left, 600, width, 375);
+        b->setText(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdchg = button("cmdchg", QStringLiteral("确 认"), 120, 1200);
+    cmdprn = button("cmdprn", QStringLiteral("打印、导出为文件"), 1380, 2000);
+    cmdclose = button("cmdclose", QStringLiteral("&C关 闭"), 3440, 1200);
+    msf = platform::addControl<platform::FlexGrid>(this, "msf", 120, 1035, 9200, 6400);
+    t1 = platform::addControl<QLineEdit>(this, "t1", 0, 0, 1000, 300);
+    t1->setFrame(false);
+    t1->setStyleSheet(QStringLiteral("background:#e0e0e0;color:blue"));
+    t1->hide();
+    t1->installEventFilter(this);
+
+    connect(cmdchg, &QPushButton::clicked, this, [this] { cmdchg_Click(); });
+    connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
+    connect(cmdclose, &QPushButton::clicked, this, [this] { close(); });
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_KeyDown(0); });
+    connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
+    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
+        if (!t1->isHidden()) t1_KeyDown(0);
+    });
+    on_activation(this, [this] { closingTest(); });
+    kjkmlb_load();
+}
+
+void frmqc_zcfz::kjkmlb_load()
+{
+    msf->clear();
+    msf->setRows(1);
+    msf->setCols(5);
+    msf->setFixedRows(1);
+    msf->setFixedCols(0);
+    const QStringList titles{"行号", "科目名称", "=科目编号", "期初值", "科目层次"};
+    const int widths[] = {800, 4000, 0, 2000, 0};
+    for (int c = 0; c < 5; ++c) {
+        msf->setTextMatrix(0, c, titles[c]);
+        msf->setColWidth(c, widths[c]);
+        msf->setColAlignment(c, c == cJe ? 8 : 2);     // 右下、左下
+    }
+    const auto rows = qc_zcfz_rows();
+    if (!rows) return;
+    msf->setRows(int(rows->size()) + 1);
+    int r = 1;
+    for (const QcZcfzRow& row : *rows) {
+        msf->setTextMatrix(r, cHh, QString::number(r));
+        msf->setTextMatrix(r, cMc, QString(6 * (row.cc - 1), ' ') + row.mc);
+        msf->setTextMatrix(r, cBh, row.bh);
+        msf->setTextMatrix(r, cJe, row.je ? platform::formatNumber(*row.je, g_dj_xsd) : QString());
+        msf->setTextMatrix(r, cCc, QString::number(row.cc));
+        ++r;
+    }
+}
+
+void frmqc_zcfz::closingTest()
+{
+    QString month;
+    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
+    cmdchg->setEnabled(false);
+    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, kTitle);
+}
+
+void frmqc_zcfz::msf_KeyDown(int keyCode)
+{
+    using namespace platform;
+    if (msf->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
+        (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdchg->isEnabled())
+        return;
+    if (msf->col() != cJe) {
+        t1->clear();
+        t1->hide();
+        return;
+    }
+    const int r = msf->row();
+    if (r + 1 < msf->rows() && msf->textMatrix(r + 1, cCc).toInt() > msf->textMatrix(r, cCc).toInt()) {
+        msf->setFocus();        // 有下级的行不能输入
+        return;
+    }
+    const QRect cell = msf->cellRect();
+    t1->setGeometry(msf->x() + cell.x(), msf->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
+    editRow_ = r;
+    editCol_ = msf->col();
+    t1->show();
+    t1->raise();
+    if (keyCode != 0 && keyCode != vbKeyReturn) {
+        t1->setText(conv_key_char(keyCode));
+        t1->setCursorPosition(t1->text().size());
+    } else {
+        t1->setText(msf->text());
+        t1->selectAll();
+    }
+    t1->setFocus();
+}
+
+void frmqc_zcfz::t1_KeyDown(int keyCode)
+{
+    using namespace platform;
+    if (keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != vbKeyReturn && keyCode != 0) return;
+    if (t1->isHidden()) return;
+    int toRow = msf->row(), toCol = msf->col();
+    msf->setTextMatrix(editRow_, editCol_, formatNumber(amount_of(t1->text()), g_dj_xsd));
+    if ((keyCode == vbKeyDown || keyCode == vbKeyReturn) && editRow_ < msf->rows() - 1) {
+        toRow = editRow_ + 1;
+        toCol = editCol_;
+    } else if (keyCode == vbKeyUp && editRow_ > 1) {
+        toRow = editRow_ - 1;
+        toCol = editCol_;
+    }
+    t1->hide();
+    msf->setRow(toRow);
+    msf->setCol(toCol);
+    msf->setFocus();
+}
+
+void frmqc_zcfz::cmdchg_Click()
+{
+    QCoreApplication::processEvents();
+    if (!t1->isHidden()) t1_KeyDown(0);
+    std::vector<std::pair<QString, dao::Money>> values;
+    for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, cBh), amount_of(msf->textMatrix(r, cJe)));
+    if (!save_qc_zcfz(values)) return;
+    ui::msgbox(QStringLiteral("期初值设置成功！"), ui::vbOKOnly, kTitle);
+    close();
+}
+
+void frmqc_zcfz::cmdprn_Click()
+{
+    QCoreApplication::processEvents();
+    frmprn f;
+    QList<int> cols;
+    f.get_data(msf, cols, QStringLiteral("期初-资产负债"), QString(), QString());
+    ui::showModal(&f);
+}
+
+bool frmqc_zcfz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == t1) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
+            if (key == platform::vbKeyReturn || key == platform::vbKeyUp || key == platform::vbKeyDown) {
+                t1_KeyDown(key);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            t1_KeyDown(platform::vbKeyReturn);
+            return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            QTimer::singleShot(0, this, [this] {
+                if (!t1->isHidden() && focusWidget() != t1) t1_KeyDown(0);
+            });
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmqc_zcfz::resizeEvent(QResizeEvent* e)
+{
+    ChildWindow::resizeEvent(e);
+    const int left = msf->x();
+    msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
+                std::abs(height() - msf->y() - platform::twipsToPixels(500)));
+}
