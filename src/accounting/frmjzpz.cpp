@@ -1,4 +1,5 @@
 #include "accounting/frmjzpz.h"
+#include "accounting/celleditor.h"
 #include "accounting/frmkjkmlb.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
@@ -21,11 +22,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 using dao::Money;
@@ -121,7 +120,7 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     tt->setFrame(false);
     tt->setStyleSheet(QStringLiteral("background:#c0c0c0;color:blue"));
     tt->hide();
-    tt->installEventFilter(this);
+    bind_cell_editor(tt, [this](int key) { tt_KeyDown(key); });
     for (const char* name : {"l1", "l2", "l3"}) {
         auto* l = addControl<QLabel>(this, name, 0, 0, 10, 10);
         l->hide();
@@ -385,31 +384,8 @@ void frmjzpz::hc_load(int stdjh)
     if (auto v = load_jzpz(stdjh, JzpzLoad::Reverse)) show_voucher(*v, JzpzLoad::Reverse);
 }
 
-bool frmjzpz::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == tt) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
-            if (key == platform::vbKeyReturn || key == platform::vbKeyUp || key == platform::vbKeyDown) {
-                tt_KeyDown(key);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            tt_KeyDown(platform::vbKeyReturn);
-            return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            QTimer::singleShot(0, this, [this] {
-                if (!tt->isHidden() && focusWidget() != tt) tt_KeyDown(0);
-            });
-        }
-    }
-    return ChildWindow::eventFilter(watched, event);
-}
-
 void frmjzpz::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    const int left = msf->x();
-    msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
-                std::abs(height() - msf->y() - platform::twipsToPixels(500)));
+    fit_grid(this, msf);
 }

@@ -57,7 +57,6 @@ public:
     Jzpz voucher() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "accounting/frmkjkmlb.h"
 #include "accounting/activation.h"
+#include "accounting/celleditor.h"
 #include "accounting/kjkm_tree.h"
 #include "data/lists_kjkm.h"
 #include "data/lookups.h"
@@ -245,7 +246,5 @@ void frmkjkmlb::keyPressEvent(QKeyEvent* e)
 void frmkjkmlb::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    const int left = tv->x();
-    tv->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
-               std::abs(height() - tv->y() - platform::twipsToPixels(500)));
+    fit_grid(this, tv);
 }

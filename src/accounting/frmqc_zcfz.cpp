@@ -1,5 +1,6 @@
 #include "accounting/frmqc_zcfz.h"
 #include "accounting/activation.h"
+#include "accounting/celleditor.h"
 #include "accounting/qc_zcfz.h"
 #include "accounting/voucher.h"
 #include "common/gridkeys.h"
@@ -13,10 +14,8 @@
 #include "platform/window/keys.h"
 #include "print/frmprn.h"
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 enum Col { cHh, cMc, cBh, cJe, cCc };
@@ -47,7 +46,7 @@ frmqc_zcfz::frmqc_zcfz(QWidget* parent) : ChildWindow(QStringLiteral("frmqc_zcfz
     t1->setFrame(false);
     t1->setStyleSheet(QStringLiteral("background:#e0e0e0;color:blue"));
     t1->hide();
-    t1->installEventFilter(this);
+    bind_cell_editor(t1, [this](int key) { t1_KeyDown(key); });
 
     connect(cmdchg, &QPushButton::clicked, this, [this] { cmdchg_Click(); });
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
@@ -169,31 +168,8 @@ void frmqc_zcfz::cmdprn_Click()
     ui::showModal(&f);
 }
 
-bool frmqc_zcfz::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == t1) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
-            if (key == platform::vbKeyReturn || key == platform::vbKeyUp || key == platform::vbKeyDown) {
-                t1_KeyDown(key);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            t1_KeyDown(platform::vbKeyReturn);
-            return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            QTimer::singleShot(0, this, [this] {
-                if (!t1->isHidden() && focusWidget() != t1) t1_KeyDown(0);
-            });
-        }
-    }
-    return ChildWindow::eventFilter(watched, event);
-}
-
 void frmqc_zcfz::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    const int left = msf->x();
-    msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
-                std::abs(height() - msf->y() - platform::twipsToPixels(500)));
+    fit_grid(this, msf);
 }

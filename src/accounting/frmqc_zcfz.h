@@ -29,7 +29,6 @@ public:
     void cmdprn_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -50,6 +50,16 @@ struct VoucherWindow : accounting_test::Chart {
         });
         type(row, 1, w->msf->textMatrix(row, 1));
     }
+    // 科目窗口经单位选择给出的回答：应收款合计与客户甲
+    void answerCustomer()
+    {
+        ui.answerModal([this](QWidget*) {
+            w->l1->setText("应收款合计");
+            w->l2->setText("K1");
+            w->l3->setText("客户");
+            return 0;
+        });
+    }
     QPoint cursor() const { return {w->msf->col(), w->msf->row()}; }
 };
 
@@ -94,13 +104,8 @@ TEST_F(VoucherWindow, EntryKeepsRunningTotalsAndSaves)
     EXPECT_EQ(w->txtjfhjje->text(), "60.00");
     type(1, 0, "借款");
 
-    // 应收款：科目窗口经单位选择给出客户编号与类型
-    ui.answerModal([this](QWidget*) {
-        w->l1->setText("应收款合计");
-        w->l2->setText("K1");
-        w->l3->setText("客户");
-        return 0;
-    });
+    // 应收款：选客户
+    answerCustomer();
     type(2, 1, "");
     EXPECT_EQ(testsupport::gridRow(*w->msf, 2), (QStringList{"", "应收款合计", "甲", "", "", "客户"}));
     type(2, 4, "60");
@@ -117,12 +122,7 @@ TEST_F(VoucherWindow, EntryKeepsRunningTotalsAndSaves)
     type(2, 2, "", vbKeyUp);
     EXPECT_EQ(testsupport::gridRow(*w->msf, 2).mid(1, 4), (QStringList{"", "", "", ""}));
     EXPECT_EQ(w->txtdfhjje->text(), "0.00");
-    ui.answerModal([this](QWidget*) {
-        w->l1->setText("应收款合计");
-        w->l2->setText("K1");
-        w->l3->setText("客户");
-        return 0;
-    });
+    answerCustomer();
     type(2, 1, "");
     type(2, 4, "60");
 
