@@ -2,6 +2,7 @@
 // 查看、复制与红冲的载入
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
+#include "print/frmprn.h"
 #include "accounting_fixture.h"
 #include "common/dateformats.h"
 #include "platform/window/keys.h"
@@ -148,6 +149,21 @@ TEST_F(VoucherWindow, PickerClosedWithoutChoiceEmptiesTheLine)
     type(1, 1, "负债类");
     EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(w->txtjfhjje->text(), "0.00");
+}
+
+TEST_F(VoucherWindow, PrintHandsTheGridWithTitles)
+{
+    w->txtdjh->setText("D-9");
+    w->cmbjbr->setEditText("张三");
+    ui.answerModal([](QWidget* win) {
+        auto* f = qobject_cast<frmprn*>(win);
+        EXPECT_EQ(f->txtmaintitle->text(), "记帐凭证(系统单据号：0000057)");
+        EXPECT_EQ(f->txtsectitle->text(), QStringLiteral("日期：%1     经办人：张三     单据号：D-9     ")
+                                              .arg(long_date_text(QDate::currentDate())));
+        return 0;
+    });
+    w->cmdprn_Click();
+    EXPECT_EQ(ui.pending(), 0);
 }
 
 TEST_F(VoucherWindow, UnbalancedVoucherIsRefusedAndClosingAsks)

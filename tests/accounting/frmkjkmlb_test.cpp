@@ -3,6 +3,8 @@
 #include "accounting/frmkjkmlb.h"
 #include "accounting/kjkm_tree.h"
 #include "accounting_fixture.h"
+#include "dialogs/frmjzpz_select_dw.h"
+#include <QPushButton>
 #include "platform/grid/flexgrid.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
@@ -133,10 +135,30 @@ TEST_F(ChartWindow, PicksAnswerTheCallerByContext)
         EXPECT_EQ(l[1]->text(), QString::fromUtf8(c.l2)) << c.context << c.code;
         EXPECT_EQ(platform::tagOf(msf), QString::fromUtf8(c.tag)) << c.context << c.code;
     }
-    EXPECT_EQ(g_kjkmlb_sc_lbbh, "K-FZ");
+    // 应收款合计：单位类型选择里没有供应商；“返 回”不写调用方，科目窗口照样关掉
+    for (QLabel* x : l) x->clear();
+    {
+        frmkjkmlb w;
+        w.GET_FRM(&caller);
+        w.lbfrom->setText("记帐凭证");
+        w.show();
+        select(w, "__应收款合计");
+        ui.answerModal([](QWidget* win) {
+            auto* chooser = qobject_cast<frmjzpz_select_dw*>(win);
+            EXPECT_FALSE(chooser->cmdgys->isEnabled());
+            EXPECT_TRUE(chooser->cmdkh->isEnabled());
+            chooser->cmdret->click();
+            return 0;
+        });
+        w.tv_pick();
+        EXPECT_TRUE(l[0]->text().isEmpty());
+        EXPECT_TRUE(w.isHidden());
+    }
+    EXPECT_EQ(g_kjkmlb_sc_lbbh, "__应收款合计");
+    g_kjkmlb_sc_lbbh = "K-FZ";
     frmkjkmlb next;             // 新窗口选中上次选的科目
     EXPECT_EQ(nodeCode(next.tv->currentItem()), "K-FZ");
-    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_EQ(ui.texts(), QStringList{"frmjzpz_select_dw"});
 }
 
 // 窗口 A 载入之后，别的电脑把“房屋”记为在用、加了一个科目；A 删掉“房屋”与“实收资本”再保存：
