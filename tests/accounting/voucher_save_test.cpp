@@ -1,6 +1,7 @@
 // 记帐凭证的检查与保存：行、号、收付款与合计；借贷不等、结帐月份；记帐半途失败与别的进程的锁都整体回滚
 #include "accounting/voucher.h"
 #include "accounting_fixture.h"
+#include "fixtures/lockholder.h"
 #include "platform/dao/dao.h"
 #include <QProcess>
 
@@ -254,30 +255,43 @@ TEST_F(VoucherSave, CalleeFailureHalfWayRollsBackEverything)
     }
 }
 
-// 别的电脑的程序正读着主数据库：写到最后提交不了，按锁的约定提示，什么也没留下
+// 别的电脑的程序锁着主数据库：排它锁时第一步就写不成，读锁时写到最后提交不成；都按锁的约定提示，
+// 什么也没留下，缓存列表回到表里的数
 TEST_F(VoucherSave, LockHeldByAnotherProcessLeavesEverythingAsBefore)
 {
     const QStringList before = snapshot();
-    QProcess reader;
-    reader.start("python3", {"-c", "import sqlite3,sys,time\n"
-                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                   "c.execute('BEGIN'); c.execute('SELECT count(*) FROM [类别]').fetchall()\n"
-                                   "print('reading', flush=True)\ntime.sleep(60)\n",
-                             mainDbPath()});
-    ASSERT_TRUE(reader.waitForReadyRead(10000));
-    dao::DBEngine().setBusyTimeout(20);
-    ui.answer(ui::vbOK);
-    const auto n = save_jzpz(balanced());
-    dao::DBEngine().setBusyTimeout(3000);
-    reader.kill();
-    reader.waitForFinished();
-    EXPECT_FALSE(n);
-    ASSERT_FALSE(ui.shown().isEmpty());
-    EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(g_yhzh_je(1), m("100"));
-    EXPECT_EQ(g_kh_wfpk(1), m("10"));
-    EXPECT_EQ(cachedUsed("__现金"), 0);
+    for (bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "reading");
+        std::optional<int> n;
+        {
+            std::optional<fixtures::LockHolder> holder;
+            QProcess reader;
+            if (exclusive) {
+                holder.emplace(mainDbPath());
+            } else {
+                reader.start("python3", {"-c", "import sqlite3,sys,time\n"
+                                               "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                               "c.execute('BEGIN'); c.execute('SELECT count(*) FROM [类别]').fetchall()\n"
+                                               "print('reading', flush=True)\ntime.sleep(60)\n",
+                                         mainDbPath()});
+                ASSERT_TRUE(reader.waitForReadyRead(10000));
+            }
+            dao::DBEngine().setBusyTimeout(20);
+            ui.answer(ui::vbOK);
+            n = save_jzpz(balanced());
+            dao::DBEngine().setBusyTimeout(3000);
+            reader.kill();
+            reader.waitForFinished();
+        }
+        EXPECT_FALSE(n);
+        ASSERT_EQ(ui.shown().size(), 1);
+        EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(g_yhzh_je(1), m("100"));
+        EXPECT_EQ(g_kh_wfpk(1), m("10"));
+        EXPECT_EQ(cachedUsed("__现金"), 0);
+        ui.clear();
+    }
 }
 
 } // namespace
