@@ -14,6 +14,7 @@
 #include "platform/window/keys.h"
 #include "print/frmprn.h"
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -166,6 +167,12 @@ void frmqc_zcfz::cmdprn_Click()
     QList<int> cols;
     f.get_data(msf, cols, QStringLiteral("期初-资产负债"), QString(), QString());
     ui::showModal(&f);
+}
+
+void frmqc_zcfz::keyPressEvent(QKeyEvent* e)
+{
+    if (platform::vbKeyCode(e) == platform::vbKeyEscape) cmdclose->click();
+    else ChildWindow::keyPressEvent(e);
 }
 
 void frmqc_zcfz::resizeEvent(QResizeEvent* e)

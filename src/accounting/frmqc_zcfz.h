@@ -29,6 +29,7 @@ public:
     void cmdprn_Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;     // Esc：关闭
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -72,6 +72,7 @@ TEST_F(OpeningValues, OnlyLeafRowsTakeAmountsAndSaveWritesByCode)
 TEST_F(OpeningValues, ClosingStartedRefusesChanges)
 {
     frmqc_zcfz w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.closingTest();
     EXPECT_TRUE(w.cmdchg->isEnabled());
     EXPECT_TRUE(ui.shown().isEmpty());
@@ -86,6 +87,15 @@ TEST_F(OpeningValues, ClosingStartedRefusesChanges)
     w.msf_KeyDown(vbKeyReturn);
     EXPECT_TRUE(w.t1->isHidden());
     EXPECT_EQ(rows("资产负债权益期初"), 0);
+
+    // 打印与关闭照常：Esc 关掉窗口，不问
+    ui.answerModal([](QWidget*) { return 0; });
+    w.cmdprn_Click();
+    exec("DELETE FROM [结帐月份]");     // 显示时若被激活，不再提示
+    w.show();
+    testsupport::pressKey(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_EQ(ui.pending(), 0);
 }
 
 TEST_F(OpeningValues, FailedSaveKeepsTheFormerRowsAndTheWindow)
