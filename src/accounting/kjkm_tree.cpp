@@ -65,6 +65,25 @@ void placeLike(const QTreeWidgetItem* n, QTreeWidget* into, QHash<QString, QTree
     nodes.insert(platform::nodeCode(copy).toUpper(), copy);
 }
 
+// 列表换成 entries：结构（编号与层次的次序）没变时只改变了的条目，保存只写它们；变了时整个换掉
+bool replace_entries(std::vector<Lb> entries)
+{
+    bool sameShape = int(entries.size()) == g_kjkm.count();
+    for (int i = 1; sameShape && i <= g_kjkm.count(); ++i)
+        sameShape = g_kjkm_bh(i) == entries[size_t(i - 1)].bh && g_kjkm_cc(i) == entries[size_t(i - 1)].cc;
+    if (sameShape) {
+        for (int i = 1; i <= g_kjkm.count(); ++i) {
+            const Lb& e = entries[size_t(i - 1)];
+            if (g_kjkm_mc(i) != e.mc || g_kjkm_sy(i) != e.sy) g_kjkm.edit(i) = e;
+        }
+        return true;
+    }
+    g_kjkm.clear();
+    for (Lb& e : entries)
+        if (!g_kjkm.append(std::move(e))) return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<Lb> kjkm_entries(const QTreeWidget* tv)
@@ -137,10 +156,7 @@ bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
             }
             rebuild_bank_nodes(&merged);
 
-            g_kjkm.clear();
-            for (Lb& e : kjkm_entries(&merged))
-                if (!g_kjkm.append(std::move(e))) throw Failed{};
-            if (!save_kjkm()) throw Failed{};
+            if (!replace_entries(kjkm_entries(&merged)) || !save_kjkm()) throw Failed{};
         });
         if (!ok) return false;
     } catch (const Failed&) {

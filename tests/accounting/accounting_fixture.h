@@ -55,6 +55,18 @@ struct Chart : liststest::ListsTest {
                       {key})
             .toMoney();
     }
+    // 表的写入（加、改、删）一律失败，直到 allowWrites
+    static void failWrites(const char* table)
+    {
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+            exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %1 ON [%2] BEGIN SELECT RAISE(ABORT, '不能写'); END")
+                     .arg(QString::fromLatin1(op), QString::fromUtf8(table)));
+    }
+    static void allowWrites()
+    {
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+            exec(QStringLiteral("DROP TRIGGER fail_%1").arg(QString::fromLatin1(op)));
+    }
     static long long counter() { return scalar("SELECT [新记帐凭证单编号] FROM [后台编号表]").toLong(); }
     static int usedFlag(const char* code)
     {

@@ -44,9 +44,11 @@ TEST_F(ChartWindow, ActivationRebuildsBankNodesAndStoresThePreorder)
     EXPECT_EQ(g_kjkm_cc(4), 3);
     EXPECT_TRUE(ui.shown().isEmpty());
 
-    // 没改过的树再保存：同样的行、同样的次序
+    // 没改过的树再保存：同样的行、同样的次序，一行也不重写
+    const QString ids = scalar("SELECT group_concat([id]) FROM [类别]").toString();
     w.cmdlbupdate_Click();      // 窗口没显示：不提示
     EXPECT_EQ(stored(), rows);
+    EXPECT_EQ(scalar("SELECT group_concat([id]) FROM [类别]").toString(), ids);
 }
 
 TEST_F(ChartWindow, EditsAreRefusedOnRootsBuiltInsAndUsedAccounts)
@@ -195,13 +197,17 @@ TEST_F(ChartWindow, FailedSaveShowsNoSuccess)
 {
     frmkjkmlb w;
     const QStringList before = stored();
-    exec("CREATE TRIGGER fail BEFORE INSERT ON [类别] BEGIN SELECT RAISE(ABORT, '不能写'); END");
+    failWrites("类别");
+    select(w, "K-SSZB");
+    ui.answer(ui::vbYes);
+    w.cmdlbdel_Click();
     w.show();
     ui.answer(ui::vbOK);
     w.cmdlbupdate_Click();
-    ASSERT_EQ(ui.shown().size(), 1);
-    EXPECT_TRUE(ui.lastText().startsWith("ERR:"));
+    ASSERT_EQ(ui.shown().size(), 2);
+    EXPECT_TRUE(ui.lastText().startsWith("ERR:")) << ui.lastText().toStdString();
     EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(w.edited());
     EXPECT_EQ(g_kjkm.count(), 17);
     w.hide();
 }

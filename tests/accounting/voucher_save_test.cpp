@@ -237,8 +237,7 @@ TEST_F(VoucherSave, CalleeFailureHalfWayRollsBackEverything)
     const QStringList before = snapshot();
     for (const char* table : {"付款单", "类别"}) {
         SCOPED_TRACE(table);
-        exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, '不能写'); END")
-                 .arg(QString::fromUtf8(table)));
+        failWrites(table);
         Jzpz v = balanced();
         v.hcOf = "57";
         v.hc = kHcMark;
@@ -250,7 +249,7 @@ TEST_F(VoucherSave, CalleeFailureHalfWayRollsBackEverything)
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(g_yhzh_je(1), m("600"));
         EXPECT_EQ(cachedUsed("K-SSZB"), 0);
-        exec("DROP TRIGGER fail");
+        allowWrites();
         ui.clear();
     }
 }
