@@ -4,6 +4,7 @@
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <functional>
 
@@ -21,6 +22,67 @@ int errorNumber(const std::function<void()>& f)
     try { f(); } catch (const DaoError& e) { return e.number(); }
     return 0;
 }
+
+// 包在缺省 VFS 外：对象在时新打开的文件都经过它，可以让某个数据库文件的下一次写入报 I/O 错误
+class FaultyVfs {
+public:
+    FaultyVfs()
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs vfs;
+        vfs = *base_;
+        vfs.zName = "faulty";
+        vfs.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs.xOpen = &open;
+        sqlite3_vfs_register(&vfs, 1);
+        self_ = &vfs;
+    }
+    ~FaultyVfs() { sqlite3_vfs_register(base_, 1); }     // 已打开的文件照旧经过它
+    void failNextWrite(const QString& file) { failing_ = file.toUtf8(); }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        const char* name;
+    };
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline sqlite3_vfs* self_ = nullptr;
+    static inline QByteArray failing_;
+
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
+        int rc = base_->xOpen(base_, name, f->real, flags, outFlags);
+        static const sqlite3_io_methods methods = {
+            1,
+            [](sqlite3_file* f) { int rc = real(f)->pMethods->xClose(real(f)); return rc; },
+            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+            [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                const char* name = reinterpret_cast<File*>(f)->name;
+                if (name && !failing_.isEmpty() && failing_ == name) {
+                    failing_.clear();
+                    return SQLITE_IOERR_WRITE;
+                }
+                return real(f)->pMethods->xWrite(real(f), b, n, o);
+            },
+            [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
+            [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); },
+            [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+            [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
+            [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        };
+        file->pMethods = rc == SQLITE_OK ? &methods : nullptr;
+        return rc;
+    }
+};
 
 // 测试里等锁不必等满
 struct ShortLockWaits {
@@ -391,4 +453,27 @@ TEST_F(DaoTest, ReadOnlyOrExclusiveOpenDoesNotChangeLaterOpens)
         EXPECT_EQ(codesSeenByOthers(path), "busy");
     }
     EXPECT_EQ(codesSeenByOthers(path), "a\nb\nc\nd");
+}
+
+TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
+{
+    FaultyVfs vfs;
+    const QString a = QFileInfo(dirs.data() + "/a.mdb").absoluteFilePath();
+    const QString b = QFileInfo(dirs.data() + "/b.mdb").absoluteFilePath();
+    for (const QString& f : {a, b}) DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
+    auto save = [&] {
+        return guarded(Writes, [&] {
+            DBEngine().openDatabase(a).execute("INSERT INTO t VALUES ('a')");
+            DBEngine().openDatabase(b).execute("INSERT INTO t VALUES ('b')");
+        });
+    };
+    UiScript ui;
+    for (const QString& failing : {a, b}) {
+        vfs.failNextWrite(QFileInfo(failing).canonicalFilePath());
+        EXPECT_FALSE(save());
+        EXPECT_EQ(ui.lastText(), "ERR:磁盘或网络错误。\rerr.numer:3043");
+        for (const QString& f : {a, b})
+            EXPECT_EQ(DBEngine().openDatabase(f).scalar("SELECT count(*) FROM t").toLong(), 0) << f.toStdString();
+    }
+    EXPECT_TRUE(save());
 }
