@@ -59,7 +59,7 @@ private:
         int rc = base_->xOpen(base_, name, f->real, flags, outFlags);
         static const sqlite3_io_methods methods = {
             1,
-            [](sqlite3_file* f) { int rc = real(f)->pMethods->xClose(real(f)); return rc; },
+            [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
             [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
             [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
                 const char* name = reinterpret_cast<File*>(f)->name;
