@@ -1,7 +1,10 @@
 // 同一次运行里比较：经数据访问层与直接用 SQLite 预编译语句，
-// 在一个事务里插入 1,000,000 行再读回。
+// 在一个事务里插入 1,000,000 行再读回；再量往这张大表追加一行（表记录集不该读表），
+// 以及另一个进程锁住文件时一次调用多久放弃。
 #include "platform/dao/dao.h"
+#include "../tests/fixtures/lockholder.h"
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +73,46 @@ static double viaRaw(const QString& path)
     return t.elapsed() / 1000.0;
 }
 
+static long peakRssMb()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// 以表方式打开大表，只追加一行
+static void appendOne(const QString& path)
+{
+    const long before = peakRssMb();
+    QElapsedTimer t;
+    t.start();
+    {
+        Database db = DBEngine().openDatabase(path);
+        Recordset rs = db.openRecordset("明细", dbOpenTable);
+        rs.addNew();
+        rs.setField("编号", "NEW");
+        rs.setField("数量", 1);
+        rs.update();
+    }
+    std::printf("append one row to the %d-row table: %.3f s, peak memory +%ld MB\n", N, t.elapsed() / 1000.0,
+                peakRssMb() - before);
+}
+
+// 另一个进程持有排它锁：一次调用（首次加三次重做）多久放弃
+static void lockGiveUp(const QString& path)
+{
+    fixtures::LockHolder other(path);
+    Database db = DBEngine().openDatabase(path);
+    QElapsedTimer t;
+    t.start();
+    try {
+        CallContext call;
+        db.execute("INSERT INTO [明细]([编号]) VALUES ('X')");
+    } catch (const DaoError& e) {
+        std::printf("locked file: gave up after %.2f s with error %d\n", t.elapsed() / 1000.0, e.number());
+    }
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -77,5 +120,7 @@ int main(int argc, char** argv)
     double raw = viaRaw(dir.path() + "/raw.mdb");
     double layer = viaLayer(dir.path() + "/layer.mdb");
     std::printf("insert+read %d rows: raw %.2f s, layer %.2f s, ratio %.2f\n", N, raw, layer, layer / raw);
+    appendOne(dir.path() + "/layer.mdb");
+    lockGiveUp(dir.path() + "/layer.mdb");
     return 0;
 }

@@ -4,13 +4,92 @@
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <functional>
 
 using namespace dao;
+using fixtures::Hold;
+using fixtures::LockHolder;
+using fixtures::otherProcess;
 using testsupport::TempFolders;
 using testsupport::UiScript;
 
 namespace {
+
+int errorNumber(const std::function<void()>& f)
+{
+    try { f(); } catch (const DaoError& e) { return e.number(); }
+    return 0;
+}
+
+// 包在缺省 VFS 外：对象在时新打开的文件都经过它，可以让某个数据库文件的下一次写入报 I/O 错误
+class FaultyVfs {
+public:
+    FaultyVfs()
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs vfs;
+        vfs = *base_;
+        vfs.zName = "faulty";
+        vfs.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs.xOpen = &open;
+        sqlite3_vfs_register(&vfs, 1);
+        self_ = &vfs;
+    }
+    ~FaultyVfs() { sqlite3_vfs_register(base_, 1); }     // 已打开的文件照旧经过它
+    void failNextWrite(const QString& file) { failing_ = file.toUtf8(); }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        const char* name;
+    };
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline sqlite3_vfs* self_ = nullptr;
+    static inline QByteArray failing_;
+
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
+        int rc = base_->xOpen(base_, name, f->real, flags, outFlags);
+        static const sqlite3_io_methods methods = {
+            1,
+            [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+            [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                const char* name = reinterpret_cast<File*>(f)->name;
+                if (name && !failing_.isEmpty() && failing_ == name) {
+                    failing_.clear();
+                    return SQLITE_IOERR_WRITE;
+                }
+                return real(f)->pMethods->xWrite(real(f), b, n, o);
+            },
+            [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
+            [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); },
+            [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+            [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
+            [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        };
+        file->pMethods = rc == SQLITE_OK ? &methods : nullptr;
+        return rc;
+    }
+};
+
+// 测试里等锁不必等满
+struct ShortLockWaits {
+    int old = DBEngine().busyTimeout();
+    ShortLockWaits() { DBEngine().setBusyTimeout(20); }
+    ~ShortLockWaits() { DBEngine().setBusyTimeout(old); }
+};
 
 struct DaoTest : ::testing::Test {
     TempFolders dirs;
@@ -27,6 +106,8 @@ struct DaoTest : ::testing::Test {
     {
         return int(open().scalar("SELECT count(*) FROM [客户]").toLong());
     }
+    // 另一个进程读到的编号
+    QString codesSeenByOthers(const QString& file) { return otherProcess(file, {"select [编号] from [客户] order by id"}); }
 };
 
 } // namespace
@@ -43,6 +124,8 @@ TEST_F(DaoTest, RecordsetReadsEditsAndDeletes)
             rs.setField("日期", QDate(2024, 1, i));
             rs.update();
         }
+        EXPECT_EQ(rs.recordCount(), 3);         // 只追加时没读表，要行时读到刚加的
+        EXPECT_EQ(rs.field("编号").toString(), "K1");
     }
     Database db = open();
     Recordset rs = db.openRecordset("select * from [客户] where [编号] like ? order by id", dbOpenDynaset, {"k%"});
@@ -174,12 +257,11 @@ TEST(RetryConvention, ThreeLockErrorsPerCallAreRetried)
 TEST_F(DaoTest, RealLockEndsWithLockMessageAndNoChange)
 {
     UiScript ui;
-    DBEngine().setBusyTimeout(20);
     {
-        fixtures::LockHolder other(path);
+        ShortLockWaits fast;
+        LockHolder other(path);
         EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('a')"); }));
     }
-    DBEngine().setBusyTimeout(3000);
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!\r3260\r")) << ui.lastText().toStdString();
     EXPECT_EQ(count(), 0);
@@ -191,22 +273,12 @@ TEST_F(DaoTest, ExclusiveOpenKeepsOtherProcessesOut)
 {
     Database excl = DBEngine().openDatabase(path, true);
     excl.execute("INSERT INTO [客户]([编号]) VALUES ('a')");
-    QProcess p;
-    p.start("python3", {"-c", "import sqlite3,sys\n"
-                              "c=sqlite3.connect(sys.argv[1], timeout=0.1)\n"
-                              "try:\n  c.execute('select count(*) from sqlite_master').fetchall(); print('opened')\n"
-                              "except sqlite3.OperationalError as e: print('busy')\n",
-                        path});
-    p.waitForFinished(10000);
-    EXPECT_EQ(p.readAllStandardOutput().trimmed(), "busy");
+    EXPECT_EQ(otherProcess(path, {"select count(*) from sqlite_master"}), "busy");
 }
 
 TEST_F(DaoTest, BadFilesGiveNumberedErrorsAndStayUntouched)
 {
-    auto number = [](auto f) {
-        try { f(); } catch (const DaoError& e) { return e.number(); }
-        return 0;
-    };
+    auto number = errorNumber;
     EXPECT_EQ(number([&] { DBEngine().openDatabase(dirs.data() + "/none/x.mdb"); }), 3044);
     EXPECT_EQ(number([&] { DBEngine().openDatabase(dirs.data() + "/none.mdb"); }), 3024);
     EXPECT_EQ(number([&] { DBEngine().openDatabase(path, false, false, ";pwd=wrong"); }), 3031);
@@ -274,9 +346,134 @@ TEST_F(DaoTest, ReopenAfterTheFileWasReplacedSeesTheNewFile)
     ASSERT_TRUE(QFile::rename(other, path));
     EXPECT_EQ(count(), 2);
     // 别的进程改了文件：照样读到它写的
-    QProcess p;
-    p.start("python3", {"-c", "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                              "c.execute(\"insert into [客户] values ('py')\")\nc.commit()\n", path});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    otherProcess(path, {"insert into [客户] values ('py')"});
     EXPECT_EQ(count(), 3);
+}
+
+TEST_F(DaoTest, LockMetAtCommitLeavesTheFileUsable)
+{
+    UiScript ui;
+    {
+        ShortLockWaits fast;
+        LockHolder reader(path, Hold::Reading);          // 另一台读到一半：我们的提交拿不到排它锁
+        EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('lost')"); }));
+        EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
+    }
+    // 别的进程照常读写；我们下一次写进了文件，它看得到
+    EXPECT_EQ(otherProcess(path, {"insert into [客户]([编号]) values ('py')", "select [编号] from [客户]"}), "py");
+    EXPECT_TRUE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('ours')"); }));
+    EXPECT_EQ(codesSeenByOthers(path), "py\nours");
+}
+
+TEST_F(DaoTest, ThreeLevelsOverTwoFilesCommitAllOrNone)
+{
+    const QString other = dirs.data() + "/x.mdb";         // 交换文件：与主库同名的表
+    DBEngine().createDatabase(other).execute("CREATE TABLE [客户] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT)");
+    auto add = [](const QString& file, const char* code) {
+        DBEngine().openDatabase(file).execute("INSERT INTO [客户]([编号]) VALUES (?)", {QString(code)});
+    };
+    auto save = [&] {
+        return guarded(Writes, [&] {
+            add(path, "m1");
+            EXPECT_TRUE(guarded(Writes, [&] {
+                add(other, "x2");
+                EXPECT_FALSE(guarded(Writes, [&] {          // 第三层两个文件都写了，失败只撤销自己
+                    add(path, "m3");
+                    add(other, "x3");
+                    open().openRecordset("select * from [客户] where 0", dbOpenSnapshot).field("编号");
+                }));
+                add(path, "m2");
+            }));
+        });
+    };
+    UiScript ui;
+    for (const QString& locked : {path, other}) {
+        {
+            ShortLockWaits fast;
+            LockHolder reader(locked, Hold::Reading);
+            EXPECT_FALSE(save());
+        }
+        EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(DBEngine().openDatabase(other).scalar("SELECT count(*) FROM [客户]").toLong(), 0);
+    }
+    EXPECT_TRUE(save());
+    EXPECT_EQ(codesSeenByOthers(path), "m1\nm2");
+    EXPECT_EQ(codesSeenByOthers(other), "x2");
+}
+
+TEST_F(DaoTest, TransactionEndedByTheEngineIsNeverAutocommitted)
+{
+    Engine& e = DBEngine();
+    Database db = open();
+    e.beginTrans();
+    db.execute("INSERT INTO [客户]([编号]) VALUES ('a')");
+    // 文件不许再长：SQLite 报磁盘满并自己回滚整个事务
+    sqlite3_exec(db.raw(), qPrintable(QString("PRAGMA max_page_count=%1").arg(db.scalar("PRAGMA page_count").toLong())),
+                 nullptr, nullptr, nullptr);
+    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO [客户]([名称]) VALUES (?)", {QString(100000, 'x')}); }), 3026);
+    sqlite3_exec(db.raw(), "PRAGMA max_page_count=1073741823", nullptr, nullptr, nullptr);
+    // 之后的语句与提交都报错，不逐条自动提交
+    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO [客户]([编号]) VALUES ('b')"); }), 3026);
+    EXPECT_EQ(errorNumber([&] { e.commitTrans(); }), 3026);
+    e.rollback();
+    EXPECT_EQ(e.transactionLevel(), 0);
+    EXPECT_EQ(codesSeenByOthers(path), "");
+    EXPECT_TRUE(guarded(Writes, [&] { db.execute("INSERT INTO [客户]([编号]) VALUES ('c')"); }));
+    EXPECT_EQ(codesSeenByOthers(path), "c");
+}
+
+TEST_F(DaoTest, ReadOnlyOrExclusiveOpenDoesNotChangeLaterOpens)
+{
+    {
+        Database ro = DBEngine().openDatabase(path, false, true);
+        EXPECT_EQ(errorNumber([&] { ro.execute("INSERT INTO [客户]([编号]) VALUES ('no')"); }), 3027);
+        EXPECT_EQ(errorNumber([&] { ro.openRecordset("客户", dbOpenTable).addNew(); }), 3027);
+        DBEngine().beginTrans();
+        open().execute("INSERT INTO [客户]([编号]) VALUES ('a')");
+        EXPECT_EQ(ro.scalar("SELECT count(*) FROM [客户]").toLong(), 1);   // 同一个连接，看得到事务里的行
+        DBEngine().commitTrans();
+    }
+    EXPECT_EQ(codesSeenByOthers(path), "a");
+
+    Database shared = open();
+    {
+        Database excl = DBEngine().openDatabase(path, true);
+        open().execute("INSERT INTO [客户]([编号]) VALUES ('b')");
+        EXPECT_EQ(codesSeenByOthers(path), "busy");
+    }
+    EXPECT_EQ(codesSeenByOthers(path), "a\nb");       // 独占句柄关了，别人又能打开
+    // 事务里已用过的文件再独占打开（导入的做法）
+    DBEngine().beginTrans();
+    shared.execute("INSERT INTO [客户]([编号]) VALUES ('c')");
+    {
+        Database excl = DBEngine().openDatabase(path, true);
+        excl.execute("INSERT INTO [客户]([编号]) VALUES ('d')");
+        DBEngine().commitTrans();
+        EXPECT_EQ(codesSeenByOthers(path), "busy");
+    }
+    EXPECT_EQ(codesSeenByOthers(path), "a\nb\nc\nd");
+}
+
+TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
+{
+    FaultyVfs vfs;
+    const QString a = QFileInfo(dirs.data() + "/a.mdb").absoluteFilePath();
+    const QString b = QFileInfo(dirs.data() + "/b.mdb").absoluteFilePath();
+    for (const QString& f : {a, b}) DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
+    auto save = [&] {
+        return guarded(Writes, [&] {
+            DBEngine().openDatabase(a).execute("INSERT INTO t VALUES ('a')");
+            DBEngine().openDatabase(b).execute("INSERT INTO t VALUES ('b')");
+        });
+    };
+    UiScript ui;
+    for (const QString& failing : {a, b}) {
+        vfs.failNextWrite(QFileInfo(failing).canonicalFilePath());
+        EXPECT_FALSE(save());
+        EXPECT_EQ(ui.lastText(), "ERR:磁盘或网络错误。\rerr.numer:3043");
+        for (const QString& f : {a, b})
+            EXPECT_EQ(DBEngine().openDatabase(f).scalar("SELECT count(*) FROM t").toLong(), 0) << f.toStdString();
+    }
+    EXPECT_TRUE(save());
 }

@@ -10,7 +10,24 @@ Connection::~Connection()
 {
     for (auto& list : free_)
         for (sqlite3_stmt* st : list) sqlite3_finalize(st);
-    sqlite3_close_v2(db);
+    if (!broken) sqlite3_close_v2(db);
+}
+
+void Connection::discard()
+{
+    if (broken) return;
+    for (auto& list : free_)
+        for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+    free_.clear();
+    sqlite3_close_v2(db);          // 还有语句在用时等它们结束再真正关闭
+    broken = true;
+}
+
+bool Connection::noticeLost()
+{
+    if (joined > 0 && !lost && !broken && sqlite3_get_autocommit(db))
+        lost = DaoError(err::DiskIo, QStringLiteral("磁盘或网络错误。事务已被数据库引擎取消，所做的更改没有保存。"));
+    return bool(lost);
 }
 
 bool Connection::stampOf(const QString& path, FileStamp& out)
@@ -45,6 +62,7 @@ sqlite3_stmt* Connection::acquire(const QString& sql)
 void Connection::release(const QString& sql, sqlite3_stmt* st)
 {
     if (!st) return;
+    if (broken) { sqlite3_finalize(st); return; }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     auto& list = free_[sql];
@@ -60,9 +78,11 @@ void Connection::exec(const char* sql)
     if (rc != SQLITE_OK) fail(rc);
 }
 
-void Connection::fail(int rc, const QString& what) const
+void Connection::fail(int rc, const QString& what)
 {
-    throw errorFor(rc, sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), path, what);
+    DaoError e = errorFor(rc, sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), path, what);
+    if (joined > 0 && !lost && sqlite3_get_autocommit(db)) lost = e;
+    throw e;
 }
 
 DaoError errorFor(int rc, int extended, const QString& msg, const QString& path, const QString& what)

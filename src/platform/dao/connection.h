@@ -3,29 +3,36 @@
 #include "platform/dao/dao.h"
 #include <sqlite3.h>
 #include <QHash>
+#include <optional>
 #include <vector>
 
 namespace dao {
 
 class Connection {
 public:
-    Connection(sqlite3* db, QString path, bool exclusive) : db(db), path(std::move(path)), exclusive(exclusive) {}
+    Connection(sqlite3* db, QString path) : db(db), path(std::move(path)) {}
     ~Connection();
 
     // 取一个空闲的已编译语句（同一文本可同时有多个在用）
     sqlite3_stmt* acquire(const QString& sql);
     void release(const QString& sql, sqlite3_stmt* st);
 
-    // 把 rc 变成 DaoError（what 用于表名等说明）
-    [[noreturn]] void fail(int rc, const QString& what = QString()) const;
+    // 把 rc 变成 DaoError（what 用于表名等说明）；事务因此被 SQLite 结束时记下
+    [[noreturn]] void fail(int rc, const QString& what = QString());
     void exec(const char* sql);               // 不带参数的内部语句
+    // 加入了事务却已回到自动提交：SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）
+    bool noticeLost();
+    // 出错后放弃（紧急关闭）：不再复用，还在用的语句结束后连接释放
+    void discard();
 
     sqlite3* db;
     QString path;
-    bool exclusive;
-    bool readOnly = false;
     QString password;                         // 打开时核对过的密码
     int joined = 0;                           // 已开的 SAVEPOINT 层数
+    std::optional<DaoError> lost;             // 事务被 SQLite 结束：直到各层回滚前，每个操作都报这个错误
+    bool broken = false;                      // 回不到自动提交，已关闭
+    int exclusiveHandles = 0;                 // 以独占方式打开的句柄数
+    bool lockedExclusive = false;             // 连接处于 locking_mode=EXCLUSIVE
     // 闲置时文件的样子（设备、节点、大小、修改时间）；再用前核对，文件被换掉或改过就不再用
     struct FileStamp {
         unsigned long long dev = 0, ino = 0, size = 0;

@@ -34,8 +34,8 @@ class Recordset;
 class Database {
 public:
     Database() = default;
-    Database(Database&&) noexcept = default;
-    Database& operator=(Database&&) noexcept = default;
+    Database(Database&& o) noexcept;
+    Database& operator=(Database&& o) noexcept;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
@@ -66,6 +66,8 @@ private:
     friend class Recordset;
     template <class F> auto run(const QString& sql, const Params& params, F step);
     std::shared_ptr<Connection> conn_;
+    bool exclusive_ = false;                // 这个句柄要求独占
+    bool readOnly_ = false;                 // 这个句柄只读（连接本身总是可写的）
 };
 
 class Recordset {
@@ -134,7 +136,8 @@ public:
     int addRollbackListener(std::function<void(int level)> fn);
     void removeRollbackListener(int id);
 
-    // 遇到锁时 SQLite 自身等待的毫秒数（每次尝试）
+    // 遇到锁时 SQLite 自身等待的毫秒数（每次尝试）。一次调用最多四次尝试（首次加三次重做），
+    // 缺省 700 毫秒，整个重试过程 3 秒内放弃
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
     int busyTimeout() const { return busyTimeoutMs_; }
 
@@ -146,18 +149,25 @@ private:
     friend class Database;
     friend class Recordset;
     Engine() = default;
-    std::shared_ptr<Connection> connectionFor(const QString& path, bool exclusive, bool readOnly,
-                                              const QString& connect, bool create);
-    void join(Connection& c);               // 把连接带到当前事务层
-    void hold(const std::shared_ptr<Connection>& c);   // 事务未结束时连接不关闭
+    std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, bool create);
+    void join(const std::shared_ptr<Connection>& c);   // 把连接带到当前事务层
+    void commitOutermost(const std::vector<std::shared_ptr<Connection>>& members);
+    void rollbackLevel(Connection& c);      // 撤销连接的最内一层
+    void settle(Connection& c);             // 事务结束后连接回到自动提交，否则关闭
+    void lockExclusive(Connection& c);
+    void unlockExclusive(const std::shared_ptr<Connection>& c);   // 最后一个独占句柄关闭、事务结束之后
+    void keepIdle(const std::shared_ptr<Connection>& c);
+    void forget(const Connection& c);
+    std::vector<std::shared_ptr<Connection>> members(int fromLevel);   // 加入了该层（及更内层）的连接
+    void closing(Database& d);              // 句柄关闭
     void released(const std::shared_ptr<Connection>& c);   // 句柄放开连接之前
     void releaseFinished();                                 // 事务结束的连接不再扣住
     std::shared_ptr<Connection> live(const QString& path);   // 仍可用的连接（闲置的先核对文件）
-    std::shared_ptr<Connection> reuse(const QString& path, bool exclusive, bool readOnly, const QString& pwd);
+    std::shared_ptr<Connection> reuse(const QString& path, const QString& pwd);
     QString normalise(const QString& path);
 
     int level_ = 0;
-    int busyTimeoutMs_ = 3000;
+    int busyTimeoutMs_ = 700;
     std::vector<std::weak_ptr<Connection>> conns_;
     std::vector<std::shared_ptr<Connection>> held_;
     // 最近用过的几个非独占连接闲置不关，再打开同一文件时省去打开与核对密码；

@@ -1,3 +1,20 @@
+// 连接与事务
+//
+// - 每个文件一个 SQLite 连接（该文件是连接的 main 库），同一文件的句柄都用它，所以不带库名的
+//   表名总是指句柄自己的文件。只读、独占是句柄的属性：连接总以读写方式打开，只读句柄不许写；
+//   有独占句柄时连接处于 locking_mode=EXCLUSIVE，最后一个独占句柄关闭且事务结束后恢复普通锁。
+// - 事务全引擎、可嵌套：第 n 层是各连接上的 SAVEPOINT spn，文件在某层第一次被访问时加入。
+//   内层的提交与回滚只动保存点，不取文件锁。
+// - 多个文件的最外层提交分两步。第一步对每个文件 sqlite3_db_cacheflush：取得排它锁，写好并
+//   同步回滚日志，把改过的页写进文件；任何一个文件在这一步遇到锁或错误，调用方回滚全部，
+//   哪个文件也没提交。第二步才逐个 COMMIT，这时各文件的锁都已在手，不会再遇到锁。
+//   没有把文件 ATTACH 到一个连接用 SQLite 的超级日志：ATTACH 不能在事务中途做（文件在事务
+//   里才被打开），而且附加库里与主库同名的表（导入时交换文件与主库）在不带库名的 SQL 里会
+//   解析到主库。余下的窗口：第二步里第一个文件已提交后，另一个文件的 COMMIT 出 I/O 错误或
+//   进程被杀。
+// - 提交或回滚失败之后，结束了的连接一定回到自动提交（sqlite3_get_autocommit）：否则再发
+//   ROLLBACK，仍不行就关闭连接。SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）时记下，
+//   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
 #include "platform/dao/connection.h"
 #include "platform/dao/password.h"
 #include <QDir>
@@ -117,24 +134,15 @@ std::shared_ptr<Connection> Engine::live(const QString& path)
     return found;
 }
 
-std::shared_ptr<Connection> Engine::reuse(const QString& path, bool exclusive, bool readOnly, const QString& pwd)
+std::shared_ptr<Connection> Engine::reuse(const QString& path, const QString& pwd)
 {
     std::shared_ptr<Connection> found = live(path);
     if (!found) return nullptr;
-    auto idle = std::find(idle_.begin(), idle_.end(), found);
-    if (found->readOnly && !readOnly) return nullptr;
     if (found->password != pwd) {
         int prc = SQLITE_OK;
         bool ok = passwordMatches(found->db, pwd, &prc);
         if (prc != SQLITE_OK) found->fail(prc);
         if (!ok) throw DaoError(err::BadPassword, QStringLiteral("不是有效的密码。"));
-    }
-    if (exclusive && !found->exclusive) {
-        found->exec("PRAGMA locking_mode=EXCLUSIVE");
-        found->exec("BEGIN EXCLUSIVE");
-        found->exec("COMMIT");
-        found->exclusive = true;
-        if (idle != idle_.end()) idle_.erase(idle);
     }
     sqlite3_busy_timeout(found->db, busyTimeoutMs_);
     return found;
@@ -147,14 +155,13 @@ void Engine::released(const std::shared_ptr<Connection>& c)
         Connection::stampOf(c->path, c->idleStamp);
 }
 
-std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool exclusive, bool readOnly,
-                                                  const QString& connect, bool create)
+std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const QString& connect, bool create)
 {
     const QString path = normalise(rawPath);
     const QString pwd = passwordFromConnect(connect);
     if (create) {
         if (live(path)) throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
-    } else if (auto c = reuse(path, exclusive, readOnly, pwd)) {
+    } else if (auto c = reuse(path, pwd)) {
         return c;
     }
     QFileInfo fi(path);
@@ -168,7 +175,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
         throw DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
 
     sqlite3* db = nullptr;
-    int flags = (readOnly && !create) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = SQLITE_OPEN_READWRITE;      // 只读句柄也用可写的连接（写保护的文件 SQLite 自动只读打开）
     if (create) flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -177,8 +184,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
         sqlite3_close_v2(db);
         throw e;
     }
-    auto c = std::make_shared<Connection>(db, path, exclusive);
-    c->readOnly = readOnly && !create;
+    auto c = std::make_shared<Connection>(db, path);
     c->password = pwd;
     sqlite3_busy_timeout(db, busyTimeoutMs_);
     sqlite3_extended_result_codes(db, 1);
@@ -192,7 +198,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
         bool ok = passwordMatches(db, pwd, &prc);
         if (prc != SQLITE_OK) c->fail(prc);
         if (!ok) throw DaoError(err::BadPassword, QStringLiteral("不是有效的密码。"));
-        if (!readOnly) {
+        if (!sqlite3_db_readonly(db, "main")) {
             // 回滚日志（数据文件夹可能在网络共享上）；只在需要时改，避免为此加锁
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
@@ -202,25 +208,59 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, bool e
             if (wal) c->exec("PRAGMA journal_mode=DELETE");
         }
     }
-    if (exclusive) {
-        // 独占：取得并一直持有排它锁，其他进程在关闭前打不开
-        c->exec("PRAGMA locking_mode=EXCLUSIVE");
-        c->exec("BEGIN EXCLUSIVE");
-        c->exec("COMMIT");
-    }
     conns_.push_back(c);
-    if (!exclusive) {
-        idle_.insert(idle_.begin(), c);
-        if (idle_.size() > 4) idle_.pop_back();
-    }
+    keepIdle(c);
     return c;
+}
+
+void Engine::keepIdle(const std::shared_ptr<Connection>& c)
+{
+    if (std::find(idle_.begin(), idle_.end(), c) != idle_.end()) return;
+    idle_.insert(idle_.begin(), c);
+    if (idle_.size() > 4) idle_.pop_back();
+}
+
+void Engine::lockExclusive(Connection& c)
+{
+    // 独占：取得并一直持有排它锁，其他进程在最后一个独占句柄关闭前打不开。
+    // 事务里已加入的连接只改锁模式，排它锁在提交时取得并留住。
+    if (c.lockedExclusive) return;
+    c.exec("PRAGMA locking_mode=EXCLUSIVE");
+    if (c.joined == 0) {
+        try {
+            c.exec("BEGIN EXCLUSIVE");
+            c.exec("COMMIT");
+        } catch (const DaoError&) {
+            if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(c.db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    c.lockedExclusive = true;
+    idle_.erase(std::remove_if(idle_.begin(), idle_.end(), [&](auto& p) { return p.get() == &c; }), idle_.end());
+}
+
+void Engine::unlockExclusive(const std::shared_ptr<Connection>& c)
+{
+    if (c->broken || !c->lockedExclusive || c->exclusiveHandles > 0 || c->joined > 0) return;
+    // 回到普通锁模式后，锁在下一次访问文件时才放开
+    sqlite3_exec(c->db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    c->lockedExclusive = false;
+    keepIdle(c);
 }
 
 Database Engine::openDatabase(const QString& path, bool exclusive, bool readOnly, const QString& connect)
 {
     return withRetry([&] {
         Database d;
-        d.conn_ = connectionFor(path, exclusive, readOnly, connect, false);
+        d.conn_ = connectionFor(path, connect, false);
+        d.readOnly_ = readOnly;
+        if (exclusive) {
+            lockExclusive(*d.conn_);
+            ++d.conn_->exclusiveHandles;
+            d.exclusive_ = true;
+        }
         return d;
     });
 }
@@ -228,7 +268,7 @@ Database Engine::openDatabase(const QString& path, bool exclusive, bool readOnly
 Database Engine::createDatabase(const QString& path, const QString& connect)
 {
     Database d;
-    d.conn_ = connectionFor(path, false, false, connect, true);
+    d.conn_ = connectionFor(path, connect, true);
     return d;
 }
 
@@ -249,13 +289,26 @@ void Engine::compactDatabase(const QString& source, const QString& target, const
     }
 }
 
-void Engine::join(Connection& c)
+void Engine::join(const std::shared_ptr<Connection>& c)
 {
-    while (c.joined < level_) {
-        QByteArray sp = "SAVEPOINT sp" + QByteArray::number(c.joined + 1);
-        c.exec(sp.constData());
-        ++c.joined;
+    if (c->broken)
+        throw DaoError(err::DiskIo, QStringLiteral("磁盘或网络错误。数据库连接已关闭。"));
+    if (c->noticeLost()) throw *c->lost;
+    while (c->joined < level_) {
+        QByteArray sp = "SAVEPOINT sp" + QByteArray::number(c->joined + 1);
+        c->exec(sp.constData());
+        ++c->joined;
+        // 事务未结束时连接不关闭
+        if (std::find(held_.begin(), held_.end(), c) == held_.end()) held_.push_back(c);
     }
+}
+
+std::vector<std::shared_ptr<Connection>> Engine::members(int fromLevel)
+{
+    std::vector<std::shared_ptr<Connection>> out;
+    for (auto& c : held_)
+        if (c->joined >= fromLevel) out.push_back(c);
+    return out;
 }
 
 void Engine::beginTrans() { ++level_; }
@@ -264,35 +317,81 @@ void Engine::commitTrans()
 {
     if (level_ == 0)
         throw DaoError(err::NoTransaction, QStringLiteral("没有事务就提交或回滚。"));
-    withRetry([&] {
-        for (auto& w : conns_) {
-            auto c = w.lock();
-            if (!c || c->joined != level_) continue;
-            QByteArray sp = "RELEASE sp" + QByteArray::number(level_);
-            c->exec(sp.constData());
-            --c->joined;
-        }
-    });
+    // 事务里任何一个文件的事务已被 SQLite 结束：哪一层也不能报提交成功
+    for (auto& c : members(1))
+        if (c->noticeLost()) throw *c->lost;
+    auto here = members(level_);
+    if (level_ == 1) {
+        commitOutermost(here);
+    } else {
+        QByteArray sp = "RELEASE sp" + QByteArray::number(level_);
+        for (auto& c : here)
+            withRetry([&] { c->exec(sp.constData()); --c->joined; });
+    }
     --level_;
     releaseFinished();
+}
+
+void Engine::commitOutermost(const std::vector<std::shared_ptr<Connection>>& here)
+{
+    // 多个文件：先让每个文件拿到排它锁并写好日志与数据页，全部成功才逐个提交
+    if (here.size() > 1)
+        for (auto& c : here)
+            withRetry([&] {
+                int rc = sqlite3_db_cacheflush(c->db);
+                if (rc != SQLITE_OK) c->fail(rc);
+                if (c->noticeLost()) throw *c->lost;
+            });
+    for (auto& c : here)
+        withRetry([&] {
+            c->exec("RELEASE sp1");
+            c->joined = 0;
+        });
 }
 
 void Engine::rollback()
 {
     if (level_ == 0)
         throw DaoError(err::NoTransaction, QStringLiteral("没有事务就提交或回滚。"));
-    for (auto& w : conns_) {
-        auto c = w.lock();
-        if (!c || c->joined != level_) continue;
-        QByteArray n = QByteArray::number(level_);
-        QByteArray sql = "ROLLBACK TO sp" + n + "; RELEASE sp" + n;
-        sqlite3_exec(c->db, sql.constData(), nullptr, nullptr, nullptr);
-        --c->joined;
-    }
+    for (auto& c : members(level_)) rollbackLevel(*c);
     int level = level_--;
     releaseFinished();
     auto listeners = rollbackListeners_;
     for (auto& [id, fn] : listeners) fn(level);
+}
+
+void Engine::rollbackLevel(Connection& c)
+{
+    if (!c.broken && !c.noticeLost()) {
+        // 最外层用 ROLLBACK：RELEASE 最外层的保存点是一次提交，遇到锁会失败而留下事务
+        QByteArray n = QByteArray::number(c.joined);
+        QByteArray sql = c.joined == 1 ? QByteArray("ROLLBACK") : "ROLLBACK TO sp" + n + "; RELEASE sp" + n;
+        if (sqlite3_exec(c.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && c.joined > 1) {
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);   // 内层撤销不了：整个事务作废
+            c.noticeLost();
+        }
+    }
+    if (--c.joined == 0) {
+        c.lost.reset();
+        settle(c);
+    }
+}
+
+void Engine::settle(Connection& c)
+{
+    if (c.broken || sqlite3_get_autocommit(c.db)) return;
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(c.db)) return;
+    forget(c);
+    c.discard();
+}
+
+void Engine::forget(const Connection& c)
+{
+    auto same = [&](auto& p) { return p.get() == &c; };
+    conns_.erase(std::remove_if(conns_.begin(), conns_.end(), [&](auto& w) { return w.lock().get() == &c; }),
+                 conns_.end());
+    idle_.erase(std::remove_if(idle_.begin(), idle_.end(), same), idle_.end());
 }
 
 void Engine::releaseFinished()
@@ -301,17 +400,12 @@ void Engine::releaseFinished()
         if ((*it)->joined == 0) {
             auto c = std::move(*it);
             it = held_.erase(it);
+            unlockExclusive(c);
             released(c);              // c 与 idle_ 各持一份时记下文件的样子
         } else {
             ++it;
         }
     }
-}
-
-void Engine::hold(const std::shared_ptr<Connection>& c)
-{
-    if (c->joined > 0 && std::find(held_.begin(), held_.end(), c) == held_.end())
-        held_.push_back(c);
 }
 
 int Engine::addRollbackListener(std::function<void(int)> fn)
@@ -329,15 +423,41 @@ void Engine::removeRollbackListener(int id)
 
 // ---- Database ----
 
-Database::~Database() { Engine::instance().released(conn_); }
+void Engine::closing(Database& d)
+{
+    if (!d.conn_) return;
+    std::shared_ptr<Connection> c = std::move(d.conn_);
+    if (d.exclusive_) {
+        d.exclusive_ = false;
+        --c->exclusiveHandles;
+        unlockExclusive(c);
+    }
+    released(c);
+}
+
+Database::Database(Database&& o) noexcept
+    : conn_(std::move(o.conn_)), exclusive_(o.exclusive_), readOnly_(o.readOnly_)
+{
+    o.exclusive_ = false;
+}
+
+Database& Database::operator=(Database&& o) noexcept
+{
+    if (this != &o) {
+        close();
+        conn_ = std::move(o.conn_);
+        exclusive_ = o.exclusive_;
+        readOnly_ = o.readOnly_;
+        o.exclusive_ = false;
+    }
+    return *this;
+}
+
+Database::~Database() { Engine::instance().closing(*this); }
 
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 sqlite3* Database::raw() const { return conn_ ? conn_->db : nullptr; }
-void Database::close()
-{
-    Engine::instance().released(conn_);
-    conn_.reset();
-}
+void Database::close() { Engine::instance().closing(*this); }
 
 static Connection& need(const std::shared_ptr<Connection>& c)
 {
@@ -351,10 +471,11 @@ auto Database::run(const QString& sql, const Params& params, F step)
 {
     Connection& c = need(conn_);
     return withRetry([&] {
-        Engine::instance().join(c);
-        Engine::instance().hold(conn_);
+        Engine::instance().join(conn_);
         sqlite3_stmt* st = c.acquire(sql);
         struct Back { Connection& c; const QString& s; sqlite3_stmt* st; ~Back() { c.release(s, st); } } back{c, sql, st};
+        if (readOnly_ && !sqlite3_stmt_readonly(st))
+            throw DaoError(err::NotUpdatable, QStringLiteral("数据库或对象为只读。"));
         bindAll(c, st, params);
         return step(c, st);
     });

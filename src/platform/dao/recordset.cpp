@@ -6,13 +6,15 @@ namespace dao {
 bool isSqlText(const QString& text);
 
 // 快照：逐行从语句读取（不存行），要往回走或 moveLast 时才把全部行取进内存。
-// 表与动态集：第一次访问时连同 rowid 取进内存（键集），编辑与删除按 rowid 写回。
+// 动态集：打开时连同 rowid 取进内存（键集），编辑与删除按 rowid 写回。
+// 表：到第一次读行或移动时才取进内存，只用来追加行的表不读。
 struct Recordset::Impl {
     std::shared_ptr<Connection> conn;
     RecordsetKind kind = dbOpenSnapshot;
     QString sql;
     Params params;
     QString table;                  // 可写时的表名
+    bool readOnly = false;          // 来自只读句柄
     bool hasRowid = false;          // 第 0 列是 rowid
     QStringList names;              // 字段名（不含 rowid）
     QStringList origins;            // 可写时各字段在表里的名字
@@ -54,8 +56,7 @@ struct Recordset::Impl {
     {
         releaseStmt();
         withRetry([&] {
-            Engine::instance().join(*conn);
-            Engine::instance().hold(conn);
+            Engine::instance().join(conn);
             stmt = conn->acquire(sql);
             try {
                 bindAll(*conn, stmt, params);
@@ -114,6 +115,14 @@ struct Recordset::Impl {
         streaming = false;
     }
 
+    void ensureLoaded()             // 表：第一次要行时取进内存，停在第一行
+    {
+        if (streaming || loaded) return;
+        loadAll();
+        settle(0, 1);
+        if (count() == 0) atBof = true;
+    }
+
     long count() const { return long(rows.size()); }
 
     void settle(long p, int dir)    // 停在 p，跳过已删的行
@@ -127,8 +136,9 @@ struct Recordset::Impl {
 
     bool onRow() const { return streaming ? haveRow : (!atEof && !atBof && count() > 0); }
 
-    void needRow() const
+    void needRow()
     {
+        ensureLoaded();
         if (!onRow()) throw DaoError(err::NoCurrentRow, QStringLiteral("无当前记录。"));
         if (!streaming && deleted[pos]) throw DaoError(err::RowDeleted, QStringLiteral("记录已被删除。"));
     }
@@ -143,7 +153,7 @@ struct Recordset::Impl {
 
     void needWritable() const
     {
-        if (kind == dbOpenSnapshot || table.isEmpty() || !hasRowid)
+        if (kind == dbOpenSnapshot || table.isEmpty() || !hasRowid || readOnly)
             throw DaoError(err::NotUpdatable, QStringLiteral("数据库或对象为只读。"));
     }
 };
@@ -162,6 +172,7 @@ Recordset Database::openRecordset(const QString& tableOrSql, RecordsetKind kind,
     d.conn = conn_;
     d.kind = kind;
     d.params = params;
+    d.readOnly = readOnly_;
     const bool sql = isSqlText(tableOrSql);
     if (!sql) {
         QString t = tableOrSql.trimmed();
@@ -197,6 +208,8 @@ Recordset Database::openRecordset(const QString& tableOrSql, RecordsetKind kind,
         d.streaming = true;
         d.seen = d.haveRow ? 1 : 0;
         d.atEof = d.atBof = !d.haveRow;
+    } else if (kind == dbOpenTable && d.hasRowid) {
+        d.releaseStmt();            // 行等到用时再读
     } else {
         d.loadAll();
         d.settle(0, 1);
@@ -217,18 +230,21 @@ static Recordset::Impl& impl(const std::unique_ptr<Recordset::Impl>& d)
 bool Recordset::eof() const
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     return i.streaming ? !i.haveRow : i.atEof || i.count() == 0;
 }
 
 bool Recordset::bof() const
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     return i.streaming ? (!i.haveRow && i.seen == 0) : i.atBof || i.count() == 0;
 }
 
 void Recordset::moveNext()
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     if (i.streaming) {
         if (!i.haveRow) throw DaoError(err::NoCurrentRow, QStringLiteral("无当前记录。"));
         withRetry([&] { i.stepOnce(); });
@@ -242,6 +258,7 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     if (i.streaming) {
         long p = i.haveRow ? i.seen - 1 : i.seen;
         i.loadAll();
@@ -255,6 +272,7 @@ void Recordset::movePrevious()
 void Recordset::moveFirst()
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     if (i.streaming) {
         if (i.seen > 1 || !i.haveRow) i.start();
         if (!i.haveRow) throw DaoError(err::NoCurrentRow, QStringLiteral("无当前记录。"));
@@ -267,6 +285,7 @@ void Recordset::moveFirst()
 void Recordset::moveLast()
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     if (i.streaming) i.loadAll();
     if (i.count() == 0) throw DaoError(err::NoCurrentRow, QStringLiteral("无当前记录。"));
     i.settle(i.count() - 1, -1);
@@ -276,6 +295,7 @@ void Recordset::moveLast()
 int Recordset::recordCount() const
 {
     auto& i = impl(d);
+    i.ensureLoaded();
     if (i.streaming) return int(i.seen);
     if (i.kind == dbOpenSnapshot) return int(i.seen);
     long n = 0;
@@ -287,6 +307,7 @@ bool Recordset::findFirst(const std::function<bool(const Recordset&)>& pred)
 {
     auto& i = impl(d);
     if (i.streaming) i.loadAll();
+    i.ensureLoaded();
     long save = i.pos;
     bool saveEof = i.atEof, saveBof = i.atBof;
     for (long p = 0; p < i.count(); ++p) {
@@ -404,13 +425,13 @@ void Recordset::update()
     Database db;
     db.conn_ = i.conn;
     db.execute(sql, params);
-    if (i.mode == Impl::Adding) {
+    if (i.mode == Impl::Adding && i.loaded) {
         std::vector<Value> row(i.names.size());
         for (auto& [c, v] : vals) row[c] = v;
         i.rows.push_back(std::move(row));
         i.rowids.push_back(db.lastInsertId());
         i.deleted.push_back(0);
-    } else {
+    } else if (i.mode == Impl::Editing) {
         for (auto& [c, v] : vals) i.rows[i.pos][c] = v;
     }
     i.mode = Impl::None;
