@@ -78,6 +78,7 @@ private:
             [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
             [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
             [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 无共享内存、无内存映射
         };
         file->pMethods = rc == SQLITE_OK ? &methods : nullptr;
         return rc;
