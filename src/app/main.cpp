@@ -3,6 +3,7 @@
 #include "dialogs/dialogs_windows.h"
 #include "exchange/exchange_windows.h"
 #include "masterdata/goods_windows.h"
+#include "masterdata/masterdata_windows.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
 #include "shell/frmmain.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     shell::registerProcedure(QStringLiteral("make_prn_mbb"), [] { make_prn_mbb(); });
     register_dialogs_windows();
     register_goods_windows();
+    register_masterdata_windows();
     register_exchange_windows();
     register_accounting_windows();
 

@@ -1,0 +1,155 @@
+#pragma once
+// 往来单位、客户、供应商与银行帐户的单行保存：一个字段表驱动，一个事务里按键（载入时的编号）
+// 改、加或删表里的一行，成功后再改缓存列表里的这一条。运行合计（未分配款、总收款、总付款、
+// 总金额、总去零金额、收入、支出、金额）不在字段表里，窗口与缓存从不写它们；别的工作站在载入与
+// 保存之间记上的数因此保留。加一行时合计按 initial 写 0。
+//
+// 同名或同编号：保存前在表里再查一次（别的工作站可能刚加了），查到时什么也不写。
+#include "data/db.h"
+#include "data/lists.h"
+#include <QStringList>
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace masterdata {
+
+template <class E>
+struct RowField {
+    QString column;
+    std::variant<QString E::*, int E::*, dao::Money E::*> member;
+};
+
+template <class E>
+struct RowSpec {
+    QString table;
+    QString keyColumn;                      // 行的键（编号）
+    QString E::*key = nullptr;
+    QString nameColumn;                     // 名称（查重）；空：不查名称
+    QString E::*name = nullptr;
+    std::vector<RowField<E>> fields{};      // 改与加都写的字段
+    std::vector<RowField<E>> initial{};     // 只在加时写的字段（使用标记、合计、期初）
+};
+
+enum class RowSave {
+    Saved,
+    Failed,      // 数据库错误，已按约定提示并回滚
+    Missing,     // 表里已没有这一行（别的工作站删了）
+    Taken,       // 表里别的行已有这个编号或名称
+};
+
+namespace detail {
+
+template <class E>
+dao::Value valueOf(const E& e, const RowField<E>& f)
+{
+    return std::visit([&](auto m) { return dao::Value(e.*m); }, f.member);
+}
+
+template <class E>
+void copyFields(E& to, const E& from, const std::vector<RowField<E>>& fields)
+{
+    for (const auto& f : fields) std::visit([&](auto m) { to.*m = from.*m; }, f.member);
+}
+
+// 表里除键为 own 的行以外，有没有编号或名称相同的行（文本列不分大小写）
+template <class E>
+bool taken(dao::Database& db, const RowSpec<E>& s, const E& e, const QString& own)
+{
+    QString cond = QStringLiteral("[%1]=?").arg(s.keyColumn);
+    dao::Params p{e.*s.key};
+    if (s.name) {
+        cond = QStringLiteral("(%1 OR [%2]=?)").arg(cond, s.nameColumn);
+        p.push_back(e.*s.name);
+    }
+    QString sql = QStringLiteral("SELECT 1 FROM [%1] WHERE %2").arg(s.table, cond);
+    if (!own.isNull()) {
+        sql += QStringLiteral(" AND NOT ([%1]=?)").arg(s.keyColumn);
+        p.push_back(own);
+    }
+    return !db.scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull();
+}
+
+} // namespace detail
+
+// 第 i 条（1 起）改成 values 的字段表里的字段；i 为 0 时加一条。also 在同一事务里、写完这一行之后运行。
+// 成功时缓存的第 i 条（或新加的一条，按 insertAt 放，0 为最后）随之改好。
+template <class E>
+RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E& values,
+                 const std::function<void(dao::Database&)>& also = {}, int insertAt = 0)
+{
+    RowSave result = RowSave::Saved;
+    const QString own = i ? list.at(i).*s.key : QString();
+    const bool ok = dao::guarded(dao::Writes, [&] {
+        dao::Database db = openMain();
+        if (detail::taken(db, s, values, own)) {
+            result = RowSave::Taken;
+            return;
+        }
+        dao::Params p;
+        QStringList cols;
+        for (const auto& f : s.fields) {
+            cols << '[' + f.column + ']';
+            p.push_back(detail::valueOf(values, f));
+        }
+        if (i) {
+            for (QString& c : cols) c += QStringLiteral("=?");
+            p.push_back(own);
+            const int n = db.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3]=?")
+                                         .arg(s.table, cols.join(','), s.keyColumn), p);
+            if (n == 0) {
+                result = RowSave::Missing;
+                return;
+            }
+        } else {
+            for (const auto& f : s.initial) {
+                cols << '[' + f.column + ']';
+                p.push_back(detail::valueOf(values, f));
+            }
+            QStringList marks;
+            for (qsizetype k = 0; k < cols.size(); ++k) marks << QStringLiteral("?");
+            db.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(s.table, cols.join(','), marks.join(',')),
+                       p);
+        }
+        if (also) also(db);
+    });
+    if (!ok) return RowSave::Failed;
+    if (result != RowSave::Saved) return result;
+    if (i) {
+        detail::copyFields(list.edit(i), values, s.fields);
+        list.setOrigin(i, values.*s.key);
+        return result;
+    }
+    std::vector<E> entries(list.begin(), list.end());
+    std::vector<QString> origins;
+    for (int j = 1; j <= list.count(); ++j) origins.push_back(list.origin(j));
+    const size_t at = insertAt > 0 && insertAt <= list.count() ? size_t(insertAt - 1) : entries.size();
+    entries.insert(entries.begin() + qsizetype(at), values);
+    origins.insert(origins.begin() + qsizetype(at), values.*s.key);
+    list.replace(std::move(entries), std::move(origins));
+    return result;
+}
+
+// 删掉第 i 条的行（按它的编号）；成功时缓存里也去掉这一条
+template <class E>
+RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
+{
+    const QString key = list.at(i).*s.key;
+    bool missing = false;
+    const bool ok = dao::guarded(dao::Writes, [&] {
+        dao::Database db = openMain();
+        missing = db.execute(QStringLiteral("DELETE FROM [%1] WHERE [%2]=?").arg(s.table, s.keyColumn), {key}) == 0;
+    });
+    if (!ok) return RowSave::Failed;
+    std::vector<E> entries;
+    std::vector<QString> origins;
+    for (int j = 1; j <= list.count(); ++j)
+        if (j != i) {
+            entries.push_back(list.at(j));
+            origins.push_back(list.origin(j));
+        }
+    list.replace(std::move(entries), std::move(origins));
+    return missing ? RowSave::Missing : RowSave::Saved;
+}
+
+} // namespace masterdata
