@@ -1,0 +1,239 @@
+#include "masterdata/frmyhzh.h"
+#include "data/lists_yhzh.h"
+#include "data/settings_htxtsz.h"
+#include "masterdata/masterdata_print.h"
+#include "masterdata/partner_boxes.h"
+#include "masterdata/partner_rows.h"
+#include "masterdata/yhzh_rows.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace masterdata;
+
+namespace {
+
+int info(const QString& text, int buttons = ui::vbOKOnly)
+{
+    return ui::msgbox(text, buttons | ui::vbInformation, QStringLiteral("提示"));
+}
+
+} // namespace
+
+frmyhzh::frmyhzh()
+{
+    setObjectName(QStringLiteral("frmyhzh"));
+    setWindowTitle(QStringLiteral("银行帐户"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twipsToPixels(9900), platform::twipsToPixels(6300));
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+
+    lbmain = platform::addControl<QLabel>(this, "lbmain", 240, 150, 4000, 480);
+    lbmain->setText(QStringLiteral("银行帐户"));
+    QFont big = font();
+    big.setPointSize(18);
+    big.setBold(true);
+    lbmain->setFont(big);
+    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 7800, 240, 1800, 300);
+    platform::addControl<QLabel>(this, "Label1", 240, 780, 2000, 270)->setText(QStringLiteral("银行帐户列表："));
+    msfyhzh = platform::addControl<platform::FlexGrid>(this, "msfyhzh", 240, 1080, 9420, 2880);
+
+    auto label = [this](const char* text, int left, int top) {
+        platform::addControl<QLabel>(this, "", left, top + 30, 1000, 270)->setText(QString::fromUtf8(text));
+    };
+    label("帐户编号：", 240, 4140);
+    txtbh = platform::addControl<QLineEdit>(this, "txtbh", 1260, 4140, 1800, 300);
+    label("帐户名称：", 3300, 4140);
+    txtmc = platform::addControl<QLineEdit>(this, "txtmc", 4320, 4140, 2400, 300);
+    label("帐户余额：", 6960, 4140);
+    txtje = platform::addControl<QLineEdit>(this, "txtje", 7980, 4140, 1680, 300);
+    txtje->setReadOnly(true);
+    txtje->setEnabled(false);
+    label("帐户备注：", 240, 4620);
+    txtbz = platform::addControl<QLineEdit>(this, "txtbz", 1260, 4620, 5460, 300);
+    chkmrskzh = platform::addControl<QCheckBox>(this, "chkmrskzh", 6960, 4620, 1400, 300);
+    chkmrskzh->setText(QStringLiteral("默认收款帐户"));
+    chkmrfkzh = platform::addControl<QCheckBox>(this, "chkmrfkzh", 8400, 4620, 1400, 300);
+    chkmrfkzh->setText(QStringLiteral("默认付款帐户"));
+
+    int left = 240;
+    for (auto [target, name, caption, width] :
+         {std::tuple{&cmdyhzhadd, "cmdyhzhadd", "&A增 加", 1215}, std::tuple{&cmdyhzhchg, "cmdyhzhchg", "&G更 改", 1215},
+          std::tuple{&cmdyhzhdel, "cmdyhzhdel", "&D删 除", 1215},
+          std::tuple{&cmdyhzhprn, "cmdyhzhprn", "&P打印、导出为文件", 2200},
+          std::tuple{&cmdclose, "cmdclose", "&C关 闭", 1215}}) {
+        *target = platform::addControl<QPushButton>(this, name, left, 5340, width, 375);
+        (*target)->setText(QString::fromUtf8(caption));
+        (*target)->setAutoDefault(false);
+        left += width + 180;
+    }
+    connect(cmdyhzhadd, &QPushButton::clicked, this, &frmyhzh::cmdyhzhadd_Click);
+    connect(cmdyhzhchg, &QPushButton::clicked, this, &frmyhzh::cmdyhzhchg_Click);
+    connect(cmdyhzhdel, &QPushButton::clicked, this, &frmyhzh::cmdyhzhdel_Click);
+    connect(cmdyhzhprn, &QPushButton::clicked, this, &frmyhzh::cmdyhzhprn_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmyhzh::cmdclose_Click);
+    connect(msfyhzh, &platform::FlexGrid::clicked, this, &frmyhzh::msfyhzh_Click);
+    enter_moves_on({txtbh, txtmc, txtbz});
+
+    init_msfyhzh();
+    load_msfyhzh();
+}
+
+void frmyhzh::init_msfyhzh() { grid_header(msfyhzh, yhzh_columns()); }
+
+void frmyhzh::load_msfyhzh()
+{
+    msfyhzh->setRows(g_yhzh.count() + 1);
+    msfyhzh->setRedraw(false);
+    for (int r = 1; r <= g_yhzh.count(); ++r) {
+        const QStringList cells = yhzh_row(r, g_yhzh.at(r));
+        for (int c = 0; c < cells.size(); ++c) msfyhzh->setTextMatrix(r, c, cells[c]);
+    }
+    msfyhzh->setRedraw(true);
+}
+
+void frmyhzh::refill()
+{
+    init_msfyhzh();
+    load_msfyhzh();
+}
+
+int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : g_yhzh.find(&Yhzh::bh, loaded_); }
+
+void frmyhzh::msfyhzh_Click()
+{
+    const int r = msfyhzh->row();
+    if (r < 1 || r > g_yhzh.count()) return;
+    const Yhzh& e = g_yhzh.at(r);
+    loaded_ = e.bh;
+    txtbh->setText(e.bh);
+    txtmc->setText(e.mc);
+    txtbz->setText(e.bz);
+    chkmrskzh->setChecked(e.mrsk == 1);
+    chkmrfkzh->setChecked(e.mrfk == 1);
+    txtje->setText(platform::formatNumber(e.je, g_dj_xsd));
+    const bool free = e.je.isZero();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtbh, txtmc, cmdyhzhdel}) w->setEnabled(free);
+}
+
+void frmyhzh::cmdyhzhadd_Click()
+{
+    if (txtbh->text().isEmpty() || txtmc->text().isEmpty()) {
+        info(QStringLiteral("编号与名称不能为空！\r增加失败！"));
+        txtmc->setFocus();
+        return;
+    }
+    const QString code = txtbh->text().toUpper(), name = txtmc->text().toUpper();
+    for (const Yhzh& e : g_yhzh) {
+        if (e.bh.toUpper() == code) {
+            info(QStringLiteral("编号已存在！\r增加失败！"));
+            txtbh->setFocus();
+            return;
+        }
+        if (e.mc == name) {
+            info(QStringLiteral("名称已存在！\r增加失败！"));
+            txtmc->setFocus();
+            return;
+        }
+    }
+    if (g_yhzh.count() >= g_yhzh.bound()) {
+        g_yhzh.refuseAppend();
+        return;
+    }
+    if (info(QStringLiteral("你确认要增加此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
+    Yhzh e{};
+    e.bh = code;
+    e.mc = name;
+    e.bz = txtbz->text().toUpper();
+    e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
+    e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
+    if (save_row(g_yhzh, yhzh_rows(), 0, e) == RowSave::Taken) {
+        info(QStringLiteral("编号或名称已存在！\r增加失败！"));
+        txtbh->setFocus();
+        return;
+    }
+    refill();
+    for (QLineEdit* box : {txtbh, txtmc, txtje, txtbz}) box->clear();
+    chkmrskzh->setChecked(false);
+    chkmrfkzh->setChecked(false);
+    txtmc->setFocus();
+}
+
+void frmyhzh::cmdyhzhchg_Click()
+{
+    const int i = loadedAccount();
+    if (!i) return;
+    if (txtmc->text().isEmpty()) {
+        info(QStringLiteral("名称不能为空！\r更改失败！"));
+        txtmc->setFocus();
+        return;
+    }
+    if (txtbh->text().isEmpty()) {      // 编号空的帐户存不进表：不许改成空
+        info(QStringLiteral("编号不能为空！\r更改失败！"));
+        txtbh->setFocus();
+        return;
+    }
+    const QString code = txtbh->text().toUpper(), name = txtmc->text().toUpper();
+    for (int j = 1; j <= g_yhzh.count(); ++j) {
+        if (j == i) continue;
+        const QString clash = g_yhzh_bh(j).toUpper() == code ? txtbh->text()
+                              : g_yhzh_mc(j) == name         ? txtmc->text()
+                                                             : QString();
+        if (!clash.isNull()) {
+            info(clash + QStringLiteral("已存在！\r更改失败！"));
+            txtmc->setFocus();
+            return;
+        }
+    }
+    if (info(QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"), ui::vbYesNo) == ui::vbNo)
+        return;
+    Yhzh e = g_yhzh.at(i);
+    e.bh = code;
+    e.mc = name;
+    e.bz = txtbz->text().toUpper();
+    e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
+    e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
+    switch (save_row(g_yhzh, yhzh_rows(), i, e)) {
+    case RowSave::Saved: loaded_ = code; break;
+    case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
+    case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
+    case RowSave::Failed: break;
+    }
+    refill();
+    txtbh->setFocus();
+}
+
+void frmyhzh::cmdyhzhdel_Click()
+{
+    if (txtbh->text().isEmpty()) return;
+    const int i = loadedAccount();
+    if (!i || !g_yhzh.at(i).je.isZero()) return;
+    if (info(QStringLiteral("你确认要删除此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
+    if (delete_row(g_yhzh, yhzh_rows(), i) != RowSave::Failed) loaded_.clear();
+    refill();
+    txtbh->setFocus();
+}
+
+void frmyhzh::cmdyhzhprn_Click() { print_grid(msfyhzh, QStringLiteral("银行帐户")); }
+
+void frmyhzh::cmdclose_Click()
+{
+    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo) != ui::vbNo) close();
+}
+
+void frmyhzh::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        cmdclose->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

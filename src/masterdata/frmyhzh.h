@@ -1,0 +1,53 @@
+#pragma once
+// 银行帐户：增加、更改、删除帐户（按编号只改这一行，partner_save.h），表格列出全部帐户，可打印。
+// 单击表格的一行把帐户放进框里并记下它的编号：更改与删除只作用于这个帐户（表格重填后也一样）。
+// 余额不为零的帐户不能改编号与名称，也不能删除；余额只显示。
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+class frmyhzh : public QDialog {
+    Q_OBJECT
+public:
+    frmyhzh();
+
+    QLabel* lbmain;
+    QLabel* txtdqgh;
+    platform::FlexGrid* msfyhzh;
+    QLineEdit* txtbh;
+    QLineEdit* txtmc;
+    QLineEdit* txtbz;
+    QCheckBox* chkmrskzh;
+    QCheckBox* chkmrfkzh;
+    QLineEdit* txtje;
+    QPushButton* cmdyhzhadd;
+    QPushButton* cmdyhzhchg;
+    QPushButton* cmdyhzhdel;
+    QPushButton* cmdyhzhprn;
+    QPushButton* cmdclose;
+
+    void init_msfyhzh();
+    void load_msfyhzh();
+    void msfyhzh_Click();
+    void cmdyhzhadd_Click();
+    void cmdyhzhchg_Click();
+    void cmdyhzhdel_Click();
+    void cmdyhzhprn_Click();
+    void cmdclose_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void refill();
+    int loadedAccount() const;        // 框里的帐户在列表里的位置；没有时 0
+
+    QString loaded_;                  // 框里的帐户的编号（单击表格时记下）
+};

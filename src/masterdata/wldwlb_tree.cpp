@@ -1,0 +1,51 @@
+#include "masterdata/wldwlb_tree.h"
+#include "data/db.h"
+#include "data/lists_wldwlb.h"
+#include "platform/window/tree.h"
+#include <QSet>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace masterdata {
+
+std::vector<Lb> tree_categories(const QTreeWidget* tv)
+{
+    std::vector<Lb> out;
+    for (const QTreeWidgetItem* node : platform::preorder(tv)) {
+        const QString key = platform::nodeKey(node);
+        out.push_back({.mc = node->text(0),
+                       .bh = platform::nodeCode(node),
+                       .sy = key.startsWith(u'_') ? 0 : 1,
+                       .cc = std::min(platform::nodeLevel(node), kMaxTreeDepth)});
+    }
+    return out;
+}
+
+bool save_wldwlb_tree(const std::vector<Lb>& entries)
+{
+    const bool ok = dao::guarded(dao::Writes, [&] {
+        dao::Database db = openMain();
+        QSet<QString> used;
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT [类别编号] FROM [类别] WHERE [项目]='往来单位' AND [类别使用]=1"), dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) used.insert(rs.field(0).toString().toUpper());
+        rs.close();
+        db.execute(QStringLiteral("DELETE FROM [类别] WHERE [项目]='往来单位'"));
+        for (const Lb& e : entries)
+            db.execute(QStringLiteral("INSERT INTO [类别] ([类别],[类别编号],[类别使用],[类别层次],[项目]) "
+                                      "VALUES (?,?,?,?,'往来单位')"),
+                       {e.mc, e.bh, e.sy || used.contains(e.bh.toUpper()) ? 1 : 0, e.cc});
+    });
+    load_wldwlb();
+    return ok;
+}
+
+bool subtree_in_use(const QTreeWidgetItem* node)
+{
+    if (platform::nodeKey(node).startsWith(u'=')) return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (subtree_in_use(node->child(i))) return true;
+    return false;
+}
+
+} // namespace masterdata

@@ -1,0 +1,22 @@
+#pragma once
+// 往来单位类别树的保存：树视图按先序变成列表（名称、编号、在用、层次），整棵树在一个事务里写回
+// [类别] 里项目为“往来单位”的行（别的树不动）。别的工作站在这期间记上的在用标记不丢：
+// 表里在用的编号保存后仍然在用。不论成败，缓存的类别列表随后从表里重新载入。
+#include "data/lists_lb.h"
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace masterdata {
+
+constexpr int kMaxTreeDepth = 1001;
+
+// 先序：名称 = 节点文字，编号 = 键去掉第一个字符，在用 = 键不以 "_" 开头，层次 = 1 + 祖先数（至多 1001）
+std::vector<Lb> tree_categories(const QTreeWidget* tv);
+bool save_wldwlb_tree(const std::vector<Lb>& entries);
+
+// 节点自己或下面任一层有在用（"=" 键）的
+bool subtree_in_use(const QTreeWidgetItem* node);
+
+} // namespace masterdata
