@@ -238,3 +238,5 @@ bool frmwldwlb::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+void frmwldwlb::GET_FRM(frmwldwxx* f) { caller_ = f; }

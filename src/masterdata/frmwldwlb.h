@@ -46,7 +46,7 @@ public:
     QPushButton* cmdlbupdate;
     QPushButton* cmdclose;
 
-    void GET_FRM(frmwldwxx* f) { caller_ = f; }
+    void GET_FRM(frmwldwxx* f);
     bool changed() const { return changed_; }
 
     void mnuadd_Click();

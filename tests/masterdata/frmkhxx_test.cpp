@@ -1,0 +1,205 @@
+// 客户与供应商信息窗口：经选择窗口载入、应收（应付）帐款、更改的各个拒绝与消息、只改这一行、
+// 欠款上限原样保存、两个工作站
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/settings_htxtsz.h"
+#include "dialogs/frmgetkh.h"
+#include "masterdata/frmgysxx.h"
+#include "masterdata/frmkhxx.h"
+#include "masterdata_fixture.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/registry.h"
+#include "platform/window/tag.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+using namespace testsupport;
+
+namespace {
+
+struct KhxxTest : masterdatatest::MasterdataTest {
+    frmkhxx w;
+    void load(const QString& code) { QMetaObject::invokeMethod(&w, "get_khxx", Q_ARG(QString, code), Q_ARG(QString, "编号")); }
+    QString stored(const QString& field, const QString& code = "K001")
+    {
+        return scalar(QStringLiteral("SELECT [%1] FROM [客户信息] WHERE [客户编号]=?").arg(field), {code}).toString();
+    }
+};
+
+TEST_F(KhxxTest, OpensEmptyWithHundredDaysAndTheFiveBanks)
+{
+    EXPECT_EQ(textOf(&w, "txtkhqkqx"), "100");
+    EXPECT_EQ(textOf(&w, "txtkhkhmc"), "");
+    auto* bank = control<QComboBox>(&w, "cmbkhkhh3");
+    ASSERT_EQ(bank->count(), 5);
+    EXPECT_EQ(bank->itemText(0), "中国人民银行");
+    EXPECT_EQ(bank->itemText(4), "招商银行");
+    EXPECT_EQ(control<QComboBox>(&w, "cmbkhlb")->itemText(1), "零售客户");
+}
+
+TEST_F(KhxxTest, PickerChoiceLoadsTheCustomerWithItsReceivable)
+{
+    setText(&w, "txtkhkhmc", "甲");
+    ui.answerModal([](QWidget* p) {
+        auto* picker = dynamic_cast<frmgetkh*>(p);
+        EXPECT_EQ(picker->msf->rows(), 2);            // 按名称框预查
+        picker->msf->setRow(1);
+        picker->choose();
+        return 1;
+    });
+    click(&w, "cmdgetkh");
+    EXPECT_EQ(textOf(&w, "txtkhkhbh"), "K001");
+    EXPECT_EQ(platform::tagOf(w.findChild<QLineEdit*>("txtkhkhbh")), "K001");
+    EXPECT_EQ(textOf(&w, "cmbkhlb"), "批发客户");
+    EXPECT_EQ(textOf(&w, "lblbbh"), "KA");
+    EXPECT_EQ(textOf(&w, "txtkhywy"), "y01");
+    EXPECT_EQ(textOf(&w, "txtkhqkqx"), "30");
+    EXPECT_EQ(textOf(&w, "txtkhqksx"), "12345.68");
+    EXPECT_EQ(textOf(&w, "txtkhzje"), "1000.00");
+    EXPECT_EQ(textOf(&w, "txtkhzsk"), "300.00");
+    EXPECT_EQ(textOf(&w, "txtkhyszk"), "699.50");             // 1000 − 300 − 0.5
+    EXPECT_EQ(textOf(&w, "txtkhwfpk"), "20.00");
+    EXPECT_EQ(textOf(&w, "txtkhlsh"), "LS1");
+}
+
+TEST_F(KhxxTest, LookupByNameAndMissingCodeKeepTheBoxes)
+{
+    w.get_khxx("乙商店", "名称");
+    EXPECT_EQ(textOf(&w, "txtkhkhbh"), "K002");
+    setText(&w, "txtkhkhmc", "新客户");
+    w.get_khxx("K999", "编号");
+    EXPECT_EQ(textOf(&w, "txtkhkhmc"), "新客户");
+    EXPECT_EQ(platform::tagOf(w.findChild<QLineEdit*>("txtkhkhbh")), "");
+}
+
+TEST_F(KhxxTest, ChangeRefusalsShowTheirMessages)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmkhxx&)> prepare;
+        QString message;
+    } cases[] = {
+        {"nothing loaded", [](frmkhxx&) {}, "更改失败！\r未选中客户"},
+        {"empty name", [](frmkhxx& w) { w.get_khxx("K001", "编号"); setText(&w, "txtkhkhmc", ""); },
+         "客户名称不能为空！\r更改失败！"},
+        {"unknown category",
+         [](frmkhxx& w) {
+             w.get_khxx("K001", "编号");
+             w.categoryBox()->setEditText("没有的类别");
+             w.categoryLeft();
+         },
+         "客户的类别不能为空。"},
+        {"name of another customer",
+         [](frmkhxx& w) { w.get_khxx("K001", "编号"); setText(&w, "txtkhkhmc", "乙商店"); },
+         "客户名称或客户编号已存在！\r更改失败！"},
+        {"terms beyond 32 bits",
+         [](frmkhxx& w) { w.get_khxx("K001", "编号"); setText(&w, "txtkhqkqx", "99999999999"); },
+         "欠款期限超出范围！\r更改失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.clear_khxx();
+        c.prepare(w);
+        ui.clear();
+        ui.answer(ui::vbOK);
+        click(&w, "cmdkhchg");
+        EXPECT_EQ(ui.texts(), QStringList{c.message});
+    }
+    EXPECT_EQ(stored("客户"), "甲公司");
+}
+
+TEST_F(KhxxTest, ChangeWritesOnlyThatRowUpperCasedAndClearsTheWindow)
+{
+    w.get_khxx("K001", "编号");
+    setText(&w, "txtkhkhmc", "甲公司abc");
+    setText(&w, "txtkhlxr", "li'si*%_");
+    setText(&w, "txtkhqkqx", "13.5天");
+    w.categoryBox()->setEditText("零售客户");
+    w.categoryLeft();
+    ui.answer(ui::vbYes);
+    click(&w, "cmdkhchg");
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要更改吗？\r客户编号:K001"});
+    EXPECT_EQ(stored("客户"), "甲公司ABC");
+    EXPECT_EQ(stored("客户联系人"), "LI'SI*%_");
+    EXPECT_EQ(stored("客户业务员"), "Y01");
+    EXPECT_EQ(stored("欠款期限"), "14");
+    EXPECT_EQ(stored("类别"), "KB");
+    EXPECT_EQ(stored("欠款上限"), "12345.6789");          // 框没改过：存的数原样保留
+    EXPECT_EQ(stored("期初应收款"), "7");
+    EXPECT_EQ(stored("客户", "K002"), "乙商店");
+    EXPECT_EQ(g_kh_mc(1), "甲公司ABC");
+    EXPECT_EQ(g_kh_lb(1), "KB");
+    EXPECT_EQ(textOf(&w, "txtkhkhmc"), "");
+    EXPECT_EQ(textOf(&w, "txtkhqkqx"), "100");
+    // 找得到大写后的名称（引号、* % _ 按字面）
+    w.get_khxx("甲公司abc", "名称");
+    EXPECT_EQ(textOf(&w, "txtkhlxr"), "LI'SI*%_");
+}
+
+TEST_F(KhxxTest, CreditLimitIsReadBackWholeWhenEditedWithGrouping)
+{
+    g_dj_xsd = "#,##0.00";
+    w.get_khxx("K001", "编号");
+    EXPECT_EQ(textOf(&w, "txtkhqksx"), "12,345.68");
+    setText(&w, "txtkhqksx", "23,456.5元");
+    ui.answer(ui::vbYes);
+    click(&w, "cmdkhchg");
+    EXPECT_EQ(stored("欠款上限"), "23456.5");
+}
+
+TEST_F(KhxxTest, NoAnswerChangesNothing)
+{
+    w.get_khxx("K001", "编号");
+    setText(&w, "txtkhkhmc", "别的名称");
+    ui.answer(ui::vbNo);
+    click(&w, "cmdkhchg");
+    EXPECT_EQ(stored("客户"), "甲公司");
+    EXPECT_EQ(textOf(&w, "txtkhkhmc"), "别的名称");
+}
+
+TEST_F(KhxxTest, TwoWorkstationsKeepEachOthersChangesAndReceipts)
+{
+    w.get_khxx("K001", "编号");
+    {
+        masterdatatest::OtherWorkstation other(dbs.mainPath());
+        other.exec("UPDATE [客户信息] SET [客户电话]='8888' WHERE [客户编号]='K002'");
+        other.exec("UPDATE [客户信息] SET [总收款]=[总收款]+50,[未分配款]=[未分配款]+50 WHERE [客户编号]='K001'");
+    }
+    setText(&w, "txtkhdh", "1234");
+    ui.answer(ui::vbYes);
+    click(&w, "cmdkhchg");
+    EXPECT_EQ(stored("客户电话"), "1234");
+    EXPECT_EQ(stored("客户电话", "K002"), "8888");
+    EXPECT_EQ(stored("总收款"), "350");
+    EXPECT_EQ(stored("未分配款"), "70");
+}
+
+TEST_F(KhxxTest, CustomerDeletedElsewhereIsReportedAndNotWrittenBack)
+{
+    w.get_khxx("K001", "编号");
+    masterdatatest::OtherWorkstation(dbs.mainPath()).exec("DELETE FROM [客户信息] WHERE [客户编号]='K001'");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    click(&w, "cmdkhchg");
+    EXPECT_EQ(ui.lastText(), "客户不存在或已被删除，更改失败！");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [客户信息]").toInt(), 1);
+}
+
+TEST_F(KhxxTest, SupplierTwinShowsPayableAndNamesItInTheQuestion)
+{
+    frmgysxx g;
+    g.get_gysxx("S001", "编号");
+    EXPECT_EQ(textOf(&g, "txtgysyfzk"), "599.00");         // 800 − 200 − 1
+    EXPECT_EQ(textOf(&g, "txtgysfkqx"), "45");
+    setText(&g, "txtgysgysmc", "新名");
+    setText(&g, "txtgysfkqx", "");
+    ui.answer(ui::vbYes);
+    click(&g, "cmdgyschg");
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要更改此新名信息吗？"});
+    EXPECT_EQ(scalar("SELECT [供应商] FROM [供应商信息] WHERE [供应商编号]='S001'").toString(), "新名");
+    EXPECT_EQ(scalar("SELECT [付款期限] FROM [供应商信息] WHERE [供应商编号]='S001'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT [总付款] FROM [供应商信息] WHERE [供应商编号]='S001'").toDouble(), 200);
+    EXPECT_EQ(textOf(&g, "txtgysfkqx"), "100");
+}
+
+} // namespace
