@@ -36,7 +36,7 @@ bool save_wldwlb_tree(const std::vector<Lb>& entries)
                                       "VALUES (?,?,?,?,'往来单位')"),
                        {e.mc, e.bh, e.sy || used.contains(e.bh.toUpper()) ? 1 : 0, e.cc});
     });
-    load_wldwlb();
+    if (ok) load_wldwlb();      // 失败时列表没动过，仍是上次从表里读的
     return ok;
 }
 
