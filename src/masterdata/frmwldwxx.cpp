@@ -396,7 +396,7 @@ void frmwldwxx::categoryLeft(bool moveOn)
             return;
         }
     }
-    if (moveOn) platform::focusNext(cmbwldwlb);
+    if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));
 }
 
 void frmwldwxx::setCategory(const QString& code, const QString& name)

@@ -12,13 +12,19 @@ public:
     EnterMovesOn(QWidget* box) : QObject(box), box_(box) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override { return enterMovesOn(box_, e); }
+    bool eventFilter(QObject*, QEvent* e) override { return enterMovesOn(focus_chain_end(box_), e); }
 
 private:
     QWidget* box_;
 };
 
 } // namespace
+
+QWidget* focus_chain_end(QWidget* box)
+{
+    auto* c = qobject_cast<QComboBox*>(box);
+    return c && c->lineEdit() ? c->lineEdit() : box;
+}
 
 const QStringList& bank_names()
 {

@@ -15,5 +15,7 @@ void fill_bank_box(QComboBox* box);              // 清空后放进五个名称�
 
 // 这些控件里按回车把焦点移到下一个控件（可输入的下拉框连同它的文字框）
 void enter_moves_on(std::initializer_list<QWidget*> boxes);
+// 找下一个控件的起点：可输入的下拉框的文字框在焦点链里跟在框后面，从它往后找
+QWidget* focus_chain_end(QWidget* box);
 
 } // namespace masterdata

@@ -131,8 +131,11 @@ bool PartnerRecordBase::eventFilter(QObject* watched, QEvent* e)
 {
     if (category_ && (watched == category_ || watched == category_->lineEdit())) {
         if (e->type() == QEvent::KeyPress &&
-            platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
-            categoryLeft();   // 焦点随后由输入提示的回车移走
+            platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn) {
+            categoryLeft();
+            platform::focusNext(focus_chain_end(category_));
+            return true;
+        }
         if (e->type() == QEvent::FocusOut) {
             QWidget* now = QApplication::focusWidget();
             if (now != category_ && now != category_->lineEdit()) categoryLeft();

@@ -105,7 +105,7 @@ protected:
     void fillCategories() override;
 
 private:
-    void show(int i);
+    void showEntry(int i);
     bool readNumbers(std::optional<int>& days, std::optional<dao::Money>& limit);
     E collect(int i, std::optional<int> days, std::optional<dao::Money> limit) const;
     void refuse(const QString& text, bool plain = false, bool focusName = false);

@@ -40,11 +40,11 @@ void PartnerRecord<E>::get(const QString& key, const QString& s)
     QString E::*field = s == QStringLiteral("名称") ? d_.rows->name : d_.rows->key;
     const int i = d_.list->find(field, key);
     platform::setTag(codeBox(), QString());
-    if (i) show(i);
+    if (i) showEntry(i);
 }
 
 template <class E>
-void PartnerRecord<E>::show(int i)
+void PartnerRecord<E>::showEntry(int i)
 {
     const E& e = d_.list->at(i);
     auto money = [](dao::Money m) { return platform::formatNumber(m, g_dj_xsd); };

@@ -63,6 +63,27 @@ TEST_F(KhxxTest, PickerChoiceLoadsTheCustomerWithItsReceivable)
     EXPECT_EQ(textOf(&w, "txtkhlsh"), "LS1");
 }
 
+TEST_F(KhxxTest, CategoryCodeFollowsTheNameOnEnterAndOnLeaving)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* cmb = w.categoryBox();
+    cmb->setFocus();
+    cmb->lineEdit()->selectAll();
+    pressKey(cmb->lineEdit(), Qt::Key_L, Qt::NoModifier, "零");      // 输入提示补全为“零售客户”
+    EXPECT_EQ(cmb->currentText(), "零售客户");
+    pressKey(cmb->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(textOf(&w, "lblbbh"), "KB");
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtkhlxr")->hasFocus());
+    cmb->setFocus();
+    cmb->setEditText("");
+    w.findChild<QLineEdit*>("txtkhdh")->setFocus();                   // 失去焦点
+    EXPECT_EQ(textOf(&w, "lblbbh"), "");
+    auto* dh = w.findChild<QLineEdit*>("txtkhdh");
+    pressKey(dh, Qt::Key_Return);
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtkhsj")->hasFocus());
+}
+
 TEST_F(KhxxTest, LookupByNameAndMissingCodeKeepTheBoxes)
 {
     w.get_khxx("乙商店", "名称");

@@ -134,7 +134,7 @@ TEST_F(WldwlbTest, AddedCategoriesAreUpperCasedAndNotInUse)
     EXPECT_EQ(shape(masterdata::tree_categories(w.tv)), QStringList({"房东 1 1", "物业 2 1", "ABC 2 0", "其他 1 0"}));
 }
 
-TEST_F(WldwlbTest, FailedSaveReloadsTheListAndKeepsTheChangedFlag)
+TEST_F(WldwlbTest, FailedSaveKeepsTheListAndTheChangedFlag)
 {
     frmwldwlb w;
     w.tv->setCurrentItem(node(w, "WB"));

@@ -50,6 +50,15 @@ TEST_F(WldwxxTest, EnterInTheNameBoxLoadsThePartnerWithItsBalance)
     EXPECT_EQ(textOf(&w, "txtwldwzc"), "30.00");
     EXPECT_EQ(textOf(&w, "txtwldwysk"), "70.00");
     EXPECT_TRUE(w.cmdgetwldw->hasFocus());
+    // 开户行框与类别框里回车也移到下一个控件
+    w.cmbwldwkhh[0]->setFocus();
+    pressKey(w.cmbwldwkhh[0]->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(w.txtwldwzh[0]->hasFocus());
+    w.cmbwldwlb->setFocus();
+    w.cmbwldwlb->setEditText("其他");
+    pressKey(w.cmbwldwlb->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(textOf(&w, "lblbbh"), "WB");
+    EXPECT_TRUE(w.cmdgetlb->hasFocus());
     // 没有的名称：框里的都留着，载入的编号清掉，“更改”被拒
     setText(&w, "txtwldwwldwmc", "新单位");
     w.txtwldwwldwmc->setFocus();
