@@ -102,6 +102,7 @@ frmwldwlb::frmwldwlb()
 
     // 载入：由缓存的类别列表建树，选中上次选的类别
     fill_wldwlb_tv(tv);
+    tv->expandAll();
     if (!g_wldwlb_sc_lbbh.isEmpty())
         if (QTreeWidgetItem* node = platform::findCodeNode(tv, g_wldwlb_sc_lbbh)) tv->setCurrentItem(node);
 }

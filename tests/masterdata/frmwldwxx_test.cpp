@@ -186,6 +186,19 @@ TEST_F(WldwxxTest, DeleteRemovesThePartnerOfTheCodeBox)
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
+TEST_F(WldwxxTest, CodeAddedElsewhereSinceLoadingIsRefused)
+{
+    masterdatatest::OtherWorkstation(dbs.mainPath())
+        .exec("INSERT INTO [往来单位信息] ([往来单位编号],[往来单位]) VALUES ('W005','别处加的')");
+    fill("这里加的", "w005");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    click(&w, "cmdwldwadd");
+    EXPECT_EQ(ui.lastText(), "往来单位名称或往来单位编号已存在！\r增加失败！");
+    EXPECT_EQ(stored("往来单位", "W005"), "别处加的");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [往来单位信息]").toInt(), 3);
+    EXPECT_EQ(g_wldwxx.count(), 2);
+}
+
 TEST_F(WldwxxTest, FullListIsRefusedBeforeAnything)
 {
     exec("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
