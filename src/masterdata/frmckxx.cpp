@@ -1,14 +1,13 @@
 #include "masterdata/frmckxx.h"
 #include "data/lists_ck.h"
+#include "masterdata/masterdata_controls.h"
 #include "masterdata/masterdata_print.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace masterdata;
 
@@ -21,13 +20,8 @@ QLabel* setUp(QDialog* w, const char* name, const QString& caption, int width, i
     w->setWindowTitle(caption);
     w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(platform::twipsToPixels(width), platform::twipsToPixels(height));
-    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
-    auto* lbmain = platform::addControl<QLabel>(w, "lbmain", 240, 150, 3600, 480);
-    lbmain->setText(caption);
-    QFont big = w->font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    centre_on_screen(w);
+    QLabel* lbmain = add_title(w, caption, 240, 150, 3600, 480);
     txtdqgh = platform::addControl<QLabel>(w, "txtdqgh", width - 2100, 240, 1800, 300);
     return lbmain;
 }

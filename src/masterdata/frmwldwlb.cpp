@@ -2,6 +2,7 @@
 #include "data/lists_wldwlb.h"
 #include "dialogs/frmfl.h"
 #include "masterdata/frmwldwxx.h"
+#include "masterdata/masterdata_controls.h"
 #include "masterdata/wldwlb_tree.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -9,13 +10,11 @@
 #include "platform/window/tree.h"
 #include <QCursor>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdlib>
 
 QString g_wldwlb_sc_lbbh;
@@ -41,14 +40,8 @@ frmwldwlb::frmwldwlb()
     setWindowTitle(QStringLiteral("其它往来单位类别"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     resize(platform::twipsToPixels(8400), platform::twipsToPixels(7200));
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-
-    lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 4500, 450);
-    lbmain->setText(QStringLiteral("其它往来单位类别"));
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    masterdata::centre_on_screen(this);
+    lbmain = masterdata::add_title(this, QStringLiteral("其它往来单位类别"), 180, 135, 4500, 450);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 6600, 180, 1500, 450);
     lbfrom = platform::addControl<QLabel>(this, "lbfrom", 4800, 180, 1500, 300);
     lbfrom->hide();

@@ -5,7 +5,7 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/frmgetwldw.h"
 #include "masterdata/frmwldwlb.h"
-#include "masterdata/partner_boxes.h"
+#include "masterdata/masterdata_controls.h"
 #include "masterdata/partner_rows.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
@@ -16,12 +16,10 @@
 #include "platform/window/tag.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 
 using namespace masterdata;
@@ -33,11 +31,6 @@ constexpr int kBoxLeft[2] = {1320, 5760};
 constexpr int kLabelWidth = 1050, kBoxWidth = 2760, kRowHeight = 390, kTop = 840, kHeight = 300;
 const QString kTitle = QStringLiteral("提示");
 
-int info(const QString& text, int buttons = ui::vbOKOnly)
-{
-    return ui::msgbox(text, buttons | ui::vbInformation, kTitle);
-}
-
 } // namespace
 
 frmwldwxx::frmwldwxx()
@@ -46,12 +39,7 @@ frmwldwxx::frmwldwxx()
     setWindowTitle(QStringLiteral("其它往来单位"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lbmain = platform::addControl<QLabel>(this, "lbmain", 240, 150, 4000, 480);
-    lbmain->setText(QStringLiteral("其它往来单位信息"));
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    lbmain = add_title(this, QStringLiteral("其它往来单位信息"), 240, 150, 4000, 480);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", kBoxLeft[1], 240, kBoxWidth, 300);
     lblbbh = new QLabel(this);
     lblbbh->setObjectName(QStringLiteral("lblbbh"));
@@ -119,7 +107,7 @@ frmwldwxx::frmwldwxx()
     }
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     setFixedSize(platform::twipsToPixels(kBoxLeft[1] + kBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    centre_on_screen(this);
 
     connect(cmdwldwadd, &QPushButton::clicked, this, &frmwldwxx::cmdwldwadd_Click);
     connect(cmdwldwchg, &QPushButton::clicked, this, &frmwldwxx::cmdwldwchg_Click);
@@ -447,9 +435,5 @@ bool frmwldwxx::eventFilter(QObject* watched, QEvent* e)
 
 void frmwldwxx::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        cmdclose->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!escape_clicks(e, cmdclose)) QDialog::keyPressEvent(e);
 }

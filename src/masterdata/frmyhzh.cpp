@@ -2,7 +2,7 @@
 #include "data/lists_yhzh.h"
 #include "data/settings_htxtsz.h"
 #include "masterdata/masterdata_print.h"
-#include "masterdata/partner_boxes.h"
+#include "masterdata/masterdata_controls.h"
 #include "masterdata/partner_rows.h"
 #include "masterdata/yhzh_rows.h"
 #include "platform/grid/flexgrid.h"
@@ -10,23 +10,12 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace masterdata;
-
-namespace {
-
-int info(const QString& text, int buttons = ui::vbOKOnly)
-{
-    return ui::msgbox(text, buttons | ui::vbInformation, QStringLiteral("提示"));
-}
-
-} // namespace
 
 frmyhzh::frmyhzh()
 {
@@ -34,14 +23,8 @@ frmyhzh::frmyhzh()
     setWindowTitle(QStringLiteral("银行帐户"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsToPixels(9900), platform::twipsToPixels(6300));
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-
-    lbmain = platform::addControl<QLabel>(this, "lbmain", 240, 150, 4000, 480);
-    lbmain->setText(QStringLiteral("银行帐户"));
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    centre_on_screen(this);
+    lbmain = add_title(this, QStringLiteral("银行帐户"), 240, 150, 4000, 480);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 7800, 240, 1800, 300);
     platform::addControl<QLabel>(this, "Label1", 240, 780, 2000, 270)->setText(QStringLiteral("银行帐户列表："));
     msfyhzh = platform::addControl<platform::FlexGrid>(this, "msfyhzh", 240, 1080, 9420, 2880);
@@ -231,9 +214,5 @@ void frmyhzh::cmdclose_Click()
 
 void frmyhzh::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        cmdclose->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!escape_clicks(e, cmdclose)) QDialog::keyPressEvent(e);
 }

@@ -1,6 +1,6 @@
 #include "masterdata/partner_record.h"
 #include "common/combo.h"
-#include "masterdata/partner_boxes.h"
+#include "masterdata/masterdata_controls.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tag.h"
@@ -22,12 +22,7 @@ PartnerRecordBase::PartnerRecordBase(const char* name, const QString& caption)
     : platform::ChildWindow(QString::fromUtf8(name))
 {
     setWindowTitle(caption);
-    lbmain = platform::addControl<QLabel>(this, "lbmain", 240, 150, 4000, 480);
-    lbmain->setText(caption);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    lbmain = add_title(this, caption, 240, 150, 4000, 480);
     lblbbh = new QLabel(this);
     lblbbh->setObjectName(QStringLiteral("lblbbh"));
     lblbbh->hide();

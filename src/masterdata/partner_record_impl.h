@@ -1,7 +1,7 @@
 #pragma once
 // PartnerRecord<E> 的实现（partner_record.h 末尾包含）
 #include "data/settings_htxtsz.h"
-#include "masterdata/partner_boxes.h"
+#include "masterdata/masterdata_controls.h"
 #include "masterdata/partner_numbers.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
@@ -73,7 +73,7 @@ template <class E>
 void PartnerRecord<E>::refuse(const QString& text, bool plain, bool focusName)
 {
     if (plain) ui::msgbox(text, ui::vbOKOnly);
-    else ui::msgbox(text, ui::vbInformation, QStringLiteral("提示"));
+    else info(text);
     if (focusName) nameBox()->setFocus();
 }
 
@@ -144,9 +144,7 @@ void PartnerRecord<E>::change()
     std::optional<int> days;
     std::optional<dao::Money> limit;
     if (!readNumbers(days, limit)) return;
-    if (ui::msgbox(d_.confirm(nameBox()->text(), tag), ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) ==
-        ui::vbNo)
-        return;
+    if (info(d_.confirm(nameBox()->text(), tag), ui::vbYesNo) == ui::vbNo) return;
     switch (save_row(*d_.list, *d_.rows, i, collect(i, days, limit))) {
     case RowSave::Missing: return refuse(missing, true);
     case RowSave::Taken: return refuse(taken, false, true);

@@ -23,6 +23,25 @@ struct YhzhTest : masterdatatest::MasterdataTest {
         w.msfyhzh_Click();
     }
     QStringList codes() { return column("银行帐户", "编号"); }
+    struct Refusal {
+        const char* name;
+        const char* bh;
+        const char* mc;
+        QString message;
+    };
+    // 每一行：填编号与名称，按 button，只显示这一条消息
+    void expectRefusals(const char* button, std::initializer_list<Refusal> cases)
+    {
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(c.name);
+            setText(&w, "txtbh", c.bh);
+            setText(&w, "txtmc", c.mc);
+            ui.clear();
+            ui.answer(ui::vbOK);
+            click(&w, button);
+            EXPECT_EQ(ui.texts(), QStringList{c.message});
+        }
+    }
     QString stored(const QString& field, const QString& code)
     {
         return scalar(QStringLiteral("SELECT [%1] FROM [银行帐户] WHERE [编号]=?").arg(field), {code}).toString();
@@ -52,26 +71,12 @@ TEST_F(YhzhTest, ClickLoadsTheAccountAndLocksOneWithABalance)
 
 TEST_F(YhzhTest, AddRefusalsComeInAccountOrder)
 {
-    struct Case {
-        const char* name;
-        const char* bh;
-        const char* mc;
-        QString message;
-    } cases[] = {
+    expectRefusals("cmdyhzhadd", {
         {"empty", "", "x", "编号与名称不能为空！\r增加失败！"},
         {"code in other case", "01", "新", "编号已存在！\r增加失败！"},
         {"name after upper-casing", "09", "现金", "名称已存在！\r增加失败！"},
         {"name of the first, code of the second", "02", "现金", "名称已存在！\r增加失败！"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText(&w, "txtbh", c.bh);
-        setText(&w, "txtmc", c.mc);
-        ui.clear();
-        ui.answer(ui::vbOK);
-        click(&w, "cmdyhzhadd");
-        EXPECT_EQ(ui.texts(), QStringList{c.message});
-    }
+    });
     EXPECT_EQ(codes().size(), 3);
 }
 
@@ -117,27 +122,13 @@ TEST_F(YhzhTest, ChangeActsOnTheClickedAccountAndKeepsItsBalance)
 
 TEST_F(YhzhTest, ChangeRefusals)
 {
-    struct Case {
-        const char* name;
-        const char* bh;
-        const char* mc;
-        QString message;
-    } cases[] = {
+    select(2);
+    expectRefusals("cmdyhzhchg", {
         {"empty name", "02", "", "名称不能为空！\r更改失败！"},
         {"emptied code", "", "工行", "编号不能为空！\r更改失败！"},
         {"code of another, as typed", "03", "工行", "03已存在！\r更改失败！"},
         {"name of another, as typed", "02", "建行", "建行已存在！\r更改失败！"},
-    };
-    select(2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText(&w, "txtbh", c.bh);
-        setText(&w, "txtmc", c.mc);
-        ui.clear();
-        ui.answer(ui::vbOK);
-        click(&w, "cmdyhzhchg");
-        EXPECT_EQ(ui.texts(), QStringList{c.message});
-    }
+    });
     EXPECT_EQ(codes(), QStringList({"01", "02", "03"}));
     // 自己的编号与名称不算重
     setText(&w, "txtbh", "02");

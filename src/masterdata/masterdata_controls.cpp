@@ -1,6 +1,13 @@
-#include "masterdata/partner_boxes.h"
+#include "masterdata/masterdata_controls.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
 #include "shell/loginboxes.h"
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QLineEdit>
 
 namespace masterdata {
@@ -19,6 +26,35 @@ private:
 };
 
 } // namespace
+
+QLabel* add_title(QWidget* window, const QString& caption, int left, int top, int width, int height)
+{
+    auto* lbmain = platform::addControl<QLabel>(window, "lbmain", left, top, width, height);
+    lbmain->setText(caption);
+    QFont big = window->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    lbmain->setFont(big);
+    return lbmain;
+}
+
+void centre_on_screen(QWidget* window)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        window->move(s->availableGeometry().center() - window->rect().center());
+}
+
+int info(const QString& text, int buttons)
+{
+    return ui::msgbox(text, buttons | ui::vbInformation, QStringLiteral("提示"));
+}
+
+bool escape_clicks(QKeyEvent* e, QPushButton* button)
+{
+    if (e->key() != Qt::Key_Escape) return false;
+    button->click();
+    return true;
+}
 
 QWidget* focus_chain_end(QWidget* box)
 {

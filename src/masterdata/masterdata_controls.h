@@ -1,0 +1,32 @@
+#pragma once
+// 本层窗口共用的控件与小事：标题标签、屏幕中间、“提示”消息、Esc 按关闭按钮；
+// 往来单位记录窗口的四个开户行下拉框的五个银行名称；文字框与下拉框里回车当 Tab。
+#include <QObject>
+#include <QStringList>
+#include <initializer_list>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace masterdata {
+
+// 窗口左上的大字标题 lbmain（位置缇）
+QLabel* add_title(QWidget* window, const QString& caption, int left, int top, int width, int height);
+void centre_on_screen(QWidget* window);
+// 信息图标、标题“提示”的消息；返回按的按钮
+int info(const QString& text, int buttons = 0);
+// Esc 按下 button（窗口的取消按钮）；处理了时为真
+bool escape_clicks(QKeyEvent* e, QPushButton* button);
+
+const QStringList& bank_names();                 // 中国人民银行、建设银行、工商银行、农业银行、招商银行
+void fill_bank_box(QComboBox* box);              // 清空后放进五个名称，可输入别的
+
+// 这些控件里按回车把焦点移到下一个控件（可输入的下拉框连同它的文字框）
+void enter_moves_on(std::initializer_list<QWidget*> boxes);
+// 找下一个控件的起点：可输入的下拉框的文字框在焦点链里跟在框后面，从它往后找
+QWidget* focus_chain_end(QWidget* box);
+
+} // namespace masterdata
