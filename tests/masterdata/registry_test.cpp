@@ -1,23 +1,33 @@
-// 本层的窗口按名字登记：主窗口的菜单项因此可用，单个窗口再打开还是同一个，工号复制进去
+// 本层的窗口按名字登记：主窗口的菜单项因此可用，菜单打开它们（单个窗口，再打开还是同一个）并复制工号
 #include "masterdata_fixture.h"
 #include "platform/window/registry.h"
-#include "platform/window/staff.h"
+#include "shell/frmmain.h"
+#include <QAction>
 #include <QLabel>
 
 namespace {
 
 struct RegistryTest : masterdatatest::MasterdataTest {};
 
-TEST_F(RegistryTest, MenuWindowsOpenOnceWithTheStaffNumber)
+TEST_F(RegistryTest, MainMenuOpensEachWindowOnceWithTheStaffNumber)
 {
-    for (const char* name : {"frmkhxx", "frmgysxx", "frmwldwxx", "frmwldwlb", "frmyhzh", "frmckxx", "frmhjhxx"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(platform::isWindowRegistered(name));
-        QWidget* w = platform::openWindow(name, platform::Raise::No);
+    frmmain main;
+    main.txtdqgh->setText("ADMIN");
+    main.show();
+    main.refreshAvailability();
+    const std::pair<const char*, const char*> items[] = {
+        {"mnukhxx", "frmkhxx"}, {"mnugysxx", "frmgysxx"}, {"mnuqtwldwxx", "frmwldwxx"}, {"mnuqtwldwlb", "frmwldwlb"},
+        {"mnuyhzh", "frmyhzh"}, {"mnuckxx", "frmckxx"},   {"mnuhjhxx", "frmhjhxx"}};
+    for (auto [item, window] : items) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(main.menuAction(item)->isEnabled());
+        main.run(item);
+        QWidget* w = platform::loadedWindow(window);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(platform::openWindow(name, platform::Raise::No), w);
-        EXPECT_EQ(w->findChild<QLabel*>("txtdqgh")->text(), "ADMIN");
         EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->findChild<QLabel*>("txtdqgh")->text(), "ADMIN");
+        main.run(item);
+        EXPECT_EQ(platform::loadedWindow(window), w);
     }
 }
 
