@@ -31,6 +31,9 @@ void CategoryTree::dropEvent(QDropEvent* e)
     const QList<QTreeWidgetItem*> sel = selectedItems();
     if (onDrop && target && !sel.isEmpty()) onDrop(sel.first(), target);
     e->ignore();      // 节点已由窗口挪好，Qt 不再删拖出的行
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
 }
 }
 

@@ -8,7 +8,10 @@
 #include "masterdata_fixture.h"
 #include "platform/dao/dao.h"
 #include "platform/window/tree.h"
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 
 using namespace testsupport;
 
@@ -73,6 +76,24 @@ TEST_F(WldwlbTest, DragAndDropMovesSubtreesRefusesCyclesAndRoundTrips)
     EXPECT_EQ(shape(std::vector<Lb>(g_wldwlb.begin(), g_wldwlb.end())), expected);
     frmwldwlb again;
     EXPECT_EQ(shape(masterdata::tree_categories(again.tv)), expected);
+}
+
+// 树视图上放下：选中的节点挪到鼠标下的节点里
+TEST_F(WldwlbTest, DroppingOnTheTreeMovesTheSelectedNode)
+{
+    frmwldwlb w;
+    w.show();
+    w.tv->setCurrentItem(node(w, "WB"));
+    const QPoint at = w.tv->visualItemRect(node(w, "WA1")).center();
+    QMimeData data;
+    data.setData("application/x-qabstractitemmodeldatalist", QByteArray());
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.tv->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.tv->viewport(), &move);
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.tv->viewport(), &drop);
+    EXPECT_EQ(shape(masterdata::tree_categories(w.tv)), QStringList({"房东 1 1", "物业 2 1", "其他 3 0"}));
 }
 
 TEST_F(WldwlbTest, ChoosingWaitsForSaveAfterEditsButNotAfterDrops)

@@ -3,10 +3,12 @@
 #include "data/lists_wldw.h"
 #include "data/lists_wldwlb.h"
 #include "fixtures/lockholder.h"
+#include "dialogs/frmgetwldw.h"
 #include "masterdata/frmwldwlb.h"
 #include "masterdata/frmwldwxx.h"
 #include "masterdata_fixture.h"
 #include "platform/dao/dao.h"
+#include "platform/grid/flexgrid.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include <QApplication>
@@ -275,6 +277,33 @@ TEST_F(WldwxxTest, CategoryChosenInTheTreeIsWrittenBack)
     EXPECT_EQ(textOf(&w, "cmbwldwlb"), "物业");
     EXPECT_EQ(textOf(&w, "lblbbh"), "WA1");
     EXPECT_EQ(g_wldwlb_sc_lbbh, "WA1");
+}
+
+TEST_F(WldwxxTest, PickerChoiceLoadsThePartner)
+{
+    setText(&w, "txtwldwwldwmc", "物业");
+    ui.answerModal([](QWidget* p) {
+        auto* picker = dynamic_cast<frmgetwldw*>(p);
+        EXPECT_EQ(picker->msf->rows(), 2);            // 按名称框预查
+        picker->msf->setRow(1);
+        picker->choose();
+        return 1;
+    });
+    click(&w, "cmdgetwldw");
+    EXPECT_EQ(textOf(&w, "txtwldwwldwbh"), "W002");
+    EXPECT_EQ(platform::tagOf(w.txtwldwwldwbh), "W002");
+    EXPECT_EQ(textOf(&w, "cmbwldwlb"), "物业");
+}
+
+TEST_F(WldwxxTest, DocumentWindowsOpenItModalWithTheTypedPartner)
+{
+    ui.answerModal([](QWidget* p) {
+        EXPECT_EQ(textOf(p, "txtwldwwldwbh"), "W7");
+        EXPECT_EQ(textOf(p, "txtwldwwldwmc"), "新房东");
+        EXPECT_EQ(textOf(p, "txtdqgh"), "ADMIN");
+        return 0;
+    });
+    frmwldwxx::add_new("W7", "新房东");
 }
 
 TEST_F(WldwxxTest, CloseAsksFirst)
