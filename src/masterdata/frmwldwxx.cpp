@@ -292,7 +292,8 @@ void frmwldwxx::cmdwldwchg_Click()
         txtwldwwldwmc->setFocus();
         return;
     case RowSave::Saved: note_wldwlb_used(e.lb); break;
-    case RowSave::Failed: break;
+    case RowSave::Failed:
+    case RowSave::Kept: break;
     }
     clear_wldwxx();
     txtwldwwldwmc->setFocus();
@@ -313,7 +314,10 @@ void frmwldwxx::cmdwldwdel_Click()
         ui::msgbox(QStringLiteral("往来单位不存在，操作失败。"), ui::vbOKOnly);
         return;
     }
-    delete_row(g_wldwxx, wldw_rows(), i);
+    if (delete_row(g_wldwxx, wldw_rows(), i) == RowSave::Kept) {   // 别处刚标记为在用
+        ui::msgbox(QStringLiteral("往来单位已被使用，操作失败。"), ui::vbOKOnly);
+        return;
+    }
     clear_wldwxx();
     txtwldwwldwmc->setFocus();
 }

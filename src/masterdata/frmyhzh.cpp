@@ -188,7 +188,8 @@ void frmyhzh::cmdyhzhchg_Click()
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
-    case RowSave::Failed: break;
+    case RowSave::Failed:
+    case RowSave::Kept: break;
     }
     refill();
     txtbh->setFocus();
@@ -200,7 +201,11 @@ void frmyhzh::cmdyhzhdel_Click()
     const int i = loadedAccount();
     if (!i || !g_yhzh.at(i).je.isZero()) return;
     if (info(QStringLiteral("你确认要删除此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
-    if (delete_row(g_yhzh, yhzh_rows(), i) != RowSave::Failed) loaded_.clear();
+    switch (delete_row(g_yhzh, yhzh_rows(), i)) {
+    case RowSave::Kept: info(QStringLiteral("帐户余额不为零，不能删除！\r删除失败！")); break;
+    case RowSave::Failed: break;
+    default: loaded_.clear(); break;
+    }
     refill();
     txtbh->setFocus();
 }

@@ -149,6 +149,7 @@ void PartnerRecord<E>::change()
     case RowSave::Missing: return refuse(missing, true);
     case RowSave::Taken: return refuse(taken, false, true);
     case RowSave::Saved:
+    case RowSave::Kept:
     case RowSave::Failed: break;
     }
     clear();

@@ -12,9 +12,9 @@ namespace masterdata {
 // 客户、供应商的“更改”：编号、流水号、使用、运行合计与期初不写
 const RowSpec<Kh>& kh_rows();
 const RowSpec<Gys>& gys_rows();
-// 往来单位：编号也可改；加时使用、收入、支出、期初收入、期初支出写 0
+// 往来单位：编号也可改；加时使用、收入、支出、期初收入、期初支出写 0；在用的不删
 const RowSpec<Wldw>& wldw_rows();
-// 银行帐户：编号、名称、备注与两个默认标记；加时金额写 0
+// 银行帐户：编号、名称、备注与两个默认标记；加时金额写 0；余额不为零的不删
 const RowSpec<Yhzh>& yhzh_rows();
 
 // 在 db 的事务里把往来单位类别 code 记为在用（只这一行）；空编号什么也不做

@@ -29,6 +29,7 @@ struct RowSpec {
     QString E::*name = nullptr;
     std::vector<RowField<E>> fields{};      // 改与加都写的字段
     std::vector<RowField<E>> initial{};     // 只在加时写的字段（使用标记、合计、期初）
+    QString deletableIf{};                  // 删除时表里这一行还须满足的条件（如余额为零）；空：不限
 };
 
 enum class RowSave {
@@ -36,6 +37,7 @@ enum class RowSave {
     Failed,      // 数据库错误，已按约定提示并回滚
     Missing,     // 表里已没有这一行（别的工作站删了）
     Taken,       // 表里别的行已有这个编号或名称
+    Kept,        // 表里这一行已不满足删除的条件（别的工作站刚记了帐），没有删
 };
 
 namespace detail {
@@ -130,17 +132,22 @@ RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E
     return result;
 }
 
-// 删掉第 i 条的行（按它的编号）；成功时缓存里也去掉这一条
+// 删掉第 i 条的行（按它的编号，且满足 deletableIf）；删了或表里本来就没有时缓存里也去掉这一条
 template <class E>
 RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
 {
     const QString key = list.at(i).*s.key;
-    bool missing = false;
+    bool missing = false, kept = false;
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        missing = db.execute(QStringLiteral("DELETE FROM [%1] WHERE [%2]=?").arg(s.table, s.keyColumn), {key}) == 0;
+        const QString where = QStringLiteral(" WHERE [%1]=?").arg(s.keyColumn);
+        const QString guard = s.deletableIf.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(s.deletableIf);
+        if (db.execute(QStringLiteral("DELETE FROM [%1]").arg(s.table) + where + guard, {key}) > 0) return;
+        kept = !db.scalar(QStringLiteral("SELECT 1 FROM [%1]").arg(s.table) + where, {key}).isNull();
+        missing = !kept;
     });
     if (!ok) return RowSave::Failed;
+    if (kept) return RowSave::Kept;
     std::vector<E> entries;
     std::vector<QString> origins;
     for (int j = 1; j <= list.count(); ++j)

@@ -153,6 +153,17 @@ TEST_F(YhzhTest, DeleteRemovesTheClickedAccountOnly)
     EXPECT_EQ(gridRow(*w.msfyhzh, 2), QStringList({"2", "03", "建行", "", "", "默认付款帐户", "0.00"}));
 }
 
+TEST_F(YhzhTest, AccountWithABalancePostedElsewhereIsNotDeleted)
+{
+    select(2);
+    masterdatatest::OtherWorkstation(dbs.mainPath()).exec("UPDATE [银行帐户] SET [金额]=[金额]+5 WHERE [编号]='02'");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    click(&w, "cmdyhzhdel");
+    EXPECT_EQ(ui.lastText(), "帐户余额不为零，不能删除！\r删除失败！");
+    EXPECT_EQ(codes(), QStringList({"01", "02", "03"}));
+    EXPECT_EQ(g_yhzh.count(), 3);
+}
+
 TEST_F(YhzhTest, PrintHandsTheGridWithItsTitle)
 {
     ui.answerModal([](QWidget* p) {
