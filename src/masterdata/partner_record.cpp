@@ -91,7 +91,6 @@ void PartnerRecordBase::build(const std::vector<Placed>& boxes, const char* pick
     change_->setText(QStringLiteral("&G更 改"));
     for (QPushButton* b : {picker_, change_}) b->setAutoDefault(false);
     setFixedSize(platform::twipsToPixels(kBoxLeft[1] + kBoxWidth + 300), platform::twipsToPixels(bottom + 600));
-    txtdqgh->setParent(this);
     platform::placeAt(txtdqgh, kBoxLeft[1], 240, kBoxWidth, 300);
     txtdqgh->show();
 }
