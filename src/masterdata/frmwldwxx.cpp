@@ -292,8 +292,10 @@ void frmwldwxx::cmdwldwchg_Click()
         txtwldwwldwmc->setFocus();
         return;
     case RowSave::Saved: note_wldwlb_used(e.lb); break;
-    case RowSave::Failed:
-    case RowSave::Kept: break;
+    case RowSave::Kept:      // 别处刚标记为在用
+        ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, kTitle);
+        return;
+    case RowSave::Failed: break;
     }
     clear_wldwxx();
     txtwldwwldwmc->setFocus();

@@ -188,8 +188,8 @@ void frmyhzh::cmdyhzhchg_Click()
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
-    case RowSave::Failed:
-    case RowSave::Kept: break;
+    case RowSave::Kept: info(QStringLiteral("帐户余额不为零，不能更改编号！\r更改失败！")); break;
+    case RowSave::Failed: break;
     }
     refill();
     txtbh->setFocus();

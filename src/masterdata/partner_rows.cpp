@@ -81,7 +81,7 @@ const RowSpec<Wldw>& wldw_rows()
         addBanks<Wldw>(r.fields, p, &Wldw::khh1, &Wldw::zh1, &Wldw::khh2, &Wldw::zh2, &Wldw::khh3, &Wldw::zh3,
                        &Wldw::khh4, &Wldw::zh4);
         r.fields.push_back({QStringLiteral("类别"), &Wldw::lb});
-        r.deletableIf = QStringLiteral("IFNULL([使用],0)<>1");
+        r.keyMayGoIf = QStringLiteral("IFNULL([使用],0)<>1");
         r.initial = {{QStringLiteral("使用"), &Wldw::sy},       {QStringLiteral("收入"), &Wldw::sr},
                      {QStringLiteral("支出"), &Wldw::zc},       {QStringLiteral("期初收入"), &Wldw::qcsr},
                      {QStringLiteral("期初支出"), &Wldw::qczc}};
@@ -103,7 +103,7 @@ const RowSpec<Yhzh>& yhzh_rows()
                                             {QStringLiteral("默认收款帐户"), &Yhzh::mrsk},
                                             {QStringLiteral("默认付款帐户"), &Yhzh::mrfk}},
                                  .initial = {{QStringLiteral("金额"), &Yhzh::je}},
-                                 .deletableIf = QStringLiteral("IFNULL([金额],0)=0")};
+                                 .keyMayGoIf = QStringLiteral("IFNULL([金额],0)=0")};
     return s;
 }
 

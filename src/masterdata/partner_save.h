@@ -29,7 +29,7 @@ struct RowSpec {
     QString E::*name = nullptr;
     std::vector<RowField<E>> fields{};      // 改与加都写的字段
     std::vector<RowField<E>> initial{};     // 只在加时写的字段（使用标记、合计、期初）
-    QString deletableIf{};                  // 删除时表里这一行还须满足的条件（如余额为零）；空：不限
+    QString keyMayGoIf{};                   // 删除或改编号时表里这一行还须满足的条件（不在用、余额为零）
 };
 
 enum class RowSave {
@@ -37,7 +37,7 @@ enum class RowSave {
     Failed,      // 数据库错误，已按约定提示并回滚
     Missing,     // 表里已没有这一行（别的工作站删了）
     Taken,       // 表里别的行已有这个编号或名称
-    Kept,        // 表里这一行已不满足删除的条件（别的工作站刚记了帐），没有删
+    Kept,        // 表里这一行已不满足删除或改编号的条件（别的工作站刚记了帐），没有改
 };
 
 namespace detail {
@@ -72,6 +72,18 @@ bool taken(dao::Database& db, const RowSpec<E>& s, const E& e, const QString& ow
     return !db.scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull();
 }
 
+template <class E>
+QString keyGuard(const RowSpec<E>& s)
+{
+    return s.keyMayGoIf.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(s.keyMayGoIf);
+}
+
+template <class E>
+bool stillThere(dao::Database& db, const RowSpec<E>& s, const QString& key)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=?").arg(s.table, s.keyColumn), {key}).isNull();
+}
+
 } // namespace detail
 
 // 第 i 条（1 起）改成 values 的字段表里的字段；i 为 0 时加一条。also 在同一事务里、写完这一行之后运行。
@@ -97,10 +109,12 @@ RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E
         if (i) {
             for (QString& c : cols) c += QStringLiteral("=?");
             p.push_back(own);
+            const bool keyGoes = QString::compare(own, values.*s.key, Qt::CaseInsensitive) != 0;
+            const QString guard = keyGoes ? detail::keyGuard(s) : QString();
             const int n = db.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3]=?")
-                                         .arg(s.table, cols.join(','), s.keyColumn), p);
+                                         .arg(s.table, cols.join(','), s.keyColumn) + guard, p);
             if (n == 0) {
-                result = RowSave::Missing;
+                result = detail::stillThere(db, s, own) ? RowSave::Kept : RowSave::Missing;
                 return;
             }
         } else {
@@ -132,7 +146,7 @@ RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E
     return result;
 }
 
-// 删掉第 i 条的行（按它的编号，且满足 deletableIf）；删了或表里本来就没有时缓存里也去掉这一条
+// 删掉第 i 条的行（按它的编号，且满足 keyMayGoIf）；删了或表里本来就没有时缓存里也去掉这一条
 template <class E>
 RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
 {
@@ -140,10 +154,9 @@ RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
     bool missing = false, kept = false;
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        const QString where = QStringLiteral(" WHERE [%1]=?").arg(s.keyColumn);
-        const QString guard = s.deletableIf.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(s.deletableIf);
-        if (db.execute(QStringLiteral("DELETE FROM [%1]").arg(s.table) + where + guard, {key}) > 0) return;
-        kept = !db.scalar(QStringLiteral("SELECT 1 FROM [%1]").arg(s.table) + where, {key}).isNull();
+        const QString sql = QStringLiteral("DELETE FROM [%1] WHERE [%2]=?").arg(s.table, s.keyColumn);
+        if (db.execute(sql + detail::keyGuard(s), {key}) > 0) return;
+        kept = detail::stillThere(db, s, key);
         missing = !kept;
     });
     if (!ok) return RowSave::Failed;

@@ -212,6 +212,18 @@ TEST_F(WldwxxTest, PartnerMarkedInUseElsewhereIsNotDeleted)
     EXPECT_EQ(g_wldwxx.count(), 2);
 }
 
+TEST_F(WldwxxTest, CodeOfAPartnerMarkedInUseElsewhereIsNotChanged)
+{
+    w.get_wldwxx("W002", "编号");
+    masterdatatest::OtherWorkstation(dbs.mainPath()).exec("UPDATE [往来单位信息] SET [使用]=1 WHERE [往来单位编号]='W002'");
+    setText(&w, "txtwldwwldwbh", "W003");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    click(&w, "cmdwldwchg");
+    EXPECT_EQ(ui.lastText(), "往来单位已经被使用，操作失败！");
+    EXPECT_EQ(codes(), QStringList({"W001", "W002"}));
+    EXPECT_EQ(g_wldw_bh(2), "W002");
+}
+
 TEST_F(WldwxxTest, FullListIsRefusedBeforeAnything)
 {
     exec("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
