@@ -181,9 +181,9 @@ void frmwldwxx::get_wldwxx(const QString& wldwbh, const QString& s)
         cmbwldwlb->setEditText(get_wldwlbmc(e.lb));
     }
     lblbbh->setText(e.lb);
-    txtwldwsr->setText(platform::formatNumber(e.sr, g_dj_xsd));
-    txtwldwzc->setText(platform::formatNumber(e.zc, g_dj_xsd));
-    txtwldwysk->setText(platform::formatNumber(e.sr - e.zc, g_dj_xsd));
+    txtwldwsr->setText(platform::formatNumber(e.sr.value(), g_dj_xsd));
+    txtwldwzc->setText(platform::formatNumber(e.zc.value(), g_dj_xsd));
+    txtwldwysk->setText(platform::formatNumber(e.sr.value() - e.zc.value(), g_dj_xsd));
     platform::setTag(txtwldwwldwbh, e.bh);
     txtwldwwldwmc->setFocus();
 }
@@ -212,14 +212,6 @@ bool frmwldwxx::takenByOther(int own) const
     return false;
 }
 
-// 按编号的次序放新的往来单位（与载入的次序一样）
-static int codePosition(const QString& code)
-{
-    for (int j = 1; j <= g_wldwxx.count(); ++j)
-        if (QString::compare(g_wldw_bh(j), code, Qt::CaseInsensitive) > 0) return j;
-    return 0;
-}
-
 void frmwldwxx::cmdwldwadd_Click()
 {
     platform::doEvents();
@@ -240,8 +232,7 @@ void frmwldwxx::cmdwldwadd_Click()
     }
     if (info(QStringLiteral("你确认要增加此往来单位信息吗？"), ui::vbYesNo) == ui::vbNo) return;
     const Wldw e = entry();
-    const RowSave r = save_row(g_wldwxx, wldw_rows(), 0, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); },
-                               codePosition(e.bh));
+    const RowSave r = save_row(g_wldwxx, wldw_rows(), 0, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); });
     if (r == RowSave::Taken) {
         info(taken);
         txtwldwwldwmc->setFocus();

@@ -102,8 +102,8 @@ void frmyhzh::msfyhzh_Click()
     txtbz->setText(e.bz);
     chkmrskzh->setChecked(e.mrsk == 1);
     chkmrfkzh->setChecked(e.mrfk == 1);
-    txtje->setText(platform::formatNumber(e.je, g_dj_xsd));
-    const bool free = e.je.isZero();
+    txtje->setText(platform::formatNumber(e.je.value(), g_dj_xsd));
+    const bool free = e.je.value().isZero();
     for (QWidget* w : std::initializer_list<QWidget*>{txtbh, txtmc, cmdyhzhdel}) w->setEnabled(free);
 }
 
@@ -199,7 +199,7 @@ void frmyhzh::cmdyhzhdel_Click()
 {
     if (txtbh->text().isEmpty()) return;
     const int i = loadedAccount();
-    if (!i || !g_yhzh.at(i).je.isZero()) return;
+    if (!i || !g_yhzh.at(i).je.value().isZero()) return;
     if (info(QStringLiteral("你确认要删除此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
     switch (delete_row(g_yhzh, yhzh_rows(), i)) {
     case RowSave::Kept: info(QStringLiteral("帐户余额不为零，不能删除！\r删除失败！")); break;

@@ -34,7 +34,7 @@ struct RecordBox {
     const char* control;
     const char* label;
     BoxKind kind;
-    std::variant<std::monostate, QString E::*, int E::*, dao::Money E::*> member;
+    std::variant<std::monostate, QString E::*, int E::*, dao::Money E::*, lists::RunningTotal E::*> member;
     bool newRow = false;              // 从新的一行左边开始
 };
 
@@ -48,7 +48,7 @@ struct RecordDesign {
     const char* changeButton;
     void (*openPicker)(QWidget* caller);
     lists::CachedList<E>* list;
-    dao::Money E::*total, E::*paid, E::*rounding;      // 应收（应付）帐款 = total − paid − rounding
+    lists::RunningTotal E::*total, E::*paid, E::*rounding;   // 应收（应付）帐款 = total − paid − rounding
     QString (*categoryCode)(const QString& name);
     QString (*categoryName)(const QString& code);
     const lists::CachedList<Lb>* categories;

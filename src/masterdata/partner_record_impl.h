@@ -52,7 +52,9 @@ void PartnerRecord<E>::showEntry(int i)
         const RecordBox<E>& b = d_.boxes[k];
         QWidget* w = boxes_[k].first;
         QString text;
-        if (b.kind == BoxKind::Balance) text = money(e.*d_.total - e.*d_.paid - e.*d_.rounding);
+        if (b.kind == BoxKind::Balance)
+            text = money((e.*d_.total).value() - (e.*d_.paid).value() - (e.*d_.rounding).value());
+        else if (auto m = std::get_if<lists::RunningTotal E::*>(&b.member)) text = money((e.**m).value());
         else if (auto m = std::get_if<QString E::*>(&b.member)) text = e.**m;
         else if (auto m = std::get_if<int E::*>(&b.member)) text = QString::number(e.**m);
         else if (auto m = std::get_if<dao::Money E::*>(&b.member)) text = money(e.**m);

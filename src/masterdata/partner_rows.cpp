@@ -44,6 +44,7 @@ const RowSpec<Kh>& kh_rows()
         r.fields.push_back({QStringLiteral("欠款期限"), &Kh::qkqx});
         r.fields.push_back({QStringLiteral("欠款上限"), &Kh::qksx});
         r.fields.push_back({QStringLiteral("类别"), &Kh::lb});
+        r.reload = load_khxx;
         return r;
     }();
     return s;
@@ -63,6 +64,7 @@ const RowSpec<Gys>& gys_rows()
                       &Gys::zh4);
         r.fields.push_back({QStringLiteral("付款期限"), &Gys::fkqx});
         r.fields.push_back({QStringLiteral("类别"), &Gys::lb});
+        r.reload = load_gysxx;
         return r;
     }();
     return s;
@@ -82,9 +84,9 @@ const RowSpec<Wldw>& wldw_rows()
                        &Wldw::khh4, &Wldw::zh4);
         r.fields.push_back({QStringLiteral("类别"), &Wldw::lb});
         r.keyMayGoIf = QStringLiteral("IFNULL([使用],0)<>1");
-        r.initial = {{QStringLiteral("使用"), &Wldw::sy},       {QStringLiteral("收入"), &Wldw::sr},
-                     {QStringLiteral("支出"), &Wldw::zc},       {QStringLiteral("期初收入"), &Wldw::qcsr},
-                     {QStringLiteral("期初支出"), &Wldw::qczc}};
+        r.initial = {{QStringLiteral("使用"), 0},     {QStringLiteral("收入"), 0.0},     {QStringLiteral("支出"), 0.0},
+                     {QStringLiteral("期初收入"), 0.0}, {QStringLiteral("期初支出"), 0.0}};
+        r.reload = load_wldwxx;
         return r;
     }();
     return s;
@@ -102,8 +104,9 @@ const RowSpec<Yhzh>& yhzh_rows()
                                             {QStringLiteral("备注"), &Yhzh::bz},
                                             {QStringLiteral("默认收款帐户"), &Yhzh::mrsk},
                                             {QStringLiteral("默认付款帐户"), &Yhzh::mrfk}},
-                                 .initial = {{QStringLiteral("金额"), &Yhzh::je}},
-                                 .keyMayGoIf = QStringLiteral("IFNULL([金额],0)=0")};
+                                 .initial = {{QStringLiteral("金额"), 0.0}},
+                                 .keyMayGoIf = QStringLiteral("IFNULL([金额],0)=0"),
+                                 .reload = load_yhzh};
     return s;
 }
 
@@ -115,8 +118,7 @@ void mark_wldwlb_used(dao::Database& db, const QString& code)
 
 void note_wldwlb_used(const QString& code)
 {
-    if (code.isEmpty()) return;
-    if (const int i = g_wldwlb.find(&Lb::bh, code)) g_wldwlb.edit(i).sy = 1;
+    if (!code.isEmpty() && g_wldwlb.find(&Lb::bh, code)) load_wldwlb();
 }
 
 } // namespace masterdata

@@ -19,7 +19,7 @@ const RowSpec<Yhzh>& yhzh_rows();
 
 // 在 db 的事务里把往来单位类别 code 记为在用（只这一行）；空编号什么也不做
 void mark_wldwlb_used(dao::Database& db, const QString& code);
-// 写成功之后：缓存的类别列表里也记上
+// 写成功之后：类别在列表里时，列表从表里重新载入
 void note_wldwlb_used(const QString& code);
 
 } // namespace masterdata

@@ -1,8 +1,8 @@
 #pragma once
 // 往来单位、客户、供应商与银行帐户的单行保存：一个字段表驱动，一个事务里按键（载入时的编号）
-// 改、加或删表里的一行，成功后再改缓存列表里的这一条。运行合计（未分配款、总收款、总付款、
-// 总金额、总去零金额、收入、支出、金额）不在字段表里，窗口与缓存从不写它们；别的工作站在载入与
-// 保存之间记上的数因此保留。加一行时合计按 initial 写 0。
+// 改、加或删表里的一行，成功后缓存列表从表里重新载入（只读，不写表）。运行合计（未分配款、总收款、
+// 总付款、总金额、总去零金额、收入、支出、金额）不在字段表里，窗口从不写它们；别的工作站在载入与
+// 保存之间记上的数因此保留。加一行时合计与使用标记按 initial 写 0。
 //
 // 同名或同编号：保存前在表里再查一次（别的工作站可能刚加了），查到时什么也不写。
 #include "data/db.h"
@@ -28,8 +28,9 @@ struct RowSpec {
     QString nameColumn;                     // 名称（查重）；空：不查名称
     QString E::*name = nullptr;
     std::vector<RowField<E>> fields{};      // 改与加都写的字段
-    std::vector<RowField<E>> initial{};     // 只在加时写的字段（使用标记、合计、期初）
+    std::vector<std::pair<QString, dao::Value>> initial{};   // 只在加时写的字段与值（使用标记、合计、期初）
     QString keyMayGoIf{};                   // 删除或改编号时表里这一行还须满足的条件（不在用、余额为零）
+    bool (*reload)() = nullptr;             // 写成功之后重新载入缓存列表
 };
 
 enum class RowSave {
@@ -46,12 +47,6 @@ template <class E>
 dao::Value valueOf(const E& e, const RowField<E>& f)
 {
     return std::visit([&](auto m) { return dao::Value(e.*m); }, f.member);
-}
-
-template <class E>
-void copyFields(E& to, const E& from, const std::vector<RowField<E>>& fields)
-{
-    for (const auto& f : fields) std::visit([&](auto m) { to.*m = from.*m; }, f.member);
 }
 
 // 表里除键为 own 的行以外，有没有编号或名称相同的行（文本列不分大小写）
@@ -87,10 +82,9 @@ bool stillThere(dao::Database& db, const RowSpec<E>& s, const QString& key)
 } // namespace detail
 
 // 第 i 条（1 起）改成 values 的字段表里的字段；i 为 0 时加一条。also 在同一事务里、写完这一行之后运行。
-// 成功时缓存的第 i 条（或新加的一条，按 insertAt 放，0 为最后）随之改好。
 template <class E>
-RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E& values,
-                 const std::function<void(dao::Database&)>& also = {}, int insertAt = 0)
+RowSave save_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E& values,
+                 const std::function<void(dao::Database&)>& also = {})
 {
     RowSave result = RowSave::Saved;
     const QString own = i ? list.at(i).*s.key : QString();
@@ -118,9 +112,9 @@ RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E
                 return;
             }
         } else {
-            for (const auto& f : s.initial) {
-                cols << '[' + f.column + ']';
-                p.push_back(detail::valueOf(values, f));
+            for (const auto& [column, value] : s.initial) {
+                cols << '[' + column + ']';
+                p.push_back(value);
             }
             QStringList marks;
             for (qsizetype k = 0; k < cols.size(); ++k) marks << QStringLiteral("?");
@@ -130,25 +124,13 @@ RowSave save_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E
         if (also) also(db);
     });
     if (!ok) return RowSave::Failed;
-    if (result != RowSave::Saved) return result;
-    if (i) {
-        detail::copyFields(list.edit(i), values, s.fields);
-        list.setOrigin(i, values.*s.key);
-        return result;
-    }
-    std::vector<E> entries(list.begin(), list.end());
-    std::vector<QString> origins;
-    for (int j = 1; j <= list.count(); ++j) origins.push_back(list.origin(j));
-    const size_t at = insertAt > 0 && insertAt <= list.count() ? size_t(insertAt - 1) : entries.size();
-    entries.insert(entries.begin() + qsizetype(at), values);
-    origins.insert(origins.begin() + qsizetype(at), values.*s.key);
-    list.replace(std::move(entries), std::move(origins));
+    if (result == RowSave::Saved && s.reload) s.reload();
     return result;
 }
 
-// 删掉第 i 条的行（按它的编号，且满足 keyMayGoIf）；删了或表里本来就没有时缓存里也去掉这一条
+// 删掉第 i 条的行（按它的编号，且满足 keyMayGoIf）；删了或表里本来就没有时缓存列表重新载入
 template <class E>
-RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
+RowSave delete_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i)
 {
     const QString key = list.at(i).*s.key;
     bool missing = false, kept = false;
@@ -161,14 +143,7 @@ RowSave delete_row(lists::CachedList<E>& list, const RowSpec<E>& s, int i)
     });
     if (!ok) return RowSave::Failed;
     if (kept) return RowSave::Kept;
-    std::vector<E> entries;
-    std::vector<QString> origins;
-    for (int j = 1; j <= list.count(); ++j)
-        if (j != i) {
-            entries.push_back(list.at(j));
-            origins.push_back(list.origin(j));
-        }
-    list.replace(std::move(entries), std::move(origins));
+    if (s.reload) s.reload();
     return missing ? RowSave::Missing : RowSave::Saved;
 }
 

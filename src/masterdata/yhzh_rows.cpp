@@ -20,7 +20,7 @@ QStringList yhzh_row(int number, const Yhzh& e)
             e.bz,
             e.mrsk == 1 ? QStringLiteral("默认收款帐户") : QString(),
             e.mrfk == 1 ? QStringLiteral("默认付款帐户") : QString(),
-            platform::formatNumber(e.je, g_dj_xsd)};
+            platform::formatNumber(e.je.value(), g_dj_xsd)};
 }
 
 } // namespace masterdata
