@@ -1,5 +1,6 @@
 #include "masterdata/frmckxx.h"
 #include "data/lists_ck.h"
+#include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/masterdata_print.h"
 #include "platform/grid/flexgrid.h"
@@ -21,7 +22,7 @@ QLabel* setUp(QDialog* w, const char* name, const QString& caption, int width, i
     w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(platform::twipsToPixels(width), platform::twipsToPixels(height));
     centre_on_screen(w);
-    QLabel* lbmain = add_title(w, caption, 240, 150, 3600, 480);
+    QLabel* lbmain = title_label(w, caption, 240, 150, 3600);
     txtdqgh = platform::addControl<QLabel>(w, "txtdqgh", width - 2100, 240, 1800, 300);
     return lbmain;
 }
@@ -61,14 +62,15 @@ frmckxx::frmckxx()
 
 void frmckxx::init_msfck()
 {
-    grid_header(msfck, {{"序", 500},
+    init_grid(msfck, {{"序", 500},
                         {"仓库名称", 1100},
                         {"仓库编号", 1200},
                         {"零售默认仓库", 1000},
                         {"批发默认仓库", 1000},
                         {"进货默认仓库", 1000},
                         {"提货默认仓库", 1000},
-                        {"备注", 1500}});
+                        {"备注", 1500}},
+              1);
 }
 
 void frmckxx::load_msfck()
@@ -96,7 +98,7 @@ frmhjhxx::frmhjhxx()
     load_msfhjh();
 }
 
-void frmhjhxx::init_msfhjh() { grid_header(msfhjh, {{"序", 800}, {"货架号", 1100}}); }
+void frmhjhxx::init_msfhjh() { init_grid(msfhjh, {{"序", 800}, {"货架号", 1100}}, 1); }
 
 void frmhjhxx::load_msfhjh()
 {

@@ -2,6 +2,7 @@
 #include "data/lists_wldwlb.h"
 #include "dialogs/frmfl.h"
 #include "masterdata/frmwldwxx.h"
+#include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/wldwlb_tree.h"
 #include "platform/ui/prompt.h"
@@ -44,7 +45,7 @@ frmwldwlb::frmwldwlb()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     resize(platform::twipsToPixels(8400), platform::twipsToPixels(7200));
     masterdata::centre_on_screen(this);
-    lbmain = masterdata::add_title(this, QStringLiteral("其它往来单位类别"), 180, 135, 4500, 450);
+    lbmain = masterdata::title_label(this, QStringLiteral("其它往来单位类别"), 180, 135, 4500);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 6600, 180, 1500, 450);
     lbfrom = platform::addControl<QLabel>(this, "lbfrom", 4800, 180, 1500, 300);
     lbfrom->hide();

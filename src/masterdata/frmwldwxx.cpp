@@ -5,6 +5,7 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/frmgetwldw.h"
 #include "masterdata/frmwldwlb.h"
+#include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/partner_rows.h"
 #include "platform/numformat.h"
@@ -39,7 +40,7 @@ frmwldwxx::frmwldwxx()
     setWindowTitle(QStringLiteral("其它往来单位"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lbmain = add_title(this, QStringLiteral("其它往来单位信息"), 240, 150, 4000, 480);
+    lbmain = title_label(this, QStringLiteral("其它往来单位信息"), 240, 150, 4000);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", kBoxLeft[1], 240, kBoxWidth, 300);
     lblbbh = new QLabel(this);
     lblbbh->setObjectName(QStringLiteral("lblbbh"));

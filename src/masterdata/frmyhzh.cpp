@@ -2,6 +2,7 @@
 #include "data/lists_yhzh.h"
 #include "data/settings_htxtsz.h"
 #include "masterdata/masterdata_print.h"
+#include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/partner_rows.h"
 #include "masterdata/yhzh_rows.h"
@@ -24,7 +25,7 @@ frmyhzh::frmyhzh()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsToPixels(9900), platform::twipsToPixels(6300));
     centre_on_screen(this);
-    lbmain = add_title(this, QStringLiteral("银行帐户"), 240, 150, 4000, 480);
+    lbmain = title_label(this, QStringLiteral("银行帐户"), 240, 150, 4000);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 7800, 240, 1800, 300);
     platform::addControl<QLabel>(this, "Label1", 240, 780, 2000, 270)->setText(QStringLiteral("银行帐户列表："));
     msfyhzh = platform::addControl<platform::FlexGrid>(this, "msfyhzh", 240, 1080, 9420, 2880);
@@ -70,7 +71,7 @@ frmyhzh::frmyhzh()
     load_msfyhzh();
 }
 
-void frmyhzh::init_msfyhzh() { grid_header(msfyhzh, yhzh_columns()); }
+void frmyhzh::init_msfyhzh() { init_grid(msfyhzh, yhzh_columns(), 1); }
 
 void frmyhzh::load_msfyhzh()
 {

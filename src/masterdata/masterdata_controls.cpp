@@ -1,11 +1,9 @@
 #include "masterdata/masterdata_controls.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/controls.h"
 #include "shell/loginboxes.h"
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QLineEdit>
@@ -26,17 +24,6 @@ private:
 };
 
 } // namespace
-
-QLabel* add_title(QWidget* window, const QString& caption, int left, int top, int width, int height)
-{
-    auto* lbmain = platform::addControl<QLabel>(window, "lbmain", left, top, width, height);
-    lbmain->setText(caption);
-    QFont big = window->font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
-    return lbmain;
-}
 
 void centre_on_screen(QWidget* window)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// 本层窗口共用的控件与小事：标题标签、屏幕中间、“提示”消息、Esc 按关闭按钮；
+// 往来单位、银行帐户与仓库窗口共用的小事（标题与表头见 goods_controls.h）：屏幕中间、“提示”消息、
+// Esc 按关闭按钮；
 // 往来单位记录窗口的四个开户行下拉框的五个银行名称；文字框与下拉框里回车当 Tab。
 #include <QObject>
 #include <QStringList>
@@ -13,8 +14,6 @@ class QWidget;
 
 namespace masterdata {
 
-// 窗口左上的大字标题 lbmain（位置缇）
-QLabel* add_title(QWidget* window, const QString& caption, int left, int top, int width, int height);
 void centre_on_screen(QWidget* window);
 // 信息图标、标题“提示”的消息；返回按的按钮
 int info(const QString& text, int buttons = 0);

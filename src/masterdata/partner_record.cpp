@@ -1,5 +1,6 @@
 #include "masterdata/partner_record.h"
 #include "common/combo.h"
+#include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -22,7 +23,7 @@ PartnerRecordBase::PartnerRecordBase(const char* name, const QString& caption)
     : platform::ChildWindow(QString::fromUtf8(name))
 {
     setWindowTitle(caption);
-    lbmain = add_title(this, caption, 240, 150, 4000, 480);
+    lbmain = title_label(this, caption, 240, 150, 4000);
     lblbbh = new QLabel(this);
     lblbbh->setObjectName(QStringLiteral("lblbbh"));
     lblbbh->hide();

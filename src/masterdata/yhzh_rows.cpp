@@ -4,9 +4,9 @@
 
 namespace masterdata {
 
-const std::vector<GridColumn>& yhzh_columns()
+const QList<GridColumn>& yhzh_columns()
 {
-    static const std::vector<GridColumn> c{{"序", 800},          {"编号", 900},         {"名称", 1500},
+    static const QList<GridColumn> c{{"序", 800},          {"编号", 900},         {"名称", 1500},
                                            {"备注", 1000},       {"默认收款帐户", 1000}, {"默认付款帐户", 1000},
                                            {"金额", 1000}};
     return c;
