@@ -41,13 +41,7 @@ TEST_F(KhxxTest, OpensEmptyWithHundredDaysAndTheFiveBanks)
 TEST_F(KhxxTest, PickerChoiceLoadsTheCustomerWithItsReceivable)
 {
     setText(&w, "txtkhkhmc", "甲");
-    ui.answerModal([](QWidget* p) {
-        auto* picker = dynamic_cast<frmgetkh*>(p);
-        EXPECT_EQ(picker->msf->rows(), 2);            // 按名称框预查
-        picker->msf->setRow(1);
-        picker->choose();
-        return 1;
-    });
+    ui.answerModal(chooseTheOnlyRow());
     click(&w, "cmdgetkh");
     EXPECT_EQ(textOf(&w, "txtkhkhbh"), "K001");
     EXPECT_EQ(platform::tagOf(w.findChild<QLineEdit*>("txtkhkhbh")), "K001");

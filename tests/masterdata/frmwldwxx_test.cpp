@@ -305,13 +305,7 @@ TEST_F(WldwxxTest, CategoryChosenInTheTreeIsWrittenBack)
 TEST_F(WldwxxTest, PickerChoiceLoadsThePartner)
 {
     setText(&w, "txtwldwwldwmc", "物业");
-    ui.answerModal([](QWidget* p) {
-        auto* picker = dynamic_cast<frmgetwldw*>(p);
-        EXPECT_EQ(picker->msf->rows(), 2);            // 按名称框预查
-        picker->msf->setRow(1);
-        picker->choose();
-        return 1;
-    });
+    ui.answerModal(chooseTheOnlyRow());
     click(&w, "cmdgetwldw");
     EXPECT_EQ(textOf(&w, "txtwldwwldwbh"), "W002");
     EXPECT_EQ(platform::tagOf(w.txtwldwwldwbh), "W002");

@@ -7,8 +7,10 @@
 #include "data/lists_wldwlb.h"
 #include "data/lists_yhzh.h"
 #include "data/settings_htxtsz.h"
+#include "dialogs/recordpicker.h"
 #include "masterdata/frmwldwlb.h"
 #include "masterdata/masterdata_windows.h"
+#include "platform/grid/flexgrid.h"
 #include "platform/window/staff.h"
 #include <QApplication>
 #include <sqlite3.h>
@@ -79,6 +81,17 @@ void MasterdataTest::loadLists()
 {
     ASSERT_TRUE(load_khlb() && load_gyslb() && load_wldwlb() && load_khxx() && load_gysxx() && load_wldwxx() &&
                 load_yhzh() && load_ckxx() && load_hjhxx());
+}
+
+std::function<int(QWidget*)> MasterdataTest::chooseTheOnlyRow()
+{
+    return [](QWidget* p) {
+        auto* picker = dynamic_cast<dialogs::RecordPicker*>(p);
+        EXPECT_EQ(picker->msf->rows(), 2);
+        picker->msf->setRow(1);
+        picker->choose();
+        return 1;
+    };
 }
 
 QStringList MasterdataTest::column(const QString& table, const QString& field, const QString& order)

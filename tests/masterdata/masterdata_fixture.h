@@ -6,6 +6,7 @@
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 struct sqlite3;
 
@@ -32,6 +33,8 @@ struct MasterdataTest : ::testing::Test {
     static void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
     static dao::Value scalar(const QString& sql, const dao::Params& p = {}) { return openMain().scalar(sql, p); }
     static void loadLists();
+    // 选择窗口的回答：列表里只有按名称预查到的一行，选中它
+    static std::function<int(QWidget*)> chooseTheOnlyRow();
     // 表里一列的值，按 order 排
     static QStringList column(const QString& table, const QString& field, const QString& order = {});
 };
