@@ -3,11 +3,9 @@
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_htxtsz.h"
-#include "dialogs/frmgetkh.h"
 #include "masterdata/frmgysxx.h"
 #include "masterdata/frmkhxx.h"
 #include "masterdata_fixture.h"
-#include "platform/grid/flexgrid.h"
 #include "platform/window/registry.h"
 #include "platform/window/tag.h"
 #include <QApplication>

@@ -3,12 +3,10 @@
 #include "data/lists_wldw.h"
 #include "data/lists_wldwlb.h"
 #include "fixtures/lockholder.h"
-#include "dialogs/frmgetwldw.h"
 #include "masterdata/frmwldwlb.h"
 #include "masterdata/frmwldwxx.h"
 #include "masterdata_fixture.h"
 #include "platform/dao/dao.h"
-#include "platform/grid/flexgrid.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include <QApplication>
