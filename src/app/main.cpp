@@ -1,6 +1,7 @@
 // 程序入口：中文区域与字体、程序文件夹；登记各层的窗口与过程，然后主窗口的载入（启动的全过程）。
 #include "accounting/accounting_windows.h"
 #include "dialogs/dialogs_windows.h"
+#include "documents/documents_windows.h"
 #include "exchange/exchange_windows.h"
 #include "masterdata/goods_windows.h"
 #include "masterdata/masterdata_windows.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     register_goods_windows();
     register_masterdata_windows();
     register_exchange_windows();
+    register_documents_windows();
     register_accounting_windows();
 
     frmmain w;

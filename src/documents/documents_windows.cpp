@@ -1,0 +1,8 @@
+#include "documents/documents_windows.h"
+#include "documents/frmpf.h"
+#include "platform/window/registry.h"
+
+void register_documents_windows()
+{
+    platform::registerWindow<frmpf>(QStringLiteral("frmpf"), platform::Instancing::Single);
+}

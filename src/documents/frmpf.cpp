@@ -1,0 +1,365 @@
+#include "documents/frmpf.h"
+#include "common/gridwidths.h"
+#include "common/numbers.h"
+#include "data/db.h"
+#include "data/units.h"
+#include "data/lists_yg.h"
+#include "data/lists_ywy.h"
+#include "data/lookups.h"
+#include "data/settings_htxtsz.h"
+#include "data/settings_xtxx.h"
+#include "documents/doc_units.h"
+#include "documents/pfd_save.h"
+#include "masterdata/goods_controls.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/cursor.h"
+#include "platform/window/staff.h"
+#include "platform/window/twips.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using dao::Money;
+using masterdata::caption;
+using platform::addControl;
+
+namespace {
+
+constexpr quint32 kRed = 0x008080FF;        // 有负数量的行
+constexpr quint32 kWhite = 0x00FFFFFF;
+
+struct Col {
+    const char* title;
+    int width;
+};
+const Col kCols[pfcol::count] = {
+    {"序号", 450},   {"商品编号", 1200}, {"客户商品编号", 1000}, {"商品名称", 2700}, {"规格型号", 1000},
+    {"单位1", 540},  {"数量1", 600},     {"单位2", 540},         {"数量2", 600},     {"单位3", 540},
+    {"数量3", 600},  {"单价", 650},      {"金额", 900},          {"仓库", 1100},     {"库存数", 1300},
+    {"单位1换算", 0}, {"单位2换算", 0},   {"单位3换算", 0},       {"备注", 1200},     {"条形码", 1400},
+};
+
+QLineEdit* box(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth = 1100)
+{
+    caption(w, label, left, top + 45, labelWidth);
+    return addControl<QLineEdit>(w, name, left + labelWidth, top, width, 300);
+}
+
+QComboBox* combo(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth = 1100)
+{
+    caption(w, label, left, top + 45, labelWidth);
+    auto* c = addControl<QComboBox>(w, name, left + labelWidth, top, width, 300);
+    c->setEditable(true);
+    return c;
+}
+
+Money amount_of(const QString& text)
+{
+    return Money::fromDouble(platform::leadingNumber(text));
+}
+
+} // namespace
+
+frmpf::frmpf(QWidget* parent) : ChildWindow(QStringLiteral("frmpf"), parent)
+{
+    buildControls();
+    // Form_Load：读列宽出错时按约定提示
+    clear_pfd();
+    dao::guarded(dao::Reads, [this] { msf_init(); });
+}
+
+void frmpf::buildControls()
+{
+    setWindowTitle(QStringLiteral("商品销售管理系统--批发"));
+    resize(platform::twipsToPixels(14000), platform::twipsToPixels(8600));
+    lbmain = masterdata::title_label(this, QStringLiteral("商品批发单"), 5000, 60, 4000);
+    masterdata::style_staff_label(txtdqgh, 12000, 60);
+    lbkd = addControl<QLabel>(this, "lbkd", 240, 240, 1500, 300);
+    lbzt = addControl<QLabel>(this, "lbzt", 1800, 240, 1500, 300);
+
+    txtdjbh = box(this, "txtdjbh", QStringLiteral("单据编号："), 240, 720, 1300);
+    cmbkhbh = combo(this, "cmbkhbh", QStringLiteral("客户编号："), 2760, 720, 1500);
+    cmbkh = combo(this, "cmbkh", QStringLiteral("客户名称："), 5480, 720, 2800);
+    txtkhlsh = box(this, "txtkhlsh", QStringLiteral("客户流水号："), 9500, 720, 1200, 1200);
+    txtdrlsh = box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11920, 720, 1200, 1200);
+
+    txtrq = box(this, "txtrq", QStringLiteral("日 期："), 240, 1110, 1800, 700);
+    txtzdr = box(this, "txtzdr", QStringLiteral("制 单 人:"), 2860, 1110, 1000, 900);
+    txtkdjqbh = box(this, "txtkdjqbh", QStringLiteral("开单机器编号："), 4880, 1110, 800, 1400);
+    txtywy = combo(this, "txtywy", QStringLiteral("业务员："), 7200, 1110, 1500, 800);
+    txtyhzh = box(this, "txtyhzh", QStringLiteral("银行帐户："), 9620, 1110, 1500);
+    txtskqx = box(this, "txtskqx", QStringLiteral("收款期限："), 12340, 1110, 600);
+    caption(this, QStringLiteral("天"), 13000, 1155, 240);
+
+    msf = addControl<platform::FlexGrid>(this, "msf", 240, 1560, 13500, 5200);
+    tt = addControl<QComboBox>(msf->parentWidget(), "tt", 0, 0, 650, 300);
+    tt->setEditable(true);
+    tt->hide();
+
+    txtbz = box(this, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
+    chkcjtzd = addControl<QCheckBox>(this, "chkcjtzd", 6300, 6930, 1400, 270);
+    chkcjtzd->setText(QStringLiteral("差价调整单"));
+    txthjje = box(this, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
+    caption(this, QStringLiteral("元"), 2660, 7365, 240);
+    lbysk1 = caption(this, QString(), 3000, 7365, 1100);
+    txtysk1 = addControl<QLineEdit>(this, "txtysk1", 4100, 7320, 1300, 300);
+    txtql = box(this, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
+    caption(this, QStringLiteral("元"), 7220, 7365, 240);
+    lbysk2 = caption(this, QString(), 7600, 7365, 1100);
+    txtysk2 = addControl<QLineEdit>(this, "txtysk2", 8700, 7320, 1300, 300);
+    caption(this, QStringLiteral("元"), 10020, 7365, 240);
+    lbysk1->setObjectName(QStringLiteral("lbysk1"));
+    lbysk2->setObjectName(QStringLiteral("lbysk2"));
+
+    cmdsave = addControl<QPushButton>(this, "cmdsave", 240, 7800, 1200, 400);
+    cmdsave->setText(QStringLiteral("&S保 存"));
+    cmdcopy = addControl<QPushButton>(this, "cmdcopy", 1600, 7800, 2600, 400);
+    cmdcopy->setText(QStringLiteral("复制商品/单据到mdb文件"));
+    cmdprn = addControl<QPushButton>(this, "cmdprn", 4400, 7800, 2000, 400);
+    cmdprn->setText(QStringLiteral("&P打印、导出为文件"));
+    cmdclose = addControl<QPushButton>(this, "cmdclose", 6600, 7800, 1200, 400);
+    cmdclose->setText(QStringLiteral("&C关 闭"));
+
+    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdsave, &QPushButton::clicked, this, [this] { cmdsave_Click(); });
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
+    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
+        if (tt->isVisible()) tt_accept();
+    });
+    connect(tt->lineEdit(), &QLineEdit::returnPressed, this, [this] { tt_accept(); });
+    tt->lineEdit()->installEventFilter(this);
+}
+
+// 各框、标签与复选框回到空白（载入另一张单据之前也清）
+void frmpf::clear_pfd()
+{
+    for (QLineEdit* e : {txtdjbh, txtkhlsh, txtdrlsh, txtrq, txtzdr, txtkdjqbh, txtyhzh, txtbz, txtskqx, txthjje,
+                         txtysk1, txtql, txtysk2})
+        e->clear();
+    cmbkhbh->setEditText(QString());
+    cmbkh->setEditText(QString());
+    txtywy->clear();
+    for (int i = 1; i <= g_ywyxx.count(); ++i) txtywy->addItem(g_ywy_mc(i));
+    txtywy->setEditText(QString());
+    chkcjtzd->setChecked(false);
+    lbkd->clear();
+    lbzt->clear();
+    lbysk1->setText(QStringLiteral("实收金额："));
+    lbysk2->setText(QStringLiteral("应收帐款："));
+}
+
+void frmpf::msf_init()
+{
+    tt->hide();
+    lines_.clear();
+    edited_.clear();
+    complete_ = true;
+    if (check_msf_init(msf) == 1) {
+        msf->setRows(2);
+        return;
+    }
+    msf->clear();
+    msf->setRows(2);
+    msf->setCols(pfcol::count);
+    msf->setFixedRows(1);
+    msf->setFixedCols(1);
+    for (int c = 0; c < pfcol::count; ++c) {
+        msf->setColAlignment(c, c >= 1 && c <= 3 ? platform::flexAlignLeftTop : platform::flexAlignRightTop);
+        msf->setTextMatrix(0, c, QString::fromUtf8(kCols[c].title));
+        msf->setColWidth(c, kCols[c].width);
+    }
+    load_msf_width(msf, QStringLiteral("frmpf"), QStringLiteral("msf"));
+    // 单位显示格式胜过记忆的列宽
+    for (int unit : {2, 3}) {
+        const int c = pfcol::dw2 + (unit - 2) * 2;
+        msf->setColWidth(c, unit_col_width(g_dw_xsgs, unit, false));
+        msf->setColWidth(c + 1, unit_col_width(g_dw_xsgs, unit, true));
+    }
+    msf->setRow(1);
+}
+
+void frmpf::msf_load(long pfdbh)
+{
+    PfdDoc doc;
+    const bool ok = dao::guarded(dao::Reads, [&] {
+        platform::WaitCursor wait;
+        msf_init();
+        doc = read_pfd(pfdbh);
+    });
+    clear_pfd();
+    txtdjbh->setText(djbh_text(pfdbh));
+    if (!ok) return;
+    if (!doc.found) {
+        ui::msgbox(QStringLiteral("找不到批发单：") + djbh_text(pfdbh), ui::vbOKOnly | ui::vbExclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    fill(doc);
+    if (!doc.missingGoods.isEmpty())
+        ui::msgbox(missing_goods_message(doc.missingGoods), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
+}
+
+void frmpf::fill(const PfdDoc& doc)
+{
+    const PfdHead& h = doc.head;
+    cmbkhbh->setEditText(h.khbh);
+    cmbkh->setEditText(h.khmc);
+    txtkhlsh->setText(h.khlsh);
+    txtdrlsh->setText(h.drlsh);
+    txthjje->setText(h.hjje);
+    txtysk1->setText(h.ysk1);
+    txtql->setText(h.ql);
+    txtysk2->setText(h.ysk2);
+    txtskqx->setText(h.skqx);
+    txtrq->setText(h.rq);
+    txtzdr->setText(h.zdr);
+    txtbz->setText(h.bz);
+    txtkdjqbh->setText(h.jqbh);
+    chkcjtzd->setChecked(h.tj);
+    txtywy->setEditText(h.ywy);
+    txtyhzh->setText(h.yhzh);
+    lbkd->setText(h.th ? QStringLiteral("退货开单") : QStringLiteral("正常开单"));
+    if (h.th) {
+        lbysk1->setText(QStringLiteral("实付金额："));
+        lbysk2->setText(QStringLiteral("应付帐款："));
+    }
+    lbzt->setText(h.valid ? QStringLiteral("有效单据") : QStringLiteral("作废单据"));
+
+    // 明细表有行时：行数 = 行数 + 2（停在找不到的商品时，后面的行留空）
+    complete_ = doc.missingGoods.isEmpty();
+    int rows = int(doc.lines.size());
+    if (!complete_) {
+        dao::guarded(dao::Reads, [&] {
+            rows = openMain()
+                       .scalar(QStringLiteral("select count(*) from [批发明细表] where [批发单编号]=?"),
+                               {qint64(txtdjbh->text().toLong())})
+                       .toInt();
+        });
+    }
+    msf->setRedraw(false);
+    if (rows > 0) msf->setRows(rows + 2);
+    lines_ = doc.lines;
+    edited_.assign(lines_.size(), false);
+    for (int i = 0; i < int(lines_.size()); ++i) {
+        for (int c = 0; c < pfcol::count; ++c) msf->setTextMatrix(i + 1, c, lines_[i].cells[c]);
+        colour_line(i + 1, lines_[i].negative);
+    }
+    msf->setRedraw(true);
+}
+
+void frmpf::colour_line(int row, bool red)
+{
+    const QColor color = platform::vbColor(red ? kRed : kWhite);
+    for (int c = 1; c < pfcol::count; ++c) msf->setCellBackColor(row, c, color);
+}
+
+void frmpf::lock_all()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txthjje, txtysk1, txtql, txtysk2, txtskqx, cmbkh, cmbkhbh, txtbz,
+                                                      txtrq, txtzdr, txtkdjqbh, chkcjtzd, txtywy, txtyhzh})
+        w->setEnabled(false);
+}
+
+void frmpf::Form_Activate()
+{
+    const QString gh = platform::mainStaffNumber().toUpper();
+    for (int i = 1; i <= g_ygxx.count(); ++i) {
+        if (g_yg_gh(i) != gh) continue;
+        const bool super = holds_right(g_yg_qx(i), QStringLiteral("超级用户"));
+        cmdsave->setEnabled(super);
+        cmdsave->setVisible(super);
+        txtywy->setEnabled(super);
+        return;
+    }
+}
+
+bool frmpf::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
+    return ChildWindow::event(e);
+}
+
+bool frmpf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tt->lineEdit() && event->type() == QEvent::FocusOut && tt->isVisible()) tt_accept();
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmpf::resizeEvent(QResizeEvent* e)
+{
+    ChildWindow::resizeEvent(e);
+    const int w = width() - 2 * msf->x() - platform::twipsToPixels(150);
+    const int h = height() - msf->y() - platform::twipsToPixels(2000);
+    if (w > 0 && h > 0) msf->resize(w, h);
+}
+
+void frmpf::msf_Click()
+{
+    const int r = msf->row(), c = msf->col();
+    if (r < 1 || r > int(lines_.size()) || !cmdsave->isEnabled() || cmdsave->isHidden()) return;
+    if (c != pfcol::dj) {
+        tt->clear();
+        tt->setEditText(QString());
+        tt->hide();
+        return;
+    }
+    const QRect cell = msf->cellRect();
+    tt->setGeometry(msf->x() + cell.x(), msf->y() + cell.y(), cell.width(), cell.height());
+    editRow_ = r;
+    editCol_ = c;
+    tt->setEditText(dwsl_text(lines_[r - 1].price));
+    tt->setEnabled(true);
+    tt->show();
+    tt->raise();
+    tt->setFocus();
+}
+
+// 接受编辑框里的单价：按金额格式舍入，金额 = 单价 × 数量，合计与应收跟着变
+void frmpf::tt_accept()
+{
+    tt->hide();
+    if (editCol_ != pfcol::dj || editRow_ < 1 || editRow_ > int(lines_.size())) return;
+    PfdLine& l = lines_[editRow_ - 1];
+    const QString shown = platform::formatNumber(amount_of(tt->currentText()), g_dj_xsd);
+    const Money price = amount_of(QString(shown).remove(QLatin1Char(',')));
+    const Money oldAmount = l.amount;
+    l.price = price;
+    l.amount = price * l.q;
+    edited_[editRow_ - 1] = true;
+    msf->setTextMatrix(editRow_, pfcol::dj, shown);
+    msf->setTextMatrix(editRow_, pfcol::je, platform::formatNumber(l.amount, g_dj_xsd));
+    const Money total = amount_of(txthjje->text().remove(QLatin1Char(','))) - oldAmount + l.amount;
+    txthjje->setText(platform::formatNumber(total, g_dj_xsd));
+    const Money ysk2 = total - amount_of(txtysk1->text().remove(QLatin1Char(',')))
+                       - amount_of(txtql->text().remove(QLatin1Char(',')));
+    txtysk2->setText(platform::formatNumber(ysk2, g_dj_xsd));
+    colour_line(editRow_, l.q < Money());
+    editCol_ = 0;
+    msf->setFocus();
+}
+
+void frmpf::cmdsave_Click()
+{
+    if (ui::msgbox(QStringLiteral("注：允许修改项目：业务员，商品的销售单价\n您确认要保存修改吗？"), ui::vbYesNo) != ui::vbYes)
+        return;
+    if (!complete_) {
+        ui::msgbox(missing_goods_message(QString()), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
+        return;
+    }
+    PfdCorrection c;
+    c.pfdbh = txtdjbh->text().toLong();
+    c.ywybh = get_ywybh(txtywy->currentText());
+    c.th = lbkd->text() == QStringLiteral("退货开单");
+    c.hjje = amount_of(txthjje->text().remove(QLatin1Char(',')));
+    c.ysk2 = amount_of(txtysk2->text().remove(QLatin1Char(',')));
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const PfdLine& l = lines_[i];
+        c.lines.push_back({l.id, l.cells[pfcol::spbh], l.q, l.price, l.amount, edited_[i]});
+    }
+    if (save_pfd_correction(c) == PfdSaveResult::Saved) edited_.assign(lines_.size(), false);
+}

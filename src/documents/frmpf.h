@@ -1,0 +1,56 @@
+#pragma once
+// 批发单 frmpf：按单据编号显示一张批发单（只读）；超级用户可改业务员与单价并存盘。
+// 打开的窗口：载入、msf_load(编号)、复制工号、lock_all、显示（显示时按权限放开业务员框与存盘钮）。
+#include "documents/pfd_doc.h"
+#include "platform/window/childwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+class frmpf : public platform::ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmpf(QWidget* parent = nullptr);
+
+    QLabel *lbmain, *lbkd, *lbzt, *lbysk1, *lbysk2;
+    QLineEdit *txtdjbh, *txtkhlsh, *txtdrlsh, *txtrq, *txtzdr, *txtkdjqbh, *txtyhzh, *txtbz, *txtskqx;
+    QLineEdit *txthjje, *txtysk1, *txtql, *txtysk2;
+    QComboBox *cmbkhbh, *cmbkh, *txtywy, *tt;
+    QCheckBox* chkcjtzd;
+    platform::FlexGrid* msf;
+    QPushButton *cmdsave, *cmdcopy, *cmdprn, *cmdclose;
+
+    void msf_init();
+    void msf_load(long pfdbh);
+    void lock_all();
+    void Form_Activate();           // 按当前工号的权限放开存盘钮与业务员框
+
+    // 单价编辑（只有第 11 列）：单击格子打开编辑框，回车、失去焦点或滚动时接受
+    void msf_Click();
+    void tt_accept();
+    void cmdsave_Click();
+
+    const std::vector<PfdLine>& lines() const { return lines_; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildControls();
+    void clear_pfd();
+    void fill(const PfdDoc& doc);
+    void colour_line(int row, bool red);
+
+    std::vector<PfdLine> lines_;
+    std::vector<bool> edited_;
+    bool complete_ = true;          // 各行都读到了（没有停在找不到的商品上）
+    int editRow_ = 0, editCol_ = 0;
+};
