@@ -9,6 +9,7 @@
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "documents/doc_units.h"
+#include "documents/doc_window.h"
 #include "documents/pfd_save.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
@@ -30,9 +31,6 @@ using platform::addControl;
 
 namespace {
 
-constexpr quint32 kRed = 0x008080FF;        // 有负数量的行
-constexpr quint32 kWhite = 0x00FFFFFF;
-
 struct Col {
     const char* title;
     int width;
@@ -43,25 +41,6 @@ const Col kCols[pfcol::count] = {
     {"数量3", 600},  {"单价", 650},      {"金额", 900},          {"仓库", 1100},     {"库存数", 1300},
     {"单位1换算", 0}, {"单位2换算", 0},   {"单位3换算", 0},       {"备注", 1200},     {"条形码", 1400},
 };
-
-QLineEdit* box(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth = 1100)
-{
-    caption(w, label, left, top + 45, labelWidth);
-    return addControl<QLineEdit>(w, name, left + labelWidth, top, width, 300);
-}
-
-QComboBox* combo(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth = 1100)
-{
-    caption(w, label, left, top + 45, labelWidth);
-    auto* c = addControl<QComboBox>(w, name, left + labelWidth, top, width, 300);
-    c->setEditable(true);
-    return c;
-}
-
-Money amount_of(const QString& text)
-{
-    return Money::fromDouble(platform::leadingNumber(text));
-}
 
 } // namespace
 
@@ -82,18 +61,18 @@ void frmpf::buildControls()
     lbkd = addControl<QLabel>(this, "lbkd", 240, 240, 1500, 300);
     lbzt = addControl<QLabel>(this, "lbzt", 1800, 240, 1500, 300);
 
-    txtdjbh = box(this, "txtdjbh", QStringLiteral("单据编号："), 240, 720, 1300);
-    cmbkhbh = combo(this, "cmbkhbh", QStringLiteral("客户编号："), 2760, 720, 1500);
-    cmbkh = combo(this, "cmbkh", QStringLiteral("客户名称："), 5480, 720, 2800);
-    txtkhlsh = box(this, "txtkhlsh", QStringLiteral("客户流水号："), 9500, 720, 1200, 1200);
-    txtdrlsh = box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11920, 720, 1200, 1200);
+    txtdjbh = doc_box(this, "txtdjbh", QStringLiteral("单据编号："), 240, 720, 1300);
+    cmbkhbh = doc_combo(this, "cmbkhbh", QStringLiteral("客户编号："), 2760, 720, 1500);
+    cmbkh = doc_combo(this, "cmbkh", QStringLiteral("客户名称："), 5480, 720, 2800);
+    txtkhlsh = doc_box(this, "txtkhlsh", QStringLiteral("客户流水号："), 9500, 720, 1200, 1200);
+    txtdrlsh = doc_box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11920, 720, 1200, 1200);
 
-    txtrq = box(this, "txtrq", QStringLiteral("日 期："), 240, 1110, 1800, 700);
-    txtzdr = box(this, "txtzdr", QStringLiteral("制 单 人:"), 2860, 1110, 1000, 900);
-    txtkdjqbh = box(this, "txtkdjqbh", QStringLiteral("开单机器编号："), 4880, 1110, 800, 1400);
-    txtywy = combo(this, "txtywy", QStringLiteral("业务员："), 7200, 1110, 1500, 800);
-    txtyhzh = box(this, "txtyhzh", QStringLiteral("银行帐户："), 9620, 1110, 1500);
-    txtskqx = box(this, "txtskqx", QStringLiteral("收款期限："), 12340, 1110, 600);
+    txtrq = doc_box(this, "txtrq", QStringLiteral("日 期："), 240, 1110, 1800, 700);
+    txtzdr = doc_box(this, "txtzdr", QStringLiteral("制 单 人:"), 2860, 1110, 1000, 900);
+    txtkdjqbh = doc_box(this, "txtkdjqbh", QStringLiteral("开单机器编号："), 4880, 1110, 800, 1400);
+    txtywy = doc_combo(this, "txtywy", QStringLiteral("业务员："), 7200, 1110, 1500, 800);
+    txtyhzh = doc_box(this, "txtyhzh", QStringLiteral("银行帐户："), 9620, 1110, 1500);
+    txtskqx = doc_box(this, "txtskqx", QStringLiteral("收款期限："), 12340, 1110, 600);
     caption(this, QStringLiteral("天"), 13000, 1155, 240);
 
     msf = addControl<platform::FlexGrid>(this, "msf", 240, 1560, 13500, 5200);
@@ -101,14 +80,14 @@ void frmpf::buildControls()
     tt->setEditable(true);
     tt->hide();
 
-    txtbz = box(this, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
+    txtbz = doc_box(this, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
     chkcjtzd = addControl<QCheckBox>(this, "chkcjtzd", 6300, 6930, 1400, 270);
     chkcjtzd->setText(QStringLiteral("差价调整单"));
-    txthjje = box(this, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
+    txthjje = doc_box(this, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
     caption(this, QStringLiteral("元"), 2660, 7365, 240);
     lbysk1 = caption(this, QString(), 3000, 7365, 1100);
     txtysk1 = addControl<QLineEdit>(this, "txtysk1", 4100, 7320, 1300, 300);
-    txtql = box(this, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
+    txtql = doc_box(this, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
     caption(this, QStringLiteral("元"), 7220, 7365, 240);
     lbysk2 = caption(this, QString(), 7600, 7365, 1100);
     txtysk2 = addControl<QLineEdit>(this, "txtysk2", 8700, 7320, 1300, 300);
@@ -185,18 +164,17 @@ void frmpf::msf_init()
 
 void frmpf::msf_load(long pfdbh)
 {
-    PfdDoc doc;
+    TradeDoc doc;
     const bool ok = dao::guarded(dao::Reads, [&] {
         platform::WaitCursor wait;
         msf_init();
-        doc = read_pfd(pfdbh);
+        doc = read_trade_doc(kPfdKind, pfdbh);
     });
     clear_pfd();
     txtdjbh->setText(djbh_text(pfdbh));
     if (!ok) return;
     if (!doc.found) {
-        ui::msgbox(QStringLiteral("找不到批发单：") + djbh_text(pfdbh), ui::vbOKOnly | ui::vbExclamation,
-                   QStringLiteral("提示"));
+        ui::msgbox(missing_doc_message(pfdbh), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
         return;
     }
     fill(doc);
@@ -204,24 +182,24 @@ void frmpf::msf_load(long pfdbh)
         ui::msgbox(missing_goods_message(doc.missingGoods), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
 }
 
-void frmpf::fill(const PfdDoc& doc)
+void frmpf::fill(const TradeDoc& doc)
 {
-    const PfdHead& h = doc.head;
-    cmbkhbh->setEditText(h.khbh);
-    cmbkh->setEditText(h.khmc);
-    txtkhlsh->setText(h.khlsh);
+    const DocHead& h = doc.head;
+    cmbkhbh->setEditText(h.partner);
+    cmbkh->setEditText(get_khmc(h.partner));
+    txtkhlsh->setText(h.serial);
     txtdrlsh->setText(h.drlsh);
     txthjje->setText(h.hjje);
-    txtysk1->setText(h.ysk1);
+    txtysk1->setText(h.paid);
     txtql->setText(h.ql);
-    txtysk2->setText(h.ysk2);
-    txtskqx->setText(h.skqx);
+    txtysk2->setText(h.due);
+    txtskqx->setText(h.term);
     txtrq->setText(h.rq);
     txtzdr->setText(h.zdr);
     txtbz->setText(h.bz);
     txtkdjqbh->setText(h.jqbh);
     chkcjtzd->setChecked(h.tj);
-    txtywy->setEditText(h.ywy);
+    txtywy->setEditText(get_ywymc(h.ywy));
     txtyhzh->setText(h.yhzh);
     lbkd->setText(h.th ? QStringLiteral("退货开单") : QStringLiteral("正常开单"));
     if (h.th) {
@@ -232,30 +210,22 @@ void frmpf::fill(const PfdDoc& doc)
 
     // 明细表有行时：行数 = 行数 + 2（停在找不到的商品时，后面的行留空）
     complete_ = doc.missingGoods.isEmpty();
-    int rows = int(doc.lines.size());
-    if (!complete_) {
-        dao::guarded(dao::Reads, [&] {
-            rows = openMain()
-                       .scalar(QStringLiteral("select count(*) from [批发明细表] where [批发单编号]=?"),
-                               {qint64(txtdjbh->text().toLong())})
-                       .toInt();
-        });
-    }
     msf->setRedraw(false);
-    if (rows > 0) msf->setRows(rows + 2);
+    if (doc.lineRows > 0) msf->setRows(doc.lineRows + 2);
     lines_ = doc.lines;
     edited_.assign(lines_.size(), false);
     for (int i = 0; i < int(lines_.size()); ++i) {
-        for (int c = 0; c < pfcol::count; ++c) msf->setTextMatrix(i + 1, c, lines_[i].cells[c]);
-        colour_line(i + 1, lines_[i].negative);
+        const DocLine& l = lines_[i];
+        const QStringList cells{QString::number(i + 1), l.code, l.partnerCode, l.name, l.spec,
+                                l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
+                                l.units[2], dwsl_text(l.shown.c3),
+                                platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
+                                l.warehouse, l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]),
+                                l.remark, l.barcode};
+        for (int c = 0; c < pfcol::count; ++c) msf->setTextMatrix(i + 1, c, cells[c]);
+        colour_doc_line(msf, i + 1, l.negative);
     }
     msf->setRedraw(true);
-}
-
-void frmpf::colour_line(int row, bool red)
-{
-    const QColor color = platform::vbColor(red ? kRed : kWhite);
-    for (int c = 1; c < pfcol::count; ++c) msf->setCellBackColor(row, c, color);
 }
 
 void frmpf::lock_all()
@@ -324,21 +294,21 @@ void frmpf::tt_accept()
 {
     tt->hide();
     if (editCol_ != pfcol::dj || editRow_ < 1 || editRow_ > int(lines_.size())) return;
-    PfdLine& l = lines_[editRow_ - 1];
-    const QString shown = platform::formatNumber(amount_of(tt->currentText()), g_dj_xsd);
-    const Money price = amount_of(QString(shown).remove(QLatin1Char(',')));
+    DocLine& l = lines_[editRow_ - 1];
+    const QString shown = platform::formatNumber(money_of(tt->currentText()), g_dj_xsd);
+    const Money price = money_of(shown);
     const Money oldAmount = l.amount;
     l.price = price;
     l.amount = price * l.q;
     edited_[editRow_ - 1] = true;
     msf->setTextMatrix(editRow_, pfcol::dj, shown);
     msf->setTextMatrix(editRow_, pfcol::je, platform::formatNumber(l.amount, g_dj_xsd));
-    const Money total = amount_of(txthjje->text().remove(QLatin1Char(','))) - oldAmount + l.amount;
+    const Money total = money_of(txthjje->text().remove(QLatin1Char(','))) - oldAmount + l.amount;
     txthjje->setText(platform::formatNumber(total, g_dj_xsd));
-    const Money ysk2 = total - amount_of(txtysk1->text().remove(QLatin1Char(',')))
-                       - amount_of(txtql->text().remove(QLatin1Char(',')));
+    const Money ysk2 = total - money_of(txtysk1->text().remove(QLatin1Char(',')))
+                       - money_of(txtql->text().remove(QLatin1Char(',')));
     txtysk2->setText(platform::formatNumber(ysk2, g_dj_xsd));
-    colour_line(editRow_, l.q < Money());
+    colour_doc_line(msf, editRow_, l.q < Money());
     editCol_ = 0;
     msf->setFocus();
 }
@@ -355,11 +325,11 @@ void frmpf::cmdsave_Click()
     c.pfdbh = txtdjbh->text().toLong();
     c.ywybh = get_ywybh(txtywy->currentText());
     c.th = lbkd->text() == QStringLiteral("退货开单");
-    c.hjje = amount_of(txthjje->text().remove(QLatin1Char(',')));
-    c.ysk2 = amount_of(txtysk2->text().remove(QLatin1Char(',')));
+    c.hjje = money_of(txthjje->text().remove(QLatin1Char(',')));
+    c.ysk2 = money_of(txtysk2->text().remove(QLatin1Char(',')));
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const PfdLine& l = lines_[i];
-        c.lines.push_back({l.id, l.cells[pfcol::spbh], l.q, l.price, l.amount, edited_[i]});
+        const DocLine& l = lines_[i];
+        c.lines.push_back({l.id, l.code, l.q, l.price, l.amount, edited_[i]});
     }
     if (save_pfd_correction(c) == PfdSaveResult::Saved) edited_.assign(lines_.size(), false);
 }

@@ -1,8 +1,16 @@
 #pragma once
 // 批发单 frmpf：按单据编号显示一张批发单（只读）；超级用户可改业务员与单价并存盘。
 // 打开的窗口：载入、msf_load(编号)、复制工号、lock_all、显示（显示时按权限放开业务员框与存盘钮）。
-#include "documents/pfd_doc.h"
+#include "documents/trade_doc.h"
 #include "platform/window/childwindow.h"
+
+// 表格 msf 的列
+namespace pfcol {
+enum {
+    xh = 0, spbh, khspbh, spmc, ggxh, dw1, sl1, dw2, sl2, dw3, sl3, dj, je, ck, kcs, hs1, hs2, hs3, bz, txm,
+    count
+};
+}
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +44,7 @@ public:
     void tt_accept();
     void cmdsave_Click();
 
-    const std::vector<PfdLine>& lines() const { return lines_; }
+    const std::vector<DocLine>& lines() const { return lines_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -46,10 +54,9 @@ protected:
 private:
     void buildControls();
     void clear_pfd();
-    void fill(const PfdDoc& doc);
-    void colour_line(int row, bool red);
+    void fill(const TradeDoc& doc);
 
-    std::vector<PfdLine> lines_;
+    std::vector<DocLine> lines_;
     std::vector<bool> edited_;
     bool complete_ = true;          // 各行都读到了（没有停在找不到的商品上）
     int editRow_ = 0, editCol_ = 0;

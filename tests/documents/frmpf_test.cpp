@@ -120,7 +120,7 @@ TEST_F(FrmpfTest, MissingDocumentAndMissingGoodsAreReported)
 {
     w->msf_load(1);
     w->msf_load(99);
-    EXPECT_EQ(ui.texts(), QStringList{"找不到批发单：0000099"});
+    EXPECT_EQ(ui.texts(), QStringList{"找不到单据：0000099"});
     EXPECT_EQ(textOf(w.get(), "txtdjbh"), "0000099");
     for (const char* box : {"cmbkhbh", "cmbkh", "txtrq", "txthjje", "txtywy", "txtbz"})
         EXPECT_EQ(textOf(w.get(), box), "") << box;
