@@ -30,3 +30,10 @@ dao::Money money_of(const QString& text)
 {
     return dao::Money::fromDouble(platform::leadingNumber(QString(text).remove(QLatin1Char(','))));
 }
+
+void fit_doc_grid(QWidget* window, platform::FlexGrid* grid)
+{
+    const int w = window->width() - 2 * grid->x() - platform::twipsToPixels(150);
+    const int h = window->height() - grid->y() - platform::twipsToPixels(2000);
+    if (w > 0 && h > 0) grid->resize(w, h);
+}

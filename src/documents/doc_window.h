@@ -20,3 +20,5 @@ QComboBox* doc_combo(QWidget* w, const char* name, const QString& label, int lef
 void colour_doc_line(platform::FlexGrid* grid, int row, bool red);
 // 显示的金额文字的数值（开头的数，千位分隔不算）
 dao::Money money_of(const QString& text);
+// 表格随窗口变大变小：左、上不变，右边与下边留出边距
+void fit_doc_grid(QWidget* window, platform::FlexGrid* grid);

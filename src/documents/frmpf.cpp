@@ -263,9 +263,7 @@ bool frmpf::eventFilter(QObject* watched, QEvent* event)
 void frmpf::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    const int w = width() - 2 * msf->x() - platform::twipsToPixels(150);
-    const int h = height() - msf->y() - platform::twipsToPixels(2000);
-    if (w > 0 && h > 0) msf->resize(w, h);
+    fit_doc_grid(this, msf);
 }
 
 void frmpf::msf_Click()

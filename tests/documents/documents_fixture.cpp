@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
 #include "data/lists_yg.h"
@@ -44,7 +45,7 @@ DocumentsTest::DocumentsTest()
     exec(QStringLiteral("INSERT INTO [商品信息] ([商品编号],[商品名称],[规格型号],[条形码],[类别]) VALUES "
                         "('G001','苹果','500g','6901','SA'),('G002','橙汁','1L','6902','SA')"));
     exec(QStringLiteral("INSERT INTO [商品数量] ([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算],"
-                        "[数量1],[数量2],[数量3]) VALUES ('G001','个','盒','箱',12,10,1,0,0,0),"
+                        "[数量1],[数量2],[数量3]) VALUES ('G001','个','盒','箱',12,10,1,0,0,2),"
                         "('G002','瓶',NULL,NULL,0,0,0,0,0,0)"));
     exec(QStringLiteral("INSERT INTO [kv仓库] ([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES "
                         "('G001','CK01',0,10,0),('G002','CK01',0,0,0)"));
@@ -72,7 +73,19 @@ DocumentsTest::DocumentsTest()
     line(3, "G404", "CK01", 1, 0, 0, 0, 0, 1, 1);
     line(3, "G002", "CK01", 1, 0, 0, 0, 0, 5, 5);
 
-    EXPECT_TRUE(load_splb() && load_khxx() && load_ywyxx() && load_ygxx());
+    // 进货单：1 供应商编号小写、两行；2 退货、作废、调价，没有行
+    exec(QStringLiteral("INSERT INTO [供应商信息] ([供应商编号],[供应商]) VALUES ('S001','供一')"));
+    exec(QStringLiteral(
+        "INSERT INTO [进货总表] ([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[付款期限],[工号],[备注],"
+        "[机器编号],[合计金额],[已付款],[去零],[应付款],[退货],[状态],[单据类型],[银行帐户]) VALUES "
+        "(1,'s001',5,2,'2024-05-06 00:00:00','15','ADMIN','进货','02',300,100,0,200,0,'有效','进货','现金'),"
+        "(2,'S404',6,1,'2024-05-07 00:00:00','0','B01','','01',100,40,5,55,1,'作废','调价','')"));
+    exec(QStringLiteral(
+        "INSERT INTO [进货明细表] ([进货单编号],[商品编号],[分发仓库],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],"
+        "[单位3换算],[数量1],[数量2],[数量3],[单价],[金额],[商品备注]) VALUES "
+        "(1,'G001','CK01','个','盒','箱',12,10,1,3,2,1,2,294,'样品'),"
+        "(1,'G002','CK02','瓶',NULL,NULL,0,0,0,-2,0,0,3,-6,NULL)"));
+    EXPECT_TRUE(load_splb() && load_khxx() && load_gysxx() && load_ywyxx() && load_ygxx());
     platform::setMainStaffNumber(fixtures::kStaffNo);
 }
 
