@@ -5,7 +5,10 @@
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "data/units.h"
+#include "common/capital.h"
+#include "documents/doc_print.h"
 #include "documents/doc_window.h"
+#include "print/md_fr.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
@@ -86,6 +89,7 @@ void frmjh::buildControls()
     cmdclose = addControl<QPushButton>(this, "cmdclose", 6600, 7800, 1200, 400);
     cmdclose->setText(QStringLiteral("&C关 闭"));
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_jhd(true, false); });
 }
 
 // 各框、标签与复选框回到空白（载入另一张单据之前也清）
@@ -196,4 +200,27 @@ void frmjh::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
     fit_doc_grid(this, msf);
+}
+
+void frmjh::fr_prn_jhd(bool DISP_frm_flag, bool ShowDialog_flag)
+{
+    run_doc_print(QStringLiteral("进货单"), set_frzd_jhd, [this](dao::Database& db, QStringList& h, std::vector<dao::Params>& rows) {
+        h << partner_print(db, QStringLiteral("供应商"), cmbgysbh->currentText(), {QStringLiteral("付款期限")}, get_gyslbmc);
+        const dao::Money total = money_of(txthjje->text());
+        h << txtdjbh->text() << (lbkd->text() == QStringLiteral("退货开单") ? QStringLiteral("退货") : QStringLiteral("进货"))
+          << (lbzt->text() == QStringLiteral("有效单据") ? QString() : QStringLiteral("作废")) << txtgyslsh->text()
+          << txtdrlsh->text() << txtfkqx->text() << txtrq->text() << txtzdr->text() << txtbz->text() << txtkdjqbh->text()
+          << txtyhzh->text() << platform::formatNumber(total, QStringLiteral("0.00")) << conv_dxje(total)
+          << txtyfk1->text() << txtql->text() << txtyfk2->text();
+        for (int r = 1; r <= msf->rows() - 2; ++r) {
+            const auto cell = [&](int c) { return msf->textMatrix(r, c); };
+            const GoodsPrint g = goods_print(db, cell(jhcol::spbh));
+            if (!g.found) continue;
+            rows.push_back(print_line(cell(jhcol::xh).toLong(), g, {cell(jhcol::ffck)},
+                                      print_qty(cell(jhcol::sl1), cell(jhcol::sl2), cell(jhcol::sl3),
+                                                money_of(cell(jhcol::hs1)), money_of(cell(jhcol::hs2))),
+                                      {platform::formatNumber(money_of(cell(jhcol::dj)), g_dj_xsd),
+                                       platform::formatNumber(money_of(cell(jhcol::je)), g_dj_xsd), cell(jhcol::bz)}));
+        }
+    }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

@@ -34,6 +34,7 @@ public:
     void msf_init();
     void msf_load(long jhdbh);
     void lock_all();
+    void fr_prn_jhd(bool DISP_frm_flag, bool ShowDialog_flag);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -8,7 +8,10 @@
 #include "data/lookups.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "common/capital.h"
+#include "documents/doc_print.h"
 #include "documents/doc_units.h"
+#include "print/md_fr.h"
 #include "documents/doc_window.h"
 #include "documents/pfd_save.h"
 #include "masterdata/goods_controls.h"
@@ -105,6 +108,7 @@ void frmpf::buildControls()
     cmdclose->setText(QStringLiteral("&C关 闭"));
 
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_pfd(true, false); });
     connect(cmdsave, &QPushButton::clicked, this, [this] { cmdsave_Click(); });
     connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
     connect(msf, &platform::FlexGrid::scrolled, this, [this] {
@@ -330,4 +334,34 @@ void frmpf::cmdsave_Click()
         c.lines.push_back({l.id, l.code, l.q, l.price, l.amount, edited_[i]});
     }
     if (save_pfd_correction(c) == PfdSaveResult::Saved) edited_.assign(lines_.size(), false);
+}
+
+void frmpf::fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag)
+{
+    run_doc_print(QStringLiteral("批发单"), set_frzd_pfd, [this](dao::Database& db, QStringList& h, std::vector<dao::Params>& rows) {
+        dao::Recordset kh;
+        h << partner_print(db, QStringLiteral("客户"), cmbkhbh->currentText(),
+                           {QStringLiteral("欠款期限"), QStringLiteral("欠款上限")}, get_khlbmc, &kh);
+        h << (kh.eof() ? QString()
+                       : platform::formatNumber(kh["总金额"].toMoney() - kh["总收款"].toMoney() - kh["总去零金额"].toMoney(),
+                                                QStringLiteral("0.00")));
+        const Money total = money_of(txthjje->text());
+        h << txtdjbh->text() << (lbkd->text() == QStringLiteral("退货开单") ? QStringLiteral("退货") : QStringLiteral("销售"))
+          << (lbzt->text() == QStringLiteral("有效单据") ? QString() : QStringLiteral("作废"))
+          << (chkcjtzd->checkState() == Qt::Unchecked ? QStringLiteral("销售") : QStringLiteral("调价"))
+          << txtkhlsh->text() << txtdrlsh->text() << txtskqx->text() << txtrq->text() << txtzdr->text() << txtbz->text()
+          << txtkdjqbh->text() << get_ywybh(txtywy->currentText().toUpper()) << txtyhzh->text()
+          << platform::formatNumber(total, QStringLiteral("0.00")) << conv_dxje(total) << txtysk1->text()
+          << txtql->text() << txtysk2->text();
+        for (int r = 1; r <= msf->rows() - 2; ++r) {
+            const auto cell = [&](int c) { return msf->textMatrix(r, c); };
+            const GoodsPrint g = goods_print(db, cell(pfcol::spbh));
+            if (!g.found) continue;
+            rows.push_back(print_line(cell(pfcol::xh).toLong(), g, {cell(pfcol::ck), cell(pfcol::khspbh)},
+                                      print_qty(cell(pfcol::sl1), cell(pfcol::sl2), cell(pfcol::sl3),
+                                                money_of(cell(pfcol::hs1)), money_of(cell(pfcol::hs2))),
+                                      {platform::formatNumber(money_of(cell(pfcol::dj)), g_dj_xsd),
+                                       platform::formatNumber(money_of(cell(pfcol::je)), g_dj_xsd), cell(pfcol::bz)}));
+        }
+    }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

@@ -37,7 +37,8 @@ public:
     void msf_init();
     void msf_load(long pfdbh);
     void lock_all();
-    void Form_Activate();           // 按当前工号的权限放开存盘钮与业务员框
+    void Form_Activate();
+    void fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag);           // 按当前工号的权限放开存盘钮与业务员框
 
     // 单价编辑（只有第 11 列）：单击格子打开编辑框，回车、失去焦点或滚动时接受
     void msf_Click();

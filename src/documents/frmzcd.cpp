@@ -4,7 +4,9 @@
 #include "data/db.h"
 #include "data/settings_xtxx.h"
 #include "dialogs/proc_loader.h"
+#include "documents/doc_print.h"
 #include "documents/doc_window.h"
+#include "print/md_fr.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
@@ -63,6 +65,7 @@ void frmzcd::buildControls()
     cmdcancel = addControl<QPushButton>(this, "cmdcancel", 11800, 660, 1200, 400);
     cmdcancel->setText(QStringLiteral("&C关 闭"));
     connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_zcd(true, false); });
 }
 
 void frmzcd::zcd_msf_init()
@@ -92,6 +95,7 @@ void frmzcd::msf_load(long zcdbh)
         txtbz->setText(rs["备注"].toString());
         txtrq->setText(rs["时间"].isNull() ? QString() : long_date_text(rs["时间"].toDate()));
         txtzdr->setText(rs["工号"].toString());
+        jqbh_ = rs["机器编号"].toString();
         const int rows = db.scalar(QStringLiteral("select count(*) from [转仓单] where [转仓单编号]=?"),
                                    {qint64(zcdbh)}).toInt();
         // 换单据：清掉上一张的行与颜色，表头保留
@@ -124,4 +128,20 @@ void frmzcd::keyPressEvent(QKeyEvent* e)
         return;
     }
     ChildWindow::keyPressEvent(e);
+}
+
+// 制单工号是单据的制单人，机器编号是单据的
+void frmzcd::fr_prn_zcd(bool DISP_frm_flag, bool ShowDialog_flag)
+{
+    run_doc_print(QStringLiteral("转仓单"), set_frzd_zcd, [this](dao::Database& db, QStringList& h, std::vector<dao::Params>& rows) {
+        h << txtzcdlsh->text() << txtrq->text() << txtzdr->text() << txtbz->text() << jqbh_;
+        for (int r = 1; r <= msf->rows() - 1; ++r) {
+            const auto cell = [&](int c) { return msf->textMatrix(r, c); };
+            const GoodsPrint g = goods_print(db, cell(zccol::spbh));
+            if (!g.found) continue;
+            rows.push_back(print_line(cell(zccol::xh).toLong(), g, {cell(zccol::thck), cell(zccol::drck)},
+                                      print_qty(cell(zccol::zs1), cell(zccol::zs2), cell(zccol::zs3), g.f1, g.f2),
+                                      {cell(zccol::bz)}));
+        }
+    }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

@@ -22,6 +22,7 @@ public:
     QPushButton *cmdprn, *cmdcancel;
 
     void msf_load(long zcdbh);
+    void fr_prn_zcd(bool DISP_frm_flag, bool ShowDialog_flag);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -30,4 +31,5 @@ protected:
 private:
     void buildControls();
     void zcd_msf_init();
+    QString jqbh_;          // 单据的机器编号（打印用）
 };
