@@ -6,6 +6,7 @@
 #include "data/settings_xtxx.h"
 #include "data/units.h"
 #include "common/capital.h"
+#include "documents/doc_copy.h"
 #include "documents/doc_print.h"
 #include "documents/doc_window.h"
 #include "print/md_fr.h"
@@ -89,6 +90,9 @@ void frmjh::buildControls()
     cmdclose = addControl<QPushButton>(this, "cmdclose", 6600, 7800, 1200, 400);
     cmdclose->setText(QStringLiteral("&C关 闭"));
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdcopy, &QPushButton::clicked, this, [this] {
+        copy_doc_lines(msf, {jhcol::spbh, jhcol::sl1, jhcol::sl2, jhcol::sl3, jhcol::dj}, doc_copy_name(QStringLiteral("cg_"), txtgyslsh->text(), txtdrlsh->text()));
+    });
     connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_jhd(true, false); });
 }
 

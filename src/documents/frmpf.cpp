@@ -9,6 +9,7 @@
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "common/capital.h"
+#include "documents/doc_copy.h"
 #include "documents/doc_print.h"
 #include "documents/doc_units.h"
 #include "print/md_fr.h"
@@ -108,6 +109,9 @@ void frmpf::buildControls()
     cmdclose->setText(QStringLiteral("&C关 闭"));
 
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdcopy, &QPushButton::clicked, this, [this] {
+        copy_doc_lines(msf, {pfcol::spbh, pfcol::sl1, pfcol::sl2, pfcol::sl3, pfcol::dj}, doc_copy_name(QStringLiteral("xs_"), txtkhlsh->text(), txtdrlsh->text()));
+    });
     connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_pfd(true, false); });
     connect(cmdsave, &QPushButton::clicked, this, [this] { cmdsave_Click(); });
     connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
