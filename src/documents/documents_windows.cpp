@@ -10,3 +10,29 @@ void register_documents_windows()
     platform::registerWindow<frmpf>(QStringLiteral("frmpf"), platform::Instancing::Single);
     platform::registerWindow<frmzcd>(QStringLiteral("frmzcd"), platform::Instancing::Single);
 }
+
+void show_pfd(long pfdbh)
+{
+    platform::openWindow(QStringLiteral("frmpf"), platform::Raise::Yes, [pfdbh](QWidget* w) {
+        auto* f = static_cast<frmpf*>(w);
+        f->lbmain->setText(QStringLiteral("商品批发单"));
+        f->msf_load(pfdbh);
+        f->lock_all();
+    });
+}
+
+void show_jhd(long jhdbh)
+{
+    platform::openWindow(QStringLiteral("frmjh"), platform::Raise::Yes, [jhdbh](QWidget* w) {
+        auto* f = static_cast<frmjh*>(w);
+        f->lbmain->setText(QStringLiteral("商品进货单"));
+        f->msf_load(jhdbh);
+        f->lock_all();
+    });
+}
+
+void show_zcd(long zcdbh)
+{
+    platform::openWindow(QStringLiteral("frmzcd"), platform::Raise::Yes,
+                         [zcdbh](QWidget* w) { static_cast<frmzcd*>(w)->msf_load(zcdbh); });
+}

@@ -4,10 +4,13 @@
 #include "documents_fixture.h"
 #include "data/lists_kh.h"
 #include "data/settings_xtxx.h"
+#include "documents/documents_windows.h"
+#include "documents/frmjh.h"
 #include "documents/frmpf.h"
 #include "documents/pfd_save.h"
 #include "fixtures/lockholder.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/registry.h"
 #include "platform/window/staff.h"
 #include "support/widgets.h"
 #include <QCheckBox>
@@ -303,6 +306,30 @@ TEST_F(FrmpfTest, FailedSaveRollsBackEverything)
     ui.answer(ui::vbYes);
     w->cmdsave_Click();
     EXPECT_EQ(header("合计金额"), "325");
+}
+
+TEST_F(FrmpfTest, OpenedByNumberFromOtherWindowsAndRefilled)
+{
+    register_documents_windows();
+    show_pfd(1);
+    auto* f = dynamic_cast<frmpf*>(platform::loadedWindow("frmpf"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtdjbh->text(), "0000001");
+    EXPECT_FALSE(f->txthjje->isEnabled());
+    EXPECT_TRUE(f->txtywy->isEnabled());       // 超级用户：显示之后放开
+    EXPECT_FALSE(f->cmdsave->isHidden());
+    show_pfd(2);                               // 同一个窗口换成另一张
+    EXPECT_EQ(platform::loadedWindow("frmpf"), f);
+    EXPECT_EQ(f->txtdjbh->text(), "0000002");
+
+    show_jhd(1);
+    auto* j = dynamic_cast<frmjh*>(platform::loadedWindow("frmjh"));
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->txtdjbh->text(), "0000001");
+    EXPECT_FALSE(j->cmbgysbh->isEnabled());
+    show_zcd(2);
+    ASSERT_NE(platform::loadedWindow("frmzcd"), nullptr);
+    EXPECT_TRUE(ui.shown().isEmpty()) << ui.texts().join('\n').toStdString();
 }
 
 } // namespace
