@@ -15,9 +15,3 @@ ShownQty fold_sl(int mode, Money f1, Money f2, Money c1, Money c2, Money c3)
     default: return {c1, c2, c3};
     }
 }
-
-int unit_col_width(int mode, int unit, bool qtyCol)
-{
-    if (mode < unit) return 0;
-    return qtyCol ? 600 : 540;
-}

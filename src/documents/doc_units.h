@@ -10,5 +10,3 @@ struct ShownQty {
 ShownQty fold_sl(int mode, dao::Money f1, dao::Money f2, dao::Money c1, dao::Money c2, dao::Money c3);
 // 折成单位1 的总数：c1 + c2×f1 + c3×f1×f2
 dao::Money total_sl(dao::Money f1, dao::Money f2, dao::Money c1, dao::Money c2, dao::Money c3);
-// 单位2、单位3 两列在该显示格式下的宽度（缇）：显示时 540 / 600，不显示时 0
-int unit_col_width(int mode, int unit, bool qtyCol);

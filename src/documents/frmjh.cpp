@@ -27,11 +27,7 @@ using platform::addControl;
 
 namespace {
 
-struct Col {
-    const char* title;
-    int width;
-};
-const Col kCols[jhcol::count] = {
+const DocCol kCols[jhcol::count] = {
     {"序号", 500},     {"商品编号", 1200}, {"商品名称", 2700}, {"规格型号", 1000}, {"单位1", 600},  {"数量1", 700},
     {"单位2", 600},    {"数量2", 700},     {"单位3", 600},     {"数量3", 700},     {"单价", 800},   {"金额", 900},
     {"库存数", 1300},  {"单位1换算", 0},   {"单位2换算", 0},   {"单位3换算", 0},   {"分发仓库", 0}, {"备注", 1200},
@@ -42,7 +38,7 @@ const Col kCols[jhcol::count] = {
 frmjh::frmjh(QWidget* parent) : ChildWindow(QStringLiteral("frmjh"), parent)
 {
     buildControls();
-    clear_jhd();
+    clear_doc_head(headBoxes());
     msf_init();
 }
 
@@ -69,19 +65,15 @@ void frmjh::buildControls()
 
     msf = addControl<platform::FlexGrid>(this, "msf", 240, 1560, 13500, 5200);
 
-    txtbz = doc_box(this, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
-    chkcjtzd = addControl<QCheckBox>(this, "chkcjtzd", 6300, 6930, 1400, 270);
-    chkcjtzd->setText(QStringLiteral("差价调整单"));
-    txthjje = doc_box(this, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
-    caption(this, QStringLiteral("元"), 2660, 7365, 240);
-    lbyfk1 = caption(this, QString(), 3000, 7365, 1100);
-    lbyfk1->setObjectName(QStringLiteral("lbyfk1"));
-    txtyfk1 = addControl<QLineEdit>(this, "txtyfk1", 4100, 7320, 1300, 300);
-    txtql = doc_box(this, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
-    caption(this, QStringLiteral("元"), 7220, 7365, 240);
-    lbyfk2 = caption(this, QString(), 7600, 7365, 1100);
-    lbyfk2->setObjectName(QStringLiteral("lbyfk2"));
-    txtyfk2 = addControl<QLineEdit>(this, "txtyfk2", 8700, 7320, 1300, 300);
+    const DocTotals t = build_doc_totals(this, "txtyfk1", "txtyfk2", "lbyfk1", "lbyfk2");
+    txtbz = t.bz;
+    chkcjtzd = t.tj;
+    txthjje = t.hjje;
+    txtyfk1 = t.paid;
+    txtql = t.ql;
+    txtyfk2 = t.due;
+    lbyfk1 = t.paidLabel;
+    lbyfk2 = t.dueLabel;
 
     cmdcopy = addControl<QPushButton>(this, "cmdcopy", 1600, 7800, 2600, 400);
     cmdcopy->setText(QStringLiteral("复制商品/单据到mdb文件"));
@@ -96,101 +88,36 @@ void frmjh::buildControls()
     connect(cmdprn, &QPushButton::clicked, this, [this] { fr_prn_jhd(true, false); });
 }
 
-// 各框、标签与复选框回到空白（载入另一张单据之前也清）
-void frmjh::clear_jhd()
+DocHeadBoxes frmjh::headBoxes() const
 {
-    for (QLineEdit* e : {txtdjbh, txtgyslsh, txtdrlsh, txtrq, txtzdr, txtkdjqbh, txtyhzh, txtfkqx, txtbz, txthjje,
-                         txtyfk1, txtql, txtyfk2})
-        e->clear();
-    cmbgysbh->setEditText(QString());
-    cmbgys->setEditText(QString());
-    chkcjtzd->setChecked(false);
-    lbkd->clear();
-    lbzt->clear();
-    lbyfk1->setText(QStringLiteral("实付金额："));
-    lbyfk2->setText(QStringLiteral("应付帐款："));
+    return {txtdjbh, txtgyslsh, txtdrlsh, txtrq, txtzdr, txtkdjqbh, txtyhzh, txtfkqx, txtbz, txthjje, txtyfk1, txtql, txtyfk2,
+            cmbgysbh, cmbgys, chkcjtzd, lbkd, lbzt, lbyfk1, lbyfk2,
+            QStringLiteral("实付金额："), QStringLiteral("应付帐款："), QStringLiteral("实收金额："), QStringLiteral("应收帐款：")};
 }
 
 void frmjh::msf_init()
 {
-    msf->clear();
-    msf->setRows(2);
-    msf->setCols(jhcol::count);
-    msf->setFixedRows(1);
-    msf->setFixedCols(1);
-    for (int c = 0; c < jhcol::count; ++c) {
-        msf->setColAlignment(c, c >= 1 && c <= 3 ? platform::flexAlignLeftTop : platform::flexAlignRightTop);
-        msf->setTextMatrix(0, c, QString::fromUtf8(kCols[c].title));
-        msf->setColWidth(c, kCols[c].width);
-    }
-    for (int unit : {2, 3}) {
-        const int c = jhcol::dw2 + (unit - 2) * 2;
-        msf->setColWidth(c, unit_col_width(g_dw_xsgs, unit, false) ? 600 : 0);
-        msf->setColWidth(c + 1, unit_col_width(g_dw_xsgs, unit, true) ? 700 : 0);
-    }
+    init_doc_grid(msf, kCols, jhcol::count, 3);
+    apply_unit_widths(msf, jhcol::dw2, 600, 700);
     msf->setRow(1);
 }
 
 void frmjh::msf_load(long jhdbh)
 {
     msf_init();
-    clear_jhd();
+    clear_doc_head(headBoxes());
     txtdjbh->setText(djbh_text(jhdbh));
     TradeDoc doc;
-    if (!dao::guarded(dao::Reads, [&] {
-            platform::WaitCursor wait;
-            doc = read_trade_doc(kJhdKind, jhdbh);
-        }))
-        return;
-    if (!doc.found) {
-        ui::msgbox(missing_doc_message(jhdbh), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
-        return;
-    }
-    fill(doc);
-    if (!doc.missingGoods.isEmpty())
-        ui::msgbox(missing_goods_message(doc.missingGoods), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
-}
-
-void frmjh::fill(const TradeDoc& doc)
-{
-    const DocHead& h = doc.head;
-    cmbgysbh->setEditText(h.partner);
-    cmbgys->setEditText(get_gysmc(h.partner));
-    txtgyslsh->setText(h.serial);
-    txtdrlsh->setText(h.drlsh);
-    txthjje->setText(h.hjje);
-    txtyfk1->setText(h.paid);
-    txtql->setText(h.ql);
-    txtyfk2->setText(h.due);
-    txtfkqx->setText(h.term);
-    txtrq->setText(h.rq);
-    txtzdr->setText(h.zdr);
-    txtbz->setText(h.bz);
-    txtkdjqbh->setText(h.jqbh);
-    chkcjtzd->setChecked(h.tj);
-    txtyhzh->setText(h.yhzh);
-    lbkd->setText(h.th ? QStringLiteral("退货开单") : QStringLiteral("正常开单"));
-    if (h.th) {
-        lbyfk1->setText(QStringLiteral("实收金额："));
-        lbyfk2->setText(QStringLiteral("应收帐款："));
-    }
-    lbzt->setText(h.valid ? QStringLiteral("有效单据") : QStringLiteral("作废单据"));
+    if (!load_trade_doc(kJhdKind, jhdbh, doc)) return;
+    fill_doc_head(headBoxes(), doc.head, get_gysmc(doc.head.partner));
     msf->setColWidth(jhcol::ffck, 800);
-
-    msf->setRedraw(false);
-    if (doc.lineRows > 0) msf->setRows(doc.lineRows + 2);
-    for (int i = 0; i < int(doc.lines.size()); ++i) {
-        const DocLine& l = doc.lines[i];
-        const QStringList cells{QString::number(i + 1), l.code, l.name, l.spec,
-                                l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
-                                l.units[2], dwsl_text(l.shown.c3),
-                                platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
-                                l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]),
-                                l.warehouse, l.remark};
-        for (int c = 0; c < jhcol::count; ++c) msf->setTextMatrix(i + 1, c, cells[c]);
-        colour_doc_line(msf, i + 1, l.negative);
-    }
-    msf->setRedraw(true);
+    fill_doc_grid(msf, doc, [](const DocLine& l, int n) {
+        return QStringList{QString::number(n), l.code, l.name, l.spec,
+                           l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
+                           l.units[2], dwsl_text(l.shown.c3),
+                           platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
+                           l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]), l.warehouse, l.remark};
+    });
 }
 
 void frmjh::lock_all()

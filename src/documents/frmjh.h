@@ -1,6 +1,7 @@
 #pragma once
 // 进货单 frmjh：按单据编号只读显示一张进货单或进货退货单。
 // 打开的窗口：载入、msf_load(编号)、复制工号、lock_all、显示。
+#include "documents/doc_window.h"
 #include "documents/trade_doc.h"
 #include "platform/window/childwindow.h"
 
@@ -41,6 +42,5 @@ protected:
 
 private:
     void buildControls();
-    void clear_jhd();
-    void fill(const TradeDoc& doc);
+    DocHeadBoxes headBoxes() const;
 };

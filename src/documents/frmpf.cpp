@@ -35,11 +35,7 @@ using platform::addControl;
 
 namespace {
 
-struct Col {
-    const char* title;
-    int width;
-};
-const Col kCols[pfcol::count] = {
+const DocCol kCols[pfcol::count] = {
     {"序号", 450},   {"商品编号", 1200}, {"客户商品编号", 1000}, {"商品名称", 2700}, {"规格型号", 1000},
     {"单位1", 540},  {"数量1", 600},     {"单位2", 540},         {"数量2", 600},     {"单位3", 540},
     {"数量3", 600},  {"单价", 650},      {"金额", 900},          {"仓库", 1100},     {"库存数", 1300},
@@ -84,20 +80,15 @@ void frmpf::buildControls()
     tt->setEditable(true);
     tt->hide();
 
-    txtbz = doc_box(this, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
-    chkcjtzd = addControl<QCheckBox>(this, "chkcjtzd", 6300, 6930, 1400, 270);
-    chkcjtzd->setText(QStringLiteral("差价调整单"));
-    txthjje = doc_box(this, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
-    caption(this, QStringLiteral("元"), 2660, 7365, 240);
-    lbysk1 = caption(this, QString(), 3000, 7365, 1100);
-    txtysk1 = addControl<QLineEdit>(this, "txtysk1", 4100, 7320, 1300, 300);
-    txtql = doc_box(this, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
-    caption(this, QStringLiteral("元"), 7220, 7365, 240);
-    lbysk2 = caption(this, QString(), 7600, 7365, 1100);
-    txtysk2 = addControl<QLineEdit>(this, "txtysk2", 8700, 7320, 1300, 300);
-    caption(this, QStringLiteral("元"), 10020, 7365, 240);
-    lbysk1->setObjectName(QStringLiteral("lbysk1"));
-    lbysk2->setObjectName(QStringLiteral("lbysk2"));
+    const DocTotals t = build_doc_totals(this, "txtysk1", "txtysk2", "lbysk1", "lbysk2");
+    txtbz = t.bz;
+    chkcjtzd = t.tj;
+    txthjje = t.hjje;
+    txtysk1 = t.paid;
+    txtql = t.ql;
+    txtysk2 = t.due;
+    lbysk1 = t.paidLabel;
+    lbysk2 = t.dueLabel;
 
     cmdsave = addControl<QPushButton>(this, "cmdsave", 240, 7800, 1200, 400);
     cmdsave->setText(QStringLiteral("&S保 存"));
@@ -122,22 +113,20 @@ void frmpf::buildControls()
     tt->lineEdit()->installEventFilter(this);
 }
 
-// 各框、标签与复选框回到空白（载入另一张单据之前也清）
+DocHeadBoxes frmpf::headBoxes() const
+{
+    return {txtdjbh, txtkhlsh, txtdrlsh, txtrq, txtzdr, txtkdjqbh, txtyhzh, txtskqx, txtbz, txthjje, txtysk1, txtql, txtysk2,
+            cmbkhbh, cmbkh, chkcjtzd, lbkd, lbzt, lbysk1, lbysk2,
+            QStringLiteral("实收金额："), QStringLiteral("应收帐款："), QStringLiteral("实付金额："), QStringLiteral("应付帐款：")};
+}
+
+// 各框、标签与复选框回到空白（载入另一张单据之前也清）；业务员框的列表重新放
 void frmpf::clear_pfd()
 {
-    for (QLineEdit* e : {txtdjbh, txtkhlsh, txtdrlsh, txtrq, txtzdr, txtkdjqbh, txtyhzh, txtbz, txtskqx, txthjje,
-                         txtysk1, txtql, txtysk2})
-        e->clear();
-    cmbkhbh->setEditText(QString());
-    cmbkh->setEditText(QString());
+    clear_doc_head(headBoxes());
     txtywy->clear();
     for (int i = 1; i <= g_ywyxx.count(); ++i) txtywy->addItem(g_ywy_mc(i));
     txtywy->setEditText(QString());
-    chkcjtzd->setChecked(false);
-    lbkd->clear();
-    lbzt->clear();
-    lbysk1->setText(QStringLiteral("实收金额："));
-    lbysk2->setText(QStringLiteral("应收帐款："));
 }
 
 void frmpf::msf_init()
@@ -150,90 +139,32 @@ void frmpf::msf_init()
         msf->setRows(2);
         return;
     }
-    msf->clear();
-    msf->setRows(2);
-    msf->setCols(pfcol::count);
-    msf->setFixedRows(1);
-    msf->setFixedCols(1);
-    for (int c = 0; c < pfcol::count; ++c) {
-        msf->setColAlignment(c, c >= 1 && c <= 3 ? platform::flexAlignLeftTop : platform::flexAlignRightTop);
-        msf->setTextMatrix(0, c, QString::fromUtf8(kCols[c].title));
-        msf->setColWidth(c, kCols[c].width);
-    }
+    init_doc_grid(msf, kCols, pfcol::count, 3);
     load_msf_width(msf, QStringLiteral("frmpf"), QStringLiteral("msf"));
-    // 单位显示格式胜过记忆的列宽
-    for (int unit : {2, 3}) {
-        const int c = pfcol::dw2 + (unit - 2) * 2;
-        msf->setColWidth(c, unit_col_width(g_dw_xsgs, unit, false));
-        msf->setColWidth(c + 1, unit_col_width(g_dw_xsgs, unit, true));
-    }
+    apply_unit_widths(msf, pfcol::dw2, 540, 600);   // 单位显示格式胜过记忆的列宽
     msf->setRow(1);
 }
 
 void frmpf::msf_load(long pfdbh)
 {
-    TradeDoc doc;
-    const bool ok = dao::guarded(dao::Reads, [&] {
-        platform::WaitCursor wait;
-        msf_init();
-        doc = read_trade_doc(kPfdKind, pfdbh);
-    });
+    if (!dao::guarded(dao::Reads, [this] { msf_init(); })) return;
     clear_pfd();
     txtdjbh->setText(djbh_text(pfdbh));
-    if (!ok) return;
-    if (!doc.found) {
-        ui::msgbox(missing_doc_message(pfdbh), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
-        return;
-    }
-    fill(doc);
-    if (!doc.missingGoods.isEmpty())
-        ui::msgbox(missing_goods_message(doc.missingGoods), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
-}
-
-void frmpf::fill(const TradeDoc& doc)
-{
-    const DocHead& h = doc.head;
-    cmbkhbh->setEditText(h.partner);
-    cmbkh->setEditText(get_khmc(h.partner));
-    txtkhlsh->setText(h.serial);
-    txtdrlsh->setText(h.drlsh);
-    txthjje->setText(h.hjje);
-    txtysk1->setText(h.paid);
-    txtql->setText(h.ql);
-    txtysk2->setText(h.due);
-    txtskqx->setText(h.term);
-    txtrq->setText(h.rq);
-    txtzdr->setText(h.zdr);
-    txtbz->setText(h.bz);
-    txtkdjqbh->setText(h.jqbh);
-    chkcjtzd->setChecked(h.tj);
-    txtywy->setEditText(get_ywymc(h.ywy));
-    txtyhzh->setText(h.yhzh);
-    lbkd->setText(h.th ? QStringLiteral("退货开单") : QStringLiteral("正常开单"));
-    if (h.th) {
-        lbysk1->setText(QStringLiteral("实付金额："));
-        lbysk2->setText(QStringLiteral("应付帐款："));
-    }
-    lbzt->setText(h.valid ? QStringLiteral("有效单据") : QStringLiteral("作废单据"));
-
-    // 明细表有行时：行数 = 行数 + 2（停在找不到的商品时，后面的行留空）
+    TradeDoc doc;
+    if (!load_trade_doc(kPfdKind, pfdbh, doc)) return;
+    fill_doc_head(headBoxes(), doc.head, get_khmc(doc.head.partner));
+    txtywy->setEditText(get_ywymc(doc.head.ywy));
     complete_ = doc.missingGoods.isEmpty();
-    msf->setRedraw(false);
-    if (doc.lineRows > 0) msf->setRows(doc.lineRows + 2);
     lines_ = doc.lines;
     edited_.assign(lines_.size(), false);
-    for (int i = 0; i < int(lines_.size()); ++i) {
-        const DocLine& l = lines_[i];
-        const QStringList cells{QString::number(i + 1), l.code, l.partnerCode, l.name, l.spec,
-                                l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
-                                l.units[2], dwsl_text(l.shown.c3),
-                                platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
-                                l.warehouse, l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]),
-                                l.remark, l.barcode};
-        for (int c = 0; c < pfcol::count; ++c) msf->setTextMatrix(i + 1, c, cells[c]);
-        colour_doc_line(msf, i + 1, l.negative);
-    }
-    msf->setRedraw(true);
+    fill_doc_grid(msf, doc, [](const DocLine& l, int n) {
+        return QStringList{QString::number(n), l.code, l.partnerCode, l.name, l.spec,
+                           l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
+                           l.units[2], dwsl_text(l.shown.c3),
+                           platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
+                           l.warehouse, l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]),
+                           l.remark, l.barcode};
+    });
 }
 
 void frmpf::lock_all()

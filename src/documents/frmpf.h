@@ -1,6 +1,7 @@
 #pragma once
 // 批发单 frmpf：按单据编号显示一张批发单（只读）；超级用户可改业务员与单价并存盘。
 // 打开的窗口：载入、msf_load(编号)、复制工号、lock_all、显示（显示时按权限放开业务员框与存盘钮）。
+#include "documents/doc_window.h"
 #include "documents/trade_doc.h"
 #include "platform/window/childwindow.h"
 
@@ -55,7 +56,7 @@ protected:
 private:
     void buildControls();
     void clear_pfd();
-    void fill(const TradeDoc& doc);
+    DocHeadBoxes headBoxes() const;
 
     std::vector<DocLine> lines_;
     std::vector<bool> edited_;

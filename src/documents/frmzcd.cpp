@@ -22,11 +22,7 @@ namespace {
 constexpr quint32 kUnitColor = 0x00FFC0C0;     // 单位列
 constexpr quint32 kDoneColor = 0x00FF8080;     // 已转完的行
 
-struct Col {
-    const char* title;
-    int width;
-};
-const Col kCols[zccol::count] = {
+const DocCol kCols[zccol::count] = {
     {"序号", 550},     {"商品编号", 1200},  {"商品名称", 2400},  {"规格型号", 1200}, {"提货仓库", 900},
     {"调入仓库", 900}, {"单位1", 600},      {"总提货数1", 900},  {"已提货数1", 900}, {"待提货数1", 900},
     {"单位2", 600},    {"总提货数2", 900},  {"已提货数2", 900},  {"待提货数2", 900}, {"单位3", 600},
