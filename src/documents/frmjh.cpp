@@ -53,9 +53,9 @@ void frmjh::buildControls()
 
     txtdjbh = doc_box(this, "txtdjbh", QStringLiteral("单据编号："), 240, 720, 1300);
     cmbgysbh = doc_combo(this, "cmbgysbh", QStringLiteral("供应商编号："), 2760, 720, 1500, 1200);
-    cmbgys = doc_combo(this, "cmbgys", QStringLiteral("供应商："), 5580, 720, 2800, 900);
-    txtgyslsh = doc_box(this, "txtgyslsh", QStringLiteral("供应商流水号："), 9400, 720, 1200, 1300);
-    txtdrlsh = doc_box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11920, 720, 1200, 1200);
+    cmbgys = doc_combo(this, "cmbgys", QStringLiteral("供应商："), 5580, 720, 2200, 900);
+    txtgyslsh = doc_box(this, "txtgyslsh", QStringLiteral("供应商流水号："), 8800, 720, 1200, 1300);
+    txtdrlsh = doc_box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11400, 720, 1200, 1200);
 
     txtrq = doc_box(this, "txtrq", QStringLiteral("日 期："), 240, 1110, 1800, 700);
     txtzdr = doc_box(this, "txtzdr", QStringLiteral("制 单 人："), 2860, 1110, 1000, 900);

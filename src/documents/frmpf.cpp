@@ -63,17 +63,17 @@ void frmpf::buildControls()
 
     txtdjbh = doc_box(this, "txtdjbh", QStringLiteral("单据编号："), 240, 720, 1300);
     cmbkhbh = doc_combo(this, "cmbkhbh", QStringLiteral("客户编号："), 2760, 720, 1500);
-    cmbkh = doc_combo(this, "cmbkh", QStringLiteral("客户名称："), 5480, 720, 2800);
-    txtkhlsh = doc_box(this, "txtkhlsh", QStringLiteral("客户流水号："), 9500, 720, 1200, 1200);
-    txtdrlsh = doc_box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11920, 720, 1200, 1200);
+    cmbkh = doc_combo(this, "cmbkh", QStringLiteral("客户名称："), 5480, 720, 2200);
+    txtkhlsh = doc_box(this, "txtkhlsh", QStringLiteral("客户流水号："), 8900, 720, 1200, 1200);
+    txtdrlsh = doc_box(this, "txtdrlsh", QStringLiteral("当日流水号："), 11400, 720, 1200, 1200);
 
     txtrq = doc_box(this, "txtrq", QStringLiteral("日 期："), 240, 1110, 1800, 700);
     txtzdr = doc_box(this, "txtzdr", QStringLiteral("制 单 人:"), 2860, 1110, 1000, 900);
     txtkdjqbh = doc_box(this, "txtkdjqbh", QStringLiteral("开单机器编号："), 4880, 1110, 800, 1400);
     txtywy = doc_combo(this, "txtywy", QStringLiteral("业务员："), 7200, 1110, 1500, 800);
     txtyhzh = doc_box(this, "txtyhzh", QStringLiteral("银行帐户："), 9620, 1110, 1500);
-    txtskqx = doc_box(this, "txtskqx", QStringLiteral("收款期限："), 12340, 1110, 600);
-    caption(this, QStringLiteral("天"), 13000, 1155, 240);
+    txtskqx = doc_box(this, "txtskqx", QStringLiteral("收款期限："), 12300, 1110, 500, 1000);
+    caption(this, QStringLiteral("天"), 13850, 1155, 240);
 
     msf = addControl<platform::FlexGrid>(this, "msf", 240, 1560, 13500, 5200);
     tt = addControl<QComboBox>(msf->parentWidget(), "tt", 0, 0, 650, 300);
