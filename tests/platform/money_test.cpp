@@ -98,6 +98,20 @@ TEST(Money, TheExtremesStillFormat)
     EXPECT_EQ(M("-0.004").toString(2), "0.00");
 }
 
+TEST(Value, NumbersBeyondALongRaiseOverflow)
+{
+    for (const Value& v : {Value(1e19), Value(-1e19), Value(std::nan("")), Value("1e30")}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        try {
+            ADD_FAILURE() << "no error, got " << v.toLong();
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::Overflow);
+        }
+    }
+    EXPECT_EQ(Value(2.5).toLong(), 2);
+    EXPECT_EQ(Value(-9.2e18).toLong(), -9200000000000000000LL);
+}
+
 struct Aggregates : ::testing::Test {
     testsupport::TempFolders dirs;
     Database db = DBEngine().createDatabase(dirs.data() + "/agg.mdb", Engine::defaultConnect());
