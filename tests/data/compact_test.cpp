@@ -48,6 +48,15 @@ struct CompactTest : ::testing::Test {
     }
     void TearDown() override { ui::setProgramEnder(oldEnder); }
 
+    // count 种商品，名称长 nameLength
+    void addGoods(int count, int nameLength)
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        for (int i = 0; i < count; ++i)
+            db.execute("insert into [商品信息] ([商品编号], [商品名称]) values (?, ?)", {QString("P%1").arg(i), QString(nameLength, 'x')});
+        DBEngine().commitTrans();
+    }
     void expectMainIntact()
     {
         EXPECT_EQ(openMain().scalar("select [总收款] from [客户信息] where [客户编号]='K1'").toMoney(),
@@ -66,14 +75,8 @@ struct CompactTest : ::testing::Test {
 
 TEST_F(CompactTest, SilentCompactionKeepsDataAndLeavesNothingBehind)
 {
-    {
-        Database db = openMain();
-        DBEngine().beginTrans();
-        for (int i = 0; i < 2000; ++i)
-            db.execute("insert into [商品信息] ([商品编号], [商品名称]) values (?, ?)", {QString("P%1").arg(i), QString(200, 'x')});
-        DBEngine().commitTrans();
-        db.execute("delete from [商品信息]");
-    }
+    addGoods(2000, 200);
+    openMain().execute("delete from [商品信息]");
     const qint64 before = QFileInfo(mdb).size();
     EXPECT_TRUE(make_sjzl(false));
     EXPECT_TRUE(script.shown().isEmpty());
@@ -264,14 +267,7 @@ TEST(CompactionChild, KilledAtAStep)
 
 TEST_F(CompactTest, KilledCompactionIsRecoveredAtTheNextStartOrCompaction)
 {
-    {
-        // 大一些，压缩要写一阵子
-        Database db = openMain();
-        DBEngine().beginTrans();
-        for (int i = 0; i < 1500; ++i)
-            db.execute("insert into [商品信息] ([商品编号], [商品名称]) values (?, ?)", {QString("P%1").arg(i), QString(8000, 'x')});
-        DBEngine().commitTrans();
-    }
+    addGoods(1500, 8000);   // 大一些，压缩要写一阵子
     struct Case {
         const char* name;
         CompactStep killedAt;
