@@ -144,11 +144,16 @@ void check_database(dao::Database& db)
 
 void recover_compaction(const QString& folder)
 {
+    // 启动时不等锁：别的电脑开着主库就留给下一次
+    dao::Engine& engine = dao::DBEngine();
+    const int timeout = engine.busyTimeout();
+    engine.setBusyTimeout(0);
     try {
         clearLeftovers(Files(folder));
     } catch (const dao::DaoError&) {
-        // 别的电脑开着主库，或文件删不掉：留给下一次
+        // 主库被锁或文件删不掉：留给下一次
     }
+    engine.setBusyTimeout(timeout);
 }
 
 bool make_sjzl(bool interactive, const std::function<void()>& backup)

@@ -253,9 +253,10 @@ TEST(CompactionChild, KilledAtAStep)
     const auto target = CompactStep(at.toInt());
     const std::string copy = (g_sjk_lj + "/korvi_back_c.mdb").toStdString();
     set_compact_observer([&](CompactStep s) {
+        // 压缩进行中：副本一开始写就杀；压缩已经写完也还在放一边之前
+        if (target == CompactStep::Compact && s == CompactStep::SetAside) ::raise(SIGKILL);
         if (s != target) return;
         if (s != CompactStep::Compact) ::raise(SIGKILL);
-        // 压缩进行中：副本一开始写就杀
         std::thread([copy] {
             for (struct stat st;;)
                 if (::stat(copy.c_str(), &st) == 0 && st.st_size > 0) ::raise(SIGKILL);

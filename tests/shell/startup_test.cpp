@@ -135,13 +135,12 @@ TEST_F(StartupTest, SetAsideMainDatabaseIsPutBackInsteadOfAskingForIt)
 TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
 {
     const QString mdb = mainDbPath();
-    const qint64 staffPage = [&] {
-        dao::Database db = openMain();
-        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name='员工信息'").toLong();
-    }();
-    const QByteArray sound = bytesOf(mdb);
-    QByteArray damaged = sound;
-    damaged.replace((staffPage - 1) * 4096, 4096, QByteArray(4096, '\x5a'));
+    dao::Database db = openMain();
+    const qint64 staffPage = db.scalar("SELECT rootpage FROM sqlite_master WHERE name='员工信息'").toLong();
+    const qint64 pageSize = db.scalar("PRAGMA page_size").toLong();
+    db.close();
+    QByteArray damaged = bytesOf(mdb);
+    damaged.replace((staffPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
     struct Case {
         const char* name;
         QByteArray bytes;
