@@ -7,8 +7,9 @@ QString conv_dxje(dao::Money je)
     const QChar ling = u'零', yi = u'亿', wan = u'万', yuan = u'元';
 
     const int64_t raw = je.raw();
-    const int64_t fen = ((raw < 0 ? -raw : raw) + 50) / 100;      // 万分之一 → 分，半分进位
-    if (fen > 999999999999999LL) return {};
+    const uint64_t magnitude = raw < 0 ? 0 - uint64_t(raw) : uint64_t(raw);   // 最小的负数也不溢出
+    const uint64_t fen = (magnitude + 50) / 100;                             // 万分之一 → 分，半分进位
+    if (fen > 999999999999999ULL) return {};
     const QString sign = raw < 0 && fen != 0 ? QStringLiteral("负") : QString();
 
     const QString s = QString::number(fen);

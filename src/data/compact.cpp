@@ -36,24 +36,125 @@ private:
     bool on_ = false;
 };
 
+struct Files {
+    QString main, compacted, setAside;
+    explicit Files(const QString& folder)
+        : main(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))),
+          compacted(platform::joinPath(folder, QStringLiteral("korvi_back_c.mdb"))),
+          setAside(platform::joinPath(folder, QStringLiteral("korvi_back.rrr")))
+    {
+    }
+};
+
+std::function<void(CompactStep)>& observer()
+{
+    static std::function<void(CompactStep)> fn;
+    return fn;
+}
+
+void step(CompactStep s)
+{
+    if (observer()) observer()(s);
+}
+
+bool exists(const QString& path) { return QFileInfo::exists(path); }
+
 void removeOrThrow(const QString& path)
 {
     if (!QFile::remove(path))
         throw dao::DaoError(kPermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
+void renameOrThrow(const QString& from, const QString& to)
+{
+    if (!QFile::rename(from, to))
+        throw dao::DaoError(exists(to) ? kFileExists : kFileAccess,
+                            QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(from, to));
+}
+
+dao::Database openExclusive(const QString& path)
+{
+    return dao::DBEngine().openDatabase(path, true, false, dao::Engine::defaultConnect());
+}
+
+// 能打开且检查通过；锁定等别的错误照样抛出
+bool sound(const QString& path)
+{
+    try {
+        dao::Database db = dao::DBEngine().openDatabase(path, false, true, dao::Engine::defaultConnect());
+        check_database(db);
+        return true;
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) return false;
+        throw;
+    }
+}
+
+// 上次中断留下的文件，规则见 recover_compaction；做不了时抛出
+void clearLeftovers(const Files& f)
+{
+    if (exists(f.setAside) && !exists(f.main)) renameOrThrow(f.setAside, f.main);
+    if (!exists(f.setAside) && !exists(f.compacted)) return;
+    bool mainDamaged = false;
+    try {
+        dao::Database held = openExclusive(f.main);
+        if (exists(f.setAside)) {
+            try {
+                check_database(held);
+            } catch (const dao::DaoError& e) {
+                if (e.number() != dao::err::Damaged) throw;
+                mainDamaged = true;
+            }
+            if (!mainDamaged) removeOrThrow(f.setAside);
+        }
+        if (exists(f.compacted)) removeOrThrow(f.compacted);
+    } catch (const dao::DaoError& e) {
+        // 打不开的主库（坏了）不会有人在用
+        if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) throw;
+        mainDamaged = true;
+        if (exists(f.compacted)) removeOrThrow(f.compacted);
+    }
+    if (mainDamaged && exists(f.setAside) && sound(f.setAside)) {
+        removeOrThrow(f.main);
+        renameOrThrow(f.setAside, f.main);
+    }
+}
+
 // 新库要能用密码打开、完整性检查通过、表与原库相同
 void checkCompacted(const QString& path, const QStringList& tables)
 {
-    dao::Database db = dao::DBEngine().openDatabase(path, true, false, dao::Engine::defaultConnect());
-    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-    if (check != QLatin1String("ok"))
-        throw dao::DaoError(dao::err::Damaged, QStringLiteral("整理后的数据库已损坏：%1").arg(check));
+    dao::Database db = openExclusive(path);
+    check_database(db);
     if (db.tableNames() != tables)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("整理后的数据库与原数据库的表不同。"));
 }
 
 } // namespace
+
+void set_compact_observer(std::function<void(CompactStep)> fn) { observer() = std::move(fn); }
+
+void check_database(dao::Database& db)
+{
+    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    if (check != QLatin1String("ok"))
+        throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：%2").arg(QFileInfo(db.path()).fileName(), check));
+    if (db.tableNames().isEmpty())
+        throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(QFileInfo(db.path()).fileName()));
+}
+
+void recover_compaction(const QString& folder)
+{
+    // 启动时不等锁：别的电脑开着主库就留给下一次
+    dao::Engine& engine = dao::DBEngine();
+    const int timeout = engine.busyTimeout();
+    engine.setBusyTimeout(0);
+    try {
+        clearLeftovers(Files(folder));
+    } catch (const dao::DaoError&) {
+        // 主库被锁或文件删不掉：留给下一次
+    }
+    engine.setBusyTimeout(timeout);
+}
 
 bool make_sjzl(bool interactive, const std::function<void()>& backup)
 {
@@ -63,32 +164,33 @@ bool make_sjzl(bool interactive, const std::function<void()>& backup)
         && backup)
         backup();
 
-    const QString mdb = mainDbPath();
-    const QString compacted = platform::joinPath(g_sjk_lj, QStringLiteral("korvi_back_c.mdb"));
-    const QString setAside = platform::joinPath(g_sjk_lj, QStringLiteral("korvi_back.rrr"));
+    const Files f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
     WaitCursor cursor;
-    bool movedAside = false, verified = false;
+    bool movedAside = false, verified = false, compactedOurs = false;
     try {
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
+        clearLeftovers(f);
         QStringList tables;
         {
             // 独占打开：整理与改名期间别的电脑不能写入旧文件
-            dao::Database db = engine.openDatabase(mdb, true, false, dao::Engine::defaultConnect());
-            tables = db.tableNames();
-            engine.compactDatabase(mdb, compacted, dao::Engine::defaultConnect());
-            if (!QFile::rename(mdb, setAside))
-                throw dao::DaoError(QFileInfo::exists(setAside) ? kFileExists : kFileAccess,
-                                    QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
+            dao::Database held = openExclusive(f.main);
+            tables = held.tableNames();
+            step(CompactStep::Compact);
+            compactedOurs = !exists(f.compacted);
+            engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
+            step(CompactStep::SetAside);
+            renameOrThrow(f.main, f.setAside);
             movedAside = true;
         }
-        if (!copy_file(compacted, mdb))
-            throw dao::DaoError(kFileAccess, QStringLiteral("不能复制 '%1'。").arg(compacted));
-        checkCompacted(mdb, tables);
+        step(CompactStep::PutInPlace);
+        renameOrThrow(f.compacted, f.main);
+        step(CompactStep::Verify);
+        checkCompacted(f.main, tables);
         verified = true;
-        removeOrThrow(setAside);
-        removeOrThrow(compacted);
+        step(CompactStep::CleanUp);
+        removeOrThrow(f.setAside);
         cursor.restore();
         if (interactive) ui::msgbox(QStringLiteral("数据整理成功！"), ui::vbInformation, QStringLiteral("提示"));
         return true;
@@ -96,9 +198,11 @@ bool make_sjzl(bool interactive, const std::function<void()>& backup)
         cursor.restore();
         ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbInformation, QStringLiteral("提示"));
-        if (movedAside && !verified && QFileInfo::exists(mdb)) QFile::remove(mdb);   // 未通过检查的副本
-        if (QFileInfo::exists(setAside) && !QFileInfo::exists(mdb)) QFile::rename(setAside, mdb);     // 原库放回
-        if (QFileInfo::exists(compacted)) QFile::remove(compacted);
+        if (movedAside && exists(f.setAside)) {
+            if (!verified && exists(f.main)) QFile::remove(f.main);       // 未通过检查的新库
+            if (!exists(f.main)) QFile::rename(f.setAside, f.main);         // 原库放回
+        }
+        if (compactedOurs && exists(f.compacted)) QFile::remove(f.compacted);
         ui::endProgram(1);
         return false;
     }

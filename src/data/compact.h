@@ -1,14 +1,33 @@
 #pragma once
-// 数据整理（压缩与修复主数据库）与文件复制。
+// 数据整理（压缩与修复主数据库）、中断后的收拾与文件复制。
+#include "platform/dao/dao.h"
 #include <QString>
 #include <functional>
 
-// 整理数据文件夹里的 korvi_back.mdb：引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
-// 压缩后的库复制成 korvi_back.mdb，打开并检查通过后才删掉 korvi_back.rrr 与 korvi_back_c.mdb。
+// 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
+// 收拾不了时算失败）；独占打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
+// 压缩后的库改名成 korvi_back.mdb（一步到位，不会有复制了一半的主库），检查通过后才删掉 korvi_back.rrr。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup；成功时显示“数据整理成功！”）；
 // 否则是启动时的静默整理。失败时显示“数据整理失败！”，把原库放回 korvi_back.mdb，结束程序
 // （ui::endProgram），返回 false。任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
 bool make_sjzl(bool interactive, const std::function<void()>& backup = {});
+
+// 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）
+enum class CompactStep { Compact, SetAside, PutInPlace, Verify, CleanUp };
+void set_compact_observer(std::function<void(CompactStep)> observer);
+
+// 收拾整理（或清空数据）中断留下的文件，启动时在找主数据库之前调用：
+//   - 只有 korvi_back.rrr、没有 korvi_back.mdb：放一边之后中断，原库改回 korvi_back.mdb；
+//   - 两个都在：korvi_back.mdb 检查通过就删掉 korvi_back.rrr；它坏了而 korvi_back.rrr 完好时，
+//     用 korvi_back.rrr 换掉它；
+//   - korvi_back_c.mdb：压缩中断的半成品或已用不着的副本，删掉。
+// 除了改回原库，都要独占打开主库才做：别的电脑正开着它时什么也不删，留到下一次。
+// 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。
+void recover_compaction(const QString& folder);
+
+// 数据库可用：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
+// 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
+void check_database(dao::Database& db);
 
 // 把 from 复制成 to。目标已存在时先问是否替换；复制先写临时文件再换名，失败时原目标不变。
 // 失败（或不替换）时显示消息并返回 false。

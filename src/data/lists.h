@@ -3,9 +3,8 @@
 // 会计科目、仓库、货架号、银行帐户）。
 //
 // 表示法（所有列表一样）：一行一条记录。每个列表是一个 CachedList<记录>，全局对象按载入它的
-// 过程命名（g_khxx 由 load_khxx 载入，g_splb 由 load_splb 载入 ...），记录的成员按原来数组名的
-// 后缀命名（g_kh_mc → mc）。与原来数组同名的只读访问函数给出第 i 条的一个字段：
-// g_kh_mc(i) == g_khxx.at(i).mc。条目编号 1..count()，count() 就是真正载入或加入的条数，
+// 过程命名（g_khxx 由 load_khxx 载入，g_splb 由 load_splb 载入 ...），记录的成员取它的只读访问
+// 函数名的后缀（g_kh_mc → mc）；访问函数给出第 i 条的一个字段：g_kh_mc(i) == g_khxx.at(i).mc。条目编号 1..count()，count() 就是真正载入或加入的条数，
 // 超出它的条目读不到（at 抛 std::out_of_range）。
 //
 // 改条目只经 edit(i)、append、clear。列表记着每一条的来历（载入时表里的哪一行、改之前的样子），

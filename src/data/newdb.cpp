@@ -1,7 +1,11 @@
 #include "data/newdb.h"
 #include "data/schema.h"
 #include "data/staffpassword.h"
+#include "platform/folders.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace newdb {
 
@@ -54,6 +58,49 @@ void createUse(const QString& path)
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password)
 {
     createWithSchema(path, QStringLiteral("main"), [&] { addStaff(path, gh, name, password, allRights()); });
+}
+
+QStringList folderFiles()
+{
+    return {QStringLiteral("korviback_sys.mdb"), QStringLiteral("korvi_back.mdb"), QStringLiteral("korvi_back_EMP.mdb"),
+            QStringLiteral("korvi_use.use")};
+}
+
+QStringList createFolder(const QString& folder, const QString& gh, const QString& name, const QString& password)
+{
+    if (!QFileInfo(folder).isDir())
+        throw dao::DaoError(dao::err::PathNotFound, QStringLiteral("'%1' 不是一个有效的路径。").arg(folder));
+    QStringList present;
+    for (const QString& f : folderFiles()) {
+        const QFileInfo fi(platform::joinPath(folder, f));
+        if (fi.exists() || fi.isSymLink()) present << f;
+    }
+    if (!present.isEmpty())
+        throw dao::DaoError(dao::err::ObjectExists,
+                            QStringLiteral("文件夹 '%1' 里已有 %2，不会覆盖：请换一个空的文件夹，或先把这些文件移走。")
+                                .arg(folder, present.join(QStringLiteral("、"))));
+
+    QTemporaryDir work(platform::joinPath(folder, QStringLiteral(".korviback-mkdb-XXXXXX")));
+    if (!work.isValid())
+        throw dao::DaoError(dao::err::ReadOnly, QStringLiteral("不能在 '%1' 里建文件：%2").arg(folder, work.errorString()));
+    const auto inWork = [&](int i) { return platform::joinPath(work.path(), folderFiles()[i]); };
+    createSys(inWork(0));
+    createMain(inWork(1), gh, name, password);
+    if (!QFile::copy(inWork(1), inWork(2)))   // 空主数据库与主数据库一样，带同一个员工
+        throw dao::DaoError(dao::err::ReadOnly, QStringLiteral("不能建立 '%1'。").arg(inWork(2)));
+    createUse(inWork(3));
+
+    // 全部建好才移进去；移到一半失败时把已移进去的移回临时文件夹（随它删掉）
+    QStringList moved;
+    for (int i = 0; i < folderFiles().size(); ++i) {
+        const QString target = platform::joinPath(folder, folderFiles()[i]);
+        if (!QFile::rename(inWork(i), target)) {
+            for (int j = 0; j < moved.size(); ++j) QFile::rename(moved[j], inWork(j));
+            throw dao::DaoError(dao::err::ReadOnly, QStringLiteral("不能把新建的文件移到 '%1'。").arg(target));
+        }
+        moved << target;
+    }
+    return moved;
 }
 
 void addStaff(const QString& mainPath, const QString& gh, const QString& name, const QString& password,

@@ -16,6 +16,15 @@ void createUse(const QString& path);
 // 主数据库与第一个员工（全部权限）
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password);
 
+// 建库工具在一个文件夹里建的文件：系统数据库、主数据库、“清空所有数据”用的空主数据库
+// korvi_back_EMP.mdb（带同一个员工，清空后仍能登录）、使用标记文件的模板 korvi_use.use
+QStringList folderFiles();
+
+// 在 folder 里建齐 folderFiles() 的文件，返回它们的路径。folder 里已有其中任何一个名字（哪怕不是
+// 数据库、是文件夹）时一个也不建，抛出 3010 并列出它们。文件先建在 folder 里的临时文件夹，
+// 全部成功才移进 folder；失败时 folder 原样（3044：没有这个文件夹）。
+QStringList createFolder(const QString& folder, const QString& gh, const QString& name, const QString& password);
+
 // 在主数据库里加一个员工：工号大写，密码存 libsodium 散列；工号、姓名或密码为空时报错
 void addStaff(const QString& mainPath, const QString& gh, const QString& name, const QString& password,
               const QString& rights);

@@ -86,6 +86,7 @@ bool locate_main_db()
     bool changed = false;
     for (;;) {
         if (g_sjk_lj.endsWith('/') || g_sjk_lj.endsWith('\\')) g_sjk_lj.chop(1);
+        recover_compaction(g_sjk_lj);      // 整理中断时放在一边的原库先放回
         if (main_db_found(g_sjk_lj)) break;
         frm_find_db f;
         f.lbdbname->setText(QStringLiteral("korvi_back.mdb"));
@@ -107,7 +108,7 @@ bool test_open_main()
     for (int repairs = 0;; ++repairs) {
         try {
             dao::Database db = openMain();
-            db.tableNames();
+            check_database(db);
             return true;
         } catch (const dao::DaoError& e) {
             if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) return cannotOpen();

@@ -13,12 +13,13 @@ void first_run_settings();
 // 数据文件夹里有没有主数据库（找不到或路径不通都算没有）
 bool main_db_found(const QString& folder);
 
-// 在数据文件夹里找主数据库：找不到就问（frm_find_db），新选的文件夹存进 [系统信息]。
+// 在数据文件夹里找主数据库：先收拾整理中断留下的文件（recover_compaction），找不到就问（frm_find_db），
+// 新选的文件夹存进 [系统信息]。
 // 用户选了“否”时为假
 bool locate_main_db();
 
-// 试开主数据库。损坏或不认识的库（3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，
-// 仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。其他错误显示
+// 试开主数据库并做完整性检查（check_database：坏页、零长度的文件都算损坏）。损坏或不认识的库
+// （3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。其他错误显示
 // “不能打开数据库，请检查系统设置中的数据库连接。”并结束
 constexpr int kRepairRounds = 2;
 bool test_open_main();

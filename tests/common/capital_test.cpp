@@ -2,6 +2,7 @@
 #include "common/capital.h"
 #include "support/printers.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,12 @@ TEST(ConvDxje, WorkedExamples)
         ASSERT_TRUE(ok) << c.amount;
         EXPECT_EQ(conv_dxje(m), QString::fromUtf8(c.text)) << c.amount;
     }
+}
+
+TEST(ConvDxje, ExtremesOfTheMoneyRangeAreBeyondTheLimit)
+{
+    EXPECT_EQ(conv_dxje(dao::Money::fromRaw(std::numeric_limits<int64_t>::min())), QString());
+    EXPECT_EQ(conv_dxje(dao::Money::fromRaw(std::numeric_limits<int64_t>::max())), QString());
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace dao;
@@ -43,6 +48,15 @@ struct CompactTest : ::testing::Test {
     }
     void TearDown() override { ui::setProgramEnder(oldEnder); }
 
+    // count 种商品，名称长 nameLength
+    void addGoods(int count, int nameLength)
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        for (int i = 0; i < count; ++i)
+            db.execute("insert into [商品信息] ([商品编号], [商品名称]) values (?, ?)", {QString("P%1").arg(i), QString(nameLength, 'x')});
+        DBEngine().commitTrans();
+    }
     void expectMainIntact()
     {
         EXPECT_EQ(openMain().scalar("select [总收款] from [客户信息] where [客户编号]='K1'").toMoney(),
@@ -61,14 +75,8 @@ struct CompactTest : ::testing::Test {
 
 TEST_F(CompactTest, SilentCompactionKeepsDataAndLeavesNothingBehind)
 {
-    {
-        Database db = openMain();
-        DBEngine().beginTrans();
-        for (int i = 0; i < 2000; ++i)
-            db.execute("insert into [商品信息] ([商品编号], [商品名称]) values (?, ?)", {QString("P%1").arg(i), QString(200, 'x')});
-        DBEngine().commitTrans();
-        db.execute("delete from [商品信息]");
-    }
+    addGoods(2000, 200);
+    openMain().execute("delete from [商品信息]");
     const qint64 before = QFileInfo(mdb).size();
     EXPECT_TRUE(make_sjzl(false));
     EXPECT_TRUE(script.shown().isEmpty());
@@ -98,18 +106,13 @@ TEST_F(CompactTest, InteractiveAsksForABackupFirst)
     expectMainIntact();
 }
 
-TEST_F(CompactTest, LeftoverCompactedCopyFailsOnceThenIsGone)
+TEST_F(CompactTest, LeftoverCompactedCopyIsRemovedFirst)
 {
     writeFile(compacted, "old");
-    const QByteArray original = bytesOf(mdb);
-    EXPECT_FALSE(make_sjzl(false));
-    expectFailedWith(err::ObjectExists);
-    EXPECT_EQ(bytesOf(mdb), original);
-    EXPECT_FALSE(QFileInfo::exists(compacted));
-
-    ended.clear();
     EXPECT_TRUE(make_sjzl(false));
+    EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(ended.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(compacted));
     expectMainIntact();
 }
 
@@ -152,13 +155,63 @@ TEST_F(CompactTest, LockedByAnotherProcessFailsAndLeavesTheFile)
     expectMainIntact();
 }
 
-TEST_F(CompactTest, SetAsideFileFromAnInterruptedRunIsPutBack)
+// 上次中断留下的文件：启动时（recover_compaction）与下一次整理都认得出来
+TEST_F(CompactTest, LeftoversAreRecognised)
 {
-    // 上次在改名与复制之间中断：只有 korvi_back.rrr；失败路径把它放回
-    ASSERT_TRUE(QFile::rename(mdb, setAside));
-    EXPECT_FALSE(make_sjzl(false));
-    expectFailedWith(err::FileNotFound);
+    struct Case {
+        const char* name;
+        bool setAside;            // 放一边的原库 korvi_back.rrr
+        const char* mainBytes;    // korvi_back.mdb 换成这些字节；nullptr 时没有主库
+        bool byCompaction;        // 由下一次整理收拾（否则由启动时的收拾）
+    };
+    const Case cases[] = {
+        {"only the set-aside file", true, nullptr, false},
+        {"only the set-aside file, then a compaction", true, nullptr, true},
+        {"set-aside file beside a zero-length main file", true, "", false},
+        {"set-aside file beside a file that is not a database", true, "garbage", true},
+    };
+    const QByteArray original = bytesOf(mdb);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clear();
+        ended.clear();
+        writeFile(setAside, original);
+        if (c.mainBytes) writeFile(mdb, c.mainBytes);
+        else QFile::remove(mdb);
+        writeFile(compacted, "half");
+        if (c.byCompaction) EXPECT_TRUE(make_sjzl(false));
+        else recover_compaction(g_sjk_lj);
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(setAside));
+        EXPECT_FALSE(QFileInfo::exists(compacted));
+        expectMainIntact();
+    }
+}
+
+TEST_F(CompactTest, SoundMainDatabaseWinsOverASetAsideFile)
+{
+    writeFile(setAside, "an older main database");
+    writeFile(compacted, "half");
+    recover_compaction(g_sjk_lj);
     EXPECT_FALSE(QFileInfo::exists(setAside));
+    EXPECT_FALSE(QFileInfo::exists(compacted));
+    expectMainIntact();
+}
+
+TEST_F(CompactTest, NothingIsRemovedWhileAnotherProcessHasTheMainDatabaseOpen)
+{
+    const int oldTimeout = DBEngine().busyTimeout();
+    DBEngine().setBusyTimeout(50);
+    writeFile(setAside, "kept");
+    writeFile(compacted, "maybe another compaction's copy");
+    {
+        fixtures::LockHolder other(mdb);
+        recover_compaction(g_sjk_lj);
+    }
+    DBEngine().setBusyTimeout(oldTimeout);
+    EXPECT_EQ(bytesOf(setAside), "kept");
+    EXPECT_TRUE(QFileInfo::exists(compacted));
+    EXPECT_TRUE(script.shown().isEmpty());
     expectMainIntact();
 }
 
@@ -189,6 +242,73 @@ TEST_F(CompactTest, ReadOnlyFolderFailsAndKeepsTheFile)
     QFile::setPermissions(g_sjk_lj, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(bytesOf(mdb), original);
     expectMainIntact();
+}
+
+// 被杀掉的整理：子进程是本测试程序，整理到给定的一步时 kill -9 自己
+TEST(CompactionChild, KilledAtAStep)
+{
+    const QByteArray at = qgetenv("KORVI_TEST_KILL_AT");
+    if (at.isEmpty()) GTEST_SKIP() << "runs only as the compaction that is killed";
+    g_sjk_lj = qEnvironmentVariable("KORVI_TEST_DATA");
+    const auto target = CompactStep(at.toInt());
+    const std::string copy = (g_sjk_lj + "/korvi_back_c.mdb").toStdString();
+    set_compact_observer([&](CompactStep s) {
+        // 压缩进行中：副本一开始写就杀；压缩已经写完也还在放一边之前
+        if (target == CompactStep::Compact && s == CompactStep::SetAside) ::raise(SIGKILL);
+        if (s != target) return;
+        if (s != CompactStep::Compact) ::raise(SIGKILL);
+        std::thread([copy] {
+            for (struct stat st;;)
+                if (::stat(copy.c_str(), &st) == 0 && st.st_size > 0) ::raise(SIGKILL);
+        }).detach();
+    });
+    make_sjzl(false);
+    ADD_FAILURE() << "the compaction was not killed";
+}
+
+TEST_F(CompactTest, KilledCompactionIsRecoveredAtTheNextStartOrCompaction)
+{
+    addGoods(1500, 8000);   // 大一些，压缩要写一阵子
+    struct Case {
+        const char* name;
+        CompactStep killedAt;
+        bool main, setAside, copy;   // 杀掉之后留下的文件
+        bool byCompaction;           // 由下一次整理收拾（否则由启动时的收拾）
+    };
+    const Case cases[] = {
+        {"during the engine's copy", CompactStep::Compact, true, false, true, false},
+        {"before the set-aside", CompactStep::SetAside, true, false, true, true},
+        {"after the set-aside", CompactStep::PutInPlace, false, true, true, false},
+        {"after the set-aside, then a compaction", CompactStep::PutInPlace, false, true, true, true},
+        {"after the rename", CompactStep::Verify, true, true, false, false},
+        {"after the check", CompactStep::CleanUp, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVI_TEST_KILL_AT", QString::number(int(c.killedAt)));
+        env.insert("KORVI_TEST_DATA", g_sjk_lj);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CompactionChild.KilledAtAStep"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        EXPECT_EQ(QFileInfo::exists(mdb), c.main);
+        EXPECT_EQ(QFileInfo::exists(setAside), c.setAside);
+        EXPECT_EQ(QFileInfo::exists(compacted), c.copy);
+
+        script.clear();
+        ended.clear();
+        if (c.byCompaction) EXPECT_TRUE(make_sjzl(false));
+        else recover_compaction(g_sjk_lj);
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(setAside));
+        EXPECT_FALSE(QFileInfo::exists(compacted));
+        expectMainIntact();
+        EXPECT_EQ(openMain().scalar("select count(*) from [商品信息]").toLong(), 1500);
+        EXPECT_TRUE(make_sjzl(false));          // 之后的整理照常
+        EXPECT_TRUE(ended.isEmpty());
+    }
 }
 
 struct CopyFileTest : ::testing::Test {

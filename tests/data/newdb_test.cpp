@@ -4,6 +4,7 @@
 #include "data/staffpassword.h"
 #include "fixtures/databases.h"
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 
 using namespace dao;
@@ -107,4 +108,52 @@ TEST(NewDb, FailedCreationLeavesNoFile)
     EXPECT_THROW(newdb::createMain(path, "A", "名字", ""), DaoError);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_THROW(newdb::createSys(dirs.data() + "/没有/korviback_sys.mdb"), DaoError);
+}
+
+// 建库工具的文件夹：已有任何一个文件（哪怕是垃圾或文件夹）时一个也不建
+TEST(NewDbFolder, RefusesAFolderThatHoldsAnyOfTheFiles)
+{
+    for (const QString& name : newdb::folderFiles()) {
+        for (bool asFolder : {false, true}) {
+            SCOPED_TRACE((name + (asFolder ? " (folder)" : " (junk)")).toStdString());
+            testsupport::TempFolders dirs;
+            const QString path = dirs.data() + '/' + name;
+            if (asFolder) ASSERT_TRUE(QDir().mkpath(path));
+            else {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("junk");
+            }
+            const QStringList before = QDir(dirs.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            try {
+                newdb::createFolder(dirs.data(), "A", "名字", "pw");
+                ADD_FAILURE() << "created beside an existing file";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), err::ObjectExists);
+                EXPECT_TRUE(e.description().contains(name)) << e.what();
+            }
+            EXPECT_EQ(QDir(dirs.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        }
+    }
+}
+
+TEST(NewDbFolder, MovesTheFilesInOnlyWhenAllWereMade)
+{
+    testsupport::TempFolders dirs;
+    const auto entries = [&] { return QDir(dirs.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    EXPECT_THROW(newdb::createFolder(dirs.data(), "A", "名字", ""), DaoError);   // 系统库建好之后失败
+    EXPECT_TRUE(entries().isEmpty());
+
+    const QStringList made = newdb::createFolder(dirs.data(), "a", "名字", "pw");
+    EXPECT_EQ(made.size(), 4);
+    QStringList expected = newdb::folderFiles();
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+    for (const QString& db : {QString("korvi_back.mdb"), QString("korvi_back_EMP.mdb")}) {
+        Database m = DBEngine().openDatabase(dirs.data() + '/' + db, false, false, Engine::defaultConnect());
+        EXPECT_EQ(m.scalar("select [工号] from [员工信息]").toString(), "A") << db.toStdString();
+    }
+    Database s = DBEngine().openDatabase(dirs.data() + "/korviback_sys.mdb", false, false, Engine::defaultConnect());
+    EXPECT_TRUE(s.tableExists("系统信息"));
+    EXPECT_THROW(newdb::createFolder(dirs.data() + "/没有", "a", "名字", "pw"), DaoError);
 }

@@ -282,7 +282,7 @@ TEST(FlexGrid, HeaderClickSortsAllDataRowsOnTheClickedColumns)
     EXPECT_EQ(g.textMatrix(0, 1), "名称");
 }
 
-TEST(FlexGrid, MouseAndKeysGiveTheOriginalsEvents)
+TEST(FlexGrid, MouseAndKeysGiveGridEventsWithCellAndKeyCodes)
 {
     FlexGrid g;
     g.setCols(4);

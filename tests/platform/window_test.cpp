@@ -125,7 +125,7 @@ TEST(TreeKeys, CodeNodesAreFoundUnderEitherPrefix)
     EXPECT_EQ(preorder(&tv), (QList<QTreeWidgetItem*>{root, child, leaf}));
 }
 
-TEST(Keys, KeyCodesAndCaptionsAsTheOriginalHadThem)
+TEST(Keys, KeyCodesShiftMasksAndAccessKeysOfCaptions)
 {
     struct K {
         int key;

@@ -121,6 +121,50 @@ TEST_F(StartupTest, DamagedDatabaseThatCannotBeRepairedIsKeptAndTheProgramEnds)
     EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
 }
 
+TEST_F(StartupTest, SetAsideMainDatabaseIsPutBackInsteadOfAskingForIt)
+{
+    // 整理在把原库放一边之后中断：启动不问数据库在哪，把原库放回
+    ASSERT_TRUE(QFile::rename(mainDbPath(), dbs.dirs().data() + "/korvi_back.rrr"));
+    g_sz_sjk_lj = dbs.dirs().data();
+    EXPECT_TRUE(locate_main_db());
+    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
+    EXPECT_TRUE(test_open_main());
+}
+
+TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
+{
+    const QString mdb = mainDbPath();
+    dao::Database db = openMain();
+    const qint64 staffPage = db.scalar("SELECT rootpage FROM sqlite_master WHERE name='员工信息'").toLong();
+    const qint64 pageSize = db.scalar("PRAGMA page_size").toLong();
+    db.close();
+    QByteArray damaged = bytesOf(mdb);
+    damaged.replace((staffPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"zero length", {}}, Case{"damaged staff page", damaged}}) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        {
+            QFile f(mdb);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        EXPECT_FALSE(test_open_main());
+        ASSERT_FALSE(ui.shown().isEmpty());
+        EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
+        EXPECT_EQ(ended, QList<int>{1});
+        // 零长度的文件打开时 SQLite 可能写上文件头，仍然没有表
+        if (c.bytes.isEmpty()) EXPECT_LE(QFileInfo(mdb).size(), 4096);
+        else EXPECT_EQ(bytesOf(mdb), c.bytes);
+        EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
+    }
+}
+
 TEST_F(StartupTest, DatabaseWithAnotherPasswordCannotBeOpened)
 {
     QFile::remove(mainDbPath());

@@ -15,6 +15,7 @@
 // - 提交或回滚失败之后，结束了的连接一定回到自动提交（sqlite3_get_autocommit）：否则再发
 //   ROLLBACK，仍不行就关闭连接。SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）时记下，
 //   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
+#include "platform/dao/aggregates.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/password.h"
 #include <QDir>
@@ -27,46 +28,6 @@
 namespace dao {
 
 namespace {
-
-// 补偿求和（Neumaier）：金额的 sum() 不漂移。全是整数时给整数。
-struct SumState {
-    double sum, comp;
-    sqlite3_int64 isum;
-    bool any, allInt, overflow;
-};
-
-void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
-    if (!s) return;
-    int t = sqlite3_value_numeric_type(argv[0]);
-    if (t == SQLITE_NULL) return;
-    if (!s->any) { s->any = true; s->allInt = true; }
-    if (t == SQLITE_INTEGER && s->allInt && !s->overflow) {
-        sqlite3_int64 v = sqlite3_value_int64(argv[0]), r;
-        if (__builtin_add_overflow(s->isum, v, &r)) s->overflow = true;
-        else { s->isum = r; return; }
-    }
-    if (s->allInt) {                         // 换成浮点继续
-        s->allInt = false;
-        s->sum = double(s->isum);
-        s->comp = 0;
-        if (s->overflow) { s->sum = double(s->isum); }
-    }
-    double x = sqlite3_value_double(argv[0]);
-    double t2 = s->sum + x;
-    if (std::fabs(s->sum) >= std::fabs(x)) s->comp += (s->sum - t2) + x;
-    else s->comp += (x - t2) + s->sum;
-    s->sum = t2;
-}
-
-void sumFinal(sqlite3_context* ctx)
-{
-    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
-    if (!s || !s->any) { sqlite3_result_null(ctx); return; }
-    if (s->allInt) sqlite3_result_int64(ctx, s->isum);
-    else sqlite3_result_double(ctx, s->sum + s->comp);
-}
 
 QString canonicalPath(const QString& path)
 {
@@ -188,8 +149,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
     c->password = pwd;
     sqlite3_busy_timeout(db, busyTimeoutMs_);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                               sumStep, sumFinal, nullptr);
+    registerAggregates(db);
     if (create) {
         c->exec("PRAGMA journal_mode=DELETE");
         storePasswordHash(db, pwd);

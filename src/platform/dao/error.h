@@ -1,5 +1,5 @@
 #pragma once
-// 数据库引擎错误：号码与中文说明，号码沿用原引擎的编号。
+// 数据库引擎错误：号码与中文说明；号码是各处理程序与消息里认的那一套编号。
 #include <QString>
 #include <exception>
 #include <string>
@@ -33,6 +33,8 @@ constexpr int NotSupported = 3251;
 constexpr int Unrecognised = 3343;
 constexpr int ObjectExists = 3010;
 constexpr int NoTransaction = 3034;
+constexpr int Overflow = 6;           // 数值超出范围（含不是数）
+constexpr int DivisionByZero = 11;
 }
 
 class DaoError : public std::exception {

@@ -31,6 +31,8 @@ QString databasePassword()
     return platform::iniSetting(QStringLiteral("database/password"), QString::fromLatin1(kDefaultPassword)).toString();
 }
 
+bool databasePasswordIsBuiltIn() { return databasePassword() == QLatin1String(kDefaultPassword); }
+
 QString passwordFromConnect(const QString& connect)
 {
     for (const QString& part : connect.split(';', Qt::SkipEmptyParts)) {

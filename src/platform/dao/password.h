@@ -8,6 +8,8 @@ struct sqlite3;
 namespace dao {
 
 QString databasePassword();
+// 设置里的密码就是内置的缺省值（谁都知道的密码）
+bool databasePasswordIsBuiltIn();
 // 从 ";pwd=..." 连接串取出密码；没有 pwd 项时给设置里的密码
 QString passwordFromConnect(const QString& connect);
 // 在新文件里记下密码的加盐散列

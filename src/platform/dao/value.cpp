@@ -1,4 +1,5 @@
 #include "platform/dao/value.h"
+#include "platform/dao/error.h"
 #include <cmath>
 
 namespace dao {
@@ -40,13 +41,25 @@ QString Value::toString() const
     }
 }
 
+namespace {
+
+// 取整（半数取偶）；不是数或超出 64 位时是溢出错误，不会变成最小的负数
+int64_t roundToLong(double d)
+{
+    const double r = std::nearbyint(d);
+    if (!(r >= -0x1p63 && r < 0x1p63)) throw DaoError(err::Overflow, QStringLiteral("溢出"));
+    return int64_t(r);
+}
+
+} // namespace
+
 int64_t Value::toLong() const
 {
     switch (v_.index()) {
     case 1: return std::get<int64_t>(v_);
-    case 2: return int64_t(std::nearbyint(std::get<double>(v_)));
+    case 2: return roundToLong(std::get<double>(v_));
     case 3: { bool ok = false; double d = std::get<QString>(v_).trimmed().toDouble(&ok);
-              return ok ? int64_t(std::nearbyint(d)) : 0; }
+              return ok ? roundToLong(d) : 0; }
     default: return 0;
     }
 }

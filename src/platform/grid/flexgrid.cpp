@@ -340,7 +340,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if (!pressed_ || resized_) break;
         pressed_ = false;
-        // 点固定行选中整列，点固定列选中整行（原控件的缺省做法）
+        // 点固定行选中整列，点固定列选中整行（表格控件的缺省选择方式）
         if (watched == header_->viewport() && validCol(mouseCol_) && rows() > fixedRows()) {
             row_ = fixedRows();
             rowSel_ = rows() - 1;
