@@ -2,6 +2,7 @@
 #include "accounting/accounting_windows.h"
 #include "dialogs/dialogs_windows.h"
 #include "documents/documents_windows.h"
+#include "documents/stockdocs_windows.h"
 #include "exchange/exchange_windows.h"
 #include "masterdata/goods_windows.h"
 #include "masterdata/masterdata_windows.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     register_masterdata_windows();
     register_exchange_windows();
     register_documents_windows();
+    register_stockdocs_windows();
     register_accounting_windows();
 
     frmmain w;

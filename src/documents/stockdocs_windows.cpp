@@ -1,0 +1,8 @@
+#include "documents/stockdocs_windows.h"
+#include "documents/frmzzyl.h"
+#include "platform/window/registry.h"
+
+void register_stockdocs_windows()
+{
+    platform::registerWindow<frmzzyl>(QStringLiteral("frmzzyl"), platform::Instancing::Single);
+}
