@@ -1,10 +1,14 @@
 #include "documents/stockdocs_windows.h"
+#include "documents/frmchtjd.h"
 #include "documents/frmcptjb.h"
+#include "documents/frmfind_chtjd.h"
 #include "documents/frmzzyl.h"
 #include "platform/window/registry.h"
 
 void register_stockdocs_windows()
 {
     platform::registerWindow<frmcptjb>(QStringLiteral("frmcptjb"), platform::Instancing::Single);
+    platform::registerWindow<frmchtjd>(QStringLiteral("frmchtjd"), platform::Instancing::New);
+    platform::registerWindow<frmfind_chtjd>(QStringLiteral("frmfind_chtjd"), platform::Instancing::New);
     platform::registerWindow<frmzzyl>(QStringLiteral("frmzzyl"), platform::Instancing::Single);
 }
