@@ -13,11 +13,12 @@ using platform::flexAlignRightTop;
 
 DocQuery chtjd_query(const QString& djbh, const QString& date1, const QString& date2)
 {
-    return stockdocs_where(QStringLiteral("SELECT * FROM [存货调价单] WHERE 1=1"), djbh, date1, date2);
+    return stockdocs_where({QStringLiteral("SELECT * FROM [存货调价单] WHERE 1=1"), {}}, djbh, date1, date2);
 }
 
 frmfind_chtjd::frmfind_chtjd(QWidget* parent)
-    : frmfind_stockdocs(QStringLiteral("frmfind_chtjd"), QStringLiteral("查询存货调价单"), 1170,
+    : frmfind_stockdocs(QStringLiteral("frmfind_chtjd"), QStringLiteral("查询存货调价单"),
+                        {1170, 1890,
                         {{"序号", 550, flexAlignLeftTop},
                          {"单据编号", 1000, flexAlignLeftTop},
                          {"合计数量", 1000, flexAlignRightTop},
@@ -25,7 +26,7 @@ frmfind_chtjd::frmfind_chtjd(QWidget* parent)
                          {"制单人", 800, flexAlignLeftTop},
                          {"制单日期", 1300, flexAlignLeftTop},
                          {"备注", 1500, flexAlignLeftTop}},
-                        CptjVariant::Chtjd, QStringLiteral("存货调价单查询清单"))
+                        1, {0, 1, 2, 3}, CptjVariant::Chtjd, QStringLiteral("存货调价单查询清单")})
 {
     if (parent) setParent(parent);
     build();

@@ -31,9 +31,9 @@ const QColor kMarkColor(192, 192, 255);
 
 } // namespace
 
-DocQuery stockdocs_where(const QString& base, const QString& djbh, const QString& date1, const QString& date2)
+DocQuery stockdocs_where(DocQuery base, const QString& djbh, const QString& date1, const QString& date2)
 {
-    DocQuery q{base, {}};
+    DocQuery q = std::move(base);
     if (!djbh.isEmpty()) {
         q.sql += QStringLiteral(" AND [单据编号]=?");
         q.params.push_back(qint64(platform::leadingNumber(djbh)));
@@ -51,10 +51,8 @@ DocQuery stockdocs_where(const QString& base, const QString& djbh, const QString
     return q;
 }
 
-frmfind_stockdocs::frmfind_stockdocs(const QString& name, const QString& title, int filterTop, QList<Column> columns,
-                                     CptjVariant variant, const QString& printTitle)
-    : ChildWindow(name, nullptr), columns_(std::move(columns)), variant_(variant), printTitle_(printTitle),
-      filterTop_(filterTop)
+frmfind_stockdocs::frmfind_stockdocs(const QString& name, const QString& title, Layout layout)
+    : ChildWindow(name, nullptr), layout_(std::move(layout))
 {
     setWindowTitle(title);
     resize(platform::twipsToPixels(11880), platform::twipsToPixels(8250));
@@ -76,7 +74,7 @@ frmfind_stockdocs::frmfind_stockdocs(const QString& name, const QString& title, 
 
 void frmfind_stockdocs::build()
 {
-    const int t = filterTop_;
+    const int t = layout_.filterTop;
     masterdata::caption(this, QStringLiteral("单据编号："), 1080, t + 90, 900);
     txtdjbh = addControl<QLineEdit>(this, "txtdjbh", 1980, t, 1860, 270);
     chkljcx = addControl<QCheckBox>(this, "chkljcx", 5400, t + 45, 1545, 240);
@@ -89,7 +87,7 @@ void frmfind_stockdocs::build()
     txtzdrq2 = addControl<QLineEdit>(this, "txtzdrq2", 5400, t + 360, 1545, 270);
     imgsj2 = addControl<QPushButton>(this, "imgsj2", 6975, t + 315, 345, 300);
     for (QPushButton* b : {imgsj1, imgsj2}) b->setText(QStringLiteral("…"));
-    msf = addControl<platform::FlexGrid>(this, "msf", 0, t + 720, 11895, 8250 - t - 720);
+    msf = addControl<platform::FlexGrid>(this, "msf", 0, layout_.gridTop, 11895, 8250 - layout_.gridTop);
 
     connect(cmdfind, &QPushButton::clicked, this, [this] { cmdfind_Click(); });
     connect(cmdckdj, &QPushButton::clicked, this, [this] { cmdckdj_Click(); });
@@ -111,9 +109,9 @@ void frmfind_stockdocs::build()
 void frmfind_stockdocs::msfcx_init()
 {
     QList<masterdata::GridColumn> header;
-    for (const Column& c : columns_) header << masterdata::GridColumn{c.title, c.width};
+    for (const Column& c : layout_.columns) header << masterdata::GridColumn{c.title, c.width};
     masterdata::init_grid(msf, header, 1);
-    for (int i = 0; i < columns_.size(); ++i) msf->setColAlignment(i, columns_[i].align);
+    for (int i = 0; i < layout_.columns.size(); ++i) msf->setColAlignment(i, layout_.columns[i].align);
     marks_.reset(0);
 }
 
@@ -126,7 +124,7 @@ void frmfind_stockdocs::cx_init()
 
 void frmfind_stockdocs::colourRow(int r, bool on)
 {
-    for (int c = firstMarkedCol(); c < msf->cols(); ++c) msf->setCellBackColor(r, c, on ? kMarkColor : QColor());
+    for (int c = 1; c < msf->cols(); ++c) msf->setCellBackColor(r, c, on ? kMarkColor : QColor());
 }
 
 void frmfind_stockdocs::cmdfind_Click()
@@ -187,10 +185,10 @@ void frmfind_stockdocs::msf_Click()
         msf->setCol(c);
         msf->setRowSel(msf->rows() - 1);
         msf->setColSel(msf->cols() - 1);
-        msf->sort(c < numericColumnsEnd_ ? platform::flexSortNumericAscending
+        msf->sort(layout_.numericCols.contains(c) ? platform::flexSortNumericAscending
                                           : platform::flexSortStringNoCaseAscending);
         // 标记随行的颜色移动
-        for (int r = 1; r < msf->rows(); ++r) marks_.set(r, msf->cellBackColor(r, firstMarkedCol()) == kMarkColor);
+        for (int r = 1; r < msf->rows(); ++r) marks_.set(r, msf->cellBackColor(r, 1) == kMarkColor);
         return;
     }
     if (msf->row() < 1 || !marks_.exists()) return;
@@ -205,15 +203,15 @@ void frmfind_stockdocs::msf_Click()
 void frmfind_stockdocs::cmdckdj_Click()
 {
     if (msf->row() < 1) return;
-    msf->setCol(1);
-    openDocument(qint64(platform::leadingNumber(msf->textMatrix(msf->row(), 1))));
+    msf->setCol(layout_.djbhCol);
+    openDocument(qint64(platform::leadingNumber(msf->textMatrix(msf->row(), layout_.djbhCol))));
 }
 
 void frmfind_stockdocs::cmdtj_Click()
 {
     QList<qint64> docs;
-    for (int r = 1; r < msf->rows(); ++r) docs << qint64(platform::leadingNumber(msf->textMatrix(r, 1)));
-    frmcptjb::open_for(variant_, lbmain->text(), docs);
+    for (int r = 1; r < msf->rows(); ++r) docs << qint64(platform::leadingNumber(msf->textMatrix(r, layout_.djbhCol)));
+    frmcptjb::open_for(layout_.variant, lbmain->text(), docs);
 }
 
 void frmfind_stockdocs::cmdprn_Click()
@@ -221,7 +219,8 @@ void frmfind_stockdocs::cmdprn_Click()
     platform::doEvents();
     frmprn f;
     QList<int> cols;
-    f.get_data(msf, cols, printTitle_, QString(), QString());
+    f.get_data(msf, cols, layout_.printTitle.isEmpty() ? lbmain->text() + QStringLiteral("查询清单") : layout_.printTitle,
+               QString(), QString());
     ui::showModal(&f);
 }
 
@@ -240,7 +239,7 @@ void frmfind_stockdocs::resizeEvent(QResizeEvent* e)
     ChildWindow::resizeEvent(e);
     if (!msf) return;
     const int w = platform::pixelsToTwips(width()), h = platform::pixelsToTwips(height());
-    const int top = filterTop_ + 720;
+    const int top = layout_.gridTop;
     platform::placeAt(msf, 0, top, std::max(0, w - 150), std::abs(h - top - 500));
 }
 

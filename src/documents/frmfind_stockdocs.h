@@ -21,8 +21,8 @@ struct DocQuery {
 };
 
 // 条件的共同部分：单据编号（框里开头的数，不是数时为 0）与日期范围（读不成日期的框不加条件；
-// 终止日期包含那一整天）。base 是 "SELECT * FROM [表] WHERE 1=1" 这样的开头
-DocQuery stockdocs_where(const QString& base, const QString& djbh, const QString& date1, const QString& date2);
+// 终止日期包含那一整天）。base 是 "SELECT * FROM [表] WHERE 1=1" 这样的开头与它的参数
+DocQuery stockdocs_where(DocQuery base, const QString& djbh, const QString& date1, const QString& date2);
 
 class frmfind_stockdocs : public platform::ChildWindow {
     Q_OBJECT
@@ -49,16 +49,23 @@ public:
 
     bool marked(int row) const { return marks_.marked(row); }
 
+    struct Layout {
+        int filterTop;                 // 单据编号与日期两行条件的上边
+        int gridTop;                   // 表格的上边（子类的条件放在日期行与表格之间）
+        QList<Column> columns;
+        int djbhCol;                   // 单据编号所在的列
+        QList<int> numericCols;        // 单击表头时按数排序的列，其余按文字
+        CptjVariant variant;
+        QString printTitle;            // 空：lbmain 加“查询清单”
+    };
+
 protected:
-    frmfind_stockdocs(const QString& name, const QString& title, int filterTop, QList<Column> columns,
-                      CptjVariant variant, const QString& printTitle);
+    frmfind_stockdocs(const QString& name, const QString& title, Layout layout);
     void build();                                      // 子类的控件建好以后调用
     // 查询语句；rowText 把一张单据的（第一）行写成表格的一行（不含序号）
     virtual DocQuery query() const = 0;
     virtual QStringList rowText(const dao::Recordset& rs) const = 0;
     virtual void openDocument(qint64 djbh) = 0;
-    virtual int firstMarkedCol() const { return 1; }
-    int numericColumnsEnd_ = 4;                        // 这一列之前按数排序
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -74,10 +81,7 @@ private:
     void cmdprn_Click();
     void colourRow(int r, bool on);
 
-    QList<Column> columns_;
-    CptjVariant variant_;
-    QString printTitle_;
-    int filterTop_;
+    Layout layout_;
     masterdata::RowMarks marks_;
     bool shift_ = false, ctrl_ = false;
     bool shown_ = false;

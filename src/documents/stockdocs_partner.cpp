@@ -1,0 +1,130 @@
+#include "documents/stockdocs_partner.h"
+#include "common/combo.h"
+#include "common/partnercheck.h"
+#include "data/lists_ck.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lookups.h"
+#include "dialogs/frmgetgys.h"
+#include "dialogs/frmgetkh.h"
+#include "masterdata/goods_controls.h"
+#include "platform/window/controls.h"
+#include "platform/window/keys.h"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using platform::addControl;
+
+namespace {
+
+// 名称框或编号框的校验：离开、从列表选、回车
+class PartnerCheck : public QObject {
+public:
+    PartnerCheck(PartnerGroup* g, bool nameBox) : QObject(nameBox ? g->cmbdwmc : g->cmbdwbh), g_(g), name_(nameBox) {}
+
+    void check() const
+    {
+        QComboBox* box = name_ ? g_->cmbdwmc : g_->cmbdwbh;
+        if (box->currentText().isEmpty()) return;
+        if (g_->optkh->isChecked()) (name_ ? check_khmc : check_khbh)(g_->cmbdwmc, g_->cmbdwbh);
+        else if (g_->optgys->isChecked()) (name_ ? check_gysmc : check_gysbh)(g_->cmbdwmc, g_->cmbdwbh);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) check();
+        return false;
+    }
+
+private:
+    PartnerGroup* g_;
+    bool name_;
+};
+
+} // namespace
+
+void PartnerGroup::build(QWidget* window, int left, int top, const QString& context, bool interactive)
+{
+    masterdata::caption(window, QStringLiteral("单位类型："), left, top + 45, 900);
+    optkh = addControl<QRadioButton>(window, "optkh", left + 900, top, 800, 300);
+    optkh->setText(QStringLiteral("客户&K"));
+    optgys = addControl<QRadioButton>(window, "optgys", left + 1700, top, 900, 300);
+    optgys->setText(QStringLiteral("供应商&G"));
+    auto* kind = new QButtonGroup(window);
+    kind->addButton(optkh);
+    kind->addButton(optgys);
+    masterdata::caption(window, QStringLiteral("单位名称："), left + 2700, top + 45, 900);
+    cmbdwmc = addControl<QComboBox>(window, "cmbdwmc", left + 3600, top, 2200, 300);
+    masterdata::caption(window, QStringLiteral("单位编号："), left + 6000, top + 45, 900);
+    cmbdwbh = addControl<QComboBox>(window, "cmbdwbh", left + 6900, top, 1500, 300);
+    cmdgetdw = addControl<QPushButton>(window, "cmdgetdw", left + 8430, top, 330, 300);
+    cmdgetdw->setText(QStringLiteral("…"));
+    for (QComboBox* c : {cmbdwmc, cmbdwbh}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    if (!interactive) return;
+    for (QComboBox* c : {cmbdwmc, cmbdwbh}) bind_cmb_auto(c);
+    for (bool nameBox : {true, false}) {
+        QComboBox* box = nameBox ? cmbdwmc : cmbdwbh;
+        auto* check = new PartnerCheck(this, nameBox);
+        box->lineEdit()->installEventFilter(check);
+        QObject::connect(box, &QComboBox::activated, check, [check] { check->check(); });
+    }
+    QObject::connect(optkh, &QRadioButton::clicked, window, [this] { fill(); });
+    QObject::connect(optgys, &QRadioButton::clicked, window, [this] { fill(); });
+    QObject::connect(cmdgetdw, &QPushButton::clicked, window, [this, window, context] {
+        if (optkh->isChecked()) frmgetkh::pick(window, context);
+        else if (optgys->isChecked()) frmgetgys::pick(window, context);
+    });
+}
+
+void PartnerGroup::fill()
+{
+    for (QComboBox* c : {cmbdwmc, cmbdwbh}) {
+        c->clear();
+        c->setCurrentText(QString());
+    }
+    QStringList names, codes;
+    if (optkh->isChecked()) {
+        for (int i = 1; i <= g_khxx.count(); ++i) names << g_kh_mc(i), codes << g_kh_bh(i);
+    } else if (optgys->isChecked()) {
+        for (int i = 1; i <= g_gysxx.count(); ++i) names << g_gys_mc(i), codes << g_gys_bh(i);
+    }
+    names.sort(Qt::CaseInsensitive);
+    codes.sort(Qt::CaseInsensitive);
+    cmbdwmc->addItems(names);
+    cmbdwbh->addItems(codes);
+    for (QComboBox* c : {cmbdwmc, cmbdwbh}) c->setCurrentIndex(-1);
+}
+
+void PartnerGroup::lock()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{optkh, optgys, cmbdwmc, cmbdwbh, cmdgetdw}) w->setEnabled(false);
+}
+
+void PartnerGroup::show(const QString& kind, const QString& code)
+{
+    const bool kh = kind == QStringLiteral("客户"), gys = kind == QStringLiteral("供应商");
+    if (!kh && !gys) return;
+    (kh ? optkh : optgys)->setChecked(true);
+    cmbdwbh->setCurrentText(code);
+    cmbdwmc->setCurrentText(kh ? get_khmc(code) : get_gysmc(code));
+}
+
+void fill_warehouses(QComboBox* cmbck)
+{
+    cmbck->clear();
+    QString pfmr;
+    for (int i = 1; i <= g_ckxx.count(); ++i) {
+        cmbck->addItem(g_ck_mc(i));
+        if (g_ck_pfmr(i) == 1) pfmr = g_ck_mc(i);
+    }
+    cmbck->setCurrentIndex(-1);
+    cmbck->setCurrentText(pfmr);
+}
