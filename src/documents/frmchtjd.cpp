@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings_htxtsz.h"
 #include "data/units.h"
+#include "documents/stockdocs_lines.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <cstdlib>
 
 using masterdata::caption;
@@ -26,14 +26,10 @@ using platform::addControl;
 frmchtjd::frmchtjd(QWidget* parent) : ChildWindow(QStringLiteral("frmchtjd"), parent)
 {
     setWindowTitle(QStringLiteral("存货调价单"));
-    resize(platform::twipsToPixels(11880), platform::twipsToPixels(8250));
-    lbmain = masterdata::title_label(this, QStringLiteral("存货调价单"), 135, 120, 1875);
-    masterdata::style_staff_label(txtdqgh, 10620, 180);
-    txtdqgh->show();
-    cmdprn = addControl<QPushButton>(this, "cmdprn", 45, 630, 1680, 375);
-    cmdprn->setText(QStringLiteral("&P打印、导出为文件"));
-    cmdclose = addControl<QPushButton>(this, "cmdclose", 1755, 630, 1005, 375);
-    cmdclose->setText(QStringLiteral("&C关 闭"));
+    const DocTop top = build_doc_top(this, QStringLiteral("存货调价单"), 1875, true);
+    lbmain = top.lbmain;
+    cmdprn = top.cmdprn;
+    cmdclose = top.cmdclose;
     auto box = [this](const char* name, const char* label, int labelLeft, int left, int top, int width, int height) {
         caption(this, QString::fromUtf8(label), labelLeft, top + 45, left - labelLeft);
         return addControl<QLineEdit>(this, name, left, top, width, height);
@@ -49,11 +45,6 @@ frmchtjd::frmchtjd(QWidget* parent) : ChildWindow(QStringLiteral("frmchtjd"), pa
         e->setStyleSheet("color:blue");
     }
     msf = addControl<platform::FlexGrid>(this, "msf", 0, 1845, 11895, 6405);
-    connect(cmdclose, &QPushButton::clicked, this, [this] {
-        platform::doEvents();
-        close();
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdclose, &QPushButton::click);
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
     msf_init();
     txtrq->setText(long_date_text(QDate::currentDate()));
@@ -83,12 +74,7 @@ void frmchtjd::msf_load(qint64 djbh)
     auto money = [](dao::Money m) { return platform::formatNumber(m, g_dj_xsd); };
     dao::guarded(dao::Reads, [&] {
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT d.*, g.[商品编号] AS [有商品], g.[商品名称], g.[规格型号], "
-                           "(SELECT [单位1] FROM [商品数量] q WHERE q.[商品编号]=d.[商品编号] LIMIT 1) AS [单位1] "
-                           "FROM [存货调价单] d LEFT JOIN [商品信息] g ON g.[商品编号]=d.[商品编号] "
-                           "WHERE d.[单据编号]=? ORDER BY d.[id]"),
-            dao::dbOpenSnapshot, {djbh});
+        dao::Recordset rs = open_doc_lines(db, QStringLiteral("存货调价单"), djbh);
         if (rs.eof()) return;
         rs.moveLast();
         rs.moveFirst();
@@ -100,12 +86,7 @@ void frmchtjd::msf_load(qint64 djbh)
         msf->setRows(rs.recordCount() + 2);
         for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
             const QString code = rs.field(QStringLiteral("商品编号")).toString();
-            if (rs.field(QStringLiteral("有商品")).isNull()) {
-                platform::WaitCursor().release();
-                ui::msgbox(QStringLiteral("不能找到商品：") + code + QStringLiteral(" 的信息！"), ui::vbCritical,
-                           QStringLiteral("提示"));
-                return;
-            }
+            if (doc_line_goods_missing(rs)) return;
             const dao::Money qty = rs.field(QStringLiteral("数量")).toMoney();
             const dao::Money adjust = rs.field(QStringLiteral("调价金额")).toMoney();
             const QStringList cells{QString::number(i), code, rs.field(QStringLiteral("商品名称")).toString(),

@@ -6,6 +6,7 @@
 #include "data/lists_ck.h"
 #include "data/settings_htxtsz.h"
 #include "data/units.h"
+#include "documents/stockdocs_lines.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
@@ -33,14 +34,10 @@ constexpr int kGridTop = 2300;
 frmjjcd::frmjjcd(Kind kind, QWidget* parent)
     : ChildWindow(kind == Kind::Jjcd ? QStringLiteral("frmjjcd") : QStringLiteral("frmhzzsd"), parent), kind_(kind)
 {
-    resize(platform::twipsToPixels(11880), platform::twipsToPixels(8250));
-    lbmain = masterdata::title_label(this, QStringLiteral("单据类型"), 135, 120, 3000);
-    masterdata::style_staff_label(txtdqgh, 10620, 180);
-    txtdqgh->show();
-    cmdprn = addControl<QPushButton>(this, "cmdprn", 45, 630, 1680, 375);
-    cmdprn->setText(QStringLiteral("&P打印、导出为文件"));
-    cmdclose = addControl<QPushButton>(this, "cmdclose", 1755, 630, 1005, 375);
-    cmdclose->setText(QStringLiteral("&C关 闭"));
+    const DocTop top = build_doc_top(this, QStringLiteral("单据类型"), 3000, false);
+    lbmain = top.lbmain;
+    cmdprn = top.cmdprn;
+    cmdclose = top.cmdclose;
     auto box = [this](const char* name, const char* label, int left, int top, int width) {
         caption(this, QString::fromUtf8(label), left - 900, top + 45, 900);
         return addControl<QLineEdit>(this, name, left, top, width, 300);
@@ -63,10 +60,6 @@ frmjjcd::frmjjcd(Kind kind, QWidget* parent)
     txthjsl->setAlignment(Qt::AlignRight);
     if (txthjje) txthjje->setAlignment(Qt::AlignRight);
     msf = addControl<platform::FlexGrid>(this, "msf", 0, kGridTop, 11895, 8250 - kGridTop);
-    connect(cmdclose, &QPushButton::clicked, this, [this] {
-        platform::doEvents();
-        close();
-    });
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
 
     // 载入
@@ -111,12 +104,7 @@ void frmjjcd::msf_load(qint64 djbh)
     auto money = [](const dao::Value& v) { return v.isNull() ? QString() : platform::formatNumber(v.toMoney(), g_dj_xsd); };
     dao::guarded(dao::Reads, [&] {
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT d.*, g.[商品编号] AS [有商品], g.[商品名称], g.[规格型号], "
-                           "(SELECT [单位1] FROM [商品数量] q WHERE q.[商品编号]=d.[商品编号] LIMIT 1) AS [单位1] "
-                           "FROM [%1] d LEFT JOIN [商品信息] g ON g.[商品编号]=d.[商品编号] "
-                           "WHERE d.[单据编号]=? ORDER BY d.[id]").arg(table()),
-            dao::dbOpenSnapshot, {djbh});
+        dao::Recordset rs = open_doc_lines(db, table(), djbh);
         if (rs.eof()) return;
         rs.moveLast();
         rs.moveFirst();
@@ -130,11 +118,7 @@ void frmjjcd::msf_load(qint64 djbh)
         msf->setRows(rs.recordCount() + 2);
         for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
             const QString goods = rs.field(QStringLiteral("商品编号")).toString();
-            if (rs.field(QStringLiteral("有商品")).isNull()) {
-                ui::msgbox(QStringLiteral("不能找到商品：") + goods + QStringLiteral(" 的信息！"), ui::vbCritical,
-                           QStringLiteral("提示"));
-                return;
-            }
+            if (doc_line_goods_missing(rs)) return;
             const dao::Money q = rs.field(QStringLiteral("数量")).toMoney();
             const QStringList cells{QString::number(i), goods, rs.field(QStringLiteral("商品名称")).toString(),
                                     rs.field(QStringLiteral("规格型号")).toString(),
