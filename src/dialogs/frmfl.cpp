@@ -147,11 +147,7 @@ bool frmfl::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == platform::vbKeyUp) {
-            for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain())
-                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                    w->setFocus(Qt::BacktabFocusReason);
-                    break;
-                }
+            platform::focusPrevious(box);
             return true;
         }
     }

@@ -1,18 +1,19 @@
 #include "print/prn_ui.h"
 #include "platform/folders.h"
+#include "platform/ui/printers.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 void fill_printers(QComboBox* box)
 {
+    const ui::PrinterList printers = ui::installedPrinters();
     box->clear();
-    box->addItems(QPrinterInfo::availablePrinterNames());
-    box->setCurrentIndex(box->findText(QPrinterInfo::defaultPrinterName()));
+    box->addItems(printers.names);
+    box->setCurrentIndex(box->findText(printers.defaultName));
 }
 
 QString choose_export_file()

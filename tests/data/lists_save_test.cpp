@@ -243,6 +243,7 @@ TEST_F(CustomerSave, FailedSaveLeavesTableAndReloadsList)
     exec("CREATE TRIGGER [拒绝] BEFORE UPDATE ON [客户信息] WHEN NEW.[客户]='坏' BEGIN SELECT RAISE(ABORT,'不许'); END");
     g_khxx.edit(1).mc = "好";
     g_khxx.edit(3).mc = "坏";
+    ui.expectBox("ERR:");
     EXPECT_FALSE(save_khxx());
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));

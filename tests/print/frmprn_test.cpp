@@ -303,7 +303,8 @@ TEST_F(GridPrintTest, PrintDataFailureIsReportedAndTheWindowUnloads)
     QFile::remove(prn_tempfile_path());
     QDir(dbs.dirs().program()).mkdir("prn_tempfile.mdb");
     f.show();
-    exportTo(ui, dbs.dirs().file("b.xls"));
+    ui.answerText(dbs.dirs().file("b.xls")).expectBox("打印操作失败: \r");
+    testsupport::click(&f, "cmdouttoexcel");
     ASSERT_EQ(ui.texts().size(), 2);
     EXPECT_TRUE(ui.lastText().startsWith("打印操作失败: \r")) << ui.lastText().toStdString();
     EXPECT_TRUE(ui.lastText().endsWith("\r请稍后再试，或与系统管理员联系"));
