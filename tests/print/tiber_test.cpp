@@ -184,8 +184,7 @@ TEST(PrintProgram, PreviewPathRendersChinesePagesToPdf)
     frmprn f;
     QList<int> cols;
     f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
-    f.cmbprinter->addItem("PDF");
-    f.cmbprinter->setCurrentIndex(0);
+    testsupport::choose(&f, "cmbprinter", kPdfPrinter);
     f.optfx_h->setChecked(true);
     UiScript ui;
     testsupport::click(&f, "cmdpre");
@@ -256,4 +255,157 @@ TEST(PrintProgram, DocumentExportAndItsFailures)
     db.execute("UPDATE [参数] SET [值]='没有.fr3' WHERE [参数名]='报表文件名'");
     EXPECT_FALSE(tiber::run_job(&error));
     EXPECT_TRUE(error.startsWith("模板文件不存在")) << error.toStdString();
+}
+
+namespace {
+
+// 30 列的往来单位列表（像客户资料那样：编号、名称、电话、地址……金额），长金额
+tiber::JobData partnerList(int rows)
+{
+    tiber::JobData job;
+    job.params["打印表格_字体大小"] = "10";
+    job.params["打印表格_纸张排列"] = "纵向";
+    job.hz["主标题"] = "客户资料列表";
+    job.hz["副标题"] = "全部客户";
+    job.hz["公司_名称"] = "柘岚商贸";
+    job.fields << "单据_序号";
+    QStringList head;
+    for (int c = 0; c < 30; ++c) {
+        job.fields << QString("列%1").arg(c);
+        const bool money = c >= 24;
+        head << (c == 0 ? "客户编号" : c == 1 ? "客户名称" : money ? QString("金额%1").arg(c) : QString("资料项目%1").arg(c));
+        job.align.push_back(money ? 1 : -1);
+        job.widths.push_back(c == 1 ? 160 : 90);
+    }
+    job.fixRows.push_back(head);
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row{QString::number(r)};
+        for (int c = 0; c < 30; ++c) {
+            if (c == 0) row << QString("KH%1").arg(r, 5, 10, QChar('0'));
+            else if (c == 1) row << QString("杭州市西湖区文三路第%1号很长名字的商贸有限公司").arg(r);
+            else if (c == 3) row << "0571-88886666";
+            else if (c >= 24) row << (r == 1 && c == 29 ? "123456789012.34" : QString("%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0')));
+            else row << QString("资料%1-%2").arg(r).arg(c);
+        }
+        job.rows.push_back(row);
+    }
+    return job;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// 列比纸宽：缩小字体到下限，再把后面的列放到后面的页上，行标题重复；字与数都完整，没有 "…"
+TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
+{
+    fixtures::Databases dbs;
+    const tiber::JobData job = partnerList(40);
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    ASSERT_EQ(error, "");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        tiber::setup_page(job, t, printer);
+        const tiber::TableFit fit = tiber::table_fit(job, t, printer);
+        EXPECT_EQ(fit.fontSize, 7);                  // 缩到下限为止
+        EXPECT_GT(fit.bands, 1);                     // 还放不下：分段
+    }
+    const QString pdf = dbs.dirs().file("客户 列表.pdf");
+    ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "elided text";
+    EXPECT_TRUE(text.contains("客户资料列表"));
+    EXPECT_TRUE(text.contains("123456789012.34")) << "long amount whole";
+    for (const QString& h : job.fixRows[0]) EXPECT_TRUE(text.contains(h)) << h.toStdString();
+    for (int c = 24; c < 29; ++c) EXPECT_TRUE(text.contains(job.rows[39].value(c + 1))) << c;
+    EXPECT_TRUE(text.contains("0571-88886666"));
+    // 行标题（客户编号）在每一段都印出来
+    EXPECT_GE(text.count("KH00040"), 2);
+}
+
+// 放得下的表格不缩小、不分段
+TEST(PrintProgram, NarrowTablesKeepTheirFont)
+{
+    tiber::JobData job = partnerList(3);
+    job.fields = job.fields.mid(0, 5);
+    job.fixRows[0] = job.fixRows[0].mid(0, 4);
+    for (auto& r : job.rows) r = r.mid(0, 5);
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    QPrinter printer(QPrinter::HighResolution);
+    tiber::setup_page(job, t, printer);
+    const tiber::TableFit fit = tiber::table_fit(job, t, printer);
+    EXPECT_EQ(fit.fontSize, 10);
+    EXPECT_EQ(fit.bands, 1);
+}
+
+// 打印机选“PDF 文件”：问文件名（没打后缀加 .pdf），打印程序自己写 PDF，pdftotext 读得回中文与数
+TEST(PrintProgram, PdfFileIsAnOutputOfItsOwn)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    g_gs_mc = "柘岚商贸";
+    ReportGrid report(30);
+    frmprn f;
+    QList<int> cols;
+    f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
+    testsupport::choose(&f, "cmbprinter", kPdfPrinter);
+    UiScript ui;
+    const QString base = dbs.dirs().data() + "/汇总 表";
+    ui.answerText(base);
+    testsupport::click(&f, "cmdprn");
+    g_gs_mc.clear();
+    ASSERT_EQ(ui.lastText(), "保存PDF文件操作成功！\r\r文件保存位置：" + base + ".pdf") << ui.texts().join('\n').toStdString();
+    EXPECT_EQ(ui.shown()[0].filter, "PDF 文件|*.pdf");
+    const QString text = pdfText(base + ".pdf");
+    EXPECT_TRUE(text.contains("客户销售汇总表"));
+    EXPECT_TRUE(text.contains("杭州客户30"));
+    EXPECT_TRUE(text.contains("30.50"));
+    EXPECT_TRUE(text.contains("柘岚商贸"));
+
+    // 取消文件对话框：不打印
+    ui.answerText({}, ui::vbCancel);
+    testsupport::click(&f, "cmdprn");
+    EXPECT_EQ(ui.shown().last().kind, ui::Prompt::SaveFile);
+}
+
+// 打印程序的检查：不认识的打印机报出名字；程序文件夹外的模板拒绝
+TEST(PrintProgram, UnknownPrinterAndOutsideTemplateAreRefused)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    set_frzd_pfd();
+    make_frb();
+    g_bb_mb = "打印格式_批发单_01.fr3";
+    g_cl_fs = "打印";
+    g_dyj_mc = "没有这台打印机";
+    QString kind = "批发单";
+    {
+        UiScript ui;
+        ui.expectBox("打印程序出错：\r找不到打印机：没有这台打印机");
+        EXPECT_FALSE(prn_fr_start(kind, false, false, 1));
+    }
+    g_dyj_mc.clear();
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", dbs.dirs().data() + "/外面.fr3");
+    dao::Database db = open_prn_tempfile();
+    QString error;
+    for (const QString& name : {QString("data/../../外面.fr3"), QString("/etc/passwd"), QString("../x.fr3")}) {
+        db.execute("UPDATE [参数] SET [值]=? WHERE [参数名]='报表文件名'", {name});
+        EXPECT_FALSE(tiber::run_job(&error)) << name.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(tiber::template_path("data/外面.fr3", &error), QFileInfo(dbs.dirs().data() + "/外面.fr3").canonicalFilePath());
+    QDir tmp(QDir::tempPath());
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", tmp.filePath("ux_outside.fr3"));
+    QFile::link(tmp.filePath("ux_outside.fr3"), dbs.dirs().file("外链.fr3"));
+    EXPECT_EQ(tiber::template_path("外链.fr3", &error), "");
+    EXPECT_EQ(error, "模板文件不在程序文件夹里：外链.fr3");
+    QFile::remove(tmp.filePath("ux_outside.fr3"));
 }

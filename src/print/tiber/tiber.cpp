@@ -4,11 +4,16 @@
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
 #include "print/md_fr.h"
+#include "print/prn_job.h"
 #include "platform/folders.h"
+#include "platform/ui/printers.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace tiber {
 
@@ -17,7 +22,8 @@ namespace {
 bool preview(const JobData& job, const Template& t)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!job.param(QStringLiteral("打印机名称")).isEmpty()) printer.setPrinterName(job.param(QStringLiteral("打印机名称")));
+    const QString name = job.param(QStringLiteral("打印机名称"));
+    if (!name.isEmpty() && name != kPdfPrinter) printer.setPrinterName(name);
     setup_page(job, t, printer);
     QPrintPreviewDialog dlg(&printer);
     dlg.setWindowTitle(QStringLiteral("打印预览 - ") + job.param(QStringLiteral("业务类型")));
@@ -29,8 +35,13 @@ bool preview(const JobData& job, const Template& t)
 
 bool print(const JobData& job, const Template& t, QString* error)
 {
-    QPrinter printer(QPrinter::HighResolution);
     const QString name = job.param(QStringLiteral("打印机名称"));
+    if (name == kPdfPrinter) return write_pdf(job, t, job.param(QStringLiteral("保存文件名")), error);
+    if (!name.isEmpty() && !ui::installedPrinters().names.contains(name)) {
+        *error = QStringLiteral("找不到打印机：%1").arg(name);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
     if (!name.isEmpty()) printer.setPrinterName(name);
     const int copies = job.param(QStringLiteral("打印份数")).toInt();
     printer.setCopyCount(copies > 0 ? copies : 1);
@@ -49,6 +60,55 @@ bool print(const JobData& job, const Template& t, QString* error)
 
 } // namespace
 
+bool write_pdf(const JobData& job, const Template& t, const QString& path, QString* error)
+{
+    const QFileInfo target(path);
+    if (path.isEmpty() || !target.absoluteDir().exists()) {
+        *error = QStringLiteral("不能写 PDF 文件 %1：文件夹不存在").arg(path);
+        return false;
+    }
+    // 先写到同一文件夹的临时文件，写完整了再换上去：出错时不留下半个文件，原来的文件也还在
+    QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")).arg(target.fileName()));
+    if (!tmp.open()) {
+        *error = QStringLiteral("不能写 PDF 文件 %1：%2").arg(path, tmp.errorString());
+        return false;
+    }
+    tmp.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmp.fileName());
+        printer.setCreator(QStringLiteral("tiber_prn"));
+        printer.setDocName(job.value(QStringLiteral("主标题")).isEmpty() ? target.completeBaseName()
+                                                                          : job.value(QStringLiteral("主标题")));
+        setup_page(job, t, printer);
+        render(job, t, printer);
+    }
+    if (QFileInfo(tmp.fileName()).size() == 0 || std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                                                              QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        *error = QStringLiteral("不能写 PDF 文件 %1").arg(path);
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+QString template_path(const QString& name, QString* error)
+{
+    const QString folder = QDir(platform::programFolder()).canonicalPath();
+    const QFileInfo file(QDir(platform::programFolder()).filePath(name));
+    const QString real = file.canonicalFilePath();
+    if (name.isEmpty() || real.isEmpty() || !file.isFile()) {
+        *error = QStringLiteral("模板文件不存在：") + file.filePath();
+        return {};
+    }
+    if (!real.startsWith(folder + '/')) {
+        *error = QStringLiteral("模板文件不在程序文件夹里：") + name;
+        return {};
+    }
+    return real;
+}
+
 bool run_job(QString* error)
 {
     JobData job;
@@ -59,11 +119,8 @@ bool run_job(QString* error)
         return false;
     }
     const QString action = job.param(QStringLiteral("处理方式"));
-    const QString file = platform::programFile(job.param(QStringLiteral("报表文件名")));
-    if (job.param(QStringLiteral("报表文件名")).isEmpty() || !QFileInfo(file).isFile()) {
-        *error = QStringLiteral("模板文件不存在：") + file;
-        return false;
-    }
+    const QString file = template_path(job.param(QStringLiteral("报表文件名")), error);
+    if (file.isEmpty()) return false;
     if (action == QStringLiteral("修改")) {
         TemplateEditor(file).exec();
         return true;
