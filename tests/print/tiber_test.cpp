@@ -11,6 +11,8 @@
 #include "support/printers.h"
 #include "printprogram.h"
 #include "support/uiscript.h"
+#include "platform/ui/qtdialogs.h"
+#include <xlsxwriter.h>
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -408,4 +410,76 @@ TEST(PrintProgram, UnknownPrinterAndOutsideTemplateAreRefused)
     EXPECT_EQ(tiber::template_path("外链.fr3", &error), "");
     EXPECT_EQ(error, "模板文件不在程序文件夹里：外链.fr3");
     QFile::remove(tmp.filePath("ux_outside.fr3"));
+}
+
+// 导出：编号、电话、单号是文字，只有数的列里的数写成数
+TEST(PrintProgram, ExportWritesNumbersOnlyInNumberColumns)
+{
+    fixtures::Databases dbs;
+    tiber::JobData job;
+    job.fields = {"单据_序号", "编号", "电话", "金额"};
+    job.align = {-1, 0, 1};
+    job.widths = {100, 100, 100};
+    job.fixRows.push_back({"编号", "电话", "金额"});
+    job.rows.push_back({"1", "6901234567890", "05718888", "12.50"});
+    job.rows.push_back({"2", "007", "13", "-3"});
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    const QString out = dbs.dirs().file("码.xlsx");
+    ASSERT_TRUE(tiber::export_xlsx(job, t, out, &error)) << error.toStdString();
+    const QMap<QString, QString> c = sheetCells(out);
+    const int first = int(t.title.size() + t.header.size()) + 2;       // 表头行之后
+    EXPECT_EQ(c.value(QString("A%1").arg(first)), "6901234567890");
+    EXPECT_EQ(c.value(QString("B%1").arg(first)), "05718888");
+    EXPECT_EQ(c.value(QString("C%1").arg(first)), "#12.5");
+    EXPECT_EQ(c.value(QString("B%1").arg(first + 1)), "13");           // 居中的列：文字
+    EXPECT_EQ(c.value(QString("C%1").arg(first + 1)), "#-3");
+}
+
+// 超过工作表行数的拒绝，原来的文件不动；写不成时原因是中文的，不留下文件
+TEST(PrintProgram, ExportRefusesSheetsOverTheRowLimitAndKeepsTheOldFile)
+{
+    fixtures::Databases dbs;
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    tiber::JobData job;
+    job.fields = {"单据_序号", "名称"};
+    job.fixRows.push_back({"名称"});
+    job.rows.resize(1048576);                       // 加上标题与表头行就超了
+    const QString out = dbs.dirs().file("大.xlsx");
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_FALSE(tiber::export_xlsx(job, t, out, &error));
+    EXPECT_TRUE(error.startsWith("要导出 ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("超过了 Excel 工作表最多 1048576 行"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    old.close();
+
+    job.rows.resize(2);
+    EXPECT_FALSE(tiber::export_xlsx(job, t, dbs.dirs().file("没有/x.xlsx"), &error));
+    EXPECT_EQ(error, "写文件 " + dbs.dirs().file("没有/x.xlsx") + " 出错：不能建立文件（文件夹不存在、没有写的权限，或文件正被别的程序打开）");
+    EXPECT_EQ(QDir(dbs.dirs().program()).entryList({".大.xlsx*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(tiber::xlsx_error_text(LXW_ERROR_ZIP_CLOSE), "写压缩的文件内容出错（磁盘满了或不能写）");
+}
+
+// 导出对话框：Excel 工作簿，没打后缀时加 .xlsx
+TEST(PrintProgram, ExportDialogOffersXlsxAndAddsTheSuffix)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    ReportGrid report(2);
+    frmprn f;
+    QList<int> cols;
+    f.get_data(&report.grid, cols, "表", "", "");
+    UiScript ui;
+    const QString base = dbs.dirs().data() + "/导出";
+    ui.answerText(base);
+    testsupport::click(&f, "cmdouttoexcel");
+    EXPECT_EQ(ui.shown()[0].filter, "Excel 工作簿|*.xlsx");
+    EXPECT_EQ(ui::qtFileFilter(ui.shown()[0].filter), "Excel 工作簿 (*.xlsx)");
+    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + base + ".xlsx");
+    EXPECT_TRUE(QFileInfo::exists(base + ".xlsx"));
 }

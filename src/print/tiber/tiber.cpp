@@ -3,6 +3,7 @@
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
+#include "print/tiber/replacefile.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
 #include "platform/folders.h"
@@ -12,8 +13,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace tiber {
 
@@ -62,34 +61,25 @@ bool print(const JobData& job, const Template& t, QString* error)
 
 bool write_pdf(const JobData& job, const Template& t, const QString& path, QString* error)
 {
-    const QFileInfo target(path);
-    if (path.isEmpty() || !target.absoluteDir().exists()) {
-        *error = QStringLiteral("不能写 PDF 文件 %1：文件夹不存在").arg(path);
+    ReplaceFile out(path);
+    if (!out.ok()) {
+        *error = QStringLiteral("不能写 PDF 文件 %1：文件夹不存在或不能写").arg(path);
         return false;
     }
-    // 先写到同一文件夹的临时文件，写完整了再换上去：出错时不留下半个文件，原来的文件也还在
-    QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")).arg(target.fileName()));
-    if (!tmp.open()) {
-        *error = QStringLiteral("不能写 PDF 文件 %1：%2").arg(path, tmp.errorString());
-        return false;
-    }
-    tmp.close();
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(tmp.fileName());
+        printer.setOutputFileName(out.tempPath());
         printer.setCreator(QStringLiteral("tiber_prn"));
-        printer.setDocName(job.value(QStringLiteral("主标题")).isEmpty() ? target.completeBaseName()
+        printer.setDocName(job.value(QStringLiteral("主标题")).isEmpty() ? QFileInfo(path).completeBaseName()
                                                                           : job.value(QStringLiteral("主标题")));
         setup_page(job, t, printer);
         render(job, t, printer);
     }
-    if (QFileInfo(tmp.fileName()).size() == 0 || std::rename(QFile::encodeName(tmp.fileName()).constData(),
-                                                              QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (!out.commit()) {
         *error = QStringLiteral("不能写 PDF 文件 %1").arg(path);
         return false;
     }
-    tmp.setAutoRemove(false);
     return true;
 }
 
