@@ -2,6 +2,7 @@
 #include "print/frmprn.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
+#include "print/tiber/prnedit.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/tiber.h"
@@ -16,6 +17,7 @@
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QDir>
@@ -482,4 +484,54 @@ TEST(PrintProgram, ExportDialogOffersXlsxAndAddsTheSuffix)
     EXPECT_EQ(ui::qtFileFilter(ui.shown()[0].filter), "Excel 工作簿 (*.xlsx)");
     EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + base + ".xlsx");
     EXPECT_TRUE(QFileInfo::exists(base + ".xlsx"));
+}
+
+// 模板检查：不认识的元素与不对的属性值，带行号
+TEST(PrintProgram, TemplateCheckNamesUnknownElementsAndBadValuesWithTheirLine)
+{
+    struct Case { const char* name; QByteArray text; QString error; };
+    const Case cases[] = {
+        {"unknown element", "<report>\n<titel/>\n</report>", "第 2 行"},
+        {"unknown line element", "<report>\n<title>\n<lin>x</lin></title></report>", "不认识的元素 <lin>"},
+        {"bad align", "<report>\n<title>\n\n<line align=\"middle\">x</line></title></report>", "第 4 行"},
+        {"bad size", "<report><font size=\"big\"/></report>", "size=\"big\""},
+        {"bad orientation", "<report><page orientation=\"up\"/></report>", "orientation=\"up\""},
+        {"negative width", "<report><table><column field=\"a\" width=\"-3\"/></table></report>", "width=\"-3\""},
+        {"bad bold", "<report><title><line bold=\"yes\">x</line></title></report>", "bold=\"yes\""},
+        {"bad source", "<report><table source=\"grd\"/></report>", "source=\"grd\""},
+    };
+    for (const Case& c : cases) {
+        const QString e = tiber::check_template_text(c.text);
+        EXPECT_TRUE(e.contains(c.error)) << c.name << ": " << e.toStdString();
+    }
+    EXPECT_EQ(tiber::check_template_text("<report><page margin=\"0\"/><font size=\"job\"/></report>"), "");
+}
+
+// 模板编辑：改过没存就关，先问；取消留着，否不存，是先存
+TEST(PrintProgram, TemplateEditorAsksBeforeClosingWithUnsavedChanges)
+{
+    fixtures::Databases dbs;
+    const QString file = dbs.dirs().file("t.fr3");
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", file);
+    UiScript ui;
+    {
+        tiber::TemplateEditor ed(file);
+        ed.show();
+        testsupport::click(&ed, "cmdclose");                 // 没改：直接关
+        EXPECT_FALSE(ed.isVisible());
+        EXPECT_TRUE(ui.shown().isEmpty());
+    }
+    tiber::TemplateEditor ed(file);
+    ed.show();
+    ed.txt->appendPlainText("<!-- 改 -->");
+    ui.answer(ui::vbCancel);
+    testsupport::click(&ed, "cmdclose");
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_EQ(ui.lastText(), "模板改过了，还没有保存。要保存吗？");
+    ui.answer(ui::vbYes);
+    ed.close();
+    EXPECT_FALSE(ed.isVisible());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<!-- 改 -->"));
 }
