@@ -12,9 +12,6 @@
 namespace {
 
 // 文件操作的运行时错误号
-constexpr int kFileExists = 58;
-constexpr int kPermissionDenied = 70;
-constexpr int kFileAccess = 75;
 
 class WaitCursor {
 public:
@@ -39,7 +36,7 @@ private:
 void removeOrThrow(const QString& path)
 {
     if (!QFile::remove(path))
-        throw dao::DaoError(kPermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
+        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
 // 新库要能用密码打开、完整性检查通过、表与原库相同
@@ -79,12 +76,12 @@ bool make_sjzl(bool interactive, const std::function<void()>& backup)
             tables = db.tableNames();
             engine.compactDatabase(mdb, compacted, dao::Engine::defaultConnect());
             if (!QFile::rename(mdb, setAside))
-                throw dao::DaoError(QFileInfo::exists(setAside) ? kFileExists : kFileAccess,
+                throw dao::DaoError(QFileInfo::exists(setAside) ? dao::err::FileExists : dao::err::FileAccess,
                                     QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
             movedAside = true;
         }
         if (!copy_file(compacted, mdb))
-            throw dao::DaoError(kFileAccess, QStringLiteral("不能复制 '%1'。").arg(compacted));
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(compacted));
         checkCompacted(mdb, tables);
         verified = true;
         removeOrThrow(setAside);

@@ -2,6 +2,7 @@
 #include "print/frmprn.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
+#include "print/tiber/prnbarcode.h"
 #include "print/tiber/prnedit.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
@@ -17,6 +18,8 @@
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QRadioButton>
@@ -534,4 +537,43 @@ TEST(PrintProgram, TemplateEditorAsksBeforeClosingWithUnsavedChanges)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("<!-- 改 -->"));
+}
+
+// 标价签的条形码：13 位且校验位对的是 EAN-13，其余 Code 128；条数对得上
+TEST(PrintProgram, LabelBarcodesAreEncodedByTheBarcodeLibrary)
+{
+    EXPECT_TRUE(tiber::ean13_valid("6901234567892"));
+    EXPECT_FALSE(tiber::ean13_valid("6901234567890"));
+    EXPECT_EQ(tiber::barcode_kind("6901234567892"), tiber::BarcodeKind::Ean13);
+    EXPECT_EQ(tiber::barcode_kind("6901234567890"), tiber::BarcodeKind::Code128);
+    EXPECT_EQ(tiber::barcode_kind("SP-001"), tiber::BarcodeKind::Code128);
+    EXPECT_EQ(tiber::barcode_kind("矿泉水"), tiber::BarcodeKind::None);
+    EXPECT_EQ(tiber::barcode_kind(""), tiber::BarcodeKind::None);
+
+    // 中间一条扫描线上的黑条数：EAN-13 有 30 条（3 组护线 6 条，12 位数字各 2 条）
+    auto bars = [](const QString& code) {
+        QImage img(600, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        EXPECT_TRUE(tiber::draw_barcode(p, code, QRectF(0, 0, 600, 200)));
+        p.end();
+        int n = 0;
+        bool dark = false;
+        for (int x = 0; x < img.width(); ++x) {
+            const bool d = qGray(img.pixel(x, 40)) < 128;
+            if (d && !dark) ++n;
+            dark = d;
+        }
+        return n;
+    };
+    EXPECT_EQ(bars("6901234567892"), 30);
+    EXPECT_EQ(bars("SP-001"), (1 + 6 + 1 + 1) * 3 + 1);   // 起始、六个字符、校验、停止各 3 条，停止多一条
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_批发单_01.fr3", &error);
+    tiber::JobData job;
+    job.hz["单据类型"] = "销售";
+    job.hz["退货"] = "销售";
+    for (const auto& part : {t.title, t.header})
+        for (const tiber::TextLine& l : part)
+            EXPECT_FALSE(tiber::expand(l.text, [&](const QString& n) { return job.value(n); }).contains("销售 销售"));
 }

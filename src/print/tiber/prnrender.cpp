@@ -1,5 +1,6 @@
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnbarcode.h"
+#include "print/md_fr.h"
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -436,7 +437,7 @@ bool looks_numeric(const QString& text)
     return digit;
 }
 
-double grid_width_mm(double widthValue) { return widthValue / 3.77668; }
+double grid_width_mm(double widthValue) { return widthValue / kWidthValuesPerMm; }
 
 double font_size(const JobData& job, const Template& t)
 {

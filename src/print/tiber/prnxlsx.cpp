@@ -1,5 +1,6 @@
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/prnrender.h"
+#include "print/md_fr.h"
 #include "print/tiber/replacefile.h"
 #include <QFile>
 #include <QMap>
@@ -11,7 +12,6 @@ namespace tiber {
 namespace {
 
 constexpr double kPixelsPerChar = 7.0;      // 表格软件的列宽单位约为 7 个像素
-constexpr double kPixelsPerMm = 3.77668;
 constexpr int kMaxText = 32767;             // 一个格子的最多字符
 
 uint8_t xlsxAlign(Qt::Alignment a)
@@ -90,7 +90,7 @@ private:
             QStringList titles;
             for (const Column& col : t_.columns) {
                 aligns_ << col.align;
-                chars << col.width * kPixelsPerMm / kPixelsPerChar;
+                chars << col.width * kWidthValuesPerMm / kPixelsPerChar;
                 titles << col.title;
             }
             heads_ << titles;
