@@ -361,6 +361,7 @@ TEST_F(DaoTest, LockMetAtCommitLeavesTheFileUsable)
     {
         ShortLockWaits fast;
         LockHolder reader(path, Hold::Reading);          // 另一台读到一半：我们的提交拿不到排它锁
+        ui.expectBox("网络忙，请稍后重试!");
         EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('lost')"); }));
         EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
     }
@@ -396,12 +397,14 @@ TEST_F(DaoTest, ThreeLevelsOverTwoFilesCommitAllOrNone)
         {
             ShortLockWaits fast;
             LockHolder reader(locked, Hold::Reading);
+            ui.expectBox("ERR:无当前记录").expectBox("网络忙，请稍后重试!");
             EXPECT_FALSE(save());
         }
         EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
         EXPECT_EQ(count(), 0);
         EXPECT_EQ(DBEngine().openDatabase(other).scalar("SELECT count(*) FROM [客户]").toLong(), 0);
     }
+    ui.expectBox("ERR:无当前记录");
     EXPECT_TRUE(save());
     EXPECT_EQ(codesSeenByOthers(path), "m1\nm2");
     EXPECT_EQ(codesSeenByOthers(other), "x2");
@@ -475,6 +478,7 @@ TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
     UiScript ui;
     for (const QString& failing : {a, b}) {
         vfs.failNextWrite(QFileInfo(failing).canonicalFilePath());
+        ui.expectBox("ERR:磁盘或网络错误。");
         EXPECT_FALSE(save());
         EXPECT_EQ(ui.lastText(), "ERR:磁盘或网络错误。\rerr.numer:3043");
         for (const QString& f : {a, b})

@@ -161,7 +161,7 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 8; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 10; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
