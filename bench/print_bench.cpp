@@ -1,5 +1,5 @@
 // 表格打印导出的全程：十万行十列的报表表格经 frmprn 写打印数据库，打印程序 tiber_prn 导出 .xlsx。
-// 另在进程内分开量两段：写打印数据、打印程序读数据并导出。
+// 另在进程内分开量两段：写打印数据、打印程序读数据并导出；再把同一份数据画成 PDF（每秒页数）。
 // 打印程序取构建的 bin 文件夹里的（../bin/tiber_prn），复制到临时程序文件夹。
 #include "data/newdb.h"
 #include "platform/folders.h"
@@ -9,7 +9,9 @@
 #include "print/md_fr.h"
 #include "print/prn_job.h"
 #include "print/tiber/prnjobdata.h"
+#include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
+#include <QPrinter>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,7 +84,19 @@ int main(int argc, char** argv)
     QString error;
     const tiber::Template tpl = tiber::read_template(platform::programFile(kExportTemplate), &error);
     const bool again = tiber::export_xlsx(job, tpl, out, &error);
-    const double write = t.elapsed() / 1000.0;
+    const double write = t.restart() / 1000.0;
+
+    // 同一份数据画成 PDF：查询报表的模板，纵向，字体 10
+    const tiber::Template report = tiber::read_template(platform::programFile("打印格式_查询报表_01.fr3"), &error);
+    const QString pdf = dir.filePath("报表.pdf");
+    int pages = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        pages = tiber::print_job(job, report, printer);
+    }
+    const double render = t.elapsed() / 1000.0;
 
     std::printf("print export of %d rows x %d columns to .xlsx\n", kRows, kCols);
     std::printf("  fill report grid          %7.3f s\n", fill);
@@ -91,5 +105,7 @@ int main(int argc, char** argv)
                 (long long)QFileInfo(out).size());
     std::printf("  in-process re-run: read print data %7.3f s, write .xlsx %7.3f s (%s)\n", read, write,
                 again ? "ok" : qPrintable(error));
+    std::printf("  render to PDF             %7.3f s  (%d pages, %.0f pages/s, %lld bytes)\n", render, pages,
+                render > 0 ? pages / render : 0.0, (long long)QFileInfo(pdf).size());
     return ok && again ? 0 : 1;
 }

@@ -53,7 +53,10 @@ void bind_cmb_auto(QComboBox* cmb)
     cmb->setEditable(true);
     cmb->setCompleter(nullptr);
     QObject::connect(cmb, &QComboBox::editTextChanged, cmb, [cmb] { fill_cmb_auto(cmb, g_zdbq_tg); });
-    cmb->lineEdit()->installEventFilter(new AutoKeys(cmb));
+    // 有焦点的是下拉框自己（它把键转给文字框，不经过文字框的过滤器）；直接发给文字框的键也照样处理
+    auto* keys = new AutoKeys(cmb);
+    cmb->installEventFilter(keys);
+    cmb->lineEdit()->installEventFilter(keys);
 }
 
 void set_cmb_height(QWidget* window)

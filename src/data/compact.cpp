@@ -12,9 +12,6 @@
 namespace {
 
 // 文件操作的运行时错误号
-constexpr int kFileExists = 58;
-constexpr int kPermissionDenied = 70;
-constexpr int kFileAccess = 75;
 
 class WaitCursor {
 public:
@@ -62,13 +59,13 @@ bool exists(const QString& path) { return QFileInfo::exists(path); }
 void removeOrThrow(const QString& path)
 {
     if (!QFile::remove(path))
-        throw dao::DaoError(kPermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
+        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
 void renameOrThrow(const QString& from, const QString& to)
 {
     if (!QFile::rename(from, to))
-        throw dao::DaoError(exists(to) ? kFileExists : kFileAccess,
+        throw dao::DaoError(exists(to) ? dao::err::FileExists : dao::err::FileAccess,
                             QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(from, to));
 }
 

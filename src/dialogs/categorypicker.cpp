@@ -36,9 +36,7 @@ CategoryPicker::CategoryPicker(CategoryPickerDesign design, QWidget* parent) : Q
 
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3600, 450);
     lbmain->setText(d_.caption);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
+    const QFont big = platform::titleFont(font());
     lbmain->setFont(big);
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", 7500, 180, 1500, 450);
     txtdqgh->setFont(big);

@@ -19,12 +19,6 @@ const QStringList kAddBeside{QStringLiteral("增加类别"), QStringLiteral("增
 const QStringList kAddChild{QStringLiteral("增加子类别"), QStringLiteral("增加子科目")};
 const QStringList kRename{QStringLiteral("重命名类别"), QStringLiteral("重命名科目")};
 
-QTreeWidgetItem* selectedNode(const QTreeWidget* tv)
-{
-    const QList<QTreeWidgetItem*> sel = tv->selectedItems();
-    return sel.isEmpty() ? nullptr : sel.first();
-}
-
 } // namespace
 
 bool tree_name_taken(const QTreeWidget* tv, const QString& name, const QString& code)
@@ -90,7 +84,7 @@ void frmfl::addNode(bool child)
     txtlbbh->setText(code);
     auto* node = new QTreeWidgetItem(QStringList{txtlb->text().toUpper()});
     platform::setNodeKey(node, '_' + code.toUpper());
-    QTreeWidgetItem* sel = selectedNode(tv_);
+    QTreeWidgetItem* sel = platform::selectedNode(tv_);
     if (sel && child) {
         sel->addChild(node);
     } else if (sel && sel->parent()) {
@@ -113,7 +107,7 @@ void frmfl::cmdok_Click()
     if (kAddBeside.contains(action) || kAddChild.contains(action)) {
         addNode(kAddChild.contains(action));
     } else if (kRename.contains(action)) {
-        if (QTreeWidgetItem* sel = selectedNode(tv_)) sel->setText(0, txtlb->text().toUpper());
+        if (QTreeWidgetItem* sel = platform::selectedNode(tv_)) sel->setText(0, txtlb->text().toUpper());
         close();
         return;
     }
@@ -128,7 +122,7 @@ void frmfl::edit_tree(QTreeWidget* tv, const QString& action)
     dialog.get_tv(tv);
     if (kRename.contains(action)) {
         dialog.txtlbbh->setEnabled(false);
-        if (QTreeWidgetItem* sel = selectedNode(tv)) {
+        if (QTreeWidgetItem* sel = platform::selectedNode(tv)) {
             dialog.txtlbbh->setText(platform::nodeCode(sel));
             dialog.txtlb->setText(sel->text(0));
         }
@@ -147,11 +141,7 @@ bool frmfl::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == platform::vbKeyUp) {
-            for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain())
-                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                    w->setFocus(Qt::BacktabFocusReason);
-                    break;
-                }
+            platform::focusPrevious(box);
             return true;
         }
     }

@@ -43,10 +43,7 @@ frmgetyhzh::frmgetyhzh(QWidget* parent) : QDialog(parent)
 
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3000, 450);
     lbmain->setText(QStringLiteral("银行帐户"));
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    lbmain->setFont(platform::titleFont(font()));
     auto* label = platform::addControl<QLabel>(this, "Label1", 120, 660, 2000, 270);
     label->setText(QStringLiteral("银行帐户列表："));
     lbfrom = platform::addControl<QLabel>(this, "lbfrom", 3300, 180, 1500, 300);

@@ -40,11 +40,7 @@ frmtb::frmtb(QWidget* parent) : ChildWindow(QStringLiteral("frmtb"), parent)
     resize(platform::twipsToPixels(12000), platform::twipsToPixels(8000));
 
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3500, 450);
-    QFont title = font();
-    title.setFamily(QStringLiteral("楷体_GB2312"));
-    title.setPointSize(18);
-    title.setBold(true);
-    lbmain->setFont(title);
+    lbmain->setFont(platform::titleFont(font(), QStringLiteral("楷体_GB2312")));
     auto* shape = platform::addControl<QFrame>(this, "Shape1", 3735, 225, 3480, 375);
     shape->setFrameShape(QFrame::Box);
     shape->setAutoFillBackground(true);
@@ -54,11 +50,7 @@ frmtb::frmtb(QWidget* parent) : ChildWindow(QStringLiteral("frmtb"), parent)
     cmbtbys->setEditable(true);
     cmbtbys->setInsertPolicy(QComboBox::NoInsert);
     platform::placeAt(txtdqgh, 10440, 180, 1500, 450);
-    QFont staff = font();
-    staff.setFamily(QStringLiteral("黑体"));
-    staff.setPointSize(18);
-    staff.setBold(true);
-    txtdqgh->setFont(staff);
+    txtdqgh->setFont(platform::titleFont(font(), QStringLiteral("黑体")));
     txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
     txtdqgh->show();
     mh = new dialogs::ChartView(this);

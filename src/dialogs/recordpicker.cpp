@@ -27,15 +27,6 @@ namespace {
 
 const QString kBrowse = QStringLiteral("查询");
 
-QFont titleFont(const QFont& base, const QString& family)
-{
-    QFont f = base;
-    f.setFamily(family);
-    f.setPointSize(18);
-    f.setBold(true);
-    return f;
-}
-
 template <class W>
 W* place(QWidget* parent, const char* name, const Place& p)
 {
@@ -75,9 +66,9 @@ void RecordPicker::buildControls()
 
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3600, 450);
     lbmain->setText(d_.caption);
-    lbmain->setFont(titleFont(font(), QStringLiteral("楷体_GB2312")));
+    lbmain->setFont(platform::titleFont(font(), QStringLiteral("楷体_GB2312")));
     txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", d_.txtdqghLeft, 180, 1300, 450);
-    txtdqgh->setFont(titleFont(font(), QStringLiteral("黑体")));
+    txtdqgh->setFont(platform::titleFont(font(), QStringLiteral("黑体")));
     txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
     cmbxm = place<QComboBox>(this, "cmbxm", d_.cmbxm);
     txtval = place<QLineEdit>(this, "txtval", d_.txtval);
@@ -132,11 +123,7 @@ void RecordPicker::msf_init()
     msf->setRedraw(true);
 }
 
-QTreeWidgetItem* RecordPicker::selectedNode() const
-{
-    const QList<QTreeWidgetItem*> sel = tv->selectedItems();
-    return sel.isEmpty() ? nullptr : sel.first();
-}
+QTreeWidgetItem* RecordPicker::selectedNode() const { return platform::selectedNode(tv); }
 
 void RecordPicker::selectRemembered()
 {

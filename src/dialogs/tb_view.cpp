@@ -1,4 +1,5 @@
 #include "dialogs/tb_view.h"
+#include <QHash>
 #include <QPainter>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
@@ -24,27 +25,28 @@ QColor seriesColor(int i)
     return colors[i % colors.size()];
 }
 
-// 横轴：各行的标签（已有的就用它）
+// 横轴：各行的标签（已有的就用它）。同名的行（如名称相同、编号不同的商品）各占一组
 QBarCategoryAxis* categoryAxis(QChart* chart, const ChartData& d)
 {
     for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
         if (auto* x = qobject_cast<QBarCategoryAxis*>(a)) return x;
     auto* x = new QBarCategoryAxis;
-    x->append(d.labels);
+    x->append(distinct_labels(d.labels));
     chart->addAxis(x, Qt::AlignBottom);
     return x;
 }
 
-// 纵轴：从 min(0, 最小值) 到 top（已有的就放宽它）
-QValueAxis* valueAxis(QChart* chart, const ChartData& d, qreal top = 0)
+// 纵轴：包住全部值、0 与 [lo, hi]（已有的就放宽它），上下各留一点
+QValueAxis* valueAxis(QChart* chart, const ChartData& d, qreal lo = 0, qreal hi = 0)
 {
-    qreal lo = 0, hi = top;
     for (const auto& row : d.values)
         for (double v : row) {
             lo = std::min(lo, qreal(v));
             hi = std::max(hi, qreal(v));
         }
-    hi = hi > lo ? hi * 1.05 : lo + 1;
+    const qreal margin = hi > lo ? (hi - lo) * 0.05 : 1;
+    hi += margin;
+    if (lo < 0) lo -= margin;
     for (QAbstractAxis* a : chart->axes(Qt::Vertical))
         if (auto* y = qobject_cast<QValueAxis*>(a)) {
             y->setRange(std::min(lo, y->min()), std::max(hi, y->max()));
@@ -63,6 +65,19 @@ void attach(QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y)
 }
 
 } // namespace
+
+QStringList distinct_labels(const QStringList& labels)
+{
+    QStringList out;
+    QHash<QString, int> seen;
+    for (const QString& l : labels) {
+        QString s = l;
+        while (seen.contains(s)) s += QChar(0x200B);
+        seen.insert(s, 1);
+        out << s;
+    }
+    return out;
+}
 
 ChartView::ChartView(QWidget* parent) : QChartView(parent)
 {
@@ -158,22 +173,23 @@ void ChartView::addLines(QChart* chart, int firstSeries, bool step, bool depth)
 
 void ChartView::addAreas(QChart* chart, bool depth)
 {
-    // 堆叠：每个数列的区域从前面各数列之和画到加上它之后
+    // 堆叠：每个数列的区域从前面各数列之和画到加上它之后；纵轴包住所有的和
     QList<qreal> sum(data_.values.size(), 0);
     QLineSeries* lower = nullptr;
-    qreal top = 0;
+    qreal bottom = 0, top = 0;
     for (int k = 0; k < data_.series.size(); ++k) {
         auto* upper = new QLineSeries(chart);
         for (int i = 0; i < data_.values.size(); ++i) {
             sum[i] += data_.values[i].value(k);
             upper->append(i, sum[i]);
             top = std::max(top, sum[i]);
+            bottom = std::min(bottom, sum[i]);
         }
         auto* area = new QAreaSeries(upper, lower);
         area->setName(data_.series[k]);
         area->setColor(seriesColor(k));
         chart->addSeries(area);
-        attach(area, categoryAxis(chart, data_), valueAxis(chart, data_, top));
+        attach(area, categoryAxis(chart, data_), valueAxis(chart, data_, bottom, top));
         if (depth) ribbons_ << Ribbon{upper->points(), area, seriesColor(k)};
         lower = upper;
     }
@@ -197,8 +213,13 @@ void ChartView::addPies(QChart* chart)
 
 void ChartView::addScatter(QChart* chart)
 {
+    // 横轴是行号：刻度只落在整数上，标出的就是真的行号
     auto* x = new QValueAxis;
-    x->setRange(0, data_.values.size() + 1);
+    const int n = int(data_.values.size());
+    x->setRange(0, n + 1);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(std::max(1, (n + 1 + 9) / 10));
     x->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(x, Qt::AlignBottom);
     for (int k = 0; k < data_.series.size(); ++k) {
@@ -218,7 +239,7 @@ void ChartView::drawForeground(QPainter* painter, const QRectF& rect)
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF plot = chart()->mapToScene(chart()->plotArea()).boundingRect();
-    painter->setClipRect(plot.adjusted(0, -kDepth, kDepth, 0));
+    painter->setClipRect(plot);                  // 纵深也不画出坐标轴
     drawRibbons(painter);
     drawDepthBars(painter);
     painter->restore();

@@ -12,6 +12,9 @@ class QBarSeries;
 
 namespace dialogs {
 
+// 横轴的分类名：同名的标签后面加不显示的零宽空格，每行各成一组（Qt 的分类轴不收重复的名）
+QStringList distinct_labels(const QStringList& labels);
+
 class ChartView : public QChartView {
     Q_OBJECT
 public:

@@ -7,8 +7,6 @@
 namespace exchange {
 
 namespace {
-constexpr int kFileAccess = 75;
-constexpr int kPathNotFound = 76;
 }
 
 void copyTemplate(FileKind kind, const QString& target)
@@ -17,9 +15,9 @@ void copyTemplate(FileKind kind, const QString& target)
     if (!QFileInfo::exists(source)) createFile(kind, source);     // 没有模板时按格式建一个空的
     openChecked(kind, source).close();
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        throw dao::DaoError(kPathNotFound, QStringLiteral("路径未找到。"));
+        throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到。"));
     if (!QFile::copy(source, target))
-        throw dao::DaoError(kFileAccess,
+        throw dao::DaoError(dao::err::FileAccess,
                             QStringLiteral("不能把模板复制到 %1。").arg(QDir::toNativeSeparators(target)));
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     try {

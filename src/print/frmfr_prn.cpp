@@ -20,8 +20,7 @@ frmfr_prn::frmfr_prn(QWidget* parent) : QDialog(parent)
 
     lbmain = addLabel(this, "lbmain", windowTitle(), 0, 150, 7800, 600);
     lbmain->setAlignment(Qt::AlignCenter);
-    QFont big(QStringLiteral("楷体_GB2312"), 18, QFont::Bold);
-    lbmain->setFont(big);
+    lbmain->setFont(platform::titleFont(font(), QStringLiteral("楷体_GB2312")));
 
     lbywlx = addLabel(this, "lbywlx", QString(), 0, 0, 0, 0);
     lbywlx->hide();

@@ -65,10 +65,7 @@ void frmprn::buildControls()
 
     lbmain = addLabel(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, 11700, 540);
     lbmain->setAlignment(Qt::AlignCenter);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    lbmain->setFont(big);
+    lbmain->setFont(platform::titleFont(font()));
 
     addLabel(this, "Label2", QStringLiteral("打印列选择："), 150, 750, 3000, 270);
     msfprncol = platform::addControl<FlexGrid>(this, "msfprncol", 150, 1050, 5850, 5100);

@@ -8,8 +8,8 @@ long whole_number(double v) { return long(std::nearbyint(v)); }
 long prn_col_width(int twips, double gridFont, double printFont)
 {
     if (gridFont <= 0) gridFont = printFont;
-    const long m = whole_number(twips / gridFont * printFont / 56.7 + 0.5);
-    return whole_number(0.5 + 3.77668 * double(m));
+    const long m = whole_number(twips / gridFont * printFont / kTwipsPerMm + 0.5);
+    return whole_number(0.5 + kWidthValuesPerMm * double(m));
 }
 
 int prn_align(int code)

@@ -82,20 +82,24 @@ frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
     // 第 0 页：导出为文件
     QWidget* p0 = pic[0];
     heading(p0, QStringLiteral("报表、单据导出为文件的操作方法："), 300, 300, 9000, 450);
-    addLabel(p0, nullptr, QStringLiteral("1、在打印窗口点击“&V预览、导出为文件”按钮"), 600, 1050, 9000, 330)->setTextFormat(Qt::PlainText);
-    picture(p0, "img_frmprn", QStringLiteral("frmprn.png"), 600, 1500);
-    addLabel(p0, nullptr, QStringLiteral("2、在显示出的打印预览窗口"), 12600, 1050, 3600, 330);
-    addLabel(p0, nullptr, QStringLiteral("点击上面的图标     "), 16200, 1050, 3000, 330);
-    addLabel(p0, nullptr, QStringLiteral("或是在“打印预览”窗口单击鼠标右键。"), 12600, 1500, 6000, 330);
+    addLabel(p0, nullptr, QStringLiteral("1、Excel：在打印窗口点击“导出成excel文件”按钮，输入文件名，保存为 Excel 工作簿（.xlsx）。"),
+             600, 1050, 11400, 330)->setTextFormat(Qt::PlainText);
+    addLabel(p0, nullptr, QStringLiteral("2、PDF：在“输出到打印机”里选“PDF 文件”，点击“打 印”，输入文件名。"), 600, 1440, 11400, 330)
+        ->setTextFormat(Qt::PlainText);
+    picture(p0, "img_frmprn", QStringLiteral("frmprn.png"), 600, 1950);
+    addLabel(p0, nullptr, QStringLiteral("3、“打印预览”窗口：上面的按钮放大缩小、翻页、设置页面和打印。"), 12600, 1050, 12000, 330);
     picture(p0, "img_preview", QStringLiteral("preview.png"), 12600, 2100);
-    addLabel(p0, nullptr, QStringLiteral("选择导出成excel(OLE)  xml  图片等文件"), 12600, 10200, 6000, 330);
     shape(p0, QFrame::Box, 12540, 2040, 12120, 7920);
-    shape(p0, QFrame::HLine, 16200, 1380, 2400, 30);
-    shape(p0, QFrame::HLine, 12600, 10530, 5400, 30);
     // 第 1 页：纸张大小
     QWidget* p1 = pic[1];
     heading(p1, QStringLiteral("纸张大小的设置："), 300, 300, 9000, 450);
-    addLabel(p1, nullptr, QStringLiteral("1、进入单据修改窗口，点击左上角的【文件】菜单--选择：【页面设置】"), 600, 1050, 14000, 330);
+    addLabel(p1, nullptr, QStringLiteral("1、在打印设置里选中模板，点击“修改”，打开模板编辑窗口（下图）。"), 600, 1050, 14000, 330);
+    addLabel(p1, nullptr,
+             QStringLiteral("2、改 <page> 这一行：paper 为 A4、A5、B5、Letter，或 width、height（毫米）；orientation 为 portrait 纵向、"
+                            "landscape 横向、job 按打印窗口；margin 为页边距（毫米）。改好后点击“保 存”。"),
+             13200, 1500, 9000, 1500)
+        ->setWordWrap(true);
+    addLabel(p1, nullptr, QStringLiteral("3、模板的全部写法见使用帮助里的“打印模板的格式”。"), 13200, 3300, 9000, 330);
     picture(p1, "img_editor", QStringLiteral("editor.png"), 600, 1500);
     shape(p1, QFrame::Box, 540, 1440, 12120, 7920);
     // 第 2 到 4 页：各一张图

@@ -9,14 +9,6 @@ QStringList g_frmx_zd_mc;
 
 namespace {
 
-// 标识符加引号（名称都来自代码；引号照 SQL 规则双写，任何名称都安全）
-QString ident(const QString& name)
-{
-    QString n = name;
-    n.replace('"', QStringLiteral("\"\""));
-    return '"' + n + '"';
-}
-
 // 四种单据列表共同的前 14 个名称（标价签的第一个是“序号”）
 QStringList goodsBlock(const QString& first)
 {
@@ -44,11 +36,11 @@ const QStringList& quantities()
 // 列：名称与类型；第一列的类型单给
 void createTable(dao::Database& db, const QString& table, const QString& firstType, const QString& otherType)
 {
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + ident(table));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + dao::quoteName(table));
     QStringList cols;
     for (int i = 0; i < g_frmx_zd_mc.size(); ++i)
-        cols << ident(g_frmx_zd_mc[i]) + ' ' + (i == 0 ? firstType : otherType);
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(ident(table), cols.join(',')));
+        cols << dao::quoteName(g_frmx_zd_mc[i]) + ' ' + (i == 0 ? firstType : otherType);
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(dao::quoteName(table), cols.join(',')));
 }
 
 const QString kText = QStringLiteral("TEXT COLLATE NOCASE");
@@ -67,7 +59,7 @@ dao::Database open_prn_tempfile()
     sqlite3_exec(db.raw(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (!exists)
         db.execute(QStringLiteral("CREATE TABLE %1 (%2 %3, %4 %3)")
-                       .arg(ident(fr::cs), ident(QStringLiteral("参数名")), kText, ident(QStringLiteral("值"))));
+                       .arg(dao::quoteName(fr::cs), dao::quoteName(QStringLiteral("参数名")), kText, dao::quoteName(QStringLiteral("值"))));
     return db;
 }
 
@@ -108,9 +100,9 @@ void make_frb()
     createTable(db, fr::mx_dq, QStringLiteral("REAL"), QStringLiteral("REAL"));
     createTable(db, fr::mx_k, QStringLiteral("REAL"), QStringLiteral("REAL"));
     createTable(db, fr::mx_fixrows, QStringLiteral("REAL"), kText);
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + ident(fr::hz));
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2 %3)").arg(ident(fr::hz), ident(fr::hz_first), kText));
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ('')").arg(ident(fr::hz), ident(fr::hz_first)));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + dao::quoteName(fr::hz));
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2 %3)").arg(dao::quoteName(fr::hz), dao::quoteName(fr::hz_first), kText));
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ('')").arg(dao::quoteName(fr::hz), dao::quoteName(fr::hz_first)));
 }
 
 void add_frhz_zd(const QString& value, const QString& name)
@@ -119,8 +111,8 @@ void add_frhz_zd(const QString& value, const QString& name)
     // 引擎的列名不分大小写，比较也不分
     for (const QString& f : db.fieldNames(fr::hz))
         if (f.compare(name, Qt::CaseInsensitive) == 0) return;
-    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(ident(fr::hz), ident(name), kText));
-    db.execute(QStringLiteral("UPDATE %1 SET %2=?").arg(ident(fr::hz), ident(name)), {value});
+    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(dao::quoteName(fr::hz), dao::quoteName(name), kText));
+    db.execute(QStringLiteral("UPDATE %1 SET %2=?").arg(dao::quoteName(fr::hz), dao::quoteName(name)), {value});
 }
 
 QStringList frhz_names(const QString& jobKind)
@@ -183,8 +175,8 @@ QString fr_insert_sql(const QString& table)
 {
     QStringList cols, marks;
     for (const QString& n : g_frmx_zd_mc) {
-        cols << ident(n);
+        cols << dao::quoteName(n);
         marks << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ident(table), cols.join(','), marks.join(','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(dao::quoteName(table), cols.join(','), marks.join(','));
 }

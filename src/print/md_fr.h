@@ -13,6 +13,10 @@
 #include "platform/dao/dao.h"
 #include <QStringList>
 
+// 打印数据里的列宽值：约为 96 dpi 的像素，每毫米 3.77668；表格的列宽是缇，每毫米 56.7 缇
+constexpr double kWidthValuesPerMm = 3.77668;
+constexpr double kTwipsPerMm = 56.7;
+
 // 当前任务明细表 fr表_mx 的字段名，按列顺序；由 set_frzd_* 设定，到下一次设定为止
 extern QStringList g_frmx_zd_mc;
 

@@ -2,6 +2,7 @@
 #include "print/frmfr_prn.h"
 #include "print/md_fr.h"
 #include "print/prn_mb.h"
+#include "print/prn_ui.h"
 #include "platform/dao/convention.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -143,10 +144,17 @@ bool prn_fr_start(QString& kind, bool showDialog, bool showPrinterDialog, long r
     }
 
     const QString action = g_cl_fs;
+    const bool toPdf = action == QStringLiteral("打印") && g_dyj_mc == kPdfPrinter;
+    if (toPdf) {
+        g_bc_lj = choose_pdf_file();
+        if (g_bc_lj.isEmpty()) return false;
+    }
     const bool written = writeParams(kind, showPrinterDialog, rowCount);
     g_dy_fs = 1;
     if (!written || !runProgram()) return false;
     if (!g_bc_lj.isEmpty() && action == QStringLiteral("保存文件_excel"))
         ui::msgbox(QStringLiteral("导出excel文件操作成功！") + QStringLiteral("\r\r") + QStringLiteral("文件保存位置：") + g_bc_lj);
+    if (toPdf)
+        ui::msgbox(QStringLiteral("保存PDF文件操作成功！") + QStringLiteral("\r\r") + QStringLiteral("文件保存位置：") + g_bc_lj);
     return true;
 }

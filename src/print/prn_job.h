@@ -15,6 +15,9 @@ extern QString g_dyj_mc;      // 打印机名称
 extern QString g_bc_lj;       // 导出文件的完整路径
 extern long g_dy_fs;          // 打印份数；每次任务写完参数后回到 1
 
+// 打印机列表里的一项：不经打印机，由打印程序自己写成 PDF 文件（“保存文件名”）
+inline const QString kPdfPrinter = QStringLiteral("PDF 文件");
+
 // 表格报表导出用的固定模板
 inline const QString kExportTemplate = QStringLiteral("打印格式_查询报表_导出用.fr3");
 
@@ -30,6 +33,7 @@ QString prn_busy_message();
 bool prn_busy_refused();
 
 // 执行一个打印任务（见上）。kind 可能被改（表格模板修改时成为 "修改格式"）。
+// 打印到 kPdfPrinter 时先问 PDF 文件名（取消即不打印），成功后报出文件的位置。
 // showDialog：先显示打印选项对话框 frmfr_prn；showPrinterDialog：写入参数“显示打印机选择对话框”。
 // 打印程序运行完且没有报错时为真。没有任务（对话框关闭）、没有模板、正在打印、打印程序不存在
 // 或不能启动、打印数据库写不进、打印程序报错时为假（都显示消息，不结束程序）。

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kFileAccess = 75;
-constexpr int kPathNotFound = 76;
 
 const QString kTitle = QStringLiteral("提示");
 
@@ -35,7 +33,7 @@ void dropSeparator(QString& s)
 void copyDatabase(const QString& from, const QString& to)
 {
     if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
-        throw dao::DaoError(kPathNotFound, QStringLiteral("路径未找到"));
+        throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到"));
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
     try {
@@ -45,11 +43,11 @@ void copyDatabase(const QString& from, const QString& to)
             const QString part = to + QStringLiteral(".part");
             QFile::remove(part);
             QFile source(from);
-            if (!source.copy(part)) throw dao::DaoError(kFileAccess, source.errorString());
+            if (!source.copy(part)) throw dao::DaoError(dao::err::FileAccess, source.errorString());
             if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
                 const QString why = QString::fromLocal8Bit(std::strerror(errno));
                 QFile::remove(part);
-                throw dao::DaoError(kFileAccess, why);
+                throw dao::DaoError(dao::err::FileAccess, why);
             }
         }
         engine.commitTrans();
@@ -132,7 +130,7 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
         try {
             copyBoth();
         } catch (const dao::DaoError& e) {
-            if (e.number() != kPathNotFound) throw;
+            if (e.number() != dao::err::FolderNotFound) throw;
             hourglass.release();
             if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, kTitle) != ui::vbYes)
                 return false;

@@ -38,9 +38,6 @@ QPointer<frmenter>& instance()
 }
 
 // 文件操作的运行时错误号
-constexpr int kFileExists = 58;
-constexpr int kPermissionDenied = 70;
-constexpr int kFileAccess = 75;
 
 } // namespace
 
@@ -243,13 +240,13 @@ void frmenter::clear_all_data()
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
             dao::Database held = openMain(true);
             if (QFileInfo::exists(setAside))
-                throw dao::DaoError(kFileExists, QStringLiteral("文件已存在：'%1'。").arg(setAside));
+                throw dao::DaoError(dao::err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(setAside));
             if (!QFile::rename(mdb, setAside))
-                throw dao::DaoError(kFileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
+                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
             movedAside = true;
         }
         if (!copy_file(empty, mdb))
-            throw dao::DaoError(kFileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
         {
             dao::Database db = openMain();
             dao::Recordset rs = db.openRecordset(QStringLiteral("后台系统设置"), dao::dbOpenTable);
@@ -259,7 +256,7 @@ void frmenter::clear_all_data()
             rs.update();
         }
         if (!QFile::remove(setAside))
-            throw dao::DaoError(kPermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(setAside));
+            throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(setAside));
         hourglass.release();
         ui::msgbox(QStringLiteral("数据清空成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
         ui::endProgram(0);

@@ -63,13 +63,18 @@ TEST(TypeAhead, EnterMovesTheFocusOn)
 {
     QWidget w;
     auto* cmb = new QComboBox(&w);
+    cmb->setObjectName("cmb");
+    cmb->addItems({"ADMIN"});
     auto* next = new QLineEdit(&w);
     bind_cmb_auto(cmb);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    cmb->setFocus();
-    pressKey(cmb->lineEdit(), Qt::Key_Return);
+    cmb->setEditText({});
+    testsupport::activate(&w, "cmb");
+    testsupport::typeText("ad");
+    testsupport::pressFocusedKey(Qt::Key_Return);   // 像用户那样：键发给有焦点的控件
     EXPECT_TRUE(next->hasFocus());
+    testsupport::typeText("zz");
+    EXPECT_EQ(cmb->currentText(), "adMIN");
+    EXPECT_EQ(next->text(), "zz");
 }
 
 TEST(ComboHeight, OnlyCombosOutsideFramesGrow)

@@ -86,6 +86,7 @@ TEST_F(Widths, FailedSaveKeepsTheOldWidths)
     save_msf_width(&msf, "frmjybb", "msf");
     exec("CREATE TRIGGER [拒绝] BEFORE INSERT ON [表格列宽] WHEN NEW.[列]=2 BEGIN SELECT RAISE(ABORT,'不许'); END");
     msf.setColWidth(0, 4321);
+    ui.expectBox("ERR:");
     save_msf_width(&msf, "frmjybb", "msf");
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));

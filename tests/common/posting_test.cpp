@@ -204,6 +204,7 @@ TEST_F(Posting, FailureIsReportedAndLeavesNothingBehind)
     auto& eng = dao::DBEngine();
     eng.beginTrans();
     exec("INSERT INTO [其它收入]([系统单据号],[金额]) VALUES (1,100)");
+    ui.expectBox("ERR:");
     const bool ok = add_skd("K1", "客户", "应收款", m("100"), "收款单：", kWhen, "现金", true, "", "");
     EXPECT_FALSE(ok);
     if (!ok) eng.rollback();
@@ -220,6 +221,7 @@ TEST_F(Posting, FailureIsReportedAndLeavesNothingBehind)
     // 计数器到了 32 位的上限：溢出，不记
     ui.clear();
     exec("UPDATE [后台编号表] SET [新付款单编号]=2147483647");
+    ui.expectBox("ERR:溢出。");
     EXPECT_FALSE(add_fkd("", "", "费用支出", m("1"), "", kWhen, "现金", false, "", ""));
     EXPECT_EQ(ui.lastText(), "ERR:溢出。\rerr.numer:6");
     EXPECT_EQ(rows("付款单"), 0);
@@ -227,6 +229,7 @@ TEST_F(Posting, FailureIsReportedAndLeavesNothingBehind)
 
     ui.clear();
     exec("CREATE TRIGGER [拒绝去零] BEFORE INSERT ON [去零记录] BEGIN SELECT RAISE(ABORT,'不许'); END");
+    ui.expectBox("ERR:");
     EXPECT_FALSE(add_qljl("K1", "客户", m("0.5"), kWhen, 3, ""));
     EXPECT_EQ(ui.shown().size(), 1);
 }

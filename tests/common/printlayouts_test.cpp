@@ -67,6 +67,7 @@ TEST_F(Layouts, EmptyTablesLoadEmptyAndTooManyRowsFail)
     EXPECT_TRUE(ui.shown().isEmpty());
 
     for (int i = 1; i <= 11; ++i) sys(QStringLiteral("INSERT INTO [页脚打印设置]([行],[地址]) VALUES (%1,'√')").arg(i));
+    ui.expectBox("ERR:");
     EXPECT_FALSE(load_yj_dysz());
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));
@@ -74,6 +75,7 @@ TEST_F(Layouts, EmptyTablesLoadEmptyAndTooManyRowsFail)
 
     ui.clear();
     sys("DROP TABLE [进货单打印设置]");
+    ui.expectBox("ERR:");
     EXPECT_FALSE(load_jhd_dysz());
     EXPECT_EQ(ui.shown().size(), 1);
 }

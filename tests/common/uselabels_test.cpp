@@ -75,6 +75,7 @@ TEST_F(UseLabels, FlagFailureRollsBackWithItsOwnMessage)
     exec("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES ('现金','__101',1,1,'会计科目')");
     ASSERT_EQ(fill_sy_wldw(), 0);
     exec("CREATE TRIGGER [拒绝] BEFORE UPDATE ON [类别] BEGIN SELECT RAISE(ABORT,'不许'); END");
+    ui.expectBox("3314\r\r");
     EXPECT_EQ(set_sybj_wldw(), 1);
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().contains("\r\r"));
@@ -120,6 +121,7 @@ TEST_F(UseLabels, FailedUseMarkFileKeepsTheTemplateContent)
         use.execute("CREATE TRIGGER [拒绝] BEFORE INSERT ON [使用] WHEN NEW.[名称]='P2' BEGIN SELECT RAISE(ABORT,'不许'); END");
     }
     exec("INSERT INTO [进货明细表]([商品编号]) VALUES ('P2')");
+    ui.expectBox("ERR:");
     EXPECT_EQ(make_sybj(file()), 1);
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));
@@ -127,6 +129,7 @@ TEST_F(UseLabels, FailedUseMarkFileKeepsTheTemplateContent)
     EXPECT_EQ(use.scalar("SELECT count(*) FROM [使用]").toLong(), 0);
 
     ui.clear();
+    ui.answer(ui::vbOK);
     EXPECT_EQ(make_sybj(dbs.dirs().data() + "/没有的文件.mdb"), 1);
     EXPECT_EQ(ui.shown().size(), 1);
 }

@@ -326,7 +326,7 @@ TEST_F(CopyFileTest, CopiesAndAsksBeforeReplacing)
     EXPECT_TRUE(script.shown().isEmpty());
 
     writeFile(from, "new");
-    script.answer(ui::vbNo);
+    script.answer(ui::vbNo).expectBox("Operation Failed");
     EXPECT_FALSE(copy_file(from, to));
     EXPECT_EQ(script.lastText(), "Operation Failed");
     EXPECT_TRUE(bytesOf(to).endsWith("end"));
@@ -339,7 +339,7 @@ TEST_F(CopyFileTest, CopiesAndAsksBeforeReplacing)
 TEST_F(CopyFileTest, FailuresShowAMessageAndKeepTheTarget)
 {
     writeFile(to, "keep");
-    script.answer(ui::vbYes);
+    script.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);   // 覆盖？与三个错误框
     EXPECT_FALSE(copy_file(dirs.data() + "/missing.bin", to));
     EXPECT_EQ(bytesOf(to), "keep");
 

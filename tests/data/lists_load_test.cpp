@@ -87,6 +87,7 @@ TEST_F(ListsTest, TableBeyondTheBoundIsCutAndCannotBeSaved)
         exec("INSERT INTO [往来单位信息]([往来单位],[往来单位编号]) VALUES ('x',?)", {QString("W%1").arg(i, 5, 10, QChar('0'))});
     dao::DBEngine().commitTrans();
 
+    ui.expectBox("ERR:下标越界");
     EXPECT_FALSE(load_wldwxx());
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:下标越界"));
@@ -116,6 +117,7 @@ TEST_F(ListsTest, FailedLoadMarksTheListAndKeepsWhatWasRead)
     exec("DROP TABLE [银行帐户]");
     exec("CREATE TABLE [银行帐户] ([编号] TEXT, [名称] TEXT, [备注] TEXT, [默认收款帐户] INTEGER, [默认付款帐户] INTEGER)");
     exec("INSERT INTO [银行帐户]([编号],[名称]) VALUES ('2','工行')");
+    ui.expectBox("ERR:");
     EXPECT_FALSE(load_yhzh());
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));
     EXPECT_TRUE(ui.lastText().endsWith("err.numer:3265"));

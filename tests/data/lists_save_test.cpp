@@ -139,6 +139,7 @@ TEST_F(CustomerSave, EditOfARowGoneElsewhereIsRefused)
         otherPc(other);
         g_khxx.edit(2).dh = "本机";
         g_khxx.edit(3).dh = "本机";
+        ui.expectBox("ERR:客户信息“Z”已被其他电脑删除或改动");
         EXPECT_FALSE(save_khxx()) << other;
         ASSERT_EQ(ui.shown().size(), 1);
         EXPECT_EQ(ui.lastText(), "ERR:客户信息“Z”已被其他电脑删除或改动，这次的修改没有保存，请重新打开后再改。\r"
@@ -243,6 +244,7 @@ TEST_F(CustomerSave, FailedSaveLeavesTableAndReloadsList)
     exec("CREATE TRIGGER [拒绝] BEFORE UPDATE ON [客户信息] WHEN NEW.[客户]='坏' BEGIN SELECT RAISE(ABORT,'不许'); END");
     g_khxx.edit(1).mc = "好";
     g_khxx.edit(3).mc = "坏";
+    ui.expectBox("ERR:");
     EXPECT_FALSE(save_khxx());
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("ERR:"));
@@ -339,6 +341,7 @@ TEST_F(TreeSave, RestructureChecksTheStoredTree)
     otherPc("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES ('中行','__10202',0,2,'会计科目')");
     const QString stored = chart();
     rebuild({{"现金", "__101", 0, 1}, {"银行", "__102", 0, 1}, {"工行", "__10201", 1, 2}});
+    ui.expectBox("ERR:会计科目已被其他电脑删除或改动");
     EXPECT_FALSE(save_kjkm());
     EXPECT_EQ(ui.lastText(), "ERR:会计科目已被其他电脑删除或改动，这次的修改没有保存，请重新打开后再改。\rerr.numer:3167");
     EXPECT_EQ(chart(), stored);

@@ -62,6 +62,7 @@ TEST_F(ListsTest, EmptyStoredPasswordEndsTheProgram)
     int ended = -1;
     ui::ProgramEnder old = ui::setProgramEnder([&](int code) { ended = code; });
     exec("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('X1','啊','',':')");
+    ui.expectBox("严重警告");
     EXPECT_FALSE(load_ygxx());
     ui::setProgramEnder(old);
 

@@ -94,6 +94,7 @@ TEST_F(SettingsTest, XtxxEmptyTableShowsTheErrorAndChangesNothing)
     openSys().execute("delete from [系统信息]");
     fillXtxx(5);
     const Snapshot before = Snapshot::take();
+    script.expectBox("ERR:").expectBox("ERR:");
     EXPECT_FALSE(load_xtxx());
     EXPECT_FALSE(save_xtxx());
     EXPECT_EQ(Snapshot::take(), before);
@@ -111,6 +112,7 @@ TEST_F(SettingsTest, XtxxOlderTableLoadsUpToTheMissingField)
     s.execute("alter table [系统信息] drop column [备份方式]");
     fillXtxx(7);
     const QString notice = g_gg_xx1;
+    script.expectBox("ERR:").expectBox("ERR:");             // 读与存各一个错误框
     EXPECT_FALSE(load_xtxx());
     EXPECT_EQ(g_gs_mc, "新公司");
     EXPECT_EQ(g_ybj_yj, Money::fromString("1.5"));
@@ -163,6 +165,7 @@ TEST_F(SettingsTest, ExchangeSettingsFailuresShowAMessageAndKeepTheValues)
     Database m = openMain();
     g_dj_xsd = "0.00"; g_cb_hs = 1;
     m.execute("update [系统设置] set [单价小数点]=null, [成本核算]=0");
+    script.expectBox("ERR:").expectBox("ERR:").expectBox("ERR:");
     EXPECT_FALSE(load_xtsz());
     EXPECT_EQ(g_dj_xsd, "0.00");
     EXPECT_EQ(g_cb_hs, 1);
@@ -186,6 +189,7 @@ TEST_F(SettingsTest, MissingFolderOrDamagedFileShowsAMessage)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(4096, 'z'));
     f.close();
+    for (int i = 0; i < 5; ++i) script.expectBox("ERR:");
     EXPECT_FALSE(load_htxtsz());
     EXPECT_FALSE(save_htxtsz());
 

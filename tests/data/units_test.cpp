@@ -112,6 +112,7 @@ TEST_F(Stock, GetSpbzAndErrors)
     EXPECT_EQ(get_spbz("NONE"), "");
 
     exec("DROP TABLE [kv仓库]");
+    ui.expectBox("3078\r");
     EXPECT_EQ(get_spsl("P1", 2, "C1"), "");
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("3078\r"));

@@ -9,6 +9,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
 
 using namespace testsupport;
 
@@ -94,3 +99,60 @@ TEST(FrmTb, ChartButtonTakesTheFirstRowsOfTheReport)
 }
 
 } // namespace
+
+namespace {
+
+// 画好的图里每个数列的点都在坐标轴的范围里
+void expectInsideAxes(QChart* chart, const char* what)
+{
+    for (QAbstractSeries* s : chart->series()) {
+        QList<QPointF> points;
+        if (auto* xy = qobject_cast<QXYSeries*>(s)) points = xy->points();
+        if (auto* area = qobject_cast<QAreaSeries*>(s)) points = area->upperSeries()->points();
+        for (QAbstractAxis* a : s->attachedAxes()) {
+            for (const QPointF& p : points) {
+                if (auto* v = qobject_cast<QValueAxis*>(a)) {
+                    const qreal c = a->orientation() == Qt::Vertical ? p.y() : p.x();
+                    EXPECT_TRUE(c >= v->min() && c <= v->max()) << what << " value " << c;
+                } else if (auto* cat = qobject_cast<QBarCategoryAxis*>(a)) {
+                    EXPECT_TRUE(p.x() >= -0.5 && p.x() <= cat->count() - 0.5) << what << " x " << p.x();
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+// 同名的行各有一组条与自己的标签；线、步骤、区域在坐标轴里；散点的刻度是真的行号
+TEST(FrmTb, RepeatedLabelsKeepTheirOwnGroupsAndSeriesStayInsideTheAxes)
+{
+    dialogs::ChartData d;
+    d.labels = {"矿泉水 ", "矿泉水 ", "可乐 ", "矿泉水 "};
+    d.series = {"销售货款", "销售退货"};
+    d.values = {{100, -30}, {50, -80}, {20, -5}, {70, -60}};
+    EXPECT_EQ(dialogs::distinct_labels(d.labels).size(), 4);
+    EXPECT_EQ(dialogs::distinct_labels(d.labels).removeDuplicates(), 0);
+
+    dialogs::ChartView view;
+    view.resize(800, 600);
+    view.setData(d);
+    for (int type : {1, 3, 5, 7, 9, 4, 6, 8}) {
+        view.setChartType(type);
+        const std::string what = "type " + std::to_string(type);
+        for (QAbstractAxis* a : view.chart()->axes(Qt::Horizontal))
+            if (auto* cat = qobject_cast<QBarCategoryAxis*>(a)) {
+                EXPECT_EQ(cat->count(), 4) << what;
+                EXPECT_EQ(QString(cat->at(1)).remove(QChar(0x200B)), "矿泉水 ") << what;
+            }
+        expectInsideAxes(view.chart(), what.c_str());
+        EXPECT_FALSE(view.grab().isNull());
+    }
+    view.setChartType(16);
+    auto* x = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(x->tickInterval(), 1);
+    EXPECT_EQ(x->tickAnchor(), 0);
+    expectInsideAxes(view.chart(), "scatter");
+}

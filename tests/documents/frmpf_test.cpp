@@ -131,6 +131,7 @@ TEST_F(FrmpfTest, MissingDocumentAndMissingGoodsAreReported)
     EXPECT_EQ(w->msf->rows(), 2);
 
     ui.clear();
+    ui.expectBox("不能找到商品：G404");
     w->msf_load(3);
     EXPECT_EQ(ui.texts(), QStringList{"不能找到商品：G404 的信息！"});
     EXPECT_EQ(w->msf->rows(), 5);

@@ -67,6 +67,7 @@ TEST_F(Arj, UnpackingRefusesWhatIsNotTheExpectedDataFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clear();
+        ui.expectBox("解包失败：");
         EXPECT_FALSE(exchange::arj_unpack(in(c.archive), c.member, folder,
                                           QString(c.member).startsWith("zx") ? exchange::FileKind::Copy
                                                                              : exchange::FileKind::FrontEnd));
@@ -81,6 +82,7 @@ TEST_F(Arj, UnpackingRefusesWhatIsNotTheExpectedDataFile)
 
 TEST_F(Arj, AFailedPackIsReported)
 {
+    ui.expectBox("打包失败：");
     EXPECT_FALSE(exchange::arj_pack(folder, "xk001001.arj", "missing.mdb"));
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("打包失败："))) << ui.texts()[0].toStdString();

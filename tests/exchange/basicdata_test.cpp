@@ -77,6 +77,7 @@ TEST_F(BasicData, AFailureLeavesNoRowOfTheRunAndTellsTheCaller)
     exec("INSERT INTO [商品信息]([商品编号]) VALUES ('SP1')");
     open(file).execute("ALTER TABLE [客户信息] DROP COLUMN [客户传真]");      // 文件的表缺一个要写的字段
     exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('甲','K1')");
+    ui.expectBox("ERR:查询表达式中的语法错误");
     EXPECT_FALSE(make_qt_jcsj(file, QString()));
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("ERR:"))) << ui.texts()[0].toStdString();
@@ -89,6 +90,7 @@ TEST_F(BasicData, ALockHeldByAnotherPcEndsWithTheBusyMessage)
     dao::DBEngine().setBusyTimeout(50);
     {
         fixtures::LockHolder other(file);
+        ui.expectBox("网络忙，请稍后重试!");
         EXPECT_FALSE(make_qt_jcsj(file, QString()));
     }
     dao::DBEngine().setBusyTimeout(3000);

@@ -97,6 +97,7 @@ TEST_F(DupCheck, ABadFileFailsTheTestWithAMessageNamingTheFile)
         addToFile(QStringLiteral("INSERT INTO [零售记录]([单据编号]) VALUES (1)"));
         c.spoil(file);
         ui.clear();
+        ui.expectBox("ERR:");
         EXPECT_EQ(check_qtsj_cf(file), QtsjFailed);
         ASSERT_EQ(ui.texts().size(), 1);
         const QString text = ui.texts()[0];

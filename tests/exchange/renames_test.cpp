@@ -162,6 +162,7 @@ TEST_F(Renames, ARowThatCannotBeChangedFailsTheStepAndTheCallerRollsBack)
     exec(QStringLiteral("INSERT INTO [商品信息]([商品编号]) VALUES ('A'),('B')"));
     exec(QStringLiteral("INSERT INTO [kv进货单价]([商品编号]) VALUES ('A')"));
     change("商品", QStringLiteral("A"), QStringLiteral("B"));
+    ui.expectBox("ERR:由于将在索引、主关键字或关系中创建重复的值");
     const bool ok = dao::guarded(dao::Writes, [&] { chg_spbh(file); });
     EXPECT_FALSE(ok);
     ASSERT_EQ(ui.texts().size(), 1);

@@ -105,6 +105,7 @@ TEST_F(SpdjCopy, AFailedFillLeavesNoFileAndReturnsNothing)
         SCOPED_TRACE(c.name);
         exec(QString::fromUtf8(c.spoil));
         ui.clear();
+        ui.expectBox("ERR:");
         EXPECT_EQ(copy_spdj(lines, QStringLiteral("xs_1_1")), QString());
         ASSERT_EQ(ui.texts().size(), 1);
         EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("ERR:"))) << ui.texts()[0].toStdString();

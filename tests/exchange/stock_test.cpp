@@ -79,6 +79,7 @@ TEST_F(Stock, AFailedRebuildIsReportedAndUndoesItsOwnWrites)
 {
     exec("INSERT INTO [商品数量]([商品编号],[单位1换算],[单位2换算],[单位3换算]) VALUES ('A',12,10,1)");
     exec("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('A','1',25),('ZZ','1',3)");
+    ui.expectBox("3021\r\r");
     EXPECT_FALSE(calc_spsl());
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("3021\r\r"))) << ui.texts()[0].toStdString();
@@ -88,6 +89,7 @@ TEST_F(Stock, AFailedRebuildIsReportedAndUndoesItsOwnWrites)
     ui.clear();
     exec("DELETE FROM [kv仓库] WHERE [商品编号]='ZZ'");
     exec("UPDATE [商品数量] SET [单位2换算]=NULL");
+    ui.expectBox("94\r\r");
     EXPECT_FALSE(calc_spsl());
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("94\r\r"))) << ui.texts()[0].toStdString();
@@ -99,6 +101,7 @@ TEST_F(Stock, InsideAnImportTheCallerRollsBackOnFailure)
     eng.beginTrans();
     ASSERT_TRUE(add_stock_bg("A", "1", m("4")));
     exec("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('X','1',1)");     // 没有 [商品数量] 行
+    ui.expectBox("3021\r\r");
     EXPECT_FALSE(calc_spsl());
     eng.rollback();
     EXPECT_EQ(rows("库存变更表"), 0);
@@ -116,6 +119,7 @@ TEST_F(Stock, ALockHeldByAnotherPcIsReportedWithoutRetryAndChangesNothing)
     dao::DBEngine().setBusyTimeout(50);
     {
         fixtures::LockHolder other(mainDbPath());
+        ui.expectBox("3260\r\r").expectBox("3260\r\r");
         EXPECT_FALSE(add_stock_bg("A", "1", m("2")));
         EXPECT_FALSE(calc_spsl());
     }

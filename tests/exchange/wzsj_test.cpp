@@ -45,6 +45,7 @@ TEST_F(Wzsj, AFailedFillReturnsZeroAndLeavesNoRow)
 {
     exchange::copyTemplate(exchange::FileKind::WebCatalogue, file);
     open(file).execute("ALTER TABLE [产品信息] DROP COLUMN [库存量]");
+    ui.expectBox("ERR:查询表达式中的语法错误");
     EXPECT_EQ(fill_wzsj(file), 0);
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("ERR:")));
@@ -79,7 +80,7 @@ TEST_F(Wzsj, NoUploadAfterNoOrAFailedFill)
     // 写失败：删掉做了一半的文件，不上传
     exec("DROP TABLE [商品信息]");
     ui.clear();
-    ui.answer(ui::vbYes);
+    ui.answer(ui::vbYes).expectBox("ERR:找不到输入表或查询 '商品信息'");
     send_wzsj();
     ASSERT_EQ(ui.texts().size(), 2);
     EXPECT_TRUE(ui.texts()[1].startsWith(QStringLiteral("ERR:")));
@@ -96,7 +97,7 @@ TEST_F(Wzsj, ABadTemplateStopsTheUploadAndAMissingOneIsMadeAfresh)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a template");
     bad.close();
-    ui.answer(ui::vbYes);
+    ui.answer(ui::vbYes).expectBox("上传失败： \r");
     send_wzsj();
     ASSERT_EQ(ui.texts().size(), 2);
     EXPECT_TRUE(ui.texts()[1].startsWith(QStringLiteral("上传失败： \r"))) << ui.texts()[1].toStdString();

@@ -207,6 +207,7 @@ TEST_F(DaoTest, TransactionSpansFiles)
 TEST_F(DaoTest, GuardedWriterRollsBackAndReports)
 {
     UiScript ui;
+    ui.expectBox("ERR:无当前记录。");
     bool ok = guarded(Writes, [&] {
         Database db = open();
         db.execute("INSERT INTO [客户]([编号]) VALUES ('a')");
@@ -239,6 +240,7 @@ TEST(RetryConvention, ThreeLockErrorsPerCallAreRetried)
     }
     EXPECT_TRUE(ui.shown().isEmpty());
     // 第四次锁错误结束调用并显示锁消息；下一次调用又有三次
+    ui.expectBox("网络忙").expectBox("网络忙");
     for (int round = 0; round < 2; ++round) {
         std::vector<int> fails{2, 2};
         EXPECT_FALSE(guarded(Reads, [&] {
@@ -250,6 +252,7 @@ TEST(RetryConvention, ThreeLockErrorsPerCallAreRetried)
     EXPECT_EQ(ui.lastText(), QString("网络忙，请稍后重试!\r3260\r无法更新；当前被另一用户锁定。"));
     // 不重试的只读报表：第一次锁错误就报
     int tries = 0;
+    ui.expectBox("网络忙");
     EXPECT_FALSE(guarded(Reads, [&] { withRetry([&] { ++tries; throw DaoError(3186, "x"); return 0; }); },
                          Handling{false}));
     EXPECT_EQ(tries, 1);
@@ -258,6 +261,7 @@ TEST(RetryConvention, ThreeLockErrorsPerCallAreRetried)
 TEST_F(DaoTest, RealLockEndsWithLockMessageAndNoChange)
 {
     UiScript ui;
+    ui.expectBox("网络忙，请稍后重试!\r3260\r");
     {
         ShortLockWaits fast;
         LockHolder other(path);
@@ -357,6 +361,7 @@ TEST_F(DaoTest, LockMetAtCommitLeavesTheFileUsable)
     {
         ShortLockWaits fast;
         LockHolder reader(path, Hold::Reading);          // 另一台读到一半：我们的提交拿不到排它锁
+        ui.expectBox("网络忙，请稍后重试!");
         EXPECT_FALSE(guarded(Writes, [&] { open().execute("INSERT INTO [客户]([编号]) VALUES ('lost')"); }));
         EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
     }
@@ -392,12 +397,14 @@ TEST_F(DaoTest, ThreeLevelsOverTwoFilesCommitAllOrNone)
         {
             ShortLockWaits fast;
             LockHolder reader(locked, Hold::Reading);
+            ui.expectBox("ERR:无当前记录").expectBox("网络忙，请稍后重试!");
             EXPECT_FALSE(save());
         }
         EXPECT_TRUE(ui.lastText().startsWith("网络忙，请稍后重试!")) << ui.lastText().toStdString();
         EXPECT_EQ(count(), 0);
         EXPECT_EQ(DBEngine().openDatabase(other).scalar("SELECT count(*) FROM [客户]").toLong(), 0);
     }
+    ui.expectBox("ERR:无当前记录");
     EXPECT_TRUE(save());
     EXPECT_EQ(codesSeenByOthers(path), "m1\nm2");
     EXPECT_EQ(codesSeenByOthers(other), "x2");
@@ -471,6 +478,7 @@ TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
     UiScript ui;
     for (const QString& failing : {a, b}) {
         vfs.failNextWrite(QFileInfo(failing).canonicalFilePath());
+        ui.expectBox("ERR:磁盘或网络错误。");
         EXPECT_FALSE(save());
         EXPECT_EQ(ui.lastText(), "ERR:磁盘或网络错误。\rerr.numer:3043");
         for (const QString& f : {a, b})

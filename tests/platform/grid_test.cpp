@@ -2,6 +2,7 @@
 #include "platform/grid/flexmodel.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -131,6 +132,10 @@ TEST(GridTable, SortCodesOrderNumbersAndTexts)
         {"text descending", flexSortStringNoCaseDescending, {"b", "C", "a"}, {"C", "b", "a"}},
         {"chinese text in pinyin order", flexSortStringNoCaseAscending, {"乙", "甲", "丙"}, {"丙", "甲", "乙"}},
         {"generic: numbers as numbers", flexSortGenericAscending, {"10", "9"}, {"9", "10"}},
+        // 数与文字混着：数在前（按大小），文字在后；"2"、"10"、"1a" 两两比较不成环
+        {"generic: numbers before text", flexSortGenericAscending, {"1a", "10", "abc", "2", "", "-1"},
+         {"-1", "2", "10", "", "1a", "abc"}},
+        {"generic descending: text first", flexSortGenericDescending, {"2", "1a", "10"}, {"1a", "10", "2"}},
         {"none", flexSortNone, {"b", "a"}, {"b", "a"}},
     };
     for (const SortCase& k : cases) {
@@ -306,4 +311,36 @@ TEST(FlexGrid, MouseAndKeysGiveGridEventsWithCellAndKeyCodes)
     testsupport::pressKey(g.view(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(events, QStringList({"click 2,1", "click 4,3", "click 3,0", "click 5,2", "dblclick", "down 13 0",
                                    "press 13", "down 40 1"}));
+}
+
+// 合并开着时改一格：只重算它那一行与那一列里相连的一段，别处的合并不重建
+TEST(FlexGridWidget, EditingOneCellUpdatesOnlyItsOwnMerges)
+{
+    platform::FlexGrid g;
+    g.setCols(3);
+    g.setFixedCols(0);
+    g.setRows(1);
+    for (int i = 1; i <= 8; ++i) g.addItem(QString(i <= 4 ? "甲" : "乙") + QString("\t%1\t%2").arg(i).arg(i == 8 ? "8" : "y"));
+    g.setMergeCells(true);
+    g.setMergeCol(0, true);
+    g.setMergeRow(8, true);
+    g.show();
+    QCoreApplication::processEvents();
+    QTableView* v = g.view();
+    EXPECT_EQ(v->rowSpan(0, 0), 4);
+    EXPECT_EQ(v->rowSpan(4, 0), 4);
+    EXPECT_EQ(v->columnSpan(7, 1), 2);                // 第 8 行：8 8
+    v->setSpan(1, 2, 2, 1);                           // 记号：整表重建会清掉它
+    g.setTextMatrix(6, 0, "丁");                       // 乙那段从中间断开：乙 丁 乙 乙
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->rowSpan(1, 2), 2) << "merges of other rows were rebuilt";
+    EXPECT_EQ(v->rowSpan(4, 0), 1);
+    EXPECT_EQ(v->rowSpan(5, 0), 1);                   // 丁
+    EXPECT_EQ(v->rowSpan(6, 0), 2);                   // 乙 乙
+    EXPECT_EQ(v->rowSpan(7, 0), 2);
+    g.setTextMatrix(8, 2, "z");                       // 第 8 行的横向合并没了
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->columnSpan(7, 1), 1);
+    EXPECT_EQ(v->rowSpan(0, 0), 4);
+    EXPECT_EQ(v->rowSpan(1, 2), 2);
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/qtdialogs.h"
+#include "support/fakeprinters.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+#include <optional>
 #include <QWidget>
 
 using testsupport::UiScript;
@@ -62,4 +65,56 @@ TEST(UiSeam, FileFiltersBecomeQtFilters)
               "数据库文件(korvi_back.mdb) (korvi_back.mdb)");
     EXPECT_EQ(ui::qtFileFilter("打印格式文件(*.fr3)|*.fr3|全部|*.fr3;*.txt"),
               "打印格式文件(*.fr3) (*.fr3);;全部 (*.fr3 *.txt)");
+}
+
+// 脚本没准备的对话框：立即失败（失败信息带文字），并结束测试
+TEST(UiSeam, UnscriptedDialogsFailTheTestAtOnceWithTheirText)
+{
+    struct Case { const char* name; bool withScript; QString text; int style; };
+    const Case cases[] = {
+        {"no script at all, plain box", false, "操作成功!", ui::vbOKOnly},
+        {"question without an answer", true, "确认删除？", ui::vbYesNo},
+        {"engine error box", true, "ERR:无当前记录。\rerr.numer:3021", ui::vbOKOnly},
+        {"lock box", true, "网络忙，请稍后重试!\r3260\rx", ui::vbOKOnly},
+        {"critical icon", true, "备份失败", ui::vbCritical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stopped = false;
+        EXPECT_NONFATAL_FAILURE(
+            {
+                std::optional<UiScript> script;
+                if (c.withScript) script.emplace();
+                try {
+                    ui::msgbox(c.text, c.style);
+                } catch (const testsupport::UnexpectedDialog& e) {
+                    stopped = e.text == c.text;
+                }
+            },
+            c.text.left(4).toStdString());
+        EXPECT_TRUE(stopped);
+    }
+}
+
+TEST(UiSeam, ExpectedErrorBoxesAreAnsweredAndPlainOkBoxesNeedNoScript)
+{
+    UiScript script;
+    script.expectBox("ERR:").answer(ui::vbOK);
+    ui::msgbox("ERR:无当前记录。\rerr.numer:3021", ui::vbCritical);
+    ui::msgbox("网络忙，请稍后重试!", ui::vbCritical);
+    ui::msgbox("操作成功!");
+    EXPECT_EQ(script.texts().size(), 3);
+    EXPECT_TRUE(testsupport::isErrorBox(script.shown()[0]));
+    EXPECT_FALSE(testsupport::isErrorBox(script.shown()[2]));
+}
+
+TEST(UiSeam, TestsSeeOnlyThePrintersTheyName)
+{
+    EXPECT_TRUE(ui::installedPrinters().names.isEmpty());
+    {
+        testsupport::FakePrinters printers({"办公室打印机", "仓库"}, "仓库");
+        EXPECT_EQ(ui::installedPrinters().names, QStringList({"办公室打印机", "仓库"}));
+        EXPECT_EQ(ui::installedPrinters().defaultName, "仓库");
+    }
+    EXPECT_TRUE(ui::installedPrinters().names.isEmpty());
 }

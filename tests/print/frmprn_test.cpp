@@ -8,6 +8,7 @@
 #include "platform/window/staff.h"
 #include "support/printers.h"
 #include "printprogram.h"
+#include "support/fakeprinters.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
@@ -194,8 +195,12 @@ TEST_F(GridPrintTest, ExportWritesChosenRowsColumnsHeaderRowsAndTitles)
 TEST_F(GridPrintTest, PreviewAddsBlanksAndTakesFontAndOrientation)
 {
     UiScript ui;
-    f.cmbprinter->addItem("办公室打印机");
-    f.cmbprinter->setCurrentIndex(0);
+    testsupport::FakePrinters printers({"办公室打印机", "仓库打印机"}, "仓库打印机");
+    frmprn f;                                        // 载入时列出打印机
+    f.get_data(&grid, cols, "t", "", "");
+    EXPECT_EQ(f.cmbprinter->currentText(), "仓库打印机");
+    EXPECT_EQ(f.cmbprinter->itemText(2), kPdfPrinter);
+    testsupport::choose(&f, "cmbprinter", "办公室打印机");
     f.txtrow1->setText("2");
     f.txtrow2->setText("2");
     f.cmbfontsize->setCurrentText("9");
@@ -303,7 +308,8 @@ TEST_F(GridPrintTest, PrintDataFailureIsReportedAndTheWindowUnloads)
     QFile::remove(prn_tempfile_path());
     QDir(dbs.dirs().program()).mkdir("prn_tempfile.mdb");
     f.show();
-    exportTo(ui, dbs.dirs().file("b.xls"));
+    ui.answerText(dbs.dirs().file("b.xls")).expectBox("打印操作失败: \r");
+    testsupport::click(&f, "cmdouttoexcel");
     ASSERT_EQ(ui.texts().size(), 2);
     EXPECT_TRUE(ui.lastText().startsWith("打印操作失败: \r")) << ui.lastText().toStdString();
     EXPECT_TRUE(ui.lastText().endsWith("\r请稍后再试，或与系统管理员联系"));
@@ -343,8 +349,7 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         // 打印格式设置窗口修改报表模板：新窗口，不给表格，不写明细
         printtest::fakePrintProgram();
         frmprn f;
-        f.cmbprinter->addItem("HP");
-        f.cmbprinter->setCurrentIndex(0);
+        EXPECT_EQ(f.cmbprinter->currentText(), kPdfPrinter);   // 没有装打印机：只有 PDF 文件
         g_cl_fs = "修改";
         EXPECT_TRUE(f.fr_prn_msf(true, true));
         dao::Database db = open_prn_tempfile();

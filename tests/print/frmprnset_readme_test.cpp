@@ -1,7 +1,10 @@
 #include "print/frmprnset_readme.h"
+#include "print/frmprn.h"
+#include "platform/window/keys.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,4 +40,31 @@ TEST(TemplateHelpWindow, PagesTurnWithinTheirRange)
     EXPECT_EQ(f.pic[3]->y(), 42);
     testsupport::click(&f, "cmdclose");
     EXPECT_FALSE(f.isVisible());
+}
+
+// 说明只讲本程序真有的按钮与做法
+TEST(TemplateHelpWindow, PagesNameTheRealButtonsOfOurPrintWindows)
+{
+    frmprnset_readme f;
+    QStringList texts;
+    for (const QLabel* l : f.findChildren<QLabel*>()) texts << l->text();
+    const QString all = texts.join('\n');
+    for (const char* gone : {"OLE", "xml", "【文件】", "页面设置】", "预览、导出为文件"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(gone))) << gone;
+    frmprn prn;
+    QStringList captions;
+    for (const QPushButton* b : prn.findChildren<QPushButton*>()) captions << platform::plainCaption(b->text()).mid(1);
+    for (const QString& quoted : {QString("导出成excel文件"), QString("打 印")}) {
+        EXPECT_TRUE(all.contains("“" + quoted + "”")) << quoted.toStdString();
+        EXPECT_TRUE(captions.contains(quoted)) << quoted.toStdString();
+    }
+    EXPECT_TRUE(all.contains("PDF 文件"));
+
+    QFile page(QCoreApplication::applicationDirPath() + "/../bin/help/print_templates.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char* e : {"&lt;page/&gt;", "&lt;font/&gt;", "&lt;title&gt;", "&lt;header&gt;", "&lt;table source=\"grid\"/&gt;",
+                          "&lt;column/&gt;", "&lt;labels&gt;", "&lt;footer&gt;", "&lt;pagefooter&gt;", "&lt;line&gt;", "[页码]",
+                          "[总页数]", "条形码"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(e))) << e;
 }

@@ -224,6 +224,7 @@ TEST_F(RunnerTest, FailuresAreReportedAndTheProgramGoesOn)
     QFile::remove(prn_tempfile_path());
     QDir(dbs.dirs().program()).mkdir("prn_tempfile.mdb");
     g_cl_fs = "打印";
+    ui.expectBox("ERR:");
     EXPECT_FALSE(prn_fr_start(kind, false, false, 2));
     EXPECT_TRUE(ui.lastText().startsWith("ERR:")) << ui.lastText().toStdString();
     EXPECT_EQ(ui.texts().size(), 3);

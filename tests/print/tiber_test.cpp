@@ -2,6 +2,8 @@
 #include "print/frmprn.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
+#include "print/tiber/prnbarcode.h"
+#include "print/tiber/prnedit.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/tiber.h"
@@ -11,9 +13,14 @@
 #include "support/printers.h"
 #include "printprogram.h"
 #include "support/uiscript.h"
+#include "platform/ui/qtdialogs.h"
+#include <xlsxwriter.h>
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QDir>
@@ -184,8 +191,7 @@ TEST(PrintProgram, PreviewPathRendersChinesePagesToPdf)
     frmprn f;
     QList<int> cols;
     f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
-    f.cmbprinter->addItem("PDF");
-    f.cmbprinter->setCurrentIndex(0);
+    testsupport::choose(&f, "cmbprinter", kPdfPrinter);
     f.optfx_h->setChecked(true);
     UiScript ui;
     testsupport::click(&f, "cmdpre");
@@ -256,4 +262,318 @@ TEST(PrintProgram, DocumentExportAndItsFailures)
     db.execute("UPDATE [参数] SET [值]='没有.fr3' WHERE [参数名]='报表文件名'");
     EXPECT_FALSE(tiber::run_job(&error));
     EXPECT_TRUE(error.startsWith("模板文件不存在")) << error.toStdString();
+}
+
+namespace {
+
+// 30 列的往来单位列表（像客户资料那样：编号、名称、电话、地址……金额），长金额
+tiber::JobData partnerList(int rows)
+{
+    tiber::JobData job;
+    job.params["打印表格_字体大小"] = "10";
+    job.params["打印表格_纸张排列"] = "纵向";
+    job.hz["主标题"] = "客户资料列表";
+    job.hz["副标题"] = "全部客户";
+    job.hz["公司_名称"] = "柘岚商贸";
+    job.fields << "单据_序号";
+    QStringList head;
+    for (int c = 0; c < 30; ++c) {
+        job.fields << QString("列%1").arg(c);
+        const bool money = c >= 24;
+        head << (c == 0 ? "客户编号" : c == 1 ? "客户名称" : money ? QString("金额%1").arg(c) : QString("资料项目%1").arg(c));
+        job.align.push_back(money ? 1 : -1);
+        job.widths.push_back(c == 1 ? 160 : 90);
+    }
+    job.fixRows.push_back(head);
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row{QString::number(r)};
+        for (int c = 0; c < 30; ++c) {
+            if (c == 0) row << QString("KH%1").arg(r, 5, 10, QChar('0'));
+            else if (c == 1) row << QString("杭州市西湖区文三路第%1号很长名字的商贸有限公司").arg(r);
+            else if (c == 3) row << "0571-88886666";
+            else if (c >= 24) row << (r == 1 && c == 29 ? "123456789012.34" : QString("%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0')));
+            else row << QString("资料%1-%2").arg(r).arg(c);
+        }
+        job.rows.push_back(row);
+    }
+    return job;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// 列比纸宽：缩小字体到下限，再把后面的列放到后面的页上，行标题重复；字与数都完整，没有 "…"
+TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
+{
+    fixtures::Databases dbs;
+    const tiber::JobData job = partnerList(40);
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    ASSERT_EQ(error, "");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        tiber::setup_page(job, t, printer);
+        const tiber::TableFit fit = tiber::table_fit(job, t, printer);
+        EXPECT_EQ(fit.fontSize, 7);                  // 缩到下限为止
+        EXPECT_GT(fit.bands, 1);                     // 还放不下：分段
+    }
+    const QString pdf = dbs.dirs().file("客户 列表.pdf");
+    ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "elided text";
+    EXPECT_TRUE(text.contains("客户资料列表"));
+    EXPECT_TRUE(text.contains("123456789012.34")) << "long amount whole";
+    for (const QString& h : job.fixRows[0]) EXPECT_TRUE(text.contains(h)) << h.toStdString();
+    for (int c = 24; c < 29; ++c) EXPECT_TRUE(text.contains(job.rows[39].value(c + 1))) << c;
+    EXPECT_TRUE(text.contains("0571-88886666"));
+    // 行标题（客户编号）在每一段都印出来
+    EXPECT_GE(text.count("KH00040"), 2);
+}
+
+// 放得下的表格不缩小、不分段
+TEST(PrintProgram, NarrowTablesKeepTheirFont)
+{
+    tiber::JobData job = partnerList(3);
+    job.fields = job.fields.mid(0, 5);
+    job.fixRows[0] = job.fixRows[0].mid(0, 4);
+    for (auto& r : job.rows) r = r.mid(0, 5);
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    QPrinter printer(QPrinter::HighResolution);
+    tiber::setup_page(job, t, printer);
+    const tiber::TableFit fit = tiber::table_fit(job, t, printer);
+    EXPECT_EQ(fit.fontSize, 10);
+    EXPECT_EQ(fit.bands, 1);
+}
+
+// 打印机选“PDF 文件”：问文件名（没打后缀加 .pdf），打印程序自己写 PDF，pdftotext 读得回中文与数
+TEST(PrintProgram, PdfFileIsAnOutputOfItsOwn)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    g_gs_mc = "柘岚商贸";
+    ReportGrid report(30);
+    frmprn f;
+    QList<int> cols;
+    f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
+    testsupport::choose(&f, "cmbprinter", kPdfPrinter);
+    UiScript ui;
+    const QString base = dbs.dirs().data() + "/汇总 表";
+    ui.answerText(base);
+    testsupport::click(&f, "cmdprn");
+    g_gs_mc.clear();
+    ASSERT_EQ(ui.lastText(), "保存PDF文件操作成功！\r\r文件保存位置：" + base + ".pdf") << ui.texts().join('\n').toStdString();
+    EXPECT_EQ(ui.shown()[0].filter, "PDF 文件|*.pdf");
+    const QString text = pdfText(base + ".pdf");
+    EXPECT_TRUE(text.contains("客户销售汇总表"));
+    EXPECT_TRUE(text.contains("杭州客户30"));
+    EXPECT_TRUE(text.contains("30.50"));
+    EXPECT_TRUE(text.contains("柘岚商贸"));
+
+    // 取消文件对话框：不打印
+    ui.answerText({}, ui::vbCancel);
+    testsupport::click(&f, "cmdprn");
+    EXPECT_EQ(ui.shown().last().kind, ui::Prompt::SaveFile);
+}
+
+// 打印程序的检查：不认识的打印机报出名字；程序文件夹外的模板拒绝
+TEST(PrintProgram, UnknownPrinterAndOutsideTemplateAreRefused)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    set_frzd_pfd();
+    make_frb();
+    g_bb_mb = "打印格式_批发单_01.fr3";
+    g_cl_fs = "打印";
+    g_dyj_mc = "没有这台打印机";
+    QString kind = "批发单";
+    {
+        UiScript ui;
+        ui.expectBox("打印程序出错：\r找不到打印机：没有这台打印机");
+        EXPECT_FALSE(prn_fr_start(kind, false, false, 1));
+    }
+    g_dyj_mc.clear();
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", dbs.dirs().data() + "/外面.fr3");
+    dao::Database db = open_prn_tempfile();
+    QString error;
+    for (const QString& name : {QString("data/../../外面.fr3"), QString("/etc/passwd"), QString("../x.fr3")}) {
+        db.execute("UPDATE [参数] SET [值]=? WHERE [参数名]='报表文件名'", {name});
+        EXPECT_FALSE(tiber::run_job(&error)) << name.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(tiber::template_path("data/外面.fr3", &error), QFileInfo(dbs.dirs().data() + "/外面.fr3").canonicalFilePath());
+    QDir tmp(QDir::tempPath());
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", tmp.filePath("ux_outside.fr3"));
+    QFile::link(tmp.filePath("ux_outside.fr3"), dbs.dirs().file("外链.fr3"));
+    EXPECT_EQ(tiber::template_path("外链.fr3", &error), "");
+    EXPECT_EQ(error, "模板文件不在程序文件夹里：外链.fr3");
+    QFile::remove(tmp.filePath("ux_outside.fr3"));
+}
+
+// 导出：编号、电话、单号是文字，只有数的列里的数写成数
+TEST(PrintProgram, ExportWritesNumbersOnlyInNumberColumns)
+{
+    fixtures::Databases dbs;
+    tiber::JobData job;
+    job.fields = {"单据_序号", "编号", "电话", "金额"};
+    job.align = {-1, 0, 1};
+    job.widths = {100, 100, 100};
+    job.fixRows.push_back({"编号", "电话", "金额"});
+    job.rows.push_back({"1", "6901234567890", "05718888", "12.50"});
+    job.rows.push_back({"2", "007", "13", "-3"});
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    const QString out = dbs.dirs().file("码.xlsx");
+    ASSERT_TRUE(tiber::export_xlsx(job, t, out, &error)) << error.toStdString();
+    const QMap<QString, QString> c = sheetCells(out);
+    const int first = int(t.title.size() + t.header.size()) + 2;       // 表头行之后
+    EXPECT_EQ(c.value(QString("A%1").arg(first)), "6901234567890");
+    EXPECT_EQ(c.value(QString("B%1").arg(first)), "05718888");
+    EXPECT_EQ(c.value(QString("C%1").arg(first)), "#12.5");
+    EXPECT_EQ(c.value(QString("B%1").arg(first + 1)), "13");           // 居中的列：文字
+    EXPECT_EQ(c.value(QString("C%1").arg(first + 1)), "#-3");
+}
+
+// 超过工作表行数的拒绝，原来的文件不动；写不成时原因是中文的，不留下文件
+TEST(PrintProgram, ExportRefusesSheetsOverTheRowLimitAndKeepsTheOldFile)
+{
+    fixtures::Databases dbs;
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    tiber::JobData job;
+    job.fields = {"单据_序号", "名称"};
+    job.fixRows.push_back({"名称"});
+    job.rows.resize(1048576);                       // 加上标题与表头行就超了
+    const QString out = dbs.dirs().file("大.xlsx");
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_FALSE(tiber::export_xlsx(job, t, out, &error));
+    EXPECT_TRUE(error.startsWith("要导出 ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("超过了 Excel 工作表最多 1048576 行"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    old.close();
+
+    job.rows.resize(2);
+    EXPECT_FALSE(tiber::export_xlsx(job, t, dbs.dirs().file("没有/x.xlsx"), &error));
+    EXPECT_EQ(error, "写文件 " + dbs.dirs().file("没有/x.xlsx") + " 出错：不能建立文件（文件夹不存在、没有写的权限，或文件正被别的程序打开）");
+    EXPECT_EQ(QDir(dbs.dirs().program()).entryList({".大.xlsx*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(tiber::xlsx_error_text(LXW_ERROR_ZIP_CLOSE), "写压缩的文件内容出错（磁盘满了或不能写）");
+}
+
+// 导出对话框：Excel 工作簿，没打后缀时加 .xlsx
+TEST(PrintProgram, ExportDialogOffersXlsxAndAddsTheSuffix)
+{
+    fixtures::Databases dbs;
+    installPrintProgram(dbs.dirs().program());
+    ReportGrid report(2);
+    frmprn f;
+    QList<int> cols;
+    f.get_data(&report.grid, cols, "表", "", "");
+    UiScript ui;
+    const QString base = dbs.dirs().data() + "/导出";
+    ui.answerText(base);
+    testsupport::click(&f, "cmdouttoexcel");
+    EXPECT_EQ(ui.shown()[0].filter, "Excel 工作簿|*.xlsx");
+    EXPECT_EQ(ui::qtFileFilter(ui.shown()[0].filter), "Excel 工作簿 (*.xlsx)");
+    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + base + ".xlsx");
+    EXPECT_TRUE(QFileInfo::exists(base + ".xlsx"));
+}
+
+// 模板检查：不认识的元素与不对的属性值，带行号
+TEST(PrintProgram, TemplateCheckNamesUnknownElementsAndBadValuesWithTheirLine)
+{
+    struct Case { const char* name; QByteArray text; QString error; };
+    const Case cases[] = {
+        {"unknown element", "<report>\n<titel/>\n</report>", "第 2 行"},
+        {"unknown line element", "<report>\n<title>\n<lin>x</lin></title></report>", "不认识的元素 <lin>"},
+        {"bad align", "<report>\n<title>\n\n<line align=\"middle\">x</line></title></report>", "第 4 行"},
+        {"bad size", "<report><font size=\"big\"/></report>", "size=\"big\""},
+        {"bad orientation", "<report><page orientation=\"up\"/></report>", "orientation=\"up\""},
+        {"negative width", "<report><table><column field=\"a\" width=\"-3\"/></table></report>", "width=\"-3\""},
+        {"bad bold", "<report><title><line bold=\"yes\">x</line></title></report>", "bold=\"yes\""},
+        {"bad source", "<report><table source=\"grd\"/></report>", "source=\"grd\""},
+    };
+    for (const Case& c : cases) {
+        const QString e = tiber::check_template_text(c.text);
+        EXPECT_TRUE(e.contains(c.error)) << c.name << ": " << e.toStdString();
+    }
+    EXPECT_EQ(tiber::check_template_text("<report><page margin=\"0\"/><font size=\"job\"/></report>"), "");
+}
+
+// 模板编辑：改过没存就关，先问；取消留着，否不存，是先存
+TEST(PrintProgram, TemplateEditorAsksBeforeClosingWithUnsavedChanges)
+{
+    fixtures::Databases dbs;
+    const QString file = dbs.dirs().file("t.fr3");
+    QFile::copy(builtBin() + "/打印格式_批发单_01.fr3", file);
+    UiScript ui;
+    {
+        tiber::TemplateEditor ed(file);
+        ed.show();
+        testsupport::click(&ed, "cmdclose");                 // 没改：直接关
+        EXPECT_FALSE(ed.isVisible());
+        EXPECT_TRUE(ui.shown().isEmpty());
+    }
+    tiber::TemplateEditor ed(file);
+    ed.show();
+    ed.txt->appendPlainText("<!-- 改 -->");
+    ui.answer(ui::vbCancel);
+    testsupport::click(&ed, "cmdclose");
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_EQ(ui.lastText(), "模板改过了，还没有保存。要保存吗？");
+    ui.answer(ui::vbYes);
+    ed.close();
+    EXPECT_FALSE(ed.isVisible());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<!-- 改 -->"));
+}
+
+// 标价签的条形码：13 位且校验位对的是 EAN-13，其余 Code 128；条数对得上
+TEST(PrintProgram, LabelBarcodesAreEncodedByTheBarcodeLibrary)
+{
+    EXPECT_TRUE(tiber::ean13_valid("6901234567892"));
+    EXPECT_FALSE(tiber::ean13_valid("6901234567890"));
+    EXPECT_EQ(tiber::barcode_kind("6901234567892"), tiber::BarcodeKind::Ean13);
+    EXPECT_EQ(tiber::barcode_kind("6901234567890"), tiber::BarcodeKind::Code128);
+    EXPECT_EQ(tiber::barcode_kind("SP-001"), tiber::BarcodeKind::Code128);
+    EXPECT_EQ(tiber::barcode_kind("矿泉水"), tiber::BarcodeKind::None);
+    EXPECT_EQ(tiber::barcode_kind(""), tiber::BarcodeKind::None);
+
+    // 中间一条扫描线上的黑条数：EAN-13 有 30 条（3 组护线 6 条，12 位数字各 2 条）
+    auto bars = [](const QString& code) {
+        QImage img(600, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        EXPECT_TRUE(tiber::draw_barcode(p, code, QRectF(0, 0, 600, 200)));
+        p.end();
+        int n = 0;
+        bool dark = false;
+        for (int x = 0; x < img.width(); ++x) {
+            const bool d = qGray(img.pixel(x, 40)) < 128;
+            if (d && !dark) ++n;
+            dark = d;
+        }
+        return n;
+    };
+    EXPECT_EQ(bars("6901234567892"), 30);
+    EXPECT_EQ(bars("SP-001"), (1 + 6 + 1 + 1) * 3 + 1);   // 起始、六个字符、校验、停止各 3 条，停止多一条
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_批发单_01.fr3", &error);
+    tiber::JobData job;
+    job.hz["单据类型"] = "销售";
+    job.hz["退货"] = "销售";
+    for (const auto& part : {t.title, t.header})
+        for (const tiber::TextLine& l : part)
+            EXPECT_FALSE(tiber::expand(l.text, [&](const QString& n) { return job.value(n); }).contains("销售 销售"));
 }

@@ -71,6 +71,7 @@ TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)
 {
     QString folder = root;
     QDir().mkpath(root);
+    ui.expectBox("备份失败");
     EXPECT_FALSE(backup_sjk(folder, false, platform::joinPath(g_sjk_lj, "nowhere")));
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("备份失败： \r3044-")) << ui.lastText().toStdString();

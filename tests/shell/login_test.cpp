@@ -51,6 +51,7 @@ TEST_F(LoginTest, StartupLoginTakesTheStaffNumberUpperCased)
         EXPECT_EQ(textOf(w, "txtgh"), "ADMIN");
         return 1;
     });
+    ui.expectBox(kBadPassword);
     EXPECT_TRUE(frmenter::login());
     EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
     EXPECT_EQ(ui.texts(), QStringList({"frmenter", kBadPassword}));
@@ -80,6 +81,7 @@ TEST_F(LoginTest, StartupLoginFailuresEndTheProgram)
             if (ended.isEmpty()) click(w, "cmdclose");
             return 0;
         });
+        for (const QString& m : c.messages) ui.expectBox(m);
         EXPECT_FALSE(frmenter::login()) << c.gh.toStdString();
         EXPECT_EQ(ui.texts().mid(1), c.messages) << c.gh.toStdString();
         EXPECT_EQ(ended, QList<int>{0}) << c.gh.toStdString();
@@ -149,6 +151,7 @@ TEST_F(LoginTest, DemonstrationNumberFillsTheInitialPasswordOnlyWhileItIsUnchang
     EXPECT_FALSE(f->lbfirst->isHidden());
     EXPECT_FALSE(f->lbfirst->text().contains(initial_password()));
 
+    ui.expectBox(kNoStaff);
     EXPECT_EQ(leave(f, "demo"), "");
     EXPECT_EQ(ui.texts(), QStringList{kNoStaff});            // 演示工号不在列表里
     f->close();
@@ -243,6 +246,27 @@ TEST_F(ClearTest, DataFileHeldElsewhereIsLeftAsItWas)
     EXPECT_EQ(bytesOf(mainDbPath()), before);
     EXPECT_FALSE(QFileInfo::exists(platform::joinPath(g_sjk_lj, "korvi_back.rrr")));
     frmenter::load()->close();
+}
+
+} // namespace
+
+namespace {
+
+// 用键盘登录：工号、回车、密码、回车……焦点真的在窗口里走
+TEST_F(LoginTest, EnterInTheStaffNumberBoxMovesOnLikeTab)
+{
+    frmenter* f = frmenter::load();
+    testsupport::activate(f, "txtgh");
+    ASSERT_EQ(testsupport::focusedName(), "txtgh");
+    testsupport::typeText("admin");
+    testsupport::pressFocusedKey(Qt::Key_Return);
+    EXPECT_EQ(testsupport::focusedName(), "txtmm");
+    testsupport::typeText("zz");
+    EXPECT_EQ(textOf(f, "txtgh"), "ADMIN");                 // 列表里的工号补全
+    EXPECT_EQ(textOf(f, "txtmm"), "zz");
+    testsupport::pressFocusedKey(Qt::Key_Enter);
+    EXPECT_EQ(testsupport::focusedName(), "cmdok");
+    f->hide();
 }
 
 } // namespace

@@ -52,6 +52,21 @@ TEST_F(PasswordTest, ChecksInOrderLeaveThePasswordAlone)
     EXPECT_EQ(f.txtdsgmm1->maxLength(), 8);
 }
 
+TEST_F(PasswordTest, EnterMovesThroughTheBoxesLikeTab)
+{
+    frmggmm f;
+    testsupport::activate(&f, "txtgh");
+    const struct { const char* type; const char* box; } steps[] = {
+        {"ADMIN", "txtgh"}, {"old", "txtsoumm"}, {"new1", "txtdsgmm1"}, {"new1", "txtdsgmm2"}};
+    for (const auto& s : steps) {
+        ASSERT_EQ(testsupport::focusedName(), s.box);
+        testsupport::typeText(s.type);
+        testsupport::pressFocusedKey(Qt::Key_Return);
+        EXPECT_EQ(textOf(&f, s.box), s.type) << s.box;
+    }
+    EXPECT_NE(testsupport::focusedName(), "txtdsgmm2");
+}
+
 TEST_F(PasswordTest, ChangeFromTheLoginWindowIsStoredAndWorksInEitherCase)
 {
     frmenter* login = frmenter::load();
@@ -86,6 +101,7 @@ TEST_F(PasswordTest, FailedSaveIsNotReportedAsSuccess)
     ASSERT_TRUE(other.waitForReadyRead(10000));
     frmggmm f;
     fill(&f, "admin", "admin", "new", "new");
+    ui.expectBox("网络忙，请稍后重试!");
     click(&f, "cmdggmm");
     other.kill();
     other.waitForFinished();

@@ -161,6 +161,7 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
+    for (int i = 0; i < 10; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
@@ -184,6 +185,7 @@ TEST_F(UpgradeTest, AFieldWhoseStartingValueCannotBeWrittenIsNotLeftBehind)
 {
     drop(false, "系统设置", {"零售更改单价"});
     mainExec("DELETE FROM [系统设置]");
+    ui.expectBox("ERR:无当前记录。");
     EXPECT_EQ(add_zd_lsggdj(), 0);
     EXPECT_EQ(ui.texts(), QStringList{"ERR:无当前记录。\rerr.numer:3021"});
     EXPECT_FALSE(openMain().fieldExists("系统设置", "零售更改单价"));

@@ -3,6 +3,49 @@
 
 namespace testsupport {
 
+namespace {
+
+const char* kindName(ui::Prompt::Kind k)
+{
+    switch (k) {
+    case ui::Prompt::MsgBox: return "message box";
+    case ui::Prompt::InputBox: return "input box";
+    case ui::Prompt::OpenFile: return "open-file dialog";
+    case ui::Prompt::SaveFile: return "save-file dialog";
+    case ui::Prompt::Folder: return "folder dialog";
+    case ui::Prompt::Modal: return "modal window";
+    }
+    return "dialog";
+}
+
+std::string describe(const ui::Prompt& p)
+{
+    QString text = p.text;
+    text.replace('\r', QStringLiteral("\\r"));
+    return std::string(kindName(p.kind)) + " [" + p.title.toStdString() + "]: " + text.toStdString();
+}
+
+// 记下失败并结束当前测试
+[[noreturn]] void failAtOnce(const std::string& why, const ui::Prompt& p)
+{
+    ADD_FAILURE() << why << ' ' << describe(p);
+    throw UnexpectedDialog{p.text};
+}
+
+} // namespace
+
+bool isErrorBox(const ui::Prompt& p)
+{
+    return p.kind == ui::Prompt::MsgBox
+        && ((p.style & 0x70) == ui::vbCritical || p.text.startsWith(QLatin1String("ERR:"))
+            || p.text.startsWith(QStringLiteral("网络忙")));
+}
+
+void installStrictResponder()
+{
+    ui::setResponder([](const ui::Prompt& p) -> ui::Answer { failAtOnce("dialog shown without a UiScript:", p); });
+}
+
 UiScript::UiScript()
 {
     old_ = ui::setResponder([this](const ui::Prompt& p) { return respond(p); });
@@ -17,6 +60,17 @@ UiScript::~UiScript()
 UiScript& UiScript::answer(int button)
 {
     answers_.push_back({{ui::Prompt::MsgBox}, [button](const ui::Prompt&) { return ui::Answer{button, {}}; }});
+    return *this;
+}
+
+UiScript& UiScript::expectBox(const QString& textStart, int button)
+{
+    answers_.push_back({{ui::Prompt::MsgBox}, [textStart, button](const ui::Prompt& p) {
+                            EXPECT_TRUE(p.text.startsWith(textStart))
+                                << "expected a box starting with " << textStart.toStdString() << ", got "
+                                << describe(p);
+                            return ui::Answer{button, {}};
+                        }});
     return *this;
 }
 
@@ -51,23 +105,17 @@ QStringList UiScript::texts() const
 ui::Answer UiScript::respond(const ui::Prompt& p)
 {
     shown_.push_back(p);
-    const bool okOnly = p.kind == ui::Prompt::MsgBox && (p.style & 7) == ui::vbOKOnly;
-    // 只有“确定”的消息框不取给别种对话框准备的答案
-    if (okOnly && !answers_.empty() && !answers_.front().kinds.isEmpty() &&
-        !answers_.front().kinds.contains(ui::Prompt::MsgBox))
-        return {ui::vbOK, {}};
-    if (!answers_.empty()) {
-        Prepared next = std::move(answers_.front());
-        answers_.pop_front();
-        if (!next.kinds.isEmpty() && !next.kinds.contains(p.kind))
-            ADD_FAILURE() << "prepared answer is for another kind of dialog: " << p.text.toStdString();
-        return next.fn(p);
-    }
-    // 只有一个“确定”的消息框不用准备答案
-    if (okOnly) return {ui::vbOK, {}};
-    ADD_FAILURE() << "unexpected dialog: " << p.text.toStdString();
-    if (p.kind == ui::Prompt::MsgBox) return {ui::defaultButton(p.style), {}};
-    return {ui::vbCancel, {}};
+    // 只有“确定”的普通消息框不用准备答案，也不取给别种对话框准备的答案
+    const bool plainOk = p.kind == ui::Prompt::MsgBox && (p.style & 7) == ui::vbOKOnly && !isErrorBox(p);
+    const bool forOther = !answers_.empty() && !answers_.front().kinds.isEmpty()
+        && !answers_.front().kinds.contains(ui::Prompt::MsgBox);
+    if (plainOk && (answers_.empty() || forOther)) return {ui::vbOK, {}};
+    if (answers_.empty()) failAtOnce(isErrorBox(p) ? "unexpected error box:" : "unexpected dialog:", p);
+    Prepared next = std::move(answers_.front());
+    answers_.pop_front();
+    if (!next.kinds.isEmpty() && !next.kinds.contains(p.kind))
+        failAtOnce("prepared answer is for another kind of dialog:", p);
+    return next.fn(p);
 }
 
 } // namespace testsupport

@@ -1,9 +1,18 @@
 #pragma once
 // 测试里的对话框脚本：按顺序回答消息框、输入框、文件与文件夹对话框和模态窗口，并记录问了什么。
-// 没准备答案的对话框让测试失败（并按缺省按钮回答，程序继续）；答案的种类与对话框不符也让测试失败。
+//
+// 规则（测试程序从 test_main 起就按这些规则回答，不会显示真的对话框）：
+// - 没有 UiScript 时出现任何对话框：测试立即失败，失败信息里是对话框的文字。
+// - 有 UiScript 时，每个对话框取下一个准备好的答案；答案的种类与对话框不符时测试失败。
+// - 没准备答案时，只有一个“确定”按钮的普通消息框自动按“确定”（记录下来，可以检查）；
+//   错误框（vbCritical 图标，或文字以 "ERR:"、"网络忙" 开头）与其他对话框都让测试立即失败。
+//   预料中的错误框要准备答案：answer(ui::vbOK) 或 expectBox("ERR:")。
+// - “立即失败”：记下失败（带对话框的标题与文字），再抛出 UnexpectedDialog 结束当前测试。
+// - 析构时还有没用掉的答案：测试失败。
 //
 //   UiScript ui;
 //   ui.answer(ui::vbYes)                    // 下一个消息框按“是”
+//     .expectBox("网络忙")                  // 下一个消息框是以此开头的（错误）框，按“确定”
 //     .answerText("备注")                   // 下一个输入框填“备注”后确定
 //     .answerText({}, ui::vbCancel)         // 下一个输入框或文件对话框取消
 //     .answerModal([](QWidget* w) { testsupport::click(w, "cmdok"); return 1; });
@@ -16,6 +25,17 @@
 
 namespace testsupport {
 
+// 没有脚本回答的对话框：抛出它结束测试（不从 std::exception 派生，程序里 catch 异常的地方不会吞掉它）
+struct UnexpectedDialog {
+    QString text;
+};
+
+// 是否错误框：vbCritical 图标，或文字以 "ERR:"、"网络忙" 开头
+bool isErrorBox(const ui::Prompt& p);
+
+// test_main 装上的回答者：没有 UiScript 时的任何对话框都让测试立即失败
+void installStrictResponder();
+
 class UiScript {
 public:
     UiScript();                      // 装上自己；析构时恢复原来的回答者
@@ -23,7 +43,9 @@ public:
     UiScript(const UiScript&) = delete;
     UiScript& operator=(const UiScript&) = delete;
 
-    UiScript& answer(int button);                        // 下一个消息框
+    UiScript& answer(int button);                        // 下一个消息框（也可以是错误框）
+    // 下一个消息框，文字须以 textStart 开头（不是时测试失败），按 button
+    UiScript& expectBox(const QString& textStart, int button = ui::vbOK);
     UiScript& answerText(const QString& text, int button = ui::vbOK);   // 下一个输入框、文件或文件夹对话框
     // 下一个模态窗口：fn 在窗口上操作（填框、按按钮），返回窗口的结果
     UiScript& answerModal(std::function<int(QWidget*)> fn);

@@ -96,6 +96,45 @@ void pressKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QStr
     QApplication::sendEvent(target, &up);
 }
 
+void activate(QWidget* window, const QString& name)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    if (QWidget* w = findControl(window, name)) w->setFocus(Qt::OtherFocusReason);
+    if (!QApplication::focusWidget()) ADD_FAILURE() << "no focus in " << window->objectName().toStdString();
+}
+
+void typeText(const QString& text)
+{
+    for (QChar ch : text) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) {
+            ADD_FAILURE() << "no control has the focus";
+            return;
+        }
+        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        pressKey(w, key, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
+    }
+}
+
+void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        ADD_FAILURE() << "no control has the focus";
+        return;
+    }
+    pressKey(w, qtKey, mods);
+}
+
+QString focusedName()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && w->objectName().isEmpty() && qobject_cast<QComboBox*>(w->parentWidget())) w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
 QStringList gridRow(const platform::FlexGrid& grid, int row)
 {
     QStringList out;

@@ -33,6 +33,14 @@ void choose(const QWidget* window, const QString& name, const QString& item);
 // 在控件上按一个键（Qt 键值，可带修饰键）
 void pressKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {});
 
+// 真的焦点：显示窗口并让它成为活动窗口，焦点放在 name 控件上
+void activate(QWidget* window, const QString& name);
+// 像用户那样打字与按键：发给当前有焦点的控件（QApplication::focusWidget）
+void typeText(const QString& text);
+void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 当前有焦点的控件的控件名（文字框属于下拉框时是下拉框的）
+QString focusedName();
+
 // 表格：一行的全部文字；从 from 行（缺省为第一个非固定行）起的全部行
 QStringList gridRow(const platform::FlexGrid& grid, int row);
 QList<QStringList> gridRows(const platform::FlexGrid& grid, int from = -1);

@@ -24,6 +24,9 @@ struct sqlite3_stmt;
 
 namespace dao {
 
+// SQL 里的表名、字段名加双引号（名称里的引号双写）；名称都来自代码，不来自输入
+QString quoteName(const QString& name);
+
 enum RecordsetKind { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
 
 using Params = std::vector<Value>;

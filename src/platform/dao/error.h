@@ -7,6 +7,11 @@
 namespace dao {
 
 namespace err {
+// 文件操作的运行时错误号
+constexpr int FileExists = 58;
+constexpr int PermissionDenied = 70;
+constexpr int FileAccess = 75;
+constexpr int FolderNotFound = 76;
 constexpr int RowLocked = 3186;        // 行被别的用户锁定，无法保存
 constexpr int WriteConflict = 3197;    // 别的用户同时改了同一数据
 constexpr int UpdateLocked = 3260;     // 行被别的用户锁定，无法更新

@@ -179,7 +179,7 @@ Recordset Database::openRecordset(const QString& tableOrSql, RecordsetKind kind,
         if (t.startsWith('[') && t.endsWith(']')) t = t.mid(1, t.size() - 2);
         if (!tableExists(t))
             throw DaoError(err::TableNotFound, QStringLiteral("找不到输入表或查询 '%1'。确定它是否存在，以及它的名称的拼写是否正确。").arg(t));
-        QString quoted = '"' + QString(t).replace('"', QLatin1String("\"\"")) + '"';
+        const QString quoted = quoteName(t);
         d.table = t;
         if (kind == dbOpenSnapshot) d.sql = QStringLiteral("SELECT * FROM ") + quoted;
         else { d.sql = QStringLiteral("SELECT rowid AS __rowid__, * FROM ") + quoted + QStringLiteral(" ORDER BY rowid"); d.hasRowid = true; }
@@ -394,7 +394,7 @@ void Recordset::cancelUpdate()
     i.pending.clear();
 }
 
-static QString quoteId(const QString& n) { return '"' + QString(n).replace('"', QLatin1String("\"\"")) + '"'; }
+QString quoteName(const QString& n) { return '"' + QString(n).replace('"', QLatin1String("\"\"")) + '"'; }
 
 void Recordset::update()
 {
@@ -412,14 +412,14 @@ void Recordset::update()
     QString sql;
     if (i.mode == Impl::Adding) {
         QStringList cols, marks;
-        for (auto& [c, v] : vals) { cols << quoteId(originOf(c)); marks << QStringLiteral("?"); params.push_back(v); }
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(i.table))
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteId(i.table), cols.join(','), marks.join(','));
+        for (auto& [c, v] : vals) { cols << quoteName(originOf(c)); marks << QStringLiteral("?"); params.push_back(v); }
+        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(i.table))
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(i.table), cols.join(','), marks.join(','));
     } else {
         if (vals.empty()) { i.mode = Impl::None; return; }
         QStringList sets;
-        for (auto& [c, v] : vals) { sets << quoteId(originOf(c)) + QStringLiteral("=?"); params.push_back(v); }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteId(i.table), sets.join(','));
+        for (auto& [c, v] : vals) { sets << quoteName(originOf(c)) + QStringLiteral("=?"); params.push_back(v); }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteName(i.table), sets.join(','));
         params.push_back(Value((long long)i.rowids[i.pos]));
     }
     Database db;
@@ -445,7 +445,7 @@ void Recordset::deleteRow()
     i.needRow();
     Database db;
     db.conn_ = i.conn;
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteId(i.table)), {Value((long long)i.rowids[i.pos])});
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(i.table)), {Value((long long)i.rowids[i.pos])});
     i.deleted[i.pos] = 1;
 }
 

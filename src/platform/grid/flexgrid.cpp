@@ -45,6 +45,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(new FlexGridModel(
         syncSelection();
     });
     connect(model_, &FlexGridModel::mergesChanged, this, &FlexGrid::scheduleSpans);
+    connect(model_, &FlexGridModel::cellMergeChanged, this, &FlexGrid::updateSpansAt);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::readSelection);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FlexGrid::readSelection);
     connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
@@ -285,21 +286,71 @@ void FlexGrid::applySpans()
     const GridTable& t = table();
     if (!t.mergeCells()) return;
     const int fixed = model_->shownFixedRows();
-    for (int r = fixed; r < t.rows(); ++r) {
-        if (!t.mergeRow(r)) continue;
-        for (int c = 0; c < t.cols();) {
-            const CellRange m = t.mergedRange(r, c);
-            if (m.col2 > m.col1) view_->setSpan(r - fixed, m.col1, 1, m.col2 - m.col1 + 1);
-            c = std::max(m.col2, c) + 1;
-        }
+    for (int r = fixed; r < t.rows(); ++r) applyRowSpans(r);
+    for (int c = 0; c < t.cols(); ++c) applyColSpans(c, fixed, t.rows() - 1);
+}
+
+// 一行里的横向合并
+void FlexGrid::applyRowSpans(int r)
+{
+    const GridTable& t = table();
+    if (!t.mergeRow(r)) return;
+    const int fixed = model_->shownFixedRows();
+    for (int c = 0; c < t.cols();) {
+        const CellRange m = t.mergedRange(r, c);
+        if (m.col2 > m.col1) view_->setSpan(r - fixed, m.col1, 1, m.col2 - m.col1 + 1);
+        c = std::max(m.col2, c) + 1;
     }
-    for (int c = 0; c < t.cols(); ++c) {
-        if (!t.mergeCol(c)) continue;
-        for (int r = fixed; r < t.rows();) {
-            const CellRange m = t.mergedRange(r, c);
-            if (m.row2 > m.row1 && m.col1 == m.col2) view_->setSpan(m.row1 - fixed, c, m.row2 - m.row1 + 1, 1);
-            r = std::max(m.row2, r) + 1;
+}
+
+// 一列里 r1..r2 行的纵向合并
+void FlexGrid::applyColSpans(int c, int r1, int r2)
+{
+    const GridTable& t = table();
+    if (!t.mergeCol(c)) return;
+    const int fixed = model_->shownFixedRows();
+    for (int r = r1; r <= r2;) {
+        const CellRange m = t.mergedRange(r, c);
+        if (m.row2 > m.row1 && m.col1 == m.col2) view_->setSpan(m.row1 - fixed, c, m.row2 - m.row1 + 1, 1);
+        r = std::max(m.row2, r) + 1;
+    }
+}
+
+// 改了一格：只去掉并重算这一行的横向合并，与这一列里同它相连的两段纵向合并
+void FlexGrid::updateSpansAt(int r, int c)
+{
+    if (spansPending_ || !model_->redraw()) {
+        scheduleSpans();
+        return;
+    }
+    const GridTable& t = table();
+    const int fixed = model_->shownFixedRows();
+    const int v = r - fixed;
+    if (t.mergeRow(r)) {
+        for (int k = 0; k < t.cols();) {
+            const int span = view_->columnSpan(v, k);
+            if (span > 1 && view_->rowSpan(v, k) == 1) view_->setSpan(v, k, 1, 1);
+            k += std::max(span, 1);
         }
+        applyRowSpans(r);
+    }
+    if (t.mergeCol(c)) {
+        // 上下相连的同样文字（原来的合并只可能在这一段里）
+        int a = r, b = r;
+        if (a > fixed) {
+            a = r - 1;
+            while (a > fixed && t.text(a - 1, c) == t.text(r - 1, c)) --a;
+        }
+        if (b < t.rows() - 1) {
+            b = r + 1;
+            while (b < t.rows() - 1 && t.text(b + 1, c) == t.text(r + 1, c)) ++b;
+        }
+        for (int k = a; k <= b;) {
+            const int span = view_->rowSpan(k - fixed, c);
+            if (span > 1 && view_->columnSpan(k - fixed, c) == 1) view_->setSpan(k - fixed, c, 1, 1);
+            k += std::max(span, 1);
+        }
+        applyColSpans(c, a, b);
     }
 }
 

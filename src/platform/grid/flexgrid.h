@@ -96,6 +96,9 @@ private:
     void readSelection();
     void scheduleSpans();
     void applySpans();
+    void applyRowSpans(int r);
+    void applyColSpans(int c, int r1, int r2);
+    void updateSpansAt(int r, int c);
     void trackMouse(QObject* watched, const QPoint& pos);
     bool validRow(int r) const { return r >= 0 && r < rows(); }
     bool validCol(int c) const { return c >= 0 && c < cols(); }

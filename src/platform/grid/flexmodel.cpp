@@ -105,7 +105,7 @@ void FlexGridModel::cellChanged(int r, int c)
     }
     if (r < shownFixed_) emit headerDataChanged(Qt::Horizontal, c, c);
     else emit dataChanged(index(r - shownFixed_, c), index(r - shownFixed_, c));
-    if (t_.mergeCells()) emit mergesChanged();
+    if (t_.mergeCells() && r >= shownFixed_) emit cellMergeChanged(r, c);
 }
 
 void FlexGridModel::rangeChanged(int r1, int r2)

@@ -44,7 +44,8 @@ public:
     void sort(int row1, int row2, int col1, int col2, int code);
 
 signals:
-    void mergesChanged();
+    void mergesChanged();                 // 合并要全部重算
+    void cellMergeChanged(int r, int c);  // 只改了一格：只重算它所在的行与列里相连的一段
 
 private:
     void cellChanged(int r, int c);

@@ -110,12 +110,16 @@ void GridTable::sort(int row1, int row2, int col1, int col2, int code)
             return firstNum[size_t(a)] < firstNum[size_t(b)] ? -1 : firstNum[size_t(a)] > firstNum[size_t(b)] ? 1 : 0;
         const QStringView x = cell(a, c), y = cell(b, c);
         double u = 0, v = 0;
-        if (kind == Kind::Numeric || (kind == Kind::Generic && scanNumber(x, u, true) && scanNumber(y, v, true))) {
-            if (kind == Kind::Numeric) {
-                u = sortNumber(x);
-                v = sortNumber(y);
-            }
+        if (kind == Kind::Numeric) {
+            u = sortNumber(x);
+            v = sortNumber(y);
             return u < v ? -1 : u > v ? 1 : 0;
+        }
+        if (kind == Kind::Generic) {
+            // 数在文字前面；数按大小，文字按文字：任何三格都排得出一致的次序
+            const bool xn = scanNumber(x, u, true), yn = scanNumber(y, v, true);
+            if (xn && yn) return u < v ? -1 : u > v ? 1 : 0;
+            if (xn != yn) return xn ? -1 : 1;
         }
         return collator.compare(x, y);
     };

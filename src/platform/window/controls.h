@@ -3,9 +3,20 @@
 //   auto* cmdok = platform::addControl<QPushButton>(this, "cmdok", 3600, 4200, 1215, 375);
 //   cmdok->setText(QStringLiteral("&O确定"));
 #include "platform/window/twips.h"
+#include <QFont>
 #include <QString>
 
 namespace platform {
+
+// 窗口标题标签（lbmain）与工号标签的字体：base 的 18 磅粗体；给 family 时换成它
+inline QFont titleFont(const QFont& base, const QString& family = {})
+{
+    QFont f = base;
+    if (!family.isEmpty()) f.setFamily(family);
+    f.setPointSize(18);
+    f.setBold(true);
+    return f;
+}
 
 template <class W>
 W* addControl(QWidget* parent, const char* name, int left, int top, int width, int height)

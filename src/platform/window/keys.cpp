@@ -70,14 +70,36 @@ int vbKeyAscii(const QKeyEvent* e)
     return t.at(0).unicode();
 }
 
-void focusNext(QWidget* from)
+namespace {
+
+// 焦点真正落到的控件：可输入下拉框的文字框把焦点交给下拉框本身
+QWidget* focusTarget(QWidget* w)
+{
+    while (w->focusProxy()) w = w->focusProxy();
+    return w;
+}
+
+// 顺着（或逆着）焦点链找 from 之后第一个能用 Tab 到达、且不属于 from 本身的控件
+void focusStep(QWidget* from, bool forward)
 {
     if (!from) return;
-    QWidget* next = from->nextInFocusChain();
-    while (next && next != from && !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
-        next = next->nextInFocusChain();
-    if (next && next != from) next->setFocus(Qt::TabFocusReason);
+    QWidget* owner = focusTarget(from);
+    auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* next = step(owner); next && next != owner; next = step(next)) {
+        QWidget* target = focusTarget(next);
+        if (target == owner || owner->isAncestorOf(target) || owner->isAncestorOf(next)) continue;
+        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
+
+} // namespace
+
+void focusNext(QWidget* from) { focusStep(from, true); }
+
+void focusPrevious(QWidget* from) { focusStep(from, false); }
 
 QString plainCaption(const QString& caption)
 {

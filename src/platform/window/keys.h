@@ -23,8 +23,10 @@ int vbShiftState(const QKeyEvent* e);
 // KeyPress 的字符码（回车 13、退格 8、Esc 27）；不是字符的键给 0
 int vbKeyAscii(const QKeyEvent* e);
 
-// 回车当 Tab：把焦点移到窗口里的下一个控件
+// 回车当 Tab：把焦点移到窗口里的下一个控件（from 是下拉框或它的文字框时，越过下拉框自己的部件）
 void focusNext(QWidget* from);
+// 同上，向前一个控件（Shift+Tab）
+void focusPrevious(QWidget* from);
 
 // 标题里的 "&X" 访问键（Qt 的按钮、复选框、标签页等本来就认）；去掉 & 的文字，"&&" 为一个 &
 QString plainCaption(const QString& caption);

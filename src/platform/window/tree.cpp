@@ -24,6 +24,12 @@ void walk(QTreeWidgetItem* node, QList<QTreeWidgetItem*>& out)
 }
 }
 
+QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
+{
+    const QList<QTreeWidgetItem*> sel = tree->selectedItems();
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
 QList<QTreeWidgetItem*> preorder(const QTreeWidget* tree)
 {
     QList<QTreeWidgetItem*> out;

@@ -18,6 +18,8 @@ int nodeLevel(const QTreeWidgetItem* node);             // 顶层为 1
 QTreeWidgetItem* findNode(const QTreeWidget* tree, const QString& key);
 // 代码的节点："=" 代码或 "_" 代码
 QTreeWidgetItem* findCodeNode(const QTreeWidget* tree, const QString& code);
+// 选中的节点（第一个）；没有选中时为空
+QTreeWidgetItem* selectedNode(const QTreeWidget* tree);
 // 全部节点，先序
 QList<QTreeWidgetItem*> preorder(const QTreeWidget* tree);
 

@@ -31,10 +31,27 @@ TemplateEditor::TemplateEditor(const QString& path, QWidget* parent) : QDialog(p
     box->addWidget(txt);
     box->addLayout(buttons);
     connect(cmdsave, &QPushButton::clicked, this, &TemplateEditor::save);
-    connect(cmdclose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdclose, &QPushButton::clicked, this, &TemplateEditor::reject);
 
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) txt->setPlainText(QString::fromUtf8(f.readAll()));
+    txt->document()->setModified(false);
+}
+
+bool TemplateEditor::mayClose()
+{
+    if (!txt->document()->isModified()) return true;
+    switch (ui::msgbox(QStringLiteral("模板改过了，还没有保存。要保存吗？"), ui::vbYesNoCancel | ui::vbQuestion,
+                       QStringLiteral("提示"))) {
+    case ui::vbYes: return save();
+    case ui::vbNo: return true;
+    default: return false;
+    }
+}
+
+void TemplateEditor::reject()
+{
+    if (mayClose()) QDialog::reject();
 }
 
 bool TemplateEditor::save()

@@ -6,14 +6,12 @@ namespace tiber {
 
 namespace {
 
-QString quoted(const QString& table) { return '"' + QString(table).replace('"', QLatin1String("\"\"")) + '"'; }
-
 // 一张表的全部行，每行去掉第一列（按第一列排序）
 std::vector<std::vector<dao::Value>> tail(dao::Database& db, const QString& table)
 {
     std::vector<std::vector<dao::Value>> out;
     if (!db.tableExists(table)) return out;
-    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(quoted(table)), dao::dbOpenSnapshot);
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(dao::quoteName(table)), dao::dbOpenSnapshot);
     const int n = rs.fieldCount();
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<dao::Value> r;
@@ -45,7 +43,7 @@ JobData read_job(const QString& dbPath)
         job.params.insert(rs.field(0).toString(), rs.field(1).toString());
 
     if (db.tableExists(fr::hz)) {
-        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + quoted(fr::hz), dao::dbOpenSnapshot);
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + dao::quoteName(fr::hz), dao::dbOpenSnapshot);
         for (int i = 1; i < rs.fieldCount(); ++i) {
             job.hzNames << rs.fieldName(i);
             job.hz.insert(rs.fieldName(i), rs.eof() ? QString() : rs.field(i).toString());
@@ -53,7 +51,7 @@ JobData read_job(const QString& dbPath)
     }
 
     if (db.tableExists(fr::mx)) {
-        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoted(fr::mx)),
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(dao::quoteName(fr::mx)),
                                              dao::dbOpenSnapshot);
         const int n = rs.fieldCount();
         for (int i = 0; i < n; ++i) job.fields << rs.fieldName(i);

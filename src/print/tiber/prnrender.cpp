@@ -1,18 +1,48 @@
 #include "print/tiber/prnrender.h"
+#include "print/tiber/prnbarcode.h"
+#include "print/md_fr.h"
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <algorithm>
+#include <numeric>
 
 namespace tiber {
 
 namespace {
 
+constexpr double kMinFontPt = 7;         // 表格缩小字体的下限（再小就难读了）
+constexpr double kLabelShare = 0.4;      // 每页重复的行标题列最多占纸宽的比例
+
 // 表格（表格打印、单据）的一列
 struct Col {
-    double width;                 // 设备像素
-    Qt::Alignment align;
+    double want = 0;              // 要求的宽度（设备像素，原字号）
+    double number = 0;            // 本列最宽的数（含边距，原字号）；数不折行、不省略
+    double text = 0;              // 本列最宽的文字（含边距，原字号）
+    Qt::Alignment align = Qt::AlignLeft;
+    double width = 0;             // 排好的宽度（设备像素，排好的字号）
 };
+
+// 按宽度折行：先在词间断，一个词放不下时在词中断。文字放得下时不折。
+QStringList wrapped(const QString& text, const QFont& font, QPaintDevice* device, double width)
+{
+    if (text.isEmpty()) return {QString()};
+    if (QFontMetricsF(font, device).horizontalAdvance(text) <= width) return {text};
+    QTextLayout layout(text, font, device);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QStringList out;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(qMax(1.0, width));
+        out << text.mid(l.textStart(), l.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out.isEmpty() ? QStringList{text} : out;
+}
 
 // 一次排版：dry 时只数页，不画
 class Renderer {
@@ -26,7 +56,9 @@ public:
         dpmm_ = printer.resolution() / 25.4;
         base_ = QFont(t.fontFamily);
         base_.setPointSizeF(font_size(job, t));
+        cellFont_ = base_;
         buildColumns();
+        layoutColumns();
     }
 
     int run(int totalPages)
@@ -40,12 +72,15 @@ public:
         if (t_.table == Template::Labels) labels();
         else if (t_.table != Template::NoTable) table();
         for (const TextLine& l : t_.footer) {
-            if (y_ + lineHeight(l) > bottom_) nextPage(false);
+            if (y_ + lineHeight(l, -1) > bottom_) nextPage();
             line(l, -1);
         }
         pageFooter();
         return page_;
     }
+
+    double tableFontSize() const { return cellFont_.pointSizeF(); }
+    int bandCount() const { return int(bands_.size()); }
 
 private:
     QFont fontOf(const TextLine& l) const
@@ -55,14 +90,23 @@ private:
         f.setBold(l.bold);
         return f;
     }
-    double lineHeight(const TextLine& l) const { return QFontMetricsF(fontOf(l), &printer_).height() * 1.25; }
+    double lineStep(const QFont& f) const { return QFontMetricsF(f, &printer_).height() * 1.25; }
+    QString lineText(const TextLine& l, int row) const
+    {
+        return expand(l.text, [&](const QString& n) { return lookup(n, row); });
+    }
+    // 一行文字折行后的高度
+    double lineHeight(const TextLine& l, int row, double width = -1) const
+    {
+        const QFont f = fontOf(l);
+        return lineStep(f) * wrapped(lineText(l, row), f, &printer_, width < 0 ? width_ : width).size();
+    }
     double linesHeight(const QList<TextLine>& ls) const
     {
         double h = 0;
-        for (const TextLine& l : ls) h += lineHeight(l);
+        for (const TextLine& l : ls) h += lineHeight(l, -1);
         return h;
     }
-    double rowHeight() const { return QFontMetricsF(base_, &printer_).height() * 1.5; }
 
     QString lookup(const QString& name, int row) const
     {
@@ -71,13 +115,24 @@ private:
         return job_.value(name, row);
     }
 
+    // 在 box 里画折好行的文字（垂直居中）
+    void drawWrapped(const QRectF& box, const QStringList& ls, Qt::Alignment align, double step)
+    {
+        double y = box.top() + (box.height() - step * ls.size()) / 2;
+        for (const QString& s : ls) {
+            p_->drawText(QRectF(box.left(), y, box.width(), step), int(align | Qt::AlignVCenter), s);
+            y += step;
+        }
+    }
+
     void line(const TextLine& l, int row)
     {
-        const double h = lineHeight(l);
+        const QFont f = fontOf(l);
+        const QStringList ls = wrapped(lineText(l, row), f, &printer_, width_);
+        const double h = lineStep(f) * ls.size();
         if (p_) {
-            p_->setFont(fontOf(l));
-            p_->drawText(QRectF(0, y_, width_, h), int(l.align | Qt::AlignVCenter),
-                         expand(l.text, [&](const QString& n) { return lookup(n, row); }));
+            p_->setFont(f);
+            drawWrapped(QRectF(0, y_, width_, h), ls, l.align, lineStep(f));
         }
         y_ += h;
     }
@@ -94,39 +149,15 @@ private:
         y_ = keep;
     }
 
-    void nextPage(bool tableHead)
+    void nextPage()
     {
         pageFooter();
         if (p_) printer_.newPage();
         ++page_;
         y_ = 0;
-        if (tableHead) head();
     }
 
-    void buildColumns()
-    {
-        if (t_.table == Template::Grid) {
-            const int n = job_.gridColumns();
-            for (int i = 0; i < n; ++i) {
-                double mm = i < int(job_.widths.size()) ? grid_width_mm(job_.widths[i]) : 25;
-                int a = i < int(job_.align.size()) ? job_.align[i] : -1;
-                cols_.push_back({mm * dpmm_, a < 0 ? Qt::AlignLeft : a > 0 ? Qt::AlignRight : Qt::AlignHCenter});
-            }
-            for (const QStringList& r : job_.fixRows) heads_ << r;
-        } else if (t_.table == Template::Columns) {
-            QStringList titles;
-            for (const Column& c : t_.columns) {
-                cols_.push_back({c.width * dpmm_, c.align});
-                titles << c.title;
-            }
-            heads_ << titles;
-        }
-        // 比纸宽时按比例缩到纸宽
-        double sum = 0;
-        for (const Col& c : cols_) sum += c.width;
-        if (sum > width_)
-            for (Col& c : cols_) c.width *= width_ / sum;
-    }
+    // ---- 表格 ----
 
     QString cell(int row, int i) const
     {
@@ -134,44 +165,207 @@ private:
         return job_.value(t_.columns[i].field, row);
     }
 
-    // 一行格子；head 时加粗居中
-    void cells(const QStringList& texts, bool head)
+    void buildColumns()
     {
-        const double h = rowHeight();
-        if (p_) {
-            QFont f = base_;
-            f.setBold(head);
-            p_->setFont(f);
-            p_->setPen(QPen(Qt::black, dpmm_ * 0.15));
-            const QFontMetricsF fm(f, &printer_);
-            const double pad = dpmm_ * 0.8;
-            double x = 0;
-            for (int i = 0; i < int(cols_.size()); ++i) {
-                const QRectF box(x, y_, cols_[i].width, h);
-                p_->drawRect(box);
-                const QRectF in = box.adjusted(pad, 0, -pad, 0);
-                const QString text = fm.elidedText(texts.value(i), Qt::ElideRight, in.width());
-                p_->drawText(in, int((head ? Qt::AlignHCenter : cols_[i].align) | Qt::AlignVCenter), text);
-                x += cols_[i].width;
+        if (t_.table == Template::Grid) {
+            const int n = job_.gridColumns();
+            for (int i = 0; i < n; ++i) {
+                Col c;
+                c.want = (i < int(job_.widths.size()) ? grid_width_mm(job_.widths[i]) : 25) * dpmm_;
+                const int a = i < int(job_.align.size()) ? job_.align[i] : -1;
+                c.align = a < 0 ? Qt::AlignLeft : a > 0 ? Qt::AlignRight : Qt::AlignHCenter;
+                cols_.push_back(c);
             }
+            for (const QStringList& r : job_.fixRows) heads_ << r;
+        } else if (t_.table == Template::Columns) {
+            QStringList titles;
+            for (const Column& tc : t_.columns) {
+                Col c;
+                c.want = tc.width * dpmm_;
+                c.align = tc.align;
+                cols_.push_back(c);
+                titles << tc.title;
+            }
+            heads_ << titles;
         }
-        y_ += h;
+        if (cols_.empty()) return;
+        // 量每列最宽的数与文字（原字号）
+        const QFontMetricsF fm(base_, &printer_);
+        const double pad = 2 * padding();
+        for (int r = 0; r < int(job_.rows.size()); ++r)
+            for (int i = 0; i < int(cols_.size()); ++i) {
+                const QString s = cell(r, i).trimmed();
+                if (s.isEmpty()) continue;
+                const double w = fm.horizontalAdvance(s) + pad;
+                double& slot = looks_numeric(s) ? cols_[size_t(i)].number : cols_[size_t(i)].text;
+                slot = qMax(slot, w);
+            }
     }
 
-    void head()
+    double padding() const { return dpmm_ * 0.8; }
+
+    // 一列在缩放 s 下至少要的宽度：数放得下；文字可以折行，至少放三个字
+    double minWidth(const Col& c, double s) const
     {
-        for (const QStringList& r : heads_) cells(r, true);
+        const double three = QFontMetricsF(base_, &printer_).horizontalAdvance(QStringLiteral("国国国")) + 2 * padding();
+        return s * qMax(c.number, qMin(c.want, three));
+    }
+    double naturalWidth(const Col& c, double s) const { return s * qMax(c.want, c.number); }
+
+    // 列宽、字号与分段：先按纸宽缩小字体（不小于下限），再让文字列折行变窄，
+    // 还放不下时把后面的列放到后面的页上，每页重复前面的行标题列
+    void layoutColumns()
+    {
+        if (cols_.empty()) return;
+        const double f0 = base_.pointSizeF();
+        const double sMin = qMin(1.0, kMinFontPt / f0);
+        double natural = 0;
+        for (const Col& c : cols_) natural += naturalWidth(c, 1);
+        double s = natural > width_ ? qMax(width_ / natural, sMin) : 1.0;
+        for (Col& c : cols_) c.width = naturalWidth(c, s);
+        double sum = natural * s;
+        if (sum > width_ + 0.5) {
+            // 文字列按可让出的宽度成比例变窄
+            double slack = 0;
+            for (const Col& c : cols_) slack += c.width - minWidth(c, s);
+            const double cut = sum - width_;
+            if (slack >= cut) {
+                for (Col& c : cols_) c.width -= (c.width - minWidth(c, s)) * cut / slack;
+                sum = width_;
+            }
+        }
+        cellFont_.setPointSizeF(f0 * s);
+        std::vector<int> all(cols_.size());
+        std::iota(all.begin(), all.end(), 0);
+        if (sum <= width_ + 0.5) {
+            bands_.push_back(all);
+            return;
+        }
+        // 分段：每段是行标题列加上放得下的后续列
+        std::vector<int> labels{0};
+        if (cols_.size() > 2 && cols_[0].number == 0 && cols_[1].number == 0
+            && cols_[0].width + cols_[1].width <= width_ * kLabelShare)
+            labels.push_back(1);
+        if (cols_[0].width > width_ * kLabelShare) {
+            labels.clear();
+        }
+        double labelWidth = 0;
+        for (int i : labels) labelWidth += cols_[size_t(i)].width;
+        std::vector<int> band = labels;
+        double used = labelWidth;
+        for (int i = int(labels.size()); i < int(cols_.size()); ++i) {
+            Col& c = cols_[size_t(i)];
+            if (band.size() > labels.size() && used + c.width > width_) {
+                bands_.push_back(band);
+                band = labels;
+                used = labelWidth;
+            }
+            c.width = qMin(c.width, width_ - used);    // 一列独占一页还放不下：这一列折行
+            band.push_back(i);
+            used += c.width;
+        }
+        bands_.push_back(band);
+    }
+
+    // 一行格子在一段里折好的行
+    std::vector<QStringList> rowLines(const QStringList& texts, const std::vector<int>& band, const QFont& f) const
+    {
+        std::vector<QStringList> out;
+        out.reserve(band.size());
+        for (int i : band) {
+            const QString s = texts.value(i).trimmed();
+            const double inner = cols_[size_t(i)].width - 2 * padding();
+            out.push_back(looks_numeric(s) ? QStringList{s} : wrapped(s, f, &printer_, inner));
+        }
+        return out;
+    }
+    double cellStep() const { return QFontMetricsF(cellFont_, &printer_).height() * 1.15; }
+    double rowHeight(const std::vector<QStringList>& ls) const
+    {
+        qsizetype n = 1;
+        for (const QStringList& l : ls) n = qMax(n, l.size());
+        return cellStep() * double(n) + QFontMetricsF(cellFont_, &printer_).height() * 0.4;
+    }
+    // 一行在所有段里最高的高度：各段同一些行在同一页上
+    double rowHeightAll(const QStringList& texts, bool head) const
+    {
+        QFont f = cellFont_;
+        f.setBold(head);
+        double h = 0;
+        for (const auto& band : bands_) h = qMax(h, rowHeight(rowLines(texts, band, f)));
+        return h;
+    }
+
+    void cells(const QStringList& texts, const std::vector<int>& band, bool head, double h)
+    {
+        if (!p_) return;
+        QFont f = cellFont_;
+        f.setBold(head);
+        p_->setFont(f);
+        p_->setPen(QPen(Qt::black, dpmm_ * 0.15));
+        const std::vector<QStringList> ls = rowLines(texts, band, f);
+        double x = 0;
+        for (size_t k = 0; k < band.size(); ++k) {
+            const Col& c = cols_[size_t(band[k])];
+            const QRectF box(x, y_, c.width, h);
+            p_->drawRect(box);
+            drawWrapped(box.adjusted(padding(), 0, -padding(), 0), ls[k], head ? Qt::AlignHCenter : c.align,
+                        cellStep());
+            x += c.width;
+        }
+    }
+
+    QStringList rowTexts(int r) const
+    {
+        QStringList texts;
+        for (int i = 0; i < int(cols_.size()); ++i) texts << cell(r, i);
+        return texts;
     }
 
     void table()
     {
-        head();
-        const int n = int(cols_.size());
-        for (int r = 0; r < int(job_.rows.size()); ++r) {
-            if (y_ + rowHeight() > bottom_) nextPage(true);
-            QStringList texts;
-            for (int i = 0; i < n; ++i) texts << cell(r, i);
-            cells(texts, false);
+        if (cols_.empty()) return;
+        std::vector<double> headH;
+        double headSum = 0;
+        for (const QStringList& h : heads_) {
+            headH.push_back(rowHeightAll(h, true));
+            headSum += headH.back();
+        }
+        const int n = int(job_.rows.size());
+        const double top = y_;
+        // 分页：各段用同样的行块
+        std::vector<std::pair<int, int>> blocks;   // [起, 止)
+        std::vector<double> heights(static_cast<size_t>(n));
+        {
+            double y = top + headSum;
+            int start = 0;
+            for (int r = 0; r < n; ++r) {
+                heights[size_t(r)] = rowHeightAll(rowTexts(r), false);
+                if (r > start && y + heights[size_t(r)] > bottom_) {
+                    blocks.push_back({start, r});
+                    start = r;
+                    y = headSum;
+                }
+                y += heights[size_t(r)];
+            }
+            blocks.push_back({start, n});
+        }
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            for (size_t k = 0; k < bands_.size(); ++k) {
+                if (b > 0 || k > 0) nextPage();
+                if (b == 0 && k > 0) {            // 第一块的各段都从标题下开始
+                    lines(t_.title, -1);
+                    lines(t_.header, -1);
+                }
+                for (int i = 0; i < int(heads_.size()); ++i) {
+                    cells(heads_[i], bands_[k], true, headH[size_t(i)]);
+                    y_ += headH[size_t(i)];
+                }
+                for (int r = blocks[b].first; r < blocks[b].second; ++r) {
+                    if (p_) cells(rowTexts(r), bands_[k], false, heights[size_t(r)]);
+                    y_ += heights[size_t(r)];
+                }
+            }
         }
     }
 
@@ -182,40 +376,68 @@ private:
         const double top = y_;
         for (int r = 0; r < int(job_.rows.size()); ++r) {
             int k = r % perPage;
-            if (r > 0 && k == 0) nextPage(false);
+            if (r > 0 && k == 0) nextPage();
             const double x = (k % t_.labelColumns) * w;
             const double y = (r < perPage ? top : 0) + (k / t_.labelColumns) * h;
-            if (p_) {
-                p_->setPen(QPen(Qt::lightGray, dpmm_ * 0.1));
-                p_->drawRect(QRectF(x, y, w, h));
-                double ly = y + dpmm_ * 1.5;
-                for (const TextLine& l : t_.labelLines) {
-                    const double lh = lineHeight(l);
-                    p_->setPen(Qt::black);
-                    p_->setFont(fontOf(l));
-                    p_->drawText(QRectF(x + dpmm_ * 2, ly, w - dpmm_ * 4, lh), int(l.align | Qt::AlignVCenter),
-                                 expand(l.text, [&](const QString& n) { return lookup(n, r); }));
-                    ly += lh;
-                }
-            }
+            if (p_) label(r, QRectF(x, y, w, h));
             y_ = y + h;
         }
+    }
+
+    // 一张标签：文字行折行；含 [..条形码] 的行画成条形码
+    void label(int r, const QRectF& box)
+    {
+        p_->setPen(QPen(Qt::lightGray, dpmm_ * 0.1));
+        p_->drawRect(box);
+        p_->save();
+        p_->setClipRect(box);
+        const QRectF in = box.adjusted(dpmm_ * 2, dpmm_ * 1.5, -dpmm_ * 2, -dpmm_ * 1.5);
+        double ly = in.top();
+        for (const TextLine& l : t_.labelLines) {
+            const QString text = lineText(l, r).trimmed();
+            p_->setPen(Qt::black);
+            if (l.text.contains(QStringLiteral("条形码]")) && !text.isEmpty()) {
+                const double bh = qMax(in.bottom() - ly, dpmm_ * 8);
+                const QRectF area(in.left(), ly, in.width(), qMin(bh, dpmm_ * 16));
+                draw_barcode(*p_, text, area);
+                ly += area.height();
+                continue;
+            }
+            const QFont f = fontOf(l);
+            p_->setFont(f);
+            const QStringList ls = wrapped(text, f, &printer_, in.width());
+            const double h = lineStep(f) * ls.size();
+            drawWrapped(QRectF(in.left(), ly, in.width(), h), ls, l.align, lineStep(f));
+            ly += h;
+        }
+        p_->restore();
     }
 
     const JobData& job_;
     const Template& t_;
     QPrinter& printer_;
     QPainter* p_;
-    QFont base_;
+    QFont base_, cellFont_;
     double width_ = 0, height_ = 0, dpmm_ = 1, y_ = 0, bottom_ = 0;
     int page_ = 1, total_ = 1;
     std::vector<Col> cols_;
+    std::vector<std::vector<int>> bands_;
     QList<QStringList> heads_;
 };
 
 } // namespace
 
-double grid_width_mm(double widthValue) { return widthValue / 3.77668; }
+bool looks_numeric(const QString& text)
+{
+    bool digit = false;
+    for (QChar ch : text) {
+        if (ch.isDigit() && ch.unicode() < 128) digit = true;
+        else if (!QStringView(u",.-+%￥¥$").contains(ch)) return false;
+    }
+    return digit;
+}
+
+double grid_width_mm(double widthValue) { return widthValue / kWidthValuesPerMm; }
 
 double font_size(const JobData& job, const Template& t)
 {
@@ -240,6 +462,12 @@ void setup_page(const JobData& job, const Template& t, QPrinter& printer)
         || (t.orientation == QLatin1String("job") && job.param(QStringLiteral("打印表格_纸张排列")) == QStringLiteral("横向"));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(t.margin, t.margin, t.margin, t.margin), QPageLayout::Millimeter);
+}
+
+TableFit table_fit(const JobData& job, const Template& t, QPrinter& printer)
+{
+    Renderer r(job, t, printer, nullptr);
+    return {r.tableFontSize(), r.bandCount()};
 }
 
 int render(const JobData& job, const Template& t, QPrinter& printer)

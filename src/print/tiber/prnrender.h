@@ -1,5 +1,7 @@
 #pragma once
 // 按模板把任务画到打印机（真的打印机、预览或 PDF）上，分页。
+// 表格比纸宽时：字体连同列宽一起缩小（不小于 7 磅）；还放不下时文字列折行变窄；
+// 再放不下时后面的列放到后面的页上，每页重复前面的行标题列。格子里的字从不省略成 "…"，数从不折行。
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prntemplate.h"
 
@@ -13,6 +15,16 @@ void setup_page(const JobData& job, const Template& t, QPrinter& printer);
 int render(const JobData& job, const Template& t, QPrinter& printer);
 // 设好纸张后画全部页
 int print_job(const JobData& job, const Template& t, QPrinter& printer);
+
+// 表格排好的样子：表格的字号（磅）与分成几段（列太多时后面的列放到后面的页上）
+struct TableFit {
+    double fontSize = 0;
+    int bands = 1;
+};
+TableFit table_fit(const JobData& job, const Template& t, QPrinter& printer);
+
+// 看起来是数（数字与 , . - + % ￥ $，至少一个数字）：打印时不折行，列宽要放得下它
+bool looks_numeric(const QString& text);
 
 // 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
 double grid_width_mm(double widthValue);

@@ -6,27 +6,58 @@ namespace tiber {
 
 namespace {
 
-Qt::Alignment alignOf(QStringView a)
+// 属性值不对时报错（带行号），返回缺省值
+void badValue(QXmlStreamReader& x, const char* name, QStringView value, const QString& expected)
 {
+    if (!x.hasError())
+        x.raiseError(QStringLiteral("<%1> 的属性 %2=\"%3\" 不对，应是%4")
+                         .arg(x.name().toString(), QLatin1String(name), value.toString(), expected));
+}
+
+// 属性值只能是 allowed 之一；没有这个属性时给 def
+QString oneOf(QXmlStreamReader& x, const char* name, const QStringList& allowed, const QString& def)
+{
+    const auto at = x.attributes();
+    if (!at.hasAttribute(QLatin1String(name))) return def;
+    const QString v = at.value(QLatin1String(name)).toString();
+    if (allowed.contains(v)) return v;
+    badValue(x, name, v, allowed.join(QStringLiteral("、")));
+    return def;
+}
+
+Qt::Alignment alignOf(QXmlStreamReader& x)
+{
+    const QString a = oneOf(x, "align", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")},
+                            QStringLiteral("left"));
     if (a == u"center") return Qt::AlignHCenter;
     if (a == u"right") return Qt::AlignRight;
     return Qt::AlignLeft;
 }
 
-double number(const QXmlStreamAttributes& at, const char* name, double def)
+// 正数属性（毫米、磅、行列数；zeroOk 时可以是 0）；没有时给 def，不对时报错
+double number(QXmlStreamReader& x, const char* name, double def, bool zeroOk = false)
 {
+    const auto at = x.attributes();
+    if (!at.hasAttribute(QLatin1String(name))) return def;
     bool ok = false;
-    double v = at.value(QLatin1String(name)).toDouble(&ok);
-    return ok ? v : def;
+    const double v = at.value(QLatin1String(name)).toDouble(&ok);
+    if (ok && (v > 0 || (zeroOk && v == 0))) return v;
+    badValue(x, name, at.value(QLatin1String(name)), zeroOk ? QStringLiteral("不小于 0 的数") : QStringLiteral("正数"));
+    return def;
+}
+
+void unknownElement(QXmlStreamReader& x)
+{
+    if (!x.hasError()) x.raiseError(QStringLiteral("不认识的元素 <%1>").arg(x.name().toString()));
 }
 
 TextLine readLine(QXmlStreamReader& x)
 {
     TextLine l;
-    const auto at = x.attributes();
-    l.align = alignOf(at.value(QLatin1String("align")));
-    l.size = number(at, "size", 0);
-    l.bold = at.value(QLatin1String("bold")) == u"1";
+    l.align = alignOf(x);
+    l.size = number(x, "size", 0);
+    l.bold = oneOf(x, "bold", {QStringLiteral("0"), QStringLiteral("1")}, QStringLiteral("0")) == u"1";
+    if (x.hasError()) return l;
     l.text = x.readElementText();
     return l;
 }
@@ -35,34 +66,34 @@ TextLine readLine(QXmlStreamReader& x)
 QList<TextLine> readLines(QXmlStreamReader& x)
 {
     QList<TextLine> out;
-    while (x.readNextStartElement()) {
+    while (!x.hasError() && x.readNextStartElement()) {
         if (x.name() == u"line") out << readLine(x);
-        else x.skipCurrentElement();
+        else unknownElement(x);
     }
     return out;
 }
 
 void readTable(QXmlStreamReader& x, Template& t)
 {
-    if (x.attributes().value(QLatin1String("source")) == u"grid") {
+    if (oneOf(x, "source", {QStringLiteral("grid")}, {}) == u"grid") {
         t.table = Template::Grid;
         x.skipCurrentElement();
         return;
     }
     t.table = Template::Columns;
-    while (x.readNextStartElement()) {
+    while (!x.hasError() && x.readNextStartElement()) {
         if (x.name() != u"column") {
-            x.skipCurrentElement();
-            continue;
+            unknownElement(x);
+            return;
         }
         const auto at = x.attributes();
         Column c;
         c.field = at.value(QLatin1String("field")).toString();
         c.title = at.value(QLatin1String("title")).toString();
-        c.width = number(at, "width", 20);
-        c.align = alignOf(at.value(QLatin1String("align")));
+        c.width = number(x, "width", 20);
+        c.align = alignOf(x);
         t.columns << c;
-        x.skipCurrentElement();
+        if (!x.hasError()) x.skipCurrentElement();
     }
 }
 
@@ -73,21 +104,25 @@ Template parse(QXmlStreamReader& x)
         x.raiseError(QStringLiteral("模板的根元素应是 <report>"));
         return t;
     }
-    while (x.readNextStartElement()) {
+    while (!x.hasError() && x.readNextStartElement()) {
         const auto at = x.attributes();
         const auto n = x.name();
         if (n == u"page") {
-            if (at.hasAttribute(QLatin1String("paper"))) t.paper = at.value(QLatin1String("paper")).toString();
-            t.pageWidth = number(at, "width", 0);
-            t.pageHeight = number(at, "height", 0);
-            if (at.hasAttribute(QLatin1String("orientation")))
-                t.orientation = at.value(QLatin1String("orientation")).toString();
-            t.margin = number(at, "margin", t.margin);
-            x.skipCurrentElement();
+            t.paper = oneOf(x, "paper", {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B5"), QStringLiteral("Letter")},
+                            t.paper);
+            t.pageWidth = number(x, "width", 0);
+            t.pageHeight = number(x, "height", 0);
+            t.orientation = oneOf(x, "orientation", {QStringLiteral("portrait"), QStringLiteral("landscape"), QStringLiteral("job")},
+                                  t.orientation);
+            t.margin = number(x, "margin", t.margin, true);
+            if (!x.hasError()) x.skipCurrentElement();
         } else if (n == u"font") {
             if (at.hasAttribute(QLatin1String("family"))) t.fontFamily = at.value(QLatin1String("family")).toString();
-            if (at.hasAttribute(QLatin1String("size"))) t.fontSize = at.value(QLatin1String("size")).toString();
-            x.skipCurrentElement();
+            if (at.hasAttribute(QLatin1String("size"))) {
+                t.fontSize = at.value(QLatin1String("size")).toString();
+                if (t.fontSize != u"job") number(x, "size", 10);
+            }
+            if (!x.hasError()) x.skipCurrentElement();
         } else if (n == u"title") {
             t.title = readLines(x);
         } else if (n == u"header") {
@@ -100,13 +135,13 @@ Template parse(QXmlStreamReader& x)
             readTable(x, t);
         } else if (n == u"labels") {
             t.table = Template::Labels;
-            t.labelColumns = qMax(1, int(number(at, "columns", 2)));
-            t.labelRows = qMax(1, int(number(at, "rows", 6)));
-            t.labelWidth = number(at, "width", 95);
-            t.labelHeight = number(at, "height", 45);
-            t.labelLines = readLines(x);
+            t.labelColumns = qMax(1, int(number(x, "columns", 2)));
+            t.labelRows = qMax(1, int(number(x, "rows", 6)));
+            t.labelWidth = number(x, "width", 95);
+            t.labelHeight = number(x, "height", 45);
+            if (!x.hasError()) t.labelLines = readLines(x);
         } else {
-            x.skipCurrentElement();
+            unknownElement(x);
         }
     }
     return t;

@@ -1,5 +1,8 @@
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/prnrender.h"
+#include "print/md_fr.h"
+#include "print/tiber/replacefile.h"
+#include <QFile>
 #include <QMap>
 #include <xlsxwriter.h>
 #include <vector>
@@ -9,7 +12,6 @@ namespace tiber {
 namespace {
 
 constexpr double kPixelsPerChar = 7.0;      // 表格软件的列宽单位约为 7 个像素
-constexpr double kPixelsPerMm = 3.77668;
 constexpr int kMaxText = 32767;             // 一个格子的最多字符
 
 uint8_t xlsxAlign(Qt::Alignment a)
@@ -88,7 +90,7 @@ private:
             QStringList titles;
             for (const Column& col : t_.columns) {
                 aligns_ << col.align;
-                chars << col.width * kPixelsPerMm / kPixelsPerChar;
+                chars << col.width * kWidthValuesPerMm / kPixelsPerChar;
                 titles << col.title;
             }
             heads_ << titles;
@@ -141,7 +143,7 @@ private:
     {
         double v;
         QByteArray num;
-        if (numeric_cell(s, &v, &num))
+        if ((aligns_.value(c) & Qt::AlignRight) && numeric_cell(s, &v, &num))
             keep(worksheet_write_number(ws_, row_, c, v, cellFormat(c, num)));
         else
             text(c, s, cellFormat(c, {}));
@@ -200,22 +202,58 @@ bool numeric_cell(const QString& text, double* value, QByteArray* format)
     return true;
 }
 
+qint64 xlsx_sheet_rows(const JobData& job, const Template& t)
+{
+    qint64 n = t.title.size() + t.header.size() + t.footer.size() + qint64(job.rows.size());
+    if (t.table == Template::Grid) n += qint64(job.fixRows.size());
+    else if (t.table == Template::Columns) n += 1;
+    return n;
+}
+
+QString xlsx_error_text(int e)
+{
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("内存不够");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("不能建立文件（文件夹不存在、没有写的权限，或文件正被别的程序打开）");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("不能建立或读临时文件（临时文件夹满了或不能写）");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("写压缩的文件内容出错（磁盘满了或不能写）");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("格子里的文字太长");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("超出了工作表的行数或列数");
+    default: return QStringLiteral("写 Excel 文件出错（代码 %1）").arg(e);
+    }
+}
+
 bool export_xlsx(const JobData& job, const Template& t, const QString& path, QString* error)
 {
-    lxw_workbook_options opts{};
-    opts.constant_memory = LXW_TRUE;
-    const QByteArray file = path.toUtf8();
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &opts);
-    if (!wb) {
-        *error = QStringLiteral("不能建立文件 %1").arg(path);
+    const qint64 rows = xlsx_sheet_rows(job, t);
+    if (rows > LXW_ROW_MAX) {
+        *error = QStringLiteral("要导出 %1 行，超过了 Excel 工作表最多 %2 行，没有导出；请少选一些行再导出")
+                     .arg(rows)
+                     .arg(LXW_ROW_MAX);
         return false;
     }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_error e = Writer(job, t, wb, ws).run();
-    lxw_error closed = workbook_close(wb);
-    if (e == LXW_NO_ERROR) e = closed;
+    ReplaceFile out(path);
+    lxw_error e = LXW_ERROR_CREATING_XLSX_FILE;
+    lxw_workbook_options opts{};
+    opts.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(out.tempPath());
+    lxw_workbook* wb = out.ok() ? workbook_new_opt(file.constData(), &opts) : nullptr;
+    if (wb) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        e = Writer(job, t, wb, ws).run();
+        const lxw_error closed = workbook_close(wb);
+        if (e == LXW_NO_ERROR) e = closed;
+    }
+    if (e == LXW_NO_ERROR && !out.commit()) e = LXW_ERROR_CREATING_XLSX_FILE;
     if (e != LXW_NO_ERROR) {
-        *error = QStringLiteral("写文件 %1 出错：%2").arg(path, QString::fromUtf8(lxw_strerror(e)));
+        *error = QStringLiteral("写文件 %1 出错：%2").arg(path, xlsx_error_text(e));
         return false;
     }
     return true;

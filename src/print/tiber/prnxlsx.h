@@ -1,12 +1,20 @@
 #pragma once
 // 导出到电子表格文件（.xlsx，libxlsxwriter）：标题与表头行、表格的表头行与明细、对齐与列宽、表尾行。
-// 看起来是数的文字（如 "12.50"、"-3"，没有多余的前导 0，有效数字不超过 15 位）写成数，显示的样子不变。
+// 数的列（报表里靠右对齐的列）里看起来是数的文字（如 "12.50"、"-3"，没有多余的前导 0，有效数字不超过
+// 15 位）写成数，显示的样子不变；别的列（编号、电话、单号……）都写成文字。
+// 超过工作表行数上限的不写；先写到同一文件夹的临时文件，完整了才换掉目标文件，出错时不留下半个文件。
+// 出错原因是中文的。
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prntemplate.h"
 
 namespace tiber {
 
 bool export_xlsx(const JobData& job, const Template& t, const QString& path, QString* error);
+
+// 导出要占工作表的行数（标题、表头、表格表头行、明细、表尾）
+qint64 xlsx_sheet_rows(const JobData& job, const Template& t);
+// libxlsxwriter 的错误的中文说明
+QString xlsx_error_text(int lxwError);
 
 // 文字是否写成数：是时给出数值与显示格式（"0"、"0.00" …）
 bool numeric_cell(const QString& text, double* value, QByteArray* format);

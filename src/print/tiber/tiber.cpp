@@ -3,8 +3,12 @@
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
+#include "print/tiber/replacefile.h"
 #include "print/md_fr.h"
+#include "print/prn_job.h"
 #include "platform/folders.h"
+#include "platform/ui/printers.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -17,7 +21,8 @@ namespace {
 bool preview(const JobData& job, const Template& t)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!job.param(QStringLiteral("打印机名称")).isEmpty()) printer.setPrinterName(job.param(QStringLiteral("打印机名称")));
+    const QString name = job.param(QStringLiteral("打印机名称"));
+    if (!name.isEmpty() && name != kPdfPrinter) printer.setPrinterName(name);
     setup_page(job, t, printer);
     QPrintPreviewDialog dlg(&printer);
     dlg.setWindowTitle(QStringLiteral("打印预览 - ") + job.param(QStringLiteral("业务类型")));
@@ -29,8 +34,13 @@ bool preview(const JobData& job, const Template& t)
 
 bool print(const JobData& job, const Template& t, QString* error)
 {
-    QPrinter printer(QPrinter::HighResolution);
     const QString name = job.param(QStringLiteral("打印机名称"));
+    if (name == kPdfPrinter) return write_pdf(job, t, job.param(QStringLiteral("保存文件名")), error);
+    if (!name.isEmpty() && !ui::installedPrinters().names.contains(name)) {
+        *error = QStringLiteral("找不到打印机：%1").arg(name);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
     if (!name.isEmpty()) printer.setPrinterName(name);
     const int copies = job.param(QStringLiteral("打印份数")).toInt();
     printer.setCopyCount(copies > 0 ? copies : 1);
@@ -49,6 +59,46 @@ bool print(const JobData& job, const Template& t, QString* error)
 
 } // namespace
 
+bool write_pdf(const JobData& job, const Template& t, const QString& path, QString* error)
+{
+    ReplaceFile out(path);
+    if (!out.ok()) {
+        *error = QStringLiteral("不能写 PDF 文件 %1：文件夹不存在或不能写").arg(path);
+        return false;
+    }
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.tempPath());
+        printer.setCreator(QStringLiteral("tiber_prn"));
+        printer.setDocName(job.value(QStringLiteral("主标题")).isEmpty() ? QFileInfo(path).completeBaseName()
+                                                                          : job.value(QStringLiteral("主标题")));
+        setup_page(job, t, printer);
+        render(job, t, printer);
+    }
+    if (!out.commit()) {
+        *error = QStringLiteral("不能写 PDF 文件 %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString template_path(const QString& name, QString* error)
+{
+    const QString folder = QDir(platform::programFolder()).canonicalPath();
+    const QFileInfo file(QDir(platform::programFolder()).filePath(name));
+    const QString real = file.canonicalFilePath();
+    if (name.isEmpty() || real.isEmpty() || !file.isFile()) {
+        *error = QStringLiteral("模板文件不存在：") + file.filePath();
+        return {};
+    }
+    if (!real.startsWith(folder + '/')) {
+        *error = QStringLiteral("模板文件不在程序文件夹里：") + name;
+        return {};
+    }
+    return real;
+}
+
 bool run_job(QString* error)
 {
     JobData job;
@@ -59,11 +109,8 @@ bool run_job(QString* error)
         return false;
     }
     const QString action = job.param(QStringLiteral("处理方式"));
-    const QString file = platform::programFile(job.param(QStringLiteral("报表文件名")));
-    if (job.param(QStringLiteral("报表文件名")).isEmpty() || !QFileInfo(file).isFile()) {
-        *error = QStringLiteral("模板文件不存在：") + file;
-        return false;
-    }
+    const QString file = template_path(job.param(QStringLiteral("报表文件名")), error);
+    if (file.isEmpty()) return false;
     if (action == QStringLiteral("修改")) {
         TemplateEditor(file).exec();
         return true;
