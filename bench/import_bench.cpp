@@ -42,15 +42,6 @@ double plainCopy(const QString& qv, const QString& mainCopy)
     return s;
 }
 
-void asFrontEndExports(const QString& qv)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(qv.toUtf8().constData(), &db);
-    sqlite3_exec(db, "UPDATE [批发总表] SET [状态]='有效', [单据类型]='销售';"
-                     "UPDATE [进货总表] SET [状态]='有效', [单据类型]='采购'", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 // 生成、导入一个 scale 倍大的文件；返回导入的秒数
 double importAt(const QTemporaryDir& dir, int scale, int sequence, double* copySeconds)
 {
@@ -59,7 +50,6 @@ double importAt(const QTemporaryDir& dir, int scale, int sequence, double* copyS
                                 .transfers = 500 * scale, .stocktakes = 100 * scale, .linesPerDocument = 10, .renames = 0};
     const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), sequence));
     fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
-    asFrontEndExports(qv);
     if (copySeconds) {
         const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
         QFile::remove(mainCopy);

@@ -33,7 +33,6 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
         SCOPED_TRACE(c.damage);
         const QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), ++seq);
         fixtures::write_qtsj(file, 100 + seq, {}, seq * 1000);
-        importtest::asFrontEndExports(file);
         open(file).execute(QString::fromUtf8(c.damage));
         const QStringList before = importtest::contentOf(mainDbPath());
         ui.clear();

@@ -17,9 +17,7 @@ struct LoadQtsjStock : exchangetest::ExchangeTest {
 
     fixtures::QtsjContents generate(int first = 1)
     {
-        auto c = fixtures::write_qtsj(file, 5, counts, first);
-        importtest::asFrontEndExports(file);
-        return c;
+        return fixtures::write_qtsj(file, 5, counts, first);
     }
     void onFile(const QString& sql, const dao::Params& p = {}) { open(file).execute(sql, p); }
     dao::Value fileScalar(const QString& sql) { return open(file).scalar(sql); }
