@@ -72,6 +72,29 @@ int askGoOn(const QString& path, const dao::DaoError& e)
     return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
 }
 
+// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
+class BigCache {
+public:
+    BigCache(dao::Database& db, int megabytes) : db_(db)
+    {
+        before_ = db.scalar(QStringLiteral("PRAGMA cache_size")).toLong();
+        db.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(megabytes * 1024));
+    }
+    ~BigCache()
+    {
+        try {
+            if (db_.isOpen()) db_.execute(QStringLiteral("PRAGMA cache_size=%1").arg(before_));
+        } catch (const dao::DaoError&) {
+        }
+    }
+    BigCache(const BigCache&) = delete;
+    BigCache& operator=(const BigCache&) = delete;
+
+private:
+    dao::Database& db_;
+    qint64 before_ = 0;
+};
+
 bool deleteFile(const QString& path)
 {
     QFile f(path);
@@ -108,6 +131,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             eng.beginTrans();
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
+            BigCache mainCache(run.main, 128), fileCache(run.file, 64);
             run.cutoff = cutoffOf(run.main);
             empty = run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0;
             if (!empty) {
