@@ -10,6 +10,7 @@
 #include "platform/ui/prompt.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace imp {
@@ -95,6 +96,17 @@ private:
     qint64 before_ = 0;
 };
 
+// 被截断的文件：SQLite 读不到的页当作全零，行会悄悄地缺字；导入前就拒绝
+void checkComplete(const QString& path)
+{
+    dao::Database file = dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect());
+    const qint64 pages = file.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    const qint64 pageSize = file.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    if (QFileInfo(path).size() < pages * pageSize)
+        throw dao::DaoError(dao::err::Unrecognised,
+                            QStringLiteral("数据文件 '%1' 不完整（被截断）。").arg(shown(path)));
+}
+
 bool deleteFile(const QString& path)
 {
     QFile f(path);
@@ -113,6 +125,7 @@ int import_file(const QString& path, std::span<const Section> sections)
     }
     dao::CallContext lockRetries;          // 整次导入的锁重试计数
     try {
+        checkComplete(path);
         chg_spbh(path);
         chg_khbh(path);
         chg_gysbh(path);
