@@ -1,5 +1,5 @@
 // 前台有库存时导入一个大的前台数据文件要多久：与用 SQLite 直接复制同样几张单据表
-// （ATTACH 后一个事务里 INSERT … SELECT）比较，再导入两倍大的文件看增长是否线性。
+// （ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍大的文件导入新的主库，看增长是否线性。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_stock.h"
@@ -84,6 +84,9 @@ int main(int argc, char** argv)
     const double base = importAt(dir, 1, 1, &copy);
     std::printf("plain copy (ATTACH, INSERT ... SELECT): %.3f s\n", copy);
     std::printf("import/copy ratio %.2f\n", base / copy);
+    // 两倍大的文件导入同样新的主库：只比文件大小带来的增长
+    QFile::remove(mainDbPath());
+    newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
     const double twice = importAt(dir, 2, 2, nullptr);
     std::printf("double size growth %.2f\n", twice / base);
     rusage use{};
