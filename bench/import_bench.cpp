@@ -1,5 +1,5 @@
 // 前台有库存时导入一个大的前台数据文件要多久：与用 SQLite 直接复制同样几张单据表
-// （ATTACH 后一个事务里 INSERT … SELECT）比较，再导入两倍大的文件看增长是否线性。
+// （ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍大的文件导入新的主库，看增长是否线性。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_stock.h"
@@ -42,15 +42,6 @@ double plainCopy(const QString& qv, const QString& mainCopy)
     return s;
 }
 
-void asFrontEndExports(const QString& qv)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(qv.toUtf8().constData(), &db);
-    sqlite3_exec(db, "UPDATE [批发总表] SET [状态]='有效', [单据类型]='销售';"
-                     "UPDATE [进货总表] SET [状态]='有效', [单据类型]='采购'", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 // 生成、导入一个 scale 倍大的文件；返回导入的秒数
 double importAt(const QTemporaryDir& dir, int scale, int sequence, double* copySeconds)
 {
@@ -59,7 +50,6 @@ double importAt(const QTemporaryDir& dir, int scale, int sequence, double* copyS
                                 .transfers = 500 * scale, .stocktakes = 100 * scale, .linesPerDocument = 10, .renames = 0};
     const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), sequence));
     fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
-    asFrontEndExports(qv);
     if (copySeconds) {
         const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
         QFile::remove(mainCopy);
@@ -94,6 +84,9 @@ int main(int argc, char** argv)
     const double base = importAt(dir, 1, 1, &copy);
     std::printf("plain copy (ATTACH, INSERT ... SELECT): %.3f s\n", copy);
     std::printf("import/copy ratio %.2f\n", base / copy);
+    // 两倍大的文件导入同样新的主库：只比文件大小带来的增长
+    QFile::remove(mainDbPath());
+    newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
     const double twice = importAt(dir, 2, 2, nullptr);
     std::printf("double size growth %.2f\n", twice / base);
     rusage use{};

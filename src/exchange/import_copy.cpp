@@ -126,12 +126,15 @@ int docNumber(const dao::Recordset& rs, const QString& table, const QString& fie
     return int(n);
 }
 
-QDateTime dateOf(const dao::Recordset& rs, const QString& table, const QString& field)
+const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field)
 {
     const dao::Value v = rs.field(field);
-    const QDateTime d = v.isText() ? dao::Value::parseDate(v.toString()) : QDateTime();
+    const QString key = v.isText() ? v.toString() : QString();
+    auto it = run.dates.constFind(key);
+    if (it != run.dates.constEnd()) return *it;
+    const QDateTime d = v.isText() ? dao::Value::parseDate(key) : QDateTime();
     if (!d.isValid()) badValue(table, field, v, QStringLiteral("不是日期。"));
-    return d;
+    return *run.dates.insert(key, {d, dao::Value(d)});
 }
 
 QString text(const dao::Recordset& rs, const QString& field)

@@ -38,7 +38,7 @@ void logClosedMonth(Run& run, const QString& table, const QString& dateField, co
 // 必须有的单据号与日期、文字（Null 为空）
 Money money(const dao::Recordset& rs, const QString& table, const QString& field);
 int docNumber(const dao::Recordset& rs, const QString& table, const QString& field);
-QDateTime dateOf(const dao::Recordset& rs, const QString& table, const QString& field);
+const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field);
 QString text(const dao::Recordset& rs, const QString& field);
 
 // 库存动态缓冲写进主库 [库存动态表]，再接上文件自己的 [库存动态表]

@@ -48,7 +48,7 @@ struct Header {
     bool valid = false;
     bool isReturn = false;
     bool movesStock = false;
-    QDateTime date;
+    dao::Value date;
 };
 
 void importLines(Run& run, const TradeDocs& d)
@@ -66,7 +66,7 @@ void importLines(Run& run, const TradeDocs& d)
             if (h.valid) {
                 h.isReturn = money(rs, headers, QStringLiteral("退货")) != Money();
                 h.movesStock = text(rs, QStringLiteral("单据类型")) == q(d.stockKind);
-                h.date = dateOf(rs, headers, QStringLiteral("日期"));
+                h.date = dateOf(run, rs, headers, QStringLiteral("日期")).stored;
             }
             byNumber.insert(n, h);
         }
@@ -106,7 +106,7 @@ void importHeaders(Run& run, const TradeDocs& d)
         if (!posts(rs)) return;
         const int n = docNumber(rs, headers, number);
         const QString partner = text(rs, q(d.partner));
-        const QDateTime date = dateOf(rs, headers, QStringLiteral("日期"));
+        const QDateTime date = dateOf(run, rs, headers, QStringLiteral("日期")).at;
         const QString staff = text(rs, QStringLiteral("工号"));
         const QString bank = text(rs, QStringLiteral("银行帐户"));
         const Money total = money(rs, headers, QStringLiteral("合计金额"));
@@ -150,7 +150,7 @@ void import_lsjl(Run& run)
                   Movement m;
                   m.spbh = text(rs, QStringLiteral("商品编号"));
                   m.ck = text(rs, QStringLiteral("仓库"));
-                  m.rq = dateOf(rs, table, QStringLiteral("时间"));
+                  m.rq = dateOf(run, rs, table, QStringLiteral("时间")).stored;
                   m.sl = -money(rs, table, QStringLiteral("数量小计")) * sign;
                   m.je = -money(rs, table, QStringLiteral("成本价")) * sign;
                   m.yw = QStringLiteral("零售");
@@ -168,7 +168,7 @@ void import_lsjl(Run& run)
                       const int n = docNumber(rs, table, QStringLiteral("单据编号"));
                       const Money amount = money(rs, table, QStringLiteral("合计金额")) * signOf(rs);
                       if (!add_skd(QStringLiteral("前台零售"), QStringLiteral("零售"), QStringLiteral("应收款"), amount,
-                                   QStringLiteral("零售：前台收款"), dateOf(rs, table, QStringLiteral("时间")), cash,
+                                   QStringLiteral("零售：前台收款"), dateOf(run, rs, table, QStringLiteral("时间")).at, cash,
                                    false, QString::number(n), text(rs, QStringLiteral("工号"))))
                           postingFailed(table, n);
                   }
@@ -183,7 +183,7 @@ void import_zcd(Run& run)
         Movement out;
         out.spbh = text(rs, QStringLiteral("商品编号"));
         out.ck = text(rs, QStringLiteral("仓库"));
-        out.rq = dateOf(rs, table, QStringLiteral("时间"));
+        out.rq = dateOf(run, rs, table, QStringLiteral("时间")).stored;
         out.sl = -money(rs, table, QStringLiteral("已转数量小计"));
         out.je = -money(rs, table, QStringLiteral("成本价"));
         out.yw = QStringLiteral("转仓");
@@ -205,7 +205,7 @@ void import_pdjl(Run& run)
         Movement m;
         m.spbh = text(rs, QStringLiteral("商品编号"));
         m.ck = text(rs, QStringLiteral("仓库"));
-        m.rq = dateOf(rs, table, QStringLiteral("盘点时间"));
+        m.rq = dateOf(run, rs, table, QStringLiteral("盘点时间")).stored;
         m.sl = money(rs, table, QStringLiteral("盘点数量小计")) - money(rs, table, QStringLiteral("盘点前数量小计"));
         m.je = money(rs, table, QStringLiteral("成本价"));
         m.yw = QStringLiteral("盘点");

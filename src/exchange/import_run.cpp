@@ -10,6 +10,7 @@
 #include "platform/ui/prompt.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace imp {
@@ -72,6 +73,40 @@ int askGoOn(const QString& path, const dao::DaoError& e)
     return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
 }
 
+// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
+class BigCache {
+public:
+    BigCache(dao::Database& db, int megabytes) : db_(db)
+    {
+        before_ = db.scalar(QStringLiteral("PRAGMA cache_size")).toLong();
+        db.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(megabytes * 1024));
+    }
+    ~BigCache()
+    {
+        try {
+            if (db_.isOpen()) db_.execute(QStringLiteral("PRAGMA cache_size=%1").arg(before_));
+        } catch (const dao::DaoError&) {
+        }
+    }
+    BigCache(const BigCache&) = delete;
+    BigCache& operator=(const BigCache&) = delete;
+
+private:
+    dao::Database& db_;
+    qint64 before_ = 0;
+};
+
+// 被截断的文件：SQLite 读不到的页当作全零，行会悄悄地缺字；导入前就拒绝
+void checkComplete(const QString& path)
+{
+    dao::Database file = dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect());
+    const qint64 pages = file.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    const qint64 pageSize = file.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    if (QFileInfo(path).size() < pages * pageSize)
+        throw dao::DaoError(dao::err::Unrecognised,
+                            QStringLiteral("数据文件 '%1' 不完整（被截断）。").arg(shown(path)));
+}
+
 bool deleteFile(const QString& path)
 {
     QFile f(path);
@@ -90,6 +125,7 @@ int import_file(const QString& path, std::span<const Section> sections)
     }
     dao::CallContext lockRetries;          // 整次导入的锁重试计数
     try {
+        checkComplete(path);
         chg_spbh(path);
         chg_khbh(path);
         chg_gysbh(path);
@@ -108,6 +144,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             eng.beginTrans();
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
+            BigCache mainCache(run.main, 128), fileCache(run.file, 64);
             run.cutoff = cutoffOf(run.main);
             empty = run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0;
             if (!empty) {

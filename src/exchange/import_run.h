@@ -19,12 +19,18 @@ namespace imp {
 
 using dao::Money;
 
+// 文件里的一个日期：解析后的值与写进主库的文字（同一写法只解析一次）
+struct Date {
+    QDateTime at;
+    dao::Value stored;
+};
+
 // 库存动态表的一行，导入各单据节算出来、最后一节写进主库
 struct Movement {
     QString spbh;       // 商品编号
     Money sl;           // 数量（最小单位，带符号）
     QString ck;         // 仓库
-    QDateTime rq;       // 日期
+    dao::Value rq;      // 日期（写进主库的文字）
     Money je;           // 金额
     QString yw;         // 业务
     int djbh = 0;       // 单据编号
@@ -56,6 +62,7 @@ struct Run {
     AmountList banks;                   // 银行帐户名称 → 金额
     AmountList customers;               // 客户编号 → 合计金额、去零、已收款
     AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款
+    QHash<QString, Date> dates;         // 文件里日期的写法 → 日期
     std::unique_ptr<dialogs::ProcRun> proc;
 
     Run();

@@ -46,9 +46,23 @@ TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
                             "SELECT count(*) FROM [商品信息] WHERE [类别] NOT IN (SELECT [类别编号] FROM [类别])",
                             "SELECT count(*) FROM [更改记录表] WHERE [新编号] NOT IN (SELECT [商品编号] FROM [商品信息])"})
         EXPECT_EQ(one(sql), 0) << sql;
+    // 前台的写法：小票合计在每行上；状态“有效”/“作废”，单据类型“销售”/“采购”
+    EXPECT_EQ(one("SELECT count(*) FROM [零售记录] r WHERE abs(r.[合计金额]-(SELECT sum([金额]) FROM [零售记录] t "
+                  "WHERE t.[单据编号]=r.[单据编号]))>0.00001"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [批发总表] WHERE [状态]='有效' AND [单据类型]='销售'"), 5);
+    EXPECT_EQ(one("SELECT count(*) FROM [进货总表] WHERE [状态]='有效' AND [单据类型]='采购'"), 3);
     EXPECT_EQ(one("SELECT count(*) FROM [kv仓库]"), 12 * 3);
     EXPECT_EQ(c.renames.size(), 3);
     EXPECT_EQ(c.goods.size(), 12);
+}
+
+TEST_F(Generator, VoidEveryMarksEveryNthWholesaleAndPurchaseDocumentVoid)
+{
+    fixtures::write_qtsj(path(1), 3, {.wholesale = 6, .purchases = 4, .voidEvery = 3});
+    EXPECT_EQ(rowsOf(path(1), QStringLiteral("SELECT [批发单编号] FROM [批发总表] WHERE [状态]='作废'")),
+              (QStringList{"3", "6"}));
+    EXPECT_EQ(rowsOf(path(1), QStringLiteral("SELECT [进货单编号] FROM [进货总表] WHERE [状态]='作废'")),
+              QStringList{"3"});
 }
 
 } // namespace

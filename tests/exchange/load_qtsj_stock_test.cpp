@@ -3,7 +3,9 @@
 #include "data/settings_htxtsz.h"
 #include "exchange/import_fixture.h"
 #include "exchange/load_qtsj_stock.h"
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -17,9 +19,7 @@ struct LoadQtsjStock : exchangetest::ExchangeTest {
 
     fixtures::QtsjContents generate(int first = 1)
     {
-        auto c = fixtures::write_qtsj(file, 5, counts, first);
-        importtest::asFrontEndExports(file);
-        return c;
+        return fixtures::write_qtsj(file, 5, counts, first);
     }
     void onFile(const QString& sql, const dao::Params& p = {}) { open(file).execute(sql, p); }
     dao::Value fileScalar(const QString& sql) { return open(file).scalar(sql); }
@@ -197,6 +197,39 @@ TEST_F(LoadQtsjStock, PartnersTheFileDropsAreKeptWhileUsedAndBankBalancesMoveOnl
               QStringList{"OLD1|0"});
     EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [类别] FROM [类别] WHERE [项目]='会计科目'")),
               QStringList{"后台科目"});
+}
+
+// 文件夹只许添加（chattr +a）：提交之后删不掉文件，报“已导入、文件未删”，不是导入失败
+TEST_F(LoadQtsjStock, AFileThatCannotBeDeletedAfterTheCommitIsReportedAsImportedNotAsAFailure)
+{
+    const QString folder = dbs.dirs().data() + QStringLiteral("/只许添加");
+    QDir().mkpath(folder);
+    file = folder + '/' + fixtures::qtsjName(QStringLiteral("001"), 1);
+    generate();
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+a"), folder}) != 0)
+        GTEST_SKIP() << "chattr +a is not available here";
+    ui.answer(ui::vbOK);
+    const int result = load_qtsj_stock(file);
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-a"), folder});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("文件：") + file + '\r'
+                                      + QStringLiteral("数据已导入，但文件未能删除，请手工删除此文件。")});
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 12);
+    EXPECT_EQ(rows(QStringLiteral("收款单")), 4 + 3);
+}
+
+TEST_F(LoadQtsjStock, AChainedRenameInTheFileReachesTheLastCodeBeforeTheDocumentsAreImported)
+{
+    generate();
+    // 主库里旧单据用着 A；文件先把 A 改成 B，再把 B 改成文件里的 SP00001
+    exec(QStringLiteral("INSERT INTO [库存动态表]([商品编号],[数量],[业务],[单据编号]) VALUES ('A',5,'进货',1)"));
+    onFile(QStringLiteral("INSERT INTO [更改记录表]([项目],[原编号],[新编号]) VALUES ('商品','A','B'),('商品','B','SP00001')"));
+    importExpectingSuccess();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [库存动态表] WHERE [商品编号] IN ('A','B')")).toInt(), 0);
+    EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [商品编号] FROM [库存动态表] WHERE [仓库] IS NULL")),
+              QStringList{"SP00001"});
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 12);       // 文件的单据照常导入
 }
 
 } // namespace
