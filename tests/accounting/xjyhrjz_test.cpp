@@ -63,3 +63,26 @@ TEST_F(Journal, ChangedOpeningBalancesAreUsed)
 }
 
 } // namespace
+
+#include "accounting/frmxjyhrjzhzb.h"
+#include "support/widgets.h"
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(Journal, SummaryWindowRefreshesAndRefusesAMissingDate)
+{
+    frmxjyhrjzhzb w;
+    w.txtsj1->setText("2006年01月01日");
+    w.txtsj2->setText("2006年01月31日");
+    testsupport::click(&w, "cmdref");
+    ASSERT_EQ(w.msf->rows(), 6);
+    EXPECT_EQ(testsupport::gridRow(*w.msf, 5), (QStringList{" 合 计 ", "1110.00", "585.00", "295.50", "1399.50"}));
+    w.txtsj2->clear();
+    ui.answer(ui::vbOK);
+    testsupport::click(&w, "cmdref");
+    EXPECT_EQ(ui.texts(), QStringList{"请先输入需汇总的时间段。"});
+    EXPECT_EQ(w.msf->rows(), 1);
+}
+
+} // namespace
