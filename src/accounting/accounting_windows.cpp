@@ -2,6 +2,9 @@
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
 #include "accounting/frmqc_zcfz.h"
+#include "accounting/frmqcxjyh.h"
+#include "accounting/frmxjyhrjzhzb.h"
+#include "accounting/frmxssk.h"
 #include "platform/window/registry.h"
 
 void register_accounting_windows()
@@ -9,4 +12,8 @@ void register_accounting_windows()
     platform::registerWindow<frmkjkmlb>(QStringLiteral("frmkjkmlb"), platform::Instancing::Single);
     platform::registerWindow<frmjzpz>(QStringLiteral("frmjzpz"), platform::Instancing::New);
     platform::registerWindow<frmqc_zcfz>(QStringLiteral("frmqc_zcfz"), platform::Instancing::Single);
+    platform::registerWindow<frmqcxjyh>(QStringLiteral("frmqcxjyh"), platform::Instancing::Single);
+    platform::registerWindow<frmxjyhrjzhzb>(QStringLiteral("frmxjyhrjzhzb"), platform::Instancing::Single);
+    platform::registerWindow<frmxssk>(QStringLiteral("frmxssk"), platform::Instancing::Single);
+    platform::registerWindow<frmcgfk>(QStringLiteral("frmcgfk"), platform::Instancing::Single);
 }

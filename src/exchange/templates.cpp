@@ -6,9 +6,6 @@
 
 namespace exchange {
 
-namespace {
-}
-
 void copyTemplate(FileKind kind, const QString& target)
 {
     const QString source = platform::programFile(templateName(kind));

@@ -1,0 +1,37 @@
+#pragma once
+// 期初现金、银行：每个帐户一行，期初金额一列用浮动编辑框输入，保存见 qcxjyh.h。启动结帐之后只能看、打印。
+#include "platform/window/childwindow.h"
+
+class QLineEdit;
+class QPushButton;
+namespace platform {
+class FlexGrid;
+}
+
+class frmqcxjyh : public platform::ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmqcxjyh(QWidget* parent = nullptr);
+
+    QLineEdit* txtsj1;
+    QPushButton* cmdyhzhchg;
+    QPushButton* cmdyhzhprn;
+    QPushButton* cmdclose;
+    platform::FlexGrid* msfyhzh;
+    QLineEdit* t1;
+
+    void load_yhzh_qcje();
+    void closingTest();
+    void msfyhzh_KeyDown(int keyCode);
+    void t1_KeyDown(int keyCode);
+    void cmdyhzhchg_Click();
+    void cmdyhzhprn_Click();
+    void cmdclose_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;     // Esc、F9（120）：关闭
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int editRow_ = 0, editCol_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "accounting/qcxjyh.h"
+#include "common/posting.h"
+#include "data/db.h"
+#include "data/lists_totals.h"
+#include "data/lists_yhzh.h"
+#include "platform/ui/prompt.h"
+
+using dao::Money;
+
+namespace {
+const QString kQc = QStringLiteral("现金银行期初建帐");
+}
+
+std::optional<std::vector<QcxjyhRow>> load_qcxjyh()
+{
+    std::vector<QcxjyhRow> rows;
+    const bool ok = dao::guarded(dao::Reads, [&] {
+        dao::Database db = openMain();
+        for (int i = 1; i <= g_yhzh.count(); ++i) {
+            const Yhzh& e = g_yhzh.at(i);
+            const Money je = db.scalar(QStringLiteral("SELECT sum([收款金额]) FROM [收款单] WHERE [银行帐户]=? AND [单据类型]=?"),
+                                       {e.mc, kQc})
+                                 .toMoney();
+            rows.push_back({e.bh, e.mc, je, je});
+        }
+    });
+    if (!ok) return std::nullopt;
+    return rows;
+}
+
+bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QString& jsr)
+{
+    if (!rq.isValid()) {
+        ui::msgbox(QStringLiteral("日期有误，操作失败！"), ui::vbOKOnly);
+        return false;
+    }
+    struct PostingFailed {};
+    try {
+        return dao::guarded(dao::Writes, [&] {
+            openMain().execute(QStringLiteral("DELETE FROM [收款单] WHERE [单据类型]=?"), {kQc});
+            const QDateTime day(rq, QTime(0, 0));
+            for (const QcxjyhRow& r : rows) {
+                if (r.je != r.old) add_to_totals(g_yhzh, &Yhzh::mc, r.mc, {{&Yhzh::je, r.je - r.old}});
+                if (!add_skd({}, {}, kQc, r.je, kQc, day, r.mc, false, {}, jsr)) throw PostingFailed{};
+            }
+        });
+    } catch (const PostingFailed&) {
+        return false;
+    }
+}

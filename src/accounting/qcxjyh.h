@@ -1,0 +1,20 @@
+#pragma once
+// 期初现金、银行：每个帐户的期初金额是 [收款单] 里单据类型“现金银行期初建帐”的行的合计。
+// 保存删掉这些行按新金额重写，帐户余额按“新 − 读入时的”增量改，一个事务，任何一步失败整体回滚。
+#include "platform/dao/money.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct QcxjyhRow {
+    QString bh, mc;         // 帐户编号、名称
+    dao::Money je;          // 期初金额（输入的）
+    dao::Money old;         // 读入时的期初金额
+};
+
+// 缓存的帐户列表，按列表的次序；数据库错误已提示，无值
+std::optional<std::vector<QcxjyhRow>> load_qcxjyh();
+
+// 日期无效时提示“日期有误，操作失败！”。成功为真（不提示）；失败已提示、已回滚，帐户列表从表里重新载入
+bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QString& jsr);

@@ -1,0 +1,50 @@
+#pragma once
+// 单据收款、单据付款：往来单位的未结清单据，未分配款在单据上的分配（打勾、输入、自动、取消），
+// 以及一个事务里的保存。窗口只显示 Settlement，这里算一切。
+#include "platform/dao/money.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+enum class SettleKind { Xssk, Cgfk };   // 单据收款（客户、批发单）；单据付款（供应商、进货单）
+
+struct SettleDoc {
+    QString rq;             // 日期（存的文字）
+    qint64 drlsh = 0;       // 当日流水号
+    qint64 dwlsh = 0;       // 客户流水号、供应商流水号
+    QString qx;             // 收款期限、付款期限
+    dao::Money hj, yk, ql, wk;      // 合计金额、已收（付）款、去零、应收（付）款；Null 为 0
+    dao::Money bc;          // 本次收（付）款
+    bool marked = false;    // “*”
+    dao::Money bcql;        // 本次去零
+    qint64 bh = 0;          // 批发单编号、进货单编号
+};
+
+struct Settlement {
+    SettleKind kind = SettleKind::Xssk;
+    QString dwbh;                   // 读取单据时的往来单位编号：保存只对它
+    bool known = false;             // 编号在缓存列表里
+    dao::Money kyzje;               // 可用总金额（读取时的未分配款）
+    dao::Money ye;                  // 收（付）款后余额
+    std::vector<SettleDoc> docs;
+
+    dao::Money sum(dao::Money SettleDoc::*f) const;
+    // 第 r 张单据（0 起）的“*”：没有时打上（本次去零清掉，本次收款取未收与可用的小者），有时取消
+    void toggle(size_t r);
+    // 输入本次收款：余额会成负时不收，返回 false；本次去零不限
+    bool setBc(size_t r, dao::Money v);
+    void setBcql(size_t r, dao::Money v);
+    void autoAllocate();            // 按现在的次序逐张打勾，余额不大于 0 时停
+    void cancel();                  // 全部清掉，余额回到可用总金额
+};
+
+// 读往来单位的单据（作废的不列；all 为假时只列未结清的），按日期、期限排；
+// 可用总金额与余额取缓存列表里这个编号的未分配款（不在列表里时为 0、known 为假）。
+// 数据库错误已提示，无值。
+std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, bool all);
+
+// 保存：没有单据、余额为负、日期无效时提示并为假。在一个事务里按单据编号改已收（付）款、去零、
+// 应收（付）款，写 [去零记录]，往来单位的未分配款减去本次分配的合计、总去零金额加本次去零合计
+// （都按增量，别的电脑同时记的收付款都算数）。任何一步失败整体回滚、已提示，为假。
+bool save_settlement(const Settlement& s, const QDate& rq, const QString& jsr);

@@ -1,0 +1,95 @@
+// 单据收款窗口：读取、合计行与余额框，点“收款”列打勾、输入本次去零、保存后重读；换了往来单位或没读到
+// 单据时余额框清空，保存被拒；收款单交过来时按往来单位读取并写日期
+#include "accounting/accounting_windows.h"
+#include "accounting/frmxssk.h"
+#include "accounting_fixture.h"
+#include "data/lists_kh.h"
+#include "platform/window/keys.h"
+#include "support/widgets.h"
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using accounting_test::m;
+using namespace testsupport;
+
+struct SettleWindow : accounting_test::Chart {
+    void SetUp() override
+    {
+        Chart::SetUp();
+        exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[日期],[收款期限],[当日流水号],[客户流水号],"
+             "[合计金额],[已收款],[去零],[应收款],[状态]) VALUES "
+             "(101,'K1','2006年01月03日','',1,0,1000,500,0,500,'有效'),"
+             "(102,'K1','2006年01月05日','',2,2,300,0,0,300,'有效')");
+        exec("UPDATE [客户信息] SET [未分配款]=600");
+        ASSERT_TRUE(load_khxx());
+    }
+};
+
+TEST_F(SettleWindow, LoadMarkRoundOffAndSave)
+{
+    frmxssk w;
+    setText(&w, "cmbkhbh", "k1");
+    click(&w, "cmdload");
+    ASSERT_EQ(w.msf->rows(), 4);
+    EXPECT_EQ(gridRow(*w.msf, 1).mid(0, 8), (QStringList{"2006年01月03日", "0000001", "0000000", "", "1000.00",
+                                                          "500.00", "0.00", "500.00"}));
+    EXPECT_EQ(gridRow(*w.msf, 3), (QStringList{" 合  计 ", "", "", "", "1300.00", "500.00", "0.00", "800.00", "0.00",
+                                               "", "0.00", ""}));
+    EXPECT_EQ(textOf(&w, "txtkyzje"), "600.00");
+    EXPECT_EQ(textOf(&w, "txtskhye"), "600.00");
+
+    clickCell(*w.msf, 2, 9);                    // 102：300
+    clickCell(*w.msf, 1, 9);                    // 101：剩下的 300
+    EXPECT_EQ(textOf(&w, "txtskhye"), "0.00");
+    EXPECT_EQ(w.msf->textMatrix(1, 8), "300.00");
+    clickCell(*w.msf, 1, 10);
+    ASSERT_TRUE(w.tt->isVisible());
+    w.tt->setText("2.5");
+    pressKey(w.tt, Qt::Key_Return);
+    EXPECT_EQ(w.msf->textMatrix(3, 10), "2.50");
+
+    w.txtsj1->setText("2006年02月01日");
+    ui.answer(ui::vbOK);
+    click(&w, "cmdok");
+    EXPECT_EQ(ui.texts(), QStringList{"收款成功！"});
+    // 102 结清后不再列出；101 还欠 197.5
+    ASSERT_EQ(w.msf->rows(), 3);
+    EXPECT_EQ(w.msf->textMatrix(1, 7), "197.50");
+    EXPECT_EQ(textOf(&w, "txtkyzje"), "0.00");
+}
+
+TEST_F(SettleWindow, BoxesClearedWhenNothingIsLoadedAndSaveRefused)
+{
+    frmxssk w;
+    setText(&w, "cmbkhbh", "K1");
+    click(&w, "cmdload");
+    setText(&w, "cmbkhbh", "K2");
+    ui.answer(ui::vbOK);
+    click(&w, "cmdload");
+    EXPECT_EQ(textOf(&w, "txtkyzje"), "");
+    EXPECT_EQ(textOf(&w, "txtskhye"), "");
+    ui.answer(ui::vbOK);
+    click(&w, "cmdok");
+    EXPECT_EQ(ui.texts(), (QStringList{"当前客户无未结清的单据！", "没有可保存的单据。"}));
+    EXPECT_EQ(money("客户信息", "未分配款", "客户编号", "K1"), m("600"));
+
+    ui.answer(ui::vbNo);
+    w.cmdexit_Click();
+    EXPECT_EQ(ui.lastText(), "你确认要退出销售收款吗?");
+}
+
+TEST_F(SettleWindow, ReceiptWindowHandsOverPartnerAndDate)
+{
+    register_accounting_windows();
+    frmxssk* w = open_settlement(SettleKind::Xssk, "甲", "K1", "E7", "2006年03月01日");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->msf->rows(), 4);
+    EXPECT_EQ(textOf(w, "txtsj1"), "2006年03月01日");
+    EXPECT_EQ(w->txtdqgh->text(), "E7");
+    EXPECT_EQ(w->windowTitle(), "单据收款");
+    delete w;
+}
+
+} // namespace
