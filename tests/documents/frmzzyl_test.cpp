@@ -121,10 +121,11 @@ TEST_F(FrmzzylTest, PreviewWhileTheDatabaseIsLockedReportsTheLockMessage)
     frmzzyl w;
     enter(w, "P", "1");
     fixtures::LockHolder lock(dbs.mainPath());
+    const int oldTimeout = dao::DBEngine().busyTimeout();
     dao::DBEngine().setBusyTimeout(50);
-    ui.answerWith([](const ui::Prompt&) { return ui::Answer{ui::vbOK, {}}; });
+    ui.expectBox("3260\r").expectBox("网络忙，请稍后重试!");   // 读库存时的报告，然后是预览本身的
     click(&w, "cmdyl");
-    dao::DBEngine().setBusyTimeout(3000);
+    dao::DBEngine().setBusyTimeout(oldTimeout);
     ASSERT_FALSE(ui.shown().isEmpty());
     EXPECT_TRUE(ui.shown().last().text.startsWith("网络忙，请稍后重试!")) << ui.shown().last().text.toStdString();
     EXPECT_EQ(w.msf->rows(), 1);
