@@ -1,6 +1,7 @@
-// 坏的与恶意的前台数据文件：每次导入都以说明文件与毛病的消息结束，主库不变，文件留着，不崩溃。
+// 坏的与恶意的前台数据文件：两种导入每次都以说明文件与毛病的消息结束，主库不变，文件留着，不崩溃。
 #include "data/db.h"
 #include "exchange/import_fixture.h"
+#include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include <QFile>
 
@@ -29,6 +30,7 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
          "数据导入成功！"},
     };
     int seq = 0;
+    for (auto load : {load_qtsj_stock, load_qtsj_nostock})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         const QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), ++seq);
@@ -38,7 +40,7 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
         const QStringList before = importtest::contentOf(mainDbPath());
         ui.clear();
         ui.answer(c.ends == Asked ? ui::vbYes : ui::vbOK);
-        EXPECT_EQ(load_qtsj_stock(file), 0);
+        EXPECT_EQ(load(file), 0);
         EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(c.says))) << ui.lastText().toStdString();
         if (c.ends == Imported) {
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='商品信息'")).toInt(), 1);
