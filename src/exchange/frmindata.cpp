@@ -2,13 +2,16 @@
 #include "common/rights.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "exchange/ftp.h"
 #include "exchange/indata.h"
+#include "platform/folders.h"
 #include "platform/dao/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/window/registry.h"
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +175,21 @@ bool frmindata::localIntake()
 
 bool frmindata::remoteIntake()
 {
-    ui::msgbox(QStringLiteral("远程接收还没有提供。"), ui::vbOKOnly | ui::vbInformation, kTitle);
-    return false;
+    {
+        platform::WaitCursor wait;
+        open_ftp(QStringLiteral("qv") + g_rj_bh + QStringLiteral("*.arj"));
+    }
+    if (!g_ftp_ylj) return false;
+    if (ui::msgbox(QStringLiteral("你确认现在要开始导入数据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return false;
+    // 接收时框里显示程序文件夹；不论怎样离开都换回原来的文字
+    struct KeptText {
+        QLineEdit* box;
+        QString text;
+        ~KeptText() { box->setText(text); }
+    } kept{txtinpath, txtinpath->text()};
+    txtinpath->setText(QDir::toNativeSeparators(platform::programFolder()));
+    platform::WaitCursor wait;
+    if (!indata::importArchives(g_ftp_ml, indata::loaderFor(optqtykc->isChecked() ? 1 : 0))) return false;
+    indata::reloadLists();
+    return true;
 }

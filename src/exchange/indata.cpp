@@ -5,9 +5,15 @@
 #include "data/lists_lb.h"
 #include "data/lists_ywy.h"
 #include "data/settings_htxtsz.h"
+#include "exchange/arj.h"
+#include "exchange/dupcheck.h"
+#include "exchange/ftp.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include "platform/dao/error.h"
+#include "platform/folders.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <algorithm>
 
@@ -44,10 +50,31 @@ QStringList localFiles(const QString& folder, const QString& rjbh)
 
 Loader loaderFor(int qtkc) { return qtkc != 0 ? &load_qtsj_stock : &load_qtsj_nostock; }
 
-bool importAll(const QStringList& paths, Loader load)
+void importAll(const QStringList& paths, Loader load)
 {
     for (const QString& p : paths)
-        if (load(p) == 1) return false;
+        if (load(p) == 1) return;
+}
+
+bool importArchives(const QStringList& names, Loader load)
+{
+    for (const QString& name : bySequence(names)) {
+        if (get_ftp_file(name) == 0) return false;
+        const QString archive = platform::programFile(name);
+        const QString member = QFileInfo(name).completeBaseName() + QStringLiteral(".mdb");
+        if (!exchange::arj_unpack(archive, member, platform::programFolder(), exchange::FileKind::FrontEnd))
+            return false;
+        const QString mdb = platform::programFile(member);
+        const QtsjCheck before = check_qtsj_cf(mdb);
+        if (before == QtsjFailed) continue;         // 已说明文件哪里不对；压缩包留着
+        if (load(mdb) == 1) return true;            // 用户不再导入后续文件：压缩包留着
+        const bool taken = before == QtsjImported || !QFile::exists(mdb);
+        if (!taken) continue;                       // 导入没有成功：压缩包留着
+        if (del_ftp_file(name) == 0) return false;
+        QFile f(archive);
+        f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        f.remove();
+    }
     return true;
 }
 

@@ -17,8 +17,12 @@ QStringList bySequence(QStringList names);
 QStringList localFiles(const QString& folder, const QString& rjbh);
 // 前台有库存用 load_qtsj_stock，否则 load_qtsj_nostock
 Loader loaderFor(int qtkc);
-// 逐个导入；某个导入返回 1 时不再导入后面的，返回 false
-bool importAll(const QStringList& paths, Loader load);
+// 逐个导入；某个导入返回 1 时不再导入后面的
+void importAll(const QStringList& paths, Loader load);
+// 服务器上列出的压缩包（names）按序号逐个：取到程序文件夹，解出同名的 .mdb（核对过才打开），导入；
+// 导入提交了或是重复的，才删掉服务器上与本地的压缩包，出错的留着。某个导入返回 1 时不再往下（返回 true）；
+// 取不到、解不开或删不掉时停下，返回 false（已报告），不重新载入列表
+bool importArchives(const QStringList& names, Loader load);
 // 收完之后重新载入设置与缓存的列表
 void reloadLists();
 

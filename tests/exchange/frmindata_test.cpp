@@ -2,9 +2,12 @@
 // 从新库收一个文件夹里的三个文件（其一重复），单据、库存与余额都到了主库。
 #include "data/db.h"
 #include "data/settings_xtxx.h"
+#include "exchange/arj.h"
 #include "exchange/frmindata.h"
+#include "exchange/ftpserver.h"
 #include "exchange/import_fixture.h"
 #include "exchange/indata.h"
+#include "platform/folders.h"
 #include "support/widgets.h"
 #include <QDir>
 #include <QFile>
@@ -129,6 +132,94 @@ TEST_F(Frmindata, SavingStoresTheFolderUpperCasedAndTheSource)
     ASSERT_TRUE(load_xtxx());               // 系统数据库里的设置记录
     EXPECT_EQ(g_dr_sjk_lj, QStringLiteral("/DATA/FRONT\\"));
     EXPECT_EQ(g_dr_lx, QStringLiteral("远程"));
+}
+
+// 远程：服务器上的 .arj 压缩包
+struct FrmindataRemote : Frmindata {
+    exchangetest::FtpServer server;
+
+    void SetUp() override
+    {
+        Frmindata::SetUp();
+        g_dr_lx = QStringLiteral("远程");
+        pointAt(server);
+    }
+    static void pointAt(const exchangetest::FtpServer& s)
+    {
+        exec(QStringLiteral("UPDATE [后台系统设置] SET [ftp服务器]='127.0.0.1',[ftp端口]=?,[ftp用户]=?,[ftp密码]=?"),
+             {s.port(), exchangetest::FtpServer::kUser, exchangetest::FtpServer::kPassword});
+    }
+    QString archive(int sequence, int firstNumber, const char* damage = nullptr)
+    {
+        const QString mdb = put(sequence, firstNumber);
+        if (damage) open(mdb).execute(QString::fromUtf8(damage));
+        const QString name = QFileInfo(mdb).completeBaseName() + QStringLiteral(".arj");
+        EXPECT_TRUE(exchange::arj_pack(folder, name, QFileInfo(mdb).fileName()));
+        QFile f(folder + '/' + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        server.put(name, f.readAll());
+        f.close();
+        QFile::remove(f.fileName());
+        QFile::remove(mdb);
+        return name;
+    }
+    static QStringList programFiles(const char* pattern)
+    {
+        return QDir(platform::programFolder()).entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(FrmindataRemote, ArchivesAreImportedInSequenceOrderAndDeletedOnceTakenOver)
+{
+    archive(101, 200), archive(100, 1), archive(99, 1);
+    frmindata w;
+    w.show();
+    const QString box = testsupport::textOf(&w, QStringLiteral("txtinpath"));
+    ui.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 4);
+    EXPECT_EQ(ui.texts()[0], QStringLiteral("你确认现在要开始导入数据吗？"));
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("qv001099.mdb")) && ui.texts()[1].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_TRUE(ui.texts()[2].contains(QStringLiteral("qv001100.mdb")) && ui.texts()[2].contains(QStringLiteral("已导入过")));
+    EXPECT_TRUE(ui.texts()[3].contains(QStringLiteral("qv001101.mdb")) && ui.texts()[3].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_TRUE(server.files().isEmpty()) << server.files().join(' ').toStdString();
+    EXPECT_TRUE(programFiles("*.arj").isEmpty());
+    EXPECT_EQ(programFiles("qv*.mdb"), QStringList{"qv001100.mdb"});      // 重复的文件解出来留着
+    EXPECT_EQ(rows(QStringLiteral("批发总表")), 2 * 2);
+    EXPECT_EQ(testsupport::textOf(&w, QStringLiteral("txtinpath")), box);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FrmindataRemote, AFailedImportKeepsItsArchiveOnTheServerAndLocally)
+{
+    archive(1, 1, "UPDATE [零售记录] SET [金额]='十二'"), archive(2, 100);
+    frmindata w;
+    w.show();
+    ui.answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);    // 开始；第一个出错后继续；第二个成功
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 3);
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("不是数"))) << ui.texts()[1].toStdString();
+    EXPECT_TRUE(ui.texts()[2].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_EQ(server.files(), QStringList{"qv001001.arj"});
+    EXPECT_EQ(programFiles("*.arj"), QStringList{"qv001001.arj"});
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 2 * 2);
+}
+
+TEST_F(FrmindataRemote, AFailedDownloadEndsTheIntakeWithTheBoxAsItWas)
+{
+    exchangetest::FtpServer listOnly(0, QStringLiteral("el"));     // 列得出，取不到
+    pointAt(listOnly);
+    const QString name = archive(1, 1);
+    listOnly.put(name, server.read(name));
+    frmindata w;
+    w.show();
+    testsupport::setText(&w, QStringLiteral("txtinpath"), QStringLiteral("/front"));
+    ui.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);      // 开始；服务器的答复；连接失败的说明
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("连接互联网失败"))) << ui.lastText().toStdString();
+    EXPECT_EQ(listOnly.files(), QStringList{name});
+    EXPECT_EQ(testsupport::textOf(&w, QStringLiteral("txtinpath")), QStringLiteral("/front"));
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace
