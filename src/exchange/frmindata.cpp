@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -101,6 +102,7 @@ frmindata::frmindata(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Customi
     connect(cmdsave, &QPushButton::clicked, this, &frmindata::cmdsave_Click);
     connect(cmdnetset, &QPushButton::clicked, this, &frmindata::cmdnetset_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, cmdclose, &QPushButton::click);
     load_set();
 }
 
