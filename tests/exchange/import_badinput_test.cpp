@@ -1,8 +1,9 @@
-// 坏的与恶意的前台数据文件：每次导入都以说明文件与毛病的消息结束，主库不变，文件留着，不崩溃。
+// 坏的与恶意的前台数据文件：两种导入每次都以说明文件与毛病的消息结束，主库不变，文件留着，不崩溃。
 // 约一百个情形，由固定的种子从生成的文件造出来：截断、页被覆盖、整列 Null、编号与名称里的引号/%/*/SQL、
 // 超出金额范围的数、一万字的名称、带文件夹的文件名，以及缺表、多字段、文字当数。
 #include "data/db.h"
 #include "exchange/import_fixture.h"
+#include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include <QDir>
 #include <QFile>
@@ -168,8 +169,9 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
     EXPECT_GE(cases.size(), 100u);
     int seq = 0;
     QStringList before = importtest::contentOf(mainDbPath());
+    for (auto load : {load_qtsj_stock, load_qtsj_nostock})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
+        SCOPED_TRACE(c.name.toStdString() + (load == load_qtsj_stock ? " (前台管库存)" : " (后台管库存)"));
         ++seq;
         const QString folder = dbs.dirs().data() + '/' + c.subfolder;
         QDir().mkpath(folder);
@@ -184,7 +186,7 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
         box.answerWith([](const ui::Prompt& p) {
             return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK, {}};
         });
-        EXPECT_EQ(load_qtsj_stock(file), 0);
+        EXPECT_EQ(load(file), 0);
         const QString said = box.lastText();
         const bool imported = said.endsWith(QStringLiteral("数据导入成功！"));
         EXPECT_TRUE(said.contains(QFileInfo(file).fileName())) << said.toStdString();

@@ -1,0 +1,225 @@
+// 接收前台数据：文件按序号的次序，某个导入要停就停，收完重新载入列表并关窗；
+// 从新库收一个文件夹里的三个文件（其一重复），单据、库存与余额都到了主库。
+#include "data/db.h"
+#include "data/settings_xtxx.h"
+#include "exchange/arj.h"
+#include "exchange/frmindata.h"
+#include "exchange/ftpserver.h"
+#include "exchange/import_fixture.h"
+#include "exchange/indata.h"
+#include "platform/folders.h"
+#include "support/widgets.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using dao::Money;
+
+TEST(Indata, FilesAreTakenInTheOrderOfTheirSequenceNumbers)
+{
+    struct Case {
+        const char* name;
+        int sequence;
+    } cases[] = {
+        {"qv001099.mdb", 99}, {"qv001100.mdb", 100}, {"QV001007.MDB", 7}, {"qv0011x9.mdb", 1}, {"qv001abc.mdb", 0},
+        {"qv00", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(indata::sequenceOf(QString::fromLatin1(c.name)), c.sequence) << c.name;
+
+    EXPECT_EQ(indata::bySequence({"/d/qv001101.mdb", "/d/qv001100.mdb", "/d/qv001099.mdb", "/d/qv001100b.mdb"}),
+              (QStringList{"/d/qv001099.mdb", "/d/qv001100.mdb", "/d/qv001100b.mdb", "/d/qv001101.mdb"}));
+    QStringList many;
+    for (int i = 0; i < indata::kListBound; ++i) many << QStringLiteral("qv001%1.mdb").arg(i % 1000, 3, 10, QChar('0'));
+    EXPECT_EQ(indata::bySequence(many).size(), indata::kListBound);
+    many << QStringLiteral("qv001999b.mdb");
+    EXPECT_THROW(indata::bySequence(many), dao::DaoError);
+}
+
+struct Frmindata : exchangetest::ExchangeTest {
+    QString folder = dbs.dirs().data() + QStringLiteral("/in");
+    fixtures::QtsjCounts counts{.goods = 6, .customers = 2, .suppliers = 2, .warehouses = 2, .tickets = 2,
+                                .wholesale = 2, .purchases = 2, .transfers = 1, .stocktakes = 1,
+                                .linesPerDocument = 2, .renames = 0};
+
+    void SetUp() override
+    {
+        QDir().mkpath(folder);
+        exec(QStringLiteral("UPDATE [后台系统设置] SET [软件编号]='001'"));
+        g_dr_lx = QStringLiteral("本地");
+        g_dr_sjk_lj = folder + '/';
+        g_qt_kc = 0;
+    }
+    QString put(int sequence, int firstNumber)
+    {
+        const QString path = folder + '/' + fixtures::qtsjName(QStringLiteral("001"), sequence);
+        fixtures::write_qtsj(path, 7, counts, firstNumber);
+        importtest::asFrontEndExports(path);
+        return path;
+    }
+};
+
+TEST_F(Frmindata, AFreshDatabaseTakesAFolderInSequenceOrderAndKeepsTheDuplicate)
+{
+    // 099 与 100 的单据号一样：按序号先收 099，100 就是重复的
+    const QString f100 = put(100, 1), f101 = put(101, 200), f099 = put(99, 1);
+    exec(QStringLiteral("DELETE FROM [银行帐户]"));
+    exec(QStringLiteral("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('00','现金',0)"));
+    Money cash;
+    for (const QString& f : {f099, f101})
+        cash += open(f).scalar(QStringLiteral("SELECT sum([金额]) FROM [零售记录]")).toMoney()
+            + open(f).scalar(QStringLiteral("SELECT sum([已收款]) FROM [批发总表]")).toMoney()
+            - open(f).scalar(QStringLiteral("SELECT sum([已付款]) FROM [进货总表]")).toMoney();
+    frmindata w;
+    w.show();
+    ui.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 3);
+    EXPECT_TRUE(ui.texts()[0].contains(QStringLiteral("qv001099.mdb")) && ui.texts()[0].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("qv001100.mdb")) && ui.texts()[1].contains(QStringLiteral("已导入过")));
+    EXPECT_TRUE(ui.texts()[2].contains(QStringLiteral("qv001101.mdb")) && ui.texts()[2].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_FALSE(QFile::exists(f099));
+    EXPECT_TRUE(QFile::exists(f100));
+    EXPECT_FALSE(QFile::exists(f101));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 2 * 2 * 2);
+    EXPECT_EQ(rows(QStringLiteral("批发总表")), 2 * 2);
+    EXPECT_EQ(rows(QStringLiteral("库存变更表")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [金额] FROM [银行帐户] WHERE [名称]='现金'")).toMoney(), cash);
+    // 库存：每个商品的合计与它各仓库行的合计一致
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [商品数量] q WHERE [数量1]+[数量2]*[单位1换算]+[数量3]*[单位1换算]*[单位2换算] <> "
+                                    "(SELECT coalesce(sum(k.[数量1]+k.[数量2]*q.[单位1换算]+k.[数量3]*q.[单位1换算]*q.[单位2换算]),0) "
+                                    "FROM [kv仓库] k WHERE k.[商品编号]=q.[商品编号])"))
+                  .toInt(),
+              0);
+    EXPECT_GT(rows(QStringLiteral("kv仓库")), 0);
+}
+
+TEST_F(Frmindata, AnImportThatSaysStopEndsTheIntakeAndAnEmptyBoxAsksForTheFolder)
+{
+    const QString f1 = put(1, 1), f2 = put(2, 100);
+    open(f1).execute(QStringLiteral("UPDATE [零售记录] SET [金额]='十二'"));
+    frmindata w;
+    w.show();
+    ui.answer(ui::vbNo);                    // 第一个文件出错：不再导入后续文件
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 1);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("qv001001.mdb"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(QFile::exists(f1));
+    EXPECT_TRUE(QFile::exists(f2));
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 0);
+    EXPECT_FALSE(w.isVisible());            // 收完（停下也算）照样重新载入并关窗
+
+    frmindata again;
+    again.show();
+    testsupport::setText(&again, QStringLiteral("txtinpath"), QStringLiteral("  "));
+    ui.answer(ui::vbOK);
+    testsupport::click(&again, QStringLiteral("cmdin"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("请指定导入数据的路径。"));
+    EXPECT_TRUE(again.isVisible());
+}
+
+TEST_F(Frmindata, SavingStoresTheFolderUpperCasedAndTheSource)
+{
+    frmindata w;
+    testsupport::setText(&w, QStringLiteral("txtinpath"), QStringLiteral("/data/front\\"));
+    testsupport::setChecked(&w, QStringLiteral("optin_remote"), true);
+    ui.answer(ui::vbOK);
+    testsupport::click(&w, QStringLiteral("cmdsave"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("设置已保存。"));
+    g_dr_sjk_lj.clear();
+    g_dr_lx.clear();
+    ASSERT_TRUE(load_xtxx());               // 系统数据库里的设置记录
+    EXPECT_EQ(g_dr_sjk_lj, QStringLiteral("/DATA/FRONT\\"));
+    EXPECT_EQ(g_dr_lx, QStringLiteral("远程"));
+}
+
+// 远程：服务器上的 .arj 压缩包
+struct FrmindataRemote : Frmindata {
+    exchangetest::FtpServer server;
+
+    void SetUp() override
+    {
+        Frmindata::SetUp();
+        g_dr_lx = QStringLiteral("远程");
+        pointAt(server);
+    }
+    static void pointAt(const exchangetest::FtpServer& s)
+    {
+        exec(QStringLiteral("UPDATE [后台系统设置] SET [ftp服务器]='127.0.0.1',[ftp端口]=?,[ftp用户]=?,[ftp密码]=?"),
+             {s.port(), exchangetest::FtpServer::kUser, exchangetest::FtpServer::kPassword});
+    }
+    QString archive(int sequence, int firstNumber, const char* damage = nullptr)
+    {
+        const QString mdb = put(sequence, firstNumber);
+        if (damage) open(mdb).execute(QString::fromUtf8(damage));
+        const QString name = QFileInfo(mdb).completeBaseName() + QStringLiteral(".arj");
+        EXPECT_TRUE(exchange::arj_pack(folder, name, QFileInfo(mdb).fileName()));
+        QFile f(folder + '/' + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        server.put(name, f.readAll());
+        f.close();
+        QFile::remove(f.fileName());
+        QFile::remove(mdb);
+        return name;
+    }
+    static QStringList programFiles(const char* pattern)
+    {
+        return QDir(platform::programFolder()).entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(FrmindataRemote, ArchivesAreImportedInSequenceOrderAndDeletedOnceTakenOver)
+{
+    archive(101, 200), archive(100, 1), archive(99, 1);
+    frmindata w;
+    w.show();
+    const QString box = testsupport::textOf(&w, QStringLiteral("txtinpath"));
+    ui.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 4);
+    EXPECT_EQ(ui.texts()[0], QStringLiteral("你确认现在要开始导入数据吗？"));
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("qv001099.mdb")) && ui.texts()[1].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_TRUE(ui.texts()[2].contains(QStringLiteral("qv001100.mdb")) && ui.texts()[2].contains(QStringLiteral("已导入过")));
+    EXPECT_TRUE(ui.texts()[3].contains(QStringLiteral("qv001101.mdb")) && ui.texts()[3].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_TRUE(server.files().isEmpty()) << server.files().join(' ').toStdString();
+    EXPECT_TRUE(programFiles("*.arj").isEmpty());
+    EXPECT_EQ(programFiles("qv*.mdb"), QStringList{"qv001100.mdb"});      // 重复的文件解出来留着
+    EXPECT_EQ(rows(QStringLiteral("批发总表")), 2 * 2);
+    EXPECT_EQ(testsupport::textOf(&w, QStringLiteral("txtinpath")), box);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FrmindataRemote, AFailedImportKeepsItsArchiveOnTheServerAndLocally)
+{
+    archive(1, 1, "UPDATE [零售记录] SET [金额]='十二'"), archive(2, 100);
+    frmindata w;
+    w.show();
+    ui.answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);    // 开始；第一个出错后继续；第二个成功
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    ASSERT_EQ(ui.texts().size(), 3);
+    EXPECT_TRUE(ui.texts()[1].contains(QStringLiteral("不是数"))) << ui.texts()[1].toStdString();
+    EXPECT_TRUE(ui.texts()[2].endsWith(QStringLiteral("数据导入成功！")));
+    EXPECT_EQ(server.files(), QStringList{"qv001001.arj"});
+    EXPECT_EQ(programFiles("*.arj"), QStringList{"qv001001.arj"});
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 2 * 2);
+}
+
+TEST_F(FrmindataRemote, AFailedDownloadEndsTheIntakeWithTheBoxAsItWas)
+{
+    exchangetest::FtpServer listOnly(0, QStringLiteral("el"));     // 列得出，取不到
+    pointAt(listOnly);
+    const QString name = archive(1, 1);
+    listOnly.put(name, server.read(name));
+    frmindata w;
+    w.show();
+    testsupport::setText(&w, QStringLiteral("txtinpath"), QStringLiteral("/front"));
+    ui.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);      // 开始；服务器的答复；连接失败的说明
+    testsupport::click(&w, QStringLiteral("cmdin"));
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("连接互联网失败"))) << ui.lastText().toStdString();
+    EXPECT_EQ(listOnly.files(), QStringList{name});
+    EXPECT_EQ(testsupport::textOf(&w, QStringLiteral("txtinpath")), QStringLiteral("/front"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
