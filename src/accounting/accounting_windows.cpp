@@ -2,6 +2,7 @@
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
 #include "accounting/frmqc_zcfz.h"
+#include "accounting/frmskfkd.h"
 #include "platform/window/registry.h"
 
 void register_accounting_windows()
@@ -9,4 +10,6 @@ void register_accounting_windows()
     platform::registerWindow<frmkjkmlb>(QStringLiteral("frmkjkmlb"), platform::Instancing::Single);
     platform::registerWindow<frmjzpz>(QStringLiteral("frmjzpz"), platform::Instancing::New);
     platform::registerWindow<frmqc_zcfz>(QStringLiteral("frmqc_zcfz"), platform::Instancing::Single);
+    platform::registerWindow<frmskd>(QStringLiteral("frmskd"), platform::Instancing::New);
+    platform::registerWindow<frmfkd>(QStringLiteral("frmfkd"), platform::Instancing::New);
 }

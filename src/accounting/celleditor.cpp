@@ -1,4 +1,6 @@
 #include "accounting/celleditor.h"
+#include "common/gridkeys.h"
+#include "platform/grid/flexgrid.h"
 #include "platform/window/keys.h"
 #include "platform/window/twips.h"
 #include <QEvent>
@@ -55,4 +57,32 @@ void fit_grid(const QWidget* window, QWidget* grid)
     const int left = grid->x();
     grid->resize(std::max(0, window->width() - 2 * left - platform::twipsToPixels(150)),
                  std::abs(window->height() - grid->y() - platform::twipsToPixels(500)));
+}
+
+bool open_cell_editor(platform::FlexGrid* grid, QLineEdit* editor, int keyCode)
+{
+    using namespace platform;
+    if (grid->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) || (keyCode >= vbKeyShift && keyCode <= vbKeyMenu))
+        return false;
+    const QRect cell = grid->cellRect();
+    editor->setGeometry(grid->x() + cell.x(), grid->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
+    editor->show();
+    editor->raise();
+    if (keyCode != 0 && keyCode != vbKeyReturn) {
+        editor->setText(conv_key_char(keyCode));
+        editor->setCursorPosition(editor->text().size());
+    } else {
+        editor->setText(grid->text());
+        editor->selectAll();
+    }
+    editor->setFocus();
+    return true;
+}
+
+QPoint grid_next_cell(int row, int col, int keyCode, int lastRow, int lastCol)
+{
+    using namespace platform;
+    if (keyCode == vbKeyReturn || keyCode == vbKeyDown) return col < lastCol ? QPoint(col + 1, row) : QPoint(0, row < lastRow ? row + 1 : row);
+    if (keyCode == vbKeyUp) return col > 0 ? QPoint(col - 1, row) : QPoint(lastCol, row > 1 ? row - 1 : row);
+    return {col, row};
 }

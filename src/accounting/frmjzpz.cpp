@@ -3,7 +3,6 @@
 #include "accounting/frmkjkmlb.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
-#include "common/gridkeys.h"
 #include "common/numbers.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -48,14 +47,7 @@ QString partner_name(const QString& dwlx, const QString& code, const QString& ke
 
 QPoint jzpz_next_cell(int row, int col, int keyCode, int lastRow)
 {
-    QPoint to(col, row);
-    if (keyCode == platform::vbKeyReturn || keyCode == platform::vbKeyDown) {
-        if (col < cDf) to = {col + 1, row};
-        else to = {cZy, row < lastRow ? row + 1 : row};
-    } else if (keyCode == platform::vbKeyUp) {
-        if (col > cZy) to = {col - 1, row};
-        else to = {cDf, row > 1 ? row - 1 : row};
-    }
+    QPoint to = grid_next_cell(row, col, keyCode, lastRow, cDf);
     if (to.x() == cMx) to.setX(cJf);
     return to;
 }
@@ -187,29 +179,15 @@ void frmjzpz::lock_all()
 
 void frmjzpz::msf_KeyDown(int keyCode)
 {
-    using namespace platform;
-    if (msf->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
-        (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdok->isEnabled())
-        return;
+    if (!cmdok->isEnabled() || msf->row() < 1) return;
     if (msf->col() > cDf) {
         tt->clear();
         tt->hide();
         return;
     }
-    const QRect cell = msf->cellRect();
-    tt->setGeometry(msf->x() + cell.x(), msf->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
+    if (!open_cell_editor(msf, tt, keyCode)) return;
     editRow_ = msf->row();
     editCol_ = msf->col();
-    tt->show();
-    tt->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        tt->setText(conv_key_char(keyCode));
-        tt->setCursorPosition(tt->text().size());
-    } else {
-        tt->setText(msf->text());
-        tt->selectAll();
-    }
-    tt->setFocus();
 }
 
 void frmjzpz::remove_amounts(int row)

@@ -11,9 +11,9 @@
 using dao::Money;
 
 const SkfkdKind kSkd{QStringLiteral("收款单"), QStringLiteral("收款"), QStringLiteral("应收款"),
-                     QStringLiteral("应收款："), +1, &add_skd};
+                     QStringLiteral("应收款："), +1, false, &add_skd};
 const SkfkdKind kFkd{QStringLiteral("付款单"), QStringLiteral("付款"), QStringLiteral("应付款"),
-                     QStringLiteral("应付款："), -1, &add_fkd};
+                     QStringLiteral("应付款："), -1, true, &add_fkd};
 
 namespace {
 

@@ -14,6 +14,7 @@ struct SkfkdKind {
     QString djlx;       // 记帐的单据类型：应收款
     QString balance;    // 往来单位余额框的标签：应收款
     int sign;           // 余额的方向：收款单的客户欠款为正 +1，付款单 −1
+    bool askFirst;      // 窗口先问“你确认要增加单据吗？”再检查（付款单），否则先检查
     bool (*post)(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
                  const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
 };
