@@ -24,3 +24,8 @@ bool doc_after_closed_month(const QDate& rq)
     }
     return true;
 }
+
+void doc_tell_missing(size_t row, const QString& name)
+{
+    doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(row + 1).arg(name));
+}

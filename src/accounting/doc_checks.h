@@ -13,6 +13,9 @@ std::optional<QDate> doc_date(const QString& text);
 // 单据日期不早于第一个未结帐月份的第一天；早了提示并为假（没有结帐过的月份时都行）
 bool doc_after_closed_month(const QDate& rq);
 
+// 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称，保存不做
+void doc_tell_missing(size_t row, const QString& name);
+
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
 struct CalleeFailed {};
 inline void posted(bool ok)

@@ -57,8 +57,7 @@ std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
         const bool zzMissing = out[r].zz.isEmpty();
         const bool mxMissing = out[r].mx && out[r].mx->isEmpty() && !l.mxkm.isEmpty();
         if (zzMissing || mxMissing) {
-            doc_tell(QStringLiteral("增加失败") + '\r' +
-                 QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(r + 1).arg(zzMissing ? l.zzkm : l.mxkm));
+            doc_tell_missing(r, zzMissing ? l.zzkm : l.mxkm);
             return std::nullopt;
         }
     }
