@@ -107,9 +107,7 @@ std::optional<Qtsz> load_qtsz(const QtszKind& k, int stdjh, QtszLoad how)
             d.stdjbh = djbh_text(stdjh);
             if (bz.contains(kHcMark)) d.hc = kHcMark;
         } else if (how == QtszLoad::Reverse) {
-            d.hc = kHcMark;
-            d.hcOf = QString::number(stdjh);
-            d.bz += QStringLiteral("红冲:") + djbh_text(stdjh);
+            d.hc = kHcMark;     // 原单号与备注里的“红冲:”由打开红冲窗口的一方写
         }
         d.yhzh = rs["银行帐户"].toString();
         d.dwlx = rs["单位类型"].toString();

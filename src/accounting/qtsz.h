@@ -48,6 +48,6 @@ bool check_qtsz(const QtszKind& k, const Qtsz& d);
 // 保存；成功时给出取到的系统单据号。类别名称已找不到代码的行使保存不做（提示是哪一行）
 std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d);
 
-// 读回：查看（原样）、复制（无标记、无系统单据号）、红冲（金额取负，带标记与原单号）；没有时无值
+// 读回：查看（原样）、复制（无标记、无系统单据号）、红冲（金额取负，带标记）；没有时无值
 enum class QtszLoad { View, Copy, Reverse };
 std::optional<Qtsz> load_qtsz(const QtszKind& k, int stdjh, QtszLoad how);

@@ -149,8 +149,10 @@ TEST_F(QtszSave, RedReversalNegatesAndMarksTheOriginal)
     ASSERT_TRUE(hc);
     EXPECT_EQ(hc->lines[0].je, m("-300"));
     EXPECT_EQ(hc->lines[1].je, m("50.5"));
-    EXPECT_EQ(hc->hcOf, "12");
-    EXPECT_EQ(hc->bz, "一月红冲:0000012");
+    EXPECT_EQ(hc->hc, ":红冲:");
+    EXPECT_EQ(hc->bz, "一月");
+    hc->hcOf = "12";                            // 打开红冲窗口的一方写的
+    hc->bz += "红冲:0000012";
     ASSERT_EQ(save_qtsz(kFyzc, *hc), 13);
     EXPECT_EQ(scalar("SELECT group_concat([备注]) FROM [费用支出] WHERE [系统单据号]=12").toString(), ":红冲:,:红冲:");
     EXPECT_EQ(scalar("SELECT group_concat([备注] || '/' || [金额] || '/' || [合计金额]) FROM [费用支出] WHERE [系统单据号]=13")
@@ -173,6 +175,7 @@ TEST_F(QtszSave, FailedPostingOrLockRollsBackEverything)
     };
     const QString before = snapshot();
     auto hc = load_qtsz(kFyzc, 12, QtszLoad::Reverse);
+    hc->hcOf = "12";
 
     // 记帐改不了帐户余额：行与原单的标记都撤回
     exec("CREATE TRIGGER fail_yh BEFORE UPDATE ON [银行帐户] BEGIN SELECT RAISE(ABORT, '不能写'); END");
