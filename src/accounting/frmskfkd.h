@@ -3,13 +3,13 @@
 // （打字补全、离开时查对、选择窗口）、它的应收款或应付款、49 行的表格（银行帐户只从帐户窗口选、
 // 摘要、金额）与合计。确认时检查并在一个事务里记帐（skfkd.h），客户与供应商随后可转到按单据结算。
 // 窗口只录入，不读回存过的单据。
+#include "accounting/moneylines.h"
 #include "accounting/skfkd.h"
 #include "platform/window/childwindow.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 namespace platform {
 class FlexGrid;
@@ -21,12 +21,7 @@ public:
     frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent);
 
     QLabel* lbmain;
-    QRadioButton* optkh;
-    QRadioButton* optgys;
-    QRadioButton* optwldw;
-    QComboBox* cmbdwbh;         // 单位编号
-    QComboBox* cmbdwmc;         // 单位名称
-    QToolButton* cmdgetdw;
+    PartnerBoxes dw;            // optkh、optgys、optwldw、cmbdwbh、cmbdwmc、cmdgetdw
     QLineEdit* txtye;           // 应收款（txtysk）或应付款（txtyfk）
     QLineEdit* txthjje;         // 合计金额
     QLineEdit* txtdjh;          // 单据号
@@ -46,13 +41,9 @@ public:
     void cmdok_Click();
     void cmdcancel_Click();
     void cmdprn_Click();
-    void cmdgetdw_Click();
     void imgsj1_Click();
-    void check_dwmc();          // 名称框离开或选了一项
-    void check_dwbh();          // 编号框离开或选了一项
     void show_balance();
 
-    QString dwlx() const;       // 所选的单位类型：客户、供应商、往来单位
     Skfkd document() const;     // 窗口里的单据（行为表格的第 1 行到最后）
 
 protected:
@@ -60,13 +51,10 @@ protected:
 
 private:
     void init_header();
-    void fill_dw_cmb();
     void select_yhzh();
-    void remove_amount(int row);
-    QString money_text(dao::Money v) const;
 
     const SkfkdKind& kind_;
-    int editRow_ = 0, editCol_ = 0;
+    MoneyLines lines_;
 };
 
 class frmskd : public frmskfkd {

@@ -73,8 +73,8 @@ struct MoneyWindow : accounting_test::Chart {
     }
     void partner(const char* code)
     {
-        w->cmbdwbh->setEditText(QString::fromUtf8(code));
-        w->check_dwbh();
+        w->dw.cmbdwbh->setEditText(QString::fromUtf8(code));
+        w->dw.checkCode(); w->show_balance();
     }
 };
 
@@ -82,10 +82,10 @@ TEST_F(MoneyWindow, NewReceiptAndKindChange)
 {
     open(false);
     EXPECT_EQ(w->objectName(), "frmskd");
-    EXPECT_TRUE(w->optkh->isChecked());
-    EXPECT_EQ(w->cmbdwmc->count(), 1);
-    EXPECT_EQ(w->cmbdwbh->itemText(0), "K1");
-    EXPECT_TRUE(w->cmbdwmc->currentText().isEmpty());
+    EXPECT_TRUE(w->dw.optkh->isChecked());
+    EXPECT_EQ(w->dw.cmbdwmc->count(), 1);
+    EXPECT_EQ(w->dw.cmbdwbh->itemText(0), "K1");
+    EXPECT_TRUE(w->dw.cmbdwmc->currentText().isEmpty());
     EXPECT_EQ(w->txtsj1->text(), long_date_text(QDate::currentDate()));
     EXPECT_TRUE(w->txthjje->text().isEmpty());
     EXPECT_EQ(w->msf->rows(), 50);
@@ -95,12 +95,12 @@ TEST_F(MoneyWindow, NewReceiptAndKindChange)
     // 类型改为供应商：列表换成供应商，行与合计不动
     pickAccount(1, 2);
     type(1, 2, "12.5");
-    w->optgys->click();
-    EXPECT_EQ(w->cmbdwbh->itemText(0), "G1");
-    EXPECT_TRUE(w->cmbdwbh->currentText().isEmpty());
+    w->dw.optgys->click();
+    EXPECT_EQ(w->dw.cmbdwbh->itemText(0), "G1");
+    EXPECT_TRUE(w->dw.cmbdwbh->currentText().isEmpty());
     EXPECT_EQ(w->txthjje->text(), "12.50");
     partner("g1");
-    EXPECT_EQ(w->cmbdwmc->currentText(), "丙");
+    EXPECT_EQ(w->dw.cmbdwmc->currentText(), "丙");
     EXPECT_EQ(w->txtye->text(), "200.00");      // 收款单看供应商：−(总金额 − 总付款 − 总去零金额)
 }
 
@@ -150,7 +150,7 @@ TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)
     registerWindow(QStringLiteral("frmcgfk"), Instancing::Single,
                    [] { return g_fake = new FakeSettlement("frmcgfk", "cmbgys", "cmbgysbh"); });
     open(true);
-    w->optgys->click();
+    w->dw.optgys->click();
     partner("G1");
     w->txtsj1->setText("2006年01月05日");
     w->txtdjh->setText("D-9");
@@ -178,7 +178,7 @@ TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)
     g_fake = nullptr;
 
     // 窗口重来：类型还是供应商
-    EXPECT_TRUE(w->optgys->isChecked());
+    EXPECT_TRUE(w->dw.optgys->isChecked());
     EXPECT_TRUE(w->txthjje->text().isEmpty());
     EXPECT_TRUE(w->txtdjh->text().isEmpty());
     EXPECT_TRUE(w->msf->textMatrix(1, 0).isEmpty());
@@ -188,9 +188,9 @@ TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)
 TEST_F(MoneyWindow, ReceiptChecksBeforeAskingAndRefusesUnknownCode)
 {
     open(false);
-    w->optwldw->click();
-    w->cmbdwmc->setEditText("丁");
-    w->cmbdwbh->setEditText("W9");          // 不在往来单位列表里（没经过查对）
+    w->dw.optwldw->click();
+    w->dw.cmbdwmc->setEditText("丁");
+    w->dw.cmbdwbh->setEditText("W9");          // 不在往来单位列表里（没经过查对）
     pickAccount(1, 1);
     type(1, 2, "5");
     ui.clear();
@@ -203,13 +203,13 @@ TEST_F(MoneyWindow, ReceiptChecksBeforeAskingAndRefusesUnknownCode)
 
     // 往来单位：只有成功的消息，没有分配
     ui.clear();
-    w->cmbdwbh->setEditText("W1");
+    w->dw.cmbdwbh->setEditText("W1");
     ui.answer(ui::vbYes).answer(ui::vbOK);
     w->cmdok->click();
     EXPECT_EQ(ui.texts(), (QStringList{"你确认要增加单据吗？", "收款单增加成功！"}));
     EXPECT_EQ(money("往来单位信息", "支出", "往来单位编号", "W1"), m("11"));
     EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), m("105"));
-    EXPECT_TRUE(w->optwldw->isChecked());
+    EXPECT_TRUE(w->dw.optwldw->isChecked());
     EXPECT_TRUE(w->txthjje->text().isEmpty());
 }
 
