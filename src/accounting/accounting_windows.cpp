@@ -2,6 +2,7 @@
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
 #include "accounting/frmqc_zcfz.h"
+#include "accounting/frmqtsz.h"
 #include "accounting/frmskfkd.h"
 #include "platform/window/registry.h"
 
@@ -11,5 +12,7 @@ void register_accounting_windows()
     platform::registerWindow<frmjzpz>(QStringLiteral("frmjzpz"), platform::Instancing::New);
     platform::registerWindow<frmqc_zcfz>(QStringLiteral("frmqc_zcfz"), platform::Instancing::Single);
     platform::registerWindow<frmskd>(QStringLiteral("frmskd"), platform::Instancing::New);
+    platform::registerWindow<frmfyzc>(QStringLiteral("frmfyzc"), platform::Instancing::New);
+    platform::registerWindow<frmqtsr>(QStringLiteral("frmqtsr"), platform::Instancing::Single);
     platform::registerWindow<frmfkd>(QStringLiteral("frmfkd"), platform::Instancing::New);
 }

@@ -53,6 +53,14 @@ private:
 
 } // namespace
 
+void set_text_plain(QComboBox* box, const QString& text)
+{
+    box->setCurrentIndex(-1);
+    g_zdbq_tg = true;
+    box->setEditText(text);
+    g_zdbq_tg = false;
+}
+
 void MoneyLines::init(const QString& firstHeader)
 {
     msf->clear();
@@ -209,12 +217,8 @@ void PartnerBoxes::setPartner(const QString& kind, const QString& dwbh, const QS
         opt->setChecked(true);
         fill();
     }
-    for (auto [box, text] : {std::pair{cmbdwbh, dwbh}, std::pair{cmbdwmc, dwmc}}) {
-        box->setCurrentIndex(-1);
-        g_zdbq_tg = true;       // 原样写进去，不补全
-        box->setEditText(text);
-        g_zdbq_tg = false;
-    }
+    set_text_plain(cmbdwbh, dwbh);
+    set_text_plain(cmbdwmc, dwmc);
 }
 
 void PartnerBoxes::setVisible(bool on)

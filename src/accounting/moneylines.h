@@ -17,6 +17,9 @@ namespace platform {
 class FlexGrid;
 }
 
+// 输入提示框的文字原样写进去，不补全（读回存过的单据时）
+void set_text_plain(QComboBox* box, const QString& text);
+
 struct MoneyLines {
     platform::FlexGrid* msf;
     QLineEdit* tt;
