@@ -61,19 +61,12 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     setWindowTitle(kind.name);
     resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
 
-    auto button = [this](const char* n, const QString& text, int left, int width) {
-        auto* b = addControl<QPushButton>(this, n, left, 120, width, 375);
-        b->setText(text);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdok = button("cmdok", QStringLiteral("&Y确 认"), 120, 1200);
-    cmdprn = button("cmdprn", QStringLiteral("&P打印、导出为文件"), 1380, 2000);
-    cmdcancel = button("cmdcancel", look.cancel, 3440, 1200);
+    const DocButtons bar = add_doc_buttons(this, kind.name, look.cancel);
+    cmdok = bar.cmdok;
+    cmdprn = bar.cmdprn;
+    cmdcancel = bar.cmdcancel;
+    lbmain = bar.lbmain;
     cmdcancel->setShortcut(Qt::Key_Escape);
-    lbmain = addControl<QLabel>(this, "lbmain", 5000, 90, 2400, 450);
-    lbmain->setText(kind.name);
-    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     txtdqgh->setParent(this);
@@ -113,13 +106,11 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     caption(QStringLiteral("备  注："), 120, 1800);
     txtbz = box("txtbz", 1200, 1800, 10000);
 
-    msf = addControl<platform::FlexGrid>(this, "msf", 120, 2250, 11000, 5300);
-    tt = addControl<QLineEdit>(this, "tt", 0, 0, 1000, 300);
-    tt->setFrame(false);
-    tt->setStyleSheet(QStringLiteral("background:#c0c0c0;color:blue"));
-    tt->hide();
+    const EditGrid grid = add_edit_grid(this, 120, 2250, 11000, 5300, [this](int key) { msf_KeyDown(key); },
+                                        [this](int key) { tt_KeyDown(key); });
+    msf = grid.msf;
+    tt = grid.tt;
     lines_ = {msf, tt, txthjje};
-    bind_cell_editor(tt, [this](int key) { tt_KeyDown(key); });
 
     dw.connectChecks([] {});
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
@@ -127,11 +118,6 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
     connect(dw.cmdgetdw, &QToolButton::clicked, this, [this] { dw.pick(this, kind_.name); });
     connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
-    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_KeyDown(0); });
-    connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
-    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
-        if (!tt->isHidden()) tt_KeyDown(0);
-    });
 
     init_dj();
     msf_init();

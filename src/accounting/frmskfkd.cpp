@@ -37,19 +37,12 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     setWindowTitle(kind.name);
     resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
 
-    auto button = [this](const char* n, const QString& text, int left, int width) {
-        auto* b = addControl<QPushButton>(this, n, left, 120, width, 375);
-        b->setText(text);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdok = button("cmdok", QStringLiteral("&Y确 认"), 120, 1200);
-    cmdprn = button("cmdprn", QStringLiteral("&P打印、导出为文件"), 1380, 2000);
-    cmdcancel = button("cmdcancel", QStringLiteral("&C关 闭"), 3440, 1200);
+    const DocButtons bar = add_doc_buttons(this, kind.name, QStringLiteral("&C关 闭"));
+    cmdok = bar.cmdok;
+    cmdprn = bar.cmdprn;
+    cmdcancel = bar.cmdcancel;
+    lbmain = bar.lbmain;
     cmdcancel->setShortcut(Qt::Key_Escape);
-    lbmain = addControl<QLabel>(this, "lbmain", 5000, 90, 2400, 450);
-    lbmain->setText(kind.name);
-    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
     txtdqgh->setParent(this);
     platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
     txtdqgh->show();
@@ -88,12 +81,10 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     imgsj1 = addControl<QToolButton>(this, "imgsj1", 10800, 1400, 300, 330);
     imgsj1->setText(QStringLiteral("…"));
 
-    msf = addControl<platform::FlexGrid>(this, "msf", 120, 1850, 11000, 5700);
-    tt = addControl<QLineEdit>(this, "tt", 0, 0, 1000, 300);
-    tt->setFrame(false);
-    tt->setStyleSheet(QStringLiteral("background:#c0c0c0;color:blue"));
-    tt->hide();
-    bind_cell_editor(tt, [this](int key) { tt_KeyDown(key); });
+    const EditGrid grid = add_edit_grid(this, 120, 1850, 11000, 5700, [this](int key) { msf_KeyDown(key); },
+                                        [this](int key) { tt_KeyDown(key); });
+    msf = grid.msf;
+    tt = grid.tt;
 
     lines_ = {msf, tt, txthjje};
     dw.connectChecks([this] { show_balance(); });
@@ -102,11 +93,6 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
     connect(dw.cmdgetdw, &QToolButton::clicked, this, [this] { dw.pick(this, kind_.name); });
     connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
-    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_KeyDown(0); });
-    connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
-    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
-        if (!tt->isHidden()) tt_KeyDown(0);
-    });
 
     init_header();
     msf_init();
