@@ -5,6 +5,8 @@
 #include "accounting/frmqcxjyh.h"
 #include "accounting/frmxjyhrjzhzb.h"
 #include "accounting/frmxssk.h"
+#include "accounting/frmqtsz.h"
+#include "accounting/frmskfkd.h"
 #include "platform/window/registry.h"
 
 void register_accounting_windows()
@@ -16,4 +18,8 @@ void register_accounting_windows()
     platform::registerWindow<frmxjyhrjzhzb>(QStringLiteral("frmxjyhrjzhzb"), platform::Instancing::Single);
     platform::registerWindow<frmxssk>(QStringLiteral("frmxssk"), platform::Instancing::Single);
     platform::registerWindow<frmcgfk>(QStringLiteral("frmcgfk"), platform::Instancing::Single);
+    platform::registerWindow<frmskd>(QStringLiteral("frmskd"), platform::Instancing::New);
+    platform::registerWindow<frmfyzc>(QStringLiteral("frmfyzc"), platform::Instancing::New);
+    platform::registerWindow<frmqtsr>(QStringLiteral("frmqtsr"), platform::Instancing::Single);
+    platform::registerWindow<frmfkd>(QStringLiteral("frmfkd"), platform::Instancing::New);
 }

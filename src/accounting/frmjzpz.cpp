@@ -3,7 +3,6 @@
 #include "accounting/frmkjkmlb.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
-#include "common/gridkeys.h"
 #include "common/numbers.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -48,14 +47,7 @@ QString partner_name(const QString& dwlx, const QString& code, const QString& ke
 
 QPoint jzpz_next_cell(int row, int col, int keyCode, int lastRow)
 {
-    QPoint to(col, row);
-    if (keyCode == platform::vbKeyReturn || keyCode == platform::vbKeyDown) {
-        if (col < cDf) to = {col + 1, row};
-        else to = {cZy, row < lastRow ? row + 1 : row};
-    } else if (keyCode == platform::vbKeyUp) {
-        if (col > cZy) to = {col - 1, row};
-        else to = {cDf, row > 1 ? row - 1 : row};
-    }
+    QPoint to = grid_next_cell(row, col, keyCode, lastRow, cDf);
     if (to.x() == cMx) to.setX(cJf);
     return to;
 }
@@ -65,18 +57,11 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     setWindowTitle(QStringLiteral("记帐凭证"));
     resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
 
-    auto button = [this](const char* name, const QString& text, int left, int width) {
-        auto* b = addControl<QPushButton>(this, name, left, 120, width, 375);
-        b->setText(text);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdok = button("cmdok", QStringLiteral("&Y确 认"), 120, 1200);
-    cmdprn = button("cmdprn", QStringLiteral("&P打印、导出为文件"), 1380, 2000);
-    cmdcancel = button("cmdcancel", QStringLiteral("&C关 闭"), 3440, 1200);
-    lbmain = addControl<QLabel>(this, "lbmain", 5000, 90, 2400, 450);
-    lbmain->setText(QStringLiteral("记帐凭证"));
-    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    const DocButtons bar = add_doc_buttons(this, QStringLiteral("记帐凭证"), QStringLiteral("&C关 闭"));
+    cmdok = bar.cmdok;
+    cmdprn = bar.cmdprn;
+    cmdcancel = bar.cmdcancel;
+    lbmain = bar.lbmain;
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     txtdqgh->setParent(this);
@@ -115,12 +100,10 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     txtjfhjje->setAlignment(Qt::AlignRight);
     txtdfhjje->setAlignment(Qt::AlignRight);
 
-    msf = addControl<platform::FlexGrid>(this, "msf", 120, 1850, 11000, 5700);
-    tt = addControl<QLineEdit>(this, "tt", 0, 0, 1000, 300);
-    tt->setFrame(false);
-    tt->setStyleSheet(QStringLiteral("background:#c0c0c0;color:blue"));
-    tt->hide();
-    bind_cell_editor(tt, [this](int key) { tt_KeyDown(key); });
+    const EditGrid grid = add_edit_grid(this, 120, 1850, 11000, 5700, [this](int key) { msf_KeyDown(key); },
+                                        [this](int key) { tt_KeyDown(key); });
+    msf = grid.msf;
+    tt = grid.tt;
     for (const char* name : {"l1", "l2", "l3"}) {
         auto* l = addControl<QLabel>(this, name, 0, 0, 10, 10);
         l->hide();
@@ -131,11 +114,6 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     connect(cmdcancel, &QPushButton::clicked, this, [this] { cmdcancel_Click(); });
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
     connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
-    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_KeyDown(0); });
-    connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
-    connect(msf, &platform::FlexGrid::scrolled, this, [this] {
-        if (!tt->isHidden()) tt_KeyDown(0);
-    });
 
     jzpz_init();
     msf_init();
@@ -187,29 +165,15 @@ void frmjzpz::lock_all()
 
 void frmjzpz::msf_KeyDown(int keyCode)
 {
-    using namespace platform;
-    if (msf->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
-        (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdok->isEnabled())
-        return;
+    if (!cmdok->isEnabled() || msf->row() < 1) return;
     if (msf->col() > cDf) {
         tt->clear();
         tt->hide();
         return;
     }
-    const QRect cell = msf->cellRect();
-    tt->setGeometry(msf->x() + cell.x(), msf->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
+    if (!open_cell_editor(msf, tt, keyCode)) return;
     editRow_ = msf->row();
     editCol_ = msf->col();
-    tt->show();
-    tt->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        tt->setText(conv_key_char(keyCode));
-        tt->setCursorPosition(tt->text().size());
-    } else {
-        tt->setText(msf->text());
-        tt->selectAll();
-    }
-    tt->setFocus();
 }
 
 void frmjzpz::remove_amounts(int row)

@@ -1,6 +1,6 @@
 #include "accounting/voucher.h"
+#include "accounting/doc_checks.h"
 #include "common/dateformats.h"
-#include "common/months.h"
 #include "common/numbers.h"
 #include "common/posting.h"
 #include "data/db.h"
@@ -8,14 +8,12 @@
 #include "data/lists_wldw.h"
 #include "data/lookups.h"
 #include "platform/grid/gridtable.h"
-#include "platform/ui/prompt.h"
 #include <algorithm>
 
 using dao::Money;
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QString kBank = QStringLiteral("__全部银行存款合计");
 const QString kCash = QStringLiteral("__现金");
 const QString kReceivable = QStringLiteral("__应收款合计");
@@ -23,8 +21,6 @@ const QString kPayable = QStringLiteral("__应付款合计");
 const QString kCustomer = QStringLiteral("客户");
 const QString kSupplier = QStringLiteral("供应商");
 const QString kOther = QStringLiteral("往来单位");
-
-void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, kTitle); }
 
 // 明细科目的名称 → 代码，按单位类型；不认得的单位类型无值（字段不写）
 std::optional<QString> detail_code(const JzpzLine& l)
@@ -61,16 +57,12 @@ std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
         const bool zzMissing = out[r].zz.isEmpty();
         const bool mxMissing = out[r].mx && out[r].mx->isEmpty() && !l.mxkm.isEmpty();
         if (zzMissing || mxMissing) {
-            tell(QStringLiteral("增加失败") + '\r' +
-                 QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(r + 1).arg(zzMissing ? l.zzkm : l.mxkm));
+            doc_tell_missing(r, zzMissing ? l.zzkm : l.mxkm);
             return std::nullopt;
         }
     }
     return out;
 }
-
-// 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层，整个保存随之回滚
-struct CalleeFailed {};
 
 // 监视嵌套在本层里的回滚：set_kjkm_sy 不告诉调用方结果，它的保存失败时会回滚更深的一层
 class NestedRollbacks {
@@ -100,11 +92,6 @@ void mark_used(const QString& code, const NestedRollbacks& watch)
     watch.check();
 }
 
-void posted(bool ok)
-{
-    if (!ok) throw CalleeFailed{};
-}
-
 // 一行的收付款（银行、现金、应收、应付）
 void post_line(const JzpzLine& l, const Coded& c, const QDateTime& rq, const QString& djh, const QString& jsr)
 {
@@ -129,26 +116,17 @@ Money amount_of(const QString& text) { return Money::fromDouble(platform::leadin
 
 bool check_jzpz(const Jzpz& v)
 {
-    const QDate rq = parse_date_text(v.rq);
-    if (!rq.isValid()) {
-        tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("日期有误，请查对！"));
-        return false;
-    }
+    const auto rq = doc_date(v.rq);
+    if (!rq) return false;
     if (std::none_of(v.lines.begin(), v.lines.end(), [](const JzpzLine& l) { return l.isLine(); })) {
-        tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("无记录，请查对！"));
+        doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("无记录，请查对！"));
         return false;
     }
     if (v.jfhj != v.dfhj) {
-        tell(QStringLiteral("借方与贷方合计金额未能等同，请查对！"));
+        doc_tell(QStringLiteral("借方与贷方合计金额未能等同，请查对！"));
         return false;
     }
-    QString month;
-    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); })) return false;
-    if (!month.isEmpty() && rq < parse_date_text(month + QStringLiteral("01日"))) {
-        tell(QStringLiteral("单据日期必须在结帐月份之后，请查对！"));
-        return false;
-    }
-    return true;
+    return doc_after_closed_month(*rq);
 }
 
 std::optional<int> save_jzpz(const Jzpz& v)

@@ -1,0 +1,31 @@
+#include "accounting/doc_checks.h"
+#include "common/dateformats.h"
+#include "common/months.h"
+#include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
+
+void doc_tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, QStringLiteral("提示")); }
+
+std::optional<QDate> doc_date(const QString& text)
+{
+    const QDate rq = parse_date_text(text);
+    if (rq.isValid()) return rq;
+    doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("日期有误，请查对！"));
+    return std::nullopt;
+}
+
+bool doc_after_closed_month(const QDate& rq)
+{
+    QString month;
+    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); })) return false;
+    if (!month.isEmpty() && rq < parse_date_text(month + QStringLiteral("01日"))) {
+        doc_tell(QStringLiteral("单据日期必须在结帐月份之后，请查对！"));
+        return false;
+    }
+    return true;
+}
+
+void doc_tell_missing(size_t row, const QString& name)
+{
+    doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(row + 1).arg(name));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// 会计单据（凭证、收款单、付款单）保存时共用的几步：提示、日期与结帐月份的检查、子过程失败时整体回滚。
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// 提示框：OK 按钮，标题“提示”
+void doc_tell(const QString& text);
+
+// 日期框的文字：空或不是日期时提示“增加失败”“日期有误，请查对！”并无值
+std::optional<QDate> doc_date(const QString& text);
+
+// 单据日期不早于第一个未结帐月份的第一天；早了提示并为假（没有结帐过的月份时都行）
+bool doc_after_closed_month(const QDate& rq);
+
+// 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称，保存不做
+void doc_tell_missing(size_t row, const QString& name);
+
+// 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
+struct CalleeFailed {};
+inline void posted(bool ok)
+{
+    if (!ok) throw CalleeFailed{};
+}

@@ -1,0 +1,194 @@
+#include "accounting/frmskfkd.h"
+#include "accounting/celleditor.h"
+#include "accounting/settle_handover.h"
+#include "accounting/voucher.h"
+#include "common/combo.h"
+#include "common/dateformats.h"
+#include "data/lists_yg.h"
+#include "data/settings_htxtsz.h"
+#include "dialogs/frmdate.h"
+#include "dialogs/frmgetyhzh.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "print/frmprn.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using dao::Money;
+using platform::addControl;
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+} // namespace
+
+frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
+    : ChildWindow(name, parent), kind_(kind)
+{
+    setWindowTitle(kind.name);
+    resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
+
+    const DocButtons bar = add_doc_buttons(this, kind.name, QStringLiteral("&C关 闭"));
+    cmdok = bar.cmdok;
+    cmdprn = bar.cmdprn;
+    cmdcancel = bar.cmdcancel;
+    lbmain = bar.lbmain;
+    cmdcancel->setShortcut(Qt::Key_Escape);
+    txtdqgh->setParent(this);
+    platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
+    txtdqgh->show();
+
+    auto caption = [this](const QString& text, int left, int top) {
+        auto* l = new QLabel(text, this);
+        platform::placeAt(l, left, top + 40, 1300, 300);
+    };
+    auto box = [this](const char* n, int left, int top, int width) {
+        return addControl<QLineEdit>(this, n, left, top, width, 330);
+    };
+    auto combo = [this](const char* n, int left, int top, int width) {
+        auto* c = addControl<QComboBox>(this, n, left, top, width, 330);
+        c->setEditable(true);
+        bind_cmb_auto(c);
+        return c;
+    };
+    dw.build(this, 120, 600);
+
+    caption(kind.balance, 4800, 1000);
+    txtye = box(kind.sign > 0 ? "txtysk" : "txtyfk", 6000, 1000, 1800);
+    txtye->setEnabled(false);
+    caption(QStringLiteral("合计%1金额：").arg(kind.verb), 4800, 1400);
+    txthjje = box("txthjje", 6000, 1400, 1800);
+    for (QLineEdit* b : {txtye, txthjje}) {
+        b->setReadOnly(true);
+        b->setAlignment(Qt::AlignRight);
+        b->setStyleSheet(QStringLiteral("background:#ffc0c0"));
+    }
+    caption(QStringLiteral("单据号："), 8000, 600);
+    txtdjh = box("txtdjh", 8900, 600, 2200);
+    caption(QStringLiteral("经办人："), 8000, 1000);
+    cmbjbr = combo("cmbjbr", 8900, 1000, 2200);
+    caption(QStringLiteral("日  期："), 8000, 1400);
+    txtsj1 = box("txtsj1", 8900, 1400, 1900);
+    imgsj1 = addControl<QToolButton>(this, "imgsj1", 10800, 1400, 300, 330);
+    imgsj1->setText(QStringLiteral("…"));
+
+    const EditGrid grid = add_edit_grid(this, 120, 1850, 11000, 5700, [this](int key) { msf_KeyDown(key); },
+                                        [this](int key) { tt_KeyDown(key); });
+    msf = grid.msf;
+    tt = grid.tt;
+
+    lines_ = {msf, tt, txthjje};
+    dw.connectChecks([this] { show_balance(); });
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdcancel, &QPushButton::clicked, this, [this] { cmdcancel_Click(); });
+    connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
+    connect(dw.cmdgetdw, &QToolButton::clicked, this, [this] { dw.pick(this, kind_.name); });
+    connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
+
+    init_header();
+    msf_init();
+    dw.fill();
+}
+
+void frmskfkd::init_header()
+{
+    cmbjbr->clear();
+    for (int i = 1; i <= g_ygxx.count(); ++i) cmbjbr->addItem(g_yg_xm(i));
+    cmbjbr->setCurrentIndex(-1);
+    cmbjbr->setEditText(QString());
+    txtdjh->clear();
+    txtsj1->setText(long_date_text(QDate::currentDate()));
+    txthjje->clear();
+}
+
+void frmskfkd::msf_init() { lines_.init(QStringLiteral("银行帐户")); }
+
+void frmskfkd::show_balance()
+{
+    txtye->setText(platform::formatNumber(skfkd_balance(kind_, dw.dwlx(), dw.cmbdwbh->currentText()), g_dj_xsd));
+}
+
+void frmskfkd::msf_KeyDown(int keyCode) { lines_.open(keyCode); }
+
+void frmskfkd::tt_KeyDown(int keyCode) { lines_.commit(keyCode, [this] { select_yhzh(); }); }
+
+// 帐户窗口关掉而没有选时格子不变
+void frmskfkd::select_yhzh()
+{
+    if (const auto chosen = frmgetyhzh::pick(this, kind_.name)) msf->setTextMatrix(lines_.editRow, 0, *chosen);
+}
+
+Skfkd frmskfkd::document() const
+{
+    Skfkd d;
+    d.rq = txtsj1->text();
+    d.dwlx = dw.dwlx();
+    d.dwmc = dw.cmbdwmc->currentText();
+    d.dwbh = dw.cmbdwbh->currentText();
+    d.djh = txtdjh->text();
+    d.jbr = cmbjbr->currentText();
+    for (int r = 1; r < msf->rows(); ++r)
+        d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), amount_of(msf->textMatrix(r, 2))});
+    return d;
+}
+
+void frmskfkd::cmdok_Click()
+{
+    QCoreApplication::processEvents();
+    if (!tt->isHidden()) tt_KeyDown(0);
+    auto confirmed = [] {
+        return ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, kTitle) == ui::vbYes;
+    };
+    const Skfkd d = document();
+    if (kind_.askFirst && !confirmed()) return;
+    if (!check_skfkd(kind_, d)) return;
+    if (!kind_.askFirst && !confirmed()) return;
+    if (!save_skfkd(kind_, d)) return;      // 已提示；单据留在窗口里
+
+    const QString done = kind_.name + QStringLiteral("增加成功！");
+    if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, kTitle);
+    else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, kTitle) == ui::vbYes)
+        hand_over_to_settlement({d.dwlx, txtdqgh->text(), d.dwmc, d.dwbh, d.rq});
+    init_header();
+    msf_init();
+    dw.fill();
+}
+
+void frmskfkd::cmdcancel_Click()
+{
+    QCoreApplication::processEvents();
+    if (!tt->isHidden()) tt_KeyDown(0);
+    if (amount_of(txthjje->text()) > Money() &&
+        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
+        return;
+    close();
+}
+
+void frmskfkd::cmdprn_Click()
+{
+    QCoreApplication::processEvents();
+    frmprn f;
+    QList<int> cols;
+    f.get_data(msf, cols, kind_.name,
+               kind_.verb + QStringLiteral("单位：") + dw.cmbdwmc->currentText() + QString(5, ' ') + QStringLiteral("本次") +
+                   kind_.verb + QStringLiteral("：：") + txthjje->text(),
+               QString());
+    ui::showModal(&f);
+}
+
+void frmskfkd::imgsj1_Click() { frmdate::popup(imgsj1, txtsj1, 1600); }
+
+void frmskfkd::resizeEvent(QResizeEvent* e)
+{
+    ChildWindow::resizeEvent(e);
+    fit_grid(this, msf);
+}

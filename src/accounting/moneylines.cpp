@@ -1,0 +1,245 @@
+#include "accounting/moneylines.h"
+#include "accounting/celleditor.h"
+#include "accounting/voucher.h"
+#include "common/combo.h"
+#include "common/partnercheck.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_wldw.h"
+#include "data/settings_htxtsz.h"
+#include "dialogs/frmgetgys.h"
+#include "dialogs/frmgetkh.h"
+#include "dialogs/frmgetwldw.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
+#include "platform/window/controls.h"
+#include "platform/window/keys.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+using dao::Money;
+
+namespace {
+
+enum Col { cAccount, cZy, cJe };
+
+QString money_text(Money v) { return platform::formatNumber(v, g_dj_xsd); }
+
+class PartnerBoxFilter : public QObject {
+public:
+    PartnerBoxFilter(QComboBox* box, std::function<void()> leave, std::function<void()> enter)
+        : QObject(box), leave_(std::move(leave)), enter_(std::move(enter))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) leave_();
+        else if (e->type() == QEvent::KeyPress && platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
+            enter_();
+        return false;
+    }
+
+private:
+    std::function<void()> leave_, enter_;
+};
+
+} // namespace
+
+void set_text_plain(QComboBox* box, const QString& text)
+{
+    box->setCurrentIndex(-1);
+    g_zdbq_tg = true;
+    box->setEditText(text);
+    g_zdbq_tg = false;
+}
+
+void MoneyLines::init(const QString& firstHeader)
+{
+    msf->clear();
+    msf->setRows(50);
+    msf->setCols(3);
+    msf->setFixedRows(1);
+    msf->setFixedCols(0);
+    const QStringList titles{firstHeader, QStringLiteral("摘要"), QStringLiteral("金额")};
+    const int widths[] = {5000, 3500, 1500};
+    for (int c = 0; c < 3; ++c) {
+        msf->setTextMatrix(0, c, titles[c]);
+        msf->setColWidth(c, widths[c]);
+        msf->setColAlignment(c, c == cJe ? 6 : 0);     // 右上、左上
+    }
+    msf->setRow(1);
+    msf->setCol(0);
+}
+
+void MoneyLines::open(int keyCode)
+{
+    if (msf->row() < 1) return;
+    if (msf->col() > cJe) {
+        tt->clear();
+        tt->hide();
+        return;
+    }
+    if (!open_cell_editor(msf, tt, keyCode)) return;
+    editRow = msf->row();
+    editCol = msf->col();
+}
+
+void MoneyLines::removeAmount(int row)
+{
+    total->setText(money_text(amount_of(total->text()) - amount_of(msf->textMatrix(row, cJe))));
+    msf->setTextMatrix(row, cJe, QString());
+}
+
+void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
+{
+    using namespace platform;
+    if (keyCode != vbKeyReturn && keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != 0) return;
+    if (tt->isHidden()) return;
+    const int startRow = msf->row(), startCol = msf->col();
+    msf->setRow(editRow);
+    msf->setCol(editCol);
+    switch (editCol) {
+    case cZy:
+        msf->setTextMatrix(editRow, cZy, tt->text());
+        break;
+    case cJe: {
+        if (msf->textMatrix(editRow, cAccount).isEmpty()) tt->setText(QStringLiteral("0"));
+        const Money now = amount_of(tt->text());
+        total->setText(money_text(amount_of(total->text()) - amount_of(msf->textMatrix(editRow, cJe)) + now));
+        const QString shown = money_text(now);
+        msf->setTextMatrix(editRow, cJe, shown == QStringLiteral("0.00") ? QString() : shown);
+        break;
+    }
+    default:        // 帐户或类别：只能从选择窗口来
+        if (keyCode == vbKeyReturn) {
+            pick();
+            msf->setRow(editRow);
+            tt->setText(msf->textMatrix(editRow, cAccount));
+            if (tt->text().isEmpty()) removeAmount(editRow);
+        } else if (tt->text().isEmpty()) {
+            msf->setTextMatrix(editRow, cAccount, QString());
+            msf->setTextMatrix(editRow, cZy, QString());
+            removeAmount(editRow);
+        }
+    }
+    const QPoint to = grid_next_cell(startRow, startCol, keyCode, msf->rows() - 1, cJe);
+    tt->hide();
+    msf->setRow(to.y());
+    msf->setCol(to.x());
+    msf->setFocus();
+}
+
+void PartnerBoxes::build(QWidget* w, int left, int top)
+{
+    using platform::addControl;
+    auto caption = [w](const char* name, const QString& text, int l, int t) {
+        auto* c = addControl<QLabel>(w, name, l, t + 40, 1100, 300);
+        c->setText(text);
+    };
+    caption("lbdwlx", QStringLiteral("单位类型："), left, top);
+    optkh = addControl<QRadioButton>(w, "optkh", left + 1080, top, 700, 330);
+    optgys = addControl<QRadioButton>(w, "optgys", left + 1830, top, 900, 330);
+    optwldw = addControl<QRadioButton>(w, "optwldw", left + 2780, top, 1500, 330);
+    optkh->setText(QStringLiteral("客户"));
+    optgys->setText(QStringLiteral("供应商"));
+    optwldw->setText(QStringLiteral("其它往来单位"));
+    optkh->setChecked(true);
+    auto combo = [w](const char* name, int l, int t, int width) {
+        auto* c = addControl<QComboBox>(w, name, l, t, width, 330);
+        c->setEditable(true);
+        bind_cmb_auto(c);
+        return c;
+    };
+    caption("lbdwbh", QStringLiteral("单位编号："), left, top + 400);
+    cmbdwbh = combo("cmbdwbh", left + 1080, top + 400, 2400);
+    caption("lbdwmc", QStringLiteral("单位名称："), left, top + 800);
+    cmbdwmc = combo("cmbdwmc", left + 1080, top + 800, 3000);
+    cmdgetdw = addControl<QToolButton>(w, "cmdgetdw", left + 4080, top + 800, 330, 330);
+    cmdgetdw->setText(QStringLiteral("…"));
+}
+
+QString PartnerBoxes::dwlx() const
+{
+    return optkh->isChecked() ? QStringLiteral("客户") : optgys->isChecked() ? QStringLiteral("供应商") : QStringLiteral("往来单位");
+}
+
+void PartnerBoxes::fill()
+{
+    cmbdwmc->clear();
+    cmbdwbh->clear();
+    auto add = [this](const auto& list, auto name, auto code) {
+        for (int i = 1; i <= list.count(); ++i) {
+            cmbdwmc->addItem(list.at(i).*name);
+            cmbdwbh->addItem(list.at(i).*code);
+        }
+    };
+    if (optkh->isChecked()) add(g_khxx, &Kh::mc, &Kh::bh);
+    else if (optgys->isChecked()) add(g_gysxx, &Gys::mc, &Gys::bh);
+    else add(g_wldwxx, &Wldw::mc, &Wldw::bh);
+    setPartner(dwlx(), QString(), QString());
+}
+
+void PartnerBoxes::checkName()
+{
+    if (cmbdwmc->currentText().isEmpty()) return;
+    if (optkh->isChecked()) check_khmc(cmbdwmc, cmbdwbh);
+    else if (optgys->isChecked()) check_gysmc(cmbdwmc, cmbdwbh);
+    else check_wldwmc(cmbdwmc, cmbdwbh);
+}
+
+void PartnerBoxes::checkCode()
+{
+    if (cmbdwbh->currentText().isEmpty()) return;
+    if (optkh->isChecked()) check_khbh(cmbdwmc, cmbdwbh);
+    else if (optgys->isChecked()) check_gysbh(cmbdwmc, cmbdwbh);
+    else check_wldwbh(cmbdwmc, cmbdwbh);
+}
+
+void PartnerBoxes::pick(QWidget* caller, const QString& context)
+{
+    if (optkh->isChecked()) frmgetkh::pick(caller, context);
+    else if (optgys->isChecked()) frmgetgys::pick(caller, context);
+    else frmgetwldw::pick(caller, context);
+}
+
+void PartnerBoxes::setPartner(const QString& kind, const QString& dwbh, const QString& dwmc)
+{
+    QRadioButton* opt = kind == QStringLiteral("客户") ? optkh : kind == QStringLiteral("供应商") ? optgys : optwldw;
+    if (!opt->isChecked()) {
+        opt->setChecked(true);
+        fill();
+    }
+    set_text_plain(cmbdwbh, dwbh);
+    set_text_plain(cmbdwmc, dwmc);
+}
+
+void PartnerBoxes::setVisible(bool on)
+{
+    QWidget* w = optkh->parentWidget();
+    for (const char* name : {"lbdwlx", "lbdwbh", "lbdwmc"})
+        if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) l->setVisible(on);
+    for (QWidget* c : std::initializer_list<QWidget*>{optkh, optgys, optwldw, cmbdwmc, cmbdwbh, cmdgetdw}) c->setVisible(on);
+}
+
+void PartnerBoxes::connectChecks(const std::function<void()>& after)
+{
+    auto checked = [this, after](void (PartnerBoxes::*check)()) {
+        return [this, after, check] {
+            (this->*check)();
+            after();
+        };
+    };
+    new PartnerBoxFilter(cmbdwmc, checked(&PartnerBoxes::checkName), after);
+    new PartnerBoxFilter(cmbdwbh, checked(&PartnerBoxes::checkCode), after);
+    QObject::connect(cmbdwmc, &QComboBox::activated, cmbdwmc, checked(&PartnerBoxes::checkName));
+    QObject::connect(cmbdwbh, &QComboBox::activated, cmbdwbh, checked(&PartnerBoxes::checkCode));
+    for (QRadioButton* o : {optkh, optgys, optwldw}) QObject::connect(o, &QRadioButton::clicked, o, [this] { fill(); });
+}
