@@ -189,8 +189,7 @@ void import_kcxx(Run& run)
 {
     replaceTable(run, QStringLiteral("商品数量"), QStringLiteral("商品数量"));
     mergeStock(run);
-    if (!calc_spsl())
-        throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("库存未能按单位重建，导入没有完成。"));
+    rebuild_spsl();
     replaceTable(run, QStringLiteral("商品信息"), QStringLiteral("商品信息"));
 }
 

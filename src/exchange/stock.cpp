@@ -74,63 +74,66 @@ bool add_stock_bg(const QString& spbh, const QString& ck, Money change)
     });
 }
 
+void rebuild_spsl()
+{
+    dao::Database db = openMain();
+    struct Row {
+        int64_t rowid;
+        QString code;
+        Factors f;
+        Counts c;
+    };
+    // 各商品的换算（编号不分大小写）
+    QHash<QString, Factors> factors;
+    std::vector<Row> products;
+    {
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT rowid AS [rid],[商品编号],[单位1换算],[单位2换算],[单位3换算] FROM [商品数量]"),
+            dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            Row r{rs.field(0).toLong(), rs.field(1).toString(), {}, {}};
+            r.f = {factor(rs, "单位1换算"), factor(rs, "单位2换算"), factor(rs, "单位3换算")};
+            factors.insert(r.code.toUpper(), r.f);
+            products.push_back(r);
+        }
+    }
+    // 第一遍：每个仓库行拆成三个单位
+    std::vector<Row> stock;
+    {
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT rowid AS [rid],[商品编号],[数量1],[数量2],[数量3] FROM [kv仓库]"),
+            dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.field(1).toString();
+            auto f = factors.constFind(code.toUpper());
+            if (f == factors.constEnd())
+                throw dao::DaoError(dao::err::NoCurrentRow,
+                                    QStringLiteral("无当前记录。[商品数量] 里没有商品 %1。").arg(code));
+            stock.push_back({rs.field(0).toLong(), code, *f,
+                             split(rs.field(2).toMoney(), rs.field(3).toMoney(), rs.field(4).toMoney(), *f)});
+        }
+    }
+    const QString writeStock = kWriteCounts.arg(QStringLiteral("kv仓库"));
+    for (const Row& r : stock) db.execute(writeStock, {r.c.c1, r.c.c2, r.c.c3, r.rowid});
+    // 第二遍：每个商品按它各仓库行的合计
+    QHash<QString, Counts> sums;
+    {
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT [商品编号],sum([数量1]),sum([数量2]),sum([数量3]) FROM [kv仓库] GROUP BY [商品编号]"),
+            dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext())
+            sums.insert(rs.field(0).toString().toUpper(),
+                        {rs.field(1).toMoney(), rs.field(2).toMoney(), rs.field(3).toMoney()});
+    }
+    const QString writeTotal = kWriteCounts.arg(QStringLiteral("商品数量"));
+    for (const Row& p : products) {
+        const Counts s = sums.value(p.code.toUpper());
+        const Counts c = split(s.c1, s.c2, s.c3, p.f);
+        db.execute(writeTotal, {c.c1, c.c2, c.c3, p.rowid});
+    }
+}
+
 bool calc_spsl()
 {
-    return reported([&] {
-        dao::Database db = openMain();
-        struct Row {
-            int64_t rowid;
-            QString code;
-            Factors f;
-            Counts c;
-        };
-        // 各商品的换算（编号不分大小写）
-        QHash<QString, Factors> factors;
-        std::vector<Row> products;
-        {
-            dao::Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT rowid AS [rid],[商品编号],[单位1换算],[单位2换算],[单位3换算] FROM [商品数量]"),
-                dao::dbOpenSnapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                Row r{rs.field(0).toLong(), rs.field(1).toString(), {}, {}};
-                r.f = {factor(rs, "单位1换算"), factor(rs, "单位2换算"), factor(rs, "单位3换算")};
-                factors.insert(r.code.toUpper(), r.f);
-                products.push_back(r);
-            }
-        }
-        // 第一遍：每个仓库行拆成三个单位
-        std::vector<Row> stock;
-        {
-            dao::Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT rowid AS [rid],[商品编号],[数量1],[数量2],[数量3] FROM [kv仓库]"),
-                dao::dbOpenSnapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                const QString code = rs.field(1).toString();
-                auto f = factors.constFind(code.toUpper());
-                if (f == factors.constEnd())
-                    throw dao::DaoError(dao::err::NoCurrentRow,
-                                        QStringLiteral("无当前记录。[商品数量] 里没有商品 %1。").arg(code));
-                stock.push_back({rs.field(0).toLong(), code, *f,
-                                 split(rs.field(2).toMoney(), rs.field(3).toMoney(), rs.field(4).toMoney(), *f)});
-            }
-        }
-        const QString writeStock = kWriteCounts.arg(QStringLiteral("kv仓库"));
-        for (const Row& r : stock) db.execute(writeStock, {r.c.c1, r.c.c2, r.c.c3, r.rowid});
-        // 第二遍：每个商品按它各仓库行的合计
-        QHash<QString, Counts> sums;
-        {
-            dao::Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT [商品编号],sum([数量1]),sum([数量2]),sum([数量3]) FROM [kv仓库] GROUP BY [商品编号]"),
-                dao::dbOpenSnapshot);
-            for (; !rs.eof(); rs.moveNext())
-                sums.insert(rs.field(0).toString().toUpper(),
-                            {rs.field(1).toMoney(), rs.field(2).toMoney(), rs.field(3).toMoney()});
-        }
-        const QString writeTotal = kWriteCounts.arg(QStringLiteral("商品数量"));
-        for (const Row& p : products) {
-            const Counts s = sums.value(p.code.toUpper());
-            const Counts c = split(s.c1, s.c2, s.c3, p.f);
-            db.execute(writeTotal, {c.c1, c.c2, c.c3, p.rowid});
-        }
-    });
+    return reported(rebuild_spsl);
 }

@@ -16,3 +16,5 @@ bool add_stock_bg(const QString& spbh, const QString& ck, Money change);
 
 // 先把 [kv仓库] 每行的数量拆成三个单位，再按各仓库行的合计重写 [商品数量] 的 数量1..3
 bool calc_spsl();
+// 同上，不显示也不撤销：出错时抛出，由调用方（导入）报告并回滚
+void rebuild_spsl();

@@ -54,7 +54,6 @@ struct Frmindata : exchangetest::ExchangeTest {
     {
         const QString path = folder + '/' + fixtures::qtsjName(QStringLiteral("001"), sequence);
         fixtures::write_qtsj(path, 7, counts, firstNumber);
-        importtest::asFrontEndExports(path);
         return path;
     }
 };

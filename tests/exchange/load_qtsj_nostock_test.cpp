@@ -21,7 +21,6 @@ struct LoadQtsjNostock : exchangetest::ExchangeTest {
     void generate(int first = 1)
     {
         fixtures::write_qtsj(file, 5, counts, first);
-        importtest::asFrontEndExports(file);
     }
     // 只有商品与库存、没有单据的文件；商品、库存与单据由测试自己放
     void generateBare()
@@ -138,9 +137,11 @@ TEST_F(LoadQtsjNostock, AFailedStockRebuildFailsTheRunAndChangesNothing)
     onFile(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('A','W1',1),('Z','W1',1)"));
     const QStringList mainBefore = importtest::contentOf(mainDbPath());
     const QStringList fileBefore = importtest::contentOf(file);
-    ui.answer(ui::vbOK).answer(ui::vbNo);           // 重建的消息，然后导入的问题
+    ui.answer(ui::vbNo);            // 只有导入的问题，里面是重建的错误
     EXPECT_EQ(load_qtsj_nostock(file), 1);
-    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("库存未能按单位重建"))) << ui.lastText().toStdString();
+    EXPECT_EQ(ui.shown().size(), 1);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("你要继续导入后续文件吗？"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("ERR:"))) << ui.lastText().toStdString();
     EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
     EXPECT_EQ(importtest::contentOf(file), fileBefore);
 }
