@@ -113,20 +113,9 @@ void frmqc_zcfz::msf_KeyDown(int keyCode)
         msf->setFocus();        // 有下级的行不能输入
         return;
     }
-    const QRect cell = msf->cellRect();
-    t1->setGeometry(msf->x() + cell.x(), msf->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
     editRow_ = r;
     editCol_ = msf->col();
-    t1->show();
-    t1->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        t1->setText(conv_key_char(keyCode));
-        t1->setCursorPosition(t1->text().size());
-    } else {
-        t1->setText(msf->text());
-        t1->selectAll();
-    }
-    t1->setFocus();
+    open_cell_editor(msf, t1, keyCode);
 }
 
 void frmqc_zcfz::t1_KeyDown(int keyCode)

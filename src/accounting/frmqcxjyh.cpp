@@ -110,20 +110,9 @@ void frmqcxjyh::msfyhzh_KeyDown(int keyCode)
         t1->hide();
         return;
     }
-    const QRect cell = msfyhzh->cellRect();
-    t1->setGeometry(msfyhzh->x() + cell.x(), msfyhzh->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
     editRow_ = msfyhzh->row();
     editCol_ = msfyhzh->col();
-    t1->show();
-    t1->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        t1->setText(conv_key_char(keyCode));
-        t1->setCursorPosition(t1->text().size());
-    } else {
-        t1->setText(msfyhzh->text());
-        t1->selectAll();
-    }
-    t1->setFocus();
+    open_cell_editor(msfyhzh, t1, keyCode);
 }
 
 void frmqcxjyh::t1_KeyDown(int keyCode)
