@@ -1,11 +1,16 @@
 #include "accounting/frmxssk.h"
 #include "accounting/celleditor.h"
 #include "accounting/voucher.h"
+#include "common/combo.h"
 #include "common/dateformats.h"
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_htxtsz.h"
+#include "dialogs/frmdate.h"
+#include "dialogs/frmgetgys.h"
+#include "dialogs/frmgetkh.h"
+#include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
@@ -18,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <algorithm>
 
 using dao::Money;
@@ -29,21 +36,23 @@ const QString kTitle = QStringLiteral("提示");
 const QColor kDoc(0xC0, 0xC0, 0xFF), kTotal(0x80, 0x80, 0xFF);
 
 struct WindowText {
-    const char *name, *caption, *bh, *bhLabel, *mc, *mcLabel, *load, *ye, *yeLabel, *zd, *zdText, *qx, *qxText, *ok,
-        *exit, *exitText, *question;
+    const char *name, *caption, *bh, *bhLabel, *mc, *mcLabel, *get, *context, *load, *ye, *yeLabel, *zd, *zdText, *qx,
+        *qxText, *ck, *ckText, *ok, *exit, *exitText, *question;
     QStringList headers;
 };
 
 const WindowText& text(SettleKind k)
 {
-    static const WindowText xssk{"frmxssk", "单据收款", "cmbkhbh", "客户编号：", "cmbkh", "客户名称：", "读取单据",
-                                 "txtskhye", "收款后余额：", "cmdzdsk", "&A自动收款", "cmdqxsk", "&B取消收款",
-                                 "&Y确 认", "cmdcancel", "&C取 消", "你确认要退出销售收款吗?",
+    static const WindowText xssk{"frmxssk", "单据收款", "cmbkhbh", "客户编号：", "cmbkh", "客户名称：", "cmdgetkh",
+                                 "销售收款", "读取单据", "txtskhye", "收款后余额：", "cmdzdsk", "&A自动收款", "cmdqxsk",
+                                 "&B取消收款", "cmdckxsd", "&L查看销售单", "&Y确 认", "cmdcancel", "&C取 消",
+                                 "你确认要退出销售收款吗?",
                                  {"日期", "当日流水号", "客户流水号", "收款期限", "总金额", "已收金额", "去零金额",
                                   "未收金额", "本次收款", "收款", "本次去零", "批发单编号"}};
     static const WindowText cgfk{"frmcgfk", "单据付款", "cmbgysbh", "供应商编号：", "cmbgys", "供应商名称：",
-                                 "&R读取单据", "txtfkhye", "付款后余额：", "cmdzdfk", "&A自动付款", "cmdqxfk",
-                                 "&B取消付款", "&Y保 存", "cmdclose", "&C关 闭", "你确认要退出采购付款吗?",
+                                 "cmdgetgys", "采购付款", "&R读取单据", "txtfkhye", "付款后余额：", "cmdzdfk",
+                                 "&A自动付款", "cmdqxfk", "&B取消付款", "cmdckcgd", "&L查看采购单", "&Y保 存",
+                                 "cmdclose", "&C关 闭", "你确认要退出采购付款吗?",
                                  {"日期", "当日流水号", "供应商流水号", "付款期限", "总金额", "已付金额", "去零金额",
                                   "未付金额", "本次付款", "付款", "本次去零", "进货单编号"}};
     return k == SettleKind::Xssk ? xssk : cgfk;
@@ -74,6 +83,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
         auto* c = addControl<QComboBox>(this, name, left, 650, 2000, 300);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        bind_cmb_auto(c);
         return c;
     };
     auto amountBox = [this](const char* name, int left, int top) {
@@ -81,6 +91,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
         b->setReadOnly(true);
         b->setAlignment(Qt::AlignRight);
         b->setStyleSheet(QStringLiteral("background:#e0e0e0"));
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     auto button = [this](const char* name, const char* s, int left, int top, int width) {
@@ -89,12 +100,19 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
         b->setAutoDefault(false);
         return b;
     };
+    auto icon = [this](const char* name, int left, int top, QStyle::StandardPixmap pixmap) {
+        auto* b = addControl<QToolButton>(this, name, left, top, 330, 330);
+        b->setIcon(style()->standardIcon(pixmap));
+        return b;
+    };
     label(t.bhLabel, 120, 650);
     cmbbh = combo(t.bh, 1400);
     label(t.mcLabel, 3500, 650);
     cmbmc = combo(t.mc, 4800);
-    cmdload = button("cmdload", t.load, 7000, 620, 1200);
-    chkalldj = addControl<QCheckBox>(this, "chkalldj", 8400, 650, 1500, 300);
+    cmdget = icon(t.get, 6850, 635, QStyle::SP_FileDialogContentsView);
+    cmdget->setToolTip(QStringLiteral("选择"));
+    cmdload = button("cmdload", t.load, 7300, 620, 1200);
+    chkalldj = addControl<QCheckBox>(this, "chkalldj", 10800, 650, 1500, 300);
     chkalldj->setText(QStringLiteral("所有单据"));
     label("可用总金额：", 120, 1050);
     txtkyzje = amountBox("txtkyzje", 1400, 1050);
@@ -102,10 +120,13 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     txtye = amountBox(t.ye, 4800, 1050);
     label("日  期：", 120, 1450);
     txtsj1 = addControl<QLineEdit>(this, "txtsj1", 1400, 1450, 2000, 300);
-    cmdzd = button(t.zd, t.zdText, 4800, 1420, 1200);
-    cmdqx = button(t.qx, t.qxText, 6050, 1420, 1200);
-    cmdok = button("cmdok", t.ok, 7300, 1420, 1000);
-    cmdexit = button(t.exit, t.exitText, 8350, 1420, 1000);
+    imgsj1 = icon("imgsj1", 3420, 1435, QStyle::SP_FileDialogDetailedView);
+    imgsj1->setFocusPolicy(Qt::NoFocus);
+    cmdzd = button(t.zd, t.zdText, 5700, 1420, 1250);
+    cmdqx = button(t.qx, t.qxText, 7000, 1420, 1250);
+    cmdck = button(t.ck, t.ckText, 8300, 1420, 1400);
+    cmdok = button("cmdok", t.ok, 9750, 1420, 1100);
+    cmdexit = button(t.exit, t.exitText, 10900, 1420, 1100);
     msf = addControl<platform::FlexGrid>(this, "msf", 120, 1900, 12200, 5600);
     tt = addControl<QLineEdit>(this, "tt", 0, 0, 1000, 300);
     tt->setFrame(false);
@@ -113,6 +134,9 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     bind_cell_editor(tt, [this](int key) {
         if (key == platform::vbKeyReturn || key == 0) tt_commit();
     });
+    QWidget* order[] = {cmbbh, cmbmc, cmdget, cmdload, txtsj1, msf, cmdzd, cmdqx, cmdck, cmdok, cmdexit};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    set_cmb_height(this);
 
     for (int i = 1; i <= (kind == SettleKind::Xssk ? g_khxx.count() : g_gysxx.count()); ++i) {
         cmbbh->addItem(kind == SettleKind::Xssk ? g_kh_bh(i) : g_gys_bh(i));
@@ -137,7 +161,10 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     connect(cmbmc->lineEdit(), &QLineEdit::editingFinished, this, checkName);
     connect(cmbbh, &QComboBox::activated, this, checkCode);
     connect(cmbbh->lineEdit(), &QLineEdit::editingFinished, this, checkCode);
+    connect(cmdget, &QToolButton::clicked, this, [this] { cmdget_Click(); });
     connect(cmdload, &QPushButton::clicked, this, [this] { load_wjdj(); });
+    connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj1); });
+    connect(cmdck, &QPushButton::clicked, this, [this] { cmdck_Click(); });
     connect(cmdzd, &QPushButton::clicked, this, [this] {
         s_.autoAllocate();
         show_rows();
@@ -212,6 +239,21 @@ void frmxssk::load_wjdj()
     if (!s) return;
     s_ = std::move(*s);
     show_rows();
+}
+
+void frmxssk::cmdget_Click()
+{
+    const QString context = QString::fromUtf8(text(kind_).context);
+    kind_ == SettleKind::Xssk ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
+}
+
+void frmxssk::cmdck_Click()
+{
+    const int r = msf->row();
+    if (r < 1 || r > int(s_.docs.size())) return;      // 表头、合计行
+    msf->setCol(cBh);
+    const long bh = long(s_.docs[size_t(r - 1)].bh);
+    kind_ == SettleKind::Xssk ? show_pfd(bh, txtdqgh->text()) : show_jhd(bh, txtdqgh->text());
 }
 
 void frmxssk::msf_Click()

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 namespace platform {
 class FlexGrid;
 }
@@ -19,19 +20,24 @@ public:
 
     QComboBox* cmbbh;           // cmbkhbh / cmbgysbh
     QComboBox* cmbmc;           // cmbkh / cmbgys
+    QToolButton* cmdget;        // cmdgetkh / cmdgetgys：选择往来单位
     QPushButton* cmdload;
     QCheckBox* chkalldj;
     QLineEdit* txtkyzje;
     QLineEdit* txtye;           // txtskhye / txtfkhye
     QLineEdit* txtsj1;
+    QToolButton* imgsj1;
     QPushButton* cmdzd;         // cmdzdsk / cmdzdfk
     QPushButton* cmdqx;         // cmdqxsk / cmdqxfk
+    QPushButton* cmdck;         // cmdckxsd / cmdckcgd：查看选中的单据
     QPushButton* cmdok;
     QPushButton* cmdexit;       // cmdcancel / cmdclose
     platform::FlexGrid* msf;
     QLineEdit* tt;              // 格内编辑框
 
     void load_wjdj();
+    void cmdget_Click();
+    void cmdck_Click();
     void msf_Click();
     void msf_KeyDown(int keyCode);
     void tt_commit();

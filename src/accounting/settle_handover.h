@@ -1,8 +1,6 @@
 #pragma once
 // 收款单、付款单保存后转到按单据结算：客户交给“单据收款”窗口 frmxssk，供应商交给“单据付款”窗口
-// frmcgfk（都是单实例）。载入、显示、前置，然后依次：工号 txtdqgh、名称框、编号框（客户 cmbkh、cmbkhbh，
-// 供应商 cmbgys、cmbgysbh）、按 cmdload 列出该单位未结的单据、日期框 txtsj1。
-// 结算窗口还没有登记时什么也不做（菜单项同样不可用）。
+// frmcgfk（open_settlement）；别的单位类型没有结算窗口。
 #include <QString>
 
 struct SettleHandover {

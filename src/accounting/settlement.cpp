@@ -4,6 +4,7 @@
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_totals.h"
+#include "dialogs/proc_loader.h"
 #include "platform/ui/prompt.h"
 
 using dao::Money;
@@ -105,7 +106,7 @@ std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, 
                                 .arg(t.table, t.dwField, all ? QString() : QStringLiteral("AND [%1]<>0").arg(t.open),
                                      t.qxField);
         dao::Recordset rs = openMain().openRecordset(sql, dao::dbOpenSnapshot, {dwbh});
-        for (; !rs.eof(); rs.moveNext()) {
+        dialogs::proc_rows(rs, {}, [&](int) {
             SettleDoc d;
             d.rq = rs["日期"].toString();
             d.drlsh = rs["当日流水号"].toLong();
@@ -117,7 +118,7 @@ std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, 
             d.wk = rs[t.open].toMoney();
             d.bh = rs[t.key].toLong();
             s.docs.push_back(d);
-        }
+        });
     });
     if (!ok) return std::nullopt;
     if (s.docs.empty()) tell(t.none);

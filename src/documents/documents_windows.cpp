@@ -11,20 +11,22 @@ void register_documents_windows()
     platform::registerWindow<frmzcd>(QStringLiteral("frmzcd"), platform::Instancing::Single);
 }
 
-void show_pfd(long pfdbh)
+void show_pfd(long pfdbh, const QString& gh)
 {
-    platform::openWindow(QStringLiteral("frmpf"), platform::Raise::Yes, [pfdbh](QWidget* w) {
+    platform::openWindow(QStringLiteral("frmpf"), platform::Raise::Yes, [pfdbh, gh](QWidget* w) {
         auto* f = static_cast<frmpf*>(w);
+        if (!gh.isEmpty()) f->txtdqgh->setText(gh);
         f->lbmain->setText(QStringLiteral("商品批发单"));
         f->msf_load(pfdbh);
         f->lock_all();
     });
 }
 
-void show_jhd(long jhdbh)
+void show_jhd(long jhdbh, const QString& gh)
 {
-    platform::openWindow(QStringLiteral("frmjh"), platform::Raise::Yes, [jhdbh](QWidget* w) {
+    platform::openWindow(QStringLiteral("frmjh"), platform::Raise::Yes, [jhdbh, gh](QWidget* w) {
         auto* f = static_cast<frmjh*>(w);
+        if (!gh.isEmpty()) f->txtdqgh->setText(gh);
         f->lbmain->setText(QStringLiteral("商品进货单"));
         f->msf_load(jhdbh);
         f->lock_all();

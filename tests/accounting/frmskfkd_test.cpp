@@ -1,6 +1,8 @@
 // 收款单与付款单窗口：新单据的样子、单位类型、帐户与金额的格内编辑和合计、帐户窗口取消时格子不变、
 // 确认保存（先检查还是先问）、转到结算窗口与重置、不在列表里的单位编号不存
+#include "accounting/accounting_windows.h"
 #include "accounting/frmskfkd.h"
+#include "accounting/frmxssk.h"
 #include "accounting_fixture.h"
 #include "common/dateformats.h"
 #include "dialogs/frmgetyhzh.h"
@@ -20,26 +22,6 @@ namespace {
 
 using accounting_test::m;
 using namespace platform;
-
-// 结算窗口的替身：只有转交要用的控件，按 cmdload 时记下编号框
-struct FakeSettlement : ChildWindow {
-    QComboBox* name;
-    QComboBox* code;
-    QLineEdit* txtsj1;
-    QString loadedFor;
-    explicit FakeSettlement(const char* window, const char* nameBox, const char* codeBox)
-        : ChildWindow(QString::fromLatin1(window))
-    {
-        name = addControl<QComboBox>(this, nameBox, 0, 0, 1000, 300);
-        code = addControl<QComboBox>(this, codeBox, 0, 400, 1000, 300);
-        name->setEditable(true);
-        code->setEditable(true);
-        txtsj1 = addControl<QLineEdit>(this, "txtsj1", 0, 800, 1000, 300);
-        auto* load = addControl<QPushButton>(this, "cmdload", 0, 1200, 1000, 300);
-        QObject::connect(load, &QPushButton::clicked, this, [this] { loadedFor = code->currentText(); });
-    }
-};
-FakeSettlement* g_fake = nullptr;
 
 struct MoneyWindow : accounting_test::Chart {
     std::unique_ptr<frmskfkd> w;
@@ -147,8 +129,9 @@ TEST_F(MoneyWindow, LinesAndTotal)
 
 TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)
 {
-    registerWindow(QStringLiteral("frmcgfk"), Instancing::Single,
-                   [] { return g_fake = new FakeSettlement("frmcgfk", "cmbgys", "cmbgysbh"); });
+    register_accounting_windows();
+    exec("INSERT INTO [进货总表]([进货单编号],[供应商编号],[日期],[付款期限],[当日流水号],[供应商流水号],"
+         "[合计金额],[已付款],[去零],[应付款],[状态]) VALUES (7,'G1','2006年01月02日','',1,1,80,0,0,80,'有效')");
     open(true);
     w->dw.optgys->click();
     partner("G1");
@@ -169,13 +152,14 @@ TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)
     EXPECT_EQ(scalar("SELECT group_concat([付款单编号] || [银行帐户] || [付款金额] || [备注], ';') FROM [付款单]").toString(),
               "1现金30.0付款单：;2工行20.0付款单：货款");
     EXPECT_EQ(money("供应商信息", "总付款", "供应商编号", "G1"), m("250"));
-    ASSERT_TRUE(g_fake);
-    EXPECT_EQ(g_fake->name->currentText(), "丙");
-    EXPECT_EQ(g_fake->loadedFor, "G1");
-    EXPECT_EQ(g_fake->txtsj1->text(), "2006年01月05日");
-    EXPECT_EQ(g_fake->txtdqgh->text(), "ADMIN");
-    delete g_fake;
-    g_fake = nullptr;
+    auto* settle = dynamic_cast<frmcgfk*>(loadedWindow(QStringLiteral("frmcgfk")));
+    ASSERT_TRUE(settle);
+    EXPECT_EQ(settle->cmbmc->currentText(), "丙");
+    EXPECT_EQ(settle->settlement().dwbh, "G1");
+    EXPECT_EQ(settle->msf->textMatrix(1, 11), "7");
+    EXPECT_EQ(settle->txtsj1->text(), "2006年01月05日");
+    EXPECT_EQ(settle->txtdqgh->text(), "ADMIN");
+    delete settle;
 
     // 窗口重来：类型还是供应商
     EXPECT_TRUE(w->dw.optgys->isChecked());

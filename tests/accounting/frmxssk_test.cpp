@@ -2,6 +2,9 @@
 // 单据时余额框清空，保存被拒；收款单交过来时按往来单位读取并写日期
 #include "accounting/accounting_windows.h"
 #include "accounting/frmxssk.h"
+#include "dialogs/recordpicker.h"
+#include "documents/documents_windows.h"
+#include "platform/window/registry.h"
 #include "accounting_fixture.h"
 #include "data/lists_kh.h"
 #include "platform/window/keys.h"
@@ -90,6 +93,46 @@ TEST_F(SettleWindow, ReceiptWindowHandsOverPartnerAndDate)
     EXPECT_EQ(w->txtdqgh->text(), "E7");
     EXPECT_EQ(w->windowTitle(), "单据收款");
     delete w;
+}
+
+TEST_F(SettleWindow, PickerTypeAheadAndViewingADocument)
+{
+    register_documents_windows();
+    frmxssk w;
+    w.txtdqgh->setText("E7");
+    // 名称框打“甲”时补全不用动；选择窗口按名称预查，选中后写回编号
+    setText(&w, "cmbkh", "甲");
+    ui.answerModal([](QWidget* picker) {
+        auto* p = static_cast<dialogs::RecordPicker*>(picker);
+        EXPECT_EQ(p->txtval->text(), "甲");
+        p->msf->setRow(1);
+        p->choose();
+        return 1;
+    });
+    click(&w, "cmdgetkh");
+    EXPECT_EQ(textOf(&w, "cmbkhbh"), "K1");
+
+    // 编号框打“k”补全成 k1（打的字不变，补上的部分来自列表），照样读出 K1 的单据
+    setText(&w, "cmbkhbh", "");
+    setText(&w, "cmbkhbh", "k");
+    EXPECT_EQ(textOf(&w, "cmbkhbh"), "k1");
+
+    click(&w, "cmdload");
+    // 表头与合计行上什么也不做
+    for (int r : {0, 3}) {
+        w.msf->setRow(r);
+        click(&w, "cmdckxsd");
+        EXPECT_FALSE(platform::loadedWindow("frmpf")) << r;
+    }
+    w.msf->setRow(2);
+    w.msf->setCol(9);
+    click(&w, "cmdckxsd");
+    auto* pf = platform::loadedWindow("frmpf");
+    ASSERT_TRUE(pf);
+    EXPECT_EQ(textOf(pf, "txtdjbh"), "0000102");
+    EXPECT_EQ(textOf(pf, "txtdqgh"), "E7");
+    EXPECT_EQ(w.msf->col(), 11);
+    delete pf;
 }
 
 } // namespace
