@@ -33,15 +33,16 @@ QStringList sections(const QString& pattern)
 
 bool isPlaceholder(QChar c) { return c == '0' || c == '#'; }
 
-// 半数远离零舍入到 decimals 位（0..4），给出以万分之一计的数
-int64_t roundAway(int64_t raw, int decimals)
+// 绝对值（以万分之一计）半数进位到 decimals 位（0..4）
+uint64_t roundAway(uint64_t mag, int decimals)
 {
-    int64_t unit = 1;
+    uint64_t unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    const int64_t mag = raw < 0 ? -raw : raw;
-    const int64_t r = (mag + unit / 2) / unit * unit;
-    return raw < 0 ? -r : r;
+    return (mag + unit / 2) / unit * unit;
 }
+
+// 最小的负数也有绝对值
+uint64_t magnitude(int64_t raw) { return raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw); }
 
 QString groupThousands(const QString& digits)
 {
@@ -55,7 +56,7 @@ QString groupThousands(const QString& digits)
 }
 
 // 一节格式下的绝对值文字（不含符号）
-QString formatSection(int64_t mag, const QString& sec)
+QString formatSection(uint64_t mag, const QString& sec)
 {
     // 拆出数字部分的首尾：第一个和最后一个占位符/小数点之间
     int first = -1, last = -1;
@@ -98,7 +99,7 @@ QString formatSection(int64_t mag, const QString& sec)
 
     if (percent) mag *= 100;
     const int useDec = std::min(maxDec, 4);
-    const int64_t rounded = roundAway(mag, useDec);
+    const uint64_t rounded = roundAway(mag, useDec);
     QString intDigits = QString::number(rounded / 10000);
     QString decDigits = QStringLiteral("%1").arg(rounded % 10000, 4, 10, QChar('0')).left(useDec);
     while (decDigits.size() < maxDec) decDigits += '0';
@@ -124,8 +125,8 @@ QString formatNumber(dao::Money value, const QString& pattern)
     }
     const QStringList secs = sections(pattern);
     if (raw == 0 && secs.size() > 2 && !secs[2].isEmpty()) return formatSection(0, secs[2]);
-    if (raw < 0 && secs.size() > 1 && !secs[1].isEmpty()) return formatSection(-raw, secs[1]);
-    const QString text = formatSection(raw < 0 ? -raw : raw, secs[0]);
+    if (raw < 0 && secs.size() > 1 && !secs[1].isEmpty()) return formatSection(magnitude(raw), secs[1]);
+    const QString text = formatSection(magnitude(raw), secs[0]);
     if (raw >= 0) return text;
     // 舍入成零时不带负号
     const QString zero = formatSection(0, secs[0]);

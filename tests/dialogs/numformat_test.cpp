@@ -1,6 +1,7 @@
 // 数的显示格式（金额格式 g_dj_xsd 用）
 #include "platform/numformat.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(NumFormat, PatternsAsTheMoneyFiguresUseThem)
 {
@@ -24,4 +25,13 @@ TEST(NumFormat, PatternsAsTheMoneyFiguresUseThem)
     for (const Case& c : cases)
         EXPECT_EQ(platform::formatNumber(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
             << c.v << " " << c.pattern;
+}
+
+TEST(NumFormat, ExtremeMoneyValues)
+{
+    const dao::Money lo = dao::Money::fromRaw(std::numeric_limits<int64_t>::min());
+    const dao::Money hi = dao::Money::fromRaw(std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(platform::formatNumber(lo, "0.0000"), "-922337203685477.5808");
+    EXPECT_EQ(platform::formatNumber(lo, "0.0000;(0.0000)"), "(922337203685477.5808)");
+    EXPECT_EQ(platform::formatNumber(hi, "0.0000"), "922337203685477.5807");
 }
