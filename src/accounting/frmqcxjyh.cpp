@@ -7,6 +7,7 @@
 #include "common/gridkeys.h"
 #include "common/months.h"
 #include "data/settings_htxtsz.h"
+#include "dialogs/frmdate.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 enum Col { cXh, cBh, cMc, cJe, cOld, cCols };
@@ -37,21 +39,25 @@ frmqcxjyh::frmqcxjyh(QWidget* parent) : ChildWindow(QStringLiteral("frmqcxjyh"),
     auto* label = new QLabel(QStringLiteral("期初日期："), this);
     platform::placeAt(label, 120, 650, 1100, 300);
     txtsj1 = addControl<QLineEdit>(this, "txtsj1", 1250, 650, 2000, 300);
+    imgsj1 = addControl<QToolButton>(this, "imgsj1", 3270, 635, 330, 330);
+    imgsj1->setText(QStringLiteral("…"));
+    imgsj1->setFocusPolicy(Qt::NoFocus);
     auto button = [this](const char* name, const QString& text, int left, int width) {
         auto* b = addControl<QPushButton>(this, name, left, 620, width, 375);
         b->setText(text);
         b->setAutoDefault(false);
         return b;
     };
-    cmdyhzhchg = button("cmdyhzhchg", QStringLiteral("&Y保 存"), 3500, 1200);
-    cmdyhzhprn = button("cmdyhzhprn", QStringLiteral("&P打印、导出为文件"), 4760, 2000);
-    cmdclose = button("cmdclose", QStringLiteral("&C关 闭"), 6820, 1200);
+    cmdyhzhchg = button("cmdyhzhchg", QStringLiteral("&Y保 存"), 3800, 1200);
+    cmdyhzhprn = button("cmdyhzhprn", QStringLiteral("&P打印、导出为文件"), 5060, 2000);
+    cmdclose = button("cmdclose", QStringLiteral("&C关 闭"), 7120, 1200);
     msfyhzh = addControl<platform::FlexGrid>(this, "msfyhzh", 120, 1100, 9200, 6400);
     t1 = addControl<QLineEdit>(this, "t1", 0, 0, 1000, 300);
     t1->setFrame(false);
     t1->hide();
     bind_cell_editor(t1, [this](int key) { t1_KeyDown(key); });
 
+    connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj1); });
     connect(cmdyhzhchg, &QPushButton::clicked, this, [this] { cmdyhzhchg_Click(); });
     connect(cmdyhzhprn, &QPushButton::clicked, this, [this] { cmdyhzhprn_Click(); });
     connect(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 namespace platform {
 class FlexGrid;
 }
@@ -14,6 +15,7 @@ public:
     explicit frmqcxjyh(QWidget* parent = nullptr);
 
     QLineEdit* txtsj1;
+    QToolButton* imgsj1;
     QPushButton* cmdyhzhchg;
     QPushButton* cmdyhzhprn;
     QPushButton* cmdclose;

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -100,16 +99,16 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
         b->setAutoDefault(false);
         return b;
     };
-    auto icon = [this](const char* name, int left, int top, QStyle::StandardPixmap pixmap) {
+    auto icon = [this](const char* name, int left, int top) {
         auto* b = addControl<QToolButton>(this, name, left, top, 330, 330);
-        b->setIcon(style()->standardIcon(pixmap));
+        b->setText(QStringLiteral("…"));
         return b;
     };
     label(t.bhLabel, 120, 650);
     cmbbh = combo(t.bh, 1400);
     label(t.mcLabel, 3500, 650);
     cmbmc = combo(t.mc, 4800);
-    cmdget = icon(t.get, 6850, 635, QStyle::SP_FileDialogContentsView);
+    cmdget = icon(t.get, 6850, 635);
     cmdget->setToolTip(QStringLiteral("选择"));
     cmdload = button("cmdload", t.load, 7300, 620, 1200);
     chkalldj = addControl<QCheckBox>(this, "chkalldj", 10800, 650, 1500, 300);
@@ -120,7 +119,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     txtye = amountBox(t.ye, 4800, 1050);
     label("日  期：", 120, 1450);
     txtsj1 = addControl<QLineEdit>(this, "txtsj1", 1400, 1450, 2000, 300);
-    imgsj1 = icon("imgsj1", 3420, 1435, QStyle::SP_FileDialogDetailedView);
+    imgsj1 = icon("imgsj1", 3420, 1435);
     imgsj1->setFocusPolicy(Qt::NoFocus);
     cmdzd = button(t.zd, t.zdText, 5700, 1420, 1250);
     cmdqx = button(t.qx, t.qxText, 7000, 1420, 1250);
