@@ -98,8 +98,7 @@ frmwldwlb::frmwldwlb()
             [this](const QPoint& pos) { mnulb->popup(tv->viewport()->mapToGlobal(pos)); });
 
     // 载入：由缓存的类别列表建树，选中上次选的类别
-    fill_wldwlb_tv(tv);
-    tv->expandAll();
+    refill();
     if (!g_wldwlb_sc_lbbh.isEmpty())
         if (QTreeWidgetItem* node = platform::findCodeNode(tv, g_wldwlb_sc_lbbh)) tv->setCurrentItem(node);
 }
@@ -182,8 +181,26 @@ void frmwldwlb::cmdlbupdate_Click()
         g_wldwlb.refuseAppend();
         return;
     }
-    if (!masterdata::save_wldwlb_tree(entries)) return;      // 已提示；标志留着
+    switch (masterdata::save_wldwlb_tree(entries, base_)) {
+    case masterdata::TreeSave::Failed:          // 已提示；改动与标志留着，可以再存
+        return;
+    case masterdata::TreeSave::ChangedElsewhere:    // 已提示；换成表里现在的树
+        load_wldwlb();
+        refill();
+        return;
+    case masterdata::TreeSave::Saved:
+        break;
+    }
+    base_.assign(g_wldwlb.begin(), g_wldwlb.end());     // 保存后重新载入的，就是表里现在的
     ui::msgbox(QStringLiteral("更新成功！"), ui::vbOKOnly);
+    changed_ = false;
+}
+
+void frmwldwlb::refill()
+{
+    fill_wldwlb_tv(tv);
+    tv->expandAll();
+    base_.assign(g_wldwlb.begin(), g_wldwlb.end());
     changed_ = false;
 }
 

@@ -4,10 +4,13 @@
 // 情境（隐藏的 lbfrom）为“往来单位信息”时，双击或回车把类别写回那个窗口并关掉自己。
 //
 // 改动标志：增加、增加子类别、重命名、移到根结点、删除（取消或被拒也算）置上，保存成功才清掉；
-// 置着时不能选类别。拖放不置标志。保存失败时列表从表里重新载入，标志留着。
+// 置着时不能选类别。拖放不置标志。保存失败时改动与标志留着；表里的树已被别的电脑改过时不存，
+// 提示后换成表里现在的树。
+#include "data/lists_lb.h"
 #include <QDialog>
 #include <QPointer>
 #include <QTreeWidget>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -68,6 +71,8 @@ private:
     QTreeWidgetItem* selected() const;
     bool roomForOneMore();
 
+    void refill();                    // 由缓存的类别列表建树；列表就是保存时表里应有的样子
     bool changed_ = false;
+    std::vector<Lb> base_;
     QPointer<frmwldwxx> caller_;
 };

@@ -21,15 +21,29 @@ std::vector<Lb> tree_categories(const QTreeWidget* tv)
     return out;
 }
 
-bool save_wldwlb_tree(const std::vector<Lb>& entries)
+TreeSave save_wldwlb_tree(const std::vector<Lb>& entries, const std::vector<Lb>& base)
 {
+    bool elsewhere = false;
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
         QSet<QString> used;
-        dao::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT [类别编号] FROM [类别] WHERE [项目]='往来单位' AND [类别使用]=1"), dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) used.insert(rs.field(0).toString().toUpper());
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [类别],[类别编号],[类别层次],[类别使用] FROM [类别] "
+                                                            "WHERE [项目]='往来单位' ORDER BY [id]"),
+                                             dao::dbOpenSnapshot);
+        size_t k = 0;
+        for (; !rs.eof(); rs.moveNext(), ++k) {
+            const QString bh = rs.field(1).toString();
+            if (k >= base.size() || base[k].mc != rs.field(0).toString() ||
+                base[k].bh.compare(bh, Qt::CaseInsensitive) != 0 || base[k].cc != rs.field(2).toInt())
+                elsewhere = true;
+            if (rs.field(3).toInt() == 1) used.insert(bh.toUpper());
+        }
         rs.close();
+        if (elsewhere || k != base.size()) {
+            elsewhere = true;
+            throw dao::DaoError(dao::err::RowDeleted, QStringLiteral("往来单位类别已被其他电脑改动，这次的修改没有保存，"
+                                                                      "请重新打开后再改。"));
+        }
         db.execute(QStringLiteral("DELETE FROM [类别] WHERE [项目]='往来单位'"));
         for (const Lb& e : entries)
             db.execute(QStringLiteral("INSERT INTO [类别] ([类别],[类别编号],[类别使用],[类别层次],[项目]) "
@@ -37,7 +51,7 @@ bool save_wldwlb_tree(const std::vector<Lb>& entries)
                        {e.mc, e.bh, e.sy || used.contains(e.bh.toUpper()) ? 1 : 0, e.cc});
     });
     if (ok) load_wldwlb();      // 失败时列表没动过，仍是上次从表里读的
-    return ok;
+    return ok ? TreeSave::Saved : elsewhere ? TreeSave::ChangedElsewhere : TreeSave::Failed;
 }
 
 bool subtree_in_use(const QTreeWidgetItem* node)

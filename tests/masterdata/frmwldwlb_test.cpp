@@ -185,6 +185,29 @@ TEST_F(WldwlbTest, InUseMarksSetElsewhereSurviveASave)
     EXPECT_EQ(rows(), QStringList({"房东 1 1", "物业 2 1", "其他 1 1"}));
 }
 
+TEST_F(WldwlbTest, CategoryAddedElsewhereIsNotOverwritten)
+{
+    frmwldwlb w;
+    masterdatatest::OtherWorkstation(dbs.mainPath())
+        .exec("INSERT INTO [类别] ([类别],[类别编号],[类别层次],[类别使用],[项目]) VALUES ('仓储','WD',1,0,'往来单位')");
+    w.tv->setCurrentItem(node(w, "WB"));
+    ui.answer(ui::vbYes);
+    w.mnudel_Click();
+    ui.clear();
+    ui.expectBox("ERR:");
+    w.cmdlbupdate_Click();
+    EXPECT_TRUE(ui.lastText().contains("往来单位类别已被其他电脑改动"));
+    EXPECT_EQ(rows(), QStringList({"房东 1 0", "物业 2 1", "其他 1 0", "仓储 1 0"}));
+    // 窗口换成表里现在的树，再存就行
+    EXPECT_FALSE(w.changed());
+    ASSERT_TRUE(node(w, "WD"));
+    ASSERT_TRUE(node(w, "WB"));
+    ui.answer(ui::vbOK);
+    w.cmdlbupdate_Click();
+    EXPECT_EQ(ui.lastText(), "更新成功！");
+    EXPECT_EQ(rows().size(), 4);
+}
+
 TEST_F(WldwlbTest, EmptyTreeSavesNoRowsAndLeavesOtherTrees)
 {
     frmwldwlb w;
