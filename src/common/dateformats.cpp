@@ -20,6 +20,12 @@ QString short_date_text(const QDate& d) { return d.toString(rqgs().shortDate); }
 QString long_date_text(const QDate& d) { return d.toString(rqgs().longDate); }
 QString time_text(const QTime& t) { return t.toString(rqgs().time); }
 
+QString general_date_text(const QDateTime& dt)
+{
+    const QString day = short_date_text(dt.date());
+    return !dt.isValid() || dt.time() == QTime(0, 0) ? day : day + ' ' + time_text(dt.time());
+}
+
 QDate parse_date_text(const QString& text)
 {
     const QString t = text.trimmed();
