@@ -4,6 +4,7 @@
 #include "accounting/frmqc_zcfz.h"
 #include "accounting/frmqcxjyh.h"
 #include "accounting/frmxjyhrjzhzb.h"
+#include "accounting/frmxjyhrjzmxb.h"
 #include "accounting/frmxssk.h"
 #include "accounting/frmqtsz.h"
 #include "accounting/frmskfkd.h"
@@ -16,6 +17,7 @@ void register_accounting_windows()
     platform::registerWindow<frmqc_zcfz>(QStringLiteral("frmqc_zcfz"), platform::Instancing::Single);
     platform::registerWindow<frmqcxjyh>(QStringLiteral("frmqcxjyh"), platform::Instancing::Single);
     platform::registerWindow<frmxjyhrjzhzb>(QStringLiteral("frmxjyhrjzhzb"), platform::Instancing::Single);
+    platform::registerWindow<frmxjyhrjzmxb>(QStringLiteral("frmxjyhrjzmxb"), platform::Instancing::Single);
     platform::registerWindow<frmxssk>(QStringLiteral("frmxssk"), platform::Instancing::Single);
     platform::registerWindow<frmcgfk>(QStringLiteral("frmcgfk"), platform::Instancing::Single);
     platform::registerWindow<frmskd>(QStringLiteral("frmskd"), platform::Instancing::New);

@@ -1,29 +1,16 @@
 #pragma once
-// 现金银行日记帐汇总表：起止日期，刷新（xjyhrjz.h），打印、导出
-#include "platform/window/childwindow.h"
+// 现金银行日记帐汇总表：起止日期，刷新（xjyhrjz.h，进度窗口可取消），当前行的明细表，打印、导出
+#include "accounting/journal_window.h"
 
-class QLineEdit;
-class QPushButton;
-namespace platform {
-class FlexGrid;
-}
-
-class frmxjyhrjzhzb : public platform::ChildWindow {
+class frmxjyhrjzhzb : public JournalWindow {
     Q_OBJECT
 public:
     explicit frmxjyhrjzhzb(QWidget* parent = nullptr);
 
-    QLineEdit* txtsj1;
-    QLineEdit* txtsj2;
-    QPushButton* cmdref;
-    QPushButton* cmdprn;
-    platform::FlexGrid* msf;
+    QPushButton* cmdmxb;
 
     void cmdref_Click();
-    void cmdprn_Click();
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
+    void cmdmxb_Click();
 
 private:
     void msfhz_init();

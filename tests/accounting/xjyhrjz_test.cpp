@@ -177,19 +177,44 @@ TEST_F(Journal, SummaryCancelKeepsTheAccountsDoneAndTotalsThem)
 
 } // namespace
 
+#include "accounting/accounting_windows.h"
 #include "accounting/frmxjyhrjzhzb.h"
+#include "accounting/frmxjyhrjzmxb.h"
+#include "dialogs/frmproc.h"
+#include "platform/window/registry.h"
+#include "print/frmprn.h"
 #include "support/widgets.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
 using testsupport::click;
 using testsupport::gridRow;
 
+const QColor kTotal(0x80, 0x80, 0xFF);
+
 void setPeriod(QLineEdit* s, QLineEdit* e)
 {
     s->setText("2006年01月01日");
     e->setText("2006年01月31日");
+}
+
+// 打印：表格与标题交给打印窗口，副标题为日期框的文字
+void expectPrint(testsupport::UiScript& ui, JournalWindow& w, const QString& title)
+{
+    ui.answerModal([&](QWidget* win) {
+        auto* f = qobject_cast<frmprn*>(win);
+        EXPECT_EQ(f->txtmaintitle->text(), title);
+        EXPECT_EQ(f->txtsectitle->text(), "起始时间：2006年01月01日 终止时间：2006年01月31日");
+        return 0;
+    });
+    click(&w, "cmdprn");
+    EXPECT_EQ(ui.pending(), 0);
+    ui.clear();
 }
 
 TEST_F(Journal, SummaryWindowRefreshesAndRefusesAMissingDate)
@@ -199,11 +224,77 @@ TEST_F(Journal, SummaryWindowRefreshesAndRefusesAMissingDate)
     click(&w, "cmdref");
     ASSERT_EQ(w.msf->rows(), 6);
     EXPECT_EQ(gridRow(*w.msf, 5), (QStringList{" 合 计 ", "1110.00", "685.00", "315.50", "1479.50"}));
+    EXPECT_EQ(w.msf->cellBackColor(4, 0), kTotal);
+    EXPECT_FALSE(w.msf->cellBackColor(3, 0).isValid());
+    expectPrint(ui, w, "现金日记帐汇总表");
     w.txtsj2->clear();
     ui.answer(ui::vbOK);
     click(&w, "cmdref");
     EXPECT_EQ(ui.texts(), QStringList{"请先输入需汇总的时间段。"});
     EXPECT_EQ(w.msf->rows(), 1);
+}
+
+TEST_F(Journal, SummaryOpensTheDetailOfTheCurrentLineButNotOfTheTotal)
+{
+    register_accounting_windows();
+    frmxjyhrjzhzb w;
+    w.txtdqgh->setText("E3");
+    setPeriod(w.txtsj1, w.txtsj2);
+    click(&w, "cmdref");
+    click(&w, "cmdmxb");                                   // 刷新后停在“ 合 计 ”行：什么也不做
+    EXPECT_EQ(platform::loadedWindow("frmxjyhrjzmxb"), nullptr);
+
+    w.msf->setRow(2);
+    w.msf->setCol(3);
+    click(&w, "cmdmxb");
+    auto* d = dynamic_cast<frmxjyhrjzmxb*>(platform::loadedWindow("frmxjyhrjzmxb"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(w.msf->col(), 0);
+    EXPECT_EQ(d->txtdqgh->text(), "E3");
+    EXPECT_EQ(d->cmbyhzh->currentText(), "工行");
+    EXPECT_EQ(d->txtsj2->text(), "2006年01月31日");
+    ASSERT_EQ(d->msf->rows(), 6);
+    EXPECT_EQ(gridRow(*d->msf, 5), (QStringList{"", "", "期末结存", "1300.00", "310.00", "990.00"}));
+    delete d;
+}
+
+TEST_F(Journal, DetailWindowRefusesMissingDatesOrAccountAndColoursTheClosingLine)
+{
+    frmxjyhrjzmxb w;
+    ASSERT_EQ(w.cmbyhzh->count(), 3);
+    EXPECT_EQ(w.cmbyhzh->itemText(2), "建行");
+    EXPECT_EQ(w.cmbyhzh->currentText(), "");
+    ui.answer(ui::vbOK).answer(ui::vbOK);
+    click(&w, "cmdref");                                   // 日期有了，帐户没有
+    w.cmbyhzh->setEditText("现金");
+    w.txtsj1->setText("2006年13月01日");
+    click(&w, "cmdref");
+    EXPECT_EQ(ui.texts(), (QStringList{"请先选择需汇总的帐户。", "请先输入需汇总的时间段。"}));
+    EXPECT_EQ(w.msf->rows(), 1);
+
+    setPeriod(w.txtsj1, w.txtsj2);
+    click(&w, "cmdref");
+    ASSERT_EQ(w.msf->rows(), 10);
+    EXPECT_EQ(gridRow(*w.msf, 7), (QStringList{"2006-01-12", "当日合计", "零售", "40.00", "", "264.50"}));
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(w.msf->cellBackColor(9, c), kTotal);
+    EXPECT_FALSE(w.msf->cellBackColor(8, 5).isValid());
+    expectPrint(ui, w, "现金银行日记帐明细表");
+}
+
+TEST_F(Journal, SummaryWindowCancelledThroughTheProgressWindowStillTotals)
+{
+    frmxjyhrjzhzb w;
+    setPeriod(w.txtsj1, w.txtsj2);
+    ui.answer(ui::vbYes);
+    QTimer::singleShot(0, [] {                             // 第一个帐户之前按进度窗口的取消
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* proc = qobject_cast<frmproc*>(top); proc && proc->isVisible()) proc->cmdcancel->click();
+    });
+    click(&w, "cmdref");
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要终止当前的操作吗？"});
+    ASSERT_EQ(w.msf->rows(), 3);
+    EXPECT_EQ(gridRow(*w.msf, 2), (QStringList{" 合 计 ", "0.00", "0.00", "0.00", "0.00"}));
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmproc*>(top)) << "progress left";
 }
 
 } // namespace
