@@ -89,6 +89,7 @@ void JournalWindow::init_grid(const QStringList& texts, const QList<int>& widths
 void JournalWindow::fill_grid(const QList<QStringList>& lines, int colouredFrom)
 {
     const int n = int(lines.size()), cols = msf->cols();
+    msf->setRedraw(false);
     msf->setRows(n + 1);
     for (int r = 1; r <= n; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -96,6 +97,7 @@ void JournalWindow::fill_grid(const QList<QStringList>& lines, int colouredFrom)
             if (r >= colouredFrom) msf->setCellBackColor(r, c, kTotal);
         }
     }
+    msf->setRedraw(true);
     msf->setRow(n);
     msf->setCol(cols - 1);
 }

@@ -53,6 +53,13 @@ bool read_pass(dao::Recordset& rs, const JournalProgress& progress, const std::f
     return true;
 }
 
+// 日期格：库里的 "yyyy-MM-dd HH:mm:ss" 分成日期与时刻来读（不经本地时间的换算，行多时快得多）
+QString date_cell(const dao::Value& v)
+{
+    const QString t = v.toString();
+    return general_date_text(QDate::fromString(t.left(10), Qt::ISODate), QTime::fromString(t.mid(11), Qt::ISODate));
+}
+
 QString money_text(const std::optional<Money>& m) { return m ? platform::formatNumber(*m, g_dj_xsd) : QString(); }
 
 // 开单日期以后的各行按前五格的文字（不分大小写）排序；相同的保持读出的次序
@@ -132,15 +139,15 @@ std::optional<std::vector<JournalDetailLine>> journal_detail(const QString& acco
         const QString inPeriod = QStringLiteral(" WHERE [银行帐户]=? AND [日期]>=? AND [日期]<?");
         const dao::Params where{account, period.from, period.to};
         const auto receipt = [](const dao::Recordset& rs) {
-            return JournalDetailLine{general_date_text(rs.field(1).toDateTime()), djbh_text(rs.field(0).toLong()),
+            return JournalDetailLine{date_cell(rs.field(1)), djbh_text(rs.field(0).toLong()),
                                      rs.field(3).toString(), rs.field(2).toMoney(), std::nullopt, {}};
         };
         const auto retailDay = [](const dao::Recordset& rs) {
-            return JournalDetailLine{general_date_text(rs.field(0).toDateTime()), QStringLiteral("当日合计"),
+            return JournalDetailLine{date_cell(rs.field(0)), QStringLiteral("当日合计"),
                                      QStringLiteral("零售"), rs.field(1).toMoney(), std::nullopt, {}};
         };
         const auto payment = [](const dao::Recordset& rs) {
-            return JournalDetailLine{general_date_text(rs.field(1).toDateTime()), djbh_text(rs.field(0).toLong()),
+            return JournalDetailLine{date_cell(rs.field(1)), djbh_text(rs.field(0).toLong()),
                                      rs.field(3).toString(), std::nullopt, rs.field(2).toMoney(), {}};
         };
         const std::pair<QString, std::function<JournalDetailLine(const dao::Recordset&)>> passes[] = {

@@ -20,10 +20,10 @@ QString short_date_text(const QDate& d) { return d.toString(rqgs().shortDate); }
 QString long_date_text(const QDate& d) { return d.toString(rqgs().longDate); }
 QString time_text(const QTime& t) { return t.toString(rqgs().time); }
 
-QString general_date_text(const QDateTime& dt)
+QString general_date_text(const QDate& d, const QTime& t)
 {
-    const QString day = short_date_text(dt.date());
-    return !dt.isValid() || dt.time() == QTime(0, 0) ? day : day + ' ' + time_text(dt.time());
+    const QString day = short_date_text(d);
+    return !t.isValid() || t == QTime(0, 0) ? day : day + ' ' + time_text(t);
 }
 
 QDate parse_date_text(const QString& text)

@@ -2,7 +2,6 @@
 // 程序自己的日期与时间格式（不改本机的区域设置）：短日期 "yyyy-MM-dd"、长日期 "yyyy年MM月dd日"、
 // 时间 "HH:mm:ss"。显示与读回日期的地方都经过这里。
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -21,6 +20,6 @@ QString short_date_text(const QDate& d);    // 2006-01-05
 QString long_date_text(const QDate& d);     // 2006年01月05日
 QString time_text(const QTime& t);          // 08:30:00
 // 日期时间按一般格式：短日期，有时刻时后跟空格与时间（2006-01-05、2006-01-05 08:30:00）
-QString general_date_text(const QDateTime& dt);
+QString general_date_text(const QDate& d, const QTime& t);
 // 日期框的文字（长日期或短日期）读成日期；读不成时为无效日期
 QDate parse_date_text(const QString& text);
