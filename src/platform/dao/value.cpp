@@ -9,15 +9,36 @@ QString Value::dateText(const QDateTime& dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// text[at..at+n) 全是数字时的值，否则 -1
+int digits(const QString& text, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+// "yyyy-MM-dd HH:mm:ss"，或只有前面的日期（时刻不对时也只取日期）。
+// 逐位读：QDateTime::fromString 按格式解析，一次要慢十倍，报表一次读几万个日期
 QDateTime Value::parseDate(const QString& text)
 {
-    QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    const QString t = text.trimmed();
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+    const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+    if (!d.isValid() || digits(t, 0, 4) < 0) return {};
+    if (t.size() == 19 && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
+        const QTime tm(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+        const QDateTime dt(d, tm);
+        if (tm.isValid() && dt.isValid()) return dt;
     }
-    return dt;
+    return QDateTime(d, QTime(0, 0));
 }
 
 Value::Value(const QDateTime& dt)
