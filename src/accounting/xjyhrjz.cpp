@@ -53,11 +53,10 @@ bool read_pass(dao::Recordset& rs, const JournalProgress& progress, const std::f
     return true;
 }
 
-// 日期格：库里的 "yyyy-MM-dd HH:mm:ss" 分成日期与时刻来读（不经本地时间的换算，行多时快得多）
 QString date_cell(const dao::Value& v)
 {
-    const QString t = v.toString();
-    return general_date_text(QDate::fromString(t.left(10), Qt::ISODate), QTime::fromString(t.mid(11), Qt::ISODate));
+    const QDateTime dt = v.toDateTime();
+    return general_date_text(dt.date(), dt.time());
 }
 
 QString money_text(const std::optional<Money>& m) { return m ? platform::formatNumber(*m, g_dj_xsd) : QString(); }
