@@ -25,7 +25,11 @@ int loads = 0;
 
 class frmtestonce : public ChildWindow {
 public:
-    frmtestonce() : ChildWindow("frmtestonce") { ++loads; }
+    frmtestonce() : ChildWindow("frmtestonce")
+    {
+        ++loads;
+        resize(500, 300);
+    }
 };
 
 class frmtestnew : public ChildWindow {
@@ -59,6 +63,7 @@ TEST(WaitCursor, RestoredOnEveryWayOut)
 TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
 {
     QMdiArea area;
+    area.resize(1000, 800);
     setMdiArea(&area);
     registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
     registerWindow<frmtestnew>("frmtestnew", Instancing::New);
@@ -76,6 +81,8 @@ TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
     EXPECT_EQ(static_cast<ChildWindow*>(first)->txtdqgh->text(), "B02");   // 第二次打开时刷新工号
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.activeSubWindow()->widget(), first);
+    // 子窗口框按窗口的大小（窗口没有布局）
+    EXPECT_EQ(first->size(), QSize(500, 300));
 
     QWidget* a = openWindow("frmtestnew");
     QWidget* b = openWindow("frmtestnew");

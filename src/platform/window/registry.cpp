@@ -75,7 +75,12 @@ void showWindow(QWidget* window, Raise raise)
         return;
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    if (!sub) sub = area->addSubWindow(window);
+    if (!sub) {
+        // 子窗口框按窗口自己的大小（窗口没有布局，框不会自己量出来），大不过 MDI 区
+        const QSize size = window->size();
+        sub = area->addSubWindow(window);
+        sub->resize(size.grownBy(sub->contentsMargins()).boundedTo(area->viewport()->size()));
+    }
     window->show();
     sub->show();
     if (raise == Raise::Yes) {
