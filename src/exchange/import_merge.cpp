@@ -211,12 +211,15 @@ void import_yhzh(Run& run)
     rs.close();
     run.file.execute(QStringLiteral("DELETE FROM [银行帐户]"));
     }
-    // 文件里没有、主库里有的帐户：本次的金额照样加上
+    // 文件里没有、主库里有的帐户：本次的金额照样加上；两边都没有的帐户收付了钱：导入失败
     for (const AmountList::Entry& e : run.banks.entries()) {
-        if (applied.contains(e.key.toUpper())) continue;
-        if (const int64_t rowid = findRow(run, table, name, e.key))
-            run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=coalesce([金额],0)+? WHERE rowid=?"),
-                             {e.a[0], static_cast<long long>(rowid)});
+        if (applied.contains(e.key.toUpper()) || e.a[0] == Money()) continue;
+        const int64_t rowid = findRow(run, table, name, e.key);
+        if (rowid == 0)
+            throw dao::DaoError(dao::err::NoCurrentRow,
+                                QStringLiteral("单据的收付款用到银行帐户“%1”，主数据库与文件里都没有这个帐户。").arg(e.key));
+        run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=coalesce([金额],0)+? WHERE rowid=?"),
+                         {e.a[0], static_cast<long long>(rowid)});
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace imp {
 
-void import_yhzh(Run& run);         // 银行帐户
+void import_yhzh(Run& run);         // 银行帐户；本次收付款用到而两边都没有的帐户使导入失败
 void import_khxx(Run& run);         // 客户信息
 void import_gysxx(Run& run);        // 供应商信息
 

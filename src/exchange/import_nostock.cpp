@@ -175,16 +175,6 @@ void collect_kcbg(Run& run)
     addChanges(run, sums);
 }
 
-void require_yhzh(Run& run)
-{
-    for (const AmountList::Entry& e : run.banks.entries()) {
-        if (e.a[0] == Money()) continue;
-        if (run.main.scalar(QStringLiteral("SELECT count(*) FROM [银行帐户] WHERE [名称]=? COLLATE NOCASE"), {e.key}).toLong() == 0)
-            throw dao::DaoError(dao::err::NoCurrentRow,
-                                QStringLiteral("单据的收付款用到银行帐户“%1”，主数据库与文件里都没有这个帐户。").arg(e.key));
-    }
-}
-
 void import_kcxx(Run& run)
 {
     replaceTable(run, QStringLiteral("商品数量"), QStringLiteral("商品数量"));

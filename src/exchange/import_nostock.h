@@ -9,7 +9,6 @@ namespace imp {
 void clear_kcbg(Run& run);          // 清空 [库存变更表]
 void import_zcd_bg(Run& run);       // 转仓单：变更按 转仓数量小计，然后转仓单一节
 void collect_kcbg(Run& run);        // 其余单据的变更取自库存动态缓冲（转仓除外）
-void require_yhzh(Run& run);        // 本次收付款用到的帐户主库里都得有，否则导入失败
 void import_kcxx(Run& run);         // 商品数量，kv仓库 四遍合并，重建，商品信息
 void import_zsj(Run& run);          // 业务员信息、货架号信息、仓库信息
 void import_kcdt_nostock(Run& run); // 清空变更表，写库存动态缓冲，接上并应用文件的库存动态

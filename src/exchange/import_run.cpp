@@ -150,7 +150,9 @@ int import_file(const QString& path, std::span<const Section> sections)
             if (!empty) {
                 run.proc = std::make_unique<dialogs::ProcRun>(false);
                 for (Section s : sections) s(run);
-                eng.commitTrans();
+                // 主库先提交：两次提交之间中断时数据已在主库、文件原样还在（再导入时按重复拒绝），
+                // 反过来清空了的文件先提交、主库没提交，数据就丢了
+                eng.commitTrans(run.main);
             } else {
                 eng.rollback();
             }
@@ -159,8 +161,11 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.proc.reset();
             run.file.close();
             run.main.close();
-            reloadCaches();
-            return askGoOn(path, e);
+            // 只有主库提交了：导入已完成，文件里清空的表回来了，照常删掉文件
+            if (e.number() != dao::err::PartlyCommitted) {
+                reloadCaches();
+                return askGoOn(path, e);
+            }
         } catch (...) {
             while (eng.transactionLevel() > base) eng.rollback();
             throw;

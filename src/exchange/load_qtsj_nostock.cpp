@@ -11,7 +11,7 @@ namespace {
 const imp::Section kSections[] = {
     imp::clear_kcbg,  imp::import_crjjl, imp::import_ywyspjl, imp::import_lsjl,  imp::import_zcd_bg,
     imp::import_pdjl, imp::import_jhmx,  imp::import_jhzb,    imp::import_pfmx,  imp::import_pfzb,
-    imp::collect_kcbg, imp::import_yhzh, imp::require_yhzh, imp::import_khxx,    imp::import_gysxx, imp::import_kcxx,
+    imp::collect_kcbg, imp::import_yhzh, imp::import_khxx,    imp::import_gysxx, imp::import_kcxx,
     imp::import_zsj,  imp::import_lb,    imp::import_secondary, imp::import_xtsz, imp::import_kcdt_nostock,
 };
 

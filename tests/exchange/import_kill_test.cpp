@@ -1,9 +1,13 @@
-// 导入进行中进程被强行杀掉（SIGKILL）：主库完好、内容与导入前一字不差，文件原样留着，下次导入成功。
-// 杀进程的是这个测试程序自己的一个模式：子进程数着 SQLite 的行改动，到第 N 个时自己发 SIGKILL。
+// 导入进行中进程被强行杀掉（SIGKILL）：主库完好，要么与导入前一字不差、要么已有整个导入；文件原样留着；
+// 再导入时数据在主库里恰好一份。杀进程的是这个测试程序自己的一个模式：子进程数着 SQLite 的行改动，
+// 到第 N 个时、或在主库或文件提交的那一刻自己发 SIGKILL。
 #include "exchange/import_fixture.h"
+#include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <sqlite3.h>
@@ -12,48 +16,125 @@ namespace {
 
 const char* kDataEnv = "IMPORT_KILL_DATA";      // 子进程：主库所在的数据文件夹
 const char* kFileEnv = "IMPORT_KILL_FILE";      // 子进程：要导入的文件
-const char* kAfterEnv = "IMPORT_KILL_AFTER";    // 子进程：第几个行改动时自杀；kAtCommit：提交时
-constexpr long long kAtCommit = -1;
+const char* kAfterEnv = "IMPORT_KILL_AFTER";    // 子进程：第几个行改动时自杀；kAtMainCommit、kAtFileCommit：提交时
+const char* kVariantEnv = "IMPORT_KILL_NOSTOCK"; // 子进程：非空时用后台管库存的导入
+constexpr long long kAtMainCommit = -1;         // 主库提交（先提交）之前
+constexpr long long kAtFileCommit = -2;         // 主库已提交、文件提交之前
 
 long long g_changes = 0;
 long long g_killAfter = 0;
+QByteArray g_file, g_main;                      // 两个文件的规范路径
+const int kMainTag = 0, kFileTag = 0, kOtherTag = 0; // 提交钩子认连接用的地址
 
 void countChange(void*, int, const char*, const char*, sqlite3_int64)
 {
     if (++g_changes == g_killAfter) std::raise(SIGKILL);
 }
 
-// 导入的大事务提交时（之前的小事务改动很少）
-int commitHook(void*)
+// 导入的大事务提交时（之前编号更改的小事务改动很少）；tag 说是哪个文件的连接
+int commitHook(void* tag)
 {
-    if (g_killAfter == kAtCommit && g_changes > 1000) std::raise(SIGKILL);
+    const long long at = tag == &kMainTag ? kAtMainCommit : tag == &kFileTag ? kAtFileCommit : 0;
+    if (g_killAfter == at && g_changes > 1000) std::raise(SIGKILL);
     return 0;
 }
 
 int hookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
+    const QByteArray name = QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).canonicalFilePath().toUtf8();
     sqlite3_update_hook(db, countChange, nullptr);
-    sqlite3_commit_hook(db, commitHook, nullptr);
+    const int* tag = name == g_main ? &kMainTag : name == g_file ? &kFileTag : &kOtherTag;
+    sqlite3_commit_hook(db, commitHook, const_cast<int*>(tag));
     return SQLITE_OK;
 }
 
+int importFile(bool nostock, const QString& path) { return nostock ? load_qtsj_nostock(path) : load_qtsj_stock(path); }
+
 struct ImportKilled : exchangetest::ExchangeTest {
     QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), 1);
+    QString reference = dbs.dirs().data() + "/reference";     // 同样的主库与文件，在这里不被打断地导入
 
-    // 子进程导入，第 after 个行改动时被杀；返回子进程是否被杀
-    bool importKilledAfter(long long after)
+    void prepare(const fixtures::QtsjCounts& counts)
+    {
+        fixtures::write_qtsj(file, 11, counts);
+        exec(QStringLiteral("INSERT INTO [客户信息]([客户编号],[客户],[总金额]) VALUES ('K0001','老客户',80)"));
+        ASSERT_TRUE(QDir().mkpath(reference));
+        ASSERT_TRUE(QFile::copy(mainDbPath(), reference + "/korvi_back.mdb"));
+        ASSERT_TRUE(QFile::copy(file, reference + '/' + QFileInfo(file).fileName()));
+    }
+
+    // 子进程导入，第 after 个行改动时（或提交时）被杀；返回子进程是否被杀
+    bool importKilledAfter(bool nostock, long long after)
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kDataEnv, dbs.dirs().data());
         env.insert(kFileEnv, file);
         env.insert(kAfterEnv, QString::number(after));
+        env.insert(kVariantEnv, nostock ? QStringLiteral("1") : QString());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=ImportKilled.DISABLED_ChildImport"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
         EXPECT_TRUE(child.waitForFinished(120000));
         return child.exitStatus() == QProcess::CrashExit;
+    }
+
+    static void expectIntact(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+
+    // 同样的主库与文件不被打断地导入之后主库的内容
+    QStringList importedUninterrupted(bool nostock)
+    {
+        const QString data = g_sjk_lj;
+        g_sjk_lj = reference;
+        ui.answer(ui::vbOK);
+        EXPECT_EQ(importFile(nostock, reference + '/' + QFileInfo(file).fileName()), 0);
+        EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+        QStringList content = importtest::contentOf(reference + "/korvi_back.mdb");
+        g_sjk_lj = data;
+        return content;
+    }
+
+    // 每个杀点之后：主库完好、未变；文件原样
+    void killBeforeTheMainCommit(bool nostock, std::initializer_list<long long> points)
+    {
+        const QStringList mainBefore = importtest::contentOf(mainDbPath());
+        const QStringList fileBefore = importtest::contentOf(file);
+        for (long long after : points) {
+            SCOPED_TRACE(after);
+            ASSERT_TRUE(importKilledAfter(nostock, after)) << "the child finished before change " << after;
+            expectIntact(mainDbPath());
+            EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
+            EXPECT_EQ(importtest::contentOf(file), fileBefore);
+        }
+    }
+
+    // 主库提交了、文件没有：主库有整个导入，文件原样；再导入按重复拒绝，文件留着，主库不变
+    void killBetweenTheCommits(bool nostock)
+    {
+        const QStringList fileBefore = importtest::contentOf(file);
+        ASSERT_TRUE(importKilledAfter(nostock, kAtFileCommit)) << "the child finished before the file's commit";
+        expectIntact(mainDbPath());
+        expectIntact(file);
+        EXPECT_EQ(importtest::contentOf(file), fileBefore);
+        const QStringList mainAfter = importtest::contentOf(mainDbPath());
+        EXPECT_EQ(mainAfter, importedUninterrupted(nostock));
+
+        ui.answer(ui::vbOK);
+        EXPECT_EQ(importFile(nostock, file), 0);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_EQ(importtest::contentOf(mainDbPath()), mainAfter);
     }
 };
 
@@ -63,41 +144,58 @@ TEST_F(ImportKilled, DISABLED_ChildImport)
     if (qEnvironmentVariableIsEmpty(kDataEnv)) GTEST_SKIP();
     g_sjk_lj = qEnvironmentVariable(kDataEnv);
     g_killAfter = qEnvironmentVariable(kAfterEnv).toLongLong();
+    g_file = QFileInfo(qEnvironmentVariable(kFileEnv)).canonicalFilePath().toUtf8();
+    g_main = QFileInfo(mainDbPath()).canonicalFilePath().toUtf8();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(hookConnection));
     ui.answer(ui::vbOK);
-    load_qtsj_stock(qEnvironmentVariable(kFileEnv));
+    importFile(!qEnvironmentVariableIsEmpty(kVariantEnv), qEnvironmentVariable(kFileEnv));
     sqlite3_reset_auto_extension();
 }
 
-TEST_F(ImportKilled, AKilledImportLeavesTheMainDatabaseAndTheFileAsTheyWereAndTheNextTrySucceeds)
+TEST_F(ImportKilled, AKilledImportLosesNothingAndTheDataEndUpInTheMainDatabaseOnce)
 {
-    fixtures::write_qtsj(file, 11,
-                         {.goods = 300, .customers = 20, .suppliers = 10, .warehouses = 3, .tickets = 600,
-                          .wholesale = 120, .purchases = 60, .transfers = 30, .stocktakes = 10,
-                          .linesPerDocument = 8, .voidEvery = 7, .renames = 0});
-    exec(QStringLiteral("INSERT INTO [客户信息]([客户编号],[客户],[总金额]) VALUES ('K0001','老客户',80)"));
-    const QStringList mainBefore = importtest::contentOf(mainDbPath());
-    const QStringList fileBefore = importtest::contentOf(file);
-    // 第一个改动、单据复制当中、合并与取代的表、库存动态写到一半、提交的那一刻（共约 16,400 个改动）
-    for (long long after : {1LL, 2500LL, 7000LL, 12000LL, 16000LL, kAtCommit}) {
-        SCOPED_TRACE(after);
-        ASSERT_TRUE(importKilledAfter(after)) << "the child finished before change " << after;
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(mainDbPath().toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
-        EXPECT_EQ(importtest::contentOf(file), fileBefore);
-    }
+    prepare({.goods = 300, .customers = 20, .suppliers = 10, .warehouses = 3, .tickets = 600, .wholesale = 120,
+             .purchases = 60, .transfers = 30, .stocktakes = 10, .linesPerDocument = 8, .voidEvery = 7, .renames = 0});
+    // 第一个改动、单据复制当中、合并与取代的表、库存动态写到一半、主库提交的那一刻（共约 16,400 个改动）
+    killBeforeTheMainCommit(false, {1LL, 2500LL, 7000LL, 12000LL, 16000LL, kAtMainCommit});
+    killBetweenTheCommits(false);
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 600 * 8);
+}
+
+TEST_F(ImportKilled, AKilledImportWithBackOfficeStockLosesNothingEither)
+{
+    prepare({.goods = 60, .customers = 8, .suppliers = 4, .warehouses = 2, .tickets = 100, .wholesale = 20,
+             .purchases = 10, .transfers = 5, .stocktakes = 3, .linesPerDocument = 8, .renames = 0});
+    killBeforeTheMainCommit(true, {kAtMainCommit});
+    killBetweenTheCommits(true);
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 100 * 8);
+}
+
+// 主库提交之后文件的提交出错（这里由文件的提交钩子拒绝）：导入已完成，文件照常删掉
+TEST_F(ImportKilled, AFailedCommitOfTheFileAfterTheMainDatabaseCompletesTheImport)
+{
+    prepare({.goods = 20, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 10, .wholesale = 3,
+             .purchases = 2, .transfers = 2, .stocktakes = 1, .linesPerDocument = 3, .renames = 0});
+    const QStringList expected = importedUninterrupted(false);
+    dao::Database held = open(file);          // 导入用同一个连接
+    struct Refusal {
+        sqlite3* db;
+        sqlite3_int64 changesBefore;
+        bool refused = false;
+    } refusal{held.raw(), sqlite3_total_changes64(held.raw())};
+    sqlite3_commit_hook(held.raw(), [](void* p) {
+        auto* r = static_cast<Refusal*>(p);
+        if (r->refused || sqlite3_total_changes64(r->db) == r->changesBefore) return 0;
+        r->refused = true;                    // 清空了表的那次提交
+        return 1;
+    }, &refusal);
     ui.answer(ui::vbOK);
     EXPECT_EQ(load_qtsj_stock(file), 0);
     EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(refusal.refused);
+    held.close();
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(rows(QStringLiteral("零售记录")), 600 * 8);
+    EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
 }
 
 } // namespace

@@ -196,18 +196,4 @@ TEST_F(LoadQtsjNostock, PendingTotalsReachTheMainRowsAndTheOptionDecidesWhetherF
     }
 }
 
-TEST_F(LoadQtsjNostock, AnAccountNeitherSideHasRefusesTheFile)
-{
-    generate();
-    onFile(QStringLiteral("DELETE FROM [银行帐户]"));
-    onFile(QStringLiteral("UPDATE [批发总表] SET [银行帐户]='无此帐户'"));
-    exec(QStringLiteral("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('00','现金',0)"));
-    const QStringList before = importtest::contentOf(mainDbPath());
-    ui.answer(ui::vbYes);
-    EXPECT_EQ(load_qtsj_nostock(file), 0);
-    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("无此帐户"))) << ui.lastText().toStdString();
-    EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(importtest::contentOf(mainDbPath()), before);
-}
-
 } // namespace

@@ -486,3 +486,62 @@ TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
     }
     EXPECT_TRUE(save());
 }
+
+TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndAFailureAfterTheFirstCommitEndsTheTransaction)
+{
+    const QString a = dirs.data() + "/a.mdb", b = dirs.data() + "/b.mdb";
+    for (const QString& f : {a, b}) DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
+    Database da = DBEngine().openDatabase(a), db = DBEngine().openDatabase(b);
+    // 每个文件的提交钩子记下提交的次序；refuse 时拒绝提交（SQLite 把这次提交改为回滚）
+    struct Hooked {
+        const char* name;
+        QStringList* order;
+        bool refuse = false;
+    };
+    QStringList order;
+    Hooked ha{"a", &order}, hb{"b", &order};
+    auto hook = [](void* p) {
+        auto* h = static_cast<Hooked*>(p);
+        *h->order << h->name;
+        return h->refuse ? 1 : 0;
+    };
+    sqlite3_commit_hook(da.raw(), hook, &ha);
+    sqlite3_commit_hook(db.raw(), hook, &hb);
+    struct Case {
+        bool bFirst, refuseA, refuseB;
+        const char* order;
+        int error;
+        int levelAfter;                // 出错之后还开着的层数（开着的由调用方回滚）
+        long long addedA, addedB;
+    } cases[] = {
+        {false, false, false, "a,b", 0, 0, 1, 1},               // 没有指定：按加入的次序
+        {true, false, false, "b,a", 0, 0, 1, 1},                // 指定 b 先提交
+        {true, true, false, "b,a", err::PartlyCommitted, 0, 0, 1},   // b 提交了、a 没有：这一层已结束
+        {true, false, true, "b", err::NullNotAllowed, 1, 0, 0},  // 先提交的就被拒绝：哪个也没提交
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const long long beforeA = da.scalar("SELECT count(*) FROM t").toLong();
+        const long long beforeB = db.scalar("SELECT count(*) FROM t").toLong();
+        ha.refuse = c.refuseA;
+        hb.refuse = c.refuseB;
+        order.clear();
+        DBEngine().beginTrans();
+        da.execute("INSERT INTO t VALUES ('a')");
+        db.execute("INSERT INTO t VALUES ('b')");
+        EXPECT_EQ(errorNumber([&] { c.bFirst ? DBEngine().commitTrans(db) : DBEngine().commitTrans(); }), c.error);
+        EXPECT_EQ(order.join(','), c.order);
+        EXPECT_EQ(DBEngine().transactionLevel(), c.levelAfter);
+        while (DBEngine().transactionLevel() > 0) DBEngine().rollback();
+        EXPECT_EQ(da.scalar("SELECT count(*) FROM t").toLong(), beforeA + c.addedA);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toLong(), beforeB + c.addedB);
+    }
+    // 两个文件之后照常可用
+    ha.refuse = hb.refuse = false;
+    EXPECT_TRUE(guarded(Writes, [&] {
+        da.execute("INSERT INTO t VALUES ('a')");
+        db.execute("INSERT INTO t VALUES ('b')");
+    }));
+    EXPECT_EQ(otherProcess(a, {"select count(*) from t"}), "3");
+    EXPECT_EQ(otherProcess(b, {"select count(*) from t"}), "4");
+}

@@ -131,7 +131,9 @@ public:
     void compactDatabase(const QString& source, const QString& target, const QString& connect = QString());
 
     void beginTrans();
-    void commitTrans();
+    // 提交当前层。最外层跨几个文件时 first 的文件先提交，其余按加入事务的次序（见 engine.cpp）；
+    // 提交了一部分时报 err::PartlyCommitted，这一层已经结束
+    void commitTrans(const Database& first = Database());
     void rollback();
     int transactionLevel() const { return level_; }
 
@@ -154,7 +156,8 @@ private:
     Engine() = default;
     std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, bool create);
     void join(const std::shared_ptr<Connection>& c);   // 把连接带到当前事务层
-    void commitOutermost(const std::vector<std::shared_ptr<Connection>>& members);
+    void commitOutermost(std::vector<std::shared_ptr<Connection>> members, const Connection* first);
+    void closeLevel(bool rolledBack);       // 结束当前层；回滚时通知
     void rollbackLevel(Connection& c);      // 撤销连接的最内一层
     void settle(Connection& c);             // 事务结束后连接回到自动提交，否则关闭
     void lockExclusive(Connection& c);

@@ -10,8 +10,11 @@
 //   哪个文件也没提交。第二步才逐个 COMMIT，这时各文件的锁都已在手，不会再遇到锁。
 //   没有把文件 ATTACH 到一个连接用 SQLite 的超级日志：ATTACH 不能在事务中途做（文件在事务
 //   里才被打开），而且附加库里与主库同名的表（导入时交换文件与主库）在不带库名的 SQL 里会
-//   解析到主库。余下的窗口：第二步里第一个文件已提交后，另一个文件的 COMMIT 出 I/O 错误或
-//   进程被杀。
+//   解析到主库。余下的窗口：第二步里第一个文件已提交后，另一个文件的 COMMIT 出错或进程被杀。
+//   所以提交的次序由调用方定：commitTrans(first) 让 first 的文件先提交，其余按加入事务的次序；
+//   调用方把“中断时宁可留下”的一边放后面（导入：主库先提交，被清空的交换文件后提交）。
+//   第一个文件提交之后另一个的 COMMIT 出错：引擎回滚其余文件、结束这一层，报 PartlyCommitted
+//   （调用方不再回滚）；第一个文件的 COMMIT 出错：哪个也没提交，事务还开着，调用方回滚。
 // - 提交或回滚失败之后，结束了的连接一定回到自动提交（sqlite3_get_autocommit）：否则再发
 //   ROLLBACK，仍不行就关闭连接。SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）时记下，
 //   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
@@ -273,7 +276,7 @@ std::vector<std::shared_ptr<Connection>> Engine::members(int fromLevel)
 
 void Engine::beginTrans() { ++level_; }
 
-void Engine::commitTrans()
+void Engine::commitTrans(const Database& first)
 {
     if (level_ == 0)
         throw DaoError(err::NoTransaction, QStringLiteral("没有事务就提交或回滚。"));
@@ -282,18 +285,19 @@ void Engine::commitTrans()
         if (c->noticeLost()) throw *c->lost;
     auto here = members(level_);
     if (level_ == 1) {
-        commitOutermost(here);
+        commitOutermost(here, first.conn_.get());
     } else {
         QByteArray sp = "RELEASE sp" + QByteArray::number(level_);
         for (auto& c : here)
             withRetry([&] { c->exec(sp.constData()); --c->joined; });
     }
-    --level_;
-    releaseFinished();
+    closeLevel(false);
 }
 
-void Engine::commitOutermost(const std::vector<std::shared_ptr<Connection>>& here)
+void Engine::commitOutermost(std::vector<std::shared_ptr<Connection>> here, const Connection* first)
 {
+    // 调用方指定的文件先提交，其余按加入事务的次序
+    std::stable_partition(here.begin(), here.end(), [&](auto& c) { return c.get() == first; });
     // 多个文件：先让每个文件拿到排它锁并写好日志与数据页，全部成功才逐个提交
     if (here.size() > 1)
         for (auto& c : here)
@@ -302,11 +306,31 @@ void Engine::commitOutermost(const std::vector<std::shared_ptr<Connection>>& her
                 if (rc != SQLITE_OK) c->fail(rc);
                 if (c->noticeLost()) throw *c->lost;
             });
-    for (auto& c : here)
-        withRetry([&] {
-            c->exec("RELEASE sp1");
-            c->joined = 0;
-        });
+    std::size_t committed = 0;
+    try {
+        for (; committed < here.size(); ++committed) {
+            auto& c = here[committed];
+            withRetry([&] {
+                c->exec("RELEASE sp1");
+                c->joined = 0;
+            });
+        }
+    } catch (const DaoError& e) {
+        if (committed == 0) throw;          // 哪个文件也没提交：事务还开着，由调用方回滚
+        QStringList done, undone;
+        for (std::size_t i = 0; i < here.size(); ++i) {
+            if (i < committed) {
+                done << here[i]->path;
+            } else {
+                undone << here[i]->path;
+                rollbackLevel(*here[i]);
+            }
+        }
+        closeLevel(true);
+        throw DaoError(err::PartlyCommitted,
+                       QStringLiteral("只提交了一部分：%1 已提交，%2 没有提交。%3")
+                           .arg(done.join(QStringLiteral("、")), undone.join(QStringLiteral("、")), e.description()));
+    }
 }
 
 void Engine::rollback()
@@ -314,8 +338,14 @@ void Engine::rollback()
     if (level_ == 0)
         throw DaoError(err::NoTransaction, QStringLiteral("没有事务就提交或回滚。"));
     for (auto& c : members(level_)) rollbackLevel(*c);
+    closeLevel(true);
+}
+
+void Engine::closeLevel(bool rolledBack)
+{
     int level = level_--;
     releaseFinished();
+    if (!rolledBack) return;
     auto listeners = rollbackListeners_;
     for (auto& [id, fn] : listeners) fn(level);
 }
