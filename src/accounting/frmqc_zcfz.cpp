@@ -25,6 +25,7 @@ const QString kTitle = QStringLiteral("提示");
 
 frmqc_zcfz::frmqc_zcfz(QWidget* parent) : ChildWindow(QStringLiteral("frmqc_zcfz"), parent)
 {
+    openMaximized = true;
     setWindowTitle(QStringLiteral("期初-资产负债权益"));
     resize(platform::twipsToPixels(9600), platform::twipsToPixels(8000));
     lbmain = platform::addControl<QLabel>(this, "lbmain", 120, 90, 4000, 450);

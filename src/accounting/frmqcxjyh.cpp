@@ -28,6 +28,7 @@ const QString kTitle = QStringLiteral("提示");
 
 frmqcxjyh::frmqcxjyh(QWidget* parent) : ChildWindow(QStringLiteral("frmqcxjyh"), parent)
 {
+    openMaximized = true;
     using platform::addControl;
     setWindowTitle(QStringLiteral("期初现金、银行"));
     resize(platform::twipsToPixels(9600), platform::twipsToPixels(8000));

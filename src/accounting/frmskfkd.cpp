@@ -34,6 +34,7 @@ const QString kTitle = QStringLiteral("提示");
 frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     : ChildWindow(name, parent), kind_(kind)
 {
+    openMaximized = true;
     setWindowTitle(kind.name);
     resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
 

@@ -19,6 +19,7 @@ JournalWindow::JournalWindow(const QString& name, const QString& title, const QS
                              QWidget* parent)
     : ChildWindow(name, parent), printTitle_(printTitle)
 {
+    openMaximized = true;
     using platform::addControl;
     setWindowTitle(title);
     resize(platform::twipsToPixels(at.width), platform::twipsToPixels(8000));

@@ -36,6 +36,7 @@ int chart_type_of(const QString& entry)
 
 frmtb::frmtb(QWidget* parent) : ChildWindow(QStringLiteral("frmtb"), parent)
 {
+    openMaximized = true;
     setWindowTitle(QStringLiteral("图表"));
     resize(platform::twipsToPixels(12000), platform::twipsToPixels(8000));
 

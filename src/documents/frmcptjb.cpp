@@ -17,6 +17,7 @@ using platform::addControl;
 
 frmcptjb::frmcptjb(QWidget* parent) : ChildWindow(QStringLiteral("frmcptjb"), parent)
 {
+    openMaximized = true;
     setWindowTitle(QStringLiteral("产品统计表"));
     resize(platform::twipsToPixels(12000), platform::twipsToPixels(8500));
     lbmain = masterdata::title_label(this, QStringLiteral("产品统计表"), 180, 135, 6000);

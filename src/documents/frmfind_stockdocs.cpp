@@ -54,6 +54,7 @@ DocQuery stockdocs_where(DocQuery base, const QString& djbh, const QString& date
 frmfind_stockdocs::frmfind_stockdocs(const QString& name, const QString& title, Layout layout)
     : ChildWindow(name, nullptr), layout_(std::move(layout))
 {
+    openMaximized = true;
     setWindowTitle(title);
     resize(platform::twipsToPixels(11880), platform::twipsToPixels(8250));
     lbmain = masterdata::title_label(this, title, 225, 135, 5000);

@@ -38,6 +38,7 @@ bool rightAligned(int c)
 
 frmzcd::frmzcd(QWidget* parent) : ChildWindow(QStringLiteral("frmzcd"), parent)
 {
+    openMaximized = true;
     buildControls();
     zcd_msf_init();
 }

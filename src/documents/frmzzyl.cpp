@@ -41,6 +41,7 @@ QString qtyText(const QString& typed)
 
 frmzzyl::frmzzyl(QWidget* parent) : ChildWindow(QStringLiteral("frmzzyl"), parent)
 {
+    openMaximized = true;
     buildControls();
     msfzzspqd_init();
     msfyl_init();

@@ -36,6 +36,7 @@ QList<GridColumn> priceColumns(const char* partner)
 
 frmjgb::frmjgb(QWidget* parent) : ChildWindow(QStringLiteral("frmjgb"), parent)
 {
+    openMaximized = true;
     buildControls();
     init_msfjh();
     init_msfpf();

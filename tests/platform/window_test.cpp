@@ -34,7 +34,7 @@ public:
 
 class frmtestnew : public ChildWindow {
 public:
-    frmtestnew() : ChildWindow("frmtestnew") {}
+    frmtestnew() : ChildWindow("frmtestnew") { openMaximized = true; }
 };
 
 } // namespace
@@ -81,12 +81,14 @@ TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
     EXPECT_EQ(static_cast<ChildWindow*>(first)->txtdqgh->text(), "B02");   // 第二次打开时刷新工号
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.activeSubWindow()->widget(), first);
-    // 子窗口框按窗口的大小（窗口没有布局）
+    // 子窗口框按窗口的大小（窗口没有布局），整个在 MDI 区里
     EXPECT_EQ(first->size(), QSize(500, 300));
+    EXPECT_TRUE(area.viewport()->rect().contains(first->parentWidget()->geometry()));
 
     QWidget* a = openWindow("frmtestnew");
     QWidget* b = openWindow("frmtestnew");
     EXPECT_NE(a, b);
+    EXPECT_TRUE(a->parentWidget()->isMaximized());
     EXPECT_EQ(area.subWindowList().size(), 3);
     EXPECT_EQ(loadedWindow("frmtestnew"), nullptr);
 

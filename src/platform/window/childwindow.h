@@ -13,6 +13,8 @@ public:
 
     // 当前工号，打开时从主窗口复制；缺省不显示，窗口要显示时自己放好位置
     QLabel* txtdqgh;
+    // 在主窗口里第一次显示时最大化（报表、单据一类的窗口）；否则按自己的大小
+    bool openMaximized = false;
 };
 
 } // namespace platform

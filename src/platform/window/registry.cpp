@@ -1,4 +1,5 @@
 #include "platform/window/registry.h"
+#include "platform/window/childwindow.h"
 #include "platform/window/staff.h"
 #include <QDialog>
 #include <QHash>
@@ -6,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace platform {
 
@@ -80,9 +82,21 @@ void showWindow(QWidget* window, Raise raise)
         const QSize size = window->size();
         sub = area->addSubWindow(window);
         sub->resize(size.grownBy(sub->contentsMargins()).boundedTo(area->viewport()->size()));
+        window->show();
+        auto* child = qobject_cast<ChildWindow*>(window);
+        if (child && child->openMaximized) {
+            sub->showMaximized();
+        } else {
+            sub->show();
+            // MDI 区把新窗口放在空处，可能露出右边、下边：挪回区内
+            const QSize room = area->viewport()->size();
+            sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                      std::max(0, std::min(sub->y(), room.height() - sub->height())));
+        }
+    } else {
+        window->show();
+        sub->show();
     }
-    window->show();
-    sub->show();
     if (raise == Raise::Yes) {
         area->setActiveSubWindow(sub);
         sub->raise();
