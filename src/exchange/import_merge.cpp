@@ -187,29 +187,29 @@ void import_yhzh(Run& run)
     const int total = int(run.file.scalar(QStringLiteral("SELECT count(*) FROM [银行帐户]")).toLong());
     QSet<QString> applied;
     if (total > 0) {
-    // 余额只按增量动：文件里的 金额 不复制
-    const QStringList fields = without(copiedFields(run, table, IdRule::AnyCaseId), {QStringLiteral("金额")});
-    dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [银行帐户] ORDER BY rowid"), dao::dbOpenSnapshot);
-    run.proc->start(total, table);
-    int i = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        run.proc->step(++i);
-        const QString account = text(rs, name);
-        int64_t rowid = findRow(run, table, name, account);
-        if (rowid == 0) {
-            rowid = insertRow(run, table, fields, valuesOf(rs, fields));
-            run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=0 WHERE rowid=?"), {static_cast<long long>(rowid)});
-        } else {
-            updateRow(run, table, fields, valuesOf(rs, fields), rowid);
+        // 余额只按增量动：文件里的 金额 不复制
+        const QStringList fields = without(copiedFields(run, table, IdRule::AnyCaseId), {QStringLiteral("金额")});
+        dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [银行帐户] ORDER BY rowid"), dao::dbOpenSnapshot);
+        run.proc->start(total, table);
+        int i = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            run.proc->step(++i);
+            const QString account = text(rs, name);
+            int64_t rowid = findRow(run, table, name, account);
+            if (rowid == 0) {
+                rowid = insertRow(run, table, fields, valuesOf(rs, fields));
+                run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=0 WHERE rowid=?"), {static_cast<long long>(rowid)});
+            } else {
+                updateRow(run, table, fields, valuesOf(rs, fields), rowid);
+            }
+            if (applied.contains(account.toUpper())) continue;
+            applied.insert(account.toUpper());
+            if (const AmountList::Entry* e = run.banks.find(account))
+                run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=coalesce([金额],0)+? WHERE rowid=?"),
+                                 {e->a[0], static_cast<long long>(rowid)});
         }
-        if (applied.contains(account.toUpper())) continue;
-        applied.insert(account.toUpper());
-        if (const AmountList::Entry* e = run.banks.find(account))
-            run.main.execute(QStringLiteral("UPDATE [银行帐户] SET [金额]=coalesce([金额],0)+? WHERE rowid=?"),
-                             {e->a[0], static_cast<long long>(rowid)});
-    }
-    rs.close();
-    run.file.execute(QStringLiteral("DELETE FROM [银行帐户]"));
+        rs.close();
+        run.file.execute(QStringLiteral("DELETE FROM [银行帐户]"));
     }
     // 文件里没有、主库里有的帐户：本次的金额照样加上；两边都没有的帐户收付了钱：导入失败
     for (const AmountList::Entry& e : run.banks.entries()) {
