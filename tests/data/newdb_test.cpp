@@ -152,6 +152,7 @@ TEST(NewDbFolder, MovesTheFilesInOnlyWhenAllWereMade)
     for (const QString& db : {QString("korvi_back.mdb"), QString("korvi_back_EMP.mdb")}) {
         Database m = DBEngine().openDatabase(dirs.data() + '/' + db, false, false, Engine::defaultConnect());
         EXPECT_EQ(m.scalar("select [工号] from [员工信息]").toString(), "A") << db.toStdString();
+        EXPECT_EQ(m.scalar("select group_concat([名称]) from [银行帐户]").toString(), "现金") << db.toStdString();
     }
     Database s = DBEngine().openDatabase(dirs.data() + "/korviback_sys.mdb", false, false, Engine::defaultConnect());
     EXPECT_TRUE(s.tableExists("系统信息"));
