@@ -114,9 +114,10 @@ TEST_F(SkfkdSave, PartnerTotalsMoveByKindAndDocument)
                 << c.k->name.toStdString() << c.dwlx;
         EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), cashBefore + (c.k == &kSkd ? m("25") : m("-25")));
         // 付款单的行写进 [付款单]，类型 应付款
-        if (c.k == &kFkd)
+        if (c.k == &kFkd) {
             EXPECT_EQ(scalar("SELECT [单据类型] || [备注] FROM [付款单] ORDER BY rowid DESC LIMIT 1").toString(),
                       "应付款付款单：x");
+        }
         // 一个一个来：每次回到起点
         exec("UPDATE [客户信息] SET [未分配款]=10,[总收款]=100");
         exec("UPDATE [供应商信息] SET [未分配款]=20,[总付款]=200");
