@@ -1,6 +1,7 @@
 #include "exchange/imported_files.h"
 #include "data/schema.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sodium.h>
@@ -30,14 +31,14 @@ QByteArray fileDigest(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(path, f.errorString()));
+        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
     crypto_generichash_state st;
     crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = f.read(chunk.data(), chunk.size());
         if (n < 0)
-            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(path, f.errorString()));
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
         if (n == 0) break;
         crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(chunk.constData()), size_t(n));
     }
