@@ -6,6 +6,7 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/proc_loader.h"
 #include "exchange/dupcheck.h"
+#include "exchange/imported_files.h"
 #include "exchange/renames.h"
 #include "platform/ui/prompt.h"
 #include <QDir>
@@ -124,8 +125,16 @@ int import_file(const QString& path, std::span<const Section> sections)
     case QtsjNew: break;
     }
     dao::CallContext lockRetries;          // 整次导入的锁重试计数
+    QByteArray arrived;                    // 文件到来时（回滚日志已在重复测试打开时恢复）的摘要
     try {
         checkComplete(path);
+        arrived = fileDigest(path);
+        dao::Database mainDb = openMain();
+        if (isImported(mainDb, arrived)) {
+            show_qtsj_imported(path);
+            return 0;
+        }
+        mainDb.close();
         chg_spbh(path);
         chg_khbh(path);
         chg_gysbh(path);
@@ -144,12 +153,16 @@ int import_file(const QString& path, std::span<const Section> sections)
             eng.beginTrans();
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
+            const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
             BigCache mainCache(run.main, 128), fileCache(run.file, 64);
             run.cutoff = cutoffOf(run.main);
             empty = run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0;
             if (!empty) {
                 run.proc = std::make_unique<dialogs::ProcRun>(false);
                 for (Section s : sections) s(run);
+                // 两个摘要都记：中断后文件回到 opened 的样子，原样再送来的是 arrived
+                recordImported(run.main, path, opened);
+                recordImported(run.main, path, arrived);
                 // 主库先提交：两次提交之间中断时数据已在主库、文件原样还在（再导入时按重复拒绝），
                 // 反过来清空了的文件先提交、主库没提交，数据就丢了
                 eng.commitTrans(run.main);

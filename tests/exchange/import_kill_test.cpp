@@ -54,9 +54,11 @@ struct ImportKilled : exchangetest::ExchangeTest {
     QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), 1);
     QString reference = dbs.dirs().data() + "/reference";     // 同样的主库与文件，在这里不被打断地导入
 
-    void prepare(const fixtures::QtsjCounts& counts)
+    // onFile：生成之后再在文件上执行的语句
+    void prepare(const fixtures::QtsjCounts& counts, const QStringList& onFile = {})
     {
         fixtures::write_qtsj(file, 11, counts);
+        for (const QString& sql : onFile) open(file).execute(sql);
         exec(QStringLiteral("INSERT INTO [客户信息]([客户编号],[客户],[总金额]) VALUES ('K0001','老客户',80)"));
         ASSERT_TRUE(QDir().mkpath(reference));
         ASSERT_TRUE(QFile::copy(mainDbPath(), reference + "/korvi_back.mdb"));
@@ -119,22 +121,44 @@ struct ImportKilled : exchangetest::ExchangeTest {
         }
     }
 
-    // 主库提交了、文件没有：主库有整个导入，文件原样；再导入按重复拒绝，文件留着，主库不变
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // 主库提交了、文件没有：主库有整个导入；文件打开时按回滚日志恢复，字节与导入前一样（摘要认得出）；
+    // 再导入按重复拒绝，文件留着，主库不变。再导入一次被杀后的样子（带着回滚日志）：导入自己打开文件时恢复，
+    // 同样拒绝
     void killBetweenTheCommits(bool nostock)
     {
         const QStringList fileBefore = importtest::contentOf(file);
+        const QByteArray bytesBefore = bytesOf(file);
+        const QString journal = file + QStringLiteral("-journal");
+        const QString killed = reference + QStringLiteral("/killed");
         ASSERT_TRUE(importKilledAfter(nostock, kAtFileCommit)) << "the child finished before the file's commit";
+        ASSERT_TRUE(QFile::exists(journal));
+        EXPECT_NE(bytesOf(file), bytesBefore);      // 清空了的页已写进文件
+        ASSERT_TRUE(QFile::copy(file, killed) && QFile::copy(journal, killed + QStringLiteral("-journal")));
         expectIntact(mainDbPath());
         expectIntact(file);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_TRUE(bytesOf(file) == bytesBefore);
         EXPECT_EQ(importtest::contentOf(file), fileBefore);
         const QStringList mainAfter = importtest::contentOf(mainDbPath());
         EXPECT_EQ(mainAfter, importedUninterrupted(nostock));
 
-        ui.answer(ui::vbOK);
-        EXPECT_EQ(importFile(nostock, file), 0);
-        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
-        EXPECT_TRUE(QFile::exists(file));
-        EXPECT_EQ(importtest::contentOf(mainDbPath()), mainAfter);
+        for (bool withJournal : {false, true}) {
+            SCOPED_TRACE(withJournal);
+            if (withJournal)
+                ASSERT_TRUE(QFile::remove(file) && QFile::rename(killed, file)
+                            && QFile::rename(killed + QStringLiteral("-journal"), journal));
+            ui.answer(ui::vbOK);
+            EXPECT_EQ(importFile(nostock, file), 0);
+            EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
+            EXPECT_TRUE(bytesOf(file) == bytesBefore);
+            EXPECT_EQ(importtest::contentOf(mainDbPath()), mainAfter);
+        }
     }
 };
 
@@ -169,6 +193,24 @@ TEST_F(ImportKilled, AKilledImportWithBackOfficeStockLosesNothingEither)
     killBeforeTheMainCommit(true, {kAtMainCommit});
     killBetweenTheCommits(true);
     EXPECT_EQ(rows(QStringLiteral("零售记录")), 100 * 8);
+}
+
+// 没有单据行、只有库存动态与调价的文件：单据表的重复测试查不出，靠主库记着的文件摘要拒绝再导入，
+// 库存不会加两次
+TEST_F(ImportKilled, AFileWithoutDocumentsKilledBetweenTheCommitsIsNotImportedTwice)
+{
+    prepare({.goods = 400, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 0, .wholesale = 0,
+             .purchases = 0, .transfers = 0, .stocktakes = 0, .renames = 0},
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
+                            "INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务],[日期]) "
+                            "SELECT printf('SP%05d',i),'CK01',i%7-3,'借出单','2026-01-03 00:00:00' FROM n"),
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<50) "
+                            "INSERT INTO [存货调价单]([单据编号],[商品编号],[数量],[调价金额],[日期]) "
+                            "SELECT i,printf('SP%05d',i),2,i,'2026-01-03 00:00:00' FROM n")});
+    killBetweenTheCommits(true);
+    EXPECT_EQ(rows(QStringLiteral("库存动态表")), 300);
+    EXPECT_EQ(rows(QStringLiteral("存货调价单")), 50);
+    EXPECT_EQ(rows(QStringLiteral("导入文件记录")), 1);
 }
 
 // 主库提交之后文件的提交出错（这里由文件的提交钩子拒绝）：导入已完成，文件照常删掉

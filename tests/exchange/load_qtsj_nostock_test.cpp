@@ -3,9 +3,11 @@
 #include "data/db.h"
 #include "data/settings_xtxx.h"
 #include "exchange/import_fixture.h"
+#include "exchange/imported_files.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/stock.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -170,6 +172,45 @@ TEST_F(LoadQtsjNostock, ADocumentRunImportsStockConsistentlyAndADuplicateIsRefus
     EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(importtest::contentOf(mainDbPath()), before);
+}
+
+// 没有单据行的文件（单据表的重复测试查不出）：主库记着它的摘要，同样内容的文件再来时拒绝，
+// 拒绝前不改文件。文件带编号更改时导入事务开始时的文件另有摘要，也记下（中断后文件回到那个样子）。
+// 主库是旧的、还没有 [导入文件记录]：导入时建表。
+TEST_F(LoadQtsjNostock, AFileWithoutDocumentsIsRefusedTheSecondTimeByItsRecordedDigest)
+{
+    generateBare();
+    goods("E", 1);
+    onFile(QStringLiteral("INSERT INTO [更改记录表]([项目],[原编号],[新编号]) VALUES ('商品','OLD','E')"));
+    onFile(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ('E','W1',10,0,0)"));
+    onFile(QStringLiteral("INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务],[日期]) VALUES "
+                          "('E','W1',-4,'借出单','2026-01-03 00:00:00')"));
+    onFile(QStringLiteral("INSERT INTO [存货调价单]([单据编号],[商品编号],[数量],[调价金额],[日期]) VALUES "
+                          "(7,'E',6,12,'2026-01-03 00:00:00')"));
+    exec(QStringLiteral("DROP TABLE [导入文件记录]"));
+    const QString copy = file + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(file, copy));
+    const QString digest = QString::fromLatin1(imp::fileDigest(copy));
+
+    importExpectingSuccess();
+    const QStringList recorded =
+        rowsOf(mainDbPath(), QStringLiteral("SELECT [文件名],[文件摘要] FROM [导入文件记录] ORDER BY rowid"));
+    ASSERT_EQ(recorded.size(), 2);
+    EXPECT_TRUE(recorded[0].startsWith(QFileInfo(file).fileName() + '|')) << recorded[0].toStdString();
+    EXPECT_NE(recorded[0], recorded[1]);
+    EXPECT_EQ(recorded[1], QFileInfo(file).fileName() + '|' + digest);
+    EXPECT_EQ(stock(), QStringList{"E|W1|6|0|0"});
+    const QStringList before = importtest::contentOf(mainDbPath());
+
+    ASSERT_TRUE(QFile::rename(copy, file));
+    ui.answer(ui::vbOK);
+    EXPECT_EQ(load_qtsj_nostock(file), 0);
+    EXPECT_EQ(ui.shown().size(), 2);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
+    EXPECT_EQ(QString::fromLatin1(imp::fileDigest(file)), digest);
+    EXPECT_EQ(importtest::contentOf(mainDbPath()), before);
+    EXPECT_EQ(rows(QStringLiteral("库存动态表")), 1);
+    EXPECT_EQ(rows(QStringLiteral("存货调价单")), 1);
 }
 
 TEST_F(LoadQtsjNostock, PendingTotalsReachTheMainRowsAndTheOptionDecidesWhetherFoundPartnersChange)

@@ -122,6 +122,14 @@ CREATE TABLE [更改导入日期] (
   [时间] TEXT
 );
 
+-- 导入过的前台数据文件（文件全部字节的摘要）；旧库里没有时导入用这两条语句建
+CREATE TABLE IF NOT EXISTS [导入文件记录] (
+  [文件名] TEXT COLLATE NOCASE,
+  [文件摘要] TEXT COLLATE NOCASE,
+  [导入时间] TEXT
+);
+CREATE INDEX IF NOT EXISTS [导入文件记录_文件摘要] ON [导入文件记录] ([文件摘要]);
+
 CREATE TABLE [删除记录] (
   [id] INTEGER PRIMARY KEY AUTOINCREMENT,
   [时间1] TEXT COLLATE NOCASE,

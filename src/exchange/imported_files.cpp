@@ -1,0 +1,66 @@
+#include "exchange/imported_files.h"
+#include "data/schema.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sodium.h>
+
+namespace imp {
+
+namespace {
+
+const QString kTable = QStringLiteral("导入文件记录");
+
+// 建表与索引的语句取自主库的表结构（都带 IF NOT EXISTS），新库与旧库的表一样
+const QStringList& createStatements()
+{
+    static const QStringList sql = [] {
+        QStringList out;
+        for (const QString& s : schema::statements(QStringLiteral("main")))
+            if (s.contains(QStringLiteral("[%1]").arg(kTable))) out << s;
+        return out;
+    }();
+    if (sql.isEmpty()) throw dao::DaoError(dao::err::TableNotFound, QStringLiteral("表结构里没有 [%1]。").arg(kTable));
+    return sql;
+}
+
+} // namespace
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES);
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        if (n == 0) break;
+        crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(chunk.constData()), size_t(n));
+    }
+    QByteArray out(crypto_generichash_BYTES, '\0');
+    crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()));
+    return out.toHex();
+}
+
+bool isImported(dao::Database& main, const QByteArray& digest)
+{
+    if (!main.tableExists(kTable)) return false;
+    return !main.scalar(QStringLiteral("SELECT 1 FROM [导入文件记录] WHERE [文件摘要]=? LIMIT 1"),
+                        {QString::fromLatin1(digest)}).isNull();
+}
+
+void recordImported(dao::Database& main, const QString& path, const QByteArray& digest)
+{
+    for (const QString& sql : createStatements()) main.execute(sql);
+    if (isImported(main, digest)) return;
+    main.execute(QStringLiteral("INSERT INTO [导入文件记录]([文件名],[文件摘要],[导入时间]) VALUES (?,?,?)"),
+                 {QFileInfo(path).fileName(), QString::fromLatin1(digest),
+                  dao::Value::dateText(QDateTime::currentDateTime())});
+}
+
+} // namespace imp
