@@ -150,9 +150,10 @@ struct ImportKilled : exchangetest::ExchangeTest {
 
         for (bool withJournal : {false, true}) {
             SCOPED_TRACE(withJournal);
-            if (withJournal)
+            if (withJournal) {
                 ASSERT_TRUE(QFile::remove(file) && QFile::rename(killed, file)
                             && QFile::rename(killed + QStringLiteral("-journal"), journal));
+            }
             ui.answer(ui::vbOK);
             EXPECT_EQ(importFile(nostock, file), 0);
             EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
