@@ -1,4 +1,5 @@
-// 单据收款：一个客户 5,000 张未结清的批发单。读取进窗口、点一行的“收款”、自动收款、保存（连同保存后的重读）。
+// 单据收款：50,000 个客户时打开窗口（两个下拉框的列表）；一个客户 5,000 张未结清的批发单：读取进窗口、
+// 点一行的“收款”、自动收款、保存（连同保存后的重读）。
 #include "accounting/frmxssk.h"
 #include "bench_main_db.h"
 #include "data/lists_kh.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 static const int Docs = 5000;
+static const int Customers = 50000;
 
 int main(int argc, char** argv)
 {
@@ -25,12 +27,17 @@ int main(int argc, char** argv)
                                   "[合计金额],[已收款],[去零],[应收款],[状态]) "
                                   "SELECT i,'K1',strftime('%Y年%m月%d日', date('2006-01-01','+'||(i%365)||' days')),'',i,i,"
                                   "100,0,0,100,'有效' FROM n").arg(Docs));
+        db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                                  "INSERT INTO [客户信息]([客户],[客户编号],[未分配款]) SELECT '客户'||i,'K'||i,0 FROM n")
+                       .arg(Customers));
     }
     load_khxx();
-    frmxssk w;
-    w.cmbbh->setEditText(QStringLiteral("K1"));
     QElapsedTimer t;
     t.start();
+    frmxssk w;
+    const double open = t.nsecsElapsed() / 1e9;
+    w.cmbbh->setEditText(QStringLiteral("K1"));
+    t.restart();
     w.load_wjdj();
     const double load = t.nsecsElapsed() / 1e9;
     t.restart();
@@ -45,6 +52,7 @@ int main(int argc, char** argv)
     t.restart();
     w.cmdok_Click();
     const double save = t.nsecsElapsed() / 1e9;
+    std::printf("settlement window with %d customers opens in %.3f s\n", Customers, open);
     std::printf("settlement of %d open documents: load %.3f s, one mark %.3f s, automatic %.3f s, "
                 "save and reload %.3f s (%d rows left)\n",
                 Docs, load, mark, automatic, save, w.msf->rows());
