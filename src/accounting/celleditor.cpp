@@ -1,4 +1,5 @@
 #include "accounting/celleditor.h"
+#include "platform/window/childwindow.h"
 #include "common/gridkeys.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
@@ -90,7 +91,7 @@ QPoint grid_next_cell(int row, int col, int keyCode, int lastRow, int lastCol)
     return {col, row};
 }
 
-DocButtons add_doc_buttons(QWidget* w, const QString& title, const QString& cancelText)
+DocButtons add_doc_buttons(platform::ChildWindow* w, const QString& title, const QString& cancelText)
 {
     auto button = [w](const char* n, const QString& text, int left, int width) {
         auto* b = platform::addControl<QPushButton>(w, n, left, 120, width, 375);
@@ -104,7 +105,21 @@ DocButtons add_doc_buttons(QWidget* w, const QString& title, const QString& canc
                  platform::addControl<QLabel>(w, "lbmain", 5000, 90, 2400, 450)};
     d.lbmain->setText(title);
     d.lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    platform::placeAt(w->txtdqgh, 9000, 150, 2000, 375);
+    w->txtdqgh->show();
     return d;
+}
+
+QLabel* add_caption(QWidget* w, const QString& text, int left, int top)
+{
+    auto* l = new QLabel(text, w);
+    platform::placeAt(l, left, top + 40, 1300, 300);
+    return l;
+}
+
+QLineEdit* add_box(QWidget* w, const char* name, int left, int top, int width)
+{
+    return platform::addControl<QLineEdit>(w, name, left, top, width, 330);
 }
 
 EditGrid add_edit_grid(QWidget* w, int left, int top, int width, int height, std::function<void(int)> open,

@@ -6,7 +6,8 @@
 //     别的键带 conv_key_char 给的字符；表头、方向键与 Shift、Ctrl、Alt 不管，为假。
 //   grid_next_cell：编辑框提交后的格：回车、下到下一列（过了最后一列到下一行的第 0 列，最后一行留在本行），
 //     上到上一列（第 0 列之前到上一行的最后一列，第 1 行留在本行），键码 0 留在原格。
-//   add_doc_buttons：单据窗口顶上的“确认”“打印、导出为文件”“关闭”三个按钮与大标题 lbmain；
+//   add_doc_buttons：单据窗口顶上的“确认”“打印、导出为文件”“关闭”三个按钮、大标题 lbmain 与工号标签 txtdqgh；
+//   add_caption、add_box：单据窗口表头的说明文字与文字框（缇）；
 //   add_edit_grid：单据窗口的表格 msf 与浮动编辑框 tt：格上按键与单击（键码 0）交给 open，编辑框的提交与
 //     滚动表格（编辑框显示着时，键码 0）交给 commit。
 #include <QPoint>
@@ -15,8 +16,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QString;
 class QWidget;
 namespace platform {
+class ChildWindow;
 class FlexGrid;
 }
 
@@ -29,7 +32,9 @@ struct DocButtons {
     QPushButton *cmdok, *cmdprn, *cmdcancel;
     QLabel* lbmain;
 };
-DocButtons add_doc_buttons(QWidget* window, const QString& title, const QString& cancelText);
+DocButtons add_doc_buttons(platform::ChildWindow* window, const QString& title, const QString& cancelText);
+QLabel* add_caption(QWidget* window, const QString& text, int left, int top);
+QLineEdit* add_box(QWidget* window, const char* name, int left, int top, int width);
 
 struct EditGrid {
     platform::FlexGrid* msf;

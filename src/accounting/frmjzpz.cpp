@@ -64,35 +64,25 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     lbmain = bar.lbmain;
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
-    txtdqgh->setParent(this);
-    platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
-    txtdqgh->show();
 
-    auto caption = [this](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, this);
-        platform::placeAt(l, left, top + 40, 1300, 300);
-    };
-    auto box = [this](const char* name, int left, int top, int width) {
-        return addControl<QLineEdit>(this, name, left, top, width, 330);
-    };
-    caption(QStringLiteral("单据号："), 120, 600);
-    txtdjh = box("txtdjh", 1200, 600, 2400);
-    caption(QStringLiteral("经办人："), 3800, 600);
+    add_caption(this, QStringLiteral("单据号："), 120, 600);
+    txtdjh = add_box(this, "txtdjh", 1200, 600, 2400);
+    add_caption(this, QStringLiteral("经办人："), 3800, 600);
     cmbjbr = addControl<QComboBox>(this, "cmbjbr", 4700, 600, 2000, 330);
     cmbjbr->setEditable(true);
     bind_cmb_auto(cmbjbr);
-    caption(QStringLiteral("系统单据号："), 7000, 600);
-    txtstdjbh = box("txtstdjbh", 8500, 600, 2400);
-    caption(QStringLiteral("日  期："), 120, 1000);
-    txtsj1 = box("txtsj1", 1200, 1000, 2100);
+    add_caption(this, QStringLiteral("系统单据号："), 7000, 600);
+    txtstdjbh = add_box(this, "txtstdjbh", 8500, 600, 2400);
+    add_caption(this, QStringLiteral("日  期："), 120, 1000);
+    txtsj1 = add_box(this, "txtsj1", 1200, 1000, 2100);
     imgsj1 = addControl<QToolButton>(this, "imgsj1", 3300, 1000, 300, 330);
     imgsj1->setText(QStringLiteral("…"));
-    caption(QStringLiteral("借方合计金额："), 7000, 1000);
-    txtjfhjje = box("txtjfhjje", 8500, 1000, 2400);
-    caption(QStringLiteral("备注说明："), 120, 1400);
-    txtbz = box("txtbz", 1200, 1400, 5500);
-    caption(QStringLiteral("贷方合计金额："), 7000, 1400);
-    txtdfhjje = box("txtdfhjje", 8500, 1400, 2400);
+    add_caption(this, QStringLiteral("借方合计金额："), 7000, 1000);
+    txtjfhjje = add_box(this, "txtjfhjje", 8500, 1000, 2400);
+    add_caption(this, QStringLiteral("备注说明："), 120, 1400);
+    txtbz = add_box(this, "txtbz", 1200, 1400, 5500);
+    add_caption(this, QStringLiteral("贷方合计金额："), 7000, 1400);
+    txtdfhjje = add_box(this, "txtdfhjje", 8500, 1400, 2400);
     for (QLineEdit* b : {txtstdjbh, txtjfhjje, txtdfhjje}) {
         b->setReadOnly(true);
         b->setStyleSheet(QStringLiteral("background:#ffffe0"));

@@ -69,42 +69,31 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     cmdcancel->setShortcut(Qt::Key_Escape);
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
-    txtdqgh->setParent(this);
-    platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
-    txtdqgh->show();
 
-    auto caption = [this](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, this);
-        platform::placeAt(l, left, top + 40, 1300, 300);
-        return l;
-    };
-    auto box = [this](const char* n, int left, int top, int width) {
-        return addControl<QLineEdit>(this, n, left, top, width, 330);
-    };
     dw.build(this, 120, 600);
-    caption(QStringLiteral("日  期："), 4800, 600);
-    txtsj1 = box("txtsj1", 5900, 600, 1900);
+    add_caption(this, QStringLiteral("日  期："), 4800, 600);
+    txtsj1 = add_box(this, "txtsj1", 5900, 600, 1900);
     imgsj1 = addControl<QToolButton>(this, "imgsj1", 7800, 600, 300, 330);
     imgsj1->setText(QStringLiteral("…"));
-    caption(QStringLiteral("经办人："), 4800, 1000);
+    add_caption(this, QStringLiteral("经办人："), 4800, 1000);
     cmbjbr = addControl<QComboBox>(this, "cmbjbr", 5900, 1000, 2200, 330);
     cmbjbr->setEditable(true);
     bind_cmb_auto(cmbjbr);
-    Label7 = caption(look.account, 4800, 1400);
+    Label7 = add_caption(this, look.account, 4800, 1400);
     cmbyhzh = addControl<QComboBox>(this, "cmbyhzh", 5900, 1400, 2200, 330);
-    caption(QStringLiteral("单据号："), 8300, 600);
-    txtdjh = box("txtdjh", 9400, 600, 1800);
-    caption(QStringLiteral("系统单据号："), 8300, 1000);
-    txtstdjbh = box("txtstdjbh", 9400, 1000, 1800);
-    caption(QStringLiteral("合计金额："), 8300, 1400);
-    txthjje = box("txthjje", 9400, 1400, 1800);
+    add_caption(this, QStringLiteral("单据号："), 8300, 600);
+    txtdjh = add_box(this, "txtdjh", 9400, 600, 1800);
+    add_caption(this, QStringLiteral("系统单据号："), 8300, 1000);
+    txtstdjbh = add_box(this, "txtstdjbh", 9400, 1000, 1800);
+    add_caption(this, QStringLiteral("合计金额："), 8300, 1400);
+    txthjje = add_box(this, "txthjje", 9400, 1400, 1800);
     for (QLineEdit* b : {txtstdjbh, txthjje}) {
         b->setReadOnly(true);
         b->setStyleSheet(QStringLiteral("background:#ffffc0"));
     }
     txthjje->setAlignment(Qt::AlignRight);
-    caption(QStringLiteral("备  注："), 120, 1800);
-    txtbz = box("txtbz", 1200, 1800, 10000);
+    add_caption(this, QStringLiteral("备  注："), 120, 1800);
+    txtbz = add_box(this, "txtbz", 1200, 1800, 10000);
 
     const EditGrid grid = add_edit_grid(this, 120, 2250, 11000, 5300, [this](int key) { msf_KeyDown(key); },
                                         [this](int key) { tt_KeyDown(key); });

@@ -44,17 +44,7 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     cmdcancel = bar.cmdcancel;
     lbmain = bar.lbmain;
     cmdcancel->setShortcut(Qt::Key_Escape);
-    txtdqgh->setParent(this);
-    platform::placeAt(txtdqgh, 9000, 150, 2000, 375);
-    txtdqgh->show();
 
-    auto caption = [this](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, this);
-        platform::placeAt(l, left, top + 40, 1300, 300);
-    };
-    auto box = [this](const char* n, int left, int top, int width) {
-        return addControl<QLineEdit>(this, n, left, top, width, 330);
-    };
     auto combo = [this](const char* n, int left, int top, int width) {
         auto* c = addControl<QComboBox>(this, n, left, top, width, 330);
         c->setEditable(true);
@@ -63,22 +53,22 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     };
     dw.build(this, 120, 600);
 
-    caption(kind.balance, 4800, 1000);
-    txtye = box(kind.sign > 0 ? "txtysk" : "txtyfk", 6000, 1000, 1800);
+    add_caption(this, kind.balance, 4800, 1000);
+    txtye = add_box(this, kind.sign > 0 ? "txtysk" : "txtyfk", 6000, 1000, 1800);
     txtye->setEnabled(false);
-    caption(QStringLiteral("合计%1金额：").arg(kind.verb), 4800, 1400);
-    txthjje = box("txthjje", 6000, 1400, 1800);
+    add_caption(this, QStringLiteral("合计%1金额：").arg(kind.verb), 4800, 1400);
+    txthjje = add_box(this, "txthjje", 6000, 1400, 1800);
     for (QLineEdit* b : {txtye, txthjje}) {
         b->setReadOnly(true);
         b->setAlignment(Qt::AlignRight);
         b->setStyleSheet(QStringLiteral("background:#ffc0c0"));
     }
-    caption(QStringLiteral("单据号："), 8000, 600);
-    txtdjh = box("txtdjh", 8900, 600, 2200);
-    caption(QStringLiteral("经办人："), 8000, 1000);
+    add_caption(this, QStringLiteral("单据号："), 8000, 600);
+    txtdjh = add_box(this, "txtdjh", 8900, 600, 2200);
+    add_caption(this, QStringLiteral("经办人："), 8000, 1000);
     cmbjbr = combo("cmbjbr", 8900, 1000, 2200);
-    caption(QStringLiteral("日  期："), 8000, 1400);
-    txtsj1 = box("txtsj1", 8900, 1400, 1900);
+    add_caption(this, QStringLiteral("日  期："), 8000, 1400);
+    txtsj1 = add_box(this, "txtsj1", 8900, 1400, 1900);
     imgsj1 = addControl<QToolButton>(this, "imgsj1", 10800, 1400, 300, 330);
     imgsj1->setText(QStringLiteral("…"));
 
