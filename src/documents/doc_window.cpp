@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 QLineEdit* doc_box(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth)
 {
@@ -152,4 +153,18 @@ DocTotals build_doc_totals(QWidget* w, const char* paid, const char* due, const 
     t.due = platform::addControl<QLineEdit>(w, due, 8700, 7320, 1300, 300);
     caption(w, QStringLiteral("元"), 10020, 7365, 240);
     return t;
+}
+
+DocButtonRow build_doc_buttons(QWidget* w)
+{
+    auto button = [w](const char* name, const QString& text, int left, int width) {
+        auto* b = platform::addControl<QPushButton>(w, name, left, 7800, width, 400);
+        b->setText(text);
+        return b;
+    };
+    DocButtonRow r{button("cmdcopy", QStringLiteral("复制商品/单据到mdb文件"), 1600, 2600),
+                   button("cmdprn", QStringLiteral("&P打印、导出为文件"), 4400, 2000),
+                   button("cmdclose", QStringLiteral("&C关 闭"), 6600, 1200)};
+    QObject::connect(r.cmdclose, &QPushButton::clicked, w, &QWidget::close);
+    return r;
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -65,3 +66,9 @@ struct DocTotals {
     QLabel *paidLabel, *dueLabel;
 };
 DocTotals build_doc_totals(QWidget* w, const char* paid, const char* due, const char* paidLabel, const char* dueLabel);
+
+// 最下面的“复制商品/单据到mdb文件”“打印、导出为文件”“关闭”（关闭已接上）
+struct DocButtonRow {
+    QPushButton *cmdcopy, *cmdprn, *cmdclose;
+};
+DocButtonRow build_doc_buttons(QWidget* w);

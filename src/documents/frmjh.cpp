@@ -75,13 +75,10 @@ void frmjh::buildControls()
     lbyfk1 = t.paidLabel;
     lbyfk2 = t.dueLabel;
 
-    cmdcopy = addControl<QPushButton>(this, "cmdcopy", 1600, 7800, 2600, 400);
-    cmdcopy->setText(QStringLiteral("复制商品/单据到mdb文件"));
-    cmdprn = addControl<QPushButton>(this, "cmdprn", 4400, 7800, 2000, 400);
-    cmdprn->setText(QStringLiteral("&P打印、导出为文件"));
-    cmdclose = addControl<QPushButton>(this, "cmdclose", 6600, 7800, 1200, 400);
-    cmdclose->setText(QStringLiteral("&C关 闭"));
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    const DocButtonRow buttons = build_doc_buttons(this);
+    cmdcopy = buttons.cmdcopy;
+    cmdprn = buttons.cmdprn;
+    cmdclose = buttons.cmdclose;
     connect(cmdcopy, &QPushButton::clicked, this, [this] {
         copy_doc_lines(msf, {jhcol::spbh, jhcol::sl1, jhcol::sl2, jhcol::sl3, jhcol::dj}, doc_copy_name(QStringLiteral("cg_"), txtgyslsh->text(), txtdrlsh->text()));
     });

@@ -92,14 +92,11 @@ void frmpf::buildControls()
 
     cmdsave = addControl<QPushButton>(this, "cmdsave", 240, 7800, 1200, 400);
     cmdsave->setText(QStringLiteral("&S保 存"));
-    cmdcopy = addControl<QPushButton>(this, "cmdcopy", 1600, 7800, 2600, 400);
-    cmdcopy->setText(QStringLiteral("复制商品/单据到mdb文件"));
-    cmdprn = addControl<QPushButton>(this, "cmdprn", 4400, 7800, 2000, 400);
-    cmdprn->setText(QStringLiteral("&P打印、导出为文件"));
-    cmdclose = addControl<QPushButton>(this, "cmdclose", 6600, 7800, 1200, 400);
-    cmdclose->setText(QStringLiteral("&C关 闭"));
+    const DocButtonRow buttons = build_doc_buttons(this);
+    cmdcopy = buttons.cmdcopy;
+    cmdprn = buttons.cmdprn;
+    cmdclose = buttons.cmdclose;
 
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdcopy, &QPushButton::clicked, this, [this] {
         copy_doc_lines(msf, {pfcol::spbh, pfcol::sl1, pfcol::sl2, pfcol::sl3, pfcol::dj}, doc_copy_name(QStringLiteral("xs_"), txtkhlsh->text(), txtdrlsh->text()));
     });
