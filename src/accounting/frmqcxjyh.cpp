@@ -69,10 +69,11 @@ frmqcxjyh::frmqcxjyh(QWidget* parent) : ChildWindow(QStringLiteral("frmqcxjyh"),
     });
     on_activation(this, [this] { closingTest(); });
     txtsj1->setText(long_date_text(QDate::currentDate()));
+    msfyhzh_init();
     load_yhzh_qcje();
 }
 
-void frmqcxjyh::load_yhzh_qcje()
+void frmqcxjyh::msfyhzh_init()
 {
     msfyhzh->clear();
     msfyhzh->setRows(1);
@@ -86,6 +87,10 @@ void frmqcxjyh::load_yhzh_qcje()
         msfyhzh->setColWidth(c, widths[c]);
         msfyhzh->setColAlignment(c, 0);
     }
+}
+
+void frmqcxjyh::load_yhzh_qcje()
+{
     const auto rows = load_qcxjyh();
     if (!rows) return;
     msfyhzh->setRows(int(rows->size()) + 1);

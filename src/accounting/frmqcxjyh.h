@@ -22,6 +22,7 @@ public:
     platform::FlexGrid* msfyhzh;
     QLineEdit* t1;
 
+    void msfyhzh_init();
     void load_yhzh_qcje();
     void closingTest();
     void msfyhzh_KeyDown(int keyCode);

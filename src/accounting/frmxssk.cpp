@@ -146,7 +146,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     cmbbh->setCurrentText({});
     cmbmc->setCurrentText({});
     txtsj1->setText(long_date_text(QDate::currentDate()));
-    clear_rows();
+    set_msf_bt();
 
     auto checkName = [this] {
         if (cmbmc->currentText().isEmpty()) return;
@@ -181,7 +181,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     });
 }
 
-void frmxssk::clear_rows()
+void frmxssk::set_msf_bt()
 {
     msf->clear();
     msf->setRows(1);
@@ -199,7 +199,7 @@ void frmxssk::clear_rows()
 void frmxssk::show_rows()
 {
     const int n = int(s_.docs.size());
-    if (n == 0) return clear_rows();
+    if (n == 0) return set_msf_bt();
     msf->setRows(n + 2);
     for (int r = 1; r <= n; ++r) {
         const SettleDoc& d = s_.docs[size_t(r - 1)];
@@ -233,7 +233,7 @@ void frmxssk::load_wjdj()
     s_.kind = kind_;
     txtkyzje->clear();
     txtye->clear();
-    clear_rows();
+    set_msf_bt();
     auto s = load_settlement(kind_, cmbbh->currentText(), chkalldj->isChecked());
     if (!s) return;
     s_ = std::move(*s);

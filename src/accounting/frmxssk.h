@@ -52,7 +52,7 @@ protected:
 
 private:
     void show_rows();           // 模型 → 表格与余额框
-    void clear_rows();
+    void set_msf_bt();
     void open_editor();
     SettleKind kind_;
     Settlement s_;              // 读取时的往来单位与分配；没读到单据时为空
