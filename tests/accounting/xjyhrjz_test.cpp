@@ -203,11 +203,14 @@ void setPeriod(QLineEdit* s, QLineEdit* e)
     e->setText("2006年01月31日");
 }
 
-// 打印：表格与标题交给打印窗口，副标题为日期框的文字
+// 打印：表格的每一列与标题交给打印窗口，副标题为日期框的文字
 void expectPrint(testsupport::UiScript& ui, JournalWindow& w, const QString& title)
 {
     ui.answerModal([&](QWidget* win) {
         auto* f = qobject_cast<frmprn*>(win);
+        EXPECT_EQ(f->msfprncol->rows(), w.msf->cols() + 1);
+        for (int c = 0; c < w.msf->cols() && c + 1 < f->msfprncol->rows(); ++c)
+            EXPECT_EQ(f->msfprncol->textMatrix(c + 1, 2), w.msf->textMatrix(0, c));
         EXPECT_EQ(f->txtmaintitle->text(), title);
         EXPECT_EQ(f->txtsectitle->text(), "起始时间：2006年01月01日 终止时间：2006年01月31日");
         return 0;
