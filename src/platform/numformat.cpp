@@ -1,4 +1,5 @@
 #include "platform/numformat.h"
+#include "platform/dao/error.h"
 #include <QStringList>
 #include <algorithm>
 
@@ -136,6 +137,40 @@ QString formatNumber(dao::Money value, const QString& pattern)
 QString formatNumber(double value, const QString& pattern)
 {
     return formatNumber(dao::Money::fromDouble(value), pattern);
+}
+
+std::optional<dao::Money> parseTyped(const QString& text)
+{
+    // 取开头合乎数的写法的一段：空白、符号、数字与千位分隔、小数、指数
+    const QString t = text.trimmed();
+    int i = 0;
+    const auto digitsAt = [&](bool commas) {
+        const int from = i;
+        while (i < t.size() && (t[i].isDigit() || (commas && t[i] == ',' && i > from))) ++i;
+        return i > from;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool any = digitsAt(true);
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        any = digitsAt(false) || any;
+    }
+    if (!any) return dao::Money();
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        const int mark = i++;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digitsAt(false)) i = mark;
+    }
+    try {
+        bool ok = false;
+        const dao::Money m = dao::Money::fromString(t.left(i), &ok);
+        if (!ok) return dao::Money();
+        const dao::Money limit = dao::Money::fromInt(kTypedLimit);
+        if (m >= limit || m <= -limit) return std::nullopt;
+        return m;
+    } catch (const dao::DaoError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace platform

@@ -6,10 +6,17 @@
 // 舍入到格式的小数位数，半数远离零。格式为空时给数的最短文字。
 #include "platform/dao/money.h"
 #include <QString>
+#include <optional>
 
 namespace platform {
 
 QString formatNumber(dao::Money value, const QString& pattern);
 QString formatNumber(double value, const QString& pattern);
+
+// 键入的金额或数量（格里、框里打的字，只解析这一次）：开头的数，千位分隔 "," 可有可无，
+// 可带正负号、小数和指数；开头不是数（含空）为 0，像原来的 Val。
+// 绝对值不小于 kTypedLimit（或算不出来）时为 nullopt：调用方拒收，格和合计不动。
+constexpr qint64 kTypedLimit = 100000000000LL;   // 一千亿
+std::optional<dao::Money> parseTyped(const QString& text);
 
 } // namespace platform

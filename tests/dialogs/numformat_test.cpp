@@ -35,3 +35,32 @@ TEST(NumFormat, ExtremeMoneyValues)
     EXPECT_EQ(platform::formatNumber(lo, "0.0000;(0.0000)"), "(922337203685477.5808)");
     EXPECT_EQ(platform::formatNumber(hi, "0.0000"), "922337203685477.5807");
 }
+
+TEST(NumFormat, TypedAmountsAreParsedOnceWithOrWithoutGroupsAndRefusedOutOfRange)
+{
+    using dao::Money;
+    struct Case { const char* text; std::optional<Money> v; } cases[] = {
+        {"1000", Money::fromInt(1000)},
+        {"1,000", Money::fromInt(1000)},
+        {"999,999,999.99", Money::fromRaw(9999999999900LL)},
+        {" -12.345 ", Money::fromRaw(-123450)},
+        {"0.00005", Money::fromRaw(0)},            // 半数取偶
+        {"12abc", Money::fromInt(12)},
+        {"abc", Money()},
+        {"", Money()},
+        {"2e3", Money::fromInt(2000)},
+        {"2e", Money::fromInt(2)},
+        {",5", Money()},                            // 分隔不能打头
+        {"1e15", std::nullopt},
+        {"922337203685477.5807", std::nullopt},
+        {"99999999999.9999", Money::fromRaw(999999999999999LL)},
+        {"100000000000", std::nullopt},
+        {"-100000000000", std::nullopt},
+        {"1e400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = platform::parseTyped(QString::fromUtf8(c.text));
+        EXPECT_EQ(got.has_value(), c.v.has_value()) << c.text;
+        if (got && c.v) EXPECT_EQ(got->raw(), c.v->raw()) << c.text;
+    }
+}

@@ -168,6 +168,32 @@ TEST(GridTable, SortUsesKeyColumnsLeftToRightAndMovesWholeRows)
     EXPECT_EQ(t.text(0, 0), "");   // 表头不动
 }
 
+TEST(GridTable, CellValuesTravelWithTheirRowsAndGoWithANewText)
+{
+    GridTable t = tableOf(3, {"a\t1,000.00", "b\t2.00", "c\t3.00"});
+    t.setValue(1, 1, "1,000.00", 10000000);
+    t.setValue(3, 1, "3.00", 30000);
+    EXPECT_TRUE(t.hasValue(1, 1));
+    EXPECT_FALSE(t.hasValue(2, 1));
+    EXPECT_FALSE(t.hasValue(1, 0));
+    t.sort(1, 3, 0, 0, flexSortStringNoCaseDescending);
+    EXPECT_EQ(t.value(1, 1), 30000);
+    EXPECT_EQ(t.value(3, 1), 10000000);
+    t.removeItem(1);
+    EXPECT_EQ(t.value(2, 1), 10000000);
+    t.setText(2, 1, "5");                  // 文字改了，值就不再可信
+    EXPECT_FALSE(t.hasValue(2, 1));
+    t.setValue(2, 1, "6", 60000);
+    t.setValue(2, 1, "7", 70000);         // 覆盖不留旧值
+    EXPECT_EQ(t.value(2, 1), 70000);
+    t.setCols(1);
+    EXPECT_FALSE(t.hasValue(2, 1));
+    t.setCols(3);
+    t.setValue(1, 2, "9", 90000);
+    t.clear();
+    EXPECT_FALSE(t.hasValue(1, 2));
+}
+
 TEST(GridTable, MergedRangesFollowTheRowAndColumnFlags)
 {
     GridTable t;

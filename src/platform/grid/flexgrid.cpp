@@ -91,6 +91,12 @@ void FlexGrid::setFixedCols(int n) { model_->setFixedCols(n); }
 
 QString FlexGrid::textMatrix(int r, int c) const { return table().text(r, c); }
 void FlexGrid::setTextMatrix(int r, int c, const QString& text) { model_->setText(r, c, text); }
+void FlexGrid::setCellMoney(int r, int c, dao::Money value, const QString& shown)
+{
+    model_->setValue(r, c, shown, value.raw());
+}
+bool FlexGrid::hasCellMoney(int r, int c) const { return table().hasValue(r, c); }
+dao::Money FlexGrid::cellMoney(int r, int c) const { return dao::Money::fromRaw(table().value(r, c)); }
 QString FlexGrid::text() const { return table().text(row_, col_); }
 void FlexGrid::setText(const QString& text) { model_->setText(row_, col_, text); }
 

@@ -5,6 +5,7 @@
 // 行号、列号与原来一样从 0 数，固定行在最上面（画在表头里，滚动时不动）。
 // 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
 // 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
+#include "platform/dao/money.h"
 #include "platform/grid/gridtable.h"
 #include <QWidget>
 
@@ -31,6 +32,10 @@ public:
 
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
+    // 金额、数量格：值与显示的文字一起放（见 GridTable::setValue）；读的是值，不是文字
+    void setCellMoney(int r, int c, dao::Money value, const QString& shown);
+    bool hasCellMoney(int r, int c) const;
+    dao::Money cellMoney(int r, int c) const;   // 没有值为 0
     QString text() const;                       // 当前格 (row, col)
     void setText(const QString& text);
     void addItem(const QString& item, int index = -1);

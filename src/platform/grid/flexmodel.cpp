@@ -140,6 +140,12 @@ void FlexGridModel::setText(int r, int c, const QString& s)
     if (r >= 0 && r < t_.rows() && c >= 0 && c < t_.cols()) cellChanged(r, c);
 }
 
+void FlexGridModel::setValue(int r, int c, const QString& shown, qint64 raw)
+{
+    t_.setValue(r, c, shown, raw);
+    if (r >= 0 && r < t_.rows() && c >= 0 && c < t_.cols()) cellChanged(r, c);
+}
+
 void FlexGridModel::addItem(const QString& tabbed, int index)
 {
     if (index < 0 || index > t_.rows()) index = t_.rows();

@@ -27,6 +27,7 @@ public:
 
     // 改数据都经过这里，好发对应的通知
     void setText(int r, int c, const QString& s);
+    void setValue(int r, int c, const QString& shown, qint64 raw);
     void addItem(const QString& tabbed, int index);
     void removeItem(int index);
     void setRows(int n);

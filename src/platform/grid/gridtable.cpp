@@ -47,6 +47,8 @@ QString GridTable::text(int r, int c) const
 void GridTable::setText(int r, int c, const QString& value)
 {
     if (!inside(r, c)) return;
+    if (RowStyle* st = rows_[size_t(r)].style.get())
+        std::erase_if(st->values, [c](const auto& v) { return v.first == c; });
     QString& s = rows_[size_t(r)].s;
     if (s.isNull()) {
         if (value.isEmpty()) return;
@@ -130,6 +132,7 @@ void GridTable::resizeRow(Row& row, int oldCols, int newCols) const
     if (row.style) {
         row.style->back.resize(size_t(newCols), 0);
         row.style->fore.resize(size_t(newCols), 0);
+        std::erase_if(row.style->values, [newCols](const auto& v) { return v.first >= newCols; });
     }
     if (row.s.isNull()) return;
     const int keep = std::min(oldCols, newCols);
@@ -198,6 +201,28 @@ int GridTable::colAlignment(int c) const
 void GridTable::setColAlignment(int c, int code)
 {
     if (c >= 0 && c < cols_ && code >= 0 && code <= flexAlignGeneral) colAlign_[size_t(c)] = code;
+}
+
+void GridTable::setValue(int r, int c, const QString& shown, qint64 raw)
+{
+    if (!inside(r, c)) return;
+    setText(r, c, shown);
+    styleOf(rows_[size_t(r)]).values.emplace_back(c, raw);
+}
+
+bool GridTable::hasValue(int r, int c) const
+{
+    if (!inside(r, c) || !rows_[size_t(r)].style) return false;
+    const auto& vs = rows_[size_t(r)].style->values;
+    return std::any_of(vs.begin(), vs.end(), [c](const auto& v) { return v.first == c; });
+}
+
+qint64 GridTable::value(int r, int c) const
+{
+    if (!inside(r, c) || !rows_[size_t(r)].style) return 0;
+    for (const auto& v : rows_[size_t(r)].style->values)
+        if (v.first == c) return v.second;
+    return 0;
 }
 
 GridTable::RowStyle& GridTable::styleOf(Row& row)

@@ -68,6 +68,13 @@ public:
     void setCellBackColor(int r, int c, const QColor& color);
     void setCellForeColor(int r, int c, const QColor& color);
 
+    // 单元格的数值（金额、数量，Money 的万分之一）：窗口把值与显示文字一起放进格里，
+    // 求和、检查和保存读这个值，从不读回显示的文字。setText 改文字时值随之去掉；
+    // 排序、插行删行时值跟着行走；clear 清掉。
+    void setValue(int r, int c, const QString& shown, qint64 raw);
+    bool hasValue(int r, int c) const;
+    qint64 value(int r, int c) const;             // 没有值为 0
+
     // 合并：总开关，再按行、按列允许；相邻且文字相同（非空）的单元格合为一块
     bool mergeCells() const { return mergeCells_; }
     void setMergeCells(bool on) { mergeCells_ = on; }
@@ -86,6 +93,7 @@ public:
 private:
     struct RowStyle {
         std::vector<QRgb> back, fore;             // 0 为未设
+        std::vector<std::pair<int, qint64>> values;   // (列, 值)，少数格才有
     };
     struct Row {
         QString s;
