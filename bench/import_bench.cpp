@@ -1,7 +1,8 @@
 // 导入一个大的前台数据文件要多久，两种导入（前台管库存、后台管库存）各量一遍：与用 SQLite 直接复制
 // 同样几张单据表（ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍、四倍大的文件导入新的主库，
 // 看增长是否线性。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
-// 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算，墙钟时间一并列出。
+// 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算，各取几遍里最快的，
+// 墙钟时间一并列出。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
@@ -78,44 +79,59 @@ struct Variant {
     int (*load)(const QString&);
 };
 
-// 生成 scale 倍大的文件，导入一个新的主库；copy 不为空时先量同一文件的直接复制
-Cost importAt(const QTemporaryDir& dir, const Variant& v, int scale, int sequence, Cost* copy)
+double peakMegabytes()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024.0;
+}
+
+// 几次里 CPU 时间最少的一次：别的程序抢机器时多出来的时间不算
+Cost fastest(const std::vector<Cost>& runs)
+{
+    return *std::min_element(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
+}
+
+// 生成 scale 倍大的文件，导入一个新的主库，做两遍取快的；copy 不为空时也量同一文件的直接复制（三遍）
+Cost importAt(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, Cost* copy)
 {
     fixtures::QtsjCounts counts{.goods = 5000 * scale, .customers = 500 * scale, .suppliers = 200 * scale,
                                 .warehouses = 5, .categories = 50, .tickets = 6000 * scale, .wholesale = 2000 * scale,
                                 .purchases = 1000 * scale, .transfers = 500 * scale, .stocktakes = 100 * scale,
                                 .linesPerDocument = 10, .renames = 0};
-    const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), sequence));
-    fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
-    newMain();
-    if (copy) {             // 复制很快、起伏大：三次取中
-        std::vector<Cost> runs;
-        for (int i = 0; i < 3; ++i) {
+    std::vector<Cost> imports, copies;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
+        fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
+        newMain();
+        for (int i = 0; copy && pass == 0 && i < 3; ++i) {
             const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
             QFile::remove(mainCopy);
             QFile::copy(mainDbPath(), mainCopy);
-            runs.push_back(plainCopy(qv, mainCopy));
+            copies.push_back(plainCopy(qv, mainCopy));
             QFile::remove(mainCopy);
         }
-        std::sort(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
-        *copy = runs[1];
+        int result = -1;
+        imports.push_back(measure([&] { result = v.load(qv); }));
+        if (result != 0 || QFile::exists(qv)) std::printf("%s: import x%d failed (result %d)\n", v.name, scale, result);
+        QFile::remove(qv);
     }
-    int result = -1;
-    const Cost c = measure([&] { result = v.load(qv); });
-    std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (result %d, file %s)\n", v.name, scale, c.wall, c.cpu, result,
-                QFile::exists(qv) ? "kept" : "deleted");
-    QFile::remove(qv);
+    const Cost c = fastest(imports);
+    std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (faster of two; peak memory so far %.0f MB)\n", v.name, scale,
+                c.wall, c.cpu, peakMegabytes());
+    if (copy) *copy = fastest(copies);
     return c;
 }
 
 void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest)
 {
     Cost copy;
-    Cost prev = importAt(dir, v, 1, ++sequence, &copy);
-    std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s\n", v.name, copy.wall, copy.cpu);
+    Cost prev = importAt(dir, v, 1, sequence, &copy);
+    std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of three)\n", v.name,
+                copy.wall, copy.cpu);
     std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, prev.cpu / copy.cpu, prev.wall / copy.wall);
     for (int scale = 2; scale <= largest; scale *= 2) {
-        const Cost next = importAt(dir, v, scale, ++sequence, nullptr);
+        const Cost next = importAt(dir, v, scale, sequence, nullptr);
         std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, next.cpu / prev.cpu, scale / 2,
                     scale, next.wall / prev.wall);
         prev = next;
@@ -142,8 +158,6 @@ int main(int argc, char** argv)
     int sequence = 0;
     for (const Variant& v : {Variant{"stock", &load_qtsj_stock}, Variant{"nostock", &load_qtsj_nostock}})
         if (only.isEmpty() || only == QLatin1String(v.name)) run(dir, v, sequence, largest);
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    std::printf("peak memory %.0f MB\n", use.ru_maxrss / 1024.0);
+    std::printf("peak memory %.0f MB\n", peakMegabytes());
     return 0;
 }
