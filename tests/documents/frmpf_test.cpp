@@ -37,6 +37,18 @@ struct FrmpfTest : docstest::DocumentsTest {
         w->tt->setEditText(typed);
         w->tt_accept();
     }
+    // 打开单据，当前工号（超级用户）放开修改
+    void open(long bh = 1)
+    {
+        w->msf_load(bh);
+        w->Form_Activate();
+    }
+    void save()
+    {
+        ui.answer(ui::vbYes);
+        w->cmdsave_Click();
+    }
+    static QString customerTotal() { return column("select [总金额] from [客户信息] where [客户编号]='K001'"); }
     QString header(const char* field, long bh = 1)
     {
         return scalar(QStringLiteral("select [%1] from [批发总表] where [批发单编号]=?").arg(QString::fromUtf8(field)),
@@ -234,16 +246,14 @@ TEST_F(FrmpfTest, SaveWritesOnlyTheEditedLineByItsOwnRow)
 TEST_F(FrmpfTest, ReturnDocumentMovesItsNegatedTotalsByTheLineChange)
 {
     exec("UPDATE [批发总表] SET [退货]=1, [合计金额]=-337, [已收款]=-50, [应收款]=-287 WHERE [批发单编号]=1");
-    w->msf_load(1);
-    w->Form_Activate();
+    open();
     EXPECT_EQ(textOf(w.get(), "txthjje"), "337.00");
     editPrice(3, "1.5");   // 行金额 48 → 36
-    ui.answer(ui::vbYes);
-    w->cmdsave_Click();
+    save();
     EXPECT_EQ(header("合计金额"), "-325");
     EXPECT_EQ(header("应收款"), "-275");
     EXPECT_EQ(column("select [实际金额] from [库存动态表] where [单据编号]=1 order by [id]"), "-294,5,36");
-    EXPECT_EQ(column("select [总金额] from [客户信息] where [客户编号]='K001'"), "1012");
+    EXPECT_EQ(customerTotal(), "1012");
     EXPECT_EQ(column("select printf('%g:%g',[销售退货数量],[销售退货金额]) from [业务员商品记录] "
                      "where [单据编号]=1 order by rowid"),
               "147:294,-1:-5,24:36");
@@ -257,24 +267,21 @@ TEST_F(FrmpfTest, SaveWritesTheLoadedDocumentWhateverTheNumberBoxShows)
                header("合计金额", 3) + "|" + header("应收款", 3);
     };
     const QString before = doc3();
-    w->msf_load(1);
-    w->Form_Activate();
+    open();
     pressKey(w->txtdjbh, Qt::Key_3, Qt::NoModifier, "3");   // 编号框只显示，打不进字
     EXPECT_EQ(w->txtdjbh->text(), "0000001");
     editPrice(3, "1.5");
     w->txtdjbh->setText("0000003");
-    ui.answer(ui::vbYes);
-    w->cmdsave_Click();
+    save();
     EXPECT_EQ(header("合计金额"), "325");
     EXPECT_EQ(column("select [金额] from [批发明细表] where [批发单编号]=1 order by [id]"), "294,-5,36");
     EXPECT_EQ(doc3(), before);
-    EXPECT_EQ(column("select [总金额] from [客户信息] where [客户编号]='K001'"), "988");
+    EXPECT_EQ(customerTotal(), "988");
 }
 
 TEST_F(FrmpfTest, SaveAddsTheLineChangeToWhatAnotherWorkstationStoredMeanwhile)
 {
-    w->msf_load(1);
-    w->Form_Activate();
+    open();
     editPrice(3, "1.5");   // 行金额 48 → 36
     // 另一台电脑在这期间收了 100 元，又把第一行改成 300 元（单据与客户的合计跟着变）
     EXPECT_EQ(fixtures::otherProcess(mainDbPath(),
@@ -283,12 +290,11 @@ TEST_F(FrmpfTest, SaveAddsTheLineChangeToWhatAnotherWorkstationStoredMeanwhile)
                                       "UPDATE [客户信息] SET [总金额]=1006 WHERE [客户编号]='K001'",
                                       "SELECT 1"}),
               "1");
-    ui.answer(ui::vbYes);
-    w->cmdsave_Click();
+    save();
     EXPECT_EQ(header("合计金额"), "331");
     EXPECT_EQ(header("应收款"), "181");
     EXPECT_EQ(header("已收款"), "150");
-    EXPECT_EQ(column("select [总金额] from [客户信息] where [客户编号]='K001'"), "994");
+    EXPECT_EQ(customerTotal(), "994");
     EXPECT_EQ(column("select [销售金额] from [业务员商品记录] where [单据编号]=1 order by rowid"), "300,-5,36");
     // 窗口显示存下的数
     EXPECT_EQ((QStringList{textOf(w.get(), "txthjje"), textOf(w.get(), "txtysk1"), textOf(w.get(), "txtysk2")}),
@@ -298,13 +304,11 @@ TEST_F(FrmpfTest, SaveAddsTheLineChangeToWhatAnotherWorkstationStoredMeanwhile)
 TEST_F(FrmpfTest, VoidDocumentCorrectionLeavesTheCustomerTotal)
 {
     exec("UPDATE [批发总表] SET [状态]='作废' WHERE [批发单编号]=1");
-    w->msf_load(1);
-    w->Form_Activate();
+    open();
     editPrice(3, "1.5");
-    ui.answer(ui::vbYes);
-    w->cmdsave_Click();
+    save();
     EXPECT_EQ(header("合计金额"), "325");
-    EXPECT_EQ(column("select [总金额] from [客户信息] where [客户编号]='K001'"), "1000");
+    EXPECT_EQ(customerTotal(), "1000");
     EXPECT_EQ(g_kh_zje(1), dao::Money::fromInt(1000));
 }
 
@@ -345,14 +349,13 @@ TEST_F(FrmpfTest, TypedPricesAreStoredAsTypedUnderEveryMoneyPattern)
         EXPECT_EQ(scalar("select printf('%g/%g',[单价],[金额]) from [批发明细表] where [id]=3").toString(),
                   QString::fromUtf8(c.price) + "/" + c.amount);
         EXPECT_EQ(header("合计金额") + "/" + header("应收款"), QString::fromUtf8(c.total) + "/" + c.due);
-        EXPECT_EQ(column("select [总金额] from [客户信息] where [客户编号]='K001'"), c.customer);
+        EXPECT_EQ(customerTotal(), c.customer);
     }
 }
 
 TEST_F(FrmpfTest, OutOfRangePriceIsRefusedAtTheCell)
 {
-    w->msf_load(1);
-    w->Form_Activate();
+    open();
     ui.answer(ui::vbOK);
     editPrice(3, "1e15");
     EXPECT_EQ(ui.texts(), QStringList{kTypedOutOfRange});
@@ -361,8 +364,7 @@ TEST_F(FrmpfTest, OutOfRangePriceIsRefusedAtTheCell)
     EXPECT_EQ((QStringList{w->msf->textMatrix(3, pfcol::dj), w->msf->textMatrix(3, pfcol::je),
                            textOf(w.get(), "txthjje"), textOf(w.get(), "txtysk2")}),
               (QStringList{"2.00", "48.00", "337.00", "287.00"}));
-    ui.answer(ui::vbYes);   // 拒收的行不算改过
-    w->cmdsave_Click();
+    save();   // 拒收的行不算改过
     EXPECT_EQ(column("select printf('%g/%g',[单价],[金额]) from [批发明细表] where [批发单编号]=1 order by [id]"),
               "2/294,5/-5,2/48");
     EXPECT_EQ(header("合计金额"), "337");
