@@ -19,7 +19,7 @@ std::optional<dao::Money> typed_money(const platform::FlexGrid& grid, int row, i
     const auto v = platform::parseTyped(typed);
     if (!v) {
         editor->hide();     // 先收起：消息框拿走焦点时编辑框不再提交
-        ui::msgbox(QStringLiteral("金额超出范围！"), ui::vbOKOnly, QStringLiteral("提示"));
+        ui::msgbox(platform::kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
     }
     return v;
 }

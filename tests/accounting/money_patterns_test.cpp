@@ -9,6 +9,7 @@
 #include "accounting_fixture.h"
 #include "data/settings_htxtsz.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
 #include "platform/window/keys.h"
 #include "support/widgets.h"
 #include <QComboBox>
@@ -220,7 +221,7 @@ TEST_F(MoneyPatterns, AmountOutOfRangeIsRefusedAtTheCell)
                 mw.type(*this, "5");
                 const QStringList before = mw.shown(*this);
                 ui.clear();
-                ui.expectBox("金额超出范围！");
+                ui.expectBox(platform::kTypedOutOfRange);
                 mw.type(*this, QString::fromUtf8(typed));
                 EXPECT_EQ(mw.shown(*this), before);
                 mw.save(*this);
