@@ -113,7 +113,8 @@ bool deleteFile(const QString& path)
 
 int askGoOn(const QString& what, const QString& detail)
 {
-    const QString text = QStringLiteral("  导入文件：") + what + QStringLiteral(" 时有误，你要继续导入后续文件吗？") + "\r\r" + detail;
+    const QString text =
+        QStringLiteral("  导入文件：") + what + QStringLiteral(" 时有误，你要继续导入后续文件吗？") + "\r\r" + detail;
     return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
 }
 
