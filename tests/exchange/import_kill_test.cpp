@@ -110,6 +110,10 @@ struct ImportKilled : exchangetest::ExchangeTest {
         env.insert(kAfterEnv, QString::number(after));
         env.insert(kVariantEnv, nostock ? QStringLiteral("1") : QString());
         env.insert(kPauseEnv, pauseDir);
+        // 子进程的临时文件夹放在这个测试的文件夹里：被杀的子进程删不了自己的，测试结束时一起删掉
+        const QString tmp = dbs.dirs().program() + QStringLiteral("/child-tmp");
+        QDir().mkpath(tmp);
+        env.insert(QStringLiteral("TMPDIR"), tmp);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=ImportKilled.DISABLED_ChildImport"),
