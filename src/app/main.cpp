@@ -10,6 +10,7 @@
 #include "print/prn_mb.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
+#include "statements/statements_windows.h"
 #include <QApplication>
 #include <QScreen>
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     register_documents_windows();
     register_stockdocs_windows();
     register_accounting_windows();
+    register_statements_windows();
 
     frmmain w;
     if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;
