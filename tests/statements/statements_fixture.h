@@ -63,7 +63,7 @@ struct Statements : liststest::ListsTest {
                  {e.mc, e.bh, e.cc});
     }
 
-    static void wholesale(int bh, const char* kh, int khlsh, int drlsh, const char* rq, const char* je, const char* cb,
+    static void wholesale(int bh, const dao::Value& kh, int khlsh, int drlsh, const char* rq, const char* je, const char* cb,
                           const char* ql, int th, const char* zt = "有效")
     {
         exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[合计成本价],[去零],"
