@@ -18,3 +18,11 @@ dao::Money calc_fyzc_je(SumReader& s, const QString& code, const QDate& from, co
 dao::Money calc_chtj_je(SumReader& s, const QDate& from, const QDate& to);    // 存货调价单的库存动态
 dao::Money calc_sphz_je(SumReader& s, const QDate& from, const QDate& to);    // 商品获赠单的库存动态
 dao::Money calc_spzs_je(SumReader& s, const QDate& from, const QDate& to);    // 商品赠送单的库存动态，正数
+
+// 库存动态表在 from ≤ 日 < to 里的一次合计（上面与盘点的合计都从它取，同一段只读一遍表）
+struct StockSums {
+    dao::Money all;             // 全部
+    dao::Money gains, losses;   // 盘点：金额大于 0 的，其余的（负数）
+    dao::Money chtj, sphz, spzs;   // 存货调价单、商品获赠单、商品赠送单
+};
+StockSums stock_sums(SumReader& s, const QDate& from, const QDate& to);

@@ -1,4 +1,5 @@
 #include "statements/period_sums.h"
+#include "statements/line_sums.h"
 #include "statements/statement_period.h"
 
 using dao::Money;
@@ -9,8 +10,8 @@ namespace {
 std::pair<Money, Money> trade_sums(SumReader& s, const char* table, const char* partner, const char* serial,
                                    const QString& code, const QDate& from, const QDate& to, bool withOpening)
 {
-    QString sql = QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [%1] WHERE [日期]>=? AND [日期]<?")
-                      .arg(QString::fromUtf8(table));
+    QString sql = QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) +
+                  days_where("日期", from);
     if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
     sql += QStringLiteral(" AND [状态]<>'作废'");
     dao::Params p = closed_days(from, to);
@@ -26,8 +27,8 @@ std::pair<Money, Money> trade_sums(SumReader& s, const char* table, const char* 
 Money money_rows(SumReader& s, const char* table, const char* field, const char* kind, const char* doc,
                  const QString& code, const QDate& from, const QDate& to)
 {
-    QString sql = QStringLiteral("SELECT sum([%2]) FROM [%1] WHERE [日期]>=? AND [日期]<? AND [单位类型]=? AND [单据类型]=?")
-                      .arg(QString::fromUtf8(table), QString::fromUtf8(field));
+    QString sql = QStringLiteral("SELECT sum([%2]) FROM [%1] WHERE ").arg(QString::fromUtf8(table), QString::fromUtf8(field)) +
+                  days_where("日期", from) + QStringLiteral(" AND [单位类型]=? AND [单据类型]=?");
     dao::Params p = closed_days(from, to);
     p.push_back(kind);
     p.push_back(doc);
@@ -44,7 +45,7 @@ std::pair<Money, Money> voucher_sums(SumReader& s, const QString& code, const QD
     dao::Params p{code};
     for (dao::Value& v : half_open_days(from, to)) p.push_back(std::move(v));
     const auto& v = s.sums(
-        QStringLiteral("SELECT sum([借方]),sum([贷方]) FROM [记帐凭证] WHERE [明细科目]=? AND [日期]>=? AND [日期]<?"), p);
+        QStringLiteral("SELECT sum([借方]),sum([贷方]) FROM [记帐凭证] WHERE [明细科目]=? AND ") + days_where("日期", from), p);
     return {v[0], v[1]};
 }
 
@@ -82,7 +83,7 @@ Money calc_ls_je(SumReader& s, const QDate& from, const QDate& to, int mode)
                                           "sum(CASE WHEN [内容]='销售' THEN [成本价] END),"
                                           "sum(CASE WHEN [内容]='退货' THEN [金额] END),"
                                           "sum(CASE WHEN [内容]='退货' THEN [成本价] END) "
-                                          "FROM [零售记录] WHERE [时间]>=? AND [时间]<?"),
+                                          "FROM [零售记录] WHERE ") + days_where("时间", from),
                            closed_days(from, to));
     const Money je = v[0] - v[2], cb = v[1] - v[3];
     switch (mode) {
@@ -95,7 +96,8 @@ Money calc_ls_je(SumReader& s, const QDate& from, const QDate& to, int mode)
 
 Money calc_pf_cb(SumReader& s, const QString& khbh, const QDate& from, const QDate& to)
 {
-    QString sql = QStringLiteral("SELECT sum([合计成本价]) FROM [批发总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废'");
+    QString sql = QStringLiteral("SELECT sum([合计成本价]) FROM [批发总表] WHERE ") + days_where("日期", from) +
+                  QStringLiteral(" AND [状态]<>'作废'");
     dao::Params p = closed_days(from, to);
     if (!khbh.isEmpty()) {
         sql += QStringLiteral(" AND [客户编号]=?");
@@ -137,22 +139,18 @@ Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step
 
 Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode)
 {
-    const auto& v = s.sums(QStringLiteral("SELECT sum(CASE WHEN [金额]>0 THEN [金额] END),"
-                                          "sum(CASE WHEN [金额]<=0 THEN [金额] END) "
-                                          "FROM [库存动态表] WHERE [日期]>=? AND [日期]<? AND [业务]='盘点'"),
-                           closed_days(from, to));
-    const Money gains = v[0], losses = -v[1];
+    const StockSums v = stock_sums(s, from, to.addDays(1));
     switch (mode) {
-    case 1: return gains;
-    case -1: return losses;
-    case 0: return gains - losses;
+    case 1: return v.gains;
+    case -1: return -v.losses;
+    case 0: return v.gains + v.losses;
     default: return {};
     }
 }
 
 Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QDate& from, const QDate& to)
 {
-    QString sql = QStringLiteral("SELECT sum([去零金额]) FROM [去零记录] WHERE [日期]>=? AND [日期]<?");
+    QString sql = QStringLiteral("SELECT sum([去零金额]) FROM [去零记录] WHERE ") + days_where("日期", from);
     dao::Params p = closed_days(from, to);
     if (!code.isEmpty()) {
         sql += QStringLiteral(" AND [单位编号]=? AND ifnull([单位类型],'')=?");

@@ -34,3 +34,9 @@ dao::Params half_open_days(const QDate& from, const QDate& to)
 {
     return {QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))};
 }
+
+QString days_where(const char* field, const QDate& from)
+{
+    const QString f = QString::fromUtf8(field);
+    return from <= kLedgerStart ? QStringLiteral("+[%1]>=? AND +[%1]<?").arg(f) : QStringLiteral("[%1]>=? AND [%1]<?").arg(f);
+}

@@ -30,3 +30,6 @@ StatementPeriod statement_period(const QString& monthText, bool firstClosing);
 // 按日的区间参数（两个日期时刻，日期 >= 第一个且 < 第二个）：闭区间 from..to，半开区间 from..to 之前
 dao::Params closed_days(const QDate& from, const QDate& to);
 dao::Params half_open_days(const QDate& from, const QDate& to);
+// 区间的条件 "[field]>=? AND [field]<?"。从记帐起点算起的合计差不多要读整张表，这时不走日期索引
+// （整张表顺着读过去，比按索引逐行回表快几倍）
+QString days_where(const char* field, const QDate& from);
