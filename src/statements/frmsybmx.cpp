@@ -69,18 +69,8 @@ frmsybmx::frmsybmx(QWidget* parent) : ChildWindow(QStringLiteral("frmsybmx"), pa
 
 void frmsybmx::msf_mx_init()
 {
-    const QStringList texts{"日期", "业务类型", "单位名称", "单据流水号", "增加金额", "减少金额", "余额", "单据编号"};
-    const int widths[] = {1200, 1200, 2000, 1200, 1200, 1200, 1200, 0};
-    msf->clear();
-    msf->setRows(1);
-    msf->setCols(8);
-    msf->setFixedRows(1);
-    msf->setFixedCols(0);
-    for (int c = 0; c < 8; ++c) {
-        msf->setTextMatrix(0, c, texts[c]);
-        msf->setColWidth(c, widths[c]);
-        msf->setColAlignment(c, c >= 4 && c <= 6 ? 8 : 2);
-    }
+    grid_header(msf, {"日期", "业务类型", "单位名称", "单据流水号", "增加金额", "减少金额", "余额", "单据编号"},
+                {1200, 1200, 2000, 1200, 1200, 1200, 1200, 0}, {2, 2, 2, 2, 8, 8, 8, 2});
 }
 
 void frmsybmx::get_mx(dao::Money je, const QString& lb)

@@ -72,16 +72,9 @@ void StatementWindow::resizeEvent(QResizeEvent* e)
 
 void StatementWindow::init_grid(const QStringList& texts, const QList<int>& widths, const QList<int>& right)
 {
-    msf->clear();
-    msf->setRows(1);
-    msf->setCols(int(texts.size()));
-    msf->setFixedRows(1);
-    msf->setFixedCols(0);
-    for (int c = 0; c < texts.size(); ++c) {
-        msf->setTextMatrix(0, c, texts[c]);
-        if (widths[c] >= 0) msf->setColWidth(c, widths[c]);
-        msf->setColAlignment(c, right.contains(c) ? 8 : 2);      // 右下、左下
-    }
+    QList<int> alignments;
+    for (int c = 0; c < texts.size(); ++c) alignments << (right.contains(c) ? 8 : 2);     // 右下、左下
+    grid_header(msf, texts, widths, alignments);
 }
 
 void StatementWindow::set_money(int r, int c, const std::optional<dao::Money>& value)

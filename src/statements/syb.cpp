@@ -1,9 +1,7 @@
 #include "statements/syb.h"
-#include "data/db.h"
-#include "data/lists_kjkm.h"
-#include "platform/dao/convention.h"
 #include "statements/line_sums.h"
 #include "statements/period_sums.h"
+#include "statements/statement_refresh.h"
 #include <QHash>
 
 using dao::Money;
@@ -124,17 +122,5 @@ void syb_fill(Syb& t, const Chart& chart, SumReader& s, const StatementPeriod& p
 
 bool syb_refresh(Syb& t, const QString& monthText, bool firstClosing)
 {
-    t = {};
-    if (!load_kjkm()) return false;
-    const Chart chart = Chart::cached();
-    t = syb_lines(chart);
-    Syb filled = t;
-    if (!dao::guarded(dao::Reads, [&] {
-            dao::Database db = openMain();
-            SumReader s(db);
-            syb_fill(filled, chart, s, statement_period(monthText, firstClosing));
-        }))
-        return false;
-    t = std::move(filled);
-    return true;
+    return refresh_statement(t, &syb_lines, &syb_fill, monthText, firstClosing);
 }

@@ -1,9 +1,7 @@
 #include "statements/zcfzb.h"
-#include "data/db.h"
-#include "data/lists_kjkm.h"
-#include "platform/dao/convention.h"
 #include "statements/line_sums.h"
 #include "statements/period_sums.h"
+#include "statements/statement_refresh.h"
 #include <QHash>
 
 using dao::Money;
@@ -156,17 +154,5 @@ Money calc_qczb_je(SumReader& s, const Chart& chart)
 
 bool zcfzb_refresh(Zcfzb& t, const QString& monthText, bool firstClosing)
 {
-    t = {};
-    if (!load_kjkm()) return false;
-    const Chart chart = Chart::cached();
-    t = zcfzb_lines(chart);
-    Zcfzb filled = t;
-    if (!dao::guarded(dao::Reads, [&] {
-            dao::Database db = openMain();
-            SumReader s(db);
-            zcfzb_fill(filled, chart, s, statement_period(monthText, firstClosing));
-        }))
-        return false;
-    t = std::move(filled);
-    return true;
+    return refresh_statement(t, &zcfzb_lines, &zcfzb_fill, monthText, firstClosing);
 }
