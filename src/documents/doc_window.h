@@ -17,8 +17,6 @@ namespace platform {
 class FlexGrid;
 }
 
-// 键入的金额或数量超出范围时的提示（格与合计不动）
-inline const QString kTypedOutOfRange = QStringLiteral("输入的数超出范围，请重新输入！");
 
 // 说明文字在左、框在右（缇）
 QLineEdit* doc_box(QWidget* w, const char* name, const QString& label, int left, int top, int width,

@@ -249,7 +249,7 @@ void frmpf::tt_accept()
         }
     }
     if (!fits) {
-        ui::msgbox(kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+        ui::msgbox(platform::kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
         msf->setFocus();
         return;
     }

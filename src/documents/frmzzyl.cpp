@@ -38,7 +38,7 @@ constexpr int kQtyCol = 4;   // 商品清单的数量列
 std::optional<dao::Money> typedQty(const QString& typed)
 {
     const std::optional<dao::Money> q = platform::parseTyped(typed);
-    if (!q) ui::msgbox(kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+    if (!q) ui::msgbox(platform::kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
     return q;
 }
 

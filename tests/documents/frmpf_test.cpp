@@ -1,6 +1,7 @@
 // 批发单窗口：各单位显示格式下的表格、表头各框与退货、作废的文字、换单据前清空、
 // 找不到的单据与商品、按权限放开存盘；单价的修改与存盘（同一商品两行、只写改过的行、
 // 结帐月份、权限、出错与锁时整个回滚）
+#include "platform/numformat.h"
 #include "documents_fixture.h"
 #include "data/lists_kh.h"
 #include "data/settings_htxtsz.h"
@@ -358,7 +359,7 @@ TEST_F(FrmpfTest, OutOfRangePriceIsRefusedAtTheCell)
     open();
     ui.answer(ui::vbOK);
     editPrice(3, "1e15");
-    EXPECT_EQ(ui.texts(), QStringList{kTypedOutOfRange});
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
     EXPECT_TRUE(w->tt->isHidden());
     EXPECT_EQ(w->msf->cellMoney(3, pfcol::dj), dao::Money::fromInt(2));
     EXPECT_EQ((QStringList{w->msf->textMatrix(3, pfcol::dj), w->msf->textMatrix(3, pfcol::je),

@@ -1,5 +1,6 @@
 // 组装预览窗口：仓库框、输入行与“增加”、删除一行、格内改数量、预览的树与结果表、没有仓库时选“所有”、
 // 预览时库被锁
+#include "platform/numformat.h"
 #include "data/lists_ck.h"
 #include "documents/doc_window.h"
 #include "documents/frmzzyl.h"
@@ -96,7 +97,7 @@ TEST_F(FrmzzylTest, QuantitiesAreTypedValuesAndOutOfRangeIsRefused)
 
     ui.answer(ui::vbOK);
     enter(w, "P", "1e15");                      // 超出范围：提示，不加这一行
-    EXPECT_EQ(ui.texts(), QStringList{kTypedOutOfRange});
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
     EXPECT_EQ(w.msfzzspqd->rows(), 4);
     EXPECT_EQ(w.msfzzspqd->textMatrix(3, 4), "");
 
@@ -105,7 +106,7 @@ TEST_F(FrmzzylTest, QuantitiesAreTypedValuesAndOutOfRangeIsRefused)
     clickCell(*w.msfzzspqd, 2, 4);
     w.t3->setText("-1e15");
     pressKey(w.t3, Qt::Key_Return);
-    EXPECT_EQ(ui.texts(), QStringList{kTypedOutOfRange});
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
     EXPECT_EQ(w.msfzzspqd->cellMoney(2, 4), dao::Money::fromInt(3));
     EXPECT_EQ(w.msfzzspqd->textMatrix(2, 4), "3");
 
