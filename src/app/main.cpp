@@ -8,6 +8,7 @@
 #include "masterdata/masterdata_windows.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
+#include "settings/settings_windows.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     register_documents_windows();
     register_stockdocs_windows();
     register_accounting_windows();
+    register_settings_windows();
 
     frmmain w;
     if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;

@@ -153,7 +153,7 @@ void frmenter::txtgh_LostFocus()
         return;
     }
     const QString initial = initial_password();
-    if (staff_password_is(i, initial)) txtmm->setText(initial);
+    if (!initial.isEmpty() && staff_password_is(i, initial)) txtmm->setText(initial);
 }
 
 void frmenter::cmdok_Click()
