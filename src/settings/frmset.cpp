@@ -161,6 +161,7 @@ void frmset::buildCompanyTab(QWidget* tab)
     }
     caption(tab, QStringLiteral("开户行："), 360, 3390, 1100);
     cmbkhh = platform::addControl<QComboBox>(tab, "cmbkhh", 1460, 3360, 3000, 300);
+    cmbkhh->setEditable(true);
     masterdata::fill_bank_box(cmbkhh);
     for (QWidget* w : order) masterdata::enter_moves_on({w});
     masterdata::enter_moves_on({cmbkhh});
