@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPagesPerStep = 4096;
+constexpr int kPagesPerStep = 1024;
 
 // 只给副本用的原始连接（不经引擎：不加入事务，不查口令）
 class RawFile {
@@ -64,7 +64,9 @@ void copyPages(sqlite3* source, RawFile& target, const BackupProgress& progress)
         const int total = sqlite3_backup_pagecount(b);
         if (progress) progress(total - sqlite3_backup_remaining(b), total);
     }
+    const int total = sqlite3_backup_pagecount(b);
     sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE && progress) progress(total, total);
     if (rc != SQLITE_DONE) target.fail(rc, QStringLiteral("备份"));
 }
 

@@ -78,13 +78,13 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
             removeOrThrow(incoming);
             if (!QFile::copy(bak, incoming))
                 throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(bak));
-            check_integrity(incoming);
+            checkOpens(incoming);
             renameOrThrow(main, aside);
             movedAside = true;
             renameOrThrow(incoming, main);
             replaced = true;
         }
-        checkOpens(main);
+        check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
         removeOrThrow(aside);
         hourglass.release();
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
