@@ -138,8 +138,15 @@ TEST_F(LoginTest, GuardedCommandsAskForSomeoneWhoHoldsTheRight)
     for (const char* name : {"frmset", "frmxssk"}) platform::loadedWindow(name)->close();
 }
 
+// 初始密码没有缺省值：测试里设定一个
+struct InitialPassword {
+    InitialPassword() { qputenv("KORVI_INITIAL_PASSWORD", "init-pw"); }
+    ~InitialPassword() { qunsetenv("KORVI_INITIAL_PASSWORD"); }
+};
+
 TEST_F(LoginTest, DemonstrationNumberFillsTheInitialPasswordOnlyWhileItIsUnchanged)
 {
+    InitialPassword initial;
     auto leave = [](frmenter* f, const QString& gh) {
         setText(f, "txtgh", gh);
         f->txtmm->clear();
@@ -183,6 +190,7 @@ TEST_F(LoginTest, CompactionNeedsOnlyAValidNumberAndPassword)
 }
 
 struct ClearTest : ShellTest {
+    InitialPassword initial;
     QString emptyDb = platform::programFile("korvi_back_EMP.mdb");
     const QString confirm = "你确认要清空所有数据吗？\r\r  请在清空前关闭其它窗口;\r\r  清空完成后需重新进入系统.";
 
