@@ -14,6 +14,7 @@
 #include "settings/restore.h"
 #include "settings/settings_paths.h"
 #include "settings/staff_rights.h"
+#include "settings/toqt_export.h"
 #include "shell/backup.h"
 #include "shell/staffdefaults.h"
 #include <QCheckBox>
@@ -197,9 +198,9 @@ void frmset::buildPathTab(QWidget* tab)
 
     txtuseflagdbpath = box(tab, "txtuseflagdbpath", "标记文件存放路径：", 360, 4020, 3400, 5000);
     cmdback_clearuse = button(tab, "cmdback_clearuse", "生 成", 9600, 3990);
-    // 基本信息与标记文件的生成还没有做
-    cmdtoqt->setEnabled(false);
+    // 标记文件的生成还没有做
     cmdback_clearuse->setEnabled(false);
+    connect(cmdtoqt, &QPushButton::clicked, this, &frmset::cmdtoqt_Click);
 
     connect(cmddbpath_find, &QPushButton::clicked, this, &frmset::cmddbpath_find_Click);
     connect(cmddbpathtest, &QPushButton::clicked, this, &frmset::cmddbpathtest_Click);
@@ -254,9 +255,53 @@ void frmset::buildNetworkTab(QWidget* tab)
     txtftp_password_str->setEchoMode(QLineEdit::Password);
     txtftp_internet_default_ftp_port = box(f, "txtftp_internet_default_ftp_port", "端  口：", 240, 2100, 1300, 1200);
     cmdwlgx = button(tab, "cmdwlgx", "更 新", 9600, 4200);
-    // 软件编号与网络设置的保存还没有做
-    cmdsoftcode->setEnabled(false);
-    cmdwlgx->setEnabled(false);
+    txtsoftcode->setReadOnly(true);
+    connect(cmdwlgx, &QPushButton::clicked, this, &frmset::cmdwlgx_Click);
+    connect(cmdsoftcode, &QPushButton::clicked, this, &frmset::cmdsoftcode_Click);
+}
+
+void frmset::cmdwlgx_Click()
+{
+    g_sj_csfs = optftp->isChecked() ? 1 : 2;
+    g_ftp_fwq = txtftp_server_name->text();
+    g_ftp_yh = txtftp_user_name->text();
+    g_ftp_mm = txtftp_password_str->text();
+    g_ftp_dk = port_of(txtftp_internet_default_ftp_port->text());
+    if (save_htxtsz()) info(QStringLiteral("信息更新成功！"));
+}
+
+void frmset::cmdsoftcode_Click()
+{
+    const QString code = ui::inputbox(QStringLiteral("密码："), QStringLiteral("软件编号"));
+    if (code.toUpper() != QStringLiteral("PLUMB GADGETRY")) {
+        ui::msgbox(QStringLiteral("密码错误!"), ui::vbOKOnly, kTitle);
+        return;
+    }
+    QString number;
+    while (!valid_software_number(number)) {
+        number = ui::inputbox(QStringLiteral("请输入原厂设定软件编号："), QStringLiteral("原厂设定"), txtsoftcode->text());
+        if (number.isEmpty()) continue;
+        if (!valid_software_number(number)) {
+            ui::msgbox(QStringLiteral("软件编号由三个字母或数字组成。"), ui::vbOKOnly, kTitle);
+            return;
+        }
+    }
+    if (ui::msgbox(QStringLiteral("你确认要更改软件编号吗？\r原编号：") + txtsoftcode->text() + QStringLiteral("\r新编号：") + number,
+                   ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbYes)
+        return;
+    g_rj_bh = number;
+    if (save_htxtsz()) txtsoftcode->setText(number);
+}
+
+void frmset::cmdtoqt_Click()
+{
+    if (opttoqt_remote->isChecked()) {
+        send_qt_jcsj(txtdqgh->text());
+        return;
+    }
+    QString folder = txttoqtpath->text();
+    export_qt_jcsj_local(folder, txtdbpath1->text(), txtdqgh->text());
+    txttoqtpath->setText(folder);
 }
 
 void frmset::load_steps()

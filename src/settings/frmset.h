@@ -88,6 +88,9 @@ public:
     void cmdyggg_Click();
     void cmdygsc_Click();
     void Timersj_Timer();
+    void cmdwlgx_Click();
+    void cmdsoftcode_Click();
+    void cmdtoqt_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
