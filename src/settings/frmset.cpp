@@ -15,6 +15,7 @@
 #include "settings/settings_paths.h"
 #include "settings/staff_rights.h"
 #include "settings/toqt_export.h"
+#include "settings/usemark.h"
 #include "shell/backup.h"
 #include "shell/staffdefaults.h"
 #include <QCheckBox>
@@ -198,8 +199,7 @@ void frmset::buildPathTab(QWidget* tab)
 
     txtuseflagdbpath = box(tab, "txtuseflagdbpath", "标记文件存放路径：", 360, 4020, 3400, 5000);
     cmdback_clearuse = button(tab, "cmdback_clearuse", "生 成", 9600, 3990);
-    // 标记文件的生成还没有做
-    cmdback_clearuse->setEnabled(false);
+    connect(cmdback_clearuse, &QPushButton::clicked, this, [this] { make_use_file(txtuseflagdbpath->text()); });
     connect(cmdtoqt, &QPushButton::clicked, this, &frmset::cmdtoqt_Click);
 
     connect(cmddbpath_find, &QPushButton::clicked, this, &frmset::cmddbpath_find_Click);
