@@ -503,7 +503,16 @@ void frmset::cmdygzj_Click()
         return;
     }
     if (info(QStringLiteral("你确认要增加此员工信息吗？"), ui::vbYesNo) != ui::vbYes) return;
-    add_staff(txtgh->text(), txtxm->text(), checkedRights(), password);
+    staffSaved(add_staff(txtgh->text(), txtxm->text(), checkedRights(), password), false);
+}
+
+// 保存之后：改了或删了当前登录的员工时结束程序，否则重填表格
+void frmset::staffSaved(bool saved, bool endsProgram)
+{
+    if (saved && endsProgram) {
+        ui::endProgram(0);
+        return;
+    }
     msfyg_init();
     fill_msfyg();
 }
@@ -520,13 +529,7 @@ void frmset::cmdyggg_Click()
     QString question = QStringLiteral("你确认要更改此员工信息吗？\r工号：") + oldGh + QStringLiteral("\r姓名：") + oldXm;
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
     if (info(question, ui::vbYesNo) != ui::vbYes) return;
-    const bool saved = change_staff(r, txtgh->text(), txtxm->text(), checkedRights());
-    if (saved && mustEnd) {
-        ui::endProgram(0);
-        return;
-    }
-    msfyg_init();
-    fill_msfyg();
+    staffSaved(change_staff(r, txtgh->text(), txtxm->text(), checkedRights()), mustEnd);
 }
 
 void frmset::cmdygsc_Click()
@@ -539,11 +542,5 @@ void frmset::cmdygsc_Click()
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;
     if (self) question += QStringLiteral("\r删除当前正在使用的工号后,软件需要退出重新登录！");
     if (info(question, ui::vbYesNo) != ui::vbYes) return;
-    const bool saved = delete_staff(r);
-    if (saved && self) {
-        ui::endProgram(0);
-        return;
-    }
-    msfyg_init();
-    fill_msfyg();
+    staffSaved(delete_staff(r), self);
 }

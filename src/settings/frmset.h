@@ -104,4 +104,5 @@ private:
     void buildNetworkTab(QWidget* tab);
     QString checkedRights() const;
     bool refuseStaff(const QString& action, int except);
+    void staffSaved(bool saved, bool endsProgram);
 };
