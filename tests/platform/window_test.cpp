@@ -101,6 +101,29 @@ TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
     setMdiArea(nullptr);
 }
 
+TEST(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    setMdiArea(&area);
+    registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
+    registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    QWidget* normal = openWindow("frmtestonce");
+    QWidget* maximized = openWindow("frmtestnew");
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    // 子窗口框显示程序的图标
+    EXPECT_EQ(area.subWindowList()[0]->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    for (QWidget* w : {maximized, normal}) {
+        w->close();                                   // 窗口自己的“关闭”按钮做的事
+        for (int i = 0; i < 3; ++i) {                 // 删掉窗口，关掉框，删掉框
+            QApplication::sendPostedEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    setMdiArea(nullptr);
+}
+
 TEST(MainStaffNumber, FollowsTheBoundLabel)
 {
     setMainStaffNumber("X1");
