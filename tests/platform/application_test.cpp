@@ -1,8 +1,10 @@
-// 事件处理里漏出来的异常：按错误约定显示，程序接着运行
+// 程序的应用对象：事件处理里漏出来的异常按错误约定显示、程序接着运行；Qt 自己的对话框说中文
 #include "platform/dao/error.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QEvent>
 #include <QTimer>
 #include <functional>
@@ -54,6 +56,14 @@ TEST(Application, ExceptionInAnEventHandlerIsReportedAndTheProgramGoesOn)
         EXPECT_TRUE(later);
         EXPECT_EQ(ui.texts().size(), 2);
     }
+}
+
+TEST(Application, QtOwnDialogsSpeakChinese)
+{
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
+    if (!QFileInfo::exists(qm)) GTEST_SKIP() << "no " << qm.toStdString() << " (scripts/setup installs it)";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "查找范围：");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
 }
 
 } // namespace
