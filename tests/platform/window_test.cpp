@@ -60,13 +60,21 @@ TEST(WaitCursor, RestoredOnEveryWayOut)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
-{
+// 主窗口的 MDI 区与两个登记过的测试窗口
+struct WindowRegistry : ::testing::Test {
     QMdiArea area;
-    area.resize(1000, 800);
-    setMdiArea(&area);
-    registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
-    registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    WindowRegistry()
+    {
+        area.resize(1000, 800);
+        setMdiArea(&area);
+        registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
+        registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    }
+    ~WindowRegistry() override { setMdiArea(nullptr); }
+};
+
+TEST_F(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
+{
     EXPECT_TRUE(isWindowRegistered("frmtestonce"));
     EXPECT_FALSE(isWindowRegistered("frmnotbuilt"));
     EXPECT_EQ(openWindow("frmnotbuilt"), nullptr);
@@ -98,16 +106,10 @@ TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
     EXPECT_EQ(loadedWindow("frmtestonce"), nullptr);
     openWindow("frmtestonce");
     EXPECT_EQ(loads, 2);
-    setMdiArea(nullptr);
 }
 
-TEST(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
+TEST_F(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
 {
-    QMdiArea area;
-    area.resize(1000, 800);
-    setMdiArea(&area);
-    registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
-    registerWindow<frmtestnew>("frmtestnew", Instancing::New);
     QWidget* normal = openWindow("frmtestonce");
     QWidget* maximized = openWindow("frmtestnew");
     ASSERT_EQ(area.subWindowList().size(), 2);
@@ -121,7 +123,6 @@ TEST(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
         }
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
-    setMdiArea(nullptr);
 }
 
 TEST(MainStaffNumber, FollowsTheBoundLabel)
