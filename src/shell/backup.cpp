@@ -126,19 +126,28 @@ bool save_bf(QString& folder, const QString& fileName)
     });
 }
 
-void press_cmdbak()
+bool press_cmdbak()
 {
     const QString frmset = QStringLiteral("frmset");
     if (platform::isWindowRegistered(frmset)) {
         const bool wasLoaded = platform::loadedWindow(frmset) != nullptr;
         QWidget* w = platform::loadWindow(frmset);
         if (auto* cmdbak = w ? w->findChild<QAbstractButton*>(QStringLiteral("cmdbak")) : nullptr) {
+            cmdbak->setProperty(kBackupDone, false);
             cmdbak->click();
+            const bool done = cmdbak->property(kBackupDone).toBool();
             if (!wasLoaded) w->close();
-            return;
+            return done;
         }
         if (w && !wasLoaded) w->close();
     }
     QString folder = g_bf_sjk_lj;
-    backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
+    return backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
+}
+
+bool backup_or_confirm(const QString& what)
+{
+    if (press_cmdbak()) return true;
+    return ui::msgbox(QStringLiteral("备份没有完成。\r\r仍要不备份就%1吗？").arg(what),
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle) == ui::vbYes;
 }
