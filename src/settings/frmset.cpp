@@ -420,7 +420,7 @@ void frmset::cmdbak_Click()
     QString folder = txtdsg->text();
     const bool done = backup_sjk(folder, optbak_new->isChecked(), txtdbpath1->text());
     txtdsg->setText(folder);
-    cmdbak->setProperty("backupDone", done);
+    cmdbak->setProperty(kBackupDone, done);
 }
 
 void frmset::cmdresume_Click()
