@@ -2,7 +2,6 @@
 // 当前登录的员工改工号或删除时结束程序；没有设定初始密码时不加员工
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
-#include "shell/staffdefaults.h"
 #include "settings_fixture.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -143,11 +142,17 @@ TEST_F(StaffTest, ChangingOrDeletingTheLoggedInMemberEndsTheProgram)
     EXPECT_EQ(ended, QList<int>{0});
 }
 
-TEST_F(StaffTest, TheNoteNamesTheSettingNotThePassword)
+TEST_F(StaffTest, NoInitialPasswordNoNewMember)
 {
+    qunsetenv("KORVI_INITIAL_PASSWORD");
     auto w = open();
-    EXPECT_FALSE(w->Label6->text().contains(initial_password()));
+    EXPECT_FALSE(w->Label6->text().contains(QRegularExpression("\\d{6,}")));
     EXPECT_TRUE(w->Label6->text().contains("KORVI_INITIAL_PASSWORD"));
+    setText(w.get(), "txtgh", "NEW");
+    setText(w.get(), "txtxm", "新");
+    click(w.get(), "cmdygzj");
+    EXPECT_TRUE(ui.lastText().startsWith("没有设定新员工的初始密码"));
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
 }
 
 } // namespace

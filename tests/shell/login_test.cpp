@@ -201,7 +201,7 @@ TEST_F(LoginTest, CompactionNeedsOnlyAValidNumberAndPassword)
 // 用户要求的备份没有做成：问过才不备份就整理或清空；答“否”时数据文件不动、程序不结束
 TEST_F(LoginTest, FailedBackupAsksBeforeCompactingOrClearingWithoutIt)
 {
-    newdb::createMain(platform::programFile("korvi_back_EMP.mdb"), "DEMO", "演示", initial_password());
+    newdb::createMain(platform::programFile("korvi_back_EMP.mdb"), "DEMO", "演示", QStringLiteral("demo-pw"));
     addStaff("CLERK", "pw", ":");
     mainExec("UPDATE [后台系统设置] SET [软件编号]='123'");
     g_bf_sjk_lj.clear();                                      // 备份路径未输入：备份做不成
