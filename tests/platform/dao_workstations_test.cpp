@@ -6,6 +6,7 @@
 #include "support/tempfolder.h"
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <csignal>
 #include <memory>
@@ -56,9 +57,11 @@ QString seenBySqlite(const QString& path)
 struct Workstations : ::testing::Test {
     testsupport::TempFolders dirs;
 
+    // 文件放在中文名的文件夹里：日志里记的超级日志路径不全是 ASCII
     QString create(const QString& name, const QString& schema)
     {
-        const QString path = dirs.data() + '/' + name;
+        QDir(dirs.data()).mkpath(QStringLiteral("数据"));
+        const QString path = dirs.data() + QStringLiteral("/数据/") + name;
         DBEngine().createDatabase(path).execute(schema);
         return path;
     }
@@ -124,7 +127,7 @@ TEST_F(Workstations, AProcessKilledAtAnyStepOfATwoFileCommitLeavesBothCommittedO
 {
     const QString a = create("a.mdb", "CREATE TABLE t (v INTEGER)");
     const QString b = create("b.mdb", "CREATE TABLE t (v INTEGER)");
-    // 一次两个文件的保存有十几步：杀在头三次保存的每一步
+    // 一次两个文件的保存约有二十步（同步与删除文件）：杀在头两次保存的每一步
     for (int step = 1; step <= 40; ++step) {
         SCOPED_TRACE(step);
         auto child = startChild("Workstation.DISABLED_SavesTwoFilesUntilKilled", kPairFiles, a + '|' + b, kKillStep,

@@ -37,7 +37,7 @@ std::vector<Kept>::iterator keptFor(const char* journal)
     return std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.journal == journal; });
 }
 
-const char* journalOf(sqlite3* db) { return sqlite3_filename_journal(sqlite3_db_filename(db, "main")); }
+const char* journalName(sqlite3* db) { return sqlite3_filename_journal(sqlite3_db_filename(db, "main")); }
 
 int lock(sqlite3_file* f, int level)
 {
@@ -158,24 +158,27 @@ void install()
 bool hold(sqlite3* db)
 {
     if (request(db, Hold) != SQLITE_OK) return false;
-    const char* journal = journalOf(db);
+    const char* journal = journalName(db);
     if (keptFor(journal) == kept_.end()) kept_.push_back(Kept{journal});
     return true;
 }
 
 bool journalKept(sqlite3* db)
 {
-    auto k = keptFor(journalOf(db));
+    auto k = keptFor(journalName(db));
     return k != kept_.end() && k->deleteAsked;
 }
 
 void finishJournal(sqlite3* db, bool remove)
 {
-    auto k = keptFor(journalOf(db));
+    auto k = keptFor(journalName(db));
     if (k == kept_.end()) return;
     const Kept done = *k;
     kept_.erase(k);
-    if (remove && done.deleteAsked) base_->xDelete(base_, done.journal.c_str(), 0);
+    if (!remove || !done.deleteAsked) return;
+    sqlite3_vfs* vfs = base_;                      // 经连接的 VFS 删，与 SQLite 自己删日志一样
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    vfs->xDelete(vfs, done.journal.c_str(), 0);
 }
 
 void release(sqlite3* db) { request(db, Release); }

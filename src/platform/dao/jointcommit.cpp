@@ -122,8 +122,7 @@ void retakeExclusive(Connection& c)
     }
 }
 
-// 提交点之前出错：指针去掉（去不掉时 S 留着，日志照样按它回滚），已提交的按日志回滚，其余的只能回滚；
-// super 为空：S 还没建
+// 提交点之前出错：指针去掉（去不掉时 S 留着，日志照样按它回滚），已提交的按日志回滚，其余的只能回滚
 void undo(std::vector<Member>& members, sqlite3_vfs* vfs, const QByteArray& super, const DaoError& e)
 {
     bool pointersLeft = false;
@@ -145,7 +144,7 @@ void undo(std::vector<Member>& members, sqlite3_vfs* vfs, const QByteArray& supe
         }
         if (!m.committed && !c.lost) c.lost = e;
     }
-    if (!pointersLeft && !super.isEmpty()) vfs->xDelete(vfs, super.constData(), 0);
+    if (!pointersLeft) vfs->xDelete(vfs, super.constData(), 0);     // 还没建时什么也不做
 }
 
 } // namespace
@@ -159,7 +158,6 @@ void commitTogether(const std::vector<std::shared_ptr<Connection>>& files)
     }
     sqlite3_vfs* vfs = vfsOf(files.front()->db);
     const QByteArray super = superName(files.front()->db);
-    bool superMade = false;
     try {
         for (Member& m : members) {
             if (!holdvfs::hold(m.c->db))
@@ -177,12 +175,11 @@ void commitTogether(const std::vector<std::shared_ptr<Connection>>& files)
         QByteArray list;
         for (const Member& m : members) list += m.journal + '\0';
         createSuper(vfs, super, list);
-        superMade = true;
         for (Member& m : members)
             if (holdvfs::journalKept(m.c->db)) appendPointer(vfs, m, superPointer(super, m.pageSize));
         check(vfs->xDelete(vfs, super.constData(), 1), super);       // 提交点
     } catch (const DaoError& e) {
-        undo(members, vfs, superMade ? super : QByteArray(), e);
+        undo(members, vfs, super, e);
         throw;
     }
     for (Member& m : members) {
