@@ -348,7 +348,7 @@ TEST_F(CopyFileTest, ADatabaseCopiedOverAnotherLeavesNoStaleJournalBehind)
     script.answer(ui::vbYes);
     EXPECT_TRUE(copy_file(source, target));
     EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
-    EXPECT_EQ(fixtures::otherProcess(target, {"select group_concat(v) from t"}), "copied");
+    EXPECT_EQ(dao::DBEngine().openDatabase(target).scalar("SELECT group_concat(v) FROM t").toString(), "copied");
 }
 
 TEST_F(CopyFileTest, FailuresShowAMessageAndKeepTheTarget)

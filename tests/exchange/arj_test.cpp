@@ -54,7 +54,7 @@ TEST_F(Arj, UnpackingOverAFileTakesAwayItsStaleJournal)
     ASSERT_TRUE(QFile::exists(target + "-journal"));
     ASSERT_TRUE(exchange::arj_unpack(in("xk001001.arj"), "xk001001.mdb", in("in"), exchange::FileKind::Copy));
     EXPECT_FALSE(QFile::exists(target + "-journal"));
-    EXPECT_EQ(fixtures::otherProcess(target, {"select group_concat([商品编号]) from [单据]"}), "SP1");
+    EXPECT_EQ(open(target).scalar("SELECT group_concat([商品编号]) FROM [单据]").toString(), "SP1");
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
