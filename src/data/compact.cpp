@@ -1,6 +1,7 @@
 #include "data/compact.h"
 #include "data/db.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
@@ -226,6 +227,9 @@ bool copy_file(const QString& from, const QString& to)
         while (error.isEmpty() && !(buf = in.read(1 << 20)).isEmpty())
             if (out.write(buf) != buf.size()) error = out.errorString();
         if (error.isEmpty() && in.error() != QFile::NoError) error = in.errorString();
+        // 目标的旧回滚日志不能留给复制来的文件
+        if (error.isEmpty() && !dao::removeJournal(to))
+            error = QStringLiteral("不能删除 '%1'。").arg(dao::journalOf(to));
         if (error.isEmpty() && !out.commit()) error = out.errorString();
     }
     if (error.isEmpty()) return true;

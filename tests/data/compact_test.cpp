@@ -336,6 +336,21 @@ TEST_F(CopyFileTest, CopiesAndAsksBeforeReplacing)
     EXPECT_EQ(bytesOf(to), "new");
 }
 
+// 复制来的库顶替一个旧库：旧库旁没收拾的回滚日志一起去掉，不会被放进复制来的库
+TEST_F(CopyFileTest, ADatabaseCopiedOverAnotherLeavesNoStaleJournalBehind)
+{
+    const QString source = dirs.data() + "/source.mdb", target = dirs.data() + "/target.mdb";
+    for (const QString& f : {source, target}) dao::DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
+    dao::DBEngine().openDatabase(source).execute("INSERT INTO t VALUES ('copied')");
+    dao::DBEngine().openDatabase(target).execute("INSERT INTO t VALUES ('old'), ('old')");
+    fixtures::leaveHotJournal(target, {"UPDATE t SET v='half written'"});
+    ASSERT_TRUE(QFileInfo::exists(target + "-journal"));
+    script.answer(ui::vbYes);
+    EXPECT_TRUE(copy_file(source, target));
+    EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+    EXPECT_EQ(dao::DBEngine().openDatabase(target).scalar("SELECT group_concat(v) FROM t").toString(), "copied");
+}
+
 TEST_F(CopyFileTest, FailuresShowAMessageAndKeepTheTarget)
 {
     writeFile(to, "keep");
