@@ -2,6 +2,7 @@
 #include "platform/folders.h"
 #include "platform/window/appsetup.h"
 #include <QDir>
+#include <QFile>
 
 namespace testsupport {
 
@@ -16,6 +17,17 @@ TempFolders::~TempFolders()
 {
     platform::setProgramFolder(QString());
     qunsetenv(platform::kProgramFolderVariable);
+}
+
+ProcessTempRoot::ProcessTempRoot() : previous_(qgetenv("TMPDIR")), hadPrevious_(qEnvironmentVariableIsSet("TMPDIR"))
+{
+    if (dir_.isValid()) qputenv("TMPDIR", QFile::encodeName(dir_.path()));
+}
+
+ProcessTempRoot::~ProcessTempRoot()
+{
+    if (hadPrevious_) qputenv("TMPDIR", previous_);
+    else qunsetenv("TMPDIR");
 }
 
 QString TempFolders::program() const { return dir_.path(); }

@@ -18,4 +18,17 @@ private:
     QTemporaryDir dir_;
 };
 
+// 测试进程自己的临时文件夹：存在期间 TMPDIR 指向它，进程里和它启动的子进程里的临时文件都在这下面；
+// 析构时整个删掉，连被杀掉的子进程（来不及清理）留下的也一起删
+class ProcessTempRoot {
+public:
+    ProcessTempRoot();
+    ~ProcessTempRoot();
+
+private:
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+    QTemporaryDir dir_;
+};
+
 } // namespace testsupport

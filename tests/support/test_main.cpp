@@ -1,5 +1,6 @@
 // 测试程序入口：offscreen 平台上的 QApplication，与程序相同的区域和字体。
 #include "platform/window/appsetup.h"
+#include "support/tempfolder.h"
 #include "support/uiscript.h"
 #include "platform/ui/printers.h"
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const testsupport::ProcessTempRoot tmp;          // 临时文件都在它下面，结束时一起删
     platform::setupApplication(app);
     testsupport::installStrictResponder();          // 测试里从不显示真的对话框
     ui::setPrinterSource([] { return ui::PrinterList{}; });   // 也不看机器上装的打印机
