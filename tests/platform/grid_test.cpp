@@ -3,7 +3,6 @@
 #include "support/widgets.h"
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include "platform/window/twips.h"
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QStyle>
@@ -374,19 +373,19 @@ TEST(FlexGridWidget, EditingOneCellUpdatesOnlyItsOwnMerges)
     EXPECT_EQ(v->rowSpan(1, 2), 2);
 }
 
-// 格里的数与表头的字从不省略：列比里面最宽的数或表头的字窄时加宽（关着 redraw 填的、逐格改的都算），
-// 文字列与隐藏的列不动
+// 格里的数与表头的字从不省略：列比里面最宽的数或表头的字窄时显示得更宽（关着 redraw 填的、逐格改的
+// 都算），设的列宽不变；文字列与隐藏的列（宽 0 或一像素）不动
 TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
 {
     FlexGrid g;
-    g.setCols(7);
+    g.setCols(8);
     g.setRows(1);
     g.setFixedCols(0);
-    const QStringList head{"序号", "商品名称", "默认收款帐户", "数量", "金额", "日期", "成本"};
-    const int width[] = {400, 1200, 600, 400, 500, 500, 0};
+    const QStringList head{"序号", "商品名称", "默认收款帐户", "数量", "金额", "日期", "成本", "进价"};
+    const int width[] = {400, 1200, 600, 400, 500, 500, 0, 15};
     const int align[] = {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter, flexAlignGeneral,
-                         flexAlignRightCenter, flexAlignCenterCenter, flexAlignRightCenter};
-    for (int c = 0; c < 7; ++c) {
+                         flexAlignRightCenter, flexAlignCenterCenter, flexAlignRightCenter, flexAlignRightCenter};
+    for (int c = 0; c < 8; ++c) {
         g.setTextMatrix(0, c, head[c]);
         g.setColWidth(c, width[c]);
         g.setColAlignment(c, align[c]);
@@ -394,7 +393,7 @@ TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
     const QString longName = "杭州市西湖区文三路很长名字的商贸有限公司的矿泉水";
     g.setRedraw(false);
     for (int i = 1; i <= 300; ++i)
-        g.addItem(QString("%1\t%2\t现金\t%3\t%4\t2024-01-15 10:30:00\t99999999.99")
+        g.addItem(QString("%1\t%2\t现金\t%3\t%4\t2024-01-15 10:30:00\t99999999.99\t88888888.88")
                       .arg(i)
                       .arg(longName)
                       .arg(i == 7 ? "-1234567.8900" : "12")
@@ -416,10 +415,10 @@ TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
         }
     for (int c = 0; c < 6; ++c)
         EXPECT_LE(v->horizontalHeader()->fontMetrics().horizontalAdvance(head[c]) + 6, v->columnWidth(c)) << c;
-    EXPECT_EQ(g.colWidth(1), 1200) << "text columns keep their width";
+    EXPECT_EQ(v->columnWidth(1), 80) << "text columns keep their width";
     EXPECT_TRUE(v->isColumnHidden(6));
-    EXPECT_EQ(g.colWidth(6), 0);
-    EXPECT_EQ(twipsToPixels(g.colWidth(4)), v->columnWidth(4)) << "the width read back is the one shown";
+    EXPECT_EQ(v->columnWidth(7), 1);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(g.colWidth(c), width[c]) << "the set width reads back " << c;
 
     // 再设窄、拖窄都不会比最宽的数窄；清掉以后按设的宽度
     const int amount = v->columnWidth(4);

@@ -19,15 +19,24 @@ TempFolders::~TempFolders()
     qunsetenv(platform::kProgramFolderVariable);
 }
 
-ProcessTempRoot::ProcessTempRoot() : previous_(qgetenv("TMPDIR")), hadPrevious_(qEnvironmentVariableIsSet("TMPDIR"))
+ProcessTempRoot::ProcessTempRoot(const QString& name)
+    : tmpdir_(qgetenv("TMPDIR")), hadTmpdir_(qEnvironmentVariableIsSet("TMPDIR")),
+      hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), dir_(QDir::tempPath() + '/' + name + "-XXXXXX")
 {
-    if (dir_.isValid()) qputenv("TMPDIR", QFile::encodeName(dir_.path()));
+    if (!dir_.isValid()) return;
+    qputenv("TMPDIR", QFile::encodeName(dir_.path()));
+    if (hadRuntime_) return;
+    const QString runtime = dir_.filePath(QStringLiteral("runtime"));
+    QDir().mkdir(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
 
 ProcessTempRoot::~ProcessTempRoot()
 {
-    if (hadPrevious_) qputenv("TMPDIR", previous_);
+    if (hadTmpdir_) qputenv("TMPDIR", tmpdir_);
     else qunsetenv("TMPDIR");
+    if (!hadRuntime_) qunsetenv("XDG_RUNTIME_DIR");
 }
 
 QString TempFolders::program() const { return dir_.path(); }

@@ -5,12 +5,14 @@
 #include "platform/ui/printers.h"
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // 临时文件都在它下面，结束时一起删
+    const testsupport::ProcessTempRoot tmp(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
     QApplication app(argc, argv);
-    const testsupport::ProcessTempRoot tmp;          // 临时文件都在它下面，结束时一起删
     platform::setupApplication(app);
     testsupport::installStrictResponder();          // 测试里从不显示真的对话框
     ui::setPrinterSource([] { return ui::PrinterList{}; });   // 也不看机器上装的打印机

@@ -255,23 +255,27 @@ void FlexGrid::applyColumns()
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int w = table().colWidth(c);
         header_->setSectionHidden(c, w <= 0);
-        if (w > 0) header_->resizeSection(c, twipsToPixels(w));
-        fitColumn(c);
+        if (w > 0) header_->resizeSection(c, shownWidth(c));
     }
     syncing_ = false;
 }
 
-// 列比里面的字窄时放宽：放宽后的宽度记为列宽（列宽 0 的隐藏列不动）
+// 列显示的宽度：设的列宽，比里面的字窄时放宽到放得下；设的列宽不变。
+// 不到两像素的列是有意藏起来的，不放宽
+int FlexGrid::shownWidth(int c) const
+{
+    const int set = twipsToPixels(table().colWidth(c));
+    return set <= 1 ? set : std::max(set, neededWidth(c));
+}
+
 void FlexGrid::fitColumn(int c)
 {
-    const int w = table().colWidth(c);
-    if (w <= 0 || c >= model_->columnCount()) return;
-    const int need = neededWidth(c);
-    if (twipsToPixels(w) >= need) return;
-    model_->setColWidth(c, pixelsToTwips(need));
+    if (c >= model_->columnCount() || table().colWidth(c) <= 0) return;
+    const int w = shownWidth(c);
+    if (header_->sectionSize(c) == w) return;
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    header_->resizeSection(c, need);
+    header_->resizeSection(c, w);
     syncing_ = wasSyncing;
 }
 

@@ -5,8 +5,8 @@
 // 行号、列号从 0 数，固定行在最上面（画在表头里，滚动时不动）。
 // 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
 // 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
-// 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等）或表头的字窄时自动加宽，
-// 改格时逐格量，关着 redraw 时攒到打开时一次放宽；列宽 0 的列仍隐藏。
+// 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等）或表头的字窄时显示得更宽
+// （colWidth 仍是设的宽度）；改格时逐格量，关着 redraw 时攒到打开时一次放宽；列宽 0 的列仍隐藏。
 #include "platform/dao/money.h"
 #include "platform/grid/gridtable.h"
 #include "platform/grid/figurewidths.h"
@@ -46,8 +46,8 @@ public:
     void removeItem(int index);
     void clear();                               // 清文字和颜色，行列数不变
 
-    int colWidth(int c) const;                  // 缇；列为放下里面的字加宽过时是加宽后的
-    void setColWidth(int c, int twips);         // 0 隐藏该列；比里面的字窄时放宽到放得下
+    int colWidth(int c) const;                  // 缇：设的宽度（显示时可能为放下里面的字而更宽）
+    void setColWidth(int c, int twips);         // 0 隐藏该列
     int colAlignment(int c) const;
     void setColAlignment(int c, int code);
     int rowHeight(int r) const;                 // 缇
@@ -106,6 +106,7 @@ protected:
 private:
     void applyColumns();
     void fitColumn(int c);
+    int shownWidth(int c) const;                // 像素
     int neededWidth(int c) const;               // 像素
     void noteCell(int r, int c);
     void noteRow(int r);
