@@ -4,6 +4,7 @@
 #include "data/newdb.h"
 #include "exchange/basicdata.h"
 #include "exchange/dupcheck.h"
+#include "exchange/imported_files.h"
 #include "exchange/formats.h"
 #include "exchange/renames.h"
 #include "exchange/stock.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
         db.execute(QStringLiteral("UPDATE [零售记录] SET [单据编号]=[单据编号]+1000000"));
         dao::DBEngine().commitTrans();
     }
-    timed("check_qtsj_cf", [&] { check_qtsj_cf(qv); });
+    timed("check_qtsj_cf", [&] { check_qtsj_cf(qv, imp::fileDigest(qv)); });
     timed("chg_spbh (2,000 renames)", [&] { chg_spbh(qv); });
     std::printf("  goods still under an old code: %lld\n",
                 static_cast<long long>(openMain().scalar(QStringLiteral("SELECT count(*) FROM [商品信息] WHERE [商品编号] LIKE 'OLD%'")).toLong()));

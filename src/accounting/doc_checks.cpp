@@ -27,5 +27,16 @@ bool doc_after_closed_month(const QDate& rq)
 
 void doc_tell_missing(size_t row, const QString& name)
 {
-    doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(row + 1).arg(name));
+    const QString line = name.isEmpty() ? QStringLiteral("第%1行的明细科目在本机找不到，请重新选择！").arg(row + 1)
+                                         : QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(row + 1).arg(name);
+    doc_tell(QStringLiteral("增加失败") + '\r' + line);
+}
+
+void mark_reversed(dao::Database& db, const QString& table, qint64 stdjh)
+{
+    const dao::Value marked = db.scalar(
+        QStringLiteral("SELECT max(instr(ifnull([备注],''),?)>0) FROM [%1] WHERE [系统单据号]=?").arg(table), {kHcMark, stdjh});
+    if (marked.isNull()) throw SaveRefused{QStringLiteral("被红冲的单据已不存在，不能红冲！")};
+    if (marked.toLong() != 0) throw SaveRefused{QStringLiteral("这张单据已经红冲过，或本身就是红冲单据，不能再红冲！")};
+    db.execute(QStringLiteral("UPDATE [%1] SET [备注]=? WHERE [系统单据号]=?").arg(table), {kHcMark, stdjh});
 }

@@ -1,8 +1,12 @@
 #pragma once
-// 会计单据（凭证、收款单、付款单）保存时共用的几步：提示、日期与结帐月份的检查、子过程失败时整体回滚。
+// 会计单据（凭证、收款单、付款单、费用与收入、单据结算）保存时共用的几步：提示、日期与结帐月份的检查、
+// 子过程失败或重读的数已变时整体回滚、红冲的标记。
+#include "platform/dao/dao.h"
 #include <QDate>
 #include <QString>
 #include <optional>
+
+inline const QString kHcMark = QStringLiteral(":红冲:");
 
 // 提示框：OK 按钮，标题“提示”
 void doc_tell(const QString& text);
@@ -13,7 +17,8 @@ std::optional<QDate> doc_date(const QString& text);
 // 单据日期不早于第一个未结帐月份的第一天；早了提示并为假（没有结帐过的月份时都行）
 bool doc_after_closed_month(const QDate& rq);
 
-// 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称，保存不做
+// 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称（名称为空时说明细科目在本机
+// 找不到），保存不做
 void doc_tell_missing(size_t row, const QString& name);
 
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
@@ -22,3 +27,12 @@ inline void posted(bool ok)
 {
     if (!ok) throw CalleeFailed{};
 }
+
+// 保存的事务里重读的数已不是窗口读取时的样子：抛出它让整个保存回滚，回滚后提示 text
+struct SaveRefused {
+    QString text;
+};
+
+// 红冲：table 里系统单据号为 stdjh 的单据还在、没红冲过、本身也不是红冲单时，备注标为 kHcMark；
+// 否则抛出 SaveRefused。在保存的事务里调用
+void mark_reversed(dao::Database& db, const QString& table, qint64 stdjh);

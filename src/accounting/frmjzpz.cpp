@@ -1,5 +1,6 @@
 #include "accounting/frmjzpz.h"
 #include "accounting/celleditor.h"
+#include "accounting/cellmoney.h"
 #include "accounting/frmkjkmlb.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
@@ -9,10 +10,8 @@
 #include "data/lists_wldw.h"
 #include "data/lists_yg.h"
 #include "data/lookups.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmdate.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -109,8 +108,6 @@ frmjzpz::frmjzpz(QWidget* parent) : ChildWindow(QStringLiteral("frmjzpz"), paren
     msf_init();
 }
 
-QString frmjzpz::money_text(Money v) const { return platform::formatNumber(v, g_dj_xsd); }
-
 void frmjzpz::jzpz_init()
 {
     for (QLabel* l : {l1, l2, l3, lbhc}) l->clear();
@@ -168,20 +165,25 @@ void frmjzpz::msf_KeyDown(int keyCode)
 
 void frmjzpz::remove_amounts(int row)
 {
-    txtjfhjje->setText(money_text(amount_of(txtjfhjje->text()) - amount_of(msf->textMatrix(row, cJf))));
-    txtdfhjje->setText(money_text(amount_of(txtdfhjje->text()) - amount_of(msf->textMatrix(row, cDf))));
-    msf->setTextMatrix(row, cJf, QString());
-    msf->setTextMatrix(row, cDf, QString());
+    for (int col : {cJf, cDf}) {
+        set_money_cell(*msf, row, col, Money(), true);
+        show_total(col);
+    }
 }
 
-void frmjzpz::commit_amount(int col, QLineEdit* total)
+void frmjzpz::show_total(int col)
 {
-    if (msf->textMatrix(editRow_, cZz).isEmpty()) tt->setText(QStringLiteral("0"));
-    const Money old = amount_of(msf->textMatrix(editRow_, col));
-    const Money now = amount_of(tt->text());
-    total->setText(money_text(amount_of(total->text()) - old + now));
-    const QString shown = money_text(now);
-    msf->setTextMatrix(editRow_, col, shown == QStringLiteral("0.00") ? QString() : shown);
+    const Money sum = voucher().total(col == cJf ? &JzpzLine::jf : &JzpzLine::df);
+    (col == cJf ? txtjfhjje : txtdfhjje)->setText(money_text(sum));
+}
+
+bool frmjzpz::commit_amount(int col)
+{
+    const auto v = msf->textMatrix(editRow_, cZz).isEmpty() ? std::optional(Money()) : typed_money(*msf, editRow_, col, tt);
+    if (!v) return false;
+    set_money_cell(*msf, editRow_, col, *v, true);
+    show_total(col);
+    return true;
 }
 
 void frmjzpz::tt_KeyDown(int keyCode)
@@ -197,10 +199,8 @@ void frmjzpz::tt_KeyDown(int keyCode)
         msf->setTextMatrix(editRow_, cZy, tt->text());
         break;
     case cJf:
-        commit_amount(cJf, txtjfhjje);
-        break;
     case cDf:
-        commit_amount(cDf, txtdfhjje);
+        if (!commit_amount(editCol_)) return msf->setFocus();      // 不收：留在这一格
         break;
     default:        // 总帐科目、明细科目：只能从科目窗口选
         if (keyCode == vbKeyReturn) {
@@ -250,12 +250,9 @@ Jzpz frmjzpz::voucher() const
     v.bz = txtbz->text();
     v.hc = lbhc->text();
     v.hcOf = platform::tagOf(lbhc);
-    v.jfhj = amount_of(txtjfhjje->text());
-    v.dfhj = amount_of(txtdfhjje->text());
     for (int r = 1; r < msf->rows(); ++r)
         v.lines.push_back({msf->textMatrix(r, cZy), msf->textMatrix(r, cZz), msf->textMatrix(r, cMx),
-                           amount_of(msf->textMatrix(r, cJf)), amount_of(msf->textMatrix(r, cDf)),
-                           msf->textMatrix(r, cDwlx)});
+                           msf->cellMoney(r, cJf), msf->cellMoney(r, cDf), msf->textMatrix(r, cDwlx)});
     return v;
 }
 
@@ -277,7 +274,8 @@ void frmjzpz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
-    if (cmdok->isEnabled() && (amount_of(txtjfhjje->text()) > Money() || amount_of(txtdfhjje->text()) > Money()) &&
+    const Jzpz v = voucher();
+    if (cmdok->isEnabled() && (v.total(&JzpzLine::jf) > Money() || v.total(&JzpzLine::df) > Money()) &&
         ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
         return;
     close();
@@ -308,8 +306,8 @@ void frmjzpz::show_voucher(const Jzpz& v, JzpzLoad how)
     txtsj1->setText(v.rq);
     txtbz->setText(v.bz);
     lbhc->setText(v.hc);
-    txtjfhjje->setText(money_text(v.jfhj));
-    txtdfhjje->setText(money_text(v.dfhj));
+    txtjfhjje->setText(money_text(v.total(&JzpzLine::jf)));
+    txtdfhjje->setText(money_text(v.total(&JzpzLine::df)));
     txtdjh->setText(v.djh);
     if (how == JzpzLoad::View) txtstdjbh->setText(v.stdjbh);
     msf->setRows(int(v.lines.size()) + 1 + (how == JzpzLoad::Copy ? 50 : 0));
@@ -317,8 +315,11 @@ void frmjzpz::show_voucher(const Jzpz& v, JzpzLoad how)
         for (int c = 0; c < 6; ++c) msf->setTextMatrix(r, c, QString());
     int r = 1;
     for (const JzpzLine& l : v.lines) {
-        const QStringList cells{l.zy, l.zzkm, l.mxkm, money_text(l.jf), money_text(l.df), l.dwlx};
-        for (int c = 0; c < 6; ++c) msf->setTextMatrix(r, c, cells[c]);
+        const QString cells[] = {l.zy, l.zzkm, l.mxkm};
+        for (int c = 0; c < cJf; ++c) msf->setTextMatrix(r, c, cells[c]);
+        set_money_cell(*msf, r, cJf, l.jf);
+        set_money_cell(*msf, r, cDf, l.df);
+        msf->setTextMatrix(r, cDwlx, l.dwlx);
         ++r;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // 记帐凭证窗口“记帐凭证”：表头（单据号、系统单据号、日期、经办人、备注、借贷合计）与 49 行的表格
 // （摘要、总帐科目、明细科目、借方、贷方、隐藏的单位类型）。格子经浮在上面的编辑框 tt 一格一格地改，
-// 借贷合计随改随算；科目只能从会计科目窗口选（应收、应付再选往来单位）。确认时检查并保存（voucher.h）。
+// 借贷金额的值放在格里，合计框随改随显示各行值之和；科目只能从会计科目窗口选（应收、应付再选往来单位）。确认时检查并保存（voucher.h）。
 // 查看、复制、红冲由综合查询等窗口新开一个窗口后调 msf_load / copy_load / hc_load。
 #include "accounting/voucher.h"
 #include "platform/window/childwindow.h"
@@ -63,9 +63,9 @@ private:
     void jzpz_init();
     void select_kjkm();
     void show_voucher(const Jzpz& v, JzpzLoad how);
-    void commit_amount(int col, QLineEdit* total);
+    bool commit_amount(int col);        // 超出范围不收时为假
     void remove_amounts(int row);
-    QString money_text(dao::Money v) const;
+    void show_total(int col);
 
     int editRow_ = 0, editCol_ = 0;
 };

@@ -164,7 +164,8 @@ void frmkjkmlb::cmdlbdel_Click()
 {
     QTreeWidgetItem* n = tv->currentItem();
     if (!n) return;
-    if (platform::nodeKey(n).startsWith('=') || platform::nodeCode(n).startsWith(QStringLiteral("__"))) {
+    if (platform::nodeKey(n).startsWith('=') || platform::nodeCode(n).startsWith(QStringLiteral("__")) ||
+        kjkm_subtree_used(n)) {
         say(QStringLiteral("科目已被使用或是系统内建的科目，不能删除！"));
         return;
     }

@@ -1,14 +1,12 @@
 #include "accounting/frmqc_zcfz.h"
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
+#include "accounting/cellmoney.h"
 #include "accounting/qc_zcfz.h"
-#include "accounting/voucher.h"
 #include "common/gridkeys.h"
 #include "common/months.h"
-#include "data/settings_htxtsz.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -84,7 +82,7 @@ void frmqc_zcfz::kjkmlb_load()
         msf->setTextMatrix(r, cHh, QString::number(r));
         msf->setTextMatrix(r, cMc, QString(6 * (row.cc - 1), ' ') + row.mc);
         msf->setTextMatrix(r, cBh, row.bh);
-        msf->setTextMatrix(r, cJe, row.je ? platform::formatNumber(*row.je, g_dj_xsd) : QString());
+        if (row.je) set_money_cell(*msf, r, cJe, *row.je);
         msf->setTextMatrix(r, cCc, QString::number(row.cc));
         ++r;
     }
@@ -125,7 +123,9 @@ void frmqc_zcfz::t1_KeyDown(int keyCode)
     if (keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != vbKeyReturn && keyCode != 0) return;
     if (t1->isHidden()) return;
     int toRow = msf->row(), toCol = msf->col();
-    msf->setTextMatrix(editRow_, editCol_, formatNumber(amount_of(t1->text()), g_dj_xsd));
+    const auto je = typed_money(*msf, editRow_, editCol_, t1);
+    if (!je) return msf->setFocus();
+    set_money_cell(*msf, editRow_, editCol_, *je);
     if ((keyCode == vbKeyDown || keyCode == vbKeyReturn) && editRow_ < msf->rows() - 1) {
         toRow = editRow_ + 1;
         toCol = editCol_;
@@ -144,7 +144,7 @@ void frmqc_zcfz::cmdchg_Click()
     QCoreApplication::processEvents();
     if (!t1->isHidden()) t1_KeyDown(0);
     std::vector<std::pair<QString, dao::Money>> values;
-    for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, cBh), amount_of(msf->textMatrix(r, cJe)));
+    for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, cBh), msf->cellMoney(r, cJe));
     if (!save_qc_zcfz(values)) return;
     ui::msgbox(QStringLiteral("期初值设置成功！"), ui::vbOKOnly, kTitle);
     close();

@@ -1,16 +1,14 @@
 #include "accounting/frmqcxjyh.h"
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
+#include "accounting/cellmoney.h"
 #include "accounting/qcxjyh.h"
-#include "accounting/voucher.h"
 #include "common/dateformats.h"
 #include "common/gridkeys.h"
 #include "common/months.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmdate.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -96,9 +94,10 @@ void frmqcxjyh::load_yhzh_qcje()
     msfyhzh->setRows(int(rows->size()) + 1);
     int r = 1;
     for (const QcxjyhRow& row : *rows) {
-        const QString je = platform::formatNumber(row.je, g_dj_xsd);
-        const QString cells[cCols] = {QString::number(r), row.bh, row.mc, je, je};
-        for (int c = 0; c < cCols; ++c) msfyhzh->setTextMatrix(r, c, cells[c]);
+        const QString cells[] = {QString::number(r), row.bh, row.mc};
+        for (int c = 0; c < cJe; ++c) msfyhzh->setTextMatrix(r, c, cells[c]);
+        set_money_cell(*msfyhzh, r, cJe, row.je);
+        set_money_cell(*msfyhzh, r, cOld, row.je);
         ++r;
     }
 }
@@ -134,7 +133,9 @@ void frmqcxjyh::t1_KeyDown(int keyCode)
     if (t1->isHidden()) return;
     int toRow = msfyhzh->row();
     const int toCol = msfyhzh->col();
-    msfyhzh->setTextMatrix(editRow_, editCol_, formatNumber(amount_of(t1->text()), g_dj_xsd));
+    const auto je = typed_money(*msfyhzh, editRow_, editCol_, t1);
+    if (!je) return msfyhzh->setFocus();
+    set_money_cell(*msfyhzh, editRow_, editCol_, *je);
     if ((keyCode == vbKeyDown || keyCode == vbKeyReturn) && editRow_ < msfyhzh->rows() - 1) toRow = editRow_ + 1;
     else if (keyCode == vbKeyUp && editRow_ > 1) toRow = editRow_ - 1;
     t1->hide();
@@ -149,8 +150,7 @@ void frmqcxjyh::cmdyhzhchg_Click()
     if (!t1->isHidden()) t1_KeyDown(0);
     std::vector<QcxjyhRow> rows;
     for (int r = 1; r < msfyhzh->rows(); ++r)
-        rows.push_back({msfyhzh->textMatrix(r, cBh), msfyhzh->textMatrix(r, cMc),
-                        amount_of(msfyhzh->textMatrix(r, cJe)), amount_of(msfyhzh->textMatrix(r, cOld))});
+        rows.push_back({msfyhzh->textMatrix(r, cBh), msfyhzh->textMatrix(r, cMc), msfyhzh->cellMoney(r, cJe)});
     if (!save_qcxjyh(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
     ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, kTitle);
     close();

@@ -1,18 +1,16 @@
 #include "accounting/frmqtsz.h"
 #include "accounting/celleditor.h"
+#include "accounting/cellmoney.h"
 #include "accounting/frmkjkmlb.h"
-#include "accounting/voucher.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
 #include "data/lists_yhzh.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmdate.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/tag.h"
@@ -49,8 +47,6 @@ Look look_of(const QtszKind& k)
         return {QStringLiteral("收入类别"), QStringLiteral("收款帐户："), QStringLiteral("&C取 消"), QStringLiteral("__调帐收入"), false};
     return {QStringLiteral("费用类别"), QStringLiteral("支出帐户："), QStringLiteral("&C关 闭"), QStringLiteral("__调帐亏损"), true};
 }
-
-QString money_text(Money v) { return platform::formatNumber(v, g_dj_xsd); }
 
 } // namespace
 
@@ -206,7 +202,7 @@ Qtsz frmqtsz::document() const
     d.dwmc = dw.cmbdwmc->currentText();
     d.dwbh = dw.cmbdwbh->currentText();
     for (int r = 1; r < msf->rows(); ++r)
-        d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), amount_of(msf->textMatrix(r, 2))});
+        d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), lines_.amount(r)});
     return d;
 }
 
@@ -230,7 +226,7 @@ void frmqtsz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
-    if (cmdok->isEnabled() && amount_of(txthjje->text()) > Money() &&
+    if (cmdok->isEnabled() && lines_.sum() > Money() &&
         ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
         return;
     close();
@@ -244,7 +240,7 @@ void frmqtsz::cmdprn_Click()
     const QString gap(5, ' ');
     QString sub = QStringLiteral("日期：") + txtsj1->text() + gap + QStringLiteral("经办人：") + cmbjbr->currentText() + gap +
                   QStringLiteral("单据号：") + txtdjh->text();
-    if (look_of(kind_).printTotal) sub += gap + QStringLiteral("合计金额：") + money_text(amount_of(txthjje->text()));
+    if (look_of(kind_).printTotal) sub += gap + QStringLiteral("合计金额：") + money_text(lines_.sum());
     f.get_data(msf, cols, kind_.name + QStringLiteral("单(系统单据号：") + txtstdjbh->text() + ')', sub,
                QStringLiteral("备注：") + txtbz->text());
     ui::showModal(&f);
@@ -261,9 +257,6 @@ void frmqtsz::show_document(const Qtsz& d, QtszLoad how)
     txtsj1->setText(d.rq);
     txtbz->setText(d.bz);
     lbhc->setText(d.hc);
-    Money total;
-    for (const QtszLine& l : d.lines) total += l.je;
-    txthjje->setText(money_text(total));
     txtdjh->setText(d.djh);
     if (how == QtszLoad::View) txtstdjbh->setText(d.stdjbh);
     cmbyhzh->setCurrentIndex(cmbyhzh->findText(d.yhzh));
@@ -277,8 +270,7 @@ void frmqtsz::show_document(const Qtsz& d, QtszLoad how)
     for (const QtszLine& l : d.lines) {
         msf->setTextMatrix(r, 0, l.lb);
         msf->setTextMatrix(r, 1, l.zy);
-        msf->setTextMatrix(r, 2, money_text(l.je));
-        ++r;
+        lines_.setAmount(r++, l.je);
     }
     msf->setRow(int(d.lines.size()));
     msf->setCol(2);

@@ -1,15 +1,13 @@
 #include "accounting/frmskfkd.h"
 #include "accounting/celleditor.h"
+#include "accounting/cellmoney.h"
 #include "accounting/settle_handover.h"
-#include "accounting/voucher.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
 #include "data/lists_yg.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmdate.h"
 #include "dialogs/frmgetyhzh.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "print/frmprn.h"
@@ -105,7 +103,7 @@ void frmskfkd::msf_init() { lines_.init(QStringLiteral("银行帐户")); }
 
 void frmskfkd::show_balance()
 {
-    txtye->setText(platform::formatNumber(skfkd_balance(kind_, dw.dwlx(), dw.cmbdwbh->currentText()), g_dj_xsd));
+    txtye->setText(money_text(skfkd_balance(kind_, dw.dwlx(), dw.cmbdwbh->currentText())));
 }
 
 void frmskfkd::msf_KeyDown(int keyCode) { lines_.open(keyCode); }
@@ -128,7 +126,7 @@ Skfkd frmskfkd::document() const
     d.djh = txtdjh->text();
     d.jbr = cmbjbr->currentText();
     for (int r = 1; r < msf->rows(); ++r)
-        d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), amount_of(msf->textMatrix(r, 2))});
+        d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), lines_.amount(r)});
     return d;
 }
 
@@ -158,7 +156,7 @@ void frmskfkd::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
-    if (amount_of(txthjje->text()) > Money() &&
+    if (lines_.sum() > Money() &&
         ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
         return;
     close();

@@ -1,18 +1,16 @@
 #include "accounting/frmxssk.h"
 #include "accounting/celleditor.h"
-#include "accounting/voucher.h"
+#include "accounting/cellmoney.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmdate.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -57,7 +55,6 @@ const WindowText& text(SettleKind k)
     return k == SettleKind::Xssk ? xssk : cgfk;
 }
 
-QString money(Money m) { return platform::formatNumber(m, g_dj_xsd); }
 QString serial(qint64 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -203,27 +200,26 @@ void frmxssk::show_rows()
     msf->setRows(n + 2);
     for (int r = 1; r <= n; ++r) {
         const SettleDoc& d = s_.docs[size_t(r - 1)];
-        const QString cells[cCols] = {d.rq, serial(d.drlsh), serial(d.dwlsh), d.qx, money(d.hj), money(d.yk),
-                                      money(d.ql), money(d.wk),
-                                      d.marked || !d.bc.isZero() ? money(d.bc) : QString(),
-                                      d.marked ? QStringLiteral("*") : QString(),
-                                      d.bcql.isZero() ? QString() : money(d.bcql), QString::number(d.bh)};
-        for (int c = 0; c < cCols; ++c) {
-            msf->setTextMatrix(r, c, cells[c]);
-            msf->setCellBackColor(r, c, c <= cWk ? kDoc : QColor(Qt::white));
-        }
+        const QString cells[] = {d.rq, serial(d.drlsh), serial(d.dwlsh), d.qx, money_text(d.hj), money_text(d.yk),
+                                 money_text(d.ql), money_text(d.wk)};
+        for (int c = 0; c <= cWk; ++c) msf->setTextMatrix(r, c, cells[c]);
+        set_money_cell(*msf, r, cBc, d.bc, !d.marked);
+        msf->setTextMatrix(r, cMark, d.marked ? QStringLiteral("*") : QString());
+        set_money_cell(*msf, r, cBcql, d.bcql, true);
+        msf->setTextMatrix(r, cBh, QString::number(d.bh));
+        for (int c = 0; c < cCols; ++c) msf->setCellBackColor(r, c, c <= cWk ? kDoc : QColor(Qt::white));
     }
     const int t = n + 1;
-    const QString total[cCols] = {QStringLiteral(" 合  计 "), {}, {}, {}, money(s_.sum(&SettleDoc::hj)),
-                                  money(s_.sum(&SettleDoc::yk)), money(s_.sum(&SettleDoc::ql)),
-                                  money(s_.sum(&SettleDoc::wk)), money(s_.sum(&SettleDoc::bc)), {},
-                                  money(s_.sum(&SettleDoc::bcql)), {}};
+    const QString total[cCols] = {QStringLiteral(" 合  计 "), {}, {}, {}, money_text(s_.sum(&SettleDoc::hj)),
+                                  money_text(s_.sum(&SettleDoc::yk)), money_text(s_.sum(&SettleDoc::ql)),
+                                  money_text(s_.sum(&SettleDoc::wk)), money_text(s_.sum(&SettleDoc::bc)), {},
+                                  money_text(s_.sum(&SettleDoc::bcql)), {}};
     for (int c = 0; c < cCols; ++c) {
         msf->setTextMatrix(t, c, total[c]);
         msf->setCellBackColor(t, c, kTotal);
     }
-    txtkyzje->setText(s_.known ? money(s_.kyzje) : QString());
-    txtye->setText(s_.known ? money(s_.ye) : QString());
+    txtkyzje->setText(s_.known ? money_text(s_.kyzje) : QString());
+    txtye->setText(s_.known ? money_text(s_.ye) : QString());
 }
 
 void frmxssk::load_wjdj()
@@ -324,9 +320,10 @@ void frmxssk::tt_commit()
     const int row = msf->row(), col = msf->col();
     const size_t i = size_t(editRow_ - 1);
     if (i < s_.docs.size()) {
-        const Money v = amount_of(tt->text());
-        if (editCol_ == cBc) s_.setBc(i, v);      // 超过可用的钱时不收，不提示
-        else s_.setBcql(i, v);
+        const auto v = typed_money(*msf, editRow_, editCol_, tt);
+        if (!v) return;                         // 不收：格与余额不动
+        if (editCol_ == cBc) s_.setBc(i, *v);   // 超过可用的钱时不收，不提示
+        else s_.setBcql(i, *v);
     }
     tt->hide();
     show_rows();
@@ -339,7 +336,8 @@ void frmxssk::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_commit();
     const QDate rq = parse_date_text(txtsj1->text());
-    if (!save_settlement(s_, rq, txtdqgh->text())) {
+    const SettleSave saved = save_settlement(s_, rq, txtdqgh->text());
+    if (saved == SettleSave::Refused) {
         if (s_.docs.size() && s_.ye >= Money() && !rq.isValid()) txtsj1->setFocus();
         return;
     }

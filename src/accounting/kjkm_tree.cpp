@@ -1,7 +1,10 @@
 #include "accounting/kjkm_tree.h"
+#include "data/db.h"
 #include "data/lists_kjkm.h"
 #include "data/lists_yhzh.h"
+#include "data/references.h"
 #include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
 #include "platform/window/tree.h"
 #include <QHash>
 #include <QSet>
@@ -65,6 +68,15 @@ void placeLike(const QTreeWidgetItem* n, QTreeWidget* into, QHash<QString, QTree
     nodes.insert(platform::nodeCode(copy).toUpper(), copy);
 }
 
+// 节点连同下级：有在用标记的，或表里的凭证、费用与其它收入、非零的期初值用着它的代码
+bool subtreeUsed(dao::Database& db, const QTreeWidgetItem* n)
+{
+    if (inUse(n) || refs::is_referenced(db, refs::kjkm_sources(), platform::nodeCode(n))) return true;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (subtreeUsed(db, n->child(i))) return true;
+    return false;
+}
+
 // 列表换成 entries：结构（编号与层次的次序）没变时只改变了的条目，保存只写它们；变了时整个换掉
 bool replace_entries(std::vector<Lb> entries)
 {
@@ -106,38 +118,74 @@ void rebuild_bank_nodes(QTreeWidget* tv)
 {
     QTreeWidgetItem* bank = platform::findCodeNode(tv, kBankTotal);
     if (!bank) return;
-    QSet<QString> used;         // 在用的银行帐户保持在用
+    QList<QTreeWidgetItem*> used;       // 在用的节点保持在用
     for (QTreeWidgetItem* c : bank->takeChildren()) {
-        if (inUse(c)) used.insert(platform::nodeCode(c).toUpper());
-        delete c;
+        if (inUse(c)) used << c;
+        else delete c;
     }
+    auto takeUsed = [&](const QString& code) -> QTreeWidgetItem* {
+        for (QTreeWidgetItem* c : used)
+            if (platform::nodeCode(c).compare(code, Qt::CaseInsensitive) == 0) {
+                used.removeOne(c);
+                return c;
+            }
+        return nullptr;
+    };
     QSet<QString> added;
     for (int i = 1; i <= g_yhzh.count(); ++i) {
         const QString& name = g_yhzh_mc(i);
         const QString code = QStringLiteral("__") + name;
         if (name == QStringLiteral("现金") || added.contains(code.toUpper())) continue;
         added.insert(code.toUpper());
-        bank->addChild(newNode((used.contains(code.toUpper()) ? '=' : '_') + code, name));
+        QTreeWidgetItem* n = takeUsed(code);
+        if (n) n->setText(0, name);
+        bank->addChild(n ? n : newNode('_' + code, name));
     }
+    for (QTreeWidgetItem* n : used) bank->addChild(n);     // 帐户已不在列表里：凭证还用着它的代码，留着
+}
+
+bool kjkm_subtree_used(const QTreeWidgetItem* n)
+{
+    bool used = true;
+    dao::guarded(dao::Reads, [&] {
+        dao::Database db = openMain();
+        used = subtreeUsed(db, n);
+    });
+    return used;
 }
 
 bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
 {
     struct Failed {};
+    QStringList kept;       // 本窗口删掉、表里却用着的科目
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
-            if (!load_kjkm()) throw Failed{};
+            kept.clear();
+            if (!load_kjkm() || !load_yhzh()) throw Failed{};
             QTreeWidget merged;
             fill_kjkm_tv(&merged);
             QHash<QString, QTreeWidgetItem*> nodes = byCode(&merged);
             const QHash<QString, Shape> before = parseShape(base);
             const QHash<QString, QTreeWidgetItem*> mine = byCode(tv);
+            dao::Database db = openMain();
 
-            // 本窗口删掉的：表里仍不在用时才删（连同下级）
-            for (auto it = before.begin(); it != before.end(); ++it) {
-                if (mine.contains(it.key())) continue;
-                QTreeWidgetItem* n = nodes.value(it.key());
-                if (!n || inUse(n)) continue;
+            // 本窗口删掉的：表里仍没被用着时才删（连同下级），按先序；不删的连同下级都留着
+            QSet<const QTreeWidgetItem*> keptNodes;
+            auto underKept = [&](const QTreeWidgetItem* n) {
+                for (const QTreeWidgetItem* p = n->parent(); p; p = p->parent())
+                    if (keptNodes.contains(p)) return true;
+                return false;
+            };
+            for (const QString& line : base) {
+                const QString code = line.section('\t', 0, 0).toUpper();
+                if (mine.contains(code)) continue;
+                QTreeWidgetItem* n = nodes.value(code);
+                if (!n || underKept(n)) continue;
+                if (subtreeUsed(db, n)) {
+                    keptNodes.insert(n);
+                    kept << n->text(0);
+                    continue;
+                }
                 QList<QTreeWidgetItem*> gone{n};
                 for (int i = 0; i < gone.size(); ++i)
                     for (int c = 0; c < gone[i]->childCount(); ++c) gone << gone[i]->child(c);
@@ -163,5 +211,6 @@ bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
         return false;
     }
     fill_kjkm_tv(tv);
+    if (!kept.isEmpty()) ui::msgbox(kept.join(QStringLiteral("、")) + QStringLiteral("：科目已被使用，不能删除！"));
     return true;
 }

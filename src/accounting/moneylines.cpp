@@ -1,17 +1,15 @@
 #include "accounting/moneylines.h"
 #include "accounting/celleditor.h"
-#include "accounting/voucher.h"
+#include "accounting/cellmoney.h"
 #include "common/combo.h"
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_wldw.h"
-#include "data/settings_htxtsz.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
 #include "dialogs/frmgetwldw.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/numformat.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include <QComboBox>
@@ -27,8 +25,6 @@ using dao::Money;
 namespace {
 
 enum Col { cAccount, cZy, cJe };
-
-QString money_text(Money v) { return platform::formatNumber(v, g_dj_xsd); }
 
 class PartnerBoxFilter : public QObject {
 public:
@@ -92,10 +88,19 @@ void MoneyLines::open(int keyCode)
     editCol = msf->col();
 }
 
-void MoneyLines::removeAmount(int row)
+Money MoneyLines::amount(int row) const { return msf->cellMoney(row, cJe); }
+
+void MoneyLines::setAmount(int row, Money v)
 {
-    total->setText(money_text(amount_of(total->text()) - amount_of(msf->textMatrix(row, cJe))));
-    msf->setTextMatrix(row, cJe, QString());
+    set_money_cell(*msf, row, cJe, v, true);
+    total->setText(money_text(sum()));
+}
+
+Money MoneyLines::sum() const
+{
+    Money t;
+    for (int r = 1; r < msf->rows(); ++r) t += amount(r);
+    return t;
 }
 
 void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
@@ -111,11 +116,10 @@ void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
         msf->setTextMatrix(editRow, cZy, tt->text());
         break;
     case cJe: {
-        if (msf->textMatrix(editRow, cAccount).isEmpty()) tt->setText(QStringLiteral("0"));
-        const Money now = amount_of(tt->text());
-        total->setText(money_text(amount_of(total->text()) - amount_of(msf->textMatrix(editRow, cJe)) + now));
-        const QString shown = money_text(now);
-        msf->setTextMatrix(editRow, cJe, shown == QStringLiteral("0.00") ? QString() : shown);
+        const auto je = msf->textMatrix(editRow, cAccount).isEmpty() ? std::optional(Money())
+                                                                      : typed_money(*msf, editRow, cJe, tt);
+        if (!je) return msf->setFocus();        // 不收：留在这一格
+        setAmount(editRow, *je);
         break;
     }
     default:        // 帐户或类别：只能从选择窗口来
@@ -123,11 +127,11 @@ void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
             pick();
             msf->setRow(editRow);
             tt->setText(msf->textMatrix(editRow, cAccount));
-            if (tt->text().isEmpty()) removeAmount(editRow);
+            if (tt->text().isEmpty()) setAmount(editRow, Money());
         } else if (tt->text().isEmpty()) {
             msf->setTextMatrix(editRow, cAccount, QString());
             msf->setTextMatrix(editRow, cZy, QString());
-            removeAmount(editRow);
+            setAmount(editRow, Money());
         }
     }
     const QPoint to = grid_next_cell(startRow, startCol, keyCode, msf->rows() - 1, cJe);

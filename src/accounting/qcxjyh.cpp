@@ -8,8 +8,16 @@
 using dao::Money;
 
 namespace {
+
 const QString kQc = QStringLiteral("现金银行期初建帐");
+
+Money opening_of(dao::Database& db, const QString& account)
+{
+    return db.scalar(QStringLiteral("SELECT sum([收款金额]) FROM [收款单] WHERE [银行帐户]=? AND [单据类型]=?"), {account, kQc})
+        .toMoney();
 }
+
+} // namespace
 
 std::optional<std::vector<QcxjyhRow>> load_qcxjyh()
 {
@@ -18,10 +26,7 @@ std::optional<std::vector<QcxjyhRow>> load_qcxjyh()
         dao::Database db = openMain();
         for (int i = 1; i <= g_yhzh.count(); ++i) {
             const Yhzh& e = g_yhzh.at(i);
-            const Money je = db.scalar(QStringLiteral("SELECT sum([收款金额]) FROM [收款单] WHERE [银行帐户]=? AND [单据类型]=?"),
-                                       {e.mc, kQc})
-                                 .toMoney();
-            rows.push_back({e.bh, e.mc, je, je});
+            rows.push_back({e.bh, e.mc, opening_of(db, e.mc)});
         }
     });
     if (!ok) return std::nullopt;
@@ -37,10 +42,12 @@ bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QStr
     struct PostingFailed {};
     try {
         return dao::guarded(dao::Writes, [&] {
-            openMain().execute(QStringLiteral("DELETE FROM [收款单] WHERE [单据类型]=?"), {kQc});
+            dao::Database db = openMain();
             const QDateTime day(rq, QTime(0, 0));
             for (const QcxjyhRow& r : rows) {
-                if (r.je != r.old) add_to_totals(g_yhzh, &Yhzh::mc, r.mc, {{&Yhzh::je, r.je - r.old}});
+                const Money stored = opening_of(db, r.mc);
+                db.execute(QStringLiteral("DELETE FROM [收款单] WHERE [银行帐户]=? AND [单据类型]=?"), {r.mc, kQc});
+                if (r.je != stored) add_to_totals(g_yhzh, &Yhzh::mc, r.mc, {{&Yhzh::je, r.je - stored}});
                 if (!add_skd({}, {}, kQc, r.je, kQc, day, r.mc, false, {}, jsr)) throw PostingFailed{};
             }
         });

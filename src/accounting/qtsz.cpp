@@ -1,6 +1,5 @@
 #include "accounting/qtsz.h"
 #include "accounting/doc_checks.h"
-#include "accounting/voucher.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
 #include "common/posting.h"
@@ -67,8 +66,7 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
         if (!dao::guarded(dao::Writes, [&] {
                 dao::Database db = openMain();
                 n = take_djbh(db, k.counter);
-                if (hcOf != 0)
-                    db.execute(QStringLiteral("UPDATE [%1] SET [备注]=? WHERE [系统单据号]=?").arg(k.table), {kHcMark, hcOf});
+                if (hcOf != 0) mark_reversed(db, k.table, hcOf);
                 const QString insert = QStringLiteral(
                     "INSERT INTO [%1] ([日期],[工号],[经办人],[合计金额],[单据号],[系统单据号],[备注],[%2],[摘要],[金额],"
                     "[单位编号],[单位类型],[银行帐户]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
@@ -84,6 +82,9 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
             }))
             return std::nullopt;
     } catch (const CalleeFailed&) {
+        return std::nullopt;
+    } catch (const SaveRefused& e) {
+        doc_tell(e.text);
         return std::nullopt;
     }
     return n;

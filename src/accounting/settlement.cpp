@@ -1,46 +1,41 @@
 #include "accounting/settlement.h"
+#include "accounting/doc_checks.h"
 #include "common/posting.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_totals.h"
 #include "dialogs/proc_loader.h"
-#include "platform/ui/prompt.h"
 
 using dao::Money;
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 struct KindText {
-    QString table, dwField, key, paid, open, lshField, qxField, dwlx, none, over, done;
+    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done;
 };
 
 const KindText& text(SettleKind k)
 {
     static const KindText xssk{"批发总表", "客户编号", "批发单编号", "已收款", "应收款", "客户流水号", "收款期限", "客户",
-                               "当前客户无未结清的单据！",
-                               "本次收款累计不应大于可用总金额，请重新分配本次收款。", "收款成功！"};
+                               "客户信息", "当前客户无未结清的单据！",
+                               "本次收款累计不应大于可用总金额，请重新分配本次收款。",
+                               "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！"};
     static const KindText cgfk{"进货总表", "供应商编号", "进货单编号", "已付款", "应付款", "供应商流水号", "付款期限",
-                               "供应商", "当前供应商无未结清的单据！",
-                               "本次付款累计不应大于可用总金额，请重新分配本次付款。", "单据付款成功！"};
+                               "供应商", "供应商信息", "当前供应商无未结清的单据！",
+                               "本次付款累计不应大于可用总金额，请重新分配本次付款。",
+                               "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！"};
     return k == SettleKind::Xssk ? xssk : cgfk;
 }
 
-void tell(const QString& t) { ui::msgbox(t, ui::vbOKOnly, kTitle); }
-
-// 缓存列表里编号的未分配款；不在时无值
-std::optional<Money> cached_wfpk(SettleKind k, const QString& dwbh)
+// 表里往来单位的未分配款（编号不分大小写，取第一行）；没有这个往来单位时无值
+std::optional<Money> stored_wfpk(dao::Database& db, const KindText& t, const QString& dwbh)
 {
-    if (k == SettleKind::Xssk) {
-        const int i = g_khxx.find(&Kh::bh, dwbh);
-        if (i) return Money(g_khxx.at(i).wfpk);
-    } else {
-        const int i = g_gysxx.find(&Gys::bh, dwbh);
-        if (i) return Money(g_gysxx.at(i).wfpk);
-    }
-    return std::nullopt;
+    const dao::Value v = db.scalar(
+        QStringLiteral("SELECT ifnull([未分配款],0) FROM [%1] WHERE [%2]=? ORDER BY rowid LIMIT 1").arg(t.dwTable, t.dwField),
+        {dwbh});
+    if (v.isNull()) return std::nullopt;
+    return v.toMoney();
 }
 
 } // namespace
@@ -57,7 +52,8 @@ void Settlement::toggle(size_t r)
     SettleDoc& d = docs.at(r);
     if (d.marked) {
         ye += d.bc;
-        d = SettleDoc{d.rq, d.drlsh, d.dwlsh, d.qx, d.hj, d.yk, d.ql, d.wk, {}, false, {}, d.bh};
+        d.bc = d.bcql = Money();
+        d.marked = false;
         return;
     }
     d.marked = true;
@@ -100,12 +96,15 @@ std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, 
     Settlement s;
     s.kind = kind;
     s.dwbh = dwbh;
+    std::optional<Money> wfpk;
     const bool ok = dao::guarded(dao::Reads, [&] {
+        dao::Database db = openMain();
+        wfpk = stored_wfpk(db, t, dwbh);
         const QString sql = QStringLiteral("SELECT * FROM [%1] WHERE [%2]=? %3 AND ifnull([状态],'')<>'作废' "
                                            "ORDER BY [日期],[%4]")
                                 .arg(t.table, t.dwField, all ? QString() : QStringLiteral("AND [%1]<>0").arg(t.open),
                                      t.qxField);
-        dao::Recordset rs = openMain().openRecordset(sql, dao::dbOpenSnapshot, {dwbh});
+        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {dwbh});
         dialogs::proc_rows(rs, {}, [&](int) {
             SettleDoc d;
             d.rq = rs["日期"].toString();
@@ -117,56 +116,61 @@ std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, 
             d.ql = rs["去零"].toMoney();
             d.wk = rs[t.open].toMoney();
             d.bh = rs[t.key].toLong();
+            d.zt = rs["状态"].toString();
             s.docs.push_back(d);
         });
     });
     if (!ok) return std::nullopt;
-    if (s.docs.empty()) tell(t.none);
-    const auto wfpk = cached_wfpk(kind, dwbh);
+    if (s.docs.empty()) doc_tell(t.none);
     s.known = wfpk.has_value();
     s.kyzje = s.ye = wfpk.value_or(Money());
     return s;
 }
 
-bool save_settlement(const Settlement& s, const QDate& rq, const QString& jsr)
+SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& jsr)
 {
     const KindText& t = text(s.kind);
     if (s.docs.empty()) {
-        tell(QStringLiteral("没有可保存的单据。"));
-        return false;
+        doc_tell(QStringLiteral("没有可保存的单据。"));
+        return SettleSave::Refused;
     }
     if (s.ye < Money()) {
-        tell(t.over);
-        return false;
+        doc_tell(t.over);
+        return SettleSave::Refused;
     }
     if (!rq.isValid()) {
-        tell(QStringLiteral("请先输入时间。"));
-        return false;
+        doc_tell(QStringLiteral("请先输入时间。"));
+        return SettleSave::Refused;
     }
     struct PostingFailed {};
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
+            const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
+            if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
+            // 表里的未收金额与状态还是读取时的样子才改
             const QString update = QStringLiteral(
                 "UPDATE [%1] SET [%2]=round(ifnull([合计金额],0)-ifnull([%3],0)-?-ifnull([去零],0)-?,4),"
-                "[%3]=round(ifnull([%3],0)+?,4),[去零]=round(ifnull([去零],0)+?,4) WHERE [%4]=?")
+                "[%3]=round(ifnull([%3],0)+?,4),[去零]=round(ifnull([去零],0)+?,4) "
+                "WHERE [%4]=? AND abs(ifnull([%2],0)-?)<0.00005 AND ifnull([状态],'')=?")
                                        .arg(t.table, t.open, t.paid, t.key);
             const QDateTime day(rq, QTime(0, 0));
             for (const SettleDoc& d : s.docs) {
-                if (db.execute(update, {d.bc, d.bcql, d.bc, d.bcql, d.bh}) == 0)
-                    throw dao::DaoError(3021, QStringLiteral("单据 %1 已不存在").arg(d.bh));
+                if (db.execute(update, {d.bc, d.bcql, d.bc, d.bcql, d.bh, d.wk, d.zt}) == 0) throw SaveRefused{t.stale};
                 if (!add_qljl(s.dwbh, t.dwlx, d.bcql, day, int(d.bh), jsr)) throw PostingFailed{};
             }
-            const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (s.kind == SettleKind::Xssk)
                 add_to_totals(g_khxx, &Kh::bh, s.dwbh, {{&Kh::wfpk, -bc}, {&Kh::zqlje, ql}});
             else
                 add_to_totals(g_gysxx, &Gys::bh, s.dwbh, {{&Gys::wfpk, -bc}, {&Gys::zqlje, ql}});
         });
-        if (!ok) return false;
+        if (!ok) return SettleSave::Refused;
     } catch (const PostingFailed&) {
-        return false;
+        return SettleSave::Refused;
+    } catch (const SaveRefused& e) {
+        doc_tell(e.text);
+        return SettleSave::Reload;
     }
-    tell(t.done);
-    return true;
+    doc_tell(t.done);
+    return SettleSave::Done;
 }

@@ -19,6 +19,7 @@ struct SettleDoc {
     bool marked = false;    // “*”
     dao::Money bcql;        // 本次去零
     qint64 bh = 0;          // 批发单编号、进货单编号
+    QString zt;             // 读取时的状态：保存时还得是它
 };
 
 struct Settlement {
@@ -40,11 +41,14 @@ struct Settlement {
 };
 
 // 读往来单位的单据（作废的不列；all 为假时只列未结清的），按日期、期限排；
-// 可用总金额与余额取缓存列表里这个编号的未分配款（不在列表里时为 0、known 为假）。
+// 可用总金额与余额取表里这个编号的未分配款（没有这个往来单位时为 0、known 为假）。
 // 数据库错误已提示，无值。
 std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, bool all);
 
-// 保存：没有单据、余额为负、日期无效时提示并为假。在一个事务里按单据编号改已收（付）款、去零、
+// 保存：没有单据、余额为负、日期无效时提示，Refused。在一个事务里按单据编号改已收（付）款、去零、
 // 应收（付）款，写 [去零记录]，往来单位的未分配款减去本次分配的合计、总去零金额加本次去零合计
-// （都按增量，别的电脑同时记的收付款都算数）。任何一步失败整体回滚、已提示，为假。
-bool save_settlement(const Settlement& s, const QDate& rq, const QString& jsr);
+// （都按增量，别的电脑同时记的收付款都算数）。每张单据只在表里的未收（付）金额与状态仍是读取时的
+// 样子时才改，表里的未分配款不够本次分配时也不存：都整体回滚、提示，Reload（窗口重新读取单据）。
+// 别的失败整体回滚、已提示，Refused。
+enum class SettleSave { Done, Refused, Reload };
+SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& jsr);

@@ -1,5 +1,4 @@
 #include "accounting/voucher.h"
-#include "accounting/doc_checks.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
 #include "common/posting.h"
@@ -7,7 +6,6 @@
 #include "data/lists_kjkm.h"
 #include "data/lists_wldw.h"
 #include "data/lookups.h"
-#include "platform/grid/gridtable.h"
 #include <algorithm>
 
 using dao::Money;
@@ -55,7 +53,7 @@ std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
         if (!l.isLine()) continue;
         out[r] = {get_kjkmbh(l.zzkm), detail_code(l)};
         const bool zzMissing = out[r].zz.isEmpty();
-        const bool mxMissing = out[r].mx && out[r].mx->isEmpty() && !l.mxkm.isEmpty();
+        const bool mxMissing = out[r].mx && out[r].mx->isEmpty();     // 空名称也不行：记帐会记到没有的单位上
         if (zzMissing || mxMissing) {
             doc_tell_missing(r, zzMissing ? l.zzkm : l.mxkm);
             return std::nullopt;
@@ -112,7 +110,12 @@ void post_line(const JzpzLine& l, const Coded& c, const QDateTime& rq, const QSt
 
 } // namespace
 
-Money amount_of(const QString& text) { return Money::fromDouble(platform::leadingNumber(text)); }
+Money Jzpz::total(Money JzpzLine::*side) const
+{
+    Money t;
+    for (const JzpzLine& l : lines) t += l.*side;
+    return t;
+}
 
 bool check_jzpz(const Jzpz& v)
 {
@@ -122,7 +125,7 @@ bool check_jzpz(const Jzpz& v)
         doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("无记录，请查对！"));
         return false;
     }
-    if (v.jfhj != v.dfhj) {
+    if (v.total(&JzpzLine::jf) != v.total(&JzpzLine::df)) {
         doc_tell(QStringLiteral("借方与贷方合计金额未能等同，请查对！"));
         return false;
     }
@@ -136,6 +139,7 @@ std::optional<int> save_jzpz(const Jzpz& v)
     const QDateTime rq(parse_date_text(v.rq), QTime(0, 0));
     const QString bz = v.bz + v.hc;
     const qint64 hcOf = v.hcOf.trimmed().toLongLong();
+    const Money jfhj = v.total(&JzpzLine::jf), dfhj = v.total(&JzpzLine::df);
     int n = 0;
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
@@ -143,8 +147,7 @@ std::optional<int> save_jzpz(const Jzpz& v)
             dao::Database db = openMain();
             n = take_djbh(db, QStringLiteral("新记帐凭证单编号"));
             const QString djh = djbh_text(n);
-            if (hcOf != 0)
-                db.execute(QStringLiteral("UPDATE [记帐凭证] SET [备注]=? WHERE [系统单据号]=?"), {kHcMark, hcOf});
+            if (hcOf != 0) mark_reversed(db, QStringLiteral("记帐凭证"), hcOf);
             const QString insert = QStringLiteral(
                 "INSERT INTO [记帐凭证] ([日期],[工号],[经办人],[单据号],[系统单据号],[备注],[借方合计金额],[贷方合计金额],"
                 "[摘要],[总帐科目],[明细科目],[借方],[贷方],[单位类型]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -155,12 +158,15 @@ std::optional<int> save_jzpz(const Jzpz& v)
                 mark_used(c.zz, watch);
                 if (l.dwlx.isEmpty() && c.mx) mark_used(*c.mx, watch);
                 post_line(l, c, rq, djh, v.jbr);
-                db.execute(insert, {rq, v.gh, v.jbr, v.djh, n, bz, v.jfhj, v.dfhj, l.zy, c.zz,
+                db.execute(insert, {rq, v.gh, v.jbr, v.djh, n, bz, jfhj, dfhj, l.zy, c.zz,
                                     c.mx ? dao::Value(*c.mx) : dao::Value(), l.jf, l.df, l.dwlx});
             }
         });
         if (!ok) return std::nullopt;
     } catch (const CalleeFailed&) {
+        return std::nullopt;
+    } catch (const SaveRefused& e) {
+        doc_tell(e.text);
         return std::nullopt;
     }
     return n;
@@ -190,8 +196,6 @@ std::optional<Jzpz> load_jzpz(int stdjh, JzpzLoad how)
         v.rq = long_date_text(rs["日期"].toDate());
         v.bz = QString(bz).remove(kHcMark);
         v.hc = how == JzpzLoad::Reverse || (how == JzpzLoad::View && bz.contains(kHcMark)) ? kHcMark : QString();
-        v.jfhj = rs["借方合计金额"].toMoney();
-        v.dfhj = rs["贷方合计金额"].toMoney();
         v.djh = rs["单据号"].toString();
         if (how == JzpzLoad::View) v.stdjbh = djbh_text(rs["系统单据号"].toLong());
         v.gh = rs["工号"].toString();

@@ -1,12 +1,11 @@
 #pragma once
-// 记帐凭证：窗口里的一张凭证（表头与各行，行里是名称），保存前的检查，一个事务里的保存，
-// 以及按系统单据号读回（查看、复制、红冲三种）。窗口只把控件的文字放进 Jzpz，这里算一切。
+// 记帐凭证：窗口里的一张凭证（表头与各行，行里是名称与金额的值），保存前的检查，一个事务里的保存，
+// 以及按系统单据号读回（查看、复制、红冲三种）。窗口只把控件的文字与格里的值放进 Jzpz，这里算一切。
+#include "accounting/doc_checks.h"
 #include "platform/dao/money.h"
 #include <QString>
 #include <optional>
 #include <vector>
-
-inline const QString kHcMark = QStringLiteral(":红冲:");
 
 struct JzpzLine {
     QString zy;         // 摘要
@@ -26,25 +25,24 @@ struct Jzpz {
     QString bz;         // 备注说明（不含红冲标记）
     QString hc;         // 红冲标记 lbhc.Caption：":红冲:" 或空
     QString hcOf;       // lbhc.Tag：被红冲的凭证的系统单据号，空为没有
-    dao::Money jfhj, dfhj;
     std::vector<JzpzLine> lines;    // 表格的第 1 行起，空行也在
+    dao::Money total(dao::Money JzpzLine::*side) const;     // 借方或贷方合计：各行的值之和
 };
 
-// 金额框与金额格的文字读成金额：开头的数，没有时 0
-dao::Money amount_of(const QString& text);
-
-// 保存前的检查：日期、至少一行、借贷相等、不早于第一个未结帐月份的第一天；不通过时提示并为假
+// 保存前的检查：日期、至少一行、借贷合计（各行值之和，按存的四位小数）相等、不早于第一个未结帐月份的
+// 第一天；不通过时提示并为假
 bool check_jzpz(const Jzpz& v);
 
 // 在一个事务里保存：取号、标红冲、写行、科目记为在用、收付款记帐。成功时给出取到的系统单据号；
 // 任何一步失败（含记帐与科目标记）都整体回滚并已提示，缓存列表随回滚重新载入。
-// 行的科目或往来单位名称找不到代码时不写，提示哪一行。
+// 行的科目或往来单位名称找不到代码（含明细科目为空，如别的电脑新建、本机列表里还没有的单位）时不写，
+// 提示哪一行。被红冲的凭证已红冲过、本身是红冲凭证或已不在时不存（在事务里重读），提示。
 std::optional<int> save_jzpz(const Jzpz& v);
 
 // [后台编号表] 的下一个凭证号（只读，不占用）；读不到时无值（已提示）
 std::optional<int> next_jzpz_number();
 
-// 读回一张凭证：查看（原样）、复制（无标记，不带系统单据号）、红冲（借贷对调，带标记）
+// 读回一张凭证：查看（原样）、复制（无标记，不带系统单据号）、红冲（借贷对调，带标记）；合计由各行算
 enum class JzpzLoad { View, Copy, Reverse };
 // 没有这个系统单据号时无值，不提示；数据库错误提示后也无值
 std::optional<Jzpz> load_jzpz(int stdjh, JzpzLoad how);

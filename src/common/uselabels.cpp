@@ -1,32 +1,26 @@
 #include "common/uselabels.h"
 #include "data/db.h"
+#include "data/references.h"
 #include "platform/ui/prompt.h"
 
 namespace {
 
-// 一个来源：表 t 的字段 f，条件 c（以 " AND" 开头，可空）
-struct Source {
-    const char* t;
-    const char* f;
-    const char* c;
-};
+using refs::Source;
 
 // 一遍收集：各来源里还没收进这一遍的代码加到 [使用]（项目暂空），最后都标上种类 kind。
 // 一个代码在一个种类里只有一行；Null 不是代码，不收
-void collect(dao::Database& db, const char* kind, std::initializer_list<Source> sources)
+void collect(dao::Database& db, const char* kind, const std::vector<Source>& sources)
 {
     for (const Source& s : sources) {
-        const QString f = QString::fromUtf8(s.f);
+        const QString f = QString::fromUtf8(s.field);
         db.execute(QStringLiteral("INSERT INTO [使用] ([名称]) SELECT DISTINCT [%1] FROM [%2] WHERE [%1] IS NOT NULL "
                                   "AND [%1] NOT IN (SELECT [名称] FROM [使用] WHERE ([项目]='' OR [项目] IS NULL) "
                                   "AND [名称] IS NOT NULL)")
-                       .arg(f, QString::fromUtf8(s.t))
-                   + QString::fromUtf8(s.c));
+                       .arg(f, QString::fromUtf8(s.table))
+                   + QString::fromUtf8(s.cond));
     }
     db.execute(QStringLiteral("UPDATE [使用] SET [项目]=? WHERE [项目]='' OR [项目] IS NULL"), {QString::fromUtf8(kind)});
 }
-
-const char* const kWldw = " AND [单位类型]='往来单位'";
 
 } // namespace
 
@@ -35,11 +29,9 @@ int fill_sy_wldw()
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
         db.execute(QStringLiteral("DELETE FROM [使用]"));
-        collect(db, "往来单位", {{"费用支出", "单位编号", kWldw}, {"其它收入", "单位编号", kWldw},
-                                 {"付款单", "单位编号", kWldw}, {"收款单", "单位编号", kWldw},
-                                 {"记帐凭证", "明细科目", kWldw}});
-        collect(db, "往来单位类别", {{"往来单位信息", "类别", ""}});
-        collect(db, "会计科目", {{"记帐凭证", "总帐科目", ""}, {"记帐凭证", "明细科目", " AND [单位类型]=''"}});
+        collect(db, "往来单位", refs::wldw_sources());
+        collect(db, "往来单位类别", refs::wldwlb_sources());
+        collect(db, "会计科目", refs::kjkm_voucher_sources());
     });
     return ok ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "documents/doc_copy.h"
 #include "data/settings_xtxx.h"
-#include "documents/doc_window.h"
 #include "exchange/spdj_copy.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
@@ -21,7 +20,7 @@ void copy_doc_lines(const platform::FlexGrid* msf, const DocCopyColumns& cols, c
     }
     std::vector<CopyLine> lines;
     for (int r = 1; r <= msf->rows() - 2; ++r) {
-        const auto num = [&](int c) { return money_of(msf->textMatrix(r, c)); };
+        const auto num = [&](int c) { return msf->cellMoney(r, c); };
         lines.push_back({msf->textMatrix(r, cols.code), num(cols.q1), num(cols.q2), num(cols.q3), num(cols.price)});
     }
     const QString path = copy_spdj(lines, name);

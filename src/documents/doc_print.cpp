@@ -4,7 +4,7 @@
 #include "data/settings_htxtsz.h"
 #include "data/units.h"
 #include "documents/doc_units.h"
-#include "platform/grid/gridtable.h"
+#include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/window/cursor.h"
 #include "print/md_fr.h"
@@ -44,10 +44,9 @@ GoodsPrint goods_print(dao::Database& db, const QString& code)
     return g;
 }
 
-QStringList print_qty(const QString& q1, const QString& q2, const QString& q3, dao::Money f1, dao::Money f2)
+QStringList print_qty(dao::Money q1, dao::Money q2, dao::Money q3, dao::Money f1, dao::Money f2)
 {
-    const auto n = [](const QString& t) { return dao::Money::fromDouble(platform::leadingNumber(t)); };
-    return {q1, q2, q3, dwsl_text(total_sl(f1, f2, n(q1), n(q2), n(q3)))};
+    return {dwsl_text(q1), dwsl_text(q2), dwsl_text(q3), dwsl_text(total_sl(f1, f2, q1, q2, q3))};
 }
 
 dao::Params print_line(long no, const GoodsPrint& g, const QStringList& middle, const QStringList& qty,
@@ -57,6 +56,23 @@ dao::Params print_line(long no, const GoodsPrint& g, const QStringList& middle, 
     for (const QStringList& part : {g.block, middle, g.units, qty, tail})
         for (const QString& v : part) p.emplace_back(v);
     return p;
+}
+
+void trade_print_rows(dao::Database& db, const platform::FlexGrid* msf, const TradePrintCols& cols,
+                      std::vector<dao::Params>& rows)
+{
+    const DocValueCols& v = cols.values;
+    for (int r = 1; r <= msf->rows() - 2; ++r) {
+        const GoodsPrint g = goods_print(db, msf->textMatrix(r, cols.spbh));
+        if (!g.found) continue;
+        const auto value = [&](int c) { return msf->cellMoney(r, c); };
+        QStringList middle;
+        for (int c : cols.middle) middle << msf->textMatrix(r, c);
+        rows.push_back(print_line(msf->textMatrix(r, cols.xh).toLong(), g, middle,
+                                  print_qty(value(v.sl1), value(v.sl2), value(v.sl3), value(v.hs1), value(v.hs2)),
+                                  {platform::formatNumber(value(v.dj), g_dj_xsd),
+                                   platform::formatNumber(value(v.je), g_dj_xsd), msf->textMatrix(r, cols.bz)}));
+    }
 }
 
 QStringList partner_print(dao::Database& db, const QString& p, const QString& code, const QStringList& tail,

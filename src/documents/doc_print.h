@@ -1,6 +1,7 @@
 #pragma once
 // 单据打印的共同部分：商品一行的打印值、客户或供应商的表头值、写打印数据并执行任务。
 // 打印数据一律用绑定参数写（名称、备注里的引号照样打出）。
+#include "documents/doc_window.h"
 #include "platform/dao/dao.h"
 #include <QStringList>
 #include <functional>
@@ -15,11 +16,22 @@ struct GoodsPrint {
 };
 GoodsPrint goods_print(dao::Database& db, const QString& code);
 
-// 表格一行的三个数量（按显示的文字）与折成单位1 的小计
-QStringList print_qty(const QString& q1, const QString& q2, const QString& q3, dao::Money f1, dao::Money f2);
+// 一行的三个数量与折成单位1 的小计（数的最短文字）
+QStringList print_qty(dao::Money q1, dao::Money q2, dao::Money q3, dao::Money f1, dao::Money f2);
 // 一行明细的值：行号、商品块、中间几列、单位与箱装比率、数量、后面几列
 dao::Params print_line(long no, const GoodsPrint& g, const QStringList& middle, const QStringList& qty,
                        const QStringList& tail);
+
+// 批发单与进货单表格的各明细行（第 1 行到倒数第 2 行）：数量、换算、单价与金额取格里的值，
+// middle 各列与备注取文字；[商品信息] 或 [商品数量] 没有的商品不打
+struct TradePrintCols {
+    int xh, spbh;
+    QList<int> middle;
+    DocValueCols values;
+    int bz;
+};
+void trade_print_rows(dao::Database& db, const platform::FlexGrid* msf, const TradePrintCols& cols,
+                      std::vector<dao::Params>& rows);
 
 // 客户或供应商块：编号、名称、类别名称、联系人 … 税号，再加 tail 各字段；
 // 没有这个编号的行时：编号为 code，其余为空。prefix 为 "客户" 或 "供应商"

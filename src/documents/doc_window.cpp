@@ -1,11 +1,14 @@
 #include "documents/doc_window.h"
 #include "data/db.h"
+#include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "data/units.h"
 #include "documents/trade_doc.h"
 #include "masterdata/goods_controls.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/numformat.h"
 #include "platform/window/controls.h"
 #include "platform/window/twips.h"
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 QLineEdit* doc_box(QWidget* w, const char* name, const QString& label, int left, int top, int width, int labelWidth)
 {
@@ -34,16 +38,15 @@ void colour_doc_line(platform::FlexGrid* grid, int row, bool red)
     for (int c = 1; c < grid->cols(); ++c) grid->setCellBackColor(row, c, color);
 }
 
-dao::Money money_of(const QString& text)
+void fit_doc_grid(QWidget* window, platform::FlexGrid* grid, QWidget* bottom)
 {
-    return dao::Money::fromDouble(platform::leadingNumber(QString(text).remove(QLatin1Char(','))));
-}
-
-void fit_doc_grid(QWidget* window, platform::FlexGrid* grid)
-{
+    const int below = bottom ? bottom->height() : 0;
+    const int margin = platform::twipsToPixels(bottom ? 300 : 500);
+    const int minGrid = platform::twipsToPixels(900);   // 表头与两三行
+    const int top = std::max(window->height() - below - margin, grid->y() + minGrid);
+    if (bottom) bottom->move(0, top);
     const int w = window->width() - 2 * grid->x() - platform::twipsToPixels(150);
-    const int h = window->height() - grid->y() - platform::twipsToPixels(2000);
-    if (w > 0 && h > 0) grid->resize(w, h);
+    grid->resize(std::max(w, 0), top - grid->y());
 }
 
 void clear_doc_head(const DocHeadBoxes& b)
@@ -65,10 +68,7 @@ void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, const QString& partn
     b.partnerName->setEditText(partnerName);
     b.serial->setText(h.serial);
     b.drlsh->setText(h.drlsh);
-    b.hjje->setText(h.hjje);
-    b.paid->setText(h.paid);
-    b.ql->setText(h.ql);
-    b.due->setText(h.due);
+    show_doc_amounts(b, h.amounts);
     b.term->setText(h.term);
     b.rq->setText(h.rq);
     b.zdr->setText(h.zdr);
@@ -82,6 +82,14 @@ void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, const QString& partn
         b.dueLabel->setText(b.dueReturnCaption);
     }
     b.zt->setText(h.valid ? QStringLiteral("有效单据") : QStringLiteral("作废单据"));
+}
+
+void show_doc_amounts(const DocHeadBoxes& b, const DocAmounts& a)
+{
+    b.hjje->setText(platform::formatNumber(a.hjje, g_dj_xsd));
+    b.paid->setText(platform::formatNumber(a.paid, g_dj_xsd));
+    b.ql->setText(platform::formatNumber(a.ql, g_dj_xsd));
+    b.due->setText(platform::formatNumber(a.due, g_dj_xsd));
 }
 
 void init_doc_grid(platform::FlexGrid* grid, const DocCol* cols, int count, int leftUpTo)
@@ -119,46 +127,65 @@ bool load_trade_doc(const TradeDocKind& kind, long bh, TradeDoc& doc)
     return doc.found;
 }
 
-void fill_doc_grid(platform::FlexGrid* grid, const TradeDoc& doc,
+void set_doc_money(platform::FlexGrid* grid, int row, int col, dao::Money value)
+{
+    grid->setCellMoney(row, col, value, platform::formatNumber(value, g_dj_xsd));
+}
+
+void fill_doc_grid(platform::FlexGrid* grid, const TradeDoc& doc, const DocValueCols& v,
                    const std::function<QStringList(const DocLine& l, int n)>& cells)
 {
     grid->setRedraw(false);
     if (doc.lineRows > 0) grid->setRows(doc.lineRows + 2);
     for (int i = 0; i < int(doc.lines.size()); ++i) {
-        const QStringList row = cells(doc.lines[i], i + 1);
-        for (int c = 0; c < row.size(); ++c) grid->setTextMatrix(i + 1, c, row[c]);
-        colour_doc_line(grid, i + 1, doc.lines[i].negative);
+        const DocLine& l = doc.lines[i];
+        const int r = i + 1;
+        const QStringList row = cells(l, r);
+        for (int c = 0; c < row.size(); ++c) grid->setTextMatrix(r, c, row[c]);
+        const std::pair<int, dao::Money> qty[] = {{v.sl1, l.shown.c1}, {v.sl2, l.shown.c2}, {v.sl3, l.shown.c3},
+                                                  {v.hs1, l.f[0]},      {v.hs2, l.f[1]},      {v.hs3, l.f[2]}};
+        for (const auto& [c, q] : qty) grid->setCellMoney(r, c, q, dwsl_text(q));
+        set_doc_money(grid, r, v.dj, l.price);
+        set_doc_money(grid, r, v.je, l.amount);
+        colour_doc_line(grid, r, l.negative);
     }
     grid->setRedraw(true);
     if (!doc.missingGoods.isEmpty())
         ui::msgbox(missing_goods_message(doc.missingGoods), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
 }
 
-DocTotals build_doc_totals(QWidget* w, const char* paid, const char* due, const char* paidLabel, const char* dueLabel)
+QWidget* build_doc_bottom(QWidget* w)
+{
+    return platform::addControl<QWidget>(w, "bottom", 0, 6840, 14000, 1400);
+}
+
+DocTotals build_doc_totals(QWidget* bottom, const char* paid, const char* due, const char* paidLabel,
+                           const char* dueLabel)
 {
     using masterdata::caption;
+    QWidget* w = bottom;
     DocTotals t;
-    t.bz = doc_box(w, "txtbz", QStringLiteral("备  注："), 240, 6900, 5000, 800);
-    t.tj = platform::addControl<QCheckBox>(w, "chkcjtzd", 6300, 6930, 1400, 270);
+    t.bz = doc_box(w, "txtbz", QStringLiteral("备  注："), 240, 60, 5000, 800);
+    t.tj = platform::addControl<QCheckBox>(w, "chkcjtzd", 6300, 90, 1400, 270);
     t.tj->setText(QStringLiteral("差价调整单"));
-    t.hjje = doc_box(w, "txthjje", QStringLiteral("合计金额："), 240, 7320, 1300);
-    caption(w, QStringLiteral("元"), 2660, 7365, 240);
-    t.paidLabel = caption(w, QString(), 3000, 7365, 1100);
+    t.hjje = doc_box(w, "txthjje", QStringLiteral("合计金额："), 240, 480, 1300);
+    caption(w, QStringLiteral("元"), 2660, 525, 240);
+    t.paidLabel = caption(w, QString(), 3000, 525, 1100);
     t.paidLabel->setObjectName(QString::fromUtf8(paidLabel));
-    t.paid = platform::addControl<QLineEdit>(w, paid, 4100, 7320, 1300, 300);
-    t.ql = doc_box(w, "txtql", QStringLiteral("去零："), 5600, 7320, 1000, 600);
-    caption(w, QStringLiteral("元"), 7220, 7365, 240);
-    t.dueLabel = caption(w, QString(), 7600, 7365, 1100);
+    t.paid = platform::addControl<QLineEdit>(w, paid, 4100, 480, 1300, 300);
+    t.ql = doc_box(w, "txtql", QStringLiteral("去零："), 5600, 480, 1000, 600);
+    caption(w, QStringLiteral("元"), 7220, 525, 240);
+    t.dueLabel = caption(w, QString(), 7600, 525, 1100);
     t.dueLabel->setObjectName(QString::fromUtf8(dueLabel));
-    t.due = platform::addControl<QLineEdit>(w, due, 8700, 7320, 1300, 300);
-    caption(w, QStringLiteral("元"), 10020, 7365, 240);
+    t.due = platform::addControl<QLineEdit>(w, due, 8700, 480, 1300, 300);
+    caption(w, QStringLiteral("元"), 10020, 525, 240);
     return t;
 }
 
-DocButtonRow build_doc_buttons(QWidget* w)
+DocButtonRow build_doc_buttons(QWidget* w, QWidget* bottom)
 {
-    auto button = [w](const char* name, const QString& text, int left, int width) {
-        auto* b = platform::addControl<QPushButton>(w, name, left, 7800, width, 400);
+    auto button = [bottom](const char* name, const QString& text, int left, int width) {
+        auto* b = platform::addControl<QPushButton>(bottom, name, left, kDocButtonTop, width, 400);
         b->setText(text);
         return b;
     };

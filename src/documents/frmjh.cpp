@@ -27,6 +27,8 @@ using platform::addControl;
 
 namespace {
 
+const DocValueCols kValues{jhcol::sl1, jhcol::sl2, jhcol::sl3, jhcol::dj, jhcol::je, jhcol::hs1, jhcol::hs2, jhcol::hs3};
+
 const DocCol kCols[jhcol::count] = {
     {"序号", 500},     {"商品编号", 1200}, {"商品名称", 2700}, {"规格型号", 1000}, {"单位1", 600},  {"数量1", 700},
     {"单位2", 600},    {"数量2", 700},     {"单位3", 600},     {"数量3", 700},     {"单价", 800},   {"金额", 900},
@@ -65,7 +67,10 @@ void frmjh::buildControls()
 
     msf = addControl<platform::FlexGrid>(this, "msf", 240, 1560, 13500, 5200);
 
-    const DocTotals t = build_doc_totals(this, "txtyfk1", "txtyfk2", "lbyfk1", "lbyfk2");
+    for (QLineEdit* e : {txtdjbh, txtgyslsh, txtdrlsh}) e->setReadOnly(true);   // 单据的编号，只显示
+
+    bottom_ = build_doc_bottom(this);
+    const DocTotals t = build_doc_totals(bottom_, "txtyfk1", "txtyfk2", "lbyfk1", "lbyfk2");
     txtbz = t.bz;
     chkcjtzd = t.tj;
     txthjje = t.hjje;
@@ -75,7 +80,7 @@ void frmjh::buildControls()
     lbyfk1 = t.paidLabel;
     lbyfk2 = t.dueLabel;
 
-    const DocButtonRow buttons = build_doc_buttons(this);
+    const DocButtonRow buttons = build_doc_buttons(this, bottom_);
     cmdcopy = buttons.cmdcopy;
     cmdprn = buttons.cmdprn;
     cmdclose = buttons.cmdclose;
@@ -103,17 +108,16 @@ void frmjh::msf_load(long jhdbh)
 {
     msf_init();
     clear_doc_head(headBoxes());
+    amounts_ = {};
     txtdjbh->setText(djbh_text(jhdbh));
     TradeDoc doc;
     if (!load_trade_doc(kJhdKind, jhdbh, doc)) return;
     fill_doc_head(headBoxes(), doc.head, get_gysmc(doc.head.partner));
+    amounts_ = doc.head.amounts;
     msf->setColWidth(jhcol::ffck, 800);
-    fill_doc_grid(msf, doc, [](const DocLine& l, int n) {
-        return QStringList{QString::number(n), l.code, l.name, l.spec,
-                           l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
-                           l.units[2], dwsl_text(l.shown.c3),
-                           platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
-                           l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]), l.warehouse, l.remark};
+    fill_doc_grid(msf, doc, kValues, [](const DocLine& l, int n) {
+        return QStringList{QString::number(n), l.code, l.name, l.spec, l.units[0], {}, l.units[1], {}, l.units[2], {},
+                           {}, {}, l.stock, {}, {}, {}, l.warehouse, l.remark};
     });
 }
 
@@ -127,28 +131,19 @@ void frmjh::lock_all()
 void frmjh::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    fit_doc_grid(this, msf);
+    fit_doc_grid(this, msf, bottom_);
 }
 
 void frmjh::fr_prn_jhd(bool DISP_frm_flag, bool ShowDialog_flag)
 {
     run_doc_print(QStringLiteral("进货单"), set_frzd_jhd, [this](dao::Database& db, QStringList& h, std::vector<dao::Params>& rows) {
         h << partner_print(db, QStringLiteral("供应商"), cmbgysbh->currentText(), {QStringLiteral("付款期限")}, get_gyslbmc);
-        const dao::Money total = money_of(txthjje->text());
+        const dao::Money total = amounts_.hjje;
         h << txtdjbh->text() << (lbkd->text() == QStringLiteral("退货开单") ? QStringLiteral("退货") : QStringLiteral("进货"))
           << (lbzt->text() == QStringLiteral("有效单据") ? QString() : QStringLiteral("作废")) << txtgyslsh->text()
           << txtdrlsh->text() << txtfkqx->text() << txtrq->text() << txtzdr->text() << txtbz->text() << txtkdjqbh->text()
           << txtyhzh->text() << platform::formatNumber(total, QStringLiteral("0.00")) << conv_dxje(total)
           << txtyfk1->text() << txtql->text() << txtyfk2->text();
-        for (int r = 1; r <= msf->rows() - 2; ++r) {
-            const auto cell = [&](int c) { return msf->textMatrix(r, c); };
-            const GoodsPrint g = goods_print(db, cell(jhcol::spbh));
-            if (!g.found) continue;
-            rows.push_back(print_line(cell(jhcol::xh).toLong(), g, {cell(jhcol::ffck)},
-                                      print_qty(cell(jhcol::sl1), cell(jhcol::sl2), cell(jhcol::sl3),
-                                                money_of(cell(jhcol::hs1)), money_of(cell(jhcol::hs2))),
-                                      {platform::formatNumber(money_of(cell(jhcol::dj)), g_dj_xsd),
-                                       platform::formatNumber(money_of(cell(jhcol::je)), g_dj_xsd), cell(jhcol::bz)}));
-        }
+        trade_print_rows(db, msf, {jhcol::xh, jhcol::spbh, {jhcol::ffck}, kValues, jhcol::bz}, rows);
     }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

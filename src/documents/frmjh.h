@@ -43,4 +43,7 @@ protected:
 private:
     void buildControls();
     DocHeadBoxes headBoxes() const;
+
+    QWidget* bottom_ = nullptr;     // 表格下面的合计与按钮
+    DocAmounts amounts_;            // 四个金额框的值
 };

@@ -35,6 +35,8 @@ using platform::addControl;
 
 namespace {
 
+const DocValueCols kValues{pfcol::sl1, pfcol::sl2, pfcol::sl3, pfcol::dj, pfcol::je, pfcol::hs1, pfcol::hs2, pfcol::hs3};
+
 const DocCol kCols[pfcol::count] = {
     {"序号", 450},   {"商品编号", 1200}, {"客户商品编号", 1000}, {"商品名称", 2700}, {"规格型号", 1000},
     {"单位1", 540},  {"数量1", 600},     {"单位2", 540},         {"数量2", 600},     {"单位3", 540},
@@ -80,7 +82,10 @@ void frmpf::buildControls()
     tt->setEditable(true);
     tt->hide();
 
-    const DocTotals t = build_doc_totals(this, "txtysk1", "txtysk2", "lbysk1", "lbysk2");
+    for (QLineEdit* e : {txtdjbh, txtkhlsh, txtdrlsh}) e->setReadOnly(true);   // 单据的编号，只显示
+
+    bottom_ = build_doc_bottom(this);
+    const DocTotals t = build_doc_totals(bottom_, "txtysk1", "txtysk2", "lbysk1", "lbysk2");
     txtbz = t.bz;
     chkcjtzd = t.tj;
     txthjje = t.hjje;
@@ -90,9 +95,9 @@ void frmpf::buildControls()
     lbysk1 = t.paidLabel;
     lbysk2 = t.dueLabel;
 
-    cmdsave = addControl<QPushButton>(this, "cmdsave", 240, 7800, 1200, 400);
+    cmdsave = addControl<QPushButton>(bottom_, "cmdsave", 240, kDocButtonTop, 1200, 400);
     cmdsave->setText(QStringLiteral("&S保 存"));
-    const DocButtonRow buttons = build_doc_buttons(this);
+    const DocButtonRow buttons = build_doc_buttons(this, bottom_);
     cmdcopy = buttons.cmdcopy;
     cmdprn = buttons.cmdprn;
     cmdclose = buttons.cmdclose;
@@ -121,6 +126,7 @@ DocHeadBoxes frmpf::headBoxes() const
 void frmpf::clear_pfd()
 {
     clear_doc_head(headBoxes());
+    amounts_ = {};
     txtywy->clear();
     for (int i = 1; i <= g_ywyxx.count(); ++i) txtywy->addItem(g_ywy_mc(i));
     txtywy->setEditText(QString());
@@ -130,7 +136,7 @@ void frmpf::msf_init()
 {
     tt->hide();
     lines_.clear();
-    edited_.clear();
+    pfdbh_ = 0;
     complete_ = true;
     if (check_msf_init(msf) == 1) {
         msf->setRows(2);
@@ -149,18 +155,15 @@ void frmpf::msf_load(long pfdbh)
     txtdjbh->setText(djbh_text(pfdbh));
     TradeDoc doc;
     if (!load_trade_doc(kPfdKind, pfdbh, doc)) return;
+    pfdbh_ = pfdbh;
     fill_doc_head(headBoxes(), doc.head, get_khmc(doc.head.partner));
+    amounts_ = doc.head.amounts;
     txtywy->setEditText(get_ywymc(doc.head.ywy));
     complete_ = doc.missingGoods.isEmpty();
-    lines_ = doc.lines;
-    edited_.assign(lines_.size(), false);
-    fill_doc_grid(msf, doc, [](const DocLine& l, int n) {
-        return QStringList{QString::number(n), l.code, l.partnerCode, l.name, l.spec,
-                           l.units[0], dwsl_text(l.shown.c1), l.units[1], dwsl_text(l.shown.c2),
-                           l.units[2], dwsl_text(l.shown.c3),
-                           platform::formatNumber(l.price, g_dj_xsd), platform::formatNumber(l.amount, g_dj_xsd),
-                           l.warehouse, l.stock, dwsl_text(l.f[0]), dwsl_text(l.f[1]), dwsl_text(l.f[2]),
-                           l.remark, l.barcode};
+    for (const DocLine& l : doc.lines) lines_.push_back({l.id, l.q});
+    fill_doc_grid(msf, doc, kValues, [](const DocLine& l, int n) {
+        return QStringList{QString::number(n), l.code, l.partnerCode, l.name, l.spec, l.units[0], {}, l.units[1], {},
+                           l.units[2], {}, {}, {}, l.warehouse, l.stock, {}, {}, {}, l.remark, l.barcode};
     });
 }
 
@@ -199,7 +202,7 @@ bool frmpf::eventFilter(QObject* watched, QEvent* event)
 void frmpf::resizeEvent(QResizeEvent* e)
 {
     ChildWindow::resizeEvent(e);
-    fit_doc_grid(this, msf);
+    fit_doc_grid(this, msf, bottom_);
 }
 
 void frmpf::msf_Click()
@@ -216,56 +219,67 @@ void frmpf::msf_Click()
     tt->setGeometry(msf->x() + cell.x(), msf->y() + cell.y(), cell.width(), cell.height());
     editRow_ = r;
     editCol_ = c;
-    tt->setEditText(dwsl_text(lines_[r - 1].price));
+    tt->setEditText(dwsl_text(msf->cellMoney(r, pfcol::dj)));
     tt->setEnabled(true);
     tt->show();
     tt->raise();
     tt->setFocus();
 }
 
-// 接受编辑框里的单价：按金额格式舍入，金额 = 单价 × 数量，合计与应收跟着变
+// 接受编辑框里的单价：键入的数只解析这一次，金额 = 单价 × 数量，合计与应收跟着变；
+// 超出范围的数（或算出的金额超出范围）拒收：提示，格与合计不动
 void frmpf::tt_accept()
 {
     tt->hide();
     if (editCol_ != pfcol::dj || editRow_ < 1 || editRow_ > int(lines_.size())) return;
-    DocLine& l = lines_[editRow_ - 1];
-    const QString shown = platform::formatNumber(money_of(tt->currentText()), g_dj_xsd);
-    const Money price = money_of(shown);
-    const Money oldAmount = l.amount;
-    l.price = price;
-    l.amount = price * l.q;
-    edited_[editRow_ - 1] = true;
-    msf->setTextMatrix(editRow_, pfcol::dj, shown);
-    msf->setTextMatrix(editRow_, pfcol::je, platform::formatNumber(l.amount, g_dj_xsd));
-    const Money total = money_of(txthjje->text().remove(QLatin1Char(','))) - oldAmount + l.amount;
-    txthjje->setText(platform::formatNumber(total, g_dj_xsd));
-    const Money ysk2 = total - money_of(txtysk1->text().remove(QLatin1Char(',')))
-                       - money_of(txtql->text().remove(QLatin1Char(',')));
-    txtysk2->setText(platform::formatNumber(ysk2, g_dj_xsd));
-    colour_doc_line(msf, editRow_, l.q < Money());
+    const int r = editRow_;
     editCol_ = 0;
+    EditLine& l = lines_[size_t(r - 1)];
+    const std::optional<Money> price = platform::parseTyped(tt->currentText());
+    DocAmounts a = amounts_;
+    Money amount;
+    bool fits = price.has_value();
+    if (fits) {
+        try {
+            amount = *price * l.q;
+            a.hjje += amount - msf->cellMoney(r, pfcol::je);
+            a.due = a.hjje - a.paid - a.ql;
+        } catch (const dao::DaoError&) {
+            fits = false;
+        }
+    }
+    if (!fits) {
+        ui::msgbox(platform::kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+        msf->setFocus();
+        return;
+    }
+    l.edited = true;
+    set_doc_money(msf, r, pfcol::dj, *price);
+    set_doc_money(msf, r, pfcol::je, amount);
+    amounts_ = a;
+    show_doc_amounts(headBoxes(), amounts_);
+    colour_doc_line(msf, r, l.q < Money());
     msf->setFocus();
 }
 
+// 只存载入的那张单据（按 pfdbh_，不读编号框）；合计与应收由存盘按行金额的变化算
 void frmpf::cmdsave_Click()
 {
+    if (!pfdbh_) return;
     if (ui::msgbox(QStringLiteral("注：允许修改项目：业务员，商品的销售单价\n您确认要保存修改吗？"), ui::vbYesNo) != ui::vbYes)
         return;
     if (!complete_) {
         ui::msgbox(missing_goods_message(QString()), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
         return;
     }
-    PfdCorrection c;
-    c.pfdbh = txtdjbh->text().toLong();
-    c.ywybh = get_ywybh(txtywy->currentText());
-    c.th = lbkd->text() == QStringLiteral("退货开单");
-    c.hjje = money_of(txthjje->text().remove(QLatin1Char(',')));
-    c.ysk2 = money_of(txtysk2->text().remove(QLatin1Char(',')));
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const DocLine& l = lines_[i];
-        c.lines.push_back({l.id, l.code, l.q, l.price, l.amount, edited_[i]});
-    }
-    if (save_pfd_correction(c) == PfdSaveResult::Saved) edited_.assign(lines_.size(), false);
+    PfdCorrection c{pfdbh_, get_ywybh(txtywy->currentText()), {}};
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].edited) c.prices.push_back({lines_[i].id, msf->cellMoney(int(i) + 1, pfcol::dj)});
+    DocAmounts stored;
+    if (save_pfd_correction(c, &stored) != PfdSaveResult::Saved) return;
+    for (EditLine& l : lines_) l.edited = false;
+    amounts_ = stored;
+    show_doc_amounts(headBoxes(), amounts_);
 }
 
 void frmpf::fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag)
@@ -277,7 +291,7 @@ void frmpf::fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag)
         h << (kh.eof() ? QString()
                        : platform::formatNumber(kh["总金额"].toMoney() - kh["总收款"].toMoney() - kh["总去零金额"].toMoney(),
                                                 QStringLiteral("0.00")));
-        const Money total = money_of(txthjje->text());
+        const Money total = amounts_.hjje;
         h << txtdjbh->text() << (lbkd->text() == QStringLiteral("退货开单") ? QStringLiteral("退货") : QStringLiteral("销售"))
           << (lbzt->text() == QStringLiteral("有效单据") ? QString() : QStringLiteral("作废"))
           << (chkcjtzd->checkState() == Qt::Unchecked ? QStringLiteral("销售") : QStringLiteral("调价"))
@@ -285,15 +299,6 @@ void frmpf::fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag)
           << txtkdjqbh->text() << get_ywybh(txtywy->currentText().toUpper()) << txtyhzh->text()
           << platform::formatNumber(total, QStringLiteral("0.00")) << conv_dxje(total) << txtysk1->text()
           << txtql->text() << txtysk2->text();
-        for (int r = 1; r <= msf->rows() - 2; ++r) {
-            const auto cell = [&](int c) { return msf->textMatrix(r, c); };
-            const GoodsPrint g = goods_print(db, cell(pfcol::spbh));
-            if (!g.found) continue;
-            rows.push_back(print_line(cell(pfcol::xh).toLong(), g, {cell(pfcol::ck), cell(pfcol::khspbh)},
-                                      print_qty(cell(pfcol::sl1), cell(pfcol::sl2), cell(pfcol::sl3),
-                                                money_of(cell(pfcol::hs1)), money_of(cell(pfcol::hs2))),
-                                      {platform::formatNumber(money_of(cell(pfcol::dj)), g_dj_xsd),
-                                       platform::formatNumber(money_of(cell(pfcol::je)), g_dj_xsd), cell(pfcol::bz)}));
-        }
+        trade_print_rows(db, msf, {pfcol::xh, pfcol::spbh, {pfcol::ck, pfcol::khspbh}, kValues, pfcol::bz}, rows);
     }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

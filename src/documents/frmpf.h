@@ -1,5 +1,5 @@
 #pragma once
-// 批发单 frmpf：按单据编号显示一张批发单（只读）；超级用户可改业务员与单价并存盘。
+// 批发单 frmpf：按单据编号显示一张批发单（只读，单据编号框也不能改）；超级用户可改业务员与单价并存盘。
 // 打开的窗口：载入、msf_load(编号)、复制工号、lock_all、显示（显示时按权限放开业务员框与存盘钮）。
 #include "documents/doc_window.h"
 #include "documents/trade_doc.h"
@@ -46,8 +46,6 @@ public:
     void tt_accept();
     void cmdsave_Click();
 
-    const std::vector<DocLine>& lines() const { return lines_; }
-
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,8 +56,16 @@ private:
     void clear_pfd();
     DocHeadBoxes headBoxes() const;
 
-    std::vector<DocLine> lines_;
-    std::vector<bool> edited_;
+    // 明细一行：单价与金额的值在格里（cellMoney）
+    struct EditLine {
+        qint64 id = 0;              // [批发明细表].id
+        dao::Money q;               // 折成单位1 的数量
+        bool edited = false;        // 单价改过，还没存
+    };
+    QWidget* bottom_ = nullptr;     // 表格下面的合计与按钮
+    long pfdbh_ = 0;                // 载入的单据编号（0：没有载入单据）；存盘只按它
+    DocAmounts amounts_;            // 四个金额框的值
+    std::vector<EditLine> lines_;
     bool complete_ = true;          // 各行都读到了（没有停在找不到的商品上）
     int editRow_ = 0, editCol_ = 0;
 };

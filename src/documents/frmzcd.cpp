@@ -108,6 +108,7 @@ void frmzcd::msf_load(long zcdbh)
                 msf->setCellBackColor(i, c, unit ? platform::vbColor(kUnitColor)
                                                  : row.complete ? platform::vbColor(kDoneColor) : QColor());
             }
+            for (const auto& [c, q] : row.values) msf->setCellMoney(i, c, q, row.cells[c]);
         });
     });
 }
@@ -137,7 +138,8 @@ void frmzcd::fr_prn_zcd(bool DISP_frm_flag, bool ShowDialog_flag)
             const GoodsPrint g = goods_print(db, cell(zccol::spbh));
             if (!g.found) continue;
             rows.push_back(print_line(cell(zccol::xh).toLong(), g, {cell(zccol::thck), cell(zccol::drck)},
-                                      print_qty(cell(zccol::zs1), cell(zccol::zs2), cell(zccol::zs3), g.f1, g.f2),
+                                      print_qty(msf->cellMoney(r, zccol::zs1), msf->cellMoney(r, zccol::zs2),
+                                                msf->cellMoney(r, zccol::zs3), g.f1, g.f2),
                                       {cell(zccol::bz)}));
         }
     }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);

@@ -4,9 +4,10 @@
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "documents/assembly.h"
+#include "documents/doc_window.h"
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/grid/gridtable.h"
+#include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
@@ -31,10 +32,20 @@ using platform::addControl;
 
 namespace {
 
-// 数量：文字开头的数，写成最短的数字文字（1.50 → 1.5，不是数 → 0）
-QString qtyText(const QString& typed)
+constexpr int kQtyCol = 4;   // 商品清单的数量列
+
+// 键入的数量只解析这一次：开头的数（不是数为 0）；超出范围时提示，给 nullopt
+std::optional<dao::Money> typedQty(const QString& typed)
 {
-    return dwsl_text(dao::Money::fromDouble(platform::leadingNumber(typed)));
+    const std::optional<dao::Money> q = platform::parseTyped(typed);
+    if (!q) ui::msgbox(platform::kTypedOutOfRange, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+    return q;
+}
+
+// 数量格：值与最短的数字文字（1.50 → 1.5）
+void setQty(platform::FlexGrid* grid, int row, dao::Money q)
+{
+    grid->setCellMoney(row, kQtyCol, q, dwsl_text(q));
 }
 
 } // namespace
@@ -160,7 +171,7 @@ void frmzzyl::set_zzsp_row(const QStringList& product)
     if (msfzzspqd->rows() - msfzzspqd->topRow() > v) msfzzspqd->setTopRow(std::max(1, msfzzspqd->rows() - v));
     msfzzspqd->setTextMatrix(last, 0, QString::number(last));
     for (int c = 0; c < 3; ++c) msfzzspqd->setTextMatrix(last, c + 1, product[c]);
-    msfzzspqd->setTextMatrix(last, 4, QString());
+    msfzzspqd->setTextMatrix(last, kQtyCol, QString());
 }
 
 void frmzzyl::cmdgetspbh_spzz_Click()
@@ -174,10 +185,15 @@ void frmzzyl::cmdaddzzsp_Click()
     msfzzspqd->setRow(last);
     msfzzspqd->setCol(1);
     if (msfzzspqd->textMatrix(last, 1).isEmpty() || txtbh_zzsp->text().isEmpty()) return;
-    if (platform::leadingNumber(txtsl_zzsp->text()) <= 0 &&
+    const std::optional<dao::Money> q = typedQty(txtsl_zzsp->text());
+    if (!q) {
+        txtsl_zzsp->setFocus();
+        return;
+    }
+    if (*q <= dao::Money() &&
         ui::msgbox(QStringLiteral("数量小于等于0，是否继续？"), ui::vbYesNo, QStringLiteral("提示")) == ui::vbNo)
         return;
-    msfzzspqd->setTextMatrix(last, 4, qtyText(txtsl_zzsp->text()));
+    setQty(msfzzspqd, last, *q);
     msfzzspqd->setRows(last + 2);
     msfzzspqd->setRow(last + 1);
     txtbh_zzsp->clear();
@@ -195,13 +211,10 @@ void frmzzyl::cmddelzzsp_Click()
         return;
     const int last = msfzzspqd->rows() - 1;
     if (r == last) {
-        for (int c = 1; c < 5; ++c) msfzzspqd->setTextMatrix(r, c, QString());
+        for (int c = 1; c <= kQtyCol; ++c) msfzzspqd->setTextMatrix(r, c, QString());
     } else {
-        for (int i = r; i < last; ++i) {
-            msfzzspqd->setTextMatrix(i, 0, QString::number(i));
-            for (int c = 1; c < 5; ++c) msfzzspqd->setTextMatrix(i, c, msfzzspqd->textMatrix(i + 1, c));
-        }
-        msfzzspqd->setRows(last);
+        msfzzspqd->removeItem(r);   // 数量的值随行上移
+        for (int i = r; i < last; ++i) msfzzspqd->setTextMatrix(i, 0, QString::number(i));
     }
     msfzzspqd->setRow(msfzzspqd->rows() - 1);
     msfzzspqd->setCol(1);
@@ -211,7 +224,7 @@ void frmzzyl::cmddelzzsp_Click()
 void frmzzyl::msfzzspqd_edit()
 {
     if (msfzzspqd->row() == 0) return;
-    if (msfzzspqd->col() != 4) {
+    if (msfzzspqd->col() != kQtyCol) {
         t3->clear();
         t3->hide();
         return;
@@ -219,7 +232,6 @@ void frmzzyl::msfzzspqd_edit()
     const QRect cell = msfzzspqd->cellRect();
     t3->setGeometry(msfzzspqd->x() + cell.x(), msfzzspqd->y() + cell.y() + 1, cell.width(), cell.height() - 2);
     editRow_ = msfzzspqd->row();
-    editCol_ = msfzzspqd->col();
     t3->setText(msfzzspqd->text());
     t3->show();
     t3->raise();
@@ -230,8 +242,8 @@ void frmzzyl::msfzzspqd_edit()
 void frmzzyl::t3_commit()
 {
     const int row = msfzzspqd->row(), col = msfzzspqd->col();
-    msfzzspqd->setTextMatrix(editRow_, editCol_, qtyText(t3->text()));
     t3->hide();
+    if (const std::optional<dao::Money> q = typedQty(t3->text())) setQty(msfzzspqd, editRow_, *q);
     msfzzspqd->setRow(row);
     msfzzspqd->setCol(col);
 }
@@ -244,8 +256,7 @@ void frmzzyl::cmdyl_Click()
     if (msfzzspqd->rows() <= 2) return;
     std::vector<assembly::Line> lines;
     for (int r = 1; r <= msfzzspqd->rows() - 2; ++r)
-        lines.push_back({msfzzspqd->textMatrix(r, 1),
-                         dao::Money::fromDouble(platform::leadingNumber(msfzzspqd->textMatrix(r, 4)))});
+        lines.push_back({msfzzspqd->textMatrix(r, 1), msfzzspqd->cellMoney(r, kQtyCol)});
     const QString warehouse = cmbck->currentText() == QStringLiteral("所有") ? QString() : cmbck->currentText();
     assembly::Preview p;
     if (!dao::guarded(dao::Reads, [&] { p = assembly::preview(lines, warehouse, chknodisp->isChecked()); })) return;

@@ -58,7 +58,7 @@ private:
     void cmdyl_Click();
     void print(platform::FlexGrid* grid, const QString& title);
 
-    int editRow_ = 0, editCol_ = 0;
+    int editRow_ = 0;
     int nodeKey_ = 0;
     bool shown_ = false;
 };

@@ -1,30 +1,27 @@
 #pragma once
-// 批发单的修改（业务员与单价）存盘：一个事务，按行的 id 写改过的行，
-// 业务员商品记录、库存动态表的实际金额、客户的总金额（按增量）与单据的合计金额、应收款。
+// 批发单的修改（业务员与单价）存盘：一个事务，按行的 id 写改过单价的行与它在库存动态表里的行，
+// 业务员商品记录按表里的各行重写；单据的合计金额、应收款与客户的总金额按这些行金额的变化（增量）动，
+// 作废的单据不动客户的总金额。金额与数量在事务里从表里读，不用窗口显示的合计。
+#include "documents/trade_doc.h"
 #include "platform/dao/money.h"
 #include <QString>
 #include <vector>
 
-struct PfdSaveLine {
+struct PfdPriceEdit {
     qint64 id = 0;              // [批发明细表].id
-    QString code;               // 商品编号
-    dao::Money q;               // 折成单位1 的数量
-    dao::Money price, amount;   // 单价、金额（未格式化的值）
-    bool edited = false;        // 单价改过
+    dao::Money price;           // 新单价（键入的值）
 };
 
 struct PfdCorrection {
     long pfdbh = 0;
     QString ywybh;              // 业务员编号，空：单据没有业务员
-    bool th = false;            // 退货单：合计与应收存成显示的相反数
-    dao::Money hjje, ysk2;      // 显示的合计金额、应收帐款
-    std::vector<PfdSaveLine> lines;
+    std::vector<PfdPriceEdit> prices;   // 改过单价的行
 };
 
 enum class PfdSaveResult { Saved, NoRight, ClosedMonth, Failed };
 
-// 先查当前工号有没有“超级用户”（找不到工号也不能存），再查单据日期不在已结帐的月份里，
-// 然后在一个事务里写；出错时整个回滚并按约定显示消息。成功后重新载入客户列表。
-PfdSaveResult save_pfd_correction(const PfdCorrection& c);
+// 先查当前工号有没有“超级用户”（找不到工号也不能存），再在事务里查单据日期不在已结帐的月份里，
+// 然后写；出错时整个回滚并按约定显示消息。存好时 stored 得到单据存下的四个金额（按显示的符号）。
+PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored = nullptr);
 
 inline const QString kClosedMonthMessage = QStringLiteral("单据日期必须在结帐月份之后，请查对！");

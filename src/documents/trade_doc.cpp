@@ -3,10 +3,8 @@
 #include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
-#include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "data/units.h"
-#include "platform/numformat.h"
 
 using dao::Money;
 
@@ -17,10 +15,10 @@ const TradeDocKind kJhdKind{"进货总表", "进货单编号", "供应商编号"
 
 namespace {
 
-QString money(const dao::Value& v, bool negate)
+Money shown(const dao::Value& v, bool negate)
 {
     const Money m = v.toMoney();
-    return platform::formatNumber(negate ? -m : m, g_dj_xsd);
+    return negate ? -m : m;
 }
 
 QString serial(const dao::Value& v)
@@ -53,10 +51,7 @@ TradeDoc read_trade_doc(const TradeDocKind& k, long bh)
     d.serial = serial(h[k.serial]);
     d.drlsh = serial(h["当日流水号"]);
     d.th = h["退货"].toLong() == 1;
-    d.hjje = money(h["合计金额"], d.th);
-    d.paid = money(h[k.paid], d.th);
-    d.ql = money(h["去零"], d.th);
-    d.due = money(h[k.due], d.th);
+    d.amounts = {shown(h["合计金额"], d.th), shown(h[k.paid], d.th), shown(h["去零"], d.th), shown(h[k.due], d.th)};
     d.term = h[k.term].toString();
     d.rq = h["日期"].isNull() ? QString() : long_date_text(h["日期"].toDate());
     d.zdr = h["工号"].toString();

@@ -16,9 +16,14 @@ struct TradeDocKind {
 extern const TradeDocKind kPfdKind;   // 批发总表 / 批发明细表
 extern const TradeDocKind kJhdKind;   // 进货总表 / 进货明细表
 
+// 表头的四个金额，按显示的符号（退货单已取反）
+struct DocAmounts {
+    dao::Money hjje, paid, ql, due;       // 合计金额、已收（付）款、去零、应收（付）款
+};
+
 struct DocHead {
     QString partner, serial, drlsh;
-    QString hjje, paid, ql, due;          // 显示的金额（退货已取反）
+    DocAmounts amounts;
     QString term, rq, zdr, bz, jqbh, ywy, yhzh;   // ywy：业务员编号（批发单才有）
     bool tj = false;                      // 差价调整单
     bool th = false;                      // 退货

@@ -32,9 +32,13 @@ ZcdRow zcd_row(const dao::Recordset& rs, int n, int mode)
     const Money tt[3]{ts.c1, ts.c2, ts.c3}, dd[3]{ds.c1, ds.c2, ds.c3};
     row.cells = QStringList{QString::number(n), rs["s_bh"].toString(), rs["s_mc"].toString(), rs["s_gg"].toString(),
                             rs["仓库"].toString(), rs["转仓仓库"].toString()};
-    for (int u = 0; u < 3; ++u)
-        row.cells << rs[QStringLiteral("u_dw%1").arg(u + 1)].toString() << dwsl_text(tt[u]) << dwsl_text(dd[u])
-                  << dwsl_text(tt[u] - dd[u]);
+    for (int u = 0; u < 3; ++u) {
+        row.cells << rs[QStringLiteral("u_dw%1").arg(u + 1)].toString();
+        for (const Money q : {tt[u], dd[u], tt[u] - dd[u]}) {
+            row.values.append({int(row.cells.size()), q});
+            row.cells << dwsl_text(q);
+        }
+    }
     row.cells << rs["商品备注"].toString();
     return row;
 }

@@ -17,6 +17,7 @@ QString zcd_lines_sql();
 
 struct ZcdRow {
     QStringList cells;       // 19 列
+    QList<std::pair<int, dao::Money>> values;   // 各数量列（列号，值）；文字在 cells 里
     bool complete = false;   // 三个单位的已转数量都等于转仓数量（按存的数比）
 };
 // 一行明细按单位显示格式折算；n 为行号。商品信息或商品数量没有这个商品时抛 3021

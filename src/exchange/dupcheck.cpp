@@ -1,6 +1,7 @@
 #include "exchange/dupcheck.h"
 #include "data/db.h"
 #include "exchange/formats.h"
+#include "exchange/imported_files.h"
 #include "platform/ui/prompt.h"
 #include <QDir>
 
@@ -16,30 +17,37 @@ const NumberedTable kTested[] = {
     {"盘点记录表", "盘点编号"}, {"进货总表", "进货单编号"}, {"批发总表", "批发单编号"},
 };
 
+bool documentsImported(dao::Database& file, dao::Database& main)
+{
+    for (const NumberedTable& t : kTested) {
+        const QString table = QString::fromUtf8(t.table), number = QString::fromUtf8(t.number);
+        // 第一行按存放次序，不排序、不筛选
+        dao::Recordset first = file.openRecordset(
+            QStringLiteral("SELECT [%1] FROM [%2] ORDER BY rowid LIMIT 1").arg(number, table), dao::dbOpenSnapshot);
+        if (first.eof()) continue;
+        const dao::Value n = first.field(0);
+        if (n.isNull())
+            throw dao::DaoError(94, QStringLiteral("无效使用 Null：[%1] 第一行没有 [%2]，查不出是否导入过。").arg(table, number));
+        const dao::Value found =
+            main.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=? LIMIT 1").arg(table, number), {n});
+        if (!found.isNull()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
-QtsjCheck check_qtsj_cf(const QString& path)
+bool qtsj_imported(dao::Database& file, dao::Database& main, const QByteArray& arrived)
+{
+    return imp::isImported(main, arrived) || imp::carriesImported(file, main) || documentsImported(file, main);
+}
+
+bool check_qtsj_cf(const QString& path, const QByteArray& arrived)
 {
     dao::CallContext noRetry(false);
-    try {
-        dao::Database file = exchange::openChecked(exchange::FileKind::FrontEnd, path);
-        dao::Database mainDb = openMain();
-        for (const NumberedTable& t : kTested) {
-            const QString table = QString::fromUtf8(t.table), number = QString::fromUtf8(t.number);
-            // 第一行按存放次序，不排序、不筛选
-            dao::Recordset first = file.openRecordset(
-                QStringLiteral("SELECT [%1] FROM [%2] ORDER BY rowid LIMIT 1").arg(number, table), dao::dbOpenSnapshot);
-            if (first.eof()) continue;
-            const dao::Value found =
-                mainDb.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=? LIMIT 1").arg(table, number),
-                              {first.field(0)});
-            if (!found.isNull()) return QtsjImported;
-        }
-        return QtsjNew;
-    } catch (const dao::DaoError& e) {
-        ui::msgbox(dao::generalMessage(e), ui::vbCritical | ui::vbOKOnly, QStringLiteral("提示"));
-        return QtsjFailed;
-    }
+    dao::Database file = exchange::openChecked(exchange::FileKind::FrontEnd, path);
+    dao::Database mainDb = openMain();
+    return qtsj_imported(file, mainDb, arrived);
 }
 
 void show_qtsj_imported(const QString& path)

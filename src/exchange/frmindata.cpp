@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +124,7 @@ void frmindata::trimPath()
 
 void frmindata::cmdsave_Click()
 {
-    g_dr_sjk_lj = txtinpath->text().toUpper();
+    g_dr_sjk_lj = txtinpath->text();
     g_gx_khgysxx = chkupdate_kh_gys_info->isChecked() ? 1 : 0;
     g_qt_kc = optqtykc->isChecked() ? 1 : 0;
     g_dr_lx = optin_locate->isChecked() ? QStringLiteral("本地") : QStringLiteral("远程");
@@ -168,7 +169,18 @@ bool frmindata::localIntake()
         ui::msgbox(QStringLiteral("请指定导入数据的路径。"), ui::vbOKOnly, kTitle);
         return false;
     }
+    if (!QFileInfo(folder).isDir()) {
+        ui::msgbox(QStringLiteral("导入数据的路径不存在：") + QDir::toNativeSeparators(folder), ui::vbOKOnly | ui::vbExclamation,
+                   kTitle);
+        return false;
+    }
     const QStringList files = indata::localFiles(folder, g_rj_bh);
+    if (files.isEmpty()) {
+        ui::msgbox(QStringLiteral("路径 ") + QDir::toNativeSeparators(folder) + QStringLiteral(" 里没有要导入的数据文件（qv")
+                       + g_rj_bh + QStringLiteral("*.mdb）。"),
+                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+        return false;
+    }
     platform::WaitCursor wait;
     indata::importAll(files, indata::loaderFor(optqtykc->isChecked() ? 1 : 0));
     indata::reloadLists();

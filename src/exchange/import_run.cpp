@@ -66,13 +66,7 @@ void reloadCaches()
     load_xtsz();
 }
 
-int askGoOn(const QString& path, const dao::DaoError& e)
-{
-    const QString text = QStringLiteral("  导入文件：") + shown(path)
-        + QStringLiteral(" 时有误，你要继续导入后续文件吗？") + "\r\r"
-        + (e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e));
-    return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
-}
+QString detailOf(const dao::DaoError& e) { return e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e); }
 
 // 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
 class BigCache {
@@ -117,35 +111,35 @@ bool deleteFile(const QString& path)
 
 } // namespace
 
+int askGoOn(const QString& what, const QString& detail)
+{
+    const QString text =
+        QStringLiteral("  导入文件：") + what + QStringLiteral(" 时有误，你要继续导入后续文件吗？") + "\r\r" + detail;
+    return ui::msgbox(text, ui::vbYesNo | ui::vbCritical, QStringLiteral("导入提示")) == ui::vbNo ? 1 : 0;
+}
+
 int import_file(const QString& path, std::span<const Section> sections)
 {
-    switch (check_qtsj_cf(path)) {
-    case QtsjImported: show_qtsj_imported(path); return 0;
-    case QtsjFailed: return 0;             // 已说明文件哪里不对；文件留着
-    case QtsjNew: break;
-    }
     dao::CallContext lockRetries;          // 整次导入的锁重试计数
-    QByteArray arrived;                    // 文件到来时（回滚日志已在重复测试打开时恢复）的摘要
+    QByteArray arrived;                    // 文件到来时（回滚日志已在打开时恢复）的摘要
     try {
         checkComplete(path);
         arrived = fileDigest(path);
-        dao::Database mainDb = openMain();
-        if (isImported(mainDb, arrived)) {
+        if (check_qtsj_cf(path, arrived)) {
             show_qtsj_imported(path);
             return 0;
         }
-        mainDb.close();
         chg_spbh(path);
         chg_khbh(path);
         chg_gysbh(path);
         chg_ckbh(path);
     } catch (const dao::DaoError& e) {
-        return askGoOn(path, e);
+        return askGoOn(shown(path), detailOf(e));
     }
 
+    enum { Imported, Empty, Duplicate } outcome = Imported;
     dao::Engine& eng = dao::DBEngine();
     const int base = eng.transactionLevel();
-    bool empty = false;
     {
         Run run;
         run.path = path;
@@ -156,13 +150,19 @@ int import_file(const QString& path, std::span<const Section> sections)
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
             BigCache mainCache(run.main, 128), fileCache(run.file, 64);
             run.cutoff = cutoffOf(run.main);
-            empty = run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0;
-            if (!empty) {
+            // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
+            if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))
+                outcome = Duplicate;
+            else if (run.file.scalar(QStringLiteral("SELECT count(*) FROM [商品信息]")).toLong() == 0)
+                outcome = Empty;
+            if (outcome == Imported) {
                 run.proc = std::make_unique<dialogs::ProcRun>(false);
                 for (Section s : sections) s(run);
-                // 两个摘要都记：中断后文件回到 opened 的样子，原样再送来的是 arrived
+                // 两个摘要都记：中断后文件回到 opened 的样子，原样再送来的是 arrived；
+                // 文件里也记下：两边都提交了、文件没删掉时，清空了的文件凭它认出
                 recordImported(run.main, path, opened);
                 recordImported(run.main, path, arrived);
+                recordImported(run.file, path, arrived);
                 // 主库先提交：两次提交之间中断时数据已在主库、文件原样还在（再导入时按重复拒绝），
                 // 反过来清空了的文件先提交、主库没提交，数据就丢了
                 eng.commitTrans(run.main);
@@ -177,7 +177,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             // 只有主库提交了：导入已完成，文件里清空的表回来了，照常删掉文件
             if (e.number() != dao::err::PartlyCommitted) {
                 reloadCaches();
-                return askGoOn(path, e);
+                return askGoOn(shown(path), detailOf(e));
             }
         } catch (...) {
             while (eng.transactionLevel() > base) eng.rollback();
@@ -185,7 +185,11 @@ int import_file(const QString& path, std::span<const Section> sections)
         }
     }
     reloadCaches();
-    if (empty) {
+    if (outcome == Duplicate) {
+        show_qtsj_imported(path);
+        return 0;
+    }
+    if (outcome == Empty) {
         ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r'
                        + QStringLiteral("文件里没有商品信息，没有导入任何数据，文件保留。"),
                    ui::vbOKOnly | ui::vbExclamation, kTitle);

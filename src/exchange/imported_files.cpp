@@ -54,13 +54,22 @@ bool isImported(dao::Database& main, const QByteArray& digest)
                         {QString::fromLatin1(digest)}).isNull();
 }
 
-void recordImported(dao::Database& main, const QString& path, const QByteArray& digest)
+void recordImported(dao::Database& db, const QString& path, const QByteArray& digest)
 {
-    for (const QString& sql : createStatements()) main.execute(sql);
-    if (isImported(main, digest)) return;
-    main.execute(QStringLiteral("INSERT INTO [导入文件记录]([文件名],[文件摘要],[导入时间]) VALUES (?,?,?)"),
+    for (const QString& sql : createStatements()) db.execute(sql);
+    if (isImported(db, digest)) return;
+    db.execute(QStringLiteral("INSERT INTO [导入文件记录]([文件名],[文件摘要],[导入时间]) VALUES (?,?,?)"),
                  {QFileInfo(path).fileName(), QString::fromLatin1(digest),
                   dao::Value::dateText(QDateTime::currentDateTime())});
+}
+
+bool carriesImported(dao::Database& file, dao::Database& main)
+{
+    if (!file.tableExists(kTable)) return false;
+    dao::Recordset rs = file.openRecordset(QStringLiteral("SELECT [文件摘要] FROM [导入文件记录]"), dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext())
+        if (isImported(main, rs.field(0).toString().toLatin1())) return true;
+    return false;
 }
 
 } // namespace imp

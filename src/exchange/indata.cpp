@@ -8,6 +8,8 @@
 #include "exchange/arj.h"
 #include "exchange/dupcheck.h"
 #include "exchange/ftp.h"
+#include "exchange/import_run.h"
+#include "exchange/imported_files.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include "platform/dao/error.h"
@@ -56,20 +58,35 @@ void importAll(const QStringList& paths, Loader load)
         if (load(p) == 1) return;
 }
 
+namespace {
+
+// 导入之后文件还在时，只有重复的（主库里已有）才算收下了；测不了的当作没收下
+bool takenOver(const QString& mdb)
+{
+    if (!QFile::exists(mdb)) return true;
+    try {
+        return check_qtsj_cf(mdb, imp::fileDigest(mdb));
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool importArchives(const QStringList& names, Loader load)
 {
     for (const QString& name : bySequence(names)) {
         if (get_ftp_file(name) == 0) return false;
         const QString archive = platform::programFile(name);
         const QString member = QFileInfo(name).completeBaseName() + QStringLiteral(".mdb");
-        if (!exchange::arj_unpack(archive, member, platform::programFolder(), exchange::FileKind::FrontEnd))
-            return false;
+        if (!exchange::arj_unpack(archive, member, platform::programFolder(), exchange::FileKind::FrontEnd)) {
+            // 解不开的压缩包留在服务器上；问要不要越过它接着收
+            if (imp::askGoOn(name, QStringLiteral("解包失败，压缩包留在服务器上。")) == 1) return true;
+            continue;
+        }
         const QString mdb = platform::programFile(member);
-        const QtsjCheck before = check_qtsj_cf(mdb);
-        if (before == QtsjFailed) continue;         // 已说明文件哪里不对；压缩包留着
         if (load(mdb) == 1) return true;            // 用户不再导入后续文件：压缩包留着
-        const bool taken = before == QtsjImported || !QFile::exists(mdb);
-        if (!taken) continue;                       // 导入没有成功：压缩包留着
+        if (!takenOver(mdb)) continue;              // 导入没有成功：压缩包留着
         if (del_ftp_file(name) == 0) return false;
         QFile f(archive);
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);

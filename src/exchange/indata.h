@@ -20,8 +20,8 @@ Loader loaderFor(int qtkc);
 // 逐个导入；某个导入返回 1 时不再导入后面的
 void importAll(const QStringList& paths, Loader load);
 // 服务器上列出的压缩包（names）按序号逐个：取到程序文件夹，解出同名的 .mdb（核对过才打开），导入；
-// 导入提交了或是重复的，才删掉服务器上与本地的压缩包，出错的留着。某个导入返回 1 时不再往下（返回 true）；
-// 取不到、解不开或删不掉时停下，返回 false（已报告），不重新载入列表
+// 导入提交了或是重复的，才删掉服务器上与本地的压缩包，出错的留着。解不开的压缩包留着，问是否接着收
+// 后面的。某个导入或这个问题说不再往下时返回 true；取不到或删不掉时停下，返回 false（已报告），不重新载入列表
 bool importArchives(const QStringList& names, Loader load);
 // 收完之后重新载入设置与缓存的列表
 void reloadLists();

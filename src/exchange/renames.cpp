@@ -21,26 +21,29 @@ struct Step {
 const Step kProducts{"商品", "结存(",
     {{"商品编号", {"kv仓库", "kv进货单价", "kv批发单价", "进货明细表", "库存动态表", "零售记录", "盘点记录表",
                    "批发明细表", "商品数量", "商品信息", "业务员商品记录", "转仓单", "库存变更表", "临时表_已预组装数",
-                   "借进出单", "存货调价单", "获赠赠送单"}},
+                   "借进出单", "存货调价单", "获赠赠送单", "客户历史价格", "供应商历史价格", "配套销售商品信息"}},
      {"配套商品编号", {"配套销售商品信息"}},
      {"商品编号", {"组装信息表"}},
      {"组装商品编号", {"组装信息表"}}}};
 
 const Step kWarehouses{"仓库", "结存(",
-    {{"仓库", {"kv仓库", "仓库信息", "库存动态表", "零售记录", "盘点记录表", "批发明细表", "转仓单"}},
+    {{"仓库", {"kv仓库", "仓库信息", "库存动态表", "零售记录", "盘点记录表", "批发明细表", "转仓单", "借进出单",
+               "获赠赠送单"}},
      {"分发仓库", {"进货明细表"}},
      {"转仓仓库", {"转仓单"}}}};
 
-const std::vector<const char*> kMoneyTables = {"费用支出", "付款单", "其它收入", "去零记录", "收款单"};
+// 按 [单位类型] 区分客户与供应商的表
+const std::vector<const char*> kPartnerTables = {"费用支出", "付款单", "其它收入", "去零记录", "收款单", "借进出单",
+                                                 "获赠赠送单"};
 
 const Step kCustomers{"客户", "应收款(",
-    {{"客户编号", {"kv批发单价", "客户信息", "批发总表"}},
-     {"单位编号", kMoneyTables, true},
+    {{"客户编号", {"kv批发单价", "客户信息", "批发总表", "客户历史价格"}},
+     {"单位编号", kPartnerTables, true},
      {"明细科目", {"记帐凭证"}, true}}};
 
 const Step kSuppliers{"供应商", "应付款(",
-    {{"供应商编号", {"kv进货单价", "供应商信息", "进货总表"}},
-     {"单位编号", kMoneyTables, true},
+    {{"供应商编号", {"kv进货单价", "供应商信息", "进货总表", "供应商历史价格"}},
+     {"单位编号", kPartnerTables, true},
      {"明细科目", {"记帐凭证"}, true}}};
 
 struct Change {
@@ -71,6 +74,7 @@ void applyStep(const Step& step, const QString& path)
     eng.beginTrans();
     try {
         dao::Database file = eng.openDatabase(path, false, false, dao::Engine::defaultConnect());
+        dao::Database mainDb;
         std::vector<Change> changes;
         dao::Recordset rs = file.openRecordset(
             QStringLiteral("SELECT [原编号],[新编号] FROM [更改记录表] WHERE [项目]=? ORDER BY [id]"),
@@ -83,7 +87,7 @@ void applyStep(const Step& step, const QString& path)
         }
         rs.close();
         if (!changes.empty()) {
-            dao::Database mainDb = openMain();
+            mainDb = openMain();
             const QStringList months = monthTables(mainDb, QString::fromUtf8(step.monthPrefix));
             for (size_t g = 0; g < step.groups.size(); ++g) {
                 const Group& group = step.groups[g];
@@ -104,7 +108,9 @@ void applyStep(const Step& step, const QString& path)
             }
             file.execute(QStringLiteral("DELETE FROM [更改记录表] WHERE [项目]=?"), {kind});
         }
-        eng.commitTrans();
+        // 主库先提交：两次提交之间中断时，更改已在主库、文件里的更改记录还在，再导入时再做一遍；
+        // 反过来记录删了、主库没改，更改就丢了
+        eng.commitTrans(mainDb);
     } catch (...) {
         while (eng.transactionLevel() > base) eng.rollback();
         throw;

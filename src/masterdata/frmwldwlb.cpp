@@ -188,6 +188,9 @@ void frmwldwlb::cmdlbupdate_Click()
         load_wldwlb();
         refill();
         return;
+    case masterdata::TreeSave::InUse:               // 已提示，列表已重新载入；换成表里现在的树
+        refill();
+        return;
     case masterdata::TreeSave::Saved:
         break;
     }

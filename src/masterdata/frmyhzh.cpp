@@ -90,6 +90,15 @@ void frmyhzh::refill()
     load_msfyhzh();
 }
 
+// 保存被拒之后（列表已重新载入）说明原因：改编号或删除时余额不为零，否则是已有收付款
+static QString refusal(const QString& code, bool keyGoes, const QString& keyAction, const QString& nameAction)
+{
+    const int i = g_yhzh.find(&Yhzh::bh, code);
+    if (keyGoes && i && !g_yhzh_je(i).isZero())
+        return QStringLiteral("帐户余额不为零，") + keyAction;
+    return QStringLiteral("帐户已有收付款记录，") + nameAction;
+}
+
 int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : g_yhzh.find(&Yhzh::bh, loaded_); }
 
 void frmyhzh::msfyhzh_Click()
@@ -189,7 +198,11 @@ void frmyhzh::cmdyhzhchg_Click()
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
-    case RowSave::Kept: info(QStringLiteral("帐户余额不为零，不能更改编号！\r更改失败！")); break;
+    case RowSave::Kept:
+        info(refusal(loaded_, QString::compare(e.bh, loaded_, Qt::CaseInsensitive) != 0,
+                     QStringLiteral("不能更改编号！"), QStringLiteral("不能更改名称！")) +
+             QStringLiteral("\r更改失败！"));
+        break;
     case RowSave::Failed: break;
     }
     refill();
@@ -203,7 +216,9 @@ void frmyhzh::cmdyhzhdel_Click()
     if (!i || !g_yhzh.at(i).je.value().isZero()) return;
     if (info(QStringLiteral("你确认要删除此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
     switch (delete_row(g_yhzh, yhzh_rows(), i)) {
-    case RowSave::Kept: info(QStringLiteral("帐户余额不为零，不能删除！\r删除失败！")); break;
+    case RowSave::Kept:
+        info(refusal(loaded_, true, QStringLiteral("不能删除！"), QStringLiteral("不能删除！")) + QStringLiteral("\r删除失败！"));
+        break;
     case RowSave::Failed: break;
     default: loaded_.clear(); break;
     }

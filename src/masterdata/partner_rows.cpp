@@ -1,5 +1,6 @@
 #include "masterdata/partner_rows.h"
 #include "data/lists_wldwlb.h"
+#include "data/references.h"
 
 namespace masterdata {
 
@@ -83,7 +84,10 @@ const RowSpec<Wldw>& wldw_rows()
         addBanks<Wldw>(r.fields, p, &Wldw::khh1, &Wldw::zh1, &Wldw::khh2, &Wldw::zh2, &Wldw::khh3, &Wldw::zh3,
                        &Wldw::khh4, &Wldw::zh4);
         r.fields.push_back({QStringLiteral("类别"), &Wldw::lb});
-        r.keyMayGoIf = QStringLiteral("IFNULL([使用],0)<>1");
+        // 在用：使用标记、收入支出与期初，或收付款、费用、其它收入、凭证里有它（标记可能已被重设为 0）
+        r.keyMayGoIf = QStringLiteral("IFNULL([使用],0)<>1 AND IFNULL([收入],0)=0 AND IFNULL([支出],0)=0 AND "
+                                      "IFNULL([期初收入],0)=0 AND IFNULL([期初支出],0)=0 AND NOT ") +
+                       refs::referenced(refs::wldw_sources(), QStringLiteral("[往来单位信息].[往来单位编号]"));
         r.initial = {{QStringLiteral("使用"), 0},     {QStringLiteral("收入"), 0.0},     {QStringLiteral("支出"), 0.0},
                      {QStringLiteral("期初收入"), 0.0}, {QStringLiteral("期初支出"), 0.0}};
         r.reload = load_wldwxx;
@@ -106,6 +110,8 @@ const RowSpec<Yhzh>& yhzh_rows()
                                             {QStringLiteral("默认付款帐户"), &Yhzh::mrfk}},
                                  .initial = {{QStringLiteral("金额"), 0.0}},
                                  .keyMayGoIf = QStringLiteral("IFNULL([金额],0)=0"),
+                                 .nameMayGoIf = QStringLiteral("NOT ") +
+                                                refs::referenced(refs::yhzh_sources(), QStringLiteral("[银行帐户].[名称]")),
                                  .reload = load_yhzh};
     return s;
 }

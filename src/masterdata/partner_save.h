@@ -5,6 +5,7 @@
 // 保存之间记上的数因此保留。加一行时合计与使用标记按 initial 写 0。
 //
 // 同名或同编号：保存前在表里再查一次（别的工作站可能刚加了），查到时什么也不写。
+// 在用的行：删除、改编号、改名称的条件写在同一条 DELETE 或 UPDATE 里，按表里这一行现在的样子查。
 #include "data/db.h"
 #include "data/lists.h"
 #include <QStringList>
@@ -30,6 +31,7 @@ struct RowSpec {
     std::vector<RowField<E>> fields{};      // 改与加都写的字段
     std::vector<std::pair<QString, dao::Value>> initial{};   // 只在加时写的字段与值（使用标记、合计、期初）
     QString keyMayGoIf{};                   // 删除或改编号时表里这一行还须满足的条件（不在用、余额为零）
+    QString nameMayGoIf{};                  // 删除或改名称时还须满足的条件（别的表按名称找它时，没有被用着）
     bool (*reload)() = nullptr;             // 写成功之后重新载入缓存列表
 };
 
@@ -38,7 +40,7 @@ enum class RowSave {
     Failed,      // 数据库错误，已按约定提示并回滚
     Missing,     // 表里已没有这一行（别的工作站删了）
     Taken,       // 表里别的行已有这个编号或名称
-    Kept,        // 表里这一行已不满足删除或改编号的条件（别的工作站刚记了帐），没有改
+    Kept,        // 表里这一行已不满足删除、改编号或改名称的条件（别的工作站刚记了帐），没有改
 };
 
 namespace detail {
@@ -67,11 +69,7 @@ bool taken(dao::Database& db, const RowSpec<E>& s, const E& e, const QString& ow
     return !db.scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull();
 }
 
-template <class E>
-QString keyGuard(const RowSpec<E>& s)
-{
-    return s.keyMayGoIf.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(s.keyMayGoIf);
-}
+inline QString andAlso(const QString& cond) { return cond.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(cond); }
 
 template <class E>
 bool stillThere(dao::Database& db, const RowSpec<E>& s, const QString& key)
@@ -104,7 +102,11 @@ RowSave save_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i, c
             for (QString& c : cols) c += QStringLiteral("=?");
             p.push_back(own);
             const bool keyGoes = QString::compare(own, values.*s.key, Qt::CaseInsensitive) != 0;
-            const QString guard = keyGoes ? detail::keyGuard(s) : QString();
+            QString guard = keyGoes ? detail::andAlso(s.keyMayGoIf) : QString();
+            if (!s.nameMayGoIf.isEmpty()) {     // 与表里现在的名称比：缓存里的可能已旧
+                guard += QStringLiteral(" AND ([%1]=? OR (%2))").arg(s.nameColumn, s.nameMayGoIf);
+                p.push_back(values.*s.name);
+            }
             const int n = db.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3]=?")
                                          .arg(s.table, cols.join(','), s.keyColumn) + guard, p);
             if (n == 0) {
@@ -124,11 +126,11 @@ RowSave save_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i, c
         if (also) also(db);
     });
     if (!ok) return RowSave::Failed;
-    if (result == RowSave::Saved && s.reload) s.reload();
+    if ((result == RowSave::Saved || result == RowSave::Kept) && s.reload) s.reload();
     return result;
 }
 
-// 删掉第 i 条的行（按它的编号，且满足 keyMayGoIf）；删了或表里本来就没有时缓存列表重新载入
+// 删掉第 i 条的行（按它的编号，且满足 keyMayGoIf 与 nameMayGoIf）；没有失败时缓存列表重新载入
 template <class E>
 RowSave delete_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i)
 {
@@ -137,14 +139,13 @@ RowSave delete_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i)
     const bool ok = dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
         const QString sql = QStringLiteral("DELETE FROM [%1] WHERE [%2]=?").arg(s.table, s.keyColumn);
-        if (db.execute(sql + detail::keyGuard(s), {key}) > 0) return;
+        if (db.execute(sql + detail::andAlso(s.keyMayGoIf) + detail::andAlso(s.nameMayGoIf), {key}) > 0) return;
         kept = detail::stillThere(db, s, key);
         missing = !kept;
     });
     if (!ok) return RowSave::Failed;
-    if (kept) return RowSave::Kept;
     if (s.reload) s.reload();
-    return missing ? RowSave::Missing : RowSave::Saved;
+    return kept ? RowSave::Kept : missing ? RowSave::Missing : RowSave::Saved;
 }
 
 } // namespace masterdata

@@ -17,6 +17,7 @@ QString formatNumber(double value, const QString& pattern);
 // 可带正负号、小数和指数；开头不是数（含空）为 0，像原来的 Val。
 // 绝对值不小于 kTypedLimit（或算不出来）时为 nullopt：调用方拒收，格和合计不动。
 constexpr qint64 kTypedLimit = 100000000000LL;   // 一千亿
+inline const QString kTypedOutOfRange = QStringLiteral("输入的数超出范围，请重新输入！");   // 拒收时的提示
 std::optional<dao::Money> parseTyped(const QString& text);
 
 } // namespace platform

@@ -141,6 +141,29 @@ TEST_F(VoucherWindow, EntryKeepsRunningTotalsAndSaves)
     EXPECT_TRUE(w->txtjfhjje->text().isEmpty());
 }
 
+// 别的电脑刚建的客户不在本机的列表里：选了之后明细科目是空的；保存不做，不记到没有的单位上
+TEST_F(VoucherWindow, PartnerMadeOnAnotherWorkstationIsNotPostedToNobody)
+{
+    otherPc("INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('戊','K9',0,0)");
+    ui.answerModal([this](QWidget*) {
+        w->l1->setText("应收款合计");
+        w->l2->setText("K9");
+        w->l3->setText("客户");
+        return 0;
+    });
+    type(1, 1, "");
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"应收款合计", "", "", "", "客户"}));
+    type(1, 4, "60");
+    pickAccount(2, "__现金");
+    type(2, 3, "60");
+    ui.clear();
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdok_Click();
+    EXPECT_EQ(ui.lastText(), "增加失败\r第1行的明细科目在本机找不到，请重新选择！");
+    EXPECT_EQ(rows("记帐凭证") + rows("收款单") + rows("付款单"), 0);
+    EXPECT_EQ(money("客户信息", "未分配款", "客户编号", "K9"), m("0"));
+}
+
 TEST_F(VoucherWindow, PickerClosedWithoutChoiceEmptiesTheLine)
 {
     pickAccount(1, "K-DQJK");
@@ -186,7 +209,6 @@ TEST_F(VoucherWindow, ViewCopyAndReversalLoadTheSavedVoucher)
     v.jbr = "张三";
     v.djh = "D-1";
     v.bz = "房租";
-    v.jfhj = v.dfhj = m("80");
     v.lines = {{"付房租", "费用合计", "房租", m("80"), m("0"), ""}, {"现金", "资产类", "现金", m("0"), m("80"), ""}};
     ASSERT_EQ(save_jzpz(v), 57);
 

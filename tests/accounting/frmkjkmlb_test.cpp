@@ -1,5 +1,5 @@
 // 会计科目窗口：保存的先序与层次、银行帐户节点的重建、编辑的拒绝、选科目的三种情境，
-// 以及别的窗口或电脑保存之后本窗口再保存不放回旧树、不丢在用标记
+// 以及别的窗口或电脑保存之后本窗口再保存不放回旧树、不丢在用标记与在用的银行节点、不删别处用上的科目
 #include "accounting/frmkjkmlb.h"
 #include "accounting/kjkm_tree.h"
 #include "accounting_fixture.h"
@@ -191,6 +191,69 @@ TEST_F(ChartWindow, SavingAnOlderTreeKeepsWhatOthersStoredSince)
     a.cmdlbdel_Click();
     EXPECT_EQ(ui.lastText(), "科目已被使用或是系统内建的科目，不能删除！");
     a.hide();
+}
+
+// 这台电脑的帐户列表还没有工行；别处加了工行、记了帐，它的科目节点在用：本窗口保存时不丢这个节点
+TEST_F(ChartWindow, BankNodeInUseSurvivesAStaleBankList)
+{
+    exec("DELETE FROM [银行帐户] WHERE [名称]='工行'");
+    ASSERT_TRUE(load_yhzh());
+    frmkjkmlb w;
+    otherPc("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('2','工行',50);"
+            "INSERT INTO [收款单]([银行帐户],[收款金额],[单据类型]) VALUES ('工行',50,'记帐凭证');"
+            "UPDATE [类别] SET [类别使用]=1 WHERE [类别编号]='__工行'");
+    w.activate();
+    EXPECT_TRUE(stored().join(',').contains("__工行 1 3")) << stored().join(',').toStdString();
+    ASSERT_TRUE(findCodeNode(w.tv, "__工行"));
+    EXPECT_EQ(nodeKey(findCodeNode(w.tv, "__工行")), "=__工行");
+    EXPECT_TRUE(g_yhzh.find(&Yhzh::mc, "工行"));
+}
+
+// 载入之后别处把科目用上了（期初值、费用、其它收入、凭证）：本窗口删掉它再保存，它留在表里并提示；
+// 之后按表里的现况也不能再删。为零的期初值不算用着
+TEST_F(ChartWindow, AccountsUsedElsewhereAreNotDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* use;
+        const char* shown;      // 提示的科目名称；空为照删
+    } cases[] = {
+        {"opening value", "K-SSZB", "INSERT INTO [资产负债权益期初]([科目编号],[金额]) VALUES ('K-SSZB',1000)", "实收资本"},
+        {"expense", "K-FZ", "INSERT INTO [费用支出]([费用类别],[金额]) VALUES ('k-fz',30)", "房租"},
+        {"other income", "K-DQJK", "INSERT INTO [其它收入]([收入类别],[金额]) VALUES ('K-DQJK',20)", "短期借款"},
+        {"voucher", "K-DQJK", "INSERT INTO [记帐凭证]([总帐科目],[明细科目],[单位类型]) VALUES ('__负债类','K-DQJK','')", "短期借款"},
+        {"sub-account's opening value", "K-GDZC", "INSERT INTO [资产负债权益期初]([科目编号],[金额]) VALUES ('K-FW',5)", "固定资产"},
+        {"zero opening value", "K-SSZB", "INSERT INTO [资产负债权益期初]([科目编号],[金额]) VALUES ('K-SSZB',0)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = QString::fromUtf8(c.code), shown = QString::fromUtf8(c.shown);
+        frmkjkmlb w;
+        select(w, code);
+        ui.clear();
+        ui.answer(ui::vbYes);
+        w.cmdlbdel_Click();
+        otherPc(QString::fromUtf8(c.use));
+        w.show();
+        if (!shown.isEmpty()) ui.answer(ui::vbOK);
+        ui.answer(ui::vbOK);
+        w.cmdlbupdate_Click();
+        EXPECT_EQ(ui.lastText(), "更新成功！");
+        EXPECT_EQ(stored().join(',').contains(code + ' '), !shown.isEmpty());
+        EXPECT_EQ(bool(findCodeNode(w.tv, code)), !shown.isEmpty());
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(ui.texts().at(1), shown + "：科目已被使用，不能删除！");
+            select(w, code);
+            ui.answer(ui::vbOK);
+            w.cmdlbdel_Click();
+            EXPECT_EQ(ui.lastText(), "科目已被使用或是系统内建的科目，不能删除！");
+            EXPECT_FALSE(w.edited());
+        }
+        w.hide();
+        for (const char* t : {"资产负债权益期初", "费用支出", "其它收入", "记帐凭证"})
+            exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    }
 }
 
 TEST_F(ChartWindow, FailedSaveShowsNoSuccess)

@@ -63,6 +63,24 @@ TEST_F(SettleWindow, LoadMarkRoundOffAndSave)
     EXPECT_EQ(textOf(&w, "txtkyzje"), "0.00");
 }
 
+// 读取之后别的电脑作废了单据：不存，提示后重新读取，作废的不再列出
+TEST_F(SettleWindow, DocumentVoidedElsewhereRefusesTheSaveAndReloads)
+{
+    frmxssk w;
+    setText(&w, "cmbkhbh", "K1");
+    click(&w, "cmdload");
+    clickCell(*w.msf, 2, 9);                    // 102：300
+    otherPc("UPDATE [批发总表] SET [状态]='作废' WHERE [批发单编号]=102");
+    w.txtsj1->setText("2006年02月01日");
+    ui.answer(ui::vbOK);
+    click(&w, "cmdok");
+    EXPECT_EQ(ui.texts(), QStringList{"单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。"});
+    ASSERT_EQ(w.msf->rows(), 3);
+    EXPECT_EQ(w.msf->textMatrix(1, 11), "101");
+    EXPECT_EQ(textOf(&w, "txtskhye"), "600.00");
+    EXPECT_EQ(money("客户信息", "未分配款", "客户编号", "K1"), m("600"));
+}
+
 TEST_F(SettleWindow, BoxesClearedWhenNothingIsLoadedAndSaveRefused)
 {
     frmxssk w;

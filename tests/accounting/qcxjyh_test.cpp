@@ -59,6 +59,27 @@ TEST_F(OpeningCash, SaveRewritesOpeningRowsAndMovesBalancesByTheDifference)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
+// 本机读入之后，别的电脑把工行的期初从 70 改成 90（余额 +20），又建了帐户农行和它的期初 40：本机照读入的
+// 再存，余额按“新 − 表里现存的”改，不漂移；本机列表里没有的农行不动
+TEST_F(OpeningCash, OpeningSavedElsewhereMeanwhileMovesTheBalanceByWhatIsStored)
+{
+    auto rows = load_qcxjyh();
+    ASSERT_TRUE(rows);
+    otherPc("DELETE FROM [收款单] WHERE [单据类型]='现金银行期初建帐' AND [银行帐户]='工行';"
+            "INSERT INTO [收款单]([收款单编号],[日期],[收款金额],[银行帐户],[单据类型],[备注]) VALUES "
+            "(5,'2005-01-01 00:00:00',90,'工行','现金银行期初建帐','现金银行期初建帐'),"
+            "(6,'2005-01-01 00:00:00',40,'农行','现金银行期初建帐','现金银行期初建帐');"
+            "UPDATE [银行帐户] SET [金额]=[金额]+20 WHERE [名称]='工行';"
+            "INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('3','农行',40)");
+    ASSERT_TRUE(save_qcxjyh(*rows, QDate(2006, 1, 1), "E1"));
+    EXPECT_EQ(openingRows(), "6:农行:40.0:2005-01-01 00:00:00:,10:现金:30.0:2006-01-01 00:00:00:E1,"
+                             "11:工行:70.0:2006-01-01 00:00:00:E1");
+    EXPECT_EQ(balance("工行"), m("200"));
+    EXPECT_EQ(balance("现金"), m("100"));
+    EXPECT_EQ(balance("农行"), m("40"));
+    EXPECT_EQ(Money(g_yhzh.at(2).je), m("200"));
+}
+
 TEST_F(OpeningCash, FailedPostingRollsBackAndInvalidDateWritesNothing)
 {
     auto rows = load_qcxjyh();

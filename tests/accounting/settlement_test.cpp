@@ -163,7 +163,7 @@ TEST_F(Settle, SaveWritesPaidRoundingOffAndUnallocatedMoney)
         c.allocate(s);
         ui.clear();
         ui.answer(ui::vbOK);
-        ASSERT_TRUE(save_settlement(s, QDate(2006, 2, 1), "E1"));
+        ASSERT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
         EXPECT_EQ(ui.texts(), QStringList{"收款成功！"});
         EXPECT_EQ(doc(101), c.d101);
         EXPECT_EQ(doc(103), c.d103);
@@ -181,9 +181,51 @@ TEST_F(Settle, ReceiptPostedMeanwhileOnAnotherWorkstationIsKept)
     s.autoAllocate();                                       // 700 全部分掉
     otherPc("UPDATE [客户信息] SET [未分配款]=[未分配款]+100 WHERE [客户编号]='K1'");
     ui.answer(ui::vbOK);
-    ASSERT_TRUE(save_settlement(s, QDate(2006, 2, 1), "E1"));
+    ASSERT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
     EXPECT_EQ(wfpk(), m("100"));
     EXPECT_EQ(Money(g_khxx.at(g_khxx.find(&Kh::bh, "K1")).wfpk), m("100"));
+}
+
+// 读取之后别的电脑收了同一张单据、作废了单据或用掉了未分配款：不重复收款，未分配款不成负数，
+// 本机什么也不写，要窗口重新读取
+TEST_F(Settle, ChangesMadeElsewhereSinceLoadingRefuseTheSave)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        const char* message;
+        const char* d101;
+        const char* d102;
+        const char* wfpk;
+    };
+    const char* stale = "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。";
+    const char* over = "本次收款累计不应大于可用总金额，请重新分配本次收款。";
+    const Case cases[] = {
+        {"同一张单据已收款",
+         "UPDATE [批发总表] SET [已收款]=600,[应收款]=400 WHERE [批发单编号]=101", stale, "600.0/0.0/400.0",
+         "//300.0", "700"},
+        {"单据作废", "UPDATE [批发总表] SET [状态]='作废' WHERE [批发单编号]=102", stale, "500.0/0.0/500.0", "//300.0",
+         "700"},
+        {"未分配款已用掉", "UPDATE [客户信息] SET [未分配款]=100 WHERE [客户编号]='K1'", over, "500.0/0.0/500.0",
+         "//300.0", "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        Settlement s = loaded();
+        s.toggle(0);                                        // 101：500
+        s.toggle(2);                                        // 102：剩下的 200
+        s.setBcql(2, m("1"));
+        otherPc(QString::fromUtf8(c.elsewhere));
+        ui.clear();
+        ui.answer(ui::vbOK);
+        EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Reload);
+        EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(doc(101), c.d101);
+        EXPECT_EQ(doc(102), c.d102);
+        EXPECT_EQ(wfpk(), m(c.wfpk));
+        EXPECT_EQ(qljl(), "");
+    }
 }
 
 TEST_F(Settle, SupplierSettlementMovesPurchaseDocuments)
@@ -195,7 +237,7 @@ TEST_F(Settle, SupplierSettlementMovesPurchaseDocuments)
     s->toggle(0);                                           // 未分配款 20
     s->setBcql(0, m("1"));
     ui.answer(ui::vbOK);
-    ASSERT_TRUE(save_settlement(*s, QDate(2006, 2, 1), "E1"));
+    ASSERT_EQ(save_settlement(*s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
     EXPECT_EQ(ui.texts(), QStringList{"单据付款成功！"});
     EXPECT_EQ(scalar("SELECT [已付款] || '/' || [去零] || '/' || [应付款] FROM [进货总表]").toString(), "20.0/1.0/29.0");
     EXPECT_EQ(money("供应商信息", "未分配款", "供应商编号", "G1"), Money());
@@ -207,17 +249,17 @@ TEST_F(Settle, RefusedSavesWriteNothing)
     Settlement empty;
     empty.dwbh = "K1";
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(save_settlement(empty, QDate(2006, 2, 1), "E1"));
+    EXPECT_EQ(save_settlement(empty, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
 
     exec("UPDATE [客户信息] SET [未分配款]=-0.01");
     ASSERT_TRUE(load_khxx());
     Settlement s = loaded();
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(save_settlement(s, QDate(2006, 2, 1), "E1"));
+    EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
     exec("UPDATE [客户信息] SET [未分配款]=0");
     ASSERT_TRUE(load_khxx());
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(save_settlement(loaded(), QDate(), "E1"));
+    EXPECT_EQ(save_settlement(loaded(), QDate(), "E1"), SettleSave::Refused);
     EXPECT_EQ(ui.texts(), (QStringList{"没有可保存的单据。", "本次收款累计不应大于可用总金额，请重新分配本次收款。",
                                        "请先输入时间。"}));
     EXPECT_EQ(doc(102), "//300.0");     // 没写
@@ -234,7 +276,7 @@ TEST_F(Settle, FailureInAnyStepRollsBackEverything)
         if (step == 0) exec("DELETE FROM [批发总表] WHERE [批发单编号]=102");     // 别处删了单据
         else failWrites("去零记录");
         ui.answer(ui::vbOK);
-        EXPECT_FALSE(save_settlement(s, QDate(2006, 2, 1), "E1"));
+        EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), step == 0 ? SettleSave::Reload : SettleSave::Refused);
         EXPECT_EQ(ui.shown().size(), 1);
         EXPECT_FALSE(ui.lastText().contains("成功"));
         EXPECT_EQ(doc(101), "500.0/0.0/500.0");

@@ -21,8 +21,6 @@ struct VoucherSave : accounting_test::Chart {
         v.djh = "D-1";
         v.stdjbh = "0000055";       // 窗口显示的旧号：保存用实际取到的号
         v.bz = "一月";
-        v.jfhj = m("550");
-        v.dfhj = m("550");
         v.lines = {
             {"收现金", "资产类", "现金", m("500"), m("0"), ""},
             {"付工行", "全部银行存款合计", "工行", m("0"), m("200"), ""},
@@ -152,7 +150,6 @@ TEST_F(VoucherSave, PartnerLinesPostSignedDifferences)
         exec("DELETE FROM [付款单]");
         Jzpz v = balanced();
         v.lines = {{"x", c.zz, c.mx, m(c.jf), m(c.df), c.dwlx}};
-        v.jfhj = v.dfhj = m("0");
         ASSERT_TRUE(save_jzpz(v)) << c.name;
         EXPECT_EQ(scalar("SELECT group_concat(printf('%.2f',[收款金额])) FROM [收款单]").toString(),
                   QString::fromUtf8(c.receipt))
@@ -175,8 +172,22 @@ TEST_F(VoucherSave, ChecksRefuseBadVouchers)
         {"平衡", [](Jzpz&) {}, ""},
         {"日期不存在", [](Jzpz& v) { v.rq = "2005年2月30日"; }, "增加失败\r日期有误，请查对！"},
         {"没有行", [](Jzpz& v) { for (auto& l : v.lines) l.zzkm.clear(); }, "增加失败\r无记录，请查对！"},
-        {"借贷不等", [](Jzpz& v) { v.dfhj = m("549.99"); }, "借方与贷方合计金额未能等同，请查对！"},
-        {"两个空合计", [](Jzpz& v) { v.jfhj = v.dfhj = Money(); }, ""},
+        {"借贷不等", [](Jzpz& v) { v.lines[5].df = m("249.99"); }, "借方与贷方合计金额未能等同，请查对！"},
+        // 显示成两位小数时两边都是 0.01，值却不等
+        {"差半分",
+         [](Jzpz& v) {
+             v.lines = {{"a", "资产类", "现金", m("0.01"), {}, ""},
+                        {"b", "资产类", "现金", m("-0.005"), {}, ""},
+                        {"c", "负债类", "短期借款", {}, m("0.01"), ""}};
+         },
+         "借方与贷方合计金额未能等同，请查对！"},
+        {"四位小数相等",
+         [](Jzpz& v) {
+             v.lines = {{"a", "资产类", "现金", m("0.0051"), {}, ""},
+                        {"b", "资产类", "现金", m("0.0049"), {}, ""},
+                        {"c", "负债类", "短期借款", {}, m("0.01"), ""}};
+         },
+         ""},
     };
     for (const Case& c : cases) {
         Jzpz v = balanced();
@@ -199,15 +210,34 @@ TEST_F(VoucherSave, ChecksRefuseBadVouchers)
     EXPECT_EQ(rows("记帐凭证"), 0);
 }
 
-TEST_F(VoucherSave, NameThatNoLongerResolvesRefusesTheSave)
+// 名称找不到代码，或明细科目是空的（别的电脑新建的单位、帐户，本机列表里没有，选了之后名称为空）：
+// 不存，不记到没有的单位或帐户上
+TEST_F(VoucherSave, LineWhoseDetailDoesNotResolveRefusesTheSave)
 {
-    Jzpz v = balanced();
-    v.lines[2].mxkm = "已删除的客户";
+    struct Case {
+        const char* name;
+        JzpzLine line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"已删除的客户", {"x", "应收款合计", "已删除的客户", m("0"), m("100"), "客户"},
+         "增加失败\r第3行的“已删除的客户”已不存在，请重新选择！"},
+        {"空的客户", {"x", "应收款合计", "", m("0"), m("100"), "客户"}, "增加失败\r第3行的明细科目在本机找不到，请重新选择！"},
+        {"空的供应商", {"x", "应付款合计", "", m("0"), m("100"), "供应商"},
+         "增加失败\r第3行的明细科目在本机找不到，请重新选择！"},
+        {"空的银行帐户", {"x", "全部银行存款合计", "", m("0"), m("100"), ""},
+         "增加失败\r第3行的明细科目在本机找不到，请重新选择！"},
+    };
     const QStringList before = snapshot();
-    ui.answer(ui::vbOK);
-    EXPECT_FALSE(save_jzpz(v));
-    EXPECT_EQ(ui.lastText(), "增加失败\r第3行的“已删除的客户”已不存在，请重新选择！");
-    EXPECT_EQ(snapshot(), before);
+    for (const Case& c : cases) {
+        Jzpz v = balanced();
+        v.lines[2] = c.line;
+        ui.answer(ui::vbOK);
+        EXPECT_FALSE(save_jzpz(v)) << c.name;
+        EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(snapshot(), before) << c.name;
+        ui.clear();
+    }
 }
 
 TEST_F(VoucherSave, RedReversalMarksTheOriginal)

@@ -1,5 +1,6 @@
 // 复制商品/单据到文件：批发单与进货单显示的各行进复制文件，名字，空单据，远程时问过再传
 #include "documents_fixture.h"
+#include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "documents/frmjh.h"
 #include "documents/frmpf.h"
@@ -7,6 +8,7 @@
 #include "platform/folders.h"
 #include "support/widgets.h"
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -50,6 +52,25 @@ TEST_F(CopyTest, WholesaleLinesAsShownInUnitModeOne)
     ASSERT_EQ(files(), QStringList{"korvi_copy_xs_12_3_001.mdb"});
     EXPECT_TRUE(ui.lastText().startsWith("商品与单据信息复制成功！")) << ui.lastText().toStdString();
     EXPECT_EQ(lines(folder + "/" + files().first()), (QStringList{"G001|147|0|0|2", "G002|-1|0|0|5", "G001|24|0|0|2"}));
+}
+
+// 复制文件里是单价的值，不是按金额格式显示的文字
+TEST_F(CopyTest, PricesAreTheStoredValuesUnderEveryMoneyPattern)
+{
+    exec("UPDATE [批发明细表] SET [单价]=1234.5 WHERE [id]=1");
+    exec("UPDATE [批发明细表] SET [单价]=2.05 WHERE [id]=2");
+    for (const char* pattern : {"#,##0.00", "0.0"}) {
+        SCOPED_TRACE(pattern);
+        g_dj_xsd = QString::fromUtf8(pattern);
+        for (const QString& f : files()) QFile::remove(folder + "/" + f);
+        frmpf w;
+        w.msf_load(1);
+        ui.answer(ui::vbOK);
+        testsupport::click(&w, "cmdcopy");
+        ASSERT_EQ(files().size(), 1);
+        EXPECT_EQ(lines(folder + "/" + files().first()),
+                  (QStringList{"G001|3|2|1|1234.5", "G002|-1|0|0|2.05", "G001|0|2|0|2"}));
+    }
 }
 
 TEST_F(CopyTest, PurchaseNameEmptyDocumentAndRemoteAnsweredNo)

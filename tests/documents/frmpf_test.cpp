@@ -1,12 +1,15 @@
 // 批发单窗口：各单位显示格式下的表格、表头各框与退货、作废的文字、换单据前清空、
 // 找不到的单据与商品、按权限放开存盘；单价的修改与存盘（同一商品两行、只写改过的行、
 // 结帐月份、权限、出错与锁时整个回滚）
+#include "platform/numformat.h"
 #include "documents_fixture.h"
 #include "data/lists_kh.h"
+#include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "documents/documents_windows.h"
 #include "documents/frmjh.h"
 #include "documents/frmpf.h"
+#include "documents/doc_window.h"
 #include "documents/pfd_save.h"
 #include "fixtures/lockholder.h"
 #include "platform/grid/flexgrid.h"
@@ -35,6 +38,18 @@ struct FrmpfTest : docstest::DocumentsTest {
         w->tt->setEditText(typed);
         w->tt_accept();
     }
+    // 打开单据，当前工号（超级用户）放开修改
+    void open(long bh = 1)
+    {
+        w->msf_load(bh);
+        w->Form_Activate();
+    }
+    void save()
+    {
+        ui.answer(ui::vbYes);
+        w->cmdsave_Click();
+    }
+    static QString customerTotal() { return column("select [总金额] from [客户信息] where [客户编号]='K001'"); }
     QString header(const char* field, long bh = 1)
     {
         return scalar(QStringLiteral("select [%1] from [批发总表] where [批发单编号]=?").arg(QString::fromUtf8(field)),
@@ -175,9 +190,11 @@ TEST_F(FrmpfTest, PriceEditRecomputesLineTotalAndReceivable)
     editPrice(1, "abc");   // 开头不是数：单价与金额为零
     EXPECT_EQ(w->msf->textMatrix(1, pfcol::je), "0.00");
     EXPECT_EQ(textOf(w.get(), "txthjje"), "31.00");
-    editPrice(1, "2.005");   // 按金额格式舍入后再乘
+    editPrice(1, "2.005");   // 按键入的值乘，金额格式只管显示
     EXPECT_EQ(w->msf->textMatrix(1, pfcol::dj), "2.01");
-    EXPECT_EQ(w->msf->textMatrix(1, pfcol::je), "295.47");
+    EXPECT_EQ(w->msf->cellMoney(1, pfcol::dj), dao::Money::fromString("2.005"));
+    EXPECT_EQ(w->msf->textMatrix(1, pfcol::je), "294.74");
+    EXPECT_EQ(w->msf->cellMoney(1, pfcol::je), dao::Money::fromString("294.735"));
     // 别的列只收起编辑框
     w->msf->setRow(1);
     w->msf->setCol(pfcol::je);
@@ -227,16 +244,131 @@ TEST_F(FrmpfTest, SaveWritesOnlyTheEditedLineByItsOwnRow)
     EXPECT_EQ(column("select [单价] from [批发明细表] where [批发单编号]=1 order by [id]"), "2,5,1.5");
 }
 
-TEST_F(FrmpfTest, ReturnDocumentStoresNegatedTotals)
+TEST_F(FrmpfTest, ReturnDocumentMovesItsNegatedTotalsByTheLineChange)
 {
-    PfdCorrection c;
-    c.pfdbh = 2;
-    c.th = true;
-    c.hjje = dao::Money::fromInt(88);
-    c.ysk2 = dao::Money::fromInt(43);
-    EXPECT_EQ(save_pfd_correction(c), PfdSaveResult::Saved);
-    EXPECT_EQ(header("合计金额", 2), "-88");
-    EXPECT_EQ(header("应收款", 2), "-43");
+    exec("UPDATE [批发总表] SET [退货]=1, [合计金额]=-337, [已收款]=-50, [应收款]=-287 WHERE [批发单编号]=1");
+    open();
+    EXPECT_EQ(textOf(w.get(), "txthjje"), "337.00");
+    editPrice(3, "1.5");   // 行金额 48 → 36
+    save();
+    EXPECT_EQ(header("合计金额"), "-325");
+    EXPECT_EQ(header("应收款"), "-275");
+    EXPECT_EQ(column("select [实际金额] from [库存动态表] where [单据编号]=1 order by [id]"), "-294,5,36");
+    EXPECT_EQ(customerTotal(), "1012");
+    EXPECT_EQ(column("select printf('%g:%g',[销售退货数量],[销售退货金额]) from [业务员商品记录] "
+                     "where [单据编号]=1 order by rowid"),
+              "147:294,-1:-5,24:36");
+    EXPECT_EQ(textOf(w.get(), "txthjje"), "325.00");
+}
+
+TEST_F(FrmpfTest, SaveWritesTheLoadedDocumentWhateverTheNumberBoxShows)
+{
+    const auto doc3 = [&] {
+        return column("select [单价]||'/'||[金额] from [批发明细表] where [批发单编号]=3 order by [id]") + "|" +
+               header("合计金额", 3) + "|" + header("应收款", 3);
+    };
+    const QString before = doc3();
+    open();
+    pressKey(w->txtdjbh, Qt::Key_3, Qt::NoModifier, "3");   // 编号框只显示，打不进字
+    EXPECT_EQ(w->txtdjbh->text(), "0000001");
+    editPrice(3, "1.5");
+    w->txtdjbh->setText("0000003");
+    save();
+    EXPECT_EQ(header("合计金额"), "325");
+    EXPECT_EQ(column("select [金额] from [批发明细表] where [批发单编号]=1 order by [id]"), "294,-5,36");
+    EXPECT_EQ(doc3(), before);
+    EXPECT_EQ(customerTotal(), "988");
+}
+
+TEST_F(FrmpfTest, SaveAddsTheLineChangeToWhatAnotherWorkstationStoredMeanwhile)
+{
+    open();
+    editPrice(3, "1.5");   // 行金额 48 → 36
+    // 另一台电脑在这期间收了 100 元，又把第一行改成 300 元（单据与客户的合计跟着变）
+    EXPECT_EQ(fixtures::otherProcess(mainDbPath(),
+                                     {"UPDATE [批发总表] SET [已收款]=150, [应收款]=193, [合计金额]=343 WHERE [批发单编号]=1",
+                                      "UPDATE [批发明细表] SET [金额]=300 WHERE [id]=1",
+                                      "UPDATE [客户信息] SET [总金额]=1006 WHERE [客户编号]='K001'",
+                                      "SELECT 1"}),
+              "1");
+    save();
+    EXPECT_EQ(header("合计金额"), "331");
+    EXPECT_EQ(header("应收款"), "181");
+    EXPECT_EQ(header("已收款"), "150");
+    EXPECT_EQ(customerTotal(), "994");
+    EXPECT_EQ(column("select [销售金额] from [业务员商品记录] where [单据编号]=1 order by rowid"), "300,-5,36");
+    // 窗口显示存下的数
+    EXPECT_EQ((QStringList{textOf(w.get(), "txthjje"), textOf(w.get(), "txtysk1"), textOf(w.get(), "txtysk2")}),
+              (QStringList{"331.00", "150.00", "181.00"}));
+}
+
+TEST_F(FrmpfTest, VoidDocumentCorrectionLeavesTheCustomerTotal)
+{
+    exec("UPDATE [批发总表] SET [状态]='作废' WHERE [批发单编号]=1");
+    open();
+    editPrice(3, "1.5");
+    save();
+    EXPECT_EQ(header("合计金额"), "325");
+    EXPECT_EQ(customerTotal(), "1000");
+    EXPECT_EQ(g_kh_zje(1), dao::Money::fromInt(1000));
+}
+
+// 单价按键入的值存，与金额的显示格式无关；格式只改显示的文字
+TEST_F(FrmpfTest, TypedPricesAreStoredAsTypedUnderEveryMoneyPattern)
+{
+    struct Case {
+        const char* pattern;
+        const char* typed;
+        const char* shownPrice;
+        const char* shownTotal;
+        const char* price, *amount, *total, *due, *customer;   // 存下的
+    } cases[] = {
+        {"#,##0.00", "1000", "1,000.00", "24,289.00", "1000", "24000", "24289", "24239", "24952"},
+        {"#,##0.00", "1,000", "1,000.00", "24,289.00", "1000", "24000", "24289", "24239", "24952"},
+        {"0.0", "1000", "1000.0", "24289.0", "1000", "24000", "24289", "24239", "24952"},
+        {"#,##0.00", "2.05", "2.05", "338.20", "2.05", "49.2", "338.2", "288.2", "1001.2"},
+        {"0.0", "2.05", "2.1", "338.2", "2.05", "49.2", "338.2", "288.2", "1001.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.typed);
+        exec("UPDATE [批发明细表] SET [单价]=2, [金额]=48 WHERE [id]=3");
+        exec("UPDATE [批发总表] SET [合计金额]=337, [应收款]=287 WHERE [批发单编号]=1");
+        exec("UPDATE [客户信息] SET [总金额]=1000 WHERE [客户编号]='K001'");
+        g_dj_xsd = QString::fromUtf8(c.pattern);
+        frmpf f;
+        f.msf_load(1);
+        f.Form_Activate();
+        f.msf->setRow(3);
+        f.msf->setCol(pfcol::dj);
+        f.msf_Click();
+        f.tt->setEditText(QString::fromUtf8(c.typed));
+        f.tt_accept();
+        EXPECT_EQ(f.msf->textMatrix(3, pfcol::dj), c.shownPrice);
+        EXPECT_EQ(textOf(&f, "txthjje"), c.shownTotal);
+        ui.answer(ui::vbYes);
+        f.cmdsave_Click();
+        EXPECT_EQ(scalar("select printf('%g/%g',[单价],[金额]) from [批发明细表] where [id]=3").toString(),
+                  QString::fromUtf8(c.price) + "/" + c.amount);
+        EXPECT_EQ(header("合计金额") + "/" + header("应收款"), QString::fromUtf8(c.total) + "/" + c.due);
+        EXPECT_EQ(customerTotal(), c.customer);
+    }
+}
+
+TEST_F(FrmpfTest, OutOfRangePriceIsRefusedAtTheCell)
+{
+    open();
+    ui.answer(ui::vbOK);
+    editPrice(3, "1e15");
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
+    EXPECT_TRUE(w->tt->isHidden());
+    EXPECT_EQ(w->msf->cellMoney(3, pfcol::dj), dao::Money::fromInt(2));
+    EXPECT_EQ((QStringList{w->msf->textMatrix(3, pfcol::dj), w->msf->textMatrix(3, pfcol::je),
+                           textOf(w.get(), "txthjje"), textOf(w.get(), "txtysk2")}),
+              (QStringList{"2.00", "48.00", "337.00", "287.00"}));
+    save();   // 拒收的行不算改过
+    EXPECT_EQ(column("select printf('%g/%g',[单价],[金额]) from [批发明细表] where [批发单编号]=1 order by [id]"),
+              "2/294,5/-5,2/48");
+    EXPECT_EQ(header("合计金额"), "337");
 }
 
 TEST_F(FrmpfTest, SaveRefusedWithoutRightOrInAClosedMonth)
@@ -247,10 +379,7 @@ TEST_F(FrmpfTest, SaveRefusedWithoutRightOrInAClosedMonth)
         return column("select [单价]||'/'||[金额] from [批发明细表] order by [id]") +
                column("select [总金额] from [客户信息]") + header("合计金额");
     };
-    PfdCorrection c;
-    c.pfdbh = 1;
-    c.hjje = dao::Money::fromInt(1);
-    c.lines.push_back({1, "G001", dao::Money::fromInt(147), dao::Money::fromInt(9), dao::Money::fromInt(1323), true});
+    const PfdCorrection c{1, "Y01", {{1, dao::Money::fromInt(9)}}};
 
     platform::setMainStaffNumber("B01");
     EXPECT_EQ(save_pfd_correction(c), PfdSaveResult::NoRight);

@@ -1,6 +1,8 @@
 // 组装预览窗口：仓库框、输入行与“增加”、删除一行、格内改数量、预览的树与结果表、没有仓库时选“所有”、
 // 预览时库被锁
+#include "platform/numformat.h"
 #include "data/lists_ck.h"
+#include "documents/doc_window.h"
 #include "documents/frmzzyl.h"
 #include "fixtures/lockholder.h"
 #include "platform/grid/flexgrid.h"
@@ -83,6 +85,37 @@ TEST_F(FrmzzylTest, GoodsListEntryAddDeleteAndInGridEdit)
     pressKey(w.t3, Qt::Key_Return);
     EXPECT_EQ(w.msfzzspqd->textMatrix(2, 4), "-3.25");
     EXPECT_FALSE(w.t3->isVisible());
+}
+
+TEST_F(FrmzzylTest, QuantitiesAreTypedValuesAndOutOfRangeIsRefused)
+{
+    frmzzyl w;
+    enter(w, "P", "1,000");                     // 千位分隔照样是一千
+    enter(w, "C", "3");
+    EXPECT_EQ(w.msfzzspqd->cellMoney(1, 4), dao::Money::fromInt(1000));
+    EXPECT_EQ(w.msfzzspqd->textMatrix(1, 4), "1000");
+
+    ui.answer(ui::vbOK);
+    enter(w, "P", "1e15");                      // 超出范围：提示，不加这一行
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
+    EXPECT_EQ(w.msfzzspqd->rows(), 4);
+    EXPECT_EQ(w.msfzzspqd->textMatrix(3, 4), "");
+
+    ui.clear();
+    ui.answer(ui::vbOK);
+    clickCell(*w.msfzzspqd, 2, 4);
+    w.t3->setText("-1e15");
+    pressKey(w.t3, Qt::Key_Return);
+    EXPECT_EQ(ui.texts(), QStringList{platform::kTypedOutOfRange});
+    EXPECT_EQ(w.msfzzspqd->cellMoney(2, 4), dao::Money::fromInt(3));
+    EXPECT_EQ(w.msfzzspqd->textMatrix(2, 4), "3");
+
+    // 删掉第一行：下面一行的值跟着上移
+    ui.answer(ui::vbYes);
+    clickCell(*w.msfzzspqd, 1, 1);
+    click(&w, "cmddelzzsp");
+    EXPECT_EQ(gridRow(*w.msfzzspqd, 1), (QStringList{"1", "C", "名称C", "规格C", "3"}));
+    EXPECT_EQ(w.msfzzspqd->cellMoney(1, 4), dao::Money::fromInt(3));
 }
 
 TEST_F(FrmzzylTest, PreviewShowsTheTreeAndTheResultWithoutTheEntryRow)

@@ -1,5 +1,5 @@
-// 接收前台数据：文件按序号的次序，某个导入要停就停，收完重新载入列表并关窗；
-// 从新库收一个文件夹里的三个文件（其一重复），单据、库存与余额都到了主库。
+// 接收前台数据：文件按序号的次序，某个导入（或重复测试、解包出错后的问题）要停就停，收完重新载入列表并关窗；
+// 从新库收一个文件夹里的三个文件（其一重复），单据、库存与余额都到了主库；文件夹照打的样子保存。
 #include "data/db.h"
 #include "data/settings_xtxx.h"
 #include "exchange/arj.h"
@@ -11,6 +11,7 @@
 #include "support/widgets.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -118,10 +119,43 @@ TEST_F(Frmindata, AnImportThatSaysStopEndsTheIntakeAndAnEmptyBoxAsksForTheFolder
     EXPECT_TRUE(again.isVisible());
 }
 
-TEST_F(Frmindata, SavingStoresTheFolderUpperCasedAndTheSource)
+// 重复测试里查出毛病的文件（多余的字段、第一行没有单据号）也问是否接着导入后续文件：“否”就停下
+TEST_F(Frmindata, AFileTheDuplicateTestCannotPassAsksWhetherToGoOn)
+{
+    struct Case {
+        const char* name;
+        const char* spoil;
+        int answer;
+    } cases[] = {
+        {"an unknown field, stop", "ALTER TABLE [出入金记录] ADD COLUMN [外来] TEXT", ui::vbNo},
+        {"a first row without its number, go on",
+         "INSERT INTO [出入金记录]([单据编号],[时间]) VALUES (NULL,'2024-01-02 00:00:00')", ui::vbYes},
+    };
+    int next = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = put(next, next * 100), good = put(next + 1, next * 100 + 50);
+        next += 2;
+        open(bad).execute(QString::fromUtf8(c.spoil));
+        const long long before = rows(QStringLiteral("零售记录"));
+        ui.clear();
+        ui.answer(c.answer);
+        if (c.answer == ui::vbYes) ui.answer(ui::vbOK);
+        indata::importAll({bad, good}, indata::loaderFor(0));
+        EXPECT_TRUE(ui.texts()[0].contains(QFileInfo(bad).fileName()) && ui.texts()[0].contains(QStringLiteral("你要继续导入后续文件吗？")))
+            << ui.texts()[0].toStdString();
+        EXPECT_TRUE(QFile::exists(bad));
+        EXPECT_EQ(QFile::exists(good), c.answer == ui::vbNo);
+        EXPECT_EQ(rows(QStringLiteral("零售记录")) - before, c.answer == ui::vbNo ? 0 : 2 * 2);
+    }
+}
+
+// 文件夹照打的样子保存（Linux 上大写的是另一个文件夹）；文件夹不在、没有数据文件时说出来，窗口留着
+TEST_F(Frmindata, TheFolderIsKeptAsTypedAndAMissingOrEmptyFolderIsReported)
 {
     frmindata w;
-    testsupport::setText(&w, QStringLiteral("txtinpath"), QStringLiteral("/data/front\\"));
+    w.show();
+    testsupport::setText(&w, QStringLiteral("txtinpath"), QStringLiteral("/data/Front\\"));
     testsupport::setChecked(&w, QStringLiteral("optin_remote"), true);
     ui.answer(ui::vbOK);
     testsupport::click(&w, QStringLiteral("cmdsave"));
@@ -129,8 +163,30 @@ TEST_F(Frmindata, SavingStoresTheFolderUpperCasedAndTheSource)
     g_dr_sjk_lj.clear();
     g_dr_lx.clear();
     ASSERT_TRUE(load_xtxx());               // 系统数据库里的设置记录
-    EXPECT_EQ(g_dr_sjk_lj, QStringLiteral("/DATA/FRONT\\"));
+    EXPECT_EQ(g_dr_sjk_lj, QStringLiteral("/data/Front\\"));
     EXPECT_EQ(g_dr_lx, QStringLiteral("远程"));
+
+    testsupport::setChecked(&w, QStringLiteral("optin_locate"), true);
+    struct Case {
+        QString folder;
+        const char* says;
+    } cases[] = {
+        {folder + QStringLiteral("/没有"), "导入数据的路径不存在："},
+        {folder.toUpper(), "导入数据的路径不存在："},
+        {folder, "里没有要导入的数据文件（qv001*.mdb）"},
+    };
+    QFile other(folder + QStringLiteral("/qv002001.mdb"));      // 别的软件编号的文件不算
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        testsupport::setText(&w, QStringLiteral("txtinpath"), c.folder);
+        ui.answer(ui::vbOK);
+        testsupport::click(&w, QStringLiteral("cmdin"));
+        EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(c.says))) << ui.lastText().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(QDir::toNativeSeparators(c.folder))) << ui.lastText().toStdString();
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 // 远程：服务器上的 .arj 压缩包
@@ -202,6 +258,34 @@ TEST_F(FrmindataRemote, AFailedImportKeepsItsArchiveOnTheServerAndLocally)
     EXPECT_EQ(server.files(), QStringList{"qv001001.arj"});
     EXPECT_EQ(programFiles("*.arj"), QStringList{"qv001001.arj"});
     EXPECT_EQ(rows(QStringLiteral("零售记录")), 2 * 2);
+}
+
+// 解不开的压缩包：问题说出压缩包；“是”越过它接着收后面的，“否”停下；它留在服务器上
+TEST_F(FrmindataRemote, ADamagedArchiveIsNamedAndTheAnswerDecidesWhetherTheIntakeGoesOn)
+{
+    for (int answer : {ui::vbNo, ui::vbYes}) {
+        SCOPED_TRACE(answer);
+        server.put(QStringLiteral("qv001001.arj"), QByteArray("not an archive"));
+        archive(2, 100);
+        frmindata w;
+        w.show();
+        ui.clear();
+        ui.answer(ui::vbYes).expectBox(QStringLiteral("解包失败：")).answer(answer);
+        if (answer == ui::vbYes) ui.answer(ui::vbOK);
+        testsupport::click(&w, QStringLiteral("cmdin"));
+        ASSERT_GE(ui.texts().size(), 3);
+        EXPECT_TRUE(ui.texts()[2].contains(QStringLiteral("qv001001.arj")) && ui.texts()[2].contains(QStringLiteral("你要继续导入后续文件吗？")))
+            << ui.texts()[2].toStdString();
+        if (answer == ui::vbNo) {
+            EXPECT_EQ(server.files(), (QStringList{"qv001001.arj", "qv001002.arj"}));
+            EXPECT_EQ(rows(QStringLiteral("零售记录")), 0);
+        } else {
+            EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+            EXPECT_EQ(server.files(), QStringList{"qv001001.arj"});
+            EXPECT_EQ(rows(QStringLiteral("零售记录")), 2 * 2);
+        }
+        EXPECT_FALSE(w.isVisible());
+    }
 }
 
 TEST_F(FrmindataRemote, AFailedDownloadEndsTheIntakeWithTheBoxAsItWas)

@@ -1,5 +1,6 @@
 // 前台数据文件生成器：同一种子得到同样的文件；内容前后一致，且是导入能接受的真格式。
 #include "exchange/dupcheck.h"
+#include "exchange/imported_files.h"
 #include "exchange/exchange_fixture.h"
 #include "fixtures/qtsj_generator.h"
 
@@ -27,7 +28,7 @@ TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
                                       .wholesale = 5, .purchases = 3, .transfers = 2, .stocktakes = 2,
                                       .linesPerDocument = 4, .renames = 3};
     const fixtures::QtsjContents c = fixtures::write_qtsj(path(1), 9, counts, 100);
-    EXPECT_EQ(check_qtsj_cf(path(1)), QtsjNew);       // 导入接受的格式
+    EXPECT_FALSE(check_qtsj_cf(path(1), imp::fileDigest(path(1))));     // 导入接受的格式
     auto one = [&](const char* sql) { return open(path(1)).scalar(QString::fromUtf8(sql)).toLong(); };
     EXPECT_EQ(one("SELECT count(DISTINCT [单据编号]) FROM [零售记录]"), 6);
     EXPECT_EQ(one("SELECT count(*) FROM [批发明细表]"), 5 * 4);

@@ -13,9 +13,7 @@
 namespace {
 
 enum Ends {
-    Refused,        // 重复测试拒绝（文件格式不对），没有问题
-    Asked,          // 导入出错，问是否继续
-    Failed,         // 没有导入：拒绝或问（哪一种由损坏的位置定）
+    Asked,          // 没有导入：问是否继续（重复测试里查出的毛病也是）
     Imported,       // 导入成功
     Either,         // 导入成功，或没有导入而主库不变；两样都须自洽
 };
@@ -88,10 +86,13 @@ std::vector<Case> makeCases(const QString& sample)
         {"impossible date", sql("UPDATE [零售记录] SET [时间]='2024-02-30 10:00:00'"), Asked, "不是日期"},
         {"number for a date", sql("UPDATE [转仓单] SET [时间]=45000"), Asked, "不是日期"},
         {"missing header date", sql("UPDATE [批发总表] SET [日期]=NULL"), Asked, "不是日期"},
-        {"extra field", sql("ALTER TABLE [出入金记录] ADD COLUMN [多余] TEXT"), Refused, "主数据库没有的字段 [多余]"},
-        {"extra field in goods", sql("ALTER TABLE [商品信息] ADD COLUMN [x;DROP] TEXT"), Refused, "主数据库没有的字段"},
+        {"extra field", sql("ALTER TABLE [出入金记录] ADD COLUMN [多余] TEXT"), Asked, "主数据库没有的字段 [多余]"},
+        {"extra field in goods", sql("ALTER TABLE [商品信息] ADD COLUMN [x;DROP] TEXT"), Asked, "主数据库没有的字段"},
         {"not a database", [](const QString& f) { truncateTo(f, 0); QFile g(f); g.open(QIODevice::WriteOnly); g.write("hello"); },
-         Refused, "不可识别的数据库格式"},
+         Asked, "不可识别的数据库格式"},
+        {"first cash record without its number",
+         sql("INSERT INTO [出入金记录]([单据编号],[时间]) VALUES (NULL,'2024-01-02 00:00:00'),(7,'2024-01-02 00:00:00')"),
+         Asked, "第一行没有 [单据编号]"},
         {"sql in a customer code", sql("UPDATE [客户信息] SET [客户编号]='K''; DROP TABLE [商品信息]; --' WHERE rowid=1"),
          Imported},
         {"10,000-character goods name with % and * in the code",
@@ -105,7 +106,7 @@ std::vector<Case> makeCases(const QString& sample)
     const char* tables[] = {"零售记录", "批发明细表", "批发总表", "进货明细表", "进货总表", "转仓单", "盘点记录表",
                             "商品信息", "客户信息", "银行帐户"};
     for (const char* t : tables)
-        cases.push_back({QStringLiteral("table %1 missing").arg(t), sql(QStringLiteral("DROP TABLE [%1]").arg(t)), Refused,
+        cases.push_back({QStringLiteral("table %1 missing").arg(t), sql(QStringLiteral("DROP TABLE [%1]").arg(t)), Asked,
                          QStringLiteral("缺少表 [%1]").arg(t)});
     // 超出金额范围的数
     const QPair<const char*, const char*> moneyFields[] = {
@@ -144,7 +145,7 @@ std::vector<Case> makeCases(const QString& sample)
     const qint64 size = QFileInfo(sample).size();
     for (qint64 to : {qint64(100), qint64(1024), qint64(4096), qint64(3 * 4096), size / 2, size - 4096, size - 1})
         cases.push_back({QStringLiteral("truncated to %1 bytes").arg(to), [=](const QString& f) { truncateTo(f, to); },
-                         to < 4096 ? Refused : to == size - 1 ? Asked : Failed, to == size - 1 ? "被截断" : ""});
+                         Asked, to == size - 1 ? "被截断" : ""});
     const int pages = int(size / 4096);
     for (int i = 0; i < 12; ++i) {
         const int page = 1 + int(rnd.bounded(pages - 1));
@@ -182,7 +183,7 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
         else
             ASSERT_TRUE(QFile::copy(sample, file));
         c.damage(file);
-        testsupport::UiScript box;      // 每个情形正好一个消息：成功、拒绝或问是否继续
+        testsupport::UiScript box;      // 每个情形正好一个消息：成功或问是否继续
         box.answerWith([](const ui::Prompt& p) {
             return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK, {}};
         });
@@ -193,11 +194,9 @@ TEST_F(ImportBadInput, EveryDamagedFileEndsWithAClearMessageAndChangesNothing)
         EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
         const bool asked = said.contains(QStringLiteral("你要继续导入后续文件吗？"));
         switch (c.ends) {
-        case Refused: EXPECT_FALSE(asked || imported) << said.toStdString(); break;
         case Asked: EXPECT_TRUE(asked) << said.toStdString(); break;
-        case Failed: EXPECT_FALSE(imported) << said.toStdString(); break;
         case Imported: EXPECT_TRUE(imported) << said.toStdString(); break;
-        case Either: break;
+        case Either: EXPECT_TRUE(imported || asked) << said.toStdString(); break;
         }
         EXPECT_EQ(QFile::exists(file), !imported);
         if (imported) {

@@ -1,41 +1,75 @@
 // 导入进行中进程被强行杀掉（SIGKILL）：主库完好，要么与导入前一字不差、要么已有整个导入；文件原样留着；
 // 再导入时数据在主库里恰好一份。杀进程的是这个测试程序自己的一个模式：子进程数着 SQLite 的行改动，
-// 到第 N 个时、或在主库或文件提交的那一刻自己发 SIGKILL。
+// 到第 N 个时、在主库或文件提交的那一刻、两边都提交之后或第二次提交时自己发 SIGKILL。
+// 同一个子进程模式也当另一台工作站：在独占主库之前停下，等这边导入完同一文件的副本再接着走。
 #include "exchange/import_fixture.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
 
 const char* kDataEnv = "IMPORT_KILL_DATA";      // 子进程：主库所在的数据文件夹
 const char* kFileEnv = "IMPORT_KILL_FILE";      // 子进程：要导入的文件
-const char* kAfterEnv = "IMPORT_KILL_AFTER";    // 子进程：第几个行改动时自杀；kAtMainCommit、kAtFileCommit：提交时
+const char* kAfterEnv = "IMPORT_KILL_AFTER";    // 子进程：第几个行改动时自杀；负数见下面的杀点
 const char* kVariantEnv = "IMPORT_KILL_NOSTOCK"; // 子进程：非空时用后台管库存的导入
+const char* kPauseEnv = "IMPORT_PAUSE_DIR";     // 子进程：独占主库之前在这里放 ready，等到有 go 再走
 constexpr long long kAtMainCommit = -1;         // 主库提交（先提交）之前
 constexpr long long kAtFileCommit = -2;         // 主库已提交、文件提交之前
+constexpr long long kAfterBothCommits = -3;     // 两边都提交了、文件删掉之前
+constexpr long long kAtSecondCommit = -4;       // 第二次写提交之前（第一步编号更改的两个文件之间）
 
 long long g_changes = 0;
 long long g_killAfter = 0;
+int g_commits = 0;
+bool g_fileCommitted = false;
+QString g_pauseDir;
 QByteArray g_file, g_main;                      // 两个文件的规范路径
-const int kMainTag = 0, kFileTag = 0, kOtherTag = 0; // 提交钩子认连接用的地址
+const int kMainTag = 0, kFileTag = 0, kOtherTag = 0; // 钩子认连接用的地址
 
 void countChange(void*, int, const char*, const char*, sqlite3_int64)
 {
     if (++g_changes == g_killAfter) std::raise(SIGKILL);
 }
 
-// 导入的大事务提交时（之前编号更改的小事务改动很少）；tag 说是哪个文件的连接
+// 写事务提交时；导入的大事务改动多，之前编号更改的小事务改动很少；tag 说是哪个文件的连接
 int commitHook(void* tag)
 {
-    const long long at = tag == &kMainTag ? kAtMainCommit : tag == &kFileTag ? kAtFileCommit : 0;
-    if (g_killAfter == at && g_changes > 1000) std::raise(SIGKILL);
+    if (++g_commits == 2 && g_killAfter == kAtSecondCommit) std::raise(SIGKILL);
+    if (g_changes <= 1000) return 0;
+    if (tag == &kMainTag && g_killAfter == kAtMainCommit) std::raise(SIGKILL);
+    if (tag == &kFileTag && g_killAfter == kAtFileCommit) std::raise(SIGKILL);
+    if (tag == &kFileTag && g_killAfter == kAfterBothCommits) g_fileCommitted = true;
+    return 0;
+}
+
+void pauseUntilGo()
+{
+    QFile ready(g_pauseDir + QStringLiteral("/ready"));
+    if (!ready.open(QIODevice::WriteOnly)) return;
+    ready.close();
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(g_pauseDir + QStringLiteral("/go")) && !deadline.hasExpired()) QThread::msleep(20);
+}
+
+// 每条语句开始时：文件提交之后的第一条语句前自杀；主库第一次要独占时停下
+int traceHook(unsigned, void* tag, void*, void* sql)
+{
+    if (g_fileCommitted) std::raise(SIGKILL);
+    if (!g_pauseDir.isEmpty() && tag == &kMainTag && std::strstr(static_cast<const char*>(sql), "EXCLUSIVE")) {
+        pauseUntilGo();
+        g_pauseDir.clear();
+    }
     return 0;
 }
 
@@ -45,6 +79,7 @@ int hookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
     sqlite3_update_hook(db, countChange, nullptr);
     const int* tag = name == g_main ? &kMainTag : name == g_file ? &kFileTag : &kOtherTag;
     sqlite3_commit_hook(db, commitHook, const_cast<int*>(tag));
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceHook, const_cast<int*>(tag));
     return SQLITE_OK;
 }
 
@@ -53,11 +88,12 @@ int importFile(bool nostock, const QString& path) { return nostock ? load_qtsj_n
 struct ImportKilled : exchangetest::ExchangeTest {
     QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), 1);
     QString reference = dbs.dirs().data() + "/reference";     // 同样的主库与文件，在这里不被打断地导入
+    fixtures::QtsjContents contents;
 
     // onFile：生成之后再在文件上执行的语句
     void prepare(const fixtures::QtsjCounts& counts, const QStringList& onFile = {})
     {
-        fixtures::write_qtsj(file, 11, counts);
+        contents = fixtures::write_qtsj(file, 11, counts);
         for (const QString& sql : onFile) open(file).execute(sql);
         exec(QStringLiteral("INSERT INTO [客户信息]([客户编号],[客户],[总金额]) VALUES ('K0001','老客户',80)"));
         ASSERT_TRUE(QDir().mkpath(reference));
@@ -65,19 +101,30 @@ struct ImportKilled : exchangetest::ExchangeTest {
         ASSERT_TRUE(QFile::copy(file, reference + '/' + QFileInfo(file).fileName()));
     }
 
-    // 子进程导入，第 after 个行改动时（或提交时）被杀；返回子进程是否被杀
-    bool importKilledAfter(bool nostock, long long after)
+    // 子进程导入 path；after 见杀点，pauseDir 不空时在独占主库之前停下
+    void startChild(QProcess& child, bool nostock, const QString& path, long long after, const QString& pauseDir = {})
     {
-        QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kDataEnv, dbs.dirs().data());
-        env.insert(kFileEnv, file);
+        env.insert(kFileEnv, path);
         env.insert(kAfterEnv, QString::number(after));
         env.insert(kVariantEnv, nostock ? QStringLiteral("1") : QString());
+        env.insert(kPauseEnv, pauseDir);
+        // 子进程的临时文件夹放在这个测试的文件夹里：被杀的子进程删不了自己的，测试结束时一起删掉
+        const QString tmp = dbs.dirs().program() + QStringLiteral("/child-tmp");
+        QDir().mkpath(tmp);
+        env.insert(QStringLiteral("TMPDIR"), tmp);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=ImportKilled.DISABLED_ChildImport"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
+    }
+
+    // 子进程导入，第 after 个行改动时（或提交时）被杀；返回子进程是否被杀
+    bool importKilledAfter(bool nostock, long long after)
+    {
+        QProcess child;
+        startChild(child, nostock, file, after);
         EXPECT_TRUE(child.waitForFinished(120000));
         return child.exitStatus() == QProcess::CrashExit;
     }
@@ -171,10 +218,12 @@ TEST_F(ImportKilled, DISABLED_ChildImport)
     g_killAfter = qEnvironmentVariable(kAfterEnv).toLongLong();
     g_file = QFileInfo(qEnvironmentVariable(kFileEnv)).canonicalFilePath().toUtf8();
     g_main = QFileInfo(mainDbPath()).canonicalFilePath().toUtf8();
+    g_pauseDir = qEnvironmentVariable(kPauseEnv);
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(hookConnection));
     ui.answer(ui::vbOK);
     importFile(!qEnvironmentVariableIsEmpty(kVariantEnv), qEnvironmentVariable(kFileEnv));
     sqlite3_reset_auto_extension();
+    std::printf("%s\n", ui.lastText().toUtf8().constData());      // 导入最后说的话，给启动它的测试看
 }
 
 TEST_F(ImportKilled, AKilledImportLosesNothingAndTheDataEndUpInTheMainDatabaseOnce)
@@ -239,6 +288,77 @@ TEST_F(ImportKilled, AFailedCommitOfTheFileAfterTheMainDatabaseCompletesTheImpor
     held.close();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
+}
+
+// 进程在删掉文件之前被杀：两边都已提交，文件清空了留着。再导入时凭文件里记着的摘要认出来，
+// 说已导入过，不再说文件里没有商品信息；主库不变
+TEST_F(ImportKilled, AnEmptiedFileLeftBehindAfterBothCommitsIsRecognisedAsImported)
+{
+    prepare({.goods = 60, .customers = 8, .suppliers = 4, .warehouses = 2, .tickets = 100, .wholesale = 20,
+             .purchases = 10, .transfers = 5, .stocktakes = 3, .linesPerDocument = 8, .renames = 0});
+    const QStringList expected = importedUninterrupted(false);
+    ASSERT_TRUE(importKilledAfter(false, kAfterBothCommits)) << "the child finished before both commits";
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(rowsIn(file, QStringLiteral("商品信息")), 0);
+    EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
+    for (auto load : {load_qtsj_stock, load_qtsj_nostock}) {
+        ui.answer(ui::vbOK);
+        EXPECT_EQ(load(file), 0);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
+        EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
+    }
+}
+
+// 编号更改一步写两个文件：在两次提交之间被杀，更改不丢——主库已改，或文件里的更改记录还在、再导入时做
+TEST_F(ImportKilled, ARenameKilledBetweenItsTwoCommitsIsNotLost)
+{
+    prepare({.goods = 20, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 10, .wholesale = 3,
+             .purchases = 2, .transfers = 2, .stocktakes = 1, .linesPerDocument = 3, .renames = 2});
+    ASSERT_EQ(contents.renames.size(), 2);
+    for (const auto& [from, to] : contents.renames)
+        exec(QStringLiteral("INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务]) VALUES (?,'CK01',1,'期初')"), {from});
+    auto onOldCodes = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM [库存动态表] WHERE [业务]='期初' AND [商品编号] IN (?,?)"),
+                      {contents.renames[0].first, contents.renames[1].first}).toLong();
+    };
+    ASSERT_TRUE(importKilledAfter(false, kAtSecondCommit)) << "the child finished before the second commit";
+    expectIntact(mainDbPath());
+    EXPECT_TRUE(onOldCodes() == 0 || rowsIn(file, QStringLiteral("更改记录表")) == 2)
+        << "renamed in neither file: " << onOldCodes() << " old codes left";
+    ui.answer(ui::vbOK);
+    EXPECT_EQ(load_qtsj_stock(file), 0);
+    EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+    EXPECT_EQ(onOldCodes(), 0);
+}
+
+// 两台工作站同时导入同一个文件的两个副本：另一台（子进程）做过重复测试、在独占主库之前停下，
+// 这边导入完了它才接着走；它在自己的事务里再测一次，看见这边的提交，拒绝。数据只有一份
+TEST_F(ImportKilled, TwoWorkstationsImportingCopiesOfOneFilePostItOnce)
+{
+    prepare({.goods = 20, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 10, .wholesale = 3,
+             .purchases = 2, .transfers = 2, .stocktakes = 1, .linesPerDocument = 3, .renames = 0});
+    const QString other = dbs.dirs().data() + QStringLiteral("/other");
+    const QString copy = other + '/' + QFileInfo(file).fileName();
+    ASSERT_TRUE(QDir().mkpath(other) && QFile::copy(file, copy));
+    QProcess child;
+    startChild(child, false, copy, 0, other);
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(other + QStringLiteral("/ready")) && !deadline.hasExpired()
+           && child.state() != QProcess::NotRunning)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(other + QStringLiteral("/ready"))) << child.readAllStandardOutput().toStdString();
+    ui.answer(ui::vbOK);
+    EXPECT_EQ(load_qtsj_stock(file), 0);
+    EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+    QFile go(other + QStringLiteral("/go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QStringLiteral("已导入过"))) << said.toStdString();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(rows(QStringLiteral("零售记录")), 10 * 3);
+    EXPECT_EQ(rows(QStringLiteral("导入文件记录")), 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // 往来单位类别树：拖放与先序保存、重新打开的往返，环的拒绝，改动标志与选类别，删除在用的子树，
-// 移到根结点，保存失败，别处记上的在用标记，列表满了
+// 移到根结点，保存失败，别处记上的在用标记与别处用上的类别，列表满了
 #include "data/lists_wldwlb.h"
 #include "dialogs/frmfl.h"
 #include "fixtures/lockholder.h"
@@ -185,6 +185,36 @@ TEST_F(WldwlbTest, InUseMarksSetElsewhereSurviveASave)
     EXPECT_EQ(rows(), QStringList({"房东 1 1", "物业 2 1", "其他 1 1"}));
 }
 
+// 载入之后别处把“其他”用上了（标记在用，或给了一个往来单位）：删掉它的保存整个不存，换成表里的树
+TEST_F(WldwlbTest, CategoryUsedElsewhereSinceLoadingIsNotDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* use;
+    } cases[] = {
+        {"marked in use", "UPDATE [类别] SET [类别使用]=1 WHERE [项目]='往来单位' AND [类别编号]='WB'"},
+        {"given to a partner", "UPDATE [往来单位信息] SET [类别]='wb' WHERE [往来单位编号]='W002'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmwldwlb w;
+        masterdatatest::OtherWorkstation(dbs.mainPath()).exec(QString::fromUtf8(c.use));
+        w.tv->setCurrentItem(node(w, "WB"));
+        ui.clear();
+        ui.answer(ui::vbYes).answer(ui::vbOK);
+        w.mnudel_Click();
+        w.cmdlbupdate_Click();
+        EXPECT_EQ(ui.texts(), QStringList({"你确认要删除此类别吗？", "类别已被使用，不能删除！\r这次的修改没有保存。"}));
+        EXPECT_EQ(rows().size(), 3);
+        EXPECT_TRUE(node(w, "WB"));
+        EXPECT_FALSE(w.changed());
+        EXPECT_EQ(g_wldwlb.count(), 3);
+        exec("UPDATE [类别] SET [类别使用]=0 WHERE [类别编号]='WB'");
+        exec("UPDATE [往来单位信息] SET [类别]='WA1' WHERE [往来单位编号]='W002'");
+        ASSERT_TRUE(load_wldwlb());
+    }
+}
+
 TEST_F(WldwlbTest, CategoryAddedElsewhereIsNotOverwritten)
 {
     frmwldwlb w;
@@ -210,6 +240,9 @@ TEST_F(WldwlbTest, CategoryAddedElsewhereIsNotOverwritten)
 
 TEST_F(WldwlbTest, EmptyTreeSavesNoRowsAndLeavesOtherTrees)
 {
+    exec("UPDATE [类别] SET [类别使用]=0 WHERE [项目]='往来单位'");       // 在用的类别删不掉
+    exec("UPDATE [往来单位信息] SET [类别]=NULL");
+    ASSERT_TRUE(load_wldwlb());
     frmwldwlb w;
     w.tv->clear();
     ui.answer(ui::vbOK);

@@ -222,6 +222,47 @@ TEST_F(WldwxxTest, CodeOfAPartnerMarkedInUseElsewhereIsNotChanged)
     EXPECT_EQ(g_wldw_bh(2), "W002");
 }
 
+// 使用标记还是 0（别处记了帐、标记被重设）：删除与改编号按表里的收付款、费用、其它收入、凭证与期初查
+TEST_F(WldwxxTest, PartnerWithMoneyPostedElsewhereIsNotDeletedNorRecoded)
+{
+    struct Case {
+        const char* name;
+        const char* use;
+    } cases[] = {
+        {"receipt", "INSERT INTO [收款单] ([单位编号],[单位类型],[收款金额]) VALUES ('w002','往来单位',10)"},
+        {"payment", "INSERT INTO [付款单] ([单位编号],[单位类型],[付款金额]) VALUES ('W002','往来单位',10)"},
+        {"expense", "INSERT INTO [费用支出] ([单位编号],[单位类型],[金额]) VALUES ('W002','往来单位',10)"},
+        {"other income", "INSERT INTO [其它收入] ([单位编号],[单位类型],[金额]) VALUES ('W002','往来单位',10)"},
+        {"voucher", "INSERT INTO [记帐凭证] ([明细科目],[单位类型],[借方]) VALUES ('W002','往来单位',10)"},
+        {"opening value", "UPDATE [往来单位信息] SET [期初支出]=10 WHERE [往来单位编号]='W002'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        masterdatatest::OtherWorkstation(dbs.mainPath()).exec(QString::fromUtf8(c.use));
+        fill("物业公司", "W002");
+        ui.clear();
+        ui.answer(ui::vbYes).answer(ui::vbOK);
+        click(&w, "cmdwldwdel");
+        EXPECT_EQ(ui.lastText(), "往来单位已被使用，操作失败。");
+        w.get_wldwxx("W002", "编号");
+        setText(&w, "txtwldwwldwbh", "W003");
+        ui.answer(ui::vbYes).answer(ui::vbOK);
+        click(&w, "cmdwldwchg");
+        EXPECT_EQ(ui.lastText(), "往来单位已经被使用，操作失败！");
+        EXPECT_EQ(codes(), QStringList({"W001", "W002"}));
+        EXPECT_EQ(g_wldwxx.count(), 2);
+        for (const char* t : {"收款单", "付款单", "费用支出", "其它收入", "记帐凭证"})
+            exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        exec("UPDATE [往来单位信息] SET [期初支出]=0");
+    }
+    // 别的单位类型用着同一个编号不算
+    exec("INSERT INTO [收款单] ([单位编号],[单位类型],[收款金额]) VALUES ('W002','客户',10)");
+    fill("物业公司", "W002");
+    ui.answer(ui::vbYes);
+    click(&w, "cmdwldwdel");
+    EXPECT_EQ(codes(), QStringList{"W001"});
+}
+
 TEST_F(WldwxxTest, FullListIsRefusedBeforeAnything)
 {
     exec("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i+1 FROM n WHERE i<2000) "

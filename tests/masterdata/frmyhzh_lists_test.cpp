@@ -164,6 +164,51 @@ TEST_F(YhzhTest, AccountWithABalancePostedElsewhereIsNotDeleted)
     EXPECT_EQ(g_yhzh.count(), 3);
 }
 
+// 收付款按名称找帐户：别处记了收付款（余额又回到零）的帐户不能改名称、不能删除，只改编号与备注仍可以
+TEST_F(YhzhTest, AccountWithPostingsElsewhereKeepsItsName)
+{
+    for (const char* table : {"收款单", "付款单", "费用支出", "其它收入"}) {
+        SCOPED_TRACE(table);
+        select(2);
+        masterdatatest::OtherWorkstation(dbs.mainPath())
+            .exec(QStringLiteral("INSERT INTO [%1] ([银行帐户]) VALUES ('工行')").arg(QString::fromUtf8(table)));
+        setText(&w, "txtmc", "工商银行");
+        ui.clear();
+        ui.answer(ui::vbYes).answer(ui::vbOK);
+        click(&w, "cmdyhzhchg");
+        EXPECT_EQ(ui.lastText(), "帐户已有收付款记录，不能更改名称！\r更改失败！");
+        ui.answer(ui::vbYes).answer(ui::vbOK);
+        click(&w, "cmdyhzhdel");
+        EXPECT_EQ(ui.lastText(), "帐户已有收付款记录，不能删除！\r删除失败！");
+        EXPECT_EQ(stored("名称", "02"), "工行");
+        EXPECT_EQ(g_yhzh_mc(2), "工行");
+        exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(table)));
+    }
+    exec("INSERT INTO [收款单] ([银行帐户]) VALUES ('工行')");
+    select(2);
+    setText(&w, "txtbh", "22");
+    setText(&w, "txtbz", "改备注");
+    ui.answer(ui::vbYes);
+    click(&w, "cmdyhzhchg");
+    EXPECT_EQ(stored("名称", "22"), "工行");
+    EXPECT_EQ(stored("备注", "22"), "改备注");
+}
+
+// 别处改了名称、这里的列表还是旧名称：只改备注也不把旧名称写回去
+TEST_F(YhzhTest, StaleNameIsNotWrittenOverARenamedAccountInUse)
+{
+    select(2);
+    masterdatatest::OtherWorkstation(dbs.mainPath())
+        .exec("UPDATE [银行帐户] SET [名称]='工商银行' WHERE [编号]='02';"
+              "INSERT INTO [收款单] ([银行帐户]) VALUES ('工商银行')");
+    setText(&w, "txtbz", "改备注");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    click(&w, "cmdyhzhchg");
+    EXPECT_EQ(ui.lastText(), "帐户已有收付款记录，不能更改名称！\r更改失败！");
+    EXPECT_EQ(stored("名称", "02"), "工商银行");
+    EXPECT_EQ(g_yhzh_mc(2), "工商银行");
+}
+
 TEST_F(YhzhTest, PrintHandsTheGridWithItsTitle)
 {
     ui.answerModal([](QWidget* p) {
