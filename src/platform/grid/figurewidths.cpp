@@ -18,7 +18,8 @@ void FigureWidths::setFont(const QFont& font)
 {
     font_ = font;
     const QFontMetricsF fm(font);
-    for (char16_t ch = 0; ch < 128; ++ch) advance_[ch] = figureChar(ch) ? float(fm.horizontalAdvance(QChar(ch))) : 0;
+    for (char16_t ch = 0; ch < 128; ++ch)
+        advance_[ch] = figureChar(ch) ? std::max(float(fm.horizontalAdvance(QChar(ch))), 0.01f) : 0;
     reset();
 }
 
@@ -33,7 +34,7 @@ bool FigureWidths::note(int c, QStringView text)
     bool digit = false;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (!figureChar(u)) return false;
+        if (u >= 128 || advance_[u] <= 0) return false;   // 只有数里的字符有宽度
         sum += advance_[u];
         digit = digit || (u >= u'0' && u <= u'9');
     }
