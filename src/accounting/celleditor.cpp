@@ -63,6 +63,20 @@ void fit_grid(const QWidget* window, QWidget* grid)
                  std::abs(window->height() - grid->y() - platform::twipsToPixels(500)));
 }
 
+void grid_header(platform::FlexGrid* grid, const QStringList& texts, const QList<int>& widths, const QList<int>& alignments)
+{
+    grid->clear();
+    grid->setRows(1);
+    grid->setCols(int(texts.size()));
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    for (int c = 0; c < texts.size(); ++c) {
+        grid->setTextMatrix(0, c, texts[c]);
+        if (widths[c] >= 0) grid->setColWidth(c, widths[c]);
+        grid->setColAlignment(c, alignments[c]);
+    }
+}
+
 bool open_cell_editor(platform::FlexGrid* grid, QLineEdit* editor, int keyCode)
 {
     using namespace platform;

@@ -153,13 +153,13 @@ void recover_compaction(const QString& folder)
     engine.setBusyTimeout(timeout);
 }
 
-bool make_sjzl(bool interactive, const std::function<void()>& backup)
+bool make_sjzl(bool interactive, const std::function<bool()>& backup)
 {
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
                       QStringLiteral("提示")) == ui::vbYes
-        && backup)
-        backup();
+        && backup && !backup())
+        return false;
 
     const Files f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();

@@ -92,7 +92,7 @@ TEST_F(CompactTest, InteractiveAsksForABackupFirst)
 {
     int backups = 0;
     script.answer(ui::vbNo);
-    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; }));
+    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; return true; }));
     EXPECT_EQ(backups, 0);
     ASSERT_EQ(script.texts().size(), 2);
     EXPECT_EQ(script.texts()[0], "在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？");
@@ -100,7 +100,7 @@ TEST_F(CompactTest, InteractiveAsksForABackupFirst)
 
     script.clear();
     script.answer(ui::vbYes);
-    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; }));
+    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; return true; }));
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(script.lastText(), "数据整理成功！");
     expectMainIntact();
