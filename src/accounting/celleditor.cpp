@@ -86,8 +86,10 @@ bool open_cell_editor(platform::FlexGrid* grid, QLineEdit* editor, int keyCode)
     editor->setGeometry(grid->x() + cell.x(), grid->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
     editor->show();
     editor->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        editor->setText(conv_key_char(keyCode));
+    // 按键里打的字（输入法的字也是）开始新文字；不是从按键来的调用按键码给字
+    const QString typed = grid->typedText() ? *grid->typedText() : keyCode ? conv_key_char(keyCode) : QString();
+    if (!typed.isEmpty() || (keyCode != 0 && keyCode != vbKeyReturn)) {
+        editor->setText(typed);
         editor->setCursorPosition(editor->text().size());
     } else {
         editor->setText(grid->text());
