@@ -63,6 +63,20 @@ void fit_grid(const QWidget* window, QWidget* grid)
                  std::abs(window->height() - grid->y() - platform::twipsToPixels(500)));
 }
 
+void grid_header(platform::FlexGrid* grid, const QStringList& texts, const QList<int>& widths, const QList<int>& alignments)
+{
+    grid->clear();
+    grid->setRows(1);
+    grid->setCols(int(texts.size()));
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    for (int c = 0; c < texts.size(); ++c) {
+        grid->setTextMatrix(0, c, texts[c]);
+        if (widths[c] >= 0) grid->setColWidth(c, widths[c]);
+        grid->setColAlignment(c, alignments[c]);
+    }
+}
+
 bool open_cell_editor(platform::FlexGrid* grid, QLineEdit* editor, int keyCode)
 {
     using namespace platform;
@@ -72,8 +86,10 @@ bool open_cell_editor(platform::FlexGrid* grid, QLineEdit* editor, int keyCode)
     editor->setGeometry(grid->x() + cell.x(), grid->y() + cell.y() + twipsToPixels(25), cell.width(), cell.height());
     editor->show();
     editor->raise();
-    if (keyCode != 0 && keyCode != vbKeyReturn) {
-        editor->setText(conv_key_char(keyCode));
+    // 按键里打的字（输入法的字也是）开始新文字；不是从按键来的调用按键码给字
+    const QString typed = grid->typedText() ? *grid->typedText() : keyCode ? conv_key_char(keyCode) : QString();
+    if (!typed.isEmpty() || (keyCode != 0 && keyCode != vbKeyReturn)) {
+        editor->setText(typed);
         editor->setCursorPosition(editor->text().size());
     } else {
         editor->setText(grid->text());

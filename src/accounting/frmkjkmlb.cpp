@@ -107,6 +107,7 @@ frmkjkmlb::frmkjkmlb(QWidget* parent) : ChildWindow(QStringLiteral("frmkjkmlb"),
                 break;
             }
     }
+    tv->setFocus();   // 打开时焦点在树上：回车选中当前科目，而不是按下第一个按钮
 }
 
 bool frmkjkmlb::saveTree()

@@ -75,16 +75,9 @@ std::optional<std::pair<QDate, QDate>> JournalWindow::period_or_refuse()
 
 void JournalWindow::init_grid(const QStringList& texts, const QList<int>& widths, int firstRight)
 {
-    msf->clear();
-    msf->setRows(1);
-    msf->setCols(int(texts.size()));
-    msf->setFixedRows(1);
-    msf->setFixedCols(0);
-    for (int c = 0; c < texts.size(); ++c) {
-        msf->setTextMatrix(0, c, texts[c]);
-        msf->setColWidth(c, widths[c]);
-        msf->setColAlignment(c, c < firstRight ? 0 : 6);
-    }
+    QList<int> alignments;
+    for (int c = 0; c < texts.size(); ++c) alignments << (c < firstRight ? 0 : 6);
+    grid_header(msf, texts, widths, alignments);
 }
 
 void JournalWindow::fill_grid(const QList<QStringList>& lines, int colouredFrom)

@@ -6,7 +6,9 @@
 
 namespace {
 
-// 从编号为 head 的类起，到下一个顶层科目为止；skip 里的科目不列，dropDeep 的连同它下面层次大于 2 的
+const QString kDtfy = QStringLiteral("__待摊费用");     // 不论在科目表的哪里，都只作最后一行
+
+// 从编号为 head 的类起，到下一个顶层科目为止；skip 里的科目与待摊费用不列，dropDeep 的连同它下面层次大于 2 的
 void walk(const QString& head, const QSet<QString>& skip, const QString& dropDeep, std::vector<int>& out)
 {
     const int s = g_kjkm.find(&Lb::bh, head);
@@ -18,7 +20,7 @@ void walk(const QString& head, const QSet<QString>& skip, const QString& dropDee
             while (k + 1 <= g_kjkm.count() && g_kjkm_cc(k + 1) > 2) ++k;
             continue;
         }
-        if (!skip.contains(code)) out.push_back(k);
+        if (!skip.contains(code) && code != kDtfy.toUpper()) out.push_back(k);
     }
 }
 
@@ -32,7 +34,7 @@ std::optional<std::vector<QcZcfzRow>> qc_zcfz_rows()
          QStringLiteral("__全部银行存款合计"), entries);
     walk(QStringLiteral("__负债类"), {QStringLiteral("__应付款合计")}, {}, entries);
     walk(QStringLiteral("__权益类"), {}, {}, entries);
-    if (const int k = g_kjkm.find(&Lb::bh, QStringLiteral("__待摊费用"))) entries.push_back(k);
+    if (const int k = g_kjkm.find(&Lb::bh, kDtfy)) entries.push_back(k);
 
     QHash<QString, dao::Money> amounts;     // 每个编号取表里的第一行
     if (!dao::guarded(dao::Reads, [&] {

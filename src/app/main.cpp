@@ -1,4 +1,4 @@
-// 程序入口：中文区域与字体、程序文件夹；登记各层的窗口与过程，然后主窗口的载入（启动的全过程）。
+// 程序入口：中文区域、翻译与字体、程序文件夹；登记各层的窗口与过程，然后主窗口的载入（启动的全过程）。
 #include "accounting/accounting_windows.h"
 #include "dialogs/dialogs_windows.h"
 #include "documents/documents_windows.h"
@@ -6,16 +6,18 @@
 #include "exchange/exchange_windows.h"
 #include "masterdata/goods_windows.h"
 #include "masterdata/masterdata_windows.h"
+#include "platform/window/application.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
+#include "settings/settings_windows.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
-#include <QApplication>
+#include "statements/statements_windows.h"
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);   // 事件处理里漏出的异常显示出来，不结束程序
     app.setApplicationVersion(QStringLiteral("1.0.0"));
     platform::setupApplication(app);
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     register_documents_windows();
     register_stockdocs_windows();
     register_accounting_windows();
+    register_statements_windows();
+    register_settings_windows();
 
     frmmain w;
     if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;

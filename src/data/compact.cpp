@@ -1,6 +1,7 @@
 #include "data/compact.h"
 #include "data/db.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
@@ -153,13 +154,13 @@ void recover_compaction(const QString& folder)
     engine.setBusyTimeout(timeout);
 }
 
-bool make_sjzl(bool interactive, const std::function<void()>& backup)
+bool make_sjzl(bool interactive, const std::function<bool()>& backup)
 {
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
                       QStringLiteral("提示")) == ui::vbYes
-        && backup)
-        backup();
+        && backup && !backup())
+        return false;
 
     const Files f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
@@ -226,6 +227,9 @@ bool copy_file(const QString& from, const QString& to)
         while (error.isEmpty() && !(buf = in.read(1 << 20)).isEmpty())
             if (out.write(buf) != buf.size()) error = out.errorString();
         if (error.isEmpty() && in.error() != QFile::NoError) error = in.errorString();
+        // 目标的旧回滚日志不能留给复制来的文件
+        if (error.isEmpty() && !dao::removeJournal(to))
+            error = QStringLiteral("不能删除 '%1'。").arg(dao::journalOf(to));
         if (error.isEmpty() && !out.commit()) error = out.errorString();
     }
     if (error.isEmpty()) return true;

@@ -7,10 +7,11 @@
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
 // 收拾不了时算失败）；独占打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
 // 压缩后的库改名成 korvi_back.mdb（一步到位，不会有复制了一半的主库），检查通过后才删掉 korvi_back.rrr。
-// interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup；成功时显示“数据整理成功！”）；
-// 否则是启动时的静默整理。失败时显示“数据整理失败！”，把原库放回 korvi_back.mdb，结束程序
-// （ui::endProgram），返回 false。任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
-bool make_sjzl(bool interactive, const std::function<void()>& backup = {});
+// interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
+// 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时显示“数据整理失败！”，
+// 把原库放回 korvi_back.mdb，结束程序（ui::endProgram），返回 false。
+// 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
+bool make_sjzl(bool interactive, const std::function<bool()>& backup = {});
 
 // 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）
 enum class CompactStep { Compact, SetAside, PutInPlace, Verify, CleanUp };

@@ -1,4 +1,5 @@
 #include "data/newdb.h"
+#include "data/kjkm_builtin.h"
 #include "data/schema.h"
 #include "data/staffpassword.h"
 #include "platform/folders.h"
@@ -86,10 +87,12 @@ QStringList createFolder(const QString& folder, const QString& gh, const QString
     const auto inWork = [&](int i) { return platform::joinPath(work.path(), folderFiles()[i]); };
     createSys(inWork(0));
     createMain(inWork(1), gh, name, password);
-    {   // 新的一套数据带上现金帐户：程序按名称“现金”认出现金，前台零售收款、现金费用都记在它上面
+    {   // 新的一套数据带上现金帐户（程序按名称“现金”认出现金，前台零售收款、现金费用都记在它上面）
+        // 与内建的会计科目
         dao::Database db = dao::DBEngine().openDatabase(inWork(1), false, false, dao::Engine::defaultConnect());
         db.execute(QStringLiteral("INSERT INTO [银行帐户] ([编号],[名称],[默认收款帐户],[默认付款帐户],[金额]) "
                                   "VALUES ('01','现金',1,1,0)"));
+        add_builtin_kjkm(db);
     }
     if (!QFile::copy(inWork(1), inWork(2)))   // 空主数据库与主数据库一样，带同一个员工
         throw dao::DaoError(dao::err::ReadOnly, QStringLiteral("不能建立 '%1'。").arg(inWork(2)));

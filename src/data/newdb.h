@@ -16,8 +16,9 @@ void createUse(const QString& path);
 // 主数据库与第一个员工（全部权限）
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password);
 
-// 建库工具在一个文件夹里建的文件：系统数据库、主数据库（带现金帐户）、“清空所有数据”用的空主数据库
-// korvi_back_EMP.mdb（与主数据库一样，带同一个员工，清空后仍能登录）、使用标记文件的模板 korvi_use.use
+// 建库工具在一个文件夹里建的文件：系统数据库、主数据库（带现金帐户与内建的会计科目，kjkm_builtin.h）、
+// “清空所有数据”用的空主数据库 korvi_back_EMP.mdb（与主数据库一样，带同一个员工，清空后仍能登录）、
+// 使用标记文件的模板 korvi_use.use
 QStringList folderFiles();
 
 // 在 folder 里建齐 folderFiles() 的文件，返回它们的路径。folder 里已有其中任何一个名字（哪怕不是

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 // 子窗口的 Top 从主窗口的客户区算起；主窗口标题、菜单与工具栏约 1500 缇
@@ -47,8 +48,9 @@ frmdate::frmdate(QWidget* parent) : QDialog(parent)
     mvw->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: #0000FF; }"
                                       "QWidget#qt_calendar_navigationbar QToolButton { color: #FFFFFF; }"));
     mvw->setSelectedDate(QDate::currentDate());
-    // 窗口到日历的右边为止；下面留出按钮
-    resize(mvw->geometry().right() + 1, height());
+    // 窗口到日历与按钮的右边为止，日历占满窗口的宽；下面留出按钮
+    resize(std::max(mvw->geometry().right(), cmdexit->geometry().right()) + 1, height());
+    mvw->resize(width() - mvw->x(), mvw->height());
 }
 
 void frmdate::take_date()

@@ -244,7 +244,7 @@ void RecordPicker::open(RecordPicker* picker, QWidget* caller, const QString& co
 
 void RecordPicker::reject()
 {
-    if (!listing_) close();
+    if (!listing_) QDialog::reject();
 }
 
 void RecordPicker::closeEvent(QCloseEvent* e)

@@ -1,4 +1,5 @@
 #include "exchange/arj.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QDir>
@@ -138,8 +139,7 @@ bool arj_unpack(const QString& archivePath, const QString& member, const QString
         return false;
     }
     const QString target = platform::joinPath(destFolder, member);
-    QFile::remove(target);
-    if (!QFile::rename(unpacked, target)) {
+    if (!dao::removeWithJournal(target) || !QFile::rename(unpacked, target)) {
         fail(what, QStringLiteral("不能写 %1。").arg(QDir::toNativeSeparators(target)));
         return false;
     }

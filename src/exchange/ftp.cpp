@@ -111,6 +111,48 @@ void refuseName(const QString& name)
     ui::msgbox(QStringLiteral("服务器上的文件名不合规定：") + name, ui::vbOKOnly);
 }
 
+// 在登录文件夹里依次执行 FTP 命令（不传送文件）
+int quote(const QList<QByteArray>& commands)
+{
+    Session& s = session();
+    curl_slist* list = nullptr;
+    for (const QByteArray& c : commands) list = curl_slist_append(list, c.constData());
+    prepare(s.base);
+    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(s.h, CURLOPT_QUOTE, list);
+    const int rc = perform();
+    curl_easy_setopt(s.h, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    return rc;
+}
+
+// 上传到临时名字，传完整了才在服务器上改成真名：中途断了，服务器上原来的文件还在
+int upload(std::FILE* in, qint64 size, const QString& name)
+{
+    Session& s = session();
+    const QString part = name + QStringLiteral(".part");
+    const QByteArray from = "RNFR " + part.toUtf8(), to = "RNTO " + name.toUtf8();
+    curl_slist* rename = curl_slist_append(curl_slist_append(nullptr, from.constData()), to.constData());
+    prepare(fileUrl(part));
+    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(s.h, CURLOPT_READDATA, in);
+    curl_easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, rename);
+    int rc = perform();
+    curl_easy_setopt(s.h, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(rename);
+    // 有的服务器不许改名成已有的名字：先删掉旧的再改
+    if (rc == CURLE_QUOTE_ERROR) rc = quote({"DELE " + name.toUtf8(), from, to});
+    if (rc != CURLE_OK) {
+        const QByteArray reply = s.reply;          // 报告的是上传的答复，不是收拾的
+        const long code = s.replyCode;
+        quote({"DELE " + part.toUtf8()});
+        s.reply = reply;
+        s.replyCode = code;
+    }
+    return rc;
+}
+
 } // namespace
 
 void show_ftp_err(int code, const QString& operation)
@@ -209,12 +251,7 @@ int put_ftp_file(const QString& localPath)
         show_ftp_err(CURLE_READ_ERROR, QStringLiteral("FtpPutFile"));
         return 0;
     }
-    Session& s = session();
-    prepare(fileUrl(name));
-    curl_easy_setopt(s.h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(s.h, CURLOPT_READDATA, in);
-    curl_easy_setopt(s.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(QFile(localPath).size()));
-    const int rc = perform();
+    const int rc = upload(in, QFile(localPath).size(), name);
     std::fclose(in);
     if (rc != CURLE_OK) {
         show_ftp_err(rc, QStringLiteral("FtpPutFile"));
@@ -264,15 +301,7 @@ int del_ftp_file(const QString& name)
         refuseName(remote);
         return 0;
     }
-    Session& s = session();
-    const QByteArray command = "DELE " + remote.toUtf8();
-    curl_slist* quote = curl_slist_append(nullptr, command.constData());
-    prepare(s.base);
-    curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(s.h, CURLOPT_QUOTE, quote);
-    const int rc = perform();
-    curl_easy_setopt(s.h, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quote);
+    const int rc = quote({"DELE " + remote.toUtf8()});
     if (rc != CURLE_OK) {
         show_ftp_err(rc, QStringLiteral("FtpDeleteFile"));
         return 0;

@@ -14,7 +14,8 @@ constexpr int kFtpListBound = 1000;   // 一次列出的名字最多这么多，
 void open_ftp(const QString& pattern);
 // 列出登录文件夹里匹配 pattern 的名字到 g_ftp_ml；只由 open_ftp 调用
 void get_ftp_list(const QString& pattern);
-// 重新连接后把本地文件以它自己的名字传上去：1 成功，0 失败（已报告）或未连接
+// 重新连接后把本地文件以它自己的名字传上去：1 成功，0 失败（已报告）或未连接。
+// 先传成“名字.part”，完整了才在服务器上改名；失败时删掉临时文件，服务器上原来的同名文件不动
 int put_ftp_file(const QString& localPath);
 // 把服务器上的文件取到程序文件夹里同名的文件（先写临时文件，完整了才换上）：1 成功，0 失败
 int get_ftp_file(const QString& name);

@@ -1,4 +1,5 @@
 #include "exchange/templates.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include <QDir>
 #include <QFile>
@@ -35,9 +36,6 @@ QString insertSql(const QString& table, const QStringList& fields)
     return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','));
 }
 
-bool removeFile(const QString& path)
-{
-    return !QFileInfo::exists(path) || QFile::remove(path);
-}
+bool removeFile(const QString& path) { return dao::removeWithJournal(path); }
 
 } // namespace exchange

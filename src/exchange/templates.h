@@ -14,7 +14,7 @@ void copyTemplate(FileKind kind, const QString& target);
 // "INSERT INTO [table] ([f1],[f2],...) VALUES (?,?,...)"；字段名来自代码或我们自己的库结构
 QString insertSql(const QString& table, const QStringList& fields);
 
-// 删掉一个做了一半或用完的文件；不在时也算成功
+// 删掉一个做了一半或用完的文件与它的回滚日志；不在时也算成功
 bool removeFile(const QString& path);
 
 } // namespace exchange

@@ -1,5 +1,6 @@
 #include "shell/backup.h"
 #include "data/db.h"
+#include "data/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -27,34 +25,6 @@ bool endsWithSeparator(const QString& s) { return s.endsWith('/') || s.endsWith(
 void dropSeparator(QString& s)
 {
     if (endsWithSeparator(s)) s.chop(1);
-}
-
-// 数据库文件的一致副本：读锁下复制到临时文件，再换名成目标
-void copyDatabase(const QString& from, const QString& to)
-{
-    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
-        throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到"));
-    dao::Engine& engine = dao::DBEngine();
-    engine.beginTrans();
-    try {
-        {
-            dao::Database db = engine.openDatabase(from, false, false, dao::Engine::defaultConnect());
-            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 取得读锁，到事务结束
-            const QString part = to + QStringLiteral(".part");
-            QFile::remove(part);
-            QFile source(from);
-            if (!source.copy(part)) throw dao::DaoError(dao::err::FileAccess, source.errorString());
-            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
-                const QString why = QString::fromLocal8Bit(std::strerror(errno));
-                QFile::remove(part);
-                throw dao::DaoError(dao::err::FileAccess, why);
-            }
-        }
-        engine.commitTrans();
-    } catch (...) {
-        engine.rollback();
-        throw;
-    }
 }
 
 void failed(const dao::DaoError& e)
@@ -124,8 +94,8 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
 
     return copyReported([&](platform::WaitCursor& hourglass) {
         auto copyBoth = [&] {
-            copyDatabase(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
-            copyDatabase(sysDbPath(), sysBak);
+            backup_database(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
+            backup_database(sysDbPath(), sysBak);
         };
         try {
             copyBoth();
@@ -151,24 +121,33 @@ bool save_bf(QString& folder, const QString& fileName)
     const QString target = platform::joinPath(folder.trimmed(), fileName);
     if (QFileInfo::exists(target) && !askOverwrite()) return false;
     return copyReported([&](platform::WaitCursor&) {
-        copyDatabase(mainDbPath(), target);
+        backup_database(mainDbPath(), target);
         return true;
     });
 }
 
-void press_cmdbak()
+bool press_cmdbak()
 {
     const QString frmset = QStringLiteral("frmset");
     if (platform::isWindowRegistered(frmset)) {
         const bool wasLoaded = platform::loadedWindow(frmset) != nullptr;
         QWidget* w = platform::loadWindow(frmset);
         if (auto* cmdbak = w ? w->findChild<QAbstractButton*>(QStringLiteral("cmdbak")) : nullptr) {
+            cmdbak->setProperty(kBackupDone, false);
             cmdbak->click();
+            const bool done = cmdbak->property(kBackupDone).toBool();
             if (!wasLoaded) w->close();
-            return;
+            return done;
         }
         if (w && !wasLoaded) w->close();
     }
     QString folder = g_bf_sjk_lj;
-    backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
+    return backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
+}
+
+bool backup_or_confirm(const QString& what)
+{
+    if (press_cmdbak()) return true;
+    return ui::msgbox(QStringLiteral("备份没有完成。\r\r仍要不备份就%1吗？").arg(what),
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle) == ui::vbYes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // 备份：主数据库与系统数据库复制到备份文件夹（设置窗口的备份按钮 cmdbak 做的事）。
-// 复制期间持有数据库的读锁（别的电脑的写入不会只进去一半），先写临时文件再换名
-// （复制失败时旧的备份还在）。用自己的问题与消息报告，从不结束程序。
+// 复制是 SQLite 的在线备份（data/dbbackup.h：一致的副本，检查通过才换名），
+// 复制失败时旧的备份还在。用自己的问题与消息报告，从不结束程序。
 #include <QString>
 
 // folder：备份路径框的文字（结尾的分隔符去掉后写回）；dated：按日期创建新备份（在 folder 下建
@@ -16,5 +16,11 @@ bool save_bf(QString& folder, const QString& fileName);
 bool make_ml(const QString& path);
 
 // 设置窗口的备份按钮：设置窗口已登记时载入它（不显示）并按 cmdbak，为此才载入的用完卸载；
-// 没有设置窗口时按保存的设置（备份数据库路径、备份方式、数据库路径）备份
-void press_cmdbak();
+// 没有设置窗口时按保存的设置（备份数据库路径、备份方式、数据库路径）备份。
+// 两个文件都备份好时为真（设置窗口的 cmdbak 把 backup_sjk 的结果记在按钮的 kBackupDone 属性上）。
+bool press_cmdbak();
+inline constexpr const char* kBackupDone = "backupDone";
+
+// 用户要求的备份：备份，没备份成时问 "备份没有完成。仍要不备份就<做什么>吗？"（缺省为否）。
+// 备份好了或用户仍要继续时为真
+bool backup_or_confirm(const QString& what);

@@ -153,7 +153,7 @@ void frmenter::txtgh_LostFocus()
         return;
     }
     const QString initial = initial_password();
-    if (staff_password_is(i, initial)) txtmm->setText(initial);
+    if (!initial.isEmpty() && staff_password_is(i, initial)) txtmm->setText(initial);
 }
 
 void frmenter::cmdok_Click()
@@ -188,7 +188,7 @@ void frmenter::cmdok_Click()
         clear_all_data();
         close();
     } else if (why == QStringLiteral("整理数据")) {
-        make_sjzl(true, press_cmdbak);
+        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据")); });
         close();
     } else {
         openTarget(frmenter_target(why), gh);
@@ -235,7 +235,9 @@ void frmenter::clear_all_data()
     bool movedAside = false;
     platform::WaitCursor hourglass;
     try {
-        if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, kTitle) == ui::vbYes) press_cmdbak();
+        if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, kTitle) == ui::vbYes
+            && !backup_or_confirm(QStringLiteral("清空数据")))
+            return;
         {
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
             dao::Database held = openMain(true);

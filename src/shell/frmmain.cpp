@@ -132,16 +132,13 @@ void frmmain::buildMenus()
          }},
         {QStringLiteral("mnuurl"), [this] { webPage(); }},
         {QStringLiteral("mnuupload"), [] { shell::callProcedure(QStringLiteral("send_wzsj")); }},
-        {QStringLiteral("mnuWindowCascade"), [this] { mdi->cascadeSubWindows(); }},
+        {QStringLiteral("mnuWindowCascade"), [this] { cascade(mdi); }},
         {QStringLiteral("mnuWindowTileHorizontal"), [this] { tile_horizontal(mdi); }},
         {QStringLiteral("mnuWindowTileVertical"), [this] { tile_vertical(mdi); }},
         {QStringLiteral("mnuWindowArrangeIcons"), [this] { arrange_icons(mdi); }},
         {QStringLiteral("mnuhelp"), [this] { help(); }},
         {QStringLiteral("mnuexit"), [this] {
-             const int answer = askExit();
-             if (answer == 0) return;
-             if (answer == 1) press_cmdbak();
-             ui::endProgram(0);
+             if (confirmExit()) ui::endProgram(0);
          }},
     };
     // 借进出单与获赠赠送单的查询：新窗口，lbmain 与窗口标题决定它列哪种单据
@@ -344,10 +341,14 @@ void frmmain::help()
     ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, kTitle);
 }
 
-// 网上信息：网址是设置（[shell] web_url）
+// 网上信息：网址是设置（[shell] web_url）；没设时说明，不打开任何网页
 void frmmain::webPage()
 {
-    const QString url = platform::iniSetting(QStringLiteral("shell/web_url"), QStringLiteral("https://example.com/")).toString();
+    const QString url = platform::iniSetting(QStringLiteral("shell/web_url")).toString().trimmed();
+    if (url.isEmpty()) {
+        ui::msgbox(QStringLiteral("没有设置网上信息的网址（korviback.ini 的 [shell] web_url）。"), ui::vbInformation, kTitle);
+        return;
+    }
     if (!QDesktopServices::openUrl(QUrl(url))) ui::msgbox(QStringLiteral("不能打开浏览器：") + url, ui::vbOKOnly, kTitle);
 }
 
@@ -359,14 +360,18 @@ int frmmain::askExit()
     return exitsystem_option;
 }
 
-void frmmain::closeEvent(QCloseEvent* e)
+bool frmmain::confirmExit()
 {
     const int answer = askExit();
-    if (answer == 0) {
+    return answer == 2 || (answer == 1 && backup_or_confirm(QStringLiteral("退出")));
+}
+
+void frmmain::closeEvent(QCloseEvent* e)
+{
+    if (!confirmExit()) {
         e->ignore();
         return;
     }
-    if (answer == 1) press_cmdbak();
     ui::endProgram(0);
     e->accept();
 }
@@ -398,6 +403,6 @@ bool frmmain::MDIForm_Load(const QStringList& args)
     }
     if (!load_cached_lists() || !frmenter::login()) return false;
     open_alerts();
-    mdi->cascadeSubWindows();
+    cascade(mdi);
     return true;
 }

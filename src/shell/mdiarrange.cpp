@@ -1,6 +1,9 @@
 #include "shell/mdiarrange.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,26 @@ void tile(QMdiArea* area, bool stacked)
 }
 
 } // namespace
+
+void cascade(QMdiArea* area)
+{
+    const QList<QMdiSubWindow*> list = windows(area, false);
+    if (list.isEmpty()) return;
+    QStyleOptionTitleBar option;
+    option.initFrom(list.first());
+    const int step = std::max(1, list.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, list.first()));
+    const QSize room = area->viewport()->size();
+    int offset = 0;
+    for (QMdiSubWindow* w : list) {
+        if (w->isMaximized()) w->showNormal();
+        const QSize size = w->size().boundedTo(room);
+        // 放不下时从左上角重新开始
+        if (offset + size.width() > room.width() || offset + size.height() > room.height()) offset = 0;
+        w->setGeometry(QRect(QPoint(offset, offset), size));
+        w->raise();
+        offset += step;
+    }
+}
 
 void tile_horizontal(QMdiArea* area) { tile(area, true); }
 

@@ -12,7 +12,7 @@ QString setting(const char* variable, const QString& key, const QString& def)
 
 QString initial_password()
 {
-    return setting("KORVI_INITIAL_PASSWORD", QStringLiteral("staff/initial_password"), QStringLiteral("52719364"));
+    return setting("KORVI_INITIAL_PASSWORD", QStringLiteral("staff/initial_password"), QString());
 }
 
 QString demo_staff_number()

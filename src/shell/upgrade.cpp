@@ -1,5 +1,6 @@
 #include "shell/upgrade.h"
 #include "data/db.h"
+#include "data/kjkm_builtin.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
@@ -296,6 +297,21 @@ int add_zd_id()
     });
 }
 
+int add_kjkm_nj()
+{
+    return step(false, [](dao::Database& db) {
+        dao::Engine& engine = dao::DBEngine();
+        engine.beginTrans();
+        try {
+            add_builtin_kjkm(db);
+            engine.commitTrans();
+        } catch (...) {
+            engine.rollback();
+            throw;
+        }
+    });
+}
+
 bool is_update_mode(const QStringList& args)
 {
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
@@ -322,4 +338,5 @@ void upgrade_main_db()
     add_zd_jqbh();
     add_zd_qtzd();
     add_zd_id();
+    add_kjkm_nj();
 }

@@ -24,6 +24,7 @@ int add_zd_jqbh();       // 五张单据表的机器编号
 // [盘点记录表].商品备注与工号、[系统设置].软件编号
 int add_zd_qtzd();
 int add_zd_id();         // [转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id，旧行按原来的顺序编号
+int add_kjkm_nj();       // 科目表里缺的内建会计科目与银行帐户科目（data/kjkm_builtin.h），一个事务
 
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);

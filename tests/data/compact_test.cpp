@@ -92,7 +92,7 @@ TEST_F(CompactTest, InteractiveAsksForABackupFirst)
 {
     int backups = 0;
     script.answer(ui::vbNo);
-    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; }));
+    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; return true; }));
     EXPECT_EQ(backups, 0);
     ASSERT_EQ(script.texts().size(), 2);
     EXPECT_EQ(script.texts()[0], "在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？");
@@ -100,7 +100,7 @@ TEST_F(CompactTest, InteractiveAsksForABackupFirst)
 
     script.clear();
     script.answer(ui::vbYes);
-    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; }));
+    EXPECT_TRUE(make_sjzl(true, [&] { ++backups; return true; }));
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(script.lastText(), "数据整理成功！");
     expectMainIntact();
@@ -334,6 +334,21 @@ TEST_F(CopyFileTest, CopiesAndAsksBeforeReplacing)
     script.answer(ui::vbYes);
     EXPECT_TRUE(copy_file(from, to));
     EXPECT_EQ(bytesOf(to), "new");
+}
+
+// 复制来的库顶替一个旧库：旧库旁没收拾的回滚日志一起去掉，不会被放进复制来的库
+TEST_F(CopyFileTest, ADatabaseCopiedOverAnotherLeavesNoStaleJournalBehind)
+{
+    const QString source = dirs.data() + "/source.mdb", target = dirs.data() + "/target.mdb";
+    for (const QString& f : {source, target}) dao::DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
+    dao::DBEngine().openDatabase(source).execute("INSERT INTO t VALUES ('copied')");
+    dao::DBEngine().openDatabase(target).execute("INSERT INTO t VALUES ('old'), ('old')");
+    fixtures::leaveHotJournal(target, {"UPDATE t SET v='half written'"});
+    ASSERT_TRUE(QFileInfo::exists(target + "-journal"));
+    script.answer(ui::vbYes);
+    EXPECT_TRUE(copy_file(source, target));
+    EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+    EXPECT_EQ(dao::DBEngine().openDatabase(target).scalar("SELECT group_concat(v) FROM t").toString(), "copied");
 }
 
 TEST_F(CopyFileTest, FailuresShowAMessageAndKeepTheTarget)

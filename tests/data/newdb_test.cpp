@@ -1,4 +1,5 @@
 #include "data/db.h"
+#include "data/kjkm_builtin.h"
 #include "data/newdb.h"
 #include "data/schema.h"
 #include "data/staffpassword.h"
@@ -153,6 +154,15 @@ TEST(NewDbFolder, MovesTheFilesInOnlyWhenAllWereMade)
         Database m = DBEngine().openDatabase(dirs.data() + '/' + db, false, false, Engine::defaultConnect());
         EXPECT_EQ(m.scalar("select [工号] from [员工信息]").toString(), "A") << db.toStdString();
         EXPECT_EQ(m.scalar("select group_concat([名称]) from [银行帐户]").toString(), "现金") << db.toStdString();
+        // 内建的会计科目，按 id 即先序，都不在用
+        QStringList chart, builtin;
+        Recordset rs = m.openRecordset("SELECT [类别编号],[类别层次],[类别],[类别使用] FROM [类别] "
+                                       "WHERE [项目]='会计科目' ORDER BY [id]", dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext())
+            chart << rs.field(0).toString() + ':' + rs.field(1).toString() + ':' + rs.field(2).toString() + ':' +
+                         rs.field(3).toString();
+        for (const Lb& e : builtin_kjkm()) builtin << e.bh + ':' + QString::number(e.cc) + ':' + e.mc + ":0";
+        EXPECT_EQ(chart, builtin) << db.toStdString();
     }
     Database s = DBEngine().openDatabase(dirs.data() + "/korviback_sys.mdb", false, false, Engine::defaultConnect());
     EXPECT_TRUE(s.tableExists("系统信息"));

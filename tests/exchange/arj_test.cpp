@@ -1,6 +1,7 @@
 // 压缩程序：打包与解包往返；解包只取预期的成员，拒绝带文件夹的名字与不是我们数据文件的内容。
 #include "exchange/arj.h"
 #include "exchange/exchange_fixture.h"
+#include "fixtures/lockholder.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +37,24 @@ TEST_F(Arj, PacksAndUnpacksOneDataFile)
     ASSERT_TRUE(exchange::arj_unpack(in("xk001001.arj"), "xk001001.mdb", in("in"), exchange::FileKind::Copy));
     EXPECT_EQ(rowsIn(in("in/xk001001.mdb"), "单据"), 1);
     EXPECT_TRUE(QDir(in("in")).entryList({"arj-*"}, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+// 解出的文件顶替一个旧文件：旧文件旁没收拾的回滚日志一起去掉，不会被放进解出的文件
+TEST_F(Arj, UnpackingOverAFileTakesAwayItsStaleJournal)
+{
+    exchange::createFile(exchange::FileKind::Copy, in("xk001001.mdb"));
+    open(in("xk001001.mdb")).execute("INSERT INTO [单据]([商品编号]) VALUES ('SP1')");
+    ASSERT_TRUE(exchange::arj_pack(folder, "xk001001.arj", "xk001001.mdb"));
+    QDir().mkdir(in("in"));
+    const QString target = in("in/xk001001.mdb");
+    exchange::createFile(exchange::FileKind::Copy, target);
+    open(target).execute("INSERT INTO [单据]([商品编号]) VALUES ('OLD1'), ('OLD2'), ('OLD3')");
+    fixtures::leaveHotJournal(target, {"UPDATE [单据] SET [商品编号]='HALF'"});
+    ASSERT_TRUE(QFile::exists(target + "-journal"));
+    ASSERT_TRUE(exchange::arj_unpack(in("xk001001.arj"), "xk001001.mdb", in("in"), exchange::FileKind::Copy));
+    EXPECT_FALSE(QFile::exists(target + "-journal"));
+    EXPECT_EQ(open(target).scalar("SELECT group_concat([商品编号]) FROM [单据]").toString(), "SP1");
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 

@@ -125,6 +125,44 @@ TEST_F(Ftp, AServerThatDisappearsMidDownloadLeavesTheLocalFileAlone)
     EXPECT_EQ(readLocal(QStringLiteral("qv001001.arj")), QByteArray("earlier"));
 }
 
+// 上传先传成临时名字，完整了才改成真名：传到一半数据连接断了或服务器没了，服务器上原来的文件完好，
+// 服务器还在时临时文件也删了；不许改名成已有文件名的服务器，先删旧的再改名
+TEST_F(Ftp, AnUploadReplacesTheFileOnTheServerOnlyWhenComplete)
+{
+    QByteArray upload;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) upload.append(char(i % 253));
+    writeLocal(QStringLiteral("xk001001.arj"), upload);
+    const QByteArray previous("the previous good file");
+    struct Case {
+        const char* name;
+        int dieAfter, dropAfter;
+        bool refuseRenameOver;
+        int result;
+        QStringList left;                 // 之后服务器上的文件
+    } cases[] = {
+        {"data connection dropped after 1 MB", 0, 1 << 20, false, 0, {"xk001001.arj"}},
+        {"server gone after 1 MB", 1 << 20, 0, false, 0, {"xk001001.arj", "xk001001.arj.part"}},
+        {"server refuses to rename over a file", 0, 0, true, 1, {"xk001001.arj"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        FtpServer server(c.dieAfter, QStringLiteral("elradfmw"), c.dropAfter, c.refuseRenameOver);
+        server.put(QStringLiteral("xk001001.arj"), previous);
+        open_ftp(QString());
+        ASSERT_TRUE(g_ftp_ylj);
+        EXPECT_EQ(put_ftp_file(platform::programFile(QStringLiteral("xk001001.arj"))), c.result);
+        EXPECT_TRUE(server.read(QStringLiteral("xk001001.arj")) == (c.result ? upload : previous));
+        EXPECT_EQ(server.files(), c.left);
+        if (c.result == 0) {
+            ASSERT_FALSE(ui.texts().isEmpty());
+            EXPECT_TRUE(ui.texts().last().startsWith(QStringLiteral("FtpPutFile Err: "))) << ui.texts().last().toStdString();
+        } else {
+            EXPECT_TRUE(ui.texts().isEmpty());
+        }
+    }
+}
+
 TEST_F(Ftp, NamesThatAreNotPlainFileNamesAreRefused)
 {
     FtpServer server;

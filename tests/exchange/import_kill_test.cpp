@@ -1,6 +1,7 @@
 // 导入进行中进程被强行杀掉（SIGKILL）：主库完好，要么与导入前一字不差、要么已有整个导入；文件原样留着；
-// 再导入时数据在主库里恰好一份。杀进程的是这个测试程序自己的一个模式：子进程数着 SQLite 的行改动，
-// 到第 N 个时、在主库或文件提交的那一刻、两边都提交之后或第二次提交时自己发 SIGKILL。
+// 再导入时数据在主库里恰好一份。主库与文件一起提交，杀在两个 COMMIT 之间也是哪个都没提交。杀进程的是
+// 这个测试程序自己的一个模式：子进程数着 SQLite 的行改动，到第 N 个时、在主库或文件提交的那一刻、
+// 两边都提交之后或第二次提交时自己发 SIGKILL。
 // 同一个子进程模式也当另一台工作站：在独占主库之前停下，等这边导入完同一文件的副本再接着走。
 #include "exchange/import_fixture.h"
 #include "exchange/load_qtsj_nostock.h"
@@ -24,8 +25,8 @@ const char* kFileEnv = "IMPORT_KILL_FILE";      // 子进程：要导入的文�
 const char* kAfterEnv = "IMPORT_KILL_AFTER";    // 子进程：第几个行改动时自杀；负数见下面的杀点
 const char* kVariantEnv = "IMPORT_KILL_NOSTOCK"; // 子进程：非空时用后台管库存的导入
 const char* kPauseEnv = "IMPORT_PAUSE_DIR";     // 子进程：独占主库之前在这里放 ready，等到有 go 再走
-constexpr long long kAtMainCommit = -1;         // 主库提交（先提交）之前
-constexpr long long kAtFileCommit = -2;         // 主库已提交、文件提交之前
+constexpr long long kAtMainCommit = -1;         // 主库的 COMMIT（先做）之前
+constexpr long long kAtFileCommit = -2;         // 主库的 COMMIT 做完、文件的 COMMIT 之前
 constexpr long long kAfterBothCommits = -3;     // 两边都提交了、文件删掉之前
 constexpr long long kAtSecondCommit = -4;       // 第二次写提交之前（第一步编号更改的两个文件之间）
 
@@ -174,39 +175,22 @@ struct ImportKilled : exchangetest::ExchangeTest {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // 主库提交了、文件没有：主库有整个导入；文件打开时按回滚日志恢复，字节与导入前一样（摘要认得出）；
-    // 再导入按重复拒绝，文件留着，主库不变。再导入一次被杀后的样子（带着回滚日志）：导入自己打开文件时恢复，
-    // 同样拒绝
+    // 主库的 COMMIT 做完、文件的还没做时被杀：哪个也没提交，主库与文件（连字节）都回到导入前，
+    // 不论谁先打开哪一个；再导入一次，数据在主库里恰好一份
     void killBetweenTheCommits(bool nostock)
     {
-        const QStringList fileBefore = importtest::contentOf(file);
+        const QStringList mainBefore = importtest::contentOf(mainDbPath());
         const QByteArray bytesBefore = bytesOf(file);
-        const QString journal = file + QStringLiteral("-journal");
-        const QString killed = reference + QStringLiteral("/killed");
         ASSERT_TRUE(importKilledAfter(nostock, kAtFileCommit)) << "the child finished before the file's commit";
-        ASSERT_TRUE(QFile::exists(journal));
-        EXPECT_NE(bytesOf(file), bytesBefore);      // 清空了的页已写进文件
-        ASSERT_TRUE(QFile::copy(file, killed) && QFile::copy(journal, killed + QStringLiteral("-journal")));
-        expectIntact(mainDbPath());
         expectIntact(file);
-        EXPECT_FALSE(QFile::exists(journal));
+        expectIntact(mainDbPath());
         EXPECT_TRUE(bytesOf(file) == bytesBefore);
-        EXPECT_EQ(importtest::contentOf(file), fileBefore);
-        const QStringList mainAfter = importtest::contentOf(mainDbPath());
-        EXPECT_EQ(mainAfter, importedUninterrupted(nostock));
-
-        for (bool withJournal : {false, true}) {
-            SCOPED_TRACE(withJournal);
-            if (withJournal) {
-                ASSERT_TRUE(QFile::remove(file) && QFile::rename(killed, file)
-                            && QFile::rename(killed + QStringLiteral("-journal"), journal));
-            }
-            ui.answer(ui::vbOK);
-            EXPECT_EQ(importFile(nostock, file), 0);
-            EXPECT_TRUE(ui.lastText().contains(QStringLiteral("已导入过"))) << ui.lastText().toStdString();
-            EXPECT_TRUE(bytesOf(file) == bytesBefore);
-            EXPECT_EQ(importtest::contentOf(mainDbPath()), mainAfter);
-        }
+        EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
+        const QStringList expected = importedUninterrupted(nostock);
+        ui.answer(ui::vbOK);
+        EXPECT_EQ(importFile(nostock, file), 0);
+        EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+        EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
     }
 };
 
@@ -245,9 +229,8 @@ TEST_F(ImportKilled, AKilledImportWithBackOfficeStockLosesNothingEither)
     EXPECT_EQ(rows(QStringLiteral("零售记录")), 100 * 8);
 }
 
-// 没有单据行、只有库存动态与调价的文件：单据表的重复测试查不出，靠主库记着的文件摘要拒绝再导入，
-// 库存不会加两次
-TEST_F(ImportKilled, AFileWithoutDocumentsKilledBetweenTheCommitsIsNotImportedTwice)
+// 没有单据行、只有库存动态与调价的文件：被杀之后再导入，库存只加一次
+TEST_F(ImportKilled, AFileWithoutDocumentsKilledBetweenTheCommitsIsImportedOnce)
 {
     prepare({.goods = 400, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 0, .wholesale = 0,
              .purchases = 0, .transfers = 0, .stocktakes = 0, .renames = 0},
@@ -263,12 +246,15 @@ TEST_F(ImportKilled, AFileWithoutDocumentsKilledBetweenTheCommitsIsNotImportedTw
     EXPECT_EQ(rows(QStringLiteral("导入文件记录")), 1);
 }
 
-// 主库提交之后文件的提交出错（这里由文件的提交钩子拒绝）：导入已完成，文件照常删掉
-TEST_F(ImportKilled, AFailedCommitOfTheFileAfterTheMainDatabaseCompletesTheImport)
+// 主库的 COMMIT 之后文件的 COMMIT 出错（这里由文件的提交钩子拒绝）：主库也撤销，导入报错、文件留着；
+// 再导入一次照常完成
+TEST_F(ImportKilled, AFailedCommitOfTheFileUndoesTheMainDatabaseToo)
 {
     prepare({.goods = 20, .customers = 3, .suppliers = 2, .warehouses = 2, .tickets = 10, .wholesale = 3,
              .purchases = 2, .transfers = 2, .stocktakes = 1, .linesPerDocument = 3, .renames = 0});
     const QStringList expected = importedUninterrupted(false);
+    const QStringList mainBefore = importtest::contentOf(mainDbPath());
+    const QStringList fileBefore = importtest::contentOf(file);
     dao::Database held = open(file);          // 导入用同一个连接
     struct Refusal {
         sqlite3* db;
@@ -281,11 +267,17 @@ TEST_F(ImportKilled, AFailedCommitOfTheFileAfterTheMainDatabaseCompletesTheImpor
         r->refused = true;                    // 清空了表的那次提交
         return 1;
     }, &refusal);
+    ui.answer(ui::vbYes);
+    EXPECT_EQ(load_qtsj_stock(file), 0);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("时有误"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(refusal.refused);
+    sqlite3_commit_hook(held.raw(), nullptr, nullptr);
+    held.close();
+    EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
+    EXPECT_EQ(importtest::contentOf(file), fileBefore);
     ui.answer(ui::vbOK);
     EXPECT_EQ(load_qtsj_stock(file), 0);
     EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
-    EXPECT_TRUE(refusal.refused);
-    held.close();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(importtest::contentOf(mainDbPath()), expected);
 }

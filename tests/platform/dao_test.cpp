@@ -1,5 +1,6 @@
 #include "platform/dao/convention.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/wrappingvfs.h"
 #include "support/tempfolder.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
@@ -23,66 +24,19 @@ int errorNumber(const std::function<void()>& f)
     return 0;
 }
 
-// 包在缺省 VFS 外：对象在时新打开的文件都经过它，可以让某个数据库文件的下一次写入报 I/O 错误
+// 可以让某个数据库文件的下一次写入报 I/O 错误
 class FaultyVfs {
 public:
-    FaultyVfs()
-    {
-        base_ = sqlite3_vfs_find(nullptr);
-        static sqlite3_vfs vfs;
-        vfs = *base_;
-        vfs.zName = "faulty";
-        vfs.szOsFile = int(sizeof(File)) + base_->szOsFile;
-        vfs.xOpen = &open;
-        sqlite3_vfs_register(&vfs, 1);
-        self_ = &vfs;
-    }
-    ~FaultyVfs() { sqlite3_vfs_register(base_, 1); }     // 已打开的文件照旧经过它
     void failNextWrite(const QString& file) { failing_ = file.toUtf8(); }
 
 private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-        const char* name;
-    };
-    static inline sqlite3_vfs* base_ = nullptr;
-    static inline sqlite3_vfs* self_ = nullptr;
-    static inline QByteArray failing_;
-
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-    {
-        auto* f = reinterpret_cast<File*>(file);
-        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-        f->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
-        int rc = base_->xOpen(base_, name, f->real, flags, outFlags);
-        static const sqlite3_io_methods methods = {
-            1,
-            [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
-            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
-            [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-                const char* name = reinterpret_cast<File*>(f)->name;
-                if (name && !failing_.isEmpty() && failing_ == name) {
-                    failing_.clear();
-                    return SQLITE_IOERR_WRITE;
-                }
-                return real(f)->pMethods->xWrite(real(f), b, n, o);
-            },
-            [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); },
-            [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); },
-            [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); },
-            [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
-            [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
-            [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); },
-            [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); },
-            [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
-            [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   // 无共享内存、无内存映射
-        };
-        file->pMethods = rc == SQLITE_OK ? &methods : nullptr;
-        return rc;
-    }
+    QByteArray failing_;
+    fixtures::WrappingVfs vfs_{[this](const char* mainDb) {
+                                   if (!mainDb || failing_.isEmpty() || failing_ != mainDb) return SQLITE_OK;
+                                   failing_.clear();
+                                   return SQLITE_IOERR_WRITE;
+                               },
+                               {}};
 };
 
 // 测试里等锁不必等满
@@ -487,7 +441,7 @@ TEST_F(DaoTest, WriteErrorWhileCommittingTwoFilesCommitsNeither)
     EXPECT_TRUE(save());
 }
 
-TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndAFailureAfterTheFirstCommitEndsTheTransaction)
+TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndARefusedCommitLeavesBothUnchanged)
 {
     const QString a = dirs.data() + "/a.mdb", b = dirs.data() + "/b.mdb";
     for (const QString& f : {a, b}) DBEngine().createDatabase(f).execute("CREATE TABLE t (v TEXT)");
@@ -511,13 +465,13 @@ TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndAFailureAfterTheFirstCommitEnds
         bool bFirst, refuseA, refuseB;
         const char* order;
         int error;
-        int levelAfter;                // 出错之后还开着的层数（开着的由调用方回滚）
+        int levelAfter;                // 出错之后这一层还开着，由调用方回滚
         long long addedA, addedB;
     } cases[] = {
         {false, false, false, "a,b", 0, 0, 1, 1},               // 没有指定：按加入的次序
         {true, false, false, "b,a", 0, 0, 1, 1},                // 指定 b 先提交
-        {true, true, false, "b,a", err::PartlyCommitted, 0, 0, 1},   // b 提交了、a 没有：这一层已结束
-        {true, false, true, "b", err::NullNotAllowed, 1, 0, 0},  // 先提交的就被拒绝：哪个也没提交
+        {true, true, false, "b,a", err::NullNotAllowed, 1, 0, 0},    // b 的 COMMIT 做了、a 被拒绝：b 也撤销
+        {true, false, true, "b", err::NullNotAllowed, 1, 0, 0},     // 先提交的就被拒绝：哪个也没提交
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
@@ -543,5 +497,5 @@ TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndAFailureAfterTheFirstCommitEnds
         db.execute("INSERT INTO t VALUES ('b')");
     }));
     EXPECT_EQ(otherProcess(a, {"select count(*) from t"}), "3");
-    EXPECT_EQ(otherProcess(b, {"select count(*) from t"}), "4");
+    EXPECT_EQ(otherProcess(b, {"select count(*) from t"}), "3");
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QStyle>
 #include <QTableView>
 
 using namespace platform;
@@ -369,4 +371,101 @@ TEST(FlexGridWidget, EditingOneCellUpdatesOnlyItsOwnMerges)
     EXPECT_EQ(v->columnSpan(7, 1), 1);
     EXPECT_EQ(v->rowSpan(0, 0), 4);
     EXPECT_EQ(v->rowSpan(1, 2), 2);
+}
+
+// 格里的数与表头的字从不省略：列比里面最宽的数或表头的字窄时显示得更宽（关着 redraw 填的、逐格改的
+// 都算），设的列宽不变；文字列与隐藏的列（宽 0 或一像素）不动
+TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
+{
+    FlexGrid g;
+    g.setCols(8);
+    g.setRows(1);
+    g.setFixedCols(0);
+    const QStringList head{"序号", "商品名称", "默认收款帐户", "数量", "金额", "日期", "成本", "进价"};
+    const int width[] = {400, 1200, 600, 400, 500, 500, 0, 15};
+    const int align[] = {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter, flexAlignGeneral,
+                         flexAlignRightCenter, flexAlignCenterCenter, flexAlignRightCenter, flexAlignRightCenter};
+    for (int c = 0; c < 8; ++c) {
+        g.setTextMatrix(0, c, head[c]);
+        g.setColWidth(c, width[c]);
+        g.setColAlignment(c, align[c]);
+    }
+    const QString longName = "杭州市西湖区文三路很长名字的商贸有限公司的矿泉水";
+    g.setRedraw(false);
+    for (int i = 1; i <= 300; ++i)
+        g.addItem(QString("%1\t%2\t现金\t%3\t%4\t2024-01-15 10:30:00\t99999999.99\t88888888.88")
+                      .arg(i)
+                      .arg(longName)
+                      .arg(i == 7 ? "-1234567.8900" : "12")
+                      .arg(i == 3 ? "123,456,789,012.34" : "5.00"));
+    g.setRedraw(true);
+    g.setCellMoney(2, 3, dao::Money::fromString("98765432109.1234"), "98765432109.1234");   // 逐格改的
+    g.resize(900, 400);
+    g.show();
+    QCoreApplication::processEvents();
+
+    QTableView* v = g.view();
+    const QFontMetrics fm = v->fontMetrics();
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
+    EXPECT_EQ(v->textElideMode(), Qt::ElideNone);
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        for (int c : {0, 3, 4, 5}) {
+            const QString s = g.textMatrix(r, c);
+            ASSERT_LE(fm.horizontalAdvance(s) + margin, v->columnWidth(c)) << "row " << r << " " << s.toStdString();
+        }
+    for (int c = 0; c < 6; ++c)
+        EXPECT_LE(v->horizontalHeader()->fontMetrics().horizontalAdvance(head[c]) + 6, v->columnWidth(c)) << c;
+    EXPECT_EQ(v->columnWidth(1), 80) << "text columns keep their width";
+    EXPECT_TRUE(v->isColumnHidden(6));
+    EXPECT_EQ(v->columnWidth(7), 1);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(g.colWidth(c), width[c]) << "the set width reads back " << c;
+
+    // 再设窄、拖窄都不会比最宽的数窄；清掉以后按设的宽度
+    const int amount = v->columnWidth(4);
+    g.setColWidth(4, 300);
+    EXPECT_EQ(v->columnWidth(4), amount);
+    v->horizontalHeader()->resizeSection(4, 20);
+    EXPECT_EQ(v->columnWidth(4), amount);
+    g.clear();
+    g.setColWidth(4, 300);
+    EXPECT_EQ(v->columnWidth(4), 20);
+}
+
+// 删掉最宽的数所在的行后，设的列宽重新算数
+TEST(FlexGridWidget, RemovedFiguresNoLongerHoldTheColumnWide)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(1);
+    g.addItem("a\t1234567890123.45");
+    g.addItem("b\t1");
+    g.setColWidth(1, 300);
+    EXPECT_GT(g.view()->columnWidth(1), 20);
+    g.removeItem(1);
+    g.setColWidth(1, 300);
+    EXPECT_EQ(g.view()->columnWidth(1), 20);
+}
+
+// 按键带的字（含汉字、小写字母）与输入法送来的字在 keyDown 里读得到；不在按键里时没有
+TEST(FlexGrid, KeyDownCarriesTheTypedTextAndInputMethodCommits)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(3);
+    QStringList seen;
+    QObject::connect(&g, &FlexGrid::keyDown, [&](int k, int) {
+        seen << QString("%1 %2").arg(k).arg(g.typedText() ? "[" + *g.typedText() + "]" : "none");
+    });
+    QObject::connect(&g, &FlexGrid::clicked, [&] { seen << QString("click %1").arg(g.typedText() ? "text" : "none"); });
+    testsupport::pressKey(g.view(), Qt::Key_unknown, Qt::NoModifier, "测");
+    testsupport::pressKey(g.view(), Qt::Key_X, Qt::NoModifier, "x");
+    testsupport::pressKey(g.view(), Qt::Key_Return, Qt::NoModifier, "\r");
+    testsupport::pressKey(g.view(), Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QInputMethodEvent ime;
+    ime.setCommitString("测试");
+    QCoreApplication::sendEvent(g.view(), &ime);
+    testsupport::clickCell(g, 1, 1);
+    EXPECT_EQ(seen, QStringList({"0 [测]", "88 [x]", "13 []", "46 []",
+                                 QString("%1 [测试]").arg(FlexGrid::kKeyImeText), "click none"}));
+    EXPECT_FALSE(g.typedText());
 }

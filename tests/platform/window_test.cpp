@@ -60,13 +60,21 @@ TEST(WaitCursor, RestoredOnEveryWayOut)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
-{
+// 主窗口的 MDI 区与两个登记过的测试窗口
+struct WindowRegistry : ::testing::Test {
     QMdiArea area;
-    area.resize(1000, 800);
-    setMdiArea(&area);
-    registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
-    registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    WindowRegistry()
+    {
+        area.resize(1000, 800);
+        setMdiArea(&area);
+        registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
+        registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+    }
+    ~WindowRegistry() override { setMdiArea(nullptr); }
+};
+
+TEST_F(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
+{
     EXPECT_TRUE(isWindowRegistered("frmtestonce"));
     EXPECT_FALSE(isWindowRegistered("frmnotbuilt"));
     EXPECT_EQ(openWindow("frmnotbuilt"), nullptr);
@@ -98,7 +106,23 @@ TEST(WindowRegistry, SingleWindowsOpenOnceNewWindowsEveryTime)
     EXPECT_EQ(loadedWindow("frmtestonce"), nullptr);
     openWindow("frmtestonce");
     EXPECT_EQ(loads, 2);
-    setMdiArea(nullptr);
+}
+
+TEST_F(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
+{
+    QWidget* normal = openWindow("frmtestonce");
+    QWidget* maximized = openWindow("frmtestnew");
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    // 子窗口框显示程序的图标
+    EXPECT_EQ(area.subWindowList()[0]->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    for (QWidget* w : {maximized, normal}) {
+        w->close();                                   // 窗口自己的“关闭”按钮做的事
+        for (int i = 0; i < 3; ++i) {                 // 删掉窗口，关掉框，删掉框
+            QApplication::sendPostedEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 TEST(MainStaffNumber, FollowsTheBoundLabel)

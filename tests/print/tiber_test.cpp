@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 using printtest::builtBin;
@@ -299,6 +300,18 @@ tiber::JobData partnerList(int rows)
     return job;
 }
 
+// 一条扫描线上的黑条：各条的 [起, 止)
+std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < img.width(); ++x) {
+        if (qGray(img.pixel(x, y)) >= 128) continue;
+        if (runs.empty() || runs.back().second != x) runs.push_back({x, x});
+        runs.back().second = x + 1;
+    }
+    return runs;
+}
+
 QString pdfText(const QString& pdf)
 {
     QProcess p;
@@ -557,17 +570,10 @@ TEST(PrintProgram, LabelBarcodesAreEncodedByTheBarcodeLibrary)
         QPainter p(&img);
         EXPECT_TRUE(tiber::draw_barcode(p, code, QRectF(0, 0, 600, 200)));
         p.end();
-        int n = 0;
-        bool dark = false;
-        for (int x = 0; x < img.width(); ++x) {
-            const bool d = qGray(img.pixel(x, 40)) < 128;
-            if (d && !dark) ++n;
-            dark = d;
-        }
-        return n;
+        return darkRuns(img, 40).size();
     };
-    EXPECT_EQ(bars("6901234567892"), 30);
-    EXPECT_EQ(bars("SP-001"), (1 + 6 + 1 + 1) * 3 + 1);   // 起始、六个字符、校验、停止各 3 条，停止多一条
+    EXPECT_EQ(bars("6901234567892"), 30u);
+    EXPECT_EQ(bars("SP-001"), (1u + 6 + 1 + 1) * 3 + 1);   // 起始、六个字符、校验、停止各 3 条，停止多一条
     QString error;
     const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_批发单_01.fr3", &error);
     tiber::JobData job;
@@ -576,4 +582,83 @@ TEST(PrintProgram, LabelBarcodesAreEncodedByTheBarcodeLibrary)
     for (const auto& part : {t.title, t.header})
         for (const tiber::TextLine& l : part)
             EXPECT_FALSE(tiber::expand(l.text, [&](const QString& n) { return job.value(n); }).contains("销售 销售"));
+}
+
+// 条形码撑满给它的宽度时两边仍留足空白（以最窄的条为一个模块）：Code 128 各 10 个，EAN-13 左 11 右 7
+TEST(PrintProgram, BarcodesKeepTheirQuietZonesWhenTheyFillTheWidth)
+{
+    struct Case {
+        const char* code;
+        int left, right;
+    } cases[] = {{"SP-0012345", 10, 10}, {"6901234567892", 11, 7}};
+    for (const Case& c : cases) {
+        QImage img(1400, 300, QImage::Format_RGB32);
+        img.setDotsPerMeterX(47244);   // 1200 dpi：每个模块最宽 0.5 毫米不起作用，条形码横向撑满
+        img.setDotsPerMeterY(47244);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        ASSERT_TRUE(tiber::draw_barcode(p, c.code, QRectF(0, 0, img.width(), img.height())));
+        p.end();
+        const auto runs = darkRuns(img, 20);
+        ASSERT_FALSE(runs.empty()) << c.code;
+        int module = img.width();
+        for (auto [a, b] : runs) module = std::min(module, b - a);
+        EXPECT_GE(runs.front().first, c.left * module - 1) << c.code << " module " << module;
+        EXPECT_GE(img.width() - runs.back().second, c.right * module - 1) << c.code << " module " << module;
+    }
+}
+
+// 标价签印到纸上后扫得出来：PDF 转成图片（300 dpi），zbarimg 读出每张标签的码
+TEST(PrintProgram, PriceLabelBarcodesScanFromThePrintedPage)
+{
+    if (QStandardPaths::findExecutable("zbarimg").isEmpty()) GTEST_SKIP() << "zbarimg missing";
+    fixtures::Databases dbs;
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_标价签_12个双列_条形码_01.fr3", &error);
+    ASSERT_EQ(error, "");
+    tiber::JobData job;
+    job.fields = QStringList{"单据_序号", "商品_商品名称", "商品_规格型号", "单据_单位1", "商品_商品编号", "商品_货架号",
+                             "商品_零售价", "商品_条形码"};
+    const QStringList codes{"6901234567892", "SP2024-000123456", "A1B2C3D4E5F6G7", "6920000000005"};
+    for (int i = 0; i < int(codes.size()); ++i)
+        job.rows.push_back({QString::number(i + 1), QString("矿泉水%1").arg(i), "550ml", "瓶", QString("SP%1").arg(i),
+                            "A-01", "2.50", codes[i]});
+    const QString pdf = dbs.dirs().file("标价签.pdf");
+    ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
+    QProcess ppm;
+    ppm.start("pdftoppm", {"-r", "300", "-gray", "-png", "-f", "1", "-l", "1", pdf, dbs.dirs().file("page")});
+    ASSERT_TRUE(ppm.waitForFinished(60000));
+    const QStringList pages = QDir(dbs.dirs().program()).entryList({"page*.png"});
+    ASSERT_EQ(pages.size(), 1);
+    QProcess zbar;
+    zbar.start("zbarimg", {"--quiet", "--raw", dbs.dirs().file(pages[0])});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    QStringList found = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    found.sort();
+    QStringList want = codes;
+    want.sort();
+    EXPECT_EQ(found, want);
+}
+
+// 宽报表的后续页重复说明行的列：编号看起来像数时也连同名称一起重复
+TEST(PrintProgram, WideReportPagesRepeatCodeAndNameEvenWhenCodesAreNumbers)
+{
+    fixtures::Databases dbs;
+    tiber::JobData job = partnerList(40);
+    for (int r = 0; r < 40; ++r) {
+        job.rows[size_t(r)][1] = QString("%1").arg(r + 1, 6, 10, QChar('0'));
+        job.rows[size_t(r)][2] = QString("客户名称%1号").arg(r + 1);
+    }
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    ASSERT_EQ(error, "");
+    QPrinter printer(QPrinter::HighResolution);
+    tiber::setup_page(job, t, printer);
+    const int bands = tiber::table_fit(job, t, printer).bands;
+    ASSERT_GT(bands, 1);
+    const QString pdf = dbs.dirs().file("宽报表.pdf");
+    ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count("000040"), bands);
+    EXPECT_EQ(text.count("客户名称40号"), bands);
 }

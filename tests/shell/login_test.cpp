@@ -1,7 +1,8 @@
 // 登录与再授权：成功、密码错、工号错、缺权限、退出；再授权用授权人的工号打开窗口；
-// 演示工号；整理数据与清空数据只要工号与密码
+// 演示工号；整理数据与清空数据只要工号与密码，备份没做成时先问
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
+#include "data/settings_xtxx.h"
 #include "platform/folders.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/registry.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <functional>
 
 namespace {
 
@@ -31,6 +33,13 @@ using LoginTest = ShellTest;
 const QString kNoStaff = "输入工号有误，你不能进行此项操作！";
 const QString kBadPassword = "输入密码有误，你不能进行此项操作！";
 const QString kNoRight = "对不起，你无权限进行此项操作！";
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 frmenter* openLogin()
 {
@@ -138,8 +147,15 @@ TEST_F(LoginTest, GuardedCommandsAskForSomeoneWhoHoldsTheRight)
     for (const char* name : {"frmset", "frmxssk"}) platform::loadedWindow(name)->close();
 }
 
+// 初始密码没有缺省值：测试里设定一个
+struct InitialPassword {
+    InitialPassword() { qputenv("KORVI_INITIAL_PASSWORD", "init-pw"); }
+    ~InitialPassword() { qunsetenv("KORVI_INITIAL_PASSWORD"); }
+};
+
 TEST_F(LoginTest, DemonstrationNumberFillsTheInitialPasswordOnlyWhileItIsUnchanged)
 {
+    InitialPassword initial;
     auto leave = [](frmenter* f, const QString& gh) {
         setText(f, "txtgh", gh);
         f->txtmm->clear();
@@ -182,16 +198,59 @@ TEST_F(LoginTest, CompactionNeedsOnlyAValidNumberAndPassword)
     EXPECT_FALSE(openLogin());
 }
 
+// 用户要求的备份没有做成：问过才不备份就整理或清空；答“否”时数据文件不动、程序不结束
+TEST_F(LoginTest, FailedBackupAsksBeforeCompactingOrClearingWithoutIt)
+{
+    newdb::createMain(platform::programFile("korvi_back_EMP.mdb"), "DEMO", "演示", QStringLiteral("demo-pw"));
+    addStaff("CLERK", "pw", ":");
+    mainExec("UPDATE [后台系统设置] SET [软件编号]='123'");
+    g_bf_sjk_lj.clear();                                      // 备份路径未输入：备份做不成
+    auto compact = [] {
+        frmenter* f = frmenter::ask("整理数据", false);
+        setText(f, "txtgh", "clerk");
+        setText(f, "txtmm", "pw");
+        click(f, "cmdok");
+    };
+    auto clear = [] {
+        frmenter::load()->clear_all_data();
+        frmenter::load()->close();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        QList<int> firstAnswers;      // 备份失败的消息之前的回答
+        int goOn;                     // “仍要……吗？”的回答
+        const char* last;             // 最后一条消息；空为问题本身
+    } cases[] = {
+        {"compaction declined", compact, {ui::vbYes}, ui::vbNo, nullptr},
+        {"compaction anyway", compact, {ui::vbYes}, ui::vbYes, "数据整理成功！"},
+        {"clearing declined", clear, {ui::vbYes, ui::vbYes}, ui::vbNo, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        const QByteArray before = bytesOf(mainDbPath());
+        for (int a : c.firstAnswers) ui.answer(a);
+        ui.expectBox("备份路径未输入，备份失败！").answer(c.goOn);
+        c.run();
+        const QString what = QString(c.name).startsWith("compaction") ? "整理数据" : "清空数据";
+        EXPECT_TRUE(ui.texts().contains("备份没有完成。\r\r仍要不备份就" + what + "吗？")) << ui.texts().join('|').toStdString();
+        EXPECT_FALSE(ui.texts().contains("数据备份成功！"));
+        if (c.last) {
+            EXPECT_EQ(ui.lastText(), c.last);
+        } else {
+            EXPECT_TRUE(ui.lastText().startsWith("备份没有完成。"));
+            EXPECT_EQ(bytesOf(mainDbPath()), before);
+        }
+        EXPECT_TRUE(ended.isEmpty());
+    }
+}
+
 struct ClearTest : ShellTest {
+    InitialPassword initial;
     QString emptyDb = platform::programFile("korvi_back_EMP.mdb");
     const QString confirm = "你确认要清空所有数据吗？\r\r  请在清空前关闭其它窗口;\r\r  清空完成后需重新进入系统.";
-
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
 };
 
 TEST_F(ClearTest, MissingTemplateChangesNothing)

@@ -4,12 +4,14 @@
 #include "platform/window/controls.h"
 #include "platform/window/registry.h"
 #include "platform/window/tree.h"
+#include "shell/backup.h"
 #include "shell/frmmain.h"
 #include "shell/mainmenu.h"
 #include "shell_fixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,7 +44,10 @@ public:
         SSTab1->addTab(new QWidget, "零售");
         SSTab1->setCurrentIndex(1);
         cmdbak = platform::addControl<QPushButton>(this, "cmdbak", 0, 4000, 1200, 375);
-        connect(cmdbak, &QPushButton::clicked, this, [] { ++backups; });
+        connect(cmdbak, &QPushButton::clicked, this, [this] {
+            ++backups;
+            cmdbak->setProperty(kBackupDone, backupWorks);
+        });
     }
     Q_INVOKABLE void msf_init() { calls << "msf_init:" + lbmain->property("Tag").toString(); }
     Q_INVOKABLE void xjfy_lock() { calls << "xjfy_lock"; }
@@ -55,6 +60,7 @@ public:
     QStringList calls;
     static inline QHash<QString, int> made;
     static inline int backups = 0;
+    static inline bool backupWorks = false;
 };
 
 void registerChild(const QString& name, platform::Instancing how)
@@ -178,10 +184,46 @@ TEST_F(MainWindowTest, CommandsSetUpTheWindowsTheyOpen)
         for (frmtestchild* w : opened(n)) w->close();
 }
 
+TEST_F(MainWindowTest, CascadeKeepsEachWindowsSize)
+{
+    registerChild("frmjgb", platform::Instancing::Single);
+    registerChild("frmkcbjmxb", platform::Instancing::Single);
+    frmmain main;
+    main.resize(1200, 900);
+    main.show();                                      // MDI 区按主窗口排好大小
+    main.refreshAvailability();
+    platform::setMainStaffNumber("ADMIN");
+    QList<QMdiSubWindow*> frames;
+    const QList<QSize> sizes{{600, 400}, {450, 300}};
+    for (int i = 0; i < 2; ++i) {
+        QWidget* w = platform::openWindow(i ? "frmkcbjmxb" : "frmjgb", platform::Raise::Yes, [&](QWidget* w) {
+            w->resize(sizes[i]);
+        });
+        frames << qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    }
+    const QList<QSize> own{frames[0]->size(), frames[1]->size()};
+    frames[1]->showMaximized();
+    main.run("mnuWindowCascade");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(frames[i]->isMaximized());
+        EXPECT_EQ(frames[i]->size(), own[i]) << i;     // 不缩成一条标题栏
+    }
+    EXPECT_EQ(frames[0]->pos(), QPoint(0, 0));
+    EXPECT_GT(frames[1]->y(), 0);
+    EXPECT_EQ(frames[1]->x(), frames[1]->y());
+    for (const char* n : {"frmjgb", "frmkcbjmxb"}) child(n)->close();
+}
+
+TEST_F(MainWindowTest, WebPageWithoutAnAddressSaysSo)
+{
+    frmmain main;
+    main.run("mnuurl");
+    EXPECT_EQ(ui.texts(), QStringList{"没有设置网上信息的网址（korviback.ini 的 [shell] web_url）。"});
+}
+
 TEST_F(MainWindowTest, ExitDialogAnswers)
 {
     registerChild("frmset", platform::Instancing::Single);
-    frmtestchild::backups = 0;
     frmmain main;
     auto answer = [](const char* button) {
         return [button](QWidget* w) {
@@ -191,19 +233,34 @@ TEST_F(MainWindowTest, ExitDialogAnswers)
             return 0;
         };
     };
+    const QString unfinished = "备份没有完成。\r\r仍要不备份就退出吗？";
     const struct {
         const char* button;
+        bool backupWorks;
+        int goOn;              // 备份没有完成时的回答；0 为不问
         bool closes;
-        int backups;
-    } cases[] = {{"cmdclose", false, 0}, {"cmdexit", true, 0}, {"Esc", true, 0}, {"cmdexit_bak", true, 1}};
+        int option;
+    } cases[] = {
+        {"cmdclose", true, 0, false, 0},
+        {"cmdexit", true, 0, true, 2},
+        {"Esc", true, 0, true, 2},
+        {"cmdexit_bak", true, 0, true, 1},
+        {"cmdexit_bak", false, ui::vbNo, false, 1},      // 备份没成：问过，回到软件
+        {"cmdexit_bak", false, ui::vbYes, true, 1},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.backupWorks ? "" : ", backup fails"));
         ended.clear();
+        ui.clear();
         frmtestchild::backups = 0;
+        frmtestchild::backupWorks = c.backupWorks;
         ui.answerModal(answer(c.button));
-        EXPECT_EQ(main.close(), c.closes) << c.button;
-        EXPECT_EQ(ended, c.closes ? QList<int>{0} : QList<int>{}) << c.button;
-        EXPECT_EQ(frmtestchild::backups, c.backups) << c.button;
-        EXPECT_EQ(main.exitsystem_option, c.closes ? (c.backups ? 1 : 2) : 0) << c.button;
+        if (c.goOn) ui.answer(c.goOn);
+        EXPECT_EQ(main.close(), c.closes);
+        EXPECT_EQ(ended, c.closes ? QList<int>{0} : QList<int>{});
+        EXPECT_EQ(frmtestchild::backups, c.option == 1 ? 1 : 0);
+        EXPECT_EQ(main.exitsystem_option, c.option);
+        EXPECT_EQ(ui.texts().contains(unfinished), c.goOn != 0);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(platform::loadedWindow("frmset"));           // 只为备份才载入的设置窗口用完就卸载
@@ -214,6 +271,7 @@ TEST_F(MainWindowTest, ExitDialogAnswers)
     EXPECT_TRUE(ended.isEmpty());
     main.run("mnuexit");
     EXPECT_EQ(ended, QList<int>{0});
+    frmtestchild::backupWorks = false;
 }
 
 } // namespace

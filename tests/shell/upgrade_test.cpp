@@ -1,5 +1,6 @@
 // 升级步骤：旧结构的库补齐字段与起始值，再升级一次什么也不变；补到一半的库补完；失败都报告；
 // 批发的实际金额对上各自的明细行
+#include "data/kjkm_builtin.h"
 #include "data/required_fields.h"
 #include "fixtures/lockholder.h"
 #include "shell/procedures.h"
@@ -161,13 +162,13 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 10; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 11; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 10);
+    ASSERT_EQ(ui.shown().size(), 11);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
@@ -189,6 +190,66 @@ TEST_F(UpgradeTest, AFieldWhoseStartingValueCannotBeWrittenIsNotLeftBehind)
     EXPECT_EQ(add_zd_lsggdj(), 0);
     EXPECT_EQ(ui.texts(), QStringList{"ERR:无当前记录。\rerr.numer:3021"});
     EXPECT_FALSE(openMain().fieldExists("系统设置", "零售更改单价"));
+}
+
+// 科目表：编号:层次:名称:在用，按 id
+QStringList chartRows()
+{
+    QStringList out;
+    dao::Recordset rs = openMain().openRecordset(
+        "SELECT [类别编号],[类别层次],[类别],[类别使用] FROM [类别] WHERE [项目]='会计科目' ORDER BY [id]", dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringList{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()}
+                   .join(':');
+    return out;
+}
+
+TEST_F(UpgradeTest, AnOlderChartGetsTheMissingBuiltInAccountsInTheirPlaces)
+{
+    // 旧的科目表：自己加的科目在用；缺现金、借出商品、借入商品、本年利润、整个支出类与两个分支；
+    // 银行帐户科目只有工行
+    mainExec("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES "
+             "('资产类','__资产类',1,1,'会计科目'),('全部银行存款合计','__全部银行存款合计',1,2,'会计科目'),"
+             "('工行','__工行',1,3,'会计科目'),('应收款合计','__应收款合计',0,2,'会计科目'),"
+             "('库存商品总值合计','__库存商品总值合计',0,2,'会计科目'),('固定资产','K1',1,2,'会计科目'),"
+             "('待摊费用','__待摊费用',0,2,'会计科目'),"
+             "('负债类','__负债类',0,1,'会计科目'),('应付款合计','__应付款合计',0,2,'会计科目'),('短期借款','K2',0,2,'会计科目'),"
+             "('权益类','__权益类',0,1,'会计科目'),('实收资本','K3',0,2,'会计科目'),"
+             "('收入类','__收入类',0,1,'会计科目'),('销售收入','__销售收入',1,2,'会计科目'),"
+             "('商品报溢收入','__商品报溢收入',0,2,'会计科目'),('商品获赠收入','__商品获赠收入',0,2,'会计科目'),"
+             "('去零金额_采购','__去零金额_采购',0,2,'会计科目'),('成本调价收入','__成本调价收入',0,2,'会计科目'),"
+             "('利息','K4',0,2,'会计科目')");
+    mainExec("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES ('食品','F1',1,'商品')");
+    mainExec("INSERT INTO [银行帐户]([编号],[名称]) VALUES ('1','现金'),('2','工行'),('3','建行')");
+    EXPECT_EQ(add_kjkm_nj(), 1);
+    const QStringList expected{
+        "__资产类:1:资产类:1", "__现金:2:现金:0", "__全部银行存款合计:2:全部银行存款合计:1", "__工行:3:工行:1",
+        "__建行:3:建行:0", "__应收款合计:2:应收款合计:0", "__库存商品总值合计:2:库存商品总值合计:0",
+        "__借出商品:2:借出商品:0", "K1:2:固定资产:1", "__待摊费用:2:待摊费用:0",
+        "__负债类:1:负债类:0", "__应付款合计:2:应付款合计:0", "__借入商品:2:借入商品:0", "K2:2:短期借款:0",
+        "__权益类:1:权益类:0", "__本年利润:2:本年利润:0", "K3:2:实收资本:0",
+        "__收入类:1:收入类:0", "__销售收入:2:销售收入:1", "__商品报溢收入:2:商品报溢收入:0",
+        "__商品获赠收入:2:商品获赠收入:0", "__去零金额_采购:2:去零金额_采购:0", "__成本调价收入:2:成本调价收入:0",
+        "__其它收入:2:其它收入:0", "__调帐收入:3:调帐收入:0", "K4:2:利息:0",
+        "__支出类:1:支出类:0", "__销售成本:2:销售成本:0", "__商品报损:2:商品报损:0", "__商品赠出:2:商品赠出:0",
+        "__去零金额_销售:2:去零金额_销售:0", "__费用合计:2:费用合计:0", "__调帐亏损:3:调帐亏损:0"};
+    EXPECT_EQ(chartRows(), expected);
+    EXPECT_EQ(mainScalar("SELECT [id] FROM [类别] WHERE [项目]='商品'").toInt(), 20);   // 别的树不动
+
+    // 再升级一次什么也不变（id 也不变）
+    const QString ids = mainScalar("SELECT group_concat([id]) FROM [类别]").toString();
+    EXPECT_EQ(add_kjkm_nj(), 1);
+    EXPECT_EQ(chartRows(), expected);
+    EXPECT_EQ(mainScalar("SELECT group_concat([id]) FROM [类别]").toString(), ids);
+    EXPECT_EQ(ui.texts(), QStringList());
+}
+
+TEST_F(UpgradeTest, AnEmptyChartBecomesTheBuiltInChart)
+{
+    EXPECT_EQ(add_kjkm_nj(), 1);
+    QStringList builtin;
+    for (const Lb& e : builtin_kjkm()) builtin << e.bh + ':' + QString::number(e.cc) + ':' + e.mc + ":0";
+    EXPECT_EQ(chartRows(), builtin);
 }
 
 TEST(UpdateMode, OnlyAWholeArgumentCounts)

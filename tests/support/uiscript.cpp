@@ -1,4 +1,11 @@
 #include "support/uiscript.h"
+#include "platform/ui/qtdialogs.h"
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -85,6 +92,65 @@ UiScript& UiScript::answerModal(std::function<int(QWidget*)> fn)
 {
     answers_.push_back({{ui::Prompt::Modal}, [fn = std::move(fn)](const ui::Prompt& p) {
                             return ui::Answer{fn(p.window), {}};
+                        }});
+    return *this;
+}
+
+namespace {
+
+// 窗口里看得见的按钮都整个在窗口里（没有被窗口的边切掉）
+void expectButtonsInside(const QWidget* w, const ui::Prompt& p)
+{
+    for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w->rect().contains(r)) << "button " << b->objectName().toStdString() << " is cut off by the window: "
+                                           << describe(p);
+    }
+}
+
+// 真的模态显示 p.window；显示出来后在它的事件循环里调用 act，超时或 act 失败时藏起窗口
+ui::Answer runShown(const ui::Prompt& p, const std::function<void(QWidget*)>& act, int timeoutMs)
+{
+    QPointer<QWidget> w = p.window;
+    std::exception_ptr failure;
+    bool acted = false;
+    QTimer shown;
+    shown.setInterval(10);
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        if (acted || !w || !w->isVisible()) return;
+        acted = true;
+        shown.stop();
+        QApplication::setActiveWindow(w);
+        expectButtonsInside(w, p);
+        try {
+            act(w);
+        } catch (...) {
+            failure = std::current_exception();
+            if (w) w->hide();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        if (!w || !w->isVisible()) return;
+        ADD_FAILURE() << "modal window still open after " << timeoutMs << " ms: " << describe(p);
+        w->hide();
+    });
+    shown.start();
+    limit.start(timeoutMs);
+    const ui::Answer a = ui::showQtDialog(p);
+    if (failure) std::rethrow_exception(failure);
+    if (!acted) ADD_FAILURE() << "modal window closed before it was shown: " << describe(p);
+    return a;
+}
+
+} // namespace
+
+UiScript& UiScript::runModal(std::function<void(QWidget*)> act, int timeoutMs)
+{
+    answers_.push_back({{ui::Prompt::Modal}, [act = std::move(act), timeoutMs](const ui::Prompt& p) {
+                            return runShown(p, act, timeoutMs);
                         }});
     return *this;
 }

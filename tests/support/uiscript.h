@@ -1,7 +1,8 @@
 #pragma once
 // 测试里的对话框脚本：按顺序回答消息框、输入框、文件与文件夹对话框和模态窗口，并记录问了什么。
 //
-// 规则（测试程序从 test_main 起就按这些规则回答，不会显示真的对话框）：
+// 规则（测试程序从 test_main 起就按这些规则回答，不显示真的消息框、输入框与文件对话框；
+// 模态窗口只在准备了 runModal 时真的显示）：
 // - 没有 UiScript 时出现任何对话框：测试立即失败，失败信息里是对话框的文字。
 // - 有 UiScript 时，每个对话框取下一个准备好的答案；答案的种类与对话框不符时测试失败。
 // - 没准备答案时，只有一个“确定”按钮的普通消息框自动按“确定”（记录下来，可以检查）；
@@ -15,7 +16,8 @@
 //     .expectBox("网络忙")                  // 下一个消息框是以此开头的（错误）框，按“确定”
 //     .answerText("备注")                   // 下一个输入框填“备注”后确定
 //     .answerText({}, ui::vbCancel)         // 下一个输入框或文件对话框取消
-//     .answerModal([](QWidget* w) { testsupport::click(w, "cmdok"); return 1; });
+//     .answerModal([](QWidget* w) { testsupport::click(w, "cmdok"); return 1; })
+//     .runModal([](QWidget*) { testsupport::pressFocusedKey(Qt::Key_Escape); });
 //   ... 运行窗口的代码 ...
 //   EXPECT_EQ(ui.texts(), QStringList{...});
 #include "platform/ui/prompt.h"
@@ -49,6 +51,11 @@ public:
     UiScript& answerText(const QString& text, int button = ui::vbOK);   // 下一个输入框、文件或文件夹对话框
     // 下一个模态窗口：fn 在窗口上操作（填框、按按钮），返回窗口的结果
     UiScript& answerModal(std::function<int(QWidget*)> fn);
+    // 下一个模态窗口真的模态显示（QDialog::exec，别的窗口等它藏起来），与程序里一样。窗口显示后，
+    // act 在窗口自己的事件循环里操作它（它是活动窗口，焦点在它的控件上：按键、点按钮）。
+    // 显示后 timeoutMs 毫秒窗口还开着：测试失败，窗口被藏起来结束等待。act 里的失败（没准备的对话框）
+    // 也先藏起窗口，等待结束后再抛出。窗口里看得见的按钮须整个在窗口里。返回窗口的结果。
+    UiScript& runModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);
     UiScript& answerWith(std::function<ui::Answer(const ui::Prompt&)> fn);   // 任何种类
 
     const QList<ui::Prompt>& shown() const { return shown_; }

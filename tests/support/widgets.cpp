@@ -128,6 +128,13 @@ void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods)
     pressKey(w, qtKey, mods);
 }
 
+void pressWindowKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods)
+{
+    QApplication::setActiveWindow(window);
+    QWidget* w = QApplication::focusWidget();
+    pressKey(w && w->window() == window ? w : window, qtKey, mods);
+}
+
 QString focusedName()
 {
     QWidget* w = QApplication::focusWidget();

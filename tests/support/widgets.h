@@ -38,6 +38,9 @@ void activate(QWidget* window, const QString& name);
 // 像用户那样打字与按键：发给当前有焦点的控件（QApplication::focusWidget）
 void typeText(const QString& text);
 void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 在窗口里按键：窗口先成为活动窗口（像用户点了它一下；别的窗口，如进度窗口，可能拿走过活动），
+// 键给它有焦点的控件，没有时给窗口自己
+void pressWindowKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // 当前有焦点的控件的控件名（文字框属于下拉框时是下拉框的）
 QString focusedName();
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <chrono>
 #include <sys/stat.h>
 
 namespace dao {
@@ -76,6 +77,40 @@ void Connection::exec(const char* sql)
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     sqlite3_free(msg);
     if (rc != SQLITE_OK) fail(rc);
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    busyMs_ = ms;
+    sqlite3_busy_handler(db, waitForLock, this);
+}
+
+// 等锁：每隔 1 到 4 毫秒（随机）再试一次，直到等满。SQLite 自带的等法越等隔得越久（到 100 毫秒），
+// 几个进程抢同一个文件时，等得久的总抢不过刚开始等的，可能一直等到超时
+int Connection::waitForLock(void* self, int count)
+{
+    auto* c = static_cast<Connection*>(self);
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (count == 0) c->waitingSinceMs_ = now;
+    if (now - c->waitingSinceMs_ >= c->busyMs_) return 0;
+    unsigned char r = 0;
+    sqlite3_randomness(1, &r);
+    sqlite3_sleep(1 + r % 4);
+    return 1;
+}
+
+void Connection::lockExclusively()
+{
+    exec("PRAGMA locking_mode=EXCLUSIVE");
+    try {
+        exec("BEGIN EXCLUSIVE");
+        exec("COMMIT");
+    } catch (const DaoError&) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Connection::fail(int rc, const QString& what)

@@ -20,6 +20,10 @@ public:
     // 把 rc 变成 DaoError（what 用于表名等说明）；事务因此被 SQLite 结束时记下
     [[noreturn]] void fail(int rc, const QString& what = QString());
     void exec(const char* sql);               // 不带参数的内部语句
+    // 遇到锁时等多久（每次尝试）；见 connection.cpp 的 waitForLock
+    void setBusyTimeout(int ms);
+    // 不在事务中时取得并留住排它锁（locking_mode=EXCLUSIVE）；取不到时回到普通锁方式并抛出
+    void lockExclusively();
     // 加入了事务却已回到自动提交：SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）
     bool noticeLost();
     // 出错后放弃（紧急关闭）：不再复用，还在用的语句结束后连接释放
@@ -42,7 +46,10 @@ public:
     static bool stampOf(const QString& path, FileStamp& out);
 
 private:
+    static int waitForLock(void* self, int count);
     QHash<QString, std::vector<sqlite3_stmt*>> free_;
+    int busyMs_ = 0;
+    long long waitingSinceMs_ = 0;
 };
 
 void bindAll(Connection& c, sqlite3_stmt* st, const Params& params);

@@ -2,9 +2,9 @@
 // DAO 式的数据访问层，建在 SQLite 之上。
 //
 // Engine（每进程一个）按文件保持一个 SQLite 连接，交给各处理程序的 Database 句柄都指向它；
-// 事务是全引擎的、可嵌套：每层一个 SAVEPOINT，某文件在某层第一次被访问时加入该层，
-// 提交或回滚一层作用于加入该层的每个文件。于是调用方事务内打开的“自己的”句柄能看到
-// 调用方未提交的行，内层回滚只撤销内层。
+// 事务是全引擎的、可嵌套：某文件在某层第一次被访问时加入该层（最外层可写时一开始就取写锁），
+// 提交或回滚一层作用于加入该层的每个文件，几个文件的提交全有或全无。于是调用方事务内打开的
+// “自己的”句柄能看到调用方未提交的行，内层回滚只撤销内层。
 //
 // 语句一律绑定参数；SQL 文本里不放用户或文件提供的值。
 #include "platform/dao/error.h"
@@ -131,8 +131,8 @@ public:
     void compactDatabase(const QString& source, const QString& target, const QString& connect = QString());
 
     void beginTrans();
-    // 提交当前层。最外层跨几个文件时 first 的文件先提交，其余按加入事务的次序（见 engine.cpp）；
-    // 提交了一部分时报 err::PartlyCommitted，这一层已经结束
+    // 提交当前层。最外层跨几个文件时一起提交，全有或全无（first 的文件排在最前，见 engine.cpp）；
+    // 出错时哪个文件也没提交，这一层还开着，调用方回滚
     void commitTrans(const Database& first = Database());
     void rollback();
     int transactionLevel() const { return level_; }
@@ -155,7 +155,8 @@ private:
     friend class Recordset;
     Engine() = default;
     std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, bool create);
-    void join(const std::shared_ptr<Connection>& c);   // 把连接带到当前事务层
+    // 把连接带到当前事务层；writes：经可写的句柄，最外层一开始就取写锁
+    void join(const std::shared_ptr<Connection>& c, bool writes);
     void commitOutermost(std::vector<std::shared_ptr<Connection>> members, const Connection* first);
     void closeLevel(bool rolledBack);       // 结束当前层；回滚时通知
     void rollbackLevel(Connection& c);      // 撤销连接的最内一层

@@ -3,23 +3,23 @@
 // - 每个文件一个 SQLite 连接（该文件是连接的 main 库），同一文件的句柄都用它，所以不带库名的
 //   表名总是指句柄自己的文件。只读、独占是句柄的属性：连接总以读写方式打开，只读句柄不许写；
 //   有独占句柄时连接处于 locking_mode=EXCLUSIVE，最后一个独占句柄关闭且事务结束后恢复普通锁。
-// - 事务全引擎、可嵌套：第 n 层是各连接上的 SAVEPOINT spn，文件在某层第一次被访问时加入。
-//   内层的提交与回滚只动保存点，不取文件锁。
-// - 多个文件的最外层提交分两步。第一步对每个文件 sqlite3_db_cacheflush：取得排它锁，写好并
-//   同步回滚日志，把改过的页写进文件；任何一个文件在这一步遇到锁或错误，调用方回滚全部，
-//   哪个文件也没提交。第二步才逐个 COMMIT，这时各文件的锁都已在手，不会再遇到锁。
-//   没有把文件 ATTACH 到一个连接用 SQLite 的超级日志：ATTACH 不能在事务中途做（文件在事务
-//   里才被打开），而且附加库里与主库同名的表（导入时交换文件与主库）在不带库名的 SQL 里会
-//   解析到主库。余下的窗口：第二步里第一个文件已提交后，另一个文件的 COMMIT 出错或进程被杀。
-//   所以提交的次序由调用方定：commitTrans(first) 让 first 的文件先提交，其余按加入事务的次序；
-//   调用方把“中断时宁可留下”的一边放后面（导入：主库先提交，被清空的交换文件后提交）。
-//   第一个文件提交之后另一个的 COMMIT 出错：引擎回滚其余文件、结束这一层，报 PartlyCommitted
-//   （调用方不再回滚）；第一个文件的 COMMIT 出错：哪个也没提交，事务还开着，调用方回滚。
+// - 事务全引擎、可嵌套：文件在某层第一次被访问时加入。最外层是连接上的事务：可写的句柄用
+//   BEGIN IMMEDIATE 开始，一开始就取得写锁（RESERVED），所以先读后写的保存遇到别的工作站在写时
+//   等它写完，而不是读完之后拿不到写锁就立即失败。写锁不挡别人读（回滚日志方式下读只要共享锁），
+//   只让别的写者等。只读句柄与写保护的文件不会写，用 BEGIN 开始，只取读锁；同一事务里先经只读
+//   句柄读、再经可写句柄写同一文件时，写锁到写的时候才取，别人在写就立即报锁错误。
+//   第 n 层（n>1）是 SAVEPOINT spn；内层的提交与回滚只动保存点。
+// - 一个文件的最外层提交就是 COMMIT。几个文件的最外层提交先对每个文件 sqlite3_db_cacheflush：
+//   取得排它锁，写好并同步回滚日志，把改过的页写进文件；哪个文件在这一步遇到锁或错误，调用方
+//   回滚全部。然后按 jointcommit.h 一起提交：全有或全无，进程在任何一步被杀也一样。
+//   commitTrans(first) 的 first 排在最前（超级日志建在它旁边），其余按加入事务的次序。
 // - 提交或回滚失败之后，结束了的连接一定回到自动提交（sqlite3_get_autocommit）：否则再发
 //   ROLLBACK，仍不行就关闭连接。SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）时记下，
 //   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
 #include "platform/dao/aggregates.h"
 #include "platform/dao/connection.h"
+#include "platform/dao/holdvfs.h"
+#include "platform/dao/jointcommit.h"
 #include "platform/dao/password.h"
 #include <QDir>
 #include <QFile>
@@ -52,6 +52,9 @@ bool looksLikeSql(const QString& text)
         || w.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0
         || w.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
+
+// 程序一开始就装好：之后打开的每个文件都经过它（测试包在缺省 VFS 外的几层也包在它外面）
+const bool holdInstalled = (holdvfs::install(), true);
 
 } // namespace
 
@@ -108,7 +111,7 @@ std::shared_ptr<Connection> Engine::reuse(const QString& path, const QString& pw
         if (prc != SQLITE_OK) found->fail(prc);
         if (!ok) throw DaoError(err::BadPassword, QStringLiteral("不是有效的密码。"));
     }
-    sqlite3_busy_timeout(found->db, busyTimeoutMs_);
+    found->setBusyTimeout(busyTimeoutMs_);
     return found;
 }
 
@@ -150,7 +153,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
     }
     auto c = std::make_shared<Connection>(db, path);
     c->password = pwd;
-    sqlite3_busy_timeout(db, busyTimeoutMs_);
+    c->setBusyTimeout(busyTimeoutMs_);
     sqlite3_extended_result_codes(db, 1);
     registerAggregates(db);
     if (create) {
@@ -188,17 +191,10 @@ void Engine::lockExclusive(Connection& c)
     // 独占：取得并一直持有排它锁，其他进程在最后一个独占句柄关闭前打不开。
     // 事务里已加入的连接只改锁模式，排它锁在提交时取得并留住。
     if (c.lockedExclusive) return;
-    c.exec("PRAGMA locking_mode=EXCLUSIVE");
-    if (c.joined == 0) {
-        try {
-            c.exec("BEGIN EXCLUSIVE");
-            c.exec("COMMIT");
-        } catch (const DaoError&) {
-            if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_exec(c.db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
+    if (c.joined == 0)
+        c.lockExclusively();
+    else
+        c.exec("PRAGMA locking_mode=EXCLUSIVE");
     c.lockedExclusive = true;
     idle_.erase(std::remove_if(idle_.begin(), idle_.end(), [&](auto& p) { return p.get() == &c; }), idle_.end());
 }
@@ -252,14 +248,19 @@ void Engine::compactDatabase(const QString& source, const QString& target, const
     }
 }
 
-void Engine::join(const std::shared_ptr<Connection>& c)
+void Engine::join(const std::shared_ptr<Connection>& c, bool writes)
 {
     if (c->broken)
         throw DaoError(err::DiskIo, QStringLiteral("磁盘或网络错误。数据库连接已关闭。"));
     if (c->noticeLost()) throw *c->lost;
     while (c->joined < level_) {
-        QByteArray sp = "SAVEPOINT sp" + QByteArray::number(c->joined + 1);
-        c->exec(sp.constData());
+        if (c->joined == 0) {
+            // 写保护的文件取不到写锁，也写不了：只读
+            c->exec(writes && !sqlite3_db_readonly(c->db, "main") ? "BEGIN IMMEDIATE" : "BEGIN");
+        } else {
+            QByteArray sp = "SAVEPOINT sp" + QByteArray::number(c->joined + 1);
+            c->exec(sp.constData());
+        }
         ++c->joined;
         // 事务未结束时连接不关闭
         if (std::find(held_.begin(), held_.end(), c) == held_.end()) held_.push_back(c);
@@ -296,41 +297,23 @@ void Engine::commitTrans(const Database& first)
 
 void Engine::commitOutermost(std::vector<std::shared_ptr<Connection>> here, const Connection* first)
 {
-    // 调用方指定的文件先提交，其余按加入事务的次序
+    if (here.empty()) return;
     std::stable_partition(here.begin(), here.end(), [&](auto& c) { return c.get() == first; });
-    // 多个文件：先让每个文件拿到排它锁并写好日志与数据页，全部成功才逐个提交
-    if (here.size() > 1)
-        for (auto& c : here)
-            withRetry([&] {
-                int rc = sqlite3_db_cacheflush(c->db);
-                if (rc != SQLITE_OK) c->fail(rc);
-                if (c->noticeLost()) throw *c->lost;
-            });
-    std::size_t committed = 0;
-    try {
-        for (; committed < here.size(); ++committed) {
-            auto& c = here[committed];
-            withRetry([&] {
-                c->exec("RELEASE sp1");
-                c->joined = 0;
-            });
-        }
-    } catch (const DaoError& e) {
-        if (committed == 0) throw;          // 哪个文件也没提交：事务还开着，由调用方回滚
-        QStringList done, undone;
-        for (std::size_t i = 0; i < here.size(); ++i) {
-            if (i < committed) {
-                done << here[i]->path;
-            } else {
-                undone << here[i]->path;
-                rollbackLevel(*here[i]);
-            }
-        }
-        closeLevel(true);
-        throw DaoError(err::PartlyCommitted,
-                       QStringLiteral("只提交了一部分：%1 已提交，%2 没有提交。%3")
-                           .arg(done.join(QStringLiteral("、")), undone.join(QStringLiteral("、")), e.description()));
+    if (here.size() == 1) {
+        withRetry([&] {
+            here.front()->exec("COMMIT");
+            here.front()->joined = 0;
+        });
+        return;
     }
+    // 先让每个文件拿到排它锁并写好日志与数据页：遇到锁时哪个文件也还没提交
+    for (auto& c : here)
+        withRetry([&] {
+            int rc = sqlite3_db_cacheflush(c->db);
+            if (rc != SQLITE_OK) c->fail(rc);
+            if (c->noticeLost()) throw *c->lost;
+        });
+    commitTogether(here);
 }
 
 void Engine::rollback()
@@ -353,7 +336,6 @@ void Engine::closeLevel(bool rolledBack)
 void Engine::rollbackLevel(Connection& c)
 {
     if (!c.broken && !c.noticeLost()) {
-        // 最外层用 ROLLBACK：RELEASE 最外层的保存点是一次提交，遇到锁会失败而留下事务
         QByteArray n = QByteArray::number(c.joined);
         QByteArray sql = c.joined == 1 ? QByteArray("ROLLBACK") : "ROLLBACK TO sp" + n + "; RELEASE sp" + n;
         if (sqlite3_exec(c.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && c.joined > 1) {
@@ -461,7 +443,7 @@ auto Database::run(const QString& sql, const Params& params, F step)
 {
     Connection& c = need(conn_);
     return withRetry([&] {
-        Engine::instance().join(conn_);
+        Engine::instance().join(conn_, !readOnly_);
         sqlite3_stmt* st = c.acquire(sql);
         struct Back { Connection& c; const QString& s; sqlite3_stmt* st; ~Back() { c.release(s, st); } } back{c, sql, st};
         if (readOnly_ && !sqlite3_stmt_readonly(st))

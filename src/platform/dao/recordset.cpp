@@ -56,7 +56,7 @@ struct Recordset::Impl {
     {
         releaseStmt();
         withRetry([&] {
-            Engine::instance().join(conn);
+            Engine::instance().join(conn, !readOnly);
             stmt = conn->acquire(sql);
             try {
                 bindAll(*conn, stmt, params);

@@ -4,9 +4,12 @@
 #include "platform/window/keys.h"
 #include "platform/window/twips.h"
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +35,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(new FlexGridModel(
     view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setTabKeyNavigation(false);
     view_->setWordWrap(false);
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->setAttribute(Qt::WA_InputMethodEnabled);
     view_->setCornerButtonEnabled(false);
 
     view_->installEventFilter(this);
@@ -52,11 +57,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(new FlexGridModel(
         if (syncing_) return;
         resized_ = true;
         model_->setColWidth(c, pixelsToTwips(size));
+        fitColumn(c);   // 拖不到比里面的字窄
     });
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
 
     applyRowHeight();
+    figures_.setFont(view_->font());
+    figures_.setCols(cols());
     applyColumns();
 }
 
@@ -69,6 +77,7 @@ int FlexGrid::fixedCols() const { return table().fixedCols(); }
 
 void FlexGrid::setRows(int n)
 {
+    if (n < rows()) figuresStale_ = true;
     model_->setRows(n);
     const int last = std::max(rows() - 1, 0);
     row_ = std::min(row_, last);
@@ -79,6 +88,7 @@ void FlexGrid::setRows(int n)
 void FlexGrid::setCols(int n)
 {
     model_->setCols(n);
+    figures_.setCols(cols());
     const int last = std::max(cols() - 1, 0);
     col_ = std::min(col_, last);
     colSel_ = std::min(colSel_, last);
@@ -86,29 +96,48 @@ void FlexGrid::setCols(int n)
     syncSelection();
 }
 
-void FlexGrid::setFixedRows(int n) { model_->setFixedRows(n); }
+void FlexGrid::setFixedRows(int n)
+{
+    if (n != fixedRows()) figuresStale_ = true;
+    model_->setFixedRows(n);
+}
 void FlexGrid::setFixedCols(int n) { model_->setFixedCols(n); }
 
 QString FlexGrid::textMatrix(int r, int c) const { return table().text(r, c); }
-void FlexGrid::setTextMatrix(int r, int c, const QString& text) { model_->setText(r, c, text); }
+void FlexGrid::setTextMatrix(int r, int c, const QString& text)
+{
+    model_->setText(r, c, text);
+    noteCell(r, c);
+}
 void FlexGrid::setCellMoney(int r, int c, dao::Money value, const QString& shown)
 {
     model_->setValue(r, c, shown, value.raw());
+    noteCell(r, c);
 }
 bool FlexGrid::hasCellMoney(int r, int c) const { return table().hasValue(r, c); }
 dao::Money FlexGrid::cellMoney(int r, int c) const { return dao::Money::fromRaw(table().value(r, c)); }
 QString FlexGrid::text() const { return table().text(row_, col_); }
-void FlexGrid::setText(const QString& text) { model_->setText(row_, col_, text); }
+void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
 
-void FlexGrid::addItem(const QString& item, int index) { model_->addItem(item, index); }
+void FlexGrid::addItem(const QString& item, int index)
+{
+    model_->addItem(item, index);
+    noteRow(index < 0 || index >= rows() ? rows() - 1 : index);
+}
 
 void FlexGrid::removeItem(int index)
 {
+    figuresStale_ = true;
     model_->removeItem(index);
     setRows(rows());   // 当前行不越界
 }
 
-void FlexGrid::clear() { model_->clear(); }
+void FlexGrid::clear()
+{
+    model_->clear();
+    figures_.reset();
+    figuresStale_ = false;
+}
 
 int FlexGrid::colWidth(int c) const { return table().colWidth(c); }
 
@@ -116,6 +145,7 @@ void FlexGrid::setColWidth(int c, int twips)
 {
     model_->setColWidth(c, twips);
     if (model_->redraw()) applyColumns();
+    else widthsPending_ = true;
 }
 
 int FlexGrid::colAlignment(int c) const { return table().colAlignment(c); }
@@ -186,6 +216,7 @@ void FlexGrid::setRedraw(bool on)
 {
     model_->setRedraw(on);
     if (!on) return;
+    if (widthsPending_ || figuresStale_) applyColumns();
     if (selectionPending_) syncSelection();
     if (spansPending_) applySpans();
 }
@@ -218,13 +249,80 @@ void FlexGrid::applyRowHeight()
 
 void FlexGrid::applyColumns()
 {
+    widthsPending_ = false;
+    if (figuresStale_) rescanFigures();
     syncing_ = true;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int w = table().colWidth(c);
         header_->setSectionHidden(c, w <= 0);
-        if (w > 0) header_->resizeSection(c, twipsToPixels(w));
+        if (w > 0) header_->resizeSection(c, shownWidth(c));
     }
     syncing_ = false;
+}
+
+// 列显示的宽度：设的列宽，比里面的字窄时放宽到放得下；设的列宽不变。
+// 不到两像素的列是有意藏起来的，不放宽
+int FlexGrid::shownWidth(int c) const
+{
+    const int set = twipsToPixels(table().colWidth(c));
+    return set <= 1 ? set : std::max(set, neededWidth(c));
+}
+
+void FlexGrid::fitColumn(int c)
+{
+    if (c >= model_->columnCount() || table().colWidth(c) <= 0) return;
+    const int w = shownWidth(c);
+    if (header_->sectionSize(c) == w) return;
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    header_->resizeSection(c, w);
+    syncing_ = wasSyncing;
+}
+
+// 放得下本列最宽的数与各固定行的表头文字（跨列合并的表头不算）要的宽度
+int FlexGrid::neededWidth(int c) const
+{
+    int need = 0;
+    if (const int figure = figures_.widest(c)) {
+        // 视图画格子：右边留一像素画格线，文字两边各空 textMargin
+        const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        need = figure + 2 * margin + 1;
+    }
+    const GridTable& t = table();
+    const QFontMetrics fm = header_->fontMetrics();
+    for (int r = 0; r < model_->shownFixedRows(); ++r) {
+        const QString s = t.text(r, c);
+        if (s.isEmpty() || !t.mergedRange(r, c).single()) continue;
+        need = std::max(need, fm.horizontalAdvance(s) + 7);   // 表头文字两边各空 3，右边一像素格线
+    }
+    return need;
+}
+
+// 改了一格：数的宽度逐格记下；关着 redraw 时到打开时再放宽
+void FlexGrid::noteCell(int r, int c)
+{
+    if (!validRow(r) || !validCol(c)) return;
+    const bool grew = r >= fixedRows() ? figures_.note(c, table().textView(r, c)) : true;
+    if (!grew) return;
+    if (model_->redraw()) fitColumn(c);
+    else widthsPending_ = true;
+}
+
+void FlexGrid::noteRow(int r)
+{
+    if (r < fixedRows()) figuresStale_ = true;   // 插在表头里：下面的行都挪了
+    for (int c = 0; c < cols(); ++c) noteCell(r, c);
+}
+
+// 删了行、改了固定行数或字体后重新量全部数据行
+void FlexGrid::rescanFigures()
+{
+    figuresStale_ = false;
+    figures_.setCols(cols());
+    figures_.reset();
+    const GridTable& t = table();
+    for (int r = t.fixedRows(); r < t.rows(); ++r)
+        for (int c = 0; c < t.cols(); ++c) figures_.note(c, t.textView(r, c));
 }
 
 // 把 row/col/rowSel/colSel 画到视图的选择上；视图当前格放在 (rowSel, colSel)
@@ -341,7 +439,7 @@ void FlexGrid::updateSpansAt(int r, int c)
         applyRowSpans(r);
     }
     if (t.mergeCol(c)) {
-        // 上下相连的同样文字（原来的合并只可能在这一段里）
+        // 上下相连的同样文字（改之前的合并只可能在这一段里）
         int a = r, b = r;
         if (a > fixed) {
             a = r - 1;
@@ -358,6 +456,16 @@ void FlexGrid::updateSpansAt(int r, int c)
         }
         applyColSpans(c, a, b);
     }
+}
+
+void FlexGrid::emitTyped(int keyCode, int shift, int keyAscii, const QString& text)
+{
+    const bool printable = std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); });
+    typed_ = printable ? text : QString();
+    const QPointer<FlexGrid> self(this);   // 处理按键时窗口可能关掉
+    emit keyDown(keyCode, shift);
+    if (self && keyAscii) emit keyPress(keyAscii);
+    if (self) typed_.reset();
 }
 
 void FlexGrid::trackMouse(QObject* watched, const QPoint& pos)
@@ -377,10 +485,18 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == view_) {
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
-            emit keyDown(vbKeyCode(k), vbShiftState(k));
-            if (int a = vbKeyAscii(k)) emit keyPress(a);
+            emitTyped(vbKeyCode(k), vbShiftState(k), vbKeyAscii(k), k->text());
+        } else if (event->type() == QEvent::InputMethod) {
+            // 输入法送来的字：当作一次带这些字的按键，视图自己不用它
+            const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+            if (commit.isEmpty()) return false;
+            emitTyped(kKeyImeText, 0, 0, commit);
+            return true;
         } else if (event->type() == QEvent::FontChange) {
             applyRowHeight();
+            figures_.setFont(view_->font());
+            figuresStale_ = true;
+            if (model_->redraw()) applyColumns();
         }
         return false;
     }

@@ -1,13 +1,17 @@
 #pragma once
-// 表格控件：各列表、报表和单据的表格。方法名与原来相同（小写开头）：
+// 表格控件：各列表、报表和单据的表格。方法（小写开头）：
 //   rows/cols、fixedRows/fixedCols、textMatrix、addItem（Tab 分隔）、removeItem、clear、
 //   colWidth（缇）、colAlignment（0-9）、row/col/rowSel/colSel、topRow、redraw、合并、sort（3-6 等）。
-// 行号、列号与原来一样从 0 数，固定行在最上面（画在表头里，滚动时不动）。
+// 行号、列号从 0 数，固定行在最上面（画在表头里，滚动时不动）。
 // 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
 // 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
+// 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等）或表头的字窄时显示得更宽
+// （colWidth 仍是设的宽度）；改格时逐格量，关着 redraw 时攒到打开时一次放宽；列宽 0 的列仍隐藏。
 #include "platform/dao/money.h"
 #include "platform/grid/gridtable.h"
+#include "platform/grid/figurewidths.h"
 #include <QWidget>
+#include <optional>
 
 class QTableView;
 
@@ -42,7 +46,7 @@ public:
     void removeItem(int index);
     void clear();                               // 清文字和颜色，行列数不变
 
-    int colWidth(int c) const;                  // 缇
+    int colWidth(int c) const;                  // 缇：设的宽度（显示时可能为放下里面的字而更宽）
     void setColWidth(int c, int twips);         // 0 隐藏该列
     int colAlignment(int c) const;
     void setColAlignment(int c, int code);
@@ -67,6 +71,11 @@ public:
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
     QRect cellRect() const;                     // 当前格在本控件里的位置（像素），浮动编辑框用
+
+    // 正在发 keyDown、keyPress 的按键带的字（输入法送来的字也从 keyDown 发出，键码 kKeyImeText）；
+    // 只留可显示的字，回车、Delete、功能键为空；不在按键里（如单击）时为 nullopt
+    const std::optional<QString>& typedText() const { return typed_; }
+    static constexpr int kKeyImeText = 229;
 
     bool redraw() const;
     void setRedraw(bool on);
@@ -96,6 +105,13 @@ protected:
 
 private:
     void applyColumns();
+    void fitColumn(int c);
+    int shownWidth(int c) const;                // 像素
+    int neededWidth(int c) const;               // 像素
+    void noteCell(int r, int c);
+    void noteRow(int r);
+    void rescanFigures();
+    void emitTyped(int keyCode, int shift, int keyAscii, const QString& text);
     void applyRowHeight();
     void syncSelection();
     void readSelection();
@@ -111,10 +127,13 @@ private:
     FlexGridModel* model_;
     QTableView* view_;
     FlexHeader* header_;
+    FigureWidths figures_;
+    std::optional<QString> typed_;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int mouseRow_ = 0, mouseCol_ = 0;
     bool syncing_ = false, selectionPending_ = false, spansPending_ = false;
     bool pressed_ = false, resized_ = false;
+    bool figuresStale_ = false, widthsPending_ = false;
 };
 
 } // namespace platform

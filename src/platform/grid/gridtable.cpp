@@ -44,6 +44,11 @@ QString GridTable::text(int r, int c) const
     return rowText(rows_[size_t(r)], c);
 }
 
+QStringView GridTable::textView(int r, int c) const
+{
+    return inside(r, c) ? cellView(rows_[size_t(r)], c) : QStringView();
+}
+
 void GridTable::setText(int r, int c, const QString& value)
 {
     if (!inside(r, c)) return;

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// 列对齐（原来的数值）
+// 列对齐（ColAlignment 的取值）
 enum FlexAlignment {
     flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
     flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
@@ -20,7 +20,7 @@ enum FlexAlignment {
     flexAlignGeneral = 9,   // 文字靠左，数字靠右
 };
 
-// 排序方式（原来的数值）
+// 排序方式（Sort 的取值）
 enum FlexSort {
     flexSortNone = 0,
     flexSortGenericAscending = 1, flexSortGenericDescending = 2,
@@ -50,6 +50,7 @@ public:
     void setFixedCols(int n);
 
     QString text(int r, int c) const;             // 越界给空
+    QStringView textView(int r, int c) const;     // 同上，不复制；改表格后失效
     void setText(int r, int c, const QString& s); // 越界不做
     // 以 Tab 分开的一行插到 index 前（-1 为末尾）；字段少于列数时右边的列为空，多的不要
     void addItem(const QString& tabbed, int index = -1);
@@ -117,7 +118,7 @@ private:
     bool mergeCells_ = false;
 };
 
-// 文字开头的数（原来的 Val）：跳过前导空白，可带正负号、小数和指数；开头不是数时为 0
+// 文字开头的数（同 Val 函数）：跳过前导空白，可带正负号、小数和指数；开头不是数时为 0
 double leadingNumber(QStringView s);
 
 } // namespace platform

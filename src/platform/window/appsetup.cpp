@@ -1,11 +1,14 @@
 #include "platform/window/appsetup.h"
 #include "platform/folders.h"
+#include "platform/window/appicon.h"
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace platform {
 
@@ -35,6 +38,14 @@ public:
 void setupApplication(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    static QTranslator* qtChinese = nullptr;
+    if (!qtChinese) {
+        qtChinese = new QTranslator(&app);
+        if (qtChinese->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(qtChinese);
+    }
+    app.setWindowIcon(programIcon());
     const QString family = QStringLiteral("WenQuanYi Zen Hei");
     if (QFontDatabase::families().contains(family)) app.setFont(QFont(family, 9));
     const QString folder = qEnvironmentVariable(kProgramFolderVariable);

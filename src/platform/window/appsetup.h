@@ -4,7 +4,8 @@ class QApplication;
 
 namespace platform {
 
-// 中文（中国）区域；有文泉驿正黑时全程序用它（9 磅）；
+// 中文（中国）区域与 Qt 自己的中文翻译（有 qtbase_zh_CN.qm 时：文件对话框、标准按钮说中文）；
+// 程序的图标；有文泉驿正黑时全程序用它（9 磅）；
 // 焦点所在的按钮按 Enter 即按下；
 // 环境变量 KORVI_PROGRAM_FOLDER 给出时程序文件夹用它（测试与脚本在临时文件夹里运行程序）
 void setupApplication(QApplication& app);

@@ -81,6 +81,8 @@ void showWindow(QWidget* window, Raise raise)
         // 子窗口框按窗口自己的大小（窗口没有布局，框不会自己量出来），大不过 MDI 区
         const QSize size = window->size();
         sub = area->addSubWindow(window);
+        // 窗口用自己的按钮关掉（关掉即删除）时框也关掉，不留下空框
+        QObject::connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         sub->resize(size.grownBy(sub->contentsMargins()).boundedTo(area->viewport()->size()));
         window->show();
         auto* child = qobject_cast<ChildWindow*>(window);

@@ -40,11 +40,12 @@ bool draw_barcode(QPainter& p, const QString& code, const QRectF& area)
     if (!sym) return false;
     sym->symbology = kind == BarcodeKind::Ean13 ? BARCODE_EANX_CHK : BARCODE_CODE128;
     sym->show_hrt = 0;                       // 代码由我们自己印
+    sym->output_options |= BARCODE_QUIET_ZONES;   // 两边按码制留足空白（Code 128 各 10 个模块，EAN-13 左 11 右 7）
     const QByteArray data = code.toLatin1();
     if (ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size())) >= ZINT_ERROR
         || ZBarcode_Buffer_Vector(sym.get(), 0) >= ZINT_ERROR || !sym->vector || sym->vector->width <= 0)
         return false;
-    // 横向撑满（最多每个模块 0.5 毫米宽），纵向用去掉文字后的高度
+    // 连同两边的空白横向撑满（最多每个模块 0.5 毫米宽），纵向用去掉文字后的高度
     const double mm = p.device()->logicalDpiX() / 25.4;
     const double scale = qMin(area.width() / sym->vector->width, 0.5 * mm);
     const double barsH = area.height() - textH;

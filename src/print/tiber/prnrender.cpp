@@ -21,6 +21,7 @@ struct Col {
     double want = 0;              // 要求的宽度（设备像素，原字号）
     double number = 0;            // 本列最宽的数（含边距，原字号）；数不折行、不省略
     double text = 0;              // 本列最宽的文字（含边距，原字号）
+    int numberCells = 0, textCells = 0;   // 看起来是数的格与文字格各有几个
     Qt::Alignment align = Qt::AlignLeft;
     double width = 0;             // 排好的宽度（设备像素，排好的字号）
 };
@@ -197,8 +198,11 @@ private:
                 const QString s = cell(r, i).trimmed();
                 if (s.isEmpty()) continue;
                 const double w = fm.horizontalAdvance(s) + pad;
-                double& slot = looks_numeric(s) ? cols_[size_t(i)].number : cols_[size_t(i)].text;
+                Col& c = cols_[size_t(i)];
+                const bool number = looks_numeric(s);
+                double& slot = number ? c.number : c.text;
                 slot = qMax(slot, w);
+                ++(number ? c.numberCells : c.textCells);
             }
     }
 
@@ -241,9 +245,10 @@ private:
             bands_.push_back(all);
             return;
         }
-        // 分段：每段是行标题列加上放得下的后续列
+        // 分段：每段是行标题列加上放得下的后续列。行标题是第一列（编号，像数也算）
+        // 和它后面多半是文字的一列（名称）
         std::vector<int> labels{0};
-        if (cols_.size() > 2 && cols_[0].number == 0 && cols_[1].number == 0
+        if (cols_.size() > 2 && cols_[1].textCells > cols_[1].numberCells
             && cols_[0].width + cols_[1].width <= width_ * kLabelShare)
             labels.push_back(1);
         if (cols_[0].width > width_ * kLabelShare) {

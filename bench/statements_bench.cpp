@@ -1,0 +1,195 @@
+// 资产负债表与损益表：一年的数据（1,000,000 行零售、50,000 张批发单与 20,000 张进货单各 10 行、每行一笔
+// 库存动态，100,000 行收付款、凭证、费用、其它收入与别的库存动态），从没结过帐（逐笔方式，累计从 1978 年起）。
+// 两张表各刷新一个月（经窗口，连同表格），与同样的合计直接用 SQL 算一遍比：statement/raw ratio。
+#include "bench_main_db.h"
+#include "data/kjkm_builtin.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_yhzh.h"
+#include "platform/grid/flexgrid.h"
+#include "statements/frmsyb.h"
+#include "statements/frmzcfzb.h"
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+
+// 1..n 的数列
+QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
+// 2023 年里的第 i 个日子（带时刻）
+QString day(const char* i) { return QStringLiteral("datetime('2023-01-01', '+'||(%1%365)||' days', '+'||(%1%600)||' minutes')").arg(QString::fromUtf8(i)); }
+
+void generate(dao::Database& db)
+{
+    db.execute(QStringLiteral("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('1','现金',0),('2','工行',0),('3','建行',0),"
+                              "('4','农行',0),('5','中行',0)"));
+    add_builtin_kjkm(db);
+    // 自己的科目：二十个费用类别、五个收入类别、十个资产、五个负债、三个权益科目（都排在各类的最后）
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [类别],[类别编号],[类别层次] FROM [类别] ORDER BY [id]"),
+                                         dao::dbOpenSnapshot);
+    std::vector<std::tuple<QString, QString, int>> chart;
+    for (; !rs.eof(); rs.moveNext()) chart.emplace_back(rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toInt());
+    rs.close();
+    db.execute(QStringLiteral("DELETE FROM [类别]"));
+    const auto extra = [](const QString& prefix, int n, int cc) {
+        std::vector<std::tuple<QString, QString, int>> out;
+        for (int i = 1; i <= n; ++i) out.emplace_back(prefix + QString::number(i), prefix + QString::number(i), cc);
+        return out;
+    };
+    const std::pair<QString, std::vector<std::tuple<QString, QString, int>>> after[] = {
+        {QStringLiteral("__待摊费用"), extra(QStringLiteral("ZC"), 10, 2)},
+        {QStringLiteral("__借入商品"), extra(QStringLiteral("FZ"), 5, 2)},
+        {QStringLiteral("__本年利润"), extra(QStringLiteral("QY"), 3, 2)},
+        {QStringLiteral("__调帐收入"), extra(QStringLiteral("SR"), 5, 3)},
+        {QStringLiteral("__调帐亏损"), extra(QStringLiteral("FY"), 20, 3)},
+    };
+    for (const auto& [code, add] : after) {
+        auto at = std::find_if(chart.begin(), chart.end(), [&](const auto& e) { return std::get<1>(e) == code; });
+        chart.insert(at + 1, add.begin(), add.end());
+    }
+    for (const auto& [mc, bh, cc] : chart)
+        db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES (?,?,0,?,'会计科目')"),
+                   {mc, bh, cc});
+    db.execute(series(200) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
+    db.execute(series(50) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||i, 'G'||i FROM n"));
+    db.execute(series(30) + QStringLiteral("INSERT INTO [资产负债权益期初]([科目编号],[金额]) SELECT "
+                                           "CASE WHEN i<=10 THEN 'ZC'||i WHEN i<=15 THEN 'FZ'||(i-10) ELSE 'QY'||(i%3+1) END, i*100 FROM n"));
+
+    // 零售：1,000,000 行，三行一张单据，每二十张一张退货；每行一笔库存动态
+    db.execute(series(1000000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[金额],[成本价]) "
+                                                "SELECT i/3, ") + day("(i/3)") +
+               QStringLiteral(", CASE WHEN (i/3)%20=0 THEN '退货' ELSE '销售' END, 'P'||(i%500), (i%97)*1.1, (i%97)*0.8 FROM n"));
+    db.execute(QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
+                              "SELECT [时间],[商品编号],1,-[成本价],'零售',[单据编号] FROM [零售记录]"));
+    // 批发 50,000 张、进货 20,000 张，各 10 行；两百张是期初单据（流水号为 0），一百张作废
+    db.execute(series(50000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
+                                              "[合计金额],[合计成本价],[去零],[退货],[状态]) SELECT i, 'K'||(i%200+1), "
+                                              "CASE WHEN i<=200 THEN 0 ELSE i END, i%50, ") + day("i") +
+               QStringLiteral(", (i%300)*10.5, (i%300)*7.2, (i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
+                              "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END FROM n"));
+    db.execute(series(500000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[数量小计],[金额]) "
+                                               "SELECT (i-1)/10+1, 'P'||(i%500), 1, (i%300)*1.05 FROM n"));
+    db.execute(series(500000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
+                                               "SELECT ") + day("((i-1)/10+1)") +
+               QStringLiteral(", 'P'||(i%500), -1, -(i%300)*0.72, '批发', (i-1)/10+1 FROM n"));
+    db.execute(series(20000) + QStringLiteral("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],"
+                                              "[合计金额],[去零],[状态]) SELECT i, 'G'||(i%50+1), CASE WHEN i<=50 THEN 0 ELSE i END, "
+                                              "i%30, ") + day("i") + QStringLiteral(", (i%400)*12.5, (i%5)*0.1, '有效' FROM n"));
+    db.execute(series(200000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量小计],[金额]) "
+                                               "SELECT (i-1)/10+1, 'P'||(i%500), 1, (i%400)*1.25 FROM n"));
+    db.execute(series(200000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
+                                               "SELECT ") + day("((i-1)/10+1)") +
+               QStringLiteral(", 'P'||(i%500), 1, (i%400)*1.25, '进货', (i-1)/10+1 FROM n"));
+
+    // 100,000 行：收款 35,000、付款 25,000、凭证 15,000、费用 10,000、其它收入 5,000、别的库存动态 10,000
+    const QString accounts = QStringLiteral("CASE i%5 WHEN 0 THEN '现金' WHEN 1 THEN '工行' WHEN 2 THEN '建行' WHEN 3 THEN '农行' ELSE '中行' END");
+    db.execute(series(35000) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[收款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
+                                              "SELECT i, ") + day("i") + QStringLiteral(", (i%997)*0.37, ") + accounts +
+               QStringLiteral(", CASE WHEN i<=5 THEN '现金银行期初建帐' ELSE '应收款' END, CASE i%3 WHEN 0 THEN '零售' "
+                              "WHEN 1 THEN '客户' ELSE '供应商' END, 'K'||(i%200+1) FROM n"));
+    db.execute(series(25000) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[付款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
+                                              "SELECT i, ") + day("i") + QStringLiteral(", (i%499)*0.21, ") + accounts +
+               QStringLiteral(", '应付款', CASE WHEN i%4=0 THEN '客户' ELSE '供应商' END, 'G'||(i%50+1) FROM n"));
+    db.execute(series(15000) + QStringLiteral("INSERT INTO [记帐凭证]([系统单据号],[日期],[明细科目],[借方],[贷方]) SELECT i/2, ") +
+               day("(i/2)") + QStringLiteral(", CASE i%6 WHEN 0 THEN 'ZC'||(i%10+1) WHEN 1 THEN 'FZ'||(i%5+1) WHEN 2 THEN 'FY'||(i%20+1) "
+                                             "WHEN 3 THEN 'SR'||(i%5+1) WHEN 4 THEN '__销售收入' ELSE 'QY'||(i%3+1) END, "
+                                             "CASE WHEN i%2=0 THEN (i%300)*1.5 ELSE 0 END, CASE WHEN i%2=1 THEN (i%300)*1.5 ELSE 0 END FROM n"));
+    db.execute(series(10000) + QStringLiteral("INSERT INTO [费用支出]([系统单据号],[日期],[费用类别],[金额]) SELECT i, ") + day("i") +
+               QStringLiteral(", 'FY'||(i%20+1), (i%200)*2.5 FROM n"));
+    db.execute(series(5000) + QStringLiteral("INSERT INTO [其它收入]([系统单据号],[日期],[收入类别],[金额]) SELECT i, ") + day("i") +
+               QStringLiteral(", 'SR'||(i%5+1), (i%100)*3.5 FROM n"));
+    db.execute(series(10000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) SELECT ") +
+               day("i") + QStringLiteral(", 'P'||(i%500), 1, CASE WHEN i%2=0 THEN (i%50)*1.5 ELSE -(i%50)*1.5 END, "
+                                         "CASE i%6 WHEN 0 THEN '盘点' WHEN 1 THEN '商品获赠单' WHEN 2 THEN '商品赠送单' "
+                                         "WHEN 3 THEN '存货调价单' WHEN 4 THEN '期初建帐' ELSE '借出单' END, i FROM n"));
+}
+
+// 同样的合计直接用 SQL，每张表每一段一个查询：本月与 1978 年起到月末（整段时不走日期索引），
+// 凭证、费用、其它收入按科目分组，收付款按帐户分组；期初资本的几个合计
+double raw_sums(dao::Database& db, const QDate& s, const QDate& n)
+{
+    QElapsedTimer t;
+    t.start();
+    const dao::Value end(QDateTime(n, QTime(0, 0)));
+    const auto run = [&](const QString& sql, const dao::Params& p = {}) {
+        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toMoney();
+    };
+    for (const QDate& from : {s, QDate(1978, 1, 1)}) {
+        const dao::Params p{QDateTime(from, QTime(0, 0)), end};
+        const QString d = from.year() == 1978 ? QStringLiteral("+") : QString();
+        const auto days = [&](const char* f) { return QStringLiteral(" %1[%2]>=? AND %1[%2]<?").arg(d, QString::fromUtf8(f)); };
+        run(QStringLiteral("SELECT [明细科目],sum([借方]),sum([贷方]) FROM [记帐凭证] WHERE") + days("日期") +
+            QStringLiteral(" GROUP BY [明细科目]"), p);
+        run(QStringLiteral("SELECT [费用类别],sum([金额]) FROM [费用支出] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
+        run(QStringLiteral("SELECT [收入类别],sum([金额]) FROM [其它收入] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
+        run(QStringLiteral("SELECT sum(CASE WHEN [当日流水号]<>0 AND [客户流水号]<>0 THEN [合计金额] END),sum([合计成本价]),"
+                           "sum([合计金额]),sum([去零]) FROM [批发总表] WHERE") + days("日期") + QStringLiteral(" AND [状态]<>'作废'"), p);
+        run(QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [进货总表] WHERE") + days("日期") + QStringLiteral(" AND [状态]<>'作废'"), p);
+        run(QStringLiteral("SELECT sum(CASE WHEN [内容]='销售' THEN [金额] END),sum(CASE WHEN [内容]='销售' THEN [成本价] END),"
+                           "sum(CASE WHEN [内容]='退货' THEN [金额] END),sum(CASE WHEN [内容]='退货' THEN [成本价] END) "
+                           "FROM [零售记录] WHERE") + days("时间"), p);
+        run(QStringLiteral("SELECT sum([金额]),sum(CASE WHEN [业务]='盘点' AND [金额]>0 THEN [金额] END),"
+                           "sum(CASE WHEN [业务]='盘点' AND [金额]<=0 THEN [金额] END),sum(CASE WHEN [业务]='存货调价单' THEN [金额] END),"
+                           "sum(CASE WHEN [业务]='商品获赠单' THEN [金额] END),sum(CASE WHEN [业务]='商品赠送单' THEN [金额] END) "
+                           "FROM [库存动态表] WHERE") + days("日期"), p);
+        run(QStringLiteral("SELECT [单位类型],sum([去零金额]) FROM [去零记录] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
+        run(QStringLiteral("SELECT [银行帐户],[单位类型],[单据类型],sum([收款金额]) FROM [收款单] WHERE") + days("日期") +
+            QStringLiteral(" GROUP BY 1,2,3"), p);
+        run(QStringLiteral("SELECT [银行帐户],[单位类型],[单据类型],sum([付款金额]) FROM [付款单] WHERE") + days("日期") +
+            QStringLiteral(" GROUP BY 1,2,3"), p);
+        run(QStringLiteral("SELECT [单据类型],sum([金额]) FROM [借进出单] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
+    }
+    run(QStringLiteral("SELECT sum([金额]) FROM [库存动态表] WHERE [业务]='期初建帐'"));
+    run(QStringLiteral("SELECT sum([合计金额]) FROM [批发总表] WHERE [客户流水号]=0 AND [当日流水号]=0"));
+    run(QStringLiteral("SELECT sum([合计金额]) FROM [进货总表] WHERE [供应商流水号]=0 AND [当日流水号]=0"));
+    run(QStringLiteral("SELECT sum([收款金额]) FROM [收款单] WHERE [单据类型]='现金银行期初建帐'"));
+    run(QStringLiteral("SELECT sum([期初收入]),sum([期初支出]) FROM [往来单位信息]"));
+    run(QStringLiteral("SELECT [科目编号],[金额] FROM [资产负债权益期初] ORDER BY [id]"));
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchMainDb env(argc, argv);
+    QElapsedTimer t;
+    t.start();
+    {
+        dao::Database db = openMain();
+        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));     // 生成时整个事务的页都留在内存里
+        dao::DBEngine().beginTrans();
+        generate(db);
+        dao::DBEngine().commitTrans();
+    }
+    load_khxx();
+    load_gysxx();
+    load_yhzh();
+    std::printf("generated a year of data in %.1f s\n", t.nsecsElapsed() / 1e9);
+
+    const QString month = QStringLiteral("2023年6月");
+    dao::Database db = openMain();
+    raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));         // 先热一遍缓存
+    const double raw = raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));
+
+    frmzcfzb zc;
+    zc.txtsj1->setText(month);
+    t.restart();
+    const bool zcOk = zc.cmdref_Click();
+    const double zcSecs = t.nsecsElapsed() / 1e9;
+    frmsyb sy;
+    sy.txtsj1->setText(month);
+    t.restart();
+    const bool syOk = sy.cmdref_Click();
+    const double sySecs = t.nsecsElapsed() / 1e9;
+
+    std::printf("balance sheet of %s: %.3f s (%s, %d rows); profit and loss: %.3f s (%s, %d rows)\n",
+                qPrintable(month), zcSecs, zcOk ? "ok" : "FAILED", zc.msf->rows(), sySecs, syOk ? "ok" : "FAILED",
+                sy.msf->rows());
+    std::printf("the same sums as plain SQL: %.3f s\n", raw);
+    std::printf("statement/raw ratio %.2f\n", (zcSecs + sySecs) / raw);
+    return 0;
+}

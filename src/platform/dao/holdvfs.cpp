@@ -1,0 +1,186 @@
+#include "platform/dao/holdvfs.h"
+#include <sqlite3.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace dao::holdvfs {
+
+namespace {
+
+constexpr int kHoldOp = 0x4b480001;     // 本层自己的文件控制号（SQLite 的号都很小）
+enum Request { Hold = 1, Release = 2 };
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool mainDb;
+    bool held;
+    int pagerLock;                      // SQLite 以为自己持有的锁
+};
+
+struct Kept {
+    std::string journal;
+    bool deleteAsked = false;
+};
+
+sqlite3_vfs* base_ = nullptr;
+sqlite3_vfs vfs_;
+std::vector<Kept> kept_;
+
+File* self(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+sqlite3_file* real(sqlite3_file* f) { return self(f)->real; }
+const sqlite3_io_methods& methodsOf(sqlite3_file* f) { return *real(f)->pMethods; }
+
+std::vector<Kept>::iterator keptFor(const char* journal)
+{
+    return std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.journal == journal; });
+}
+
+const char* journalName(sqlite3* db) { return sqlite3_filename_journal(sqlite3_db_filename(db, "main")); }
+
+int lock(sqlite3_file* f, int level)
+{
+    const int rc = methodsOf(f).xLock(real(f), level);
+    if (rc == SQLITE_OK) self(f)->pagerLock = level;
+    return rc;
+}
+
+int unlock(sqlite3_file* f, int level)
+{
+    File* p = self(f);
+    if (p->held) {
+        p->pagerLock = level;
+        return SQLITE_OK;
+    }
+    const int rc = methodsOf(f).xUnlock(p->real, level);
+    if (rc == SQLITE_OK) p->pagerLock = level;
+    return rc;
+}
+
+int fileControl(sqlite3_file* f, int op, void* arg)
+{
+    File* p = self(f);
+    if (op != kHoldOp) return methodsOf(f).xFileControl(p->real, op, arg);
+    if (!p->mainDb) return SQLITE_NOTFOUND;
+    if (*static_cast<int*>(arg) == Hold) {
+        p->held = true;
+        return SQLITE_OK;
+    }
+    p->held = false;
+    return methodsOf(f).xUnlock(p->real, p->pagerLock);
+}
+
+const sqlite3_io_methods kMethods = {
+    3,
+    [](sqlite3_file* f) { return methodsOf(f).xClose(real(f)); },
+    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return methodsOf(f).xRead(real(f), b, n, o); },
+    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return methodsOf(f).xWrite(real(f), b, n, o); },
+    [](sqlite3_file* f, sqlite3_int64 n) { return methodsOf(f).xTruncate(real(f), n); },
+    [](sqlite3_file* f, int flags) { return methodsOf(f).xSync(real(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* n) { return methodsOf(f).xFileSize(real(f), n); },
+    lock,
+    unlock,
+    [](sqlite3_file* f, int* r) { return methodsOf(f).xCheckReservedLock(real(f), r); },
+    fileControl,
+    [](sqlite3_file* f) { return methodsOf(f).xSectorSize(real(f)); },
+    [](sqlite3_file* f) { return methodsOf(f).xDeviceCharacteristics(real(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        if (methodsOf(f).iVersion < 2 || !methodsOf(f).xShmMap) return SQLITE_IOERR_SHMMAP;
+        return methodsOf(f).xShmMap(real(f), page, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        if (methodsOf(f).iVersion < 2 || !methodsOf(f).xShmLock) return SQLITE_IOERR_SHMLOCK;
+        return methodsOf(f).xShmLock(real(f), offset, n, flags);
+    },
+    [](sqlite3_file* f) {
+        if (methodsOf(f).iVersion >= 2 && methodsOf(f).xShmBarrier) methodsOf(f).xShmBarrier(real(f));
+    },
+    [](sqlite3_file* f, int deleteFlag) {
+        if (methodsOf(f).iVersion < 2 || !methodsOf(f).xShmUnmap) return SQLITE_OK;
+        return methodsOf(f).xShmUnmap(real(f), deleteFlag);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, int n, void** out) {
+        *out = nullptr;
+        if (methodsOf(f).iVersion < 3 || !methodsOf(f).xFetch) return SQLITE_OK;
+        return methodsOf(f).xFetch(real(f), offset, n, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* p) {
+        if (methodsOf(f).iVersion < 3 || !methodsOf(f).xUnfetch) return SQLITE_OK;
+        return methodsOf(f).xUnfetch(real(f), offset, p);
+    },
+};
+
+int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    File* p = self(file);
+    p->real = reinterpret_cast<sqlite3_file*>(p + 1);
+    p->real->pMethods = nullptr;
+    p->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    p->held = false;
+    p->pagerLock = SQLITE_LOCK_NONE;
+    const int rc = base_->xOpen(base_, name, p->real, flags, outFlags);
+    if (rc != SQLITE_OK && p->real->pMethods) p->real->pMethods->xClose(p->real);
+    file->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
+    return rc;
+}
+
+int deleteFile(sqlite3_vfs*, const char* name, int syncDir)
+{
+    auto k = keptFor(name);
+    if (k != kept_.end()) {
+        k->deleteAsked = true;
+        return SQLITE_OK;
+    }
+    return base_->xDelete(base_, name, syncDir);
+}
+
+int request(sqlite3* db, int what)
+{
+    return sqlite3_file_control(db, "main", kHoldOp, &what);
+}
+
+} // namespace
+
+void install()
+{
+    if (base_) return;
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.pNext = nullptr;
+    vfs_.zName = "korvi-hold";
+    vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+    vfs_.xOpen = openFile;
+    vfs_.xDelete = deleteFile;
+    sqlite3_vfs_register(&vfs_, 1);
+}
+
+bool hold(sqlite3* db)
+{
+    if (request(db, Hold) != SQLITE_OK) return false;
+    const char* journal = journalName(db);
+    if (keptFor(journal) == kept_.end()) kept_.push_back(Kept{journal});
+    return true;
+}
+
+bool journalKept(sqlite3* db)
+{
+    auto k = keptFor(journalName(db));
+    return k != kept_.end() && k->deleteAsked;
+}
+
+void finishJournal(sqlite3* db, bool remove)
+{
+    auto k = keptFor(journalName(db));
+    if (k == kept_.end()) return;
+    const Kept done = *k;
+    kept_.erase(k);
+    if (!remove || !done.deleteAsked) return;
+    sqlite3_vfs* vfs = base_;                      // 经连接的 VFS 删，与 SQLite 自己删日志一样
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    vfs->xDelete(vfs, done.journal.c_str(), 0);
+}
+
+void release(sqlite3* db) { request(db, Release); }
+
+} // namespace dao::holdvfs

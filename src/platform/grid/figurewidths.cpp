@@ -1,0 +1,51 @@
+#include "platform/grid/figurewidths.h"
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool figureChar(char16_t ch)
+{
+    return (ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'%'
+        || ch == u':' || ch == u'/' || ch == u' ';
+}
+
+} // namespace
+
+void FigureWidths::setFont(const QFont& font)
+{
+    font_ = font;
+    const QFontMetricsF fm(font);
+    for (char16_t ch = 0; ch < 128; ++ch)
+        advance_[ch] = figureChar(ch) ? std::max(float(fm.horizontalAdvance(QChar(ch))), 0.01f) : 0;
+    reset();
+}
+
+void FigureWidths::setCols(int n) { widest_.resize(size_t(std::max(n, 0)), 0); }
+
+void FigureWidths::reset() { std::fill(widest_.begin(), widest_.end(), 0); }
+
+bool FigureWidths::note(int c, QStringView text)
+{
+    if (c < 0 || c >= int(widest_.size()) || text.isEmpty()) return false;
+    float sum = 0;
+    bool digit = false;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 128 || advance_[u] <= 0) return false;   // 只有数里的字符有宽度
+        sum += advance_[u];
+        digit = digit || (u >= u'0' && u <= u'9');
+    }
+    int& widest = widest_[size_t(c)];
+    if (!digit || std::ceil(sum) <= widest) return false;
+    // 变宽了：按字体排出来的宽度再量一次（字距可能让它比逐字相加宽）
+    const qreal exact = QFontMetricsF(font_).horizontalAdvance(text.toString());
+    widest = int(std::ceil(std::max(qreal(sum), exact)));
+    return true;
+}
+
+int FigureWidths::widest(int c) const { return c >= 0 && c < int(widest_.size()) ? widest_[size_t(c)] : 0; }
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// 程序（与测试）的 QApplication：事件处理里漏出来的异常不结束程序，按错误约定显示后接着运行。
+#include <QApplication>
+
+namespace platform {
+
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // 事件处理抛出 std::exception（含引擎错误 DaoError）时：引擎错误照 dao::showDaoError 显示，
+    // 别的异常显示 "ERR:" 说明 CR "err.numer:51"；这个事件算没处理。别的类型的异常照旧抛出。
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace platform

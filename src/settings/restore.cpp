@@ -1,0 +1,103 @@
+#include "settings/restore.h"
+#include "data/compact.h"
+#include "data/dbbackup.h"
+#include "platform/dao/dao.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/cursor.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+// 文件夹里的 korvi_back.bak（文件名不分大小写）；没有时为空
+QString backupIn(const QString& folder)
+{
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (name.compare(QStringLiteral("korvi_back.bak"), Qt::CaseInsensitive) == 0) return platform::joinPath(folder, name);
+    return {};
+}
+
+void renameOrThrow(const QString& from, const QString& to)
+{
+    if (!QFile::rename(from, to))
+        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(from, to));
+}
+
+void removeOrThrow(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
+}
+
+// 能用数据库密码打开并通过检查
+void checkOpens(const QString& file)
+{
+    check_integrity(file);
+    dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+    check_database(db);
+}
+
+} // namespace
+
+bool resume_sjk(const QString& chosen, const QString& dataFolder)
+{
+    if (chosen.isEmpty()) return false;
+    const QString bak = backupIn(QFileInfo(chosen).absolutePath());
+    if (bak.isEmpty()) {
+        ui::msgbox(QStringLiteral("恢复路径未输入，操作失败！"), ui::vbInformation, kTitle);
+        return false;
+    }
+    if (ui::msgbox(QStringLiteral("你确认要恢复数据吗？\r\r  请在恢复前关闭其它窗口;\r\r  恢复完成后需重新进入系统."),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, kTitle) != ui::vbYes)
+        return false;
+
+    const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
+    const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
+    const QString incoming = main + QStringLiteral(".part");
+    platform::WaitCursor hourglass;
+    bool movedAside = false, replaced = false;
+    try {
+        checkOpens(bak);
+        {
+            dao::Database held;
+            try {
+                held = dao::DBEngine().openDatabase(main, true, false, dao::Engine::defaultConnect());
+            } catch (const dao::DaoError& e) {
+                if (!dao::isLockError(e.number())) throw;
+                hourglass.release();
+                ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。"),
+                           ui::vbInformation, kTitle);
+                return false;
+            }
+            removeOrThrow(aside);
+            removeOrThrow(incoming);
+            if (!QFile::copy(bak, incoming))
+                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(bak));
+            checkOpens(incoming);
+            renameOrThrow(main, aside);
+            movedAside = true;
+            renameOrThrow(incoming, main);
+            replaced = true;
+        }
+        check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
+        removeOrThrow(aside);
+        hourglass.release();
+        ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
+    } catch (const dao::DaoError& e) {
+        hourglass.release();
+        QFile::remove(incoming);
+        if (movedAside) {
+            if (replaced) QFile::remove(main);
+            QFile::rename(aside, main);
+        }
+        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + QString::number(e.number()) + '\r' + e.description(),
+                   ui::vbInformation, kTitle);
+    }
+    ui::endProgram(0);
+    return true;
+}

@@ -1,0 +1,10 @@
+#include "settings/settings_windows.h"
+#include "platform/window/registry.h"
+#include "settings/frmprnset.h"
+#include "settings/frmset.h"
+
+void register_settings_windows()
+{
+    platform::registerWindow<frmset>(QStringLiteral("frmset"), platform::Instancing::Single);
+    platform::registerWindow<frmprnset>(QStringLiteral("frmprnset"), platform::Instancing::Single);
+}

@@ -1,0 +1,81 @@
+#include "settings/staff_rights.h"
+#include "data/lists_yg.h"
+
+const QStringList& staff_rights()
+{
+    static const QStringList names{QStringLiteral("进入系统"), QStringLiteral("销售收款"), QStringLiteral("采购付款"),
+                                   QStringLiteral("系统设置"), QStringLiteral("清除使用标记"), QStringLiteral("删除后台单据"),
+                                   QStringLiteral("超级用户"), QStringLiteral("隐藏利润")};
+    return names;
+}
+
+QString rights_string(const QList<bool>& held)
+{
+    QString s = QStringLiteral(":");
+    for (int k = 0; k < staff_rights().size() && k < held.size(); ++k)
+        if (held[k]) s += staff_rights()[k] + ':';
+    return s;
+}
+
+QList<bool> rights_held(const QString& rights)
+{
+    QList<bool> held;
+    for (const QString& name : staff_rights()) held << holds_right(rights, name);
+    return held;
+}
+
+QStringList staff_row(int number, const Yg& e)
+{
+    QStringList cells{QString::number(number), e.gh, e.xm};
+    for (const QString& name : staff_rights()) cells << (holds_right(e.qx, name) ? name : QString());
+    return cells;
+}
+
+bool staff_number_taken(const QString& gh, int except)
+{
+    const QString key = gh.toUpper();
+    for (int i = 1; i <= g_ygxx.count(); ++i)
+        if (i != except && g_yg_gh(i) == key) return true;
+    return false;
+}
+
+namespace {
+// 保存后总是重新载入：成功时取表里的新样子，失败时丢掉没保存的改动
+bool saveAndReload()
+{
+    const bool saved = save_ygxx();
+    load_ygxx();
+    return saved;
+}
+} // namespace
+
+bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password)
+{
+    if (!g_ygxx.append(Yg{gh.toUpper(), xm.toUpper(), password, rights})) return false;
+    return saveAndReload();
+}
+
+bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights)
+{
+    Yg& e = g_ygxx.edit(i);
+    e.gh = gh.toUpper();
+    e.xm = xm.toUpper();
+    e.qx = rights;
+    return saveAndReload();
+}
+
+bool delete_staff(int i)
+{
+    Yg& e = g_ygxx.edit(i);
+    e.gh.clear();
+    e.xm.clear();
+    e.qx.clear();
+    return saveAndReload();
+}
+
+bool someone_may_set()
+{
+    for (const Yg& e : g_ygxx)
+        if (holds_right(e.qx, QStringLiteral("系统设置"))) return true;
+    return false;
+}

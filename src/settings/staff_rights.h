@@ -1,0 +1,29 @@
+#pragma once
+// 员工与权限（设置窗口的员工权限页）：不用控件的部分。
+// 增加、更改、删除都只改缓存列表里的这一个员工，save_ygxx 按工号只写这一行（别的电脑在载入之后
+// 加的员工留着）；无论保存成败都从表里重新载入列表（失败时列表回到表里的样子）。
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct Yg;
+
+// 八项权限，权限串与表格列的次序
+const QStringList& staff_rights();
+// 设了的权限（与 staff_rights 同序）组成的权限串：":" 加每项 "名:"；都没设时为 ":"
+QString rights_string(const QList<bool>& held);
+QList<bool> rights_held(const QString& rights);
+// 员工表格的一行：序号、工号、姓名、八项权限（有时写权限名）
+QStringList staff_row(int number, const Yg& e);
+
+// 工号已被第 except 条以外的员工用了（不分大小写）
+bool staff_number_taken(const QString& gh, int except = 0);
+
+// 新员工（工号、姓名大写），密码是设定的初始密码的散列；保存成功时为真
+bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password);
+// 第 i 条员工改工号、姓名与权限（密码不变）
+bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights);
+// 删掉第 i 条员工
+bool delete_staff(int i);
+// 列表里有员工有“系统设置”权限
+bool someone_may_set();

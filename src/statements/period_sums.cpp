@@ -1,0 +1,164 @@
+#include "statements/period_sums.h"
+#include "statements/line_sums.h"
+#include "statements/statement_period.h"
+
+using dao::Money;
+
+namespace {
+
+// 批发总表或进货总表的合计金额与去零
+std::pair<Money, Money> trade_sums(SumReader& s, const char* table, const char* partner, const char* serial,
+                                   const QString& code, const QDate& from, const QDate& to, bool withOpening)
+{
+    QString sql = QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) +
+                  days_where("日期", from);
+    if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
+    sql += QStringLiteral(" AND [状态]<>'作废'");
+    dao::Params p = closed_days(from, to);
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" AND [%1]=?").arg(QString::fromUtf8(partner));
+        p.push_back(code);
+    }
+    const auto& v = s.sums(sql, p);
+    return {v[0], v[1]};
+}
+
+// 收款单或付款单里一类单位、一种单据类型的金额
+Money money_rows(SumReader& s, const char* table, const char* field, const char* kind, const char* doc,
+                 const QString& code, const QDate& from, const QDate& to)
+{
+    QString sql = QStringLiteral("SELECT sum([%2]) FROM [%1] WHERE ").arg(QString::fromUtf8(table), QString::fromUtf8(field)) +
+                  days_where("日期", from) + QStringLiteral(" AND [单位类型]=? AND [单据类型]=?");
+    dao::Params p = closed_days(from, to);
+    p.push_back(kind);
+    p.push_back(doc);
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" AND [单位编号]=?");
+        p.push_back(code);
+    }
+    return s.sum(sql, p);
+}
+
+// 记帐凭证里一个科目的借方与贷方
+std::pair<Money, Money> voucher_sums(SumReader& s, const QString& code, const QDate& from, const QDate& to)
+{
+    dao::Params p{code};
+    for (dao::Value& v : half_open_days(from, to)) p.push_back(std::move(v));
+    const auto& v = s.sums(
+        QStringLiteral("SELECT sum([借方]),sum([贷方]) FROM [记帐凭证] WHERE [明细科目]=? AND ") + days_where("日期", from), p);
+    return {v[0], v[1]};
+}
+
+} // namespace
+
+Money calc_kh_skje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to)
+{
+    return money_rows(s, "收款单", "收款金额", "客户", "应收款", khbh, from, to) -
+           money_rows(s, "付款单", "付款金额", "客户", "应付款", khbh, from, to);
+}
+
+Money calc_gys_fkje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to)
+{
+    return money_rows(s, "付款单", "付款金额", "供应商", "应付款", gysbh, from, to) -
+           money_rows(s, "收款单", "收款金额", "供应商", "应收款", gysbh, from, to);
+}
+
+Money calc_kh_xsje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to, bool withOpening,
+                   bool lessRounding)
+{
+    const auto [je, ql] = trade_sums(s, "批发总表", "客户编号", "客户流水号", khbh, from, to, withOpening);
+    return lessRounding ? je - ql : je;
+}
+
+Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening,
+                    bool lessRounding)
+{
+    const auto [je, ql] = trade_sums(s, "进货总表", "供应商编号", "供应商流水号", gysbh, from, to, withOpening);
+    return lessRounding ? je - ql : je;
+}
+
+Money calc_ls_je(SumReader& s, const QDate& from, const QDate& to, int mode)
+{
+    const auto& v = s.sums(QStringLiteral("SELECT sum(CASE WHEN [内容]='销售' THEN [金额] END),"
+                                          "sum(CASE WHEN [内容]='销售' THEN [成本价] END),"
+                                          "sum(CASE WHEN [内容]='退货' THEN [金额] END),"
+                                          "sum(CASE WHEN [内容]='退货' THEN [成本价] END) "
+                                          "FROM [零售记录] WHERE ") + days_where("时间", from),
+                           closed_days(from, to));
+    const Money je = v[0] - v[2], cb = v[1] - v[3];
+    switch (mode) {
+    case 1: return je;
+    case -1: return cb;
+    case 0: return je - cb;
+    default: return {};
+    }
+}
+
+Money calc_pf_cb(SumReader& s, const QString& khbh, const QDate& from, const QDate& to)
+{
+    QString sql = QStringLiteral("SELECT sum([合计成本价]) FROM [批发总表] WHERE ") + days_where("日期", from) +
+                  QStringLiteral(" AND [状态]<>'作废'");
+    dao::Params p = closed_days(from, to);
+    if (!khbh.isEmpty()) {
+        sql += QStringLiteral(" AND [客户编号]=?");
+        p.push_back(khbh);
+    }
+    return s.sum(sql, p);
+}
+
+Money calc_kmje_jd(SumReader& s, const QString& code, const QDate& from, const QDate& to)
+{
+    const auto [jf, df] = voucher_sums(s, code, from, to);
+    return jf - df;
+}
+
+Money calc_kmje_dj(SumReader& s, const QString& code, const QDate& from, const QDate& to)
+{
+    const auto [jf, df] = voucher_sums(s, code, from, to);
+    return df - jf;
+}
+
+Money get_km_qc(SumReader& s, const QString& code)
+{
+    return s.sum(QStringLiteral("SELECT (SELECT [金额] FROM [资产负债权益期初] WHERE [科目编号]=? ORDER BY [id] LIMIT 1)"),
+                 {code});
+}
+
+Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step, bool syb)
+{
+    QDate m(year, month, 1);
+    if (step == 1) m = m.addMonths(-1);
+    const QString ym = m.toString(QStringLiteral("yyyy年MM月"));
+    const QString table = QStringLiteral("记帐凭证(%1)").arg(ym);
+    if (!s.db().tableExists(table)) return {};
+    if (syb && s.sum(QStringLiteral("SELECT (SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=? LIMIT 1)"), {ym}) ==
+                   Money::fromInt(1))
+        return {};
+    return s.sum(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE [科目编号]=?").arg(table), {code});
+}
+
+Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode)
+{
+    const StockSums v = stock_sums(s, from, to.addDays(1));
+    switch (mode) {
+    case 1: return v.gains;
+    case -1: return -v.losses;
+    case 0: return v.gains + v.losses;
+    default: return {};
+    }
+}
+
+Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QDate& from, const QDate& to)
+{
+    QString sql = QStringLiteral("SELECT sum([去零金额]) FROM [去零记录] WHERE ") + days_where("日期", from);
+    dao::Params p = closed_days(from, to);
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" AND [单位编号]=? AND ifnull([单位类型],'')=?");
+        p.push_back(code);
+        p.push_back(kind);
+    } else if (!kind.isEmpty()) {
+        sql += QStringLiteral(" AND [单位类型]=?");
+        p.push_back(kind);
+    }
+    return s.sum(sql, p);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// 一张报表的一次刷新：重新载入科目表，排出各行（lines），按约定（dao::guarded，只读）算出各数（fill）。
+// 失败时已提示，为假，t 里只有排好的各行，没有数。
+#include "data/db.h"
+#include "data/lists_kjkm.h"
+#include "platform/dao/convention.h"
+#include "statements/chart.h"
+#include "statements/statement_period.h"
+#include "statements/sumreader.h"
+
+template <class T>
+bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Chart&, SumReader&, const StatementPeriod&),
+                       const QString& monthText, bool firstClosing)
+{
+    t = {};
+    if (!load_kjkm()) return false;
+    const Chart chart = Chart::cached();
+    t = lines(chart);
+    T filled = t;
+    if (!dao::guarded(dao::Reads, [&] {
+            dao::Database db = openMain();
+            SumReader s(db);
+            fill(filled, chart, s, statement_period(monthText, firstClosing));
+        }))
+        return false;
+    t = std::move(filled);
+    return true;
+}

@@ -1,0 +1,126 @@
+// 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；save_bf 报告真实的结果；
+// 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝
+#include "data/dbbackup.h"
+#include "fixtures/lockholder.h"
+#include "platform/folders.h"
+#include "settings/restore.h"
+#include "settings_fixture.h"
+#include "shell/backup.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+using settingstest::SettingsTest;
+
+struct BackupRestoreTest : SettingsTest {
+    QString folder = platform::joinPath(dbs.dirs().program(), "bak");
+    QString bak = platform::joinPath(folder, "korvi_back.bak");
+    QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr");
+    BackupRestoreTest() { QDir().mkpath(folder); }
+
+    // 另一个进程看到的（本进程的连接可能还指着换下来的文件）
+    static QString softwareNumber(const QString& file)
+    {
+        return fixtures::otherProcess(file, {"SELECT [软件编号] FROM [后台系统设置]"});
+    }
+};
+
+TEST_F(BackupRestoreTest, BackupWhileAnotherWorkstationWritesIsConsistent)
+{
+    // 先让库大一些，复制要分好几步
+    openMain().execute("CREATE TABLE filler(n INTEGER, t TEXT)");
+    openMain().execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<40000) "
+                       "INSERT INTO filler SELECT n, hex(randomblob(100)) FROM c");
+    QProcess writer;
+    writer.start("python3", {"-c", "import sqlite3,sys,time\n"
+                                   "c=sqlite3.connect(sys.argv[1], timeout=10, isolation_level=None)\n"
+                                   "print('go', flush=True)\n"
+                                   "end=time.time()+3\n"
+                                   "while time.time()<end:\n"
+                                   "  c.execute('BEGIN IMMEDIATE')\n"
+                                   "  c.execute('INSERT INTO filler VALUES (-1, \\'x\\')')\n"
+                                   "  c.execute('UPDATE filler SET n=n WHERE n<200')\n"
+                                   "  c.execute('COMMIT')\n",
+                             dbs.mainPath()});
+    ASSERT_TRUE(writer.waitForReadyRead(10000));
+    int steps = 0;
+    backup_database(dbs.mainPath(), bak, [&](int, int) { ++steps; });
+    writer.waitForFinished(20000);
+    EXPECT_GT(steps, 1);
+    EXPECT_NO_THROW(check_integrity(bak));
+    EXPECT_EQ(dao::DBEngine().openDatabase(bak, false, true, dao::Engine::defaultConnect())
+                  .scalar("SELECT count(*) FROM filler WHERE n>0").toLong(), 40000);
+    EXPECT_FALSE(QFileInfo::exists(bak + ".part"));
+}
+
+TEST_F(BackupRestoreTest, SaveUnderANameReportsItsRealOutcome)
+{
+    QString missing = platform::joinPath(folder, "no/such");
+    ui.expectBox("备份失败");
+    EXPECT_FALSE(save_bf(missing, "year.bak"));
+    EXPECT_EQ(ui.texts().size(), 1);
+
+    QString here = folder;
+    EXPECT_TRUE(save_bf(here, "year.bak"));
+    EXPECT_EQ(ui.lastText(), "数据备份成功！");
+    EXPECT_NO_THROW(check_integrity(platform::joinPath(folder, "year.bak")));
+}
+
+TEST_F(BackupRestoreTest, RestorePutsTheBackupInPlaceAndEnds)
+{
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(platform::joinPath(folder, "anything.txt"), g_sjk_lj));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+    EXPECT_FALSE(QFileInfo::exists(aside));
+}
+
+TEST_F(BackupRestoreTest, DamagedBackupLeavesTheMainDatabase)
+{
+    backup_database(dbs.mainPath(), bak);
+    {
+        QFile f(bak);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(4096 + 100);
+        f.write(QByteArray(8192, '\x5a'));
+    }
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_TRUE(ui.lastText().startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3049")) << ui.lastText().toStdString();
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+    EXPECT_FALSE(QFileInfo::exists(aside));
+}
+
+TEST_F(BackupRestoreTest, RefusedWhileAnotherWorkstationHoldsTheDatabase)
+{
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    fixtures::LockHolder other(dbs.mainPath(), fixtures::Hold::Reading);
+    ui.answer(ui::vbYes);
+    EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_TRUE(ui.lastText().startsWith("其他电脑正在使用数据库，不能恢复。"));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files).filter("korvi_back").size(), 1);
+}
+
+TEST_F(BackupRestoreTest, NoBackupInTheFolderOrCancelChangesNothing)
+{
+    EXPECT_FALSE(resume_sjk(QString(), g_sjk_lj));
+    EXPECT_FALSE(resume_sjk(platform::joinPath(folder, "x.bak"), g_sjk_lj));
+    EXPECT_EQ(ui.texts(), QStringList{"恢复路径未输入，操作失败！"});
+    backup_database(dbs.mainPath(), bak);
+    ui.answer(ui::vbNo);
+    EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+} // namespace

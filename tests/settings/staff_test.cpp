@@ -1,0 +1,158 @@
+// 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
+// 当前登录的员工改工号或删除时结束程序；没有设定初始密码时不加员工
+#include "data/staffpassword.h"
+#include "settings/staff_rights.h"
+#include "settings_fixture.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+using settingstest::SettingsTest;
+using testsupport::click;
+using testsupport::setText;
+
+struct StaffTest : SettingsTest {
+    StaffTest() { qputenv("KORVI_INITIAL_PASSWORD", "init-pw"); }
+    ~StaffTest() override { qunsetenv("KORVI_INITIAL_PASSWORD"); }
+
+    static void pick(frmset* w, const QString& gh)
+    {
+        const int i = g_ygxx.find(&Yg::gh, gh);
+        ASSERT_GT(i, 0);
+        testsupport::clickCell(*w->msfyg, i, 1);
+    }
+    static QString rightsOf(const QString& gh)
+    {
+        return mainScalar("SELECT [权限] FROM [员工信息] WHERE [工号]=?", {gh}).toString();
+    }
+};
+
+TEST(StaffRights, RightsStringFollowsTheFixedOrder)
+{
+    EXPECT_EQ(rights_string(QList<bool>(8, false)), ":");
+    EXPECT_EQ(rights_string(QList<bool>(8, true)), ":进入系统:销售收款:采购付款:系统设置:清除使用标记:删除后台单据:超级用户:隐藏利润:");
+    const QList<bool> two{true, false, false, true, false, false, false, false};
+    EXPECT_EQ(rights_string(two), ":进入系统:系统设置:");
+    EXPECT_EQ(rights_held(":进入系统:系统设置:"), two);
+}
+
+TEST_F(StaffTest, AddChangeDeleteAMember)
+{
+    auto w = open();
+    setText(w.get(), "txtgh", "b01");
+    setText(w.get(), "txtxm", "zhang");
+    for (QCheckBox* c : w->rights) c->setChecked(false);
+    w->rights[0]->setChecked(true);
+    w->rights[7]->setChecked(true);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygzj");
+    EXPECT_EQ(rightsOf("B01"), ":进入系统:隐藏利润:");
+    EXPECT_EQ(mainScalar("SELECT [姓名] FROM [员工信息] WHERE [工号]='B01'").toString(), "ZHANG");
+    const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='B01'").toString();
+    EXPECT_TRUE(is_staff_password_hash(stored));
+    EXPECT_TRUE(verify_staff_password("init-pw", stored));
+    EXPECT_EQ(w->msfyg->rows(), g_ygxx.count() + 1);
+
+    // 工号只差大小写：拒绝
+    setText(w.get(), "txtgh", "admin");
+    click(w.get(), "cmdygzj");
+    EXPECT_EQ(ui.lastText(), "工号已存在！\r增加失败！");
+
+    // 更改：保留自己的工号，权限改了，密码不变
+    pick(w.get(), "B01");
+    w->rights[3]->setChecked(true);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_EQ(rightsOf("B01"), ":进入系统:系统设置:隐藏利润:");
+    EXPECT_EQ(mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='B01'").toString(), stored);
+    EXPECT_TRUE(ended.isEmpty());
+
+    pick(w.get(), "B01");
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygsc");
+    EXPECT_TRUE(ui.lastText().startsWith("你确认要删除此员工信息吗？\r工号：B01\r姓名：ZHANG"));
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='B01'").toLong(), 0);
+    EXPECT_EQ(w->msfyg->rows(), 2);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(StaffTest, AMemberAddedOnAnotherWorkstationStays)
+{
+    auto w = open();
+    newdb::addStaff(dbs.mainPath(), "OTHER", "别处", "pw", ":进入系统:");   // 窗口载入之后，另一台电脑
+    setText(w.get(), "txtgh", "MINE");
+    setText(w.get(), "txtxm", "这里");
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygzj");
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号] IN ('OTHER','MINE','ADMIN')").toLong(), 3);
+    EXPECT_EQ(w->msfyg->rows(), 4);       // 重新载入后也列出别处加的员工
+
+    // 改自己这一条也不动别人的行
+    pick(w.get(), "MINE");
+    w->rights[6]->setChecked(true);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_EQ(rightsOf("OTHER"), ":进入系统:");
+}
+
+TEST_F(StaffTest, FailedSaveReloadsTheList)
+{
+    auto w = open();
+    setText(w.get(), "txtgh", "LOCKED");
+    setText(w.get(), "txtxm", "锁");
+    // 另一台电脑上的变化让插入失败
+    openMain().execute("CREATE TRIGGER refuse_staff BEFORE INSERT ON [员工信息] BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ui.answer(ui::vbYes).expectBox("ERR:");
+    click(w.get(), "cmdygzj");
+    EXPECT_EQ(g_ygxx.find(&Yg::gh, "LOCKED"), 0);
+    EXPECT_EQ(w->msfyg->rows(), 2);
+    openMain().execute("DROP TRIGGER refuse_staff");
+    // 下一次保存不会把失败的那一条再带上
+    setText(w.get(), "txtgh", "NEXT");
+    setText(w.get(), "txtxm", "下一个");
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygzj");
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='LOCKED'").toLong(), 0);
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEXT'").toLong(), 1);
+}
+
+TEST_F(StaffTest, ChangingOrDeletingTheLoggedInMemberEndsTheProgram)
+{
+    auto w = open();
+    pick(w.get(), fixtures::kStaffNo);
+    w->rights[6]->setChecked(true);          // 只改权限：不结束
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_TRUE(ended.isEmpty());
+
+    pick(w.get(), fixtures::kStaffNo);
+    setText(w.get(), "txtxm", "新名");
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_TRUE(ui.lastText().endsWith("更改当前正在使用的工号与姓名后,软件需要退出重新登录！"));
+    EXPECT_EQ(ended, QList<int>{0});
+
+    ended.clear();
+    pick(w.get(), fixtures::kStaffNo);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygsc");
+    EXPECT_TRUE(ui.lastText().endsWith("删除当前正在使用的工号后,软件需要退出重新登录！"));
+    EXPECT_EQ(ended, QList<int>{0});
+}
+
+TEST_F(StaffTest, NoInitialPasswordNoNewMember)
+{
+    qunsetenv("KORVI_INITIAL_PASSWORD");
+    auto w = open();
+    EXPECT_FALSE(w->Label6->text().contains(QRegularExpression("\\d{6,}")));
+    EXPECT_TRUE(w->Label6->text().contains("KORVI_INITIAL_PASSWORD"));
+    setText(w.get(), "txtgh", "NEW");
+    setText(w.get(), "txtxm", "新");
+    click(w.get(), "cmdygzj");
+    EXPECT_TRUE(ui.lastText().startsWith("没有设定新员工的初始密码"));
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+}
+
+} // namespace
