@@ -1,5 +1,5 @@
 #pragma once
-// 窗口每次成为活动窗口时做一件事（原来的 Form_Activate）：顶层窗口（模态显示的选科目窗口）看
+// 窗口每次成为活动窗口时做一件事：顶层窗口（模态显示的选科目窗口）看
 // 它自己的激活，在主窗口 MDI 区里的看它的子窗口框被激活。
 #include <QWidget>
 #include <functional>

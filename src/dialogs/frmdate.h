@@ -22,7 +22,7 @@ public:
     void take_date();                 // 选中的日期写进目标框，关掉
 
     // 日历图片的单击（调用窗口的约定）：焦点到日期框，载入，get_obj，放在图片下面，模态显示。
-    // topOffset 为原来的纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界
+    // topOffset 为纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界
     static void popup(QWidget* img, QWidget* target, int topOffset = 1500, bool rightEdgeTest = true);
 
 protected:

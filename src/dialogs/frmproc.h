@@ -29,5 +29,5 @@ private:
     void cmdcancel_Click();
 };
 
-// 让窗口总在别的窗口前面（原来的 set_form_top）
+// 让窗口总在别的窗口前面（set_form_top）
 void set_form_top(QWidget* form);

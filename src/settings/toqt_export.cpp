@@ -8,6 +8,7 @@
 #include "exchange/templates.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"
+#include "platform/grid/gridtable.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "settings/settings_paths.h"
@@ -90,10 +91,7 @@ bool valid_software_number(const QString& number)
 
 int port_of(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return 0;
-    const double v = m.captured(0).trimmed().toDouble();
+    const double v = platform::leadingNumber(text);
     return std::abs(v) > 2147483647.0 ? 0 : int(std::lround(v));
 }
 

@@ -104,7 +104,7 @@ int step(bool sysDb, const std::function<void(dao::Database&)>& body)
 
 const QString kXtxx = QStringLiteral("系统信息");
 
-// 零时刻：原来的日期零点 1899-12-30 00:00:00
+// 零时刻：日期的零点 1899-12-30 00:00:00
 dao::Value zeroTime() { return dao::Value(QDateTime(QDate(1899, 12, 30), QTime(0, 0))); }
 
 // 实际金额：每个批发动态行对上它自己的批发明细行（同一单据、同一商品，优先同仓库同数量，

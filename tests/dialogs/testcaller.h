@@ -1,5 +1,5 @@
 #pragma once
-// 打开选择窗口的测试窗口：带着各情境写回的控件（按原来的控件名），记下被调用的过程。
+// 打开选择窗口的测试窗口：带着各情境写回的控件（按控件名），记下被调用的过程。
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-// 窗口测试的手：按控件名（objectName，即原来的控件名）找控件、填框、按按钮、选下拉项、
+// 窗口测试的手：按控件名（objectName）找控件、填框、按按钮、选下拉项、
 // 读表格，以及在表格上点鼠标、按键。找不到控件或按了不能按的按钮时测试失败。
 #include "platform/grid/flexgrid.h"
 #include "support/printers.h"

@@ -1,4 +1,4 @@
-// 表格的排序：行范围、键列范围、原来的排序方式代码
+// 表格的排序：行范围、键列范围、排序方式代码（FlexSort）
 #include "platform/grid/gridtable.h"
 #include <QCollator>
 #include <QLocale>

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace ui {
 
-// 消息框的按钮、图标与缺省按钮（数值与原来的常量相同）
+// 消息框的按钮、图标与缺省按钮（数值是各窗口用的常量值）
 enum MsgBoxStyle {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
     vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
@@ -23,7 +23,7 @@ struct Prompt {
     QString title;
     int style = vbOKOnly;  // 消息框：按钮|图标|缺省按钮
     QString defaultText;   // 输入框缺省值、文件对话框的初始文件夹
-    QString filter;        // 文件对话框的过滤串，原来的写法 "说明|模式|说明|模式"
+    QString filter;        // 文件对话框的过滤串，写法 "说明|模式|说明|模式"
     QWidget* window = nullptr;   // Modal：要模态显示的窗口
 };
 
@@ -42,13 +42,13 @@ Answer ask(const Prompt& p);
 QString appTitle();
 void setAppTitle(const QString& t);
 
-// 原来的 MsgBox：返回 vbOK/vbYes/...
+// 消息框：返回 vbOK/vbYes/...
 int msgbox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 
 // 消息框缺省按钮的结果（脚本未准备答案时也用它）
 int defaultButton(int style);
 
-// 原来的 InputBox：返回输入的文字；取消与清空后确定一样，都给空文字。不给标题时用程序标题
+// 输入框：返回输入的文字；取消与清空后确定一样，都给空文字。不给标题时用程序标题
 QString inputbox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
 // 打开、保存文件对话框：返回选中的文件（"/" 分隔），取消给空。filter 如 "输出到文件：Excel |*.xls"

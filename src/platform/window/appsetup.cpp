@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-// 焦点在按钮上时 Enter 按下它（与原来的窗口一样；Qt 只在对话框的缺省按钮上这样做）
+// 焦点在按钮上时 Enter 按下它（程序的每个窗口都这样；Qt 只在对话框的缺省按钮上这样做）
 class EnterPressesButton : public QObject {
 public:
     using QObject::QObject;

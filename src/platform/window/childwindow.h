@@ -1,6 +1,6 @@
 #pragma once
-// 主窗口的子窗口的底子：窗口名（objectName，即原来的窗体名）、当前工号标签 txtdqgh、关掉即卸载。
-// 窗口在构造函数里建控件、做原来 Form_Load 的事；关闭时的事放在 closeEvent。
+// 主窗口的子窗口的底子：窗口名（objectName，即窗体名）、当前工号标签 txtdqgh、关掉即卸载。
+// 窗口在构造函数里建控件、做载入时的事；关闭时的事放在 closeEvent。
 #include <QLabel>
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #pragma once
-// 建控件：名字（原来的控件名，测试按它找）与位置（缇）一起给
+// 建控件：名字（控件名，测试按它找）与位置（缇）一起给
 //   auto* cmdok = platform::addControl<QPushButton>(this, "cmdok", 3600, 4200, 1215, 375);
 //   cmdok->setText(QStringLiteral("&O确定"));
 #include "platform/window/twips.h"

@@ -16,7 +16,7 @@ private:
     bool held_ = true;
 };
 
-// 原来的 DoEvents：处理积压的事件（进度窗口的取消按钮因此能按）
+// doEvents：处理积压的事件（进度窗口的取消按钮因此能按）
 void doEvents();
 
 // 大循环里每条记录都调用，但最多每 intervalMs 毫秒才真的处理一次事件

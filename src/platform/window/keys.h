@@ -1,5 +1,5 @@
 #pragma once
-// 键盘：原来的键码（KeyDown 的 KeyCode）与 Shift 参数，回车当 Tab 用，"&X" 标题。
+// 键盘：窗口用的键码（KeyDown 的 KeyCode）与 Shift 参数，回车当 Tab 用，"&X" 标题。
 #include <QString>
 
 class QKeyEvent;

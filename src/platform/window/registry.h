@@ -8,7 +8,7 @@
 //       platform::registerWindow<frmgetkh>("frmgetkh", platform::Instancing::New);
 //   }
 //
-// 菜单项在其窗口登记之前保持不可用（isWindowRegistered）。打开的规则（原来的说法）：
+// 菜单项在其窗口登记之前保持不可用（isWindowRegistered）。打开的规则：
 //   打开一次：openWindow(name)；打开一次不前置：openWindow(name, Raise::No)；
 //   每次新开：登记为 Instancing::New，再 openWindow(name, ..., setup)；只显示：没有 txtdqgh 的窗口。
 #include <QString>

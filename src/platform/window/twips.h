@@ -1,5 +1,5 @@
 #pragma once
-// 原来的度量与颜色：缇（15 缇 = 1 像素）和 &HBBGGRR 形式的颜色值。
+// 窗口的度量与颜色：缇（15 缇 = 1 像素）和 &HBBGGRR 形式的颜色值。
 #include <QColor>
 #include <QRect>
 
