@@ -76,11 +76,14 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
 namespace {
 
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
-                const QColor& colour)
+                const QColor& colour, int labelCol = 0)
 {
     Row total;
-    total.text(label);
-    for (int c = 1; c < cols.size(); ++c) {
+    for (int c = 0; c < cols.size(); ++c) {
+        if (c == labelCol) {
+            total.text(label);
+            continue;
+        }
         if (!cols[c].summed) {
             total.blank();
             continue;
@@ -98,9 +101,9 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
 
 } // namespace
 
-void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label)
+void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int labelCol)
 {
-    append_sum(grid, cols, marks, label, 1, kTotalColour);
+    append_sum(grid, cols, marks, label, 1, kTotalColour, labelCol);
     grid->setRow(grid->rows() - 1);
 }
 

@@ -75,9 +75,9 @@ private:
     std::vector<int> fixed_;
 };
 
-// 合计行：label 在第 0 列，summed 的列放数据行（不含小计行）的值的和，整行着色
+// 合计行：label 在第 labelCol 列，summed 的列放数据行（不含小计行）的值的和，整行着色
 void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks,
-                  const QString& label = QStringLiteral("合 计"));
+                  const QString& label = QStringLiteral("合 计"), int labelCol = 0);
 // 小计行：上一个固定行之后的数据行的和
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
 // 固定行整行着色（合计色 &HFF8080，小计另给颜色）

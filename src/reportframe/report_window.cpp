@@ -198,7 +198,7 @@ void ReportWindow::add(const Row& row) { append_row(msf, row); }
 
 void ReportWindow::subtotal(const QString& label) { append_subtotal(msf, cols_, marks_, label); }
 
-void ReportWindow::total(const QString& label) { append_total(msf, cols_, marks_, label); }
+void ReportWindow::total(const QString& label, int labelCol) { append_total(msf, cols_, marks_, label, labelCol); }
 
 void ReportWindow::cmdref_Click()
 {
@@ -207,7 +207,7 @@ void ReportWindow::cmdref_Click()
     marks_.reset();
     set_header(msf, cols_);
     {
-        FillRun run(msf, buttons_, false);
+        FillRun run(msf, buttons_, hourglass_);
         run_ = &run;
         dao::guarded(dao::Reads, [&] { fill(run); });
         run_ = nullptr;
@@ -224,6 +224,15 @@ void ReportWindow::closeEvent(QCloseEvent* e)
         return;
     }
     ChildWindow::closeEvent(e);
+}
+
+void ReportWindow::showEvent(QShowEvent* e)
+{
+    if (cols_.isEmpty() && !run_) {
+        cols_ = grid_columns();
+        set_header(msf, cols_);
+    }
+    ChildWindow::showEvent(e);
 }
 
 QString ReportWindow::print_subtitle() const
@@ -244,7 +253,7 @@ void ReportWindow::cmdprn_Click()
 
 void ReportWindow::msf_Click()
 {
-    if (run_ || msf->mouseRow() != 0) return;
+    if (run_ || !headerSort_ || msf->mouseRow() != 0) return;
     sort_by_column(msf, cols_, marks_, msf->mouseCol());
 }
 

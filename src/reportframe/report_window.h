@@ -80,7 +80,7 @@ protected:
     QString partner_code() const;        // 编号框的文字，空为全部
     void add(const Row& row);
     void subtotal(const QString& label);
-    void total(const QString& label = QStringLiteral("合 计"));
+    void total(const QString& label = QStringLiteral("合 计"), int labelCol = 0);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
     // 图表按钮：数据行的 valueCols 的值（不读文字）
@@ -88,8 +88,11 @@ protected:
 
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;      // 第一次显示时排表头（刷新前只有表头）
 
     QList<QWidget*> buttons_;            // 填表时不可用的控件
+    bool headerSort_ = true;             // 表头单击排序
+    bool hourglass_ = false;             // 填表时沙漏光标
 
 private:
     void msf_Click();

@@ -20,6 +20,7 @@
 #include "platform/window/registry.h"
 #include "shell/frm_find_db.h"
 #include <QAbstractButton>
+#include <QHash>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,31 @@ bool load_cached_lists()
     return true;
 }
 
+namespace {
+
+QHash<QString, std::function<bool()>>& alert_checks()
+{
+    static QHash<QString, std::function<bool()>> checks;
+    return checks;
+}
+
+// 快速检查：没有登记时要载入；数据库错误已按约定提示，也不载入
+bool alert_needed(const QString& window)
+{
+    const auto check = alert_checks().value(window);
+    if (!check) return true;
+    bool needed = false;
+    dao::guarded(dao::Reads, [&] { needed = check(); });
+    return needed;
+}
+
+} // namespace
+
+void register_alert_check(const QString& window, std::function<bool()> needed)
+{
+    alert_checks().insert(window, std::move(needed));
+}
+
 void open_alerts()
 {
     struct Alert {
@@ -163,7 +189,7 @@ void open_alerts()
     };
     for (const Alert& a : alerts) {
         const QString name = QString::fromLatin1(a.window);
-        if (a.on != 1 || !platform::isWindowRegistered(name)) continue;
+        if (a.on != 1 || !platform::isWindowRegistered(name) || !alert_needed(name)) continue;
         QWidget* w = platform::loadWindow(name);
         if (!w) continue;
         platform::copyStaffNumber(w);

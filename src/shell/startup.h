@@ -2,6 +2,7 @@
 // 启动的各步（主窗口的载入 MDIForm_Load 依次调用）。返回 false 的步骤已经结束了程序
 // （ui::endProgram；测试里它会返回，调用方就此停下）。
 #include <QString>
+#include <functional>
 
 // 单实例：用户运行文件夹（没有时临时文件夹）里的锁文件 korviback.lock；
 // 另一个正在运行的实例持有它时为假。锁一直持有到进程结束。
@@ -28,5 +29,7 @@ bool test_open_main();
 bool load_cached_lists();
 
 // 登录后的四个提示窗口（开关为 1 且窗口已登记时）：载入、复制工号、准备、按刷新，
-// 表格的行数超过门限才显示，否则卸载
+// 表格的行数超过门限才显示，否则卸载。窗口登记了快速检查时先问它（一次 EXISTS 之类），
+// 为假时不载入窗口，也不刷新
 void open_alerts();
+void register_alert_check(const QString& window, std::function<bool()> needed);

@@ -162,3 +162,84 @@ Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QD
     }
     return s.sum(sql, p);
 }
+
+namespace {
+
+// SELECT 单位, 值[, 减去的值] … GROUP BY 单位 的结果加进 out（sign 为 -1 时减去）
+void add_grouped(dao::Database& db, const QString& sql, const dao::Params& p, PartnerSums& out, int sign = 1)
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
+    const bool less = rs.fieldCount() > 2;
+    for (; !rs.eof(); rs.moveNext()) {
+        Money& v = out[rs.field(0).toString().toUpper()];
+        Money m = rs.field(1).toMoney();
+        if (less) m -= rs.field(2).toMoney();
+        v = sign > 0 ? v + m : v - m;
+    }
+}
+
+PartnerSums trade_sums_all(dao::Database& db, const char* table, const char* partner, const char* serial,
+                           const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+{
+    const QString pf = QString::fromUtf8(partner);
+    QString sql = QStringLiteral("SELECT [%1],sum([合计金额])%2 FROM [%3] WHERE ")
+                      .arg(pf, lessRounding ? QStringLiteral(",sum([去零])") : QString(), QString::fromUtf8(table)) +
+                  days_where("日期", from);
+    if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
+    sql += QStringLiteral(" AND [状态]<>'作废' GROUP BY [%1]").arg(pf);
+    PartnerSums out;
+    add_grouped(db, sql, closed_days(from, to), out);
+    return out;
+}
+
+void money_rows_all(dao::Database& db, const char* table, const char* field, const char* kind, const char* doc,
+                    const QDate& from, const QDate& to, PartnerSums& out, int sign)
+{
+    const QString sql = QStringLiteral("SELECT [单位编号],sum([%2]) FROM [%1] WHERE ")
+                            .arg(QString::fromUtf8(table), QString::fromUtf8(field)) +
+                        days_where("日期", from) + QStringLiteral(" AND [单位类型]=? AND [单据类型]=? GROUP BY [单位编号]");
+    dao::Params p = closed_days(from, to);
+    p.push_back(kind);
+    p.push_back(doc);
+    add_grouped(db, sql, p, out, sign);
+}
+
+} // namespace
+
+PartnerSums calc_kh_skje_all(dao::Database& db, const QDate& from, const QDate& to)
+{
+    PartnerSums out;
+    money_rows_all(db, "收款单", "收款金额", "客户", "应收款", from, to, out, 1);
+    money_rows_all(db, "付款单", "付款金额", "客户", "应付款", from, to, out, -1);
+    return out;
+}
+
+PartnerSums calc_gys_fkje_all(dao::Database& db, const QDate& from, const QDate& to)
+{
+    PartnerSums out;
+    money_rows_all(db, "付款单", "付款金额", "供应商", "应付款", from, to, out, 1);
+    money_rows_all(db, "收款单", "收款金额", "供应商", "应收款", from, to, out, -1);
+    return out;
+}
+
+PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+{
+    return trade_sums_all(db, "批发总表", "客户编号", "客户流水号", from, to, withOpening, lessRounding);
+}
+
+PartnerSums calc_gys_jhje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+{
+    return trade_sums_all(db, "进货总表", "供应商编号", "供应商流水号", from, to, withOpening, lessRounding);
+}
+
+PartnerSums calc_qlje_all(dao::Database& db, const QString& kind, const QDate& from, const QDate& to)
+{
+    dao::Params p = closed_days(from, to);
+    p.push_back(kind);
+    PartnerSums out;
+    add_grouped(db,
+                QStringLiteral("SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE ") + days_where("日期", from) +
+                    QStringLiteral(" AND ifnull([单位类型],'')=? GROUP BY [单位编号]"),
+                p, out);
+    return out;
+}

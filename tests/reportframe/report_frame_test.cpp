@@ -85,6 +85,14 @@ protected:
     QString old_;
 };
 
+TEST_F(ReportFrameTest, AShownWindowHoldsTheHeaderRowUntilTheFirstRefresh)
+{
+    w->show();
+    EXPECT_EQ(column(0), QStringList{});
+    EXPECT_EQ(w->msf->textMatrix(0, 2), "金额");
+    w->hide();
+}
+
 TEST_F(ReportFrameTest, FillEndsWithTheTotalRowOverTheValues)
 {
     w->cmdref_Click();

@@ -293,4 +293,27 @@ TEST_F(StartupTest, AlertsShowOnlyWhenSwitchedOnAndHoldingRows)
     }
 }
 
+TEST_F(StartupTest, AlertWhoseQuickCheckFindsNothingIsNeitherLoadedNorRefreshed)
+{
+    frmtestalert::created.clear();
+    g_ts_cqysk = g_ts_qkcsx = 1;
+    for (const char* window : {"frmcqysk", "frmqkcsx"}) {
+        const QString name = window;
+        platform::registerWindow(name, platform::Instancing::Single, [name] { return new frmtestalert(name, 5); });
+    }
+    int asked = 0;
+    register_alert_check("frmcqysk", [&] { ++asked; return false; });
+    register_alert_check("frmqkcsx", [&] { ++asked; return true; });
+    open_alerts();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(frmtestalert::created.value("frmcqysk"), 0);
+    QWidget* shown = platform::loadedWindow("frmqkcsx");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isHidden());
+    register_alert_check("frmcqysk", [] { return true; });
+    register_alert_check("frmqkcsx", [] { return true; });
+    g_ts_cqysk = g_ts_qkcsx = 0;
+    shown->close();
+}
+
 } // namespace
