@@ -1,0 +1,140 @@
+// 帐簿：分组的期间合计与逐个单位的相同；期初 = 上月月结存 + 本月到起始日前一天的发生；
+// 没有上月月结存时更早的发生不进帐簿；过滤（编号不分大小写、只本类别、隐藏无发生额的）。
+#include "receivables/snapshot.h"
+#include "receivables/zb.h"
+#include "receivables_fixture.h"
+
+using namespace receivables;
+using receivables_test::m;
+using receivables_test::Receivables;
+
+namespace {
+
+const BookRow* row_of(const std::vector<BookRow>& rows, const QString& code)
+{
+    for (const BookRow& r : rows)
+        if (r.code == code) return &r;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Receivables, GroupedPeriodSumsAgreeWithThePerPartnerSums)
+{
+    exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[去零],[状态]) "
+         "VALUES (50,'k2',1,1,'2024-03-13 00:00:00',70,0.25,'有效')");   // 小写的编号也归到 K2
+    dao::Database db = openMain();
+    SumReader r(db);
+    const std::pair<QDate, QDate> ranges[] = {{{2024, 3, 1}, {2024, 3, 31}}, {{2024, 3, 10}, {2024, 3, 31}},
+                                              {{1978, 1, 1}, {2024, 12, 31}}, {{2024, 3, 31}, {2024, 3, 1}}};
+    for (const auto& [from, to] : ranges) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " " + to.toString(Qt::ISODate).toStdString());
+        for (bool opening : {true, false})
+            for (bool less : {true, false}) {
+                const PartnerSums kh = calc_kh_xsje_all(db, from, to, opening, less);
+                const PartnerSums gys = calc_gys_jhje_all(db, from, to, opening, less);
+                for (const char* c : {"K1", "K2", "K3"})
+                    EXPECT_EQ(kh.value(c), calc_kh_xsje(r, c, from, to, opening, less)) << c << opening << less;
+                for (const char* c : {"G1", "G2"})
+                    EXPECT_EQ(gys.value(c), calc_gys_jhje(r, c, from, to, opening, less)) << c << opening << less;
+            }
+        const PartnerSums sk = calc_kh_skje_all(db, from, to), fk = calc_gys_fkje_all(db, from, to);
+        const PartnerSums qlkh = calc_qlje_all(db, "客户", from, to), qlgys = calc_qlje_all(db, "供应商", from, to);
+        for (const char* c : {"K1", "K2", "K3"}) {
+            EXPECT_EQ(sk.value(c), calc_kh_skje(r, c, from, to)) << c;
+            EXPECT_EQ(qlkh.value(c), calc_qlje(r, c, "客户", from, to)) << c;
+        }
+        for (const char* c : {"G1", "G2"}) {
+            EXPECT_EQ(fk.value(c), calc_gys_fkje(r, c, from, to)) << c;
+            EXPECT_EQ(qlgys.value(c), calc_qlje(r, c, "供应商", from, to)) << c;
+        }
+    }
+    EXPECT_EQ(calc_kh_xsje_all(db, {2024, 3, 1}, {2024, 3, 31}, true, true).value("K2"), m("69.75"));
+}
+
+TEST_F(Receivables, BookRowWorkedOutByHand)
+{
+    dao::Database db = openMain();
+    const auto rows = book_rows(db, Side::Receivable, {2024, 3, 10}, {2024, 3, 31}, {});
+    ASSERT_EQ(rows.size(), 3u);
+    const BookRow& k1 = rows[0];
+    EXPECT_EQ(k1.code, "K1");
+    EXPECT_EQ(k1.name, "甲");
+    EXPECT_EQ(k1.o, m("398"));      // 200 + (300 − 2) − 100
+    EXPECT_EQ(k1.s, m("960"));      // 50 + 1000 − 100 + 10（作废的不算，3/31 下午的算）
+    EXPECT_EQ(k1.r, m("570"));      // 600 − 30
+    EXPECT_EQ(k1.q, m("0.5"));      // 去零记录（单据自己的去零不在这里）
+    EXPECT_EQ(k1.c, m("787.5"));
+    EXPECT_EQ(rows[1].o, m("50"));  // 乙：只有月结存
+    EXPECT_EQ(rows[1].c, m("50"));
+
+    // 供应商列表按类别、名称排（供乙在前）
+    const auto pay = book_rows(db, Side::Payable, {2024, 3, 1}, {2024, 3, 31}, {});
+    ASSERT_EQ(pay.size(), 2u);
+    EXPECT_EQ(pay[0].code, "G2");
+    const BookRow& g1 = pay[1];
+    EXPECT_EQ(g1.o, m("80"));
+    EXPECT_EQ(g1.s, m("400"));
+    EXPECT_EQ(g1.r, m("130"));      // 付 150 − 收 20
+    EXPECT_EQ(g1.q, m("0.3"));
+    EXPECT_EQ(g1.c, m("349.7"));
+}
+
+TEST_F(Receivables, OpeningBalanceComesFromTheSnapshotOfTheMonthBeforeAndThatMonthsMovements)
+{
+    dao::Database db = openMain();
+    struct Case {
+        const char* name;
+        QDate d1;
+        const char* opening;
+    } cases[] = {
+        {"first of March: the February snapshot alone", {2024, 3, 1}, "200"},
+        {"10 March: snapshot plus 1-9 March", {2024, 3, 10}, "398"},
+        {"1 April: no March snapshot, nothing before", {2024, 4, 1}, "0"},
+        {"15 April: only 1-14 April, earlier movements do not reach the book", {2024, 4, 15}, "0"},
+        {"2 April: March movements without a March snapshot do not count", {2024, 4, 2}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(opening_balance(db, Side::Receivable, c.d1, "K1"), m(c.opening));
+        const auto rows = book_rows(db, Side::Receivable, c.d1, c.d1.addDays(5), {"k1", {}, false});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].o, m(c.opening));
+    }
+    EXPECT_EQ(snapshot_table(Side::Receivable, {2007, 1, 15}), "应收款(2006年12月)");
+    EXPECT_EQ(snapshot_table(Side::Payable, {2007, 2, 1}), "应付款(2007年01月)");
+    // 快照表里没有这个单位：0
+    EXPECT_EQ(opening_balance(db, Side::Receivable, {2024, 3, 1}, "K3"), m("0"));
+}
+
+TEST_F(Receivables, BookFiltersChooseTheRows)
+{
+    dao::Database db = openMain();
+    const QDate d1(2024, 3, 10), d2(2024, 3, 31);
+    struct Case {
+        const char* name;
+        BookFilter f;
+        QStringList codes;
+    } cases[] = {
+        {"all", {}, {"K1", "K2", "K3"}},
+        {"code in lower case", {"k1", {}, false}, {"K1"}},
+        {"code wins over category", {"K2", "批发客户", false}, {"K2"}},
+        {"unknown code", {"K9", {}, false}, {}},
+        {"category", {{}, "零售客户", false}, {"K2"}},
+        {"unknown category", {{}, "没有", false}, {}},
+        {"hide customers without movement", {{}, {}, true}, {"K1"}},
+        {"one hidden customer", {"K2", {}, true}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList codes;
+        for (const BookRow& r : book_rows(db, Side::Receivable, d1, d2, c.f)) codes << r.code;
+        EXPECT_EQ(codes, c.codes);
+    }
+    // 起始日期在终止日期之后：没有本期发生，期末等于期初
+    const auto rows = book_rows(db, Side::Receivable, d2, d1, {});
+    const BookRow* k1 = row_of(rows, "K1");
+    ASSERT_TRUE(k1);
+    EXPECT_TRUE(k1->s.isZero() && k1->r.isZero() && k1->q.isZero());
+    EXPECT_EQ(k1->c, k1->o);
+}
