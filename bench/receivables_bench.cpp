@@ -12,6 +12,9 @@
 #include "receivables/frmyskzb.h"
 #include "receivables/frmyskzlfx.h"
 #include "receivables/receivables_windows.h"
+#include "receivables/cqysk.h"
+#include "receivables/zb.h"
+#include "receivables/zlfx.h"
 #include "shell/startup.h"
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -126,6 +129,10 @@ int main(int argc, char** argv)
     const double rawAgeing = raw_ageing(db, cutoff);
     const double rawOverdue = raw_overdue(db, QDate::currentDate());
 
+    const double bookRows = timed([&] { (void)receivables::book_rows(db, receivables::Side::Receivable, d1, d2, {}); });
+    const double ageSums = timed([&] { (void)receivables::ageing_sums(db, receivables::Side::Receivable, cutoff); });
+    const double overRows = timed([&] { (void)receivables::overdue_rows(db, receivables::Side::Receivable, QDate::currentDate()); });
+    std::printf("computed in memory: book %.3f s, ageing %.3f s, overdue %.3f s\n", bookRows, ageSums, overRows);
     frmyskzb zb;
     zb.txtsj1->setText(QStringLiteral("2023年06月10日"));
     zb.txtsj2->setText(QStringLiteral("2023年06月30日"));
@@ -147,6 +154,8 @@ int main(int argc, char** argv)
     // 登录后的提示：超期应付款没有（快速检查为假，不载入）、超期应收款与欠款超上限要填表与显示
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 1;
     const double alerts = timed([] { open_alerts(); });
-    std::printf("start-up alerts (three switched on): %.3f s\n", alerts);
+    const double fills = timed([] { QCoreApplication::processEvents(); });
+    std::printf("start-up alerts (three switched on) hold the main window %.3f s; their fills then run in the event loop "
+                "with the progress window: %.3f s\n", alerts, fills);
     return 0;
 }

@@ -8,7 +8,7 @@ namespace {
 QString overdue_where(const SideText& t)
 {
     const QString day = QStringLiteral("substr(replace(replace(replace([%1],'年','-'),'月','-'),'日',''),1,10)").arg(t.term);
-    return QStringLiteral(" WHERE %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND %1<? AND [%2]<>0 AND [状态]<>'作废'")
+    return QStringLiteral(" WHERE [%2]<>0 AND [状态]<>'作废' AND %1<? AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'")
         .arg(day, t.due);
 }
 

@@ -1,4 +1,5 @@
 #include "receivables/frmcqysk.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
@@ -9,17 +10,8 @@ using namespace receivables;
 using report::Column;
 using report::Row;
 
-namespace {
-
-bool receivable(Side s) { return s == Side::Receivable; }
-
-QString serial_text(qint64 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
-
-} // namespace
-
 frmcqysk::frmcqysk(Side side, QWidget* parent)
-    : ReportWindow(receivable(side) ? QStringLiteral("frmcqysk") : QStringLiteral("frmcqyfk"),
-                   receivable(side) ? QStringLiteral("超期应收款") : QStringLiteral("超期应付款"), parent),
+    : ReportWindow(by_side(side, "frmcqysk", "frmcqyfk"), by_side(side, "超期应收款", "超期应付款"), parent),
       side_(side)
 {
     hourglass_ = true;
@@ -33,13 +25,12 @@ frmcqysk::frmcqysk(Side side, QWidget* parent)
 report::Columns frmcqysk::grid_columns() const
 {
     const SideText& t = side_text(side_);
-    const bool ys = receivable(side_);
     return {Column::number(QStringLiteral("序号"), 500),
             Column::text(t.nameTitle, 3000),
             Column::text(t.serial, 1000),
             Column::text(QStringLiteral("当日流水号"), 1000),
             Column::money(t.due + QStringLiteral("金额"), 1500),
-            Column::text(ys ? QStringLiteral("收款日期") : QStringLiteral("付款日期"), 1200),
+            Column::text(by_side(side_, "收款日期", "付款日期"), 1200),
             Column::text(QStringLiteral("开单日期"), 1200),
             Column::text(QStringLiteral("开单"), 800),
             Column::text(t.key, 0)};
@@ -55,7 +46,7 @@ void frmcqysk::fill(report::FillRun& run)
         if (!run.step(int(i) + 1)) break;
         const OverdueRow& d = rows[i];
         add(Row().number(dao::Money::fromInt(qint64(i) + 1), QString::number(i + 1)).text(name_of(side_, d.code))
-                .text(serial_text(d.serial)).text(serial_text(d.daily)).money(d.due).text(d.term).text(d.date)
+                .text(djbh_text(d.serial)).text(djbh_text(d.daily)).money(d.due).text(d.term).text(d.date)
                 .text(d.ret ? QStringLiteral("退货") : QStringLiteral("正常")).text(QString::number(d.number)));
     }
     total(QStringLiteral("合计"), 1);
@@ -66,7 +57,7 @@ void frmcqysk::cmddj_Click()
 {
     const auto key = selected_key(8);
     if (!key) return;
-    receivable(side_) ? show_pfd(key->toLong(), txtdqgh->text()) : show_jhd(key->toLong(), txtdqgh->text());
+    side_ == Side::Receivable ? show_pfd(key->toLong(), txtdqgh->text()) : show_jhd(key->toLong(), txtdqgh->text());
 }
 
 bool frmcqysk::alert_needed(Side side)

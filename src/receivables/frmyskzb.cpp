@@ -14,15 +14,8 @@ using namespace receivables;
 using report::Column;
 using report::Row;
 
-namespace {
-
-bool receivable(Side s) { return s == Side::Receivable; }
-
-} // namespace
-
 frmyskzb::frmyskzb(Side side, QWidget* parent)
-    : ReportWindow(receivable(side) ? QStringLiteral("frmyskzb") : QStringLiteral("frmyfkzb"),
-                   receivable(side) ? QStringLiteral("应收款帐簿") : QStringLiteral("应付款帐簿"), parent),
+    : ReportWindow(by_side(side, "frmyskzb", "frmyfkzb"), by_side(side, "应收款帐簿", "应付款帐簿"), parent),
       side_(side)
 {
     const SideText& t = side_text(side);
@@ -31,23 +24,23 @@ frmyskzb::frmyskzb(Side side, QWidget* parent)
     add_partner(t.partner, 1125, 1170, 5445, windowTitle());
     add_category(t.partner, "cmblb", QStringLiteral("类 别："), 9000, 1125, false, QString());
     add_dates(1485, QStringLiteral("起始日期："), 1170, QStringLiteral("终止日期："), 5445);
-    chkhide = platform::addControl<QCheckBox>(this, receivable(side) ? "chkhide_kh" : "chkhide_gys", 8300, 1485, 3300, 270);
+    chkhide = platform::addControl<QCheckBox>(this, side == Side::Receivable ? "chkhide_kh" : "chkhide_gys", 8300, 1485, 3300, 270);
     chkhide->setText(QStringLiteral("隐藏本期无发生额的") + t.plural);
     set_grid_top(1890);
     connect(cmdmxb, &QPushButton::clicked, this, [this] { cmdmxb_Click(); });
-    if (!receivable(side)) txtdqgh->installEventFilter(this);
+    if (side == Side::Payable) txtdqgh->installEventFilter(this);
 }
 
 report::Columns frmyskzb::grid_columns() const
 {
-    const bool ys = receivable(side_);
+    const bool ys = side_ == Side::Receivable;
     return {Column::text(side_text(side_).codeTitle, 1300),
             Column::text(side_text(side_).nameTitle, 3000),
-            Column::money(ys ? QStringLiteral("期初应收款") : QStringLiteral("期初应付款"), ys ? 1500 : 1300),
+            Column::money(by_side(side_, "期初应收款", "期初应付款"), ys ? 1500 : 1300),
             Column::money(QStringLiteral("本期发生"), 1300),
-            Column::money(ys ? QStringLiteral("本期收回") : QStringLiteral("本期付出"), 1300),
+            Column::money(by_side(side_, "本期收回", "本期付出"), 1300),
             Column::money(QStringLiteral("本期去零"), 1300),
-            Column::money(ys ? QStringLiteral("期末应收款") : QStringLiteral("期末应付款"), 1300)};
+            Column::money(by_side(side_, "期末应收款", "期末应付款"), 1300)};
 }
 
 void frmyskzb::fill(report::FillRun& run)
@@ -74,7 +67,7 @@ void frmyskzb::cmdmxb_Click()
                    QStringLiteral("提示"));
         return;
     }
-    auto* mx = report::open_report(receivable(side_) ? QStringLiteral("frmyskzbmx") : QStringLiteral("frmyfkzbmx"));
+    auto* mx = report::open_report(by_side(side_, "frmyskzbmx", "frmyfkzbmx"));
     if (!mx) return;
     mx->txtsj1->setText(txtsj1->text());
     mx->txtsj2->setText(txtsj2->text());

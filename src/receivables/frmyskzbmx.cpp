@@ -13,15 +13,8 @@ using namespace receivables;
 using report::Column;
 using report::Row;
 
-namespace {
-
-bool receivable(Side s) { return s == Side::Receivable; }
-
-} // namespace
-
 frmyskzbmx::frmyskzbmx(Side side, QWidget* parent)
-    : ReportWindow(receivable(side) ? QStringLiteral("frmyskzbmx") : QStringLiteral("frmyfkzbmx"),
-                   receivable(side) ? QStringLiteral("应收款明细") : QStringLiteral("应付款明细"), parent),
+    : ReportWindow(by_side(side, "frmyskzbmx", "frmyfkzbmx"), by_side(side, "应收款明细", "应付款明细"), parent),
       side_(side)
 {
     headerSort_ = false;
@@ -48,14 +41,13 @@ frmyskzbmx::frmyskzbmx(Side side, QWidget* parent)
 report::Columns frmyskzbmx::grid_columns() const
 {
     const SideText& t = side_text(side_);
-    const bool ys = receivable(side_);
     return {Column::text(QStringLiteral("日期"), 1300),
             Column::text(t.codeTitle, 1000),
             Column::text(t.nameTitle, 2000),
             Column::text(QStringLiteral("内容"), 1500),
             Column::text(QStringLiteral("摘要"), 1500),
             Column::money(QStringLiteral("金额"), 1000),
-            Column::money(ys ? QStringLiteral("已收回") : QStringLiteral("已付出"), 1000),
+            Column::money(by_side(side_, "已收回", "已付出"), 1000),
             Column::money(QStringLiteral("去零"), 1000),
             Column::money(t.due, 1000, false),
             Column::text(QStringLiteral("单据编号"), 0)};
@@ -96,7 +88,7 @@ void frmyskzbmx::fill(report::FillRun&)
     add(Row());
     add(Row().text(QStringLiteral("结余总帐")).blank().text(QStringLiteral("(不计时间段)")).blank().blank()
             .money(pt.zje).money(pt.paid).money(pt.zqlje).money(pt.zje - pt.paid - pt.zqlje));
-    add(Row().text(receivable(side_) ? QStringLiteral("收款分配后余额") : QStringLiteral("付款分配后余额")).blank()
+    add(Row().text(by_side(side_, "收款分配后余额", "付款分配后余额")).blank()
             .text(QStringLiteral("(不计时间段)")).blank().blank().blank().money(pt.wfpk));
 }
 
@@ -106,5 +98,5 @@ void frmyskzbmx::cmdckdj_Click()
     if (!key) return;
     const long number = key->toLong();
     if (number == 0) return;
-    receivable(side_) ? show_pfd(number, txtdqgh->text()) : show_jhd(number, txtdqgh->text());
+    side_ == Side::Receivable ? show_pfd(number, txtdqgh->text()) : show_jhd(number, txtdqgh->text());
 }

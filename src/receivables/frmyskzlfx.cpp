@@ -13,15 +13,12 @@ using report::Row;
 
 namespace {
 
-bool receivable(Side s) { return s == Side::Receivable; }
-
 const QColor kColumnColour(0xC0, 0xC0, 0xFF);   // &HFFC0C0
 
 } // namespace
 
 frmyskzlfx::frmyskzlfx(Side side, QWidget* parent)
-    : ReportWindow(receivable(side) ? QStringLiteral("frmyskzlfx") : QStringLiteral("frmyfkzlfx"),
-                   receivable(side) ? QStringLiteral("应收款帐龄分析") : QStringLiteral("应付款帐龄分析"), parent),
+    : ReportWindow(by_side(side, "frmyskzlfx", "frmyfkzlfx"), by_side(side, "应收款帐龄分析", "应付款帐龄分析"), parent),
       side_(side)
 {
     place_print(1035);

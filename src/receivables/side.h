@@ -24,6 +24,11 @@ struct SideText {
 };
 
 const SideText& side_text(Side s);
+// 两边各自的一段文字（窗口名、标题、列名）
+inline QString by_side(Side s, const char* receivable, const char* payable)
+{
+    return QString::fromUtf8(s == Side::Receivable ? receivable : payable);
+}
 
 // 缓存的客户或供应商列表（1..count）
 int partner_count(Side s);

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -198,7 +199,14 @@ void open_alerts()
             clearText(w->findChild<QWidget*>(QStringLiteral("txtjhsj2")));
             if (auto* chk = w->findChild<QAbstractButton*>(QStringLiteral("chkqssp"))) chk->setChecked(true);
         }
-        if (auto* cmdref = w->findChild<QAbstractButton*>(QStringLiteral("cmdref"))) cmdref->click();
+        auto* cmdref = w->findChild<QAbstractButton*>(QStringLiteral("cmdref"));
+        if (cmdref && alert_checks().contains(name)) {
+            // 快速检查已说有要列的行：先显示，填表留到主窗口起来之后（填表时事件照跑，进度窗口可取消）
+            platform::showWindow(w, platform::Raise::Yes);
+            QTimer::singleShot(0, cmdref, [cmdref] { cmdref->click(); });
+            continue;
+        }
+        if (cmdref) cmdref->click();
         auto* msf = w->findChild<platform::FlexGrid*>(QStringLiteral("msf"));
         if (msf && msf->rows() > a.threshold) platform::showWindow(w, platform::Raise::Yes);
         else w->close();

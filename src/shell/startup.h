@@ -29,7 +29,7 @@ bool test_open_main();
 bool load_cached_lists();
 
 // 登录后的四个提示窗口（开关为 1 且窗口已登记时）：载入、复制工号、准备、按刷新，
-// 表格的行数超过门限才显示，否则卸载。窗口登记了快速检查时先问它（一次 EXISTS 之类），
-// 为假时不载入窗口，也不刷新
+// 表格的行数超过门限才显示，否则卸载。窗口登记了快速检查时先问它（一次 EXISTS 之类）：
+// 为假时不载入窗口；为真时载入并显示，刷新排在事件循环里（不占住主窗口）
 void open_alerts();
 void register_alert_check(const QString& window, std::function<bool()> needed);

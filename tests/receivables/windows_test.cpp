@@ -186,9 +186,12 @@ TEST_F(Windows, StartupAlertsSkipWindowsWhoseQuickCheckFindsNothing)
     exec("UPDATE [进货总表] SET [付款期限]='2020年01月01日'");
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 1;
     open_alerts();
-    QWidget* yf = platform::loadedWindow("frmcqyfk");
+    auto* yf = dynamic_cast<frmcqysk*>(platform::loadedWindow("frmcqyfk"));
     ASSERT_TRUE(yf);
     EXPECT_TRUE(yf->isVisible());
+    QCoreApplication::processEvents();            // 刷新排在事件循环里
+    EXPECT_EQ(yf->msf->rows(), 3);
+    EXPECT_EQ(yf->msf->textMatrix(1, 1), "供甲");
     EXPECT_FALSE(platform::loadedWindow("frmcqysk"));   // 没有超期的批发单：不载入
     EXPECT_FALSE(platform::loadedWindow("frmqkcsx"));   // 没有超上限的客户
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 0;

@@ -310,6 +310,10 @@ TEST_F(StartupTest, AlertWhoseQuickCheckFindsNothingIsNeitherLoadedNorRefreshed)
     QWidget* shown = platform::loadedWindow("frmqkcsx");
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->isHidden());
+    auto* msf = testsupport::control<platform::FlexGrid>(shown, "msf");
+    EXPECT_EQ(msf->rows(), 1);              // 显示了，填表排在事件循环里
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msf->rows(), 5);
     register_alert_check("frmcqysk", [] { return true; });
     register_alert_check("frmqkcsx", [] { return true; });
     g_ts_cqysk = g_ts_qkcsx = 0;
