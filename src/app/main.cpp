@@ -15,6 +15,7 @@
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include "statements/statements_windows.h"
+#include "closing/closing_windows.h"
 #include <QScreen>
 
 int main(int argc, char** argv)
@@ -33,8 +34,9 @@ int main(int argc, char** argv)
     register_stockdocs_windows();
     register_accounting_windows();
     register_statements_windows();
-    register_receivables_windows();
+    register_closing_windows();
     register_settings_windows();
+    register_receivables_windows();
     register_reports_windows();
 
     frmmain w;

@@ -1,4 +1,5 @@
 #include "receivables/snapshot.h"
+#include "closing/jzb.h"
 #include "platform/grid/gridtable.h"
 
 namespace receivables {
@@ -15,17 +16,15 @@ dao::Money amount(const dao::Value& v)
 
 QString snapshot_table(Side s, const QDate& d1)
 {
-    const QDate m = QDate(d1.year(), d1.month(), 1).addMonths(-1);
-    return side_text(s).due + m.toString(QStringLiteral("(yyyy年MM月)"));
+    int year = d1.year(), month = d1.month();
+    closing::jz_back(year, month, 1);
+    return closing::jz_table(s == Side::Receivable ? closing::JzTable::Ysk : closing::JzTable::Yfk, year, month);
 }
 
 dao::Money snapshot_of(dao::Database& db, Side s, const QDate& d1, const QString& code)
 {
-    const QString t = snapshot_table(s, d1);
-    if (!db.tableExists(t)) return {};
-    return amount(db.scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3]=? ORDER BY rowid LIMIT 1")
-                                .arg(side_text(s).due, t, side_text(s).partnerField),
-                            {code}));
+    int year = d1.year(), month = d1.month();
+    return (s == Side::Receivable ? closing::get_jc_ysk(db, code, year, month) : closing::get_jc_yfk(db, code, year, month)).ye;
 }
 
 PartnerSums snapshot_all(dao::Database& db, Side s, const QDate& d1)

@@ -51,8 +51,8 @@ struct Receivables : liststest::ListsTest {
     static void snapshot(const char* table, const char* field, std::initializer_list<std::pair<const char*, const char*>> rows)
     {
         const QString t = QString::fromUtf8(table);
-        exec(QStringLiteral("CREATE TABLE [%1]([%2] TEXT,[合计金额] REAL,[去零金额] REAL,[已收款] REAL,[%3] REAL)")
-                 .arg(t, QString::fromUtf8(field), t.left(3)));
+        exec(QStringLiteral("CREATE TABLE [%1]([%2] TEXT,[合计金额] REAL,[去零金额] REAL,[已%4款] REAL,[%3] REAL)")
+                 .arg(t, QString::fromUtf8(field), t.left(3), t.mid(1, 1)));
         for (const auto& [code, v] : rows)
             exec(QStringLiteral("INSERT INTO [%1]([%2],[%3]) VALUES (?,?)").arg(t, QString::fromUtf8(field), t.left(3)),
                  {code, m(v)});
