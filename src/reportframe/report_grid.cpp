@@ -8,6 +8,7 @@
 namespace report {
 
 const QColor kTotalColour(0x80, 0x80, 0xFF);
+const QColor kSubtotalColour(0xC0, 0xC0, 0xFF);
 
 QString money_text(dao::Money v) { return platform::formatNumber(v, g_dj_xsd); }
 
@@ -76,11 +77,14 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
 namespace {
 
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
-                const QColor& colour)
+                const QColor& colour, int labelCol)
 {
     Row total;
-    total.text(label);
-    for (int c = 1; c < cols.size(); ++c) {
+    for (int c = 0; c < cols.size(); ++c) {
+        if (c == labelCol) {
+            total.text(label);
+            continue;
+        }
         if (!cols[c].summed) {
             total.blank();
             continue;
@@ -93,14 +97,15 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
     append_row(grid, total);
     const int r = grid->rows() - 1;
     marks.markFixed(r);
-    colour_row(grid, r, colour);
+    if (colour.isValid()) colour_row(grid, r, colour);
 }
 
 } // namespace
 
-void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label)
+void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label,
+                  const QColor& colour, int labelCol)
 {
-    append_sum(grid, cols, marks, label, 1, kTotalColour);
+    append_sum(grid, cols, marks, label, 1, colour, labelCol);
     grid->setRow(grid->rows() - 1);
 }
 
@@ -108,7 +113,7 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
 {
     int from = 1;
     for (int r : marks.fixed()) from = std::max(from, r + 1);
-    append_sum(grid, cols, marks, label, from, QColor(0xC0, 0xC0, 0xFF));
+    append_sum(grid, cols, marks, label, from, kSubtotalColour, 0);
 }
 
 void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col)

@@ -175,11 +175,11 @@ void ReportWindow::add_machine_box(int left, int top)
     txtjqbh_report->setAlignment(Qt::AlignRight);
 }
 
-std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box) const
+std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box, const QString& message) const
 {
     const QDate d = box ? parse_date_text(box->text()) : QDate();
     if (d.isValid()) return d;
-    ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+    ui::msgbox(message, ui::vbOKOnly, QStringLiteral("提示"));
     return std::nullopt;
 }
 
@@ -198,7 +198,10 @@ void ReportWindow::add(const Row& row) { append_row(msf, row); }
 
 void ReportWindow::subtotal(const QString& label) { append_subtotal(msf, cols_, marks_, label); }
 
-void ReportWindow::total(const QString& label) { append_total(msf, cols_, marks_, label); }
+void ReportWindow::total(const QString& label, const QColor& colour, int labelCol)
+{
+    append_total(msf, cols_, marks_, label, colour, labelCol);
+}
 
 void ReportWindow::cmdref_Click()
 {
@@ -238,13 +241,13 @@ void ReportWindow::cmdprn_Click()
     QCoreApplication::processEvents();
     frmprn f;
     QList<int> cols{0, 0};
-    f.get_data(msf, cols, title_, print_subtitle(), QString());
+    f.get_data(msf, cols, print_title(), print_subtitle(), QString());
     ui::showModal(&f);
 }
 
 void ReportWindow::msf_Click()
 {
-    if (run_ || msf->mouseRow() != 0) return;
+    if (run_ || !sortable_ || msf->mouseRow() != 0) return;
     sort_by_column(msf, cols_, marks_, msf->mouseCol());
 }
 
@@ -255,10 +258,11 @@ std::optional<QString> ReportWindow::selected_key(int keyCol) const
     return msf->textMatrix(*r, keyCol);
 }
 
-void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series)
+void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series,
+                         int labelCol)
 {
     if (run_) return;
-    dialogs::chart_button(this, *msf, askRows, title, valueCols, series);
+    dialogs::chart_button(this, *msf, askRows, title, valueCols, series, labelCol);
 }
 
 void ReportWindow::resizeEvent(QResizeEvent* e)

@@ -56,8 +56,11 @@ protected:
     virtual Columns grid_columns() const = 0;
     // 表头已排好、FillRun 已开始时调用；用 add/subtotal/total 放行
     virtual void fill(FillRun& run) = 0;
-    // 打印的副标题；缺省为两个日期框
+    // 打印的主标题（缺省为窗口标题）与副标题（缺省为两个日期框）
+    virtual QString print_title() const { return title_; }
     virtual QString print_subtitle() const;
+    // 表头单击排不排序（缺省排）
+    void set_sortable(bool on) { sortable_ = on; }
 
     // —— 放控件（缇） ——
     void set_grid_top(int top);
@@ -76,15 +79,17 @@ protected:
     // —— 填表用 ——
     // 两个日期框的期间；不是日期时提示“请先输入需汇总的时间段。”，无值（表格只留表头）
     std::optional<std::pair<QDate, QDate>> period_or_refuse() const;
-    std::optional<QDate> date_or_refuse(const QLineEdit* box) const;
+    std::optional<QDate> date_or_refuse(const QLineEdit* box,
+                                        const QString& message = QStringLiteral("请先输入需汇总的时间段。")) const;
     QString partner_code() const;        // 编号框的文字，空为全部
     void add(const Row& row);
     void subtotal(const QString& label);
-    void total(const QString& label = QStringLiteral("合 计"));
+    void total(const QString& label = QStringLiteral("合 计"), const QColor& colour = kTotalColour, int labelCol = 0);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
-    // 图表按钮：数据行的 valueCols 的值（不读文字）
-    void chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series);
+    // 图表按钮：数据行的 labelCol 的文字与 valueCols 的值（不读文字）
+    void chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series,
+               int labelCol = 1);
 
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -97,6 +102,7 @@ private:
     RowMarks marks_;
     FillRun* run_ = nullptr;
     bool closePending_ = false;
+    bool sortable_ = true;
     QString title_;
 };
 
