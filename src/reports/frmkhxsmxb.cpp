@@ -47,17 +47,15 @@ void frmkhxsmxb::fill(report::FillRun& run)
     const bool whole = add_customer_groups(run, sales::wholesale_docs(db, *f), [](const sales::WholesaleDoc& d) {
         Row r = dated(d.rq);
         r.text(d.khbh).text(get_khmc(d.khbh)).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
-        if (d.isReturn) r.blank().money(-d.amount);
-        else r.money(d.amount).blank();
-        return r.money(d.received).money(d.rounding).money(d.receivable).text(d.machine).text(zero_padded(d.bh, 8));
+        return sales::sale_or_return(r, d.isReturn, d.isReturn ? -d.amount : d.amount)
+            .money(d.received).money(d.rounding).money(d.receivable).text(d.machine).text(zero_padded(d.bh, 8));
     });
     if (whole && f->khbh.isEmpty() && !f->categories) {
         const auto tickets = sales::retail_tickets(db, *f);
         for (const sales::Ticket& t : tickets) {
             Row r = dated(t.time);
             r.text(kRetail).text(kRetail).blank().blank();
-            if (t.isSale()) r.money(t.amount).blank().money(t.amount);
-            else r.blank().money(t.amount).money(-t.amount);
+            sales::sale_or_return(r, !t.isSale(), t.amount).money(t.isSale() ? t.amount : -t.amount);
             add(r.blank().blank().text(t.machine).text(zero_padded(t.bh, 8)));
         }
         if (!tickets.empty()) subtotal(sales::kSubtotalLabel);

@@ -43,9 +43,8 @@ void frmxsrbb::fill(report::FillRun& run)
     const bool whole = add_customer_groups(run, sales::wholesale_docs(db, f), [](const sales::WholesaleDoc& d) {
         Row r;
         r.text(d.khbh).text(get_khmc(d.khbh)).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
-        if (d.isReturn) r.blank().money(-d.amount);
-        else r.money(d.amount).blank();
-        return r.text(d.machine).text(QString::number(d.bh));
+        return sales::sale_or_return(r, d.isReturn, d.isReturn ? -d.amount : d.amount)
+            .text(d.machine).text(QString::number(d.bh));
     });
     if (!whole) {
         total(QStringLiteral(" 合 计 : "));
@@ -55,9 +54,7 @@ void frmxsrbb::fill(report::FillRun& run)
     for (const sales::Ticket& t : tickets) {
         Row r;
         r.text(kRetail).text(kRetail).blank().text(zero_padded(t.bh, 7));
-        if (t.isSale()) r.money(t.amount).blank();
-        else r.blank().money(t.amount);
-        add(r.text(t.machine).text(QString::number(t.bh)));
+        add(sales::sale_or_return(r, !t.isSale(), t.amount).text(t.machine).text(QString::number(t.bh)));
     }
     if (!tickets.empty()) subtotal(sales::kSubtotalLabel);
     total(QStringLiteral(" 合 计 : "));

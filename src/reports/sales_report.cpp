@@ -71,6 +71,11 @@ QString SalesReport::print_subtitle() const
            QStringLiteral("终止时间：") + (txtsj2 ? txtsj2->text() : QString());
 }
 
+report::Row& sale_or_return(report::Row& r, bool isReturn, Money amount)
+{
+    return isReturn ? r.blank().money(amount) : r.money(amount).blank();
+}
+
 void copy_staff(const QWidget* caller, QWidget* target)
 {
     const auto* from = caller ? caller->findChild<QLabel*>(QStringLiteral("txtdqgh")) : nullptr;

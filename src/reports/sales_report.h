@@ -31,6 +31,8 @@ protected:
     QString subtitle_gap_ = QStringLiteral(" ");
 };
 
+// 销售货款与销售退货两格：金额放在其中一格，另一格空
+report::Row& sale_or_return(report::Row& r, bool isReturn, Money amount);
 // 复制 caller 的工号到 target
 void copy_staff(const QWidget* caller, QWidget* target);
 
