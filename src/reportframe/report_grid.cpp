@@ -8,6 +8,7 @@
 namespace report {
 
 const QColor kTotalColour(0x80, 0x80, 0xFF);
+const QColor kSubtotalColour(0xC0, 0xC0, 0xFF);
 
 QString money_text(dao::Money v) { return platform::formatNumber(v, g_dj_xsd); }
 
@@ -73,6 +74,14 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
     for (int c = 0; c < grid->cols(); ++c) grid->setCellBackColor(row, c, colour);
 }
 
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour)
+{
+    append_row(grid, row);
+    const int r = grid->rows() - 1;
+    marks.markFixed(r);
+    colour_row(grid, r, colour);
+}
+
 namespace {
 
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
@@ -90,10 +99,7 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             if (!marks.isFixed(r)) sum += grid->cellMoney(r, c);
         cols[c].kind == Kind::Money ? total.money(sum) : total.number(sum, platform::formatNumber(sum, QStringLiteral("0.####")));
     }
-    append_row(grid, total);
-    const int r = grid->rows() - 1;
-    marks.markFixed(r);
-    colour_row(grid, r, colour);
+    append_fixed(grid, marks, total, colour);
 }
 
 } // namespace
@@ -108,7 +114,7 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
 {
     int from = 1;
     for (int r : marks.fixed()) from = std::max(from, r + 1);
-    append_sum(grid, cols, marks, label, from, QColor(0xC0, 0xC0, 0xFF));
+    append_sum(grid, cols, marks, label, from, kSubtotalColour);
 }
 
 void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col)

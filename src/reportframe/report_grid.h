@@ -80,7 +80,10 @@ void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks
                   const QString& label = QStringLiteral("合 计"));
 // 小计行：上一个固定行之后的数据行的和
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
-// 固定行整行着色（合计色 &HFF8080，小计另给颜色）
+// 窗口自己算好的固定行（如小计行的数量要写成单位文字）：加在最后、记为固定行、整行着色
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour);
+extern const QColor kSubtotalColour;
+// 固定行整行着色（合计色 &HFF8080，小计色 &HFFC0C0）
 void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
 extern const QColor kTotalColour;
 
