@@ -2,10 +2,7 @@
 #include "data/db.h"
 #include "data/units.h"
 #include "platform/ui/prompt.h"
-#include "platform/grid/flexgrid.h"
-#include "platform/window/controls.h"
 #include "reports/staff_report.h"
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,13 +75,7 @@ frmspxshzb::frmspxshzb(QWidget* parent)
     cmdtb = add_button("cmdtb", QStringLiteral("&T图 表"), 1005);
     cmdmxb = add_button("cmdmxb", QStringLiteral("&M明细表"), 1965);
     place_print(2925);
-    auto* box = platform::addControl<QGroupBox>(this, "fradw", 11000, 1320, 5200, 360);
-    const QString captions[2] = {QStringLiteral("数量显示（多单位）"), QStringLiteral("数量显示（最小单位）")};
-    for (int i = 0; i < 2; ++i) {
-        optdw[i] = platform::addControl<QRadioButton>(box, "optdw", 120 + i * 2500, 60, 2400, 270);
-        optdw[i]->setText(captions[i]);
-    }
-    optdw[1]->setChecked(true);
+    staff::add_unit_options(this, 11000, 1320, optdw);
     connect(cmdtb, &QPushButton::clicked, this, [this] {
         chart(true, QStringLiteral("商品销售排行榜"), {5, 7}, {QStringLiteral("销售金额"), QStringLiteral("退货金额")});
     });

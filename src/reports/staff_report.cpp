@@ -45,13 +45,14 @@ void StaffReport::add_options(const char* suffix, const QString& now, const QStr
     optnow->setChecked(true);
 }
 
-void StaffReport::add_unit_options()
+void StaffReport::add_unit_options() { staff::add_unit_options(this, 5300, 1440, optdw); }
+
+void add_unit_options(QWidget* w, int left, int top, QRadioButton* optdw[2])
 {
-    auto* box = platform::addControl<QGroupBox>(this, "fradw", 5300, 1440, 5200, 360);
+    auto* box = platform::addControl<QGroupBox>(w, "fradw", left, top, 5200, 360);
     const QString captions[2] = {QStringLiteral("数量显示（多单位）"), QStringLiteral("数量显示（最小单位）")};
     for (int i = 0; i < 2; ++i) {
         optdw[i] = platform::addControl<QRadioButton>(box, "optdw", 120 + i * 2500, 60, 2400, 270);
-        optdw[i]->setProperty("index", i);
         optdw[i]->setText(captions[i]);
     }
     optdw[1]->setChecked(true);

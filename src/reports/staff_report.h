@@ -30,6 +30,9 @@ protected:
     std::optional<QString> ywy_or_refuse();
 };
 
+// 数量显示的两个选项 optdw(0) 多单位、optdw(1) 最小单位（选中），在一个框架里
+void add_unit_options(QWidget* w, int left, int top, QRadioButton* optdw[2]);
+
 // 框的文字与选项照抄到另一窗口的同名控件（明细表按钮用）
 void copy_controls(const QWidget* from, QWidget* to, const QList<const char*>& names);
 
