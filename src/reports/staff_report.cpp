@@ -12,7 +12,10 @@
 
 namespace staff {
 
-QString days(const char* field) { return QStringLiteral("[%1]>=? AND [%1]<?").arg(QString::fromUtf8(field)); }
+QString days(const char* field, const char* alias)
+{
+    return QStringLiteral("%2[%1]>=? AND %2[%1]<?").arg(QString::fromUtf8(field), QString::fromUtf8(alias));
+}
 
 dao::Params days_params(const QDate& from, const QDate& to) { return closed_days(from, to); }
 

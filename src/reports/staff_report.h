@@ -7,7 +7,7 @@
 namespace staff {
 
 // 期间条件 "[field]>=? AND [field]<?" 与它的两个参数：整天比较，终止日整天都算（有时刻的记录也算）
-QString days(const char* field);
+QString days(const char* field, const char* alias = "");
 dao::Params days_params(const QDate& from, const QDate& to);
 
 class StaffReport : public report::ReportWindow {

@@ -38,7 +38,7 @@ QString category_cond(const SalesFilters& f, dao::Params& p)
 
 QString docs_cond(const SalesFilters& f, bool withCategory, dao::Params& p)
 {
-    QString sql = QStringLiteral("h.[状态]<>'作废' AND h.") + days("日期");
+    QString sql = QStringLiteral("h.[状态]<>'作废' AND ") + days("日期", "h.");
     append(p, days_params(f.from, f.to));
     if (!f.khbh.isEmpty()) sql += QStringLiteral(" AND h.[客户编号]=?"), p.push_back(f.khbh);
     if (!f.jqbh.isEmpty()) sql += QStringLiteral(" AND h.[机器编号]=?"), p.push_back(f.jqbh);
