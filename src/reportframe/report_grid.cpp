@@ -74,6 +74,14 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
     for (int c = 0; c < grid->cols(); ++c) grid->setCellBackColor(row, c, colour);
 }
 
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour)
+{
+    append_row(grid, row);
+    const int r = grid->rows() - 1;
+    marks.markFixed(r);
+    if (colour.isValid()) colour_row(grid, r, colour);
+}
+
 namespace {
 
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
@@ -94,10 +102,7 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             if (!marks.isFixed(r)) sum += grid->cellMoney(r, c);
         cols[c].kind == Kind::Money ? total.money(sum) : total.number(sum, platform::formatNumber(sum, QStringLiteral("0.####")));
     }
-    append_row(grid, total);
-    const int r = grid->rows() - 1;
-    marks.markFixed(r);
-    if (colour.isValid()) colour_row(grid, r, colour);
+    append_fixed(grid, marks, total, colour);
 }
 
 } // namespace

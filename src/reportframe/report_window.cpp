@@ -2,6 +2,7 @@
 #include "accounting/celleditor.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
+#include "common/gridwidths.h"
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -9,8 +10,10 @@
 #include "dialogs/frmdate.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
+#include "dialogs/frmgetsp.h"
 #include "dialogs/frmgyslb.h"
 #include "dialogs/frmkhlb.h"
+#include "dialogs/frmsplb.h"
 #include "dialogs/tb_data.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
@@ -31,7 +34,7 @@ namespace report {
 using platform::addControl;
 
 ReportWindow::ReportWindow(const QString& name, const QString& title, QWidget* parent)
-    : ChildWindow(name, parent), title_(title)
+    : ChildWindow(name, parent), printTitle_(title)
 {
     openMaximized = true;
     setWindowTitle(title);
@@ -150,6 +153,50 @@ void ReportWindow::add_category(Partner p, const char* name, const QString& labe
     });
 }
 
+QComboBox* ReportWindow::add_goods_category(int left, int top, const QString& context)
+{
+    add_label("lbsplb", QStringLiteral("商品类别："), left - 1000, top + 30, 1000);
+    auto* box = add_combo(this, "cmblb", left, top, 1770);
+    QStringList names;
+    for (int i = 1; i <= g_splb.count(); ++i) names << g_splb_mc(i);
+    fill_sorted(box, names);
+    auto* pick = addControl<QToolButton>(this, "cmdgetsplb", left + 1800, top, 330, 285);
+    pick->setText(QStringLiteral("…"));
+    buttons_ << pick;
+    connect(pick, &QToolButton::clicked, this, [this, context] { frmsplb::pick(this, context); });
+    return box;
+}
+
+namespace {
+
+// 双击文字框时按它的选择按钮
+class DoubleClickBox : public QObject {
+public:
+    DoubleClickBox(QLineEdit* box, QToolButton* button) : QObject(box), button_(button) { box->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick && button_->isEnabled()) button_->click();
+        return false;
+    }
+
+private:
+    QToolButton* button_;
+};
+
+} // namespace
+
+QLineEdit* ReportWindow::add_goods_code(int left, int top, const QString& context)
+{
+    add_label("lbspbh", QStringLiteral("商品编号："), left - 1000, top + 15, 1000);
+    auto* box = addControl<QLineEdit>(this, "txtspbh", left, top, 1770, 270);
+    auto* pick = addControl<QToolButton>(this, "cmdgetspbh", left + 1800, top, 330, 270);
+    pick->setText(QStringLiteral("…"));
+    buttons_ << pick;
+    connect(pick, &QToolButton::clicked, this, [this, context] { frmgetsp::pick(this, context); });
+    new DoubleClickBox(box, pick);
+    return box;
+}
+
 void ReportWindow::add_dates(int top, const QString& label1, int left1, const QString& label2, int left2)
 {
     auto date = [this, top](const QString& label, const char* labelName, const char* name, const char* imgName,
@@ -203,12 +250,21 @@ void ReportWindow::total(const QString& label, const QColor& colour, int labelCo
     append_total(msf, cols_, marks_, label, colour, labelCol);
 }
 
+void ReportWindow::fixed_row(const Row& row, bool isTotal)
+{
+    append_fixed(msf, marks_, row, isTotal ? kTotalColour : kSubtotalColour);
+    if (isTotal) msf->setRow(msf->rows() - 1);
+}
+
 void ReportWindow::cmdref_Click()
 {
     if (run_) return;
     cols_ = grid_columns();
     marks_.reset();
-    set_header(msf, cols_);
+    if (!rememberWidths_ || !check_msf_init(msf)) {
+        set_header(msf, cols_);
+        if (rememberWidths_) load_msf_width(msf, objectName(), QStringLiteral("msf"));
+    }
     {
         FillRun run(msf, buttons_, false);
         run_ = &run;
@@ -226,6 +282,7 @@ void ReportWindow::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    if (rememberWidths_) save_msf_width(msf, objectName(), QStringLiteral("msf"));
     ChildWindow::closeEvent(e);
 }
 
