@@ -42,11 +42,13 @@ std::vector<SpxsSum> spxs_sums(dao::Database& db, const staff::SalesFilters& f)
     QHash<QString, SpxsSum> sums;
     {
         dao::Params p;
+        // 参数按问号的次序放：各段依次接上（一个表达式里的几次调用次序不定）
         QString sql = QStringLiteral("SELECT sp") + side_sums(QStringLiteral("th=0 AND inlb"), QStringLiteral("th=1 AND inlb")) +
-                      QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,(") + staff::category_cond(f, p) +
-                      QStringLiteral(") AS inlb,d.[金额] AS [金额],d.[数量1] AS [数量1],d.[数量2] AS [数量2],d.[数量3] AS [数量3] "
-                                     "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE ") +
-                      staff::docs_cond(f, false, p);
+                      QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,(");
+        sql += staff::category_cond(f, p);
+        sql += QStringLiteral(") AS inlb,d.[金额] AS [金额],d.[数量1] AS [数量1],d.[数量2] AS [数量2],d.[数量3] AS [数量3] "
+                              "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE ");
+        sql += staff::docs_cond(f, false, p);
         if (!f.ck.isEmpty()) sql += QStringLiteral(" AND d.[仓库]=?"), p.push_back(f.ck);
         add_figures(sums, db.openRecordset(sql + QStringLiteral(") GROUP BY sp"), dao::dbOpenSnapshot, p));
     }

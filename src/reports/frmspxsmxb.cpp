@@ -39,7 +39,7 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             SpxsLine l;
             l.spbh = rs.field(0).toString();
             l.th = rs.field(1).toLong() == 1;
-            l.tj = rs.field(2).toString() == QLatin1String("调价");
+            l.tj = rs.field(2).toString() == QStringLiteral("调价");
             l.rq = rs.field(3).toDateTime();
             l.khbh = rs.field(4).toString();
             l.jqbh = rs.field(5).toString();
@@ -63,7 +63,7 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             SpxsLine l;
             l.retail = true;
             l.spbh = rs.field(0).toString();
-            l.th = rs.field(1).toString() == QLatin1String("退货");
+            l.th = rs.field(1).toString() == QStringLiteral("退货");
             l.rq = rs.field(2).toDateTime();
             l.jqbh = rs.field(3).toString();
             l.djbh = rs.field(4).toLong();
@@ -139,7 +139,7 @@ void frmspxsmxb::fill(FillRun& run)
                     .text(seven.arg(l.drlsh, 7, 10, QLatin1Char('0')));
             row.money(l.dj);
             const Money t = staff::unit1_total(g, l.q[0], l.q[1], l.q[2]);
-            auto qty = [&](Row& r) { return l.tj ? r.blank() : r.number(t, qtyText(g, t)); };
+            auto qty = [&](Row& r) -> Row& { return l.tj ? r.blank() : r.number(t, qtyText(g, t)); };
             if (l.th) row.blank().blank(), qty(row).money(l.je);
             else qty(row).money(l.je).blank().blank();
             amounts[l.th] += l.je;
@@ -167,7 +167,7 @@ void frmspxsmxb::cmddj_Click()
     const qint64 n = key ? key->toLongLong() : 0;
     if (n == 0) return;
     const int r = msf->row();
-    if (msf->textMatrix(r, 5) == QLatin1String("前台零售"))
+    if (msf->textMatrix(r, 5) == QStringLiteral("前台零售"))
         staff::find_retail(n, QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
     else
         show_pfd(long(n), txtdqgh->text());

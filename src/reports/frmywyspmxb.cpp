@@ -104,11 +104,11 @@ void frmywyspmxb::cmddj_Click()
     const int r = msf->row();
     const QString kind = msf->textMatrix(r, 13);
     const QString gh = txtdqgh->text();
-    if (kind == QLatin1String("批发") || kind == QLatin1String("批发退货")) {
+    if (kind == QStringLiteral("批发") || kind == QStringLiteral("批发退货")) {
         show_pfd(long(djbh), gh);
-    } else if (kind == QLatin1String("进货") || kind == QLatin1String("进货退货")) {
+    } else if (kind == QStringLiteral("进货") || kind == QStringLiteral("进货退货")) {
         show_jhd(long(djbh), gh);
-    } else if (kind == QLatin1String("零售") || kind == QLatin1String("零售退货")) {
+    } else if (kind == QStringLiteral("零售") || kind == QStringLiteral("零售退货")) {
         staff::find_retail(djbh, msf->textMatrix(r, 0), QString(), QString(), QString());
     }
 }

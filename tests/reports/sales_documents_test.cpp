@@ -62,8 +62,8 @@ TEST_F(Sales, DetailFiltersAndTicketAmountsKeepToThePeriodAndMachine)
     w.txtsj2->setText("2024年03月31日");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w.cmbkhbh->setEditText(c.code);
-        w.cmbkhlb->setEditText(c.category);
+        w.cmbbh->setEditText(c.code);
+        w.cmblb->setEditText(c.category);
         w.txtjqbh_report->setText(c.machine);
         w.cmdref_Click();
         QStringList codes = salestest::column(*w.msf, 1);
@@ -135,7 +135,7 @@ TEST_F(Sales, UnsettledListsOpenReceivablesSortsByValueAndTotalsInColumnOne)
     report::sort_by_column(w.msf, w.columns(), w.marks(), 1);   // 日期按日期排
     EXPECT_EQ(salestest::column(*w.msf, 14), (QStringList{"1007", "1001", "1010", ""}));
 
-    w.cmbkhbh->setEditText("K03");
+    w.cmbbh->setEditText("K03");
     w.cmdref_Click();
     EXPECT_EQ(w.msf->rows(), 1);   // 没有单据：只有表头，没有合计
 }

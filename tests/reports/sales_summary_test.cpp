@@ -63,8 +63,8 @@ TEST_F(Sales, SummaryFiltersGiveCustomerRowsRetailRowAndTotal)
     period(w, "2024年03月01日", "2024-3-31");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w.cmbkhbh->setEditText(c.code);
-        w.cmbkhlb->setEditText(c.category);
+        w.cmbbh->setEditText(c.code);
+        w.cmblb->setEditText(c.category);
         w.txtjqbh_report->setText(c.machine);
         w.cmdref_Click();
         EXPECT_EQ(gridRows(*w.msf, 1), c.rows);
@@ -162,13 +162,13 @@ TEST_F(Sales, SummaryDetailButtonRefreshesTheDetailWithTheSameFilters)
 {
     frmkhxshzb w;
     period(w, "2024年03月01日", "2024年03月31日");
-    w.cmbkhbh->setEditText("K01");
+    w.cmbbh->setEditText("K01");
     w.txtjqbh_report->setText("01");
     w.cmdmxb_Click();
     auto* d = qobject_cast<frmkhxsmxb*>(platform::loadedWindow("frmkhxsmxb"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->txtsj1->text(), "2024年03月01日");
-    EXPECT_EQ(d->cmbkhbh->currentText(), "K01");
+    EXPECT_EQ(d->cmbbh->currentText(), "K01");
     EXPECT_EQ(d->txtjqbh_report->text(), "01");
     EXPECT_EQ(d->msf->textMatrix(d->msf->rows() - 1, 5), "500.00");
     delete d;

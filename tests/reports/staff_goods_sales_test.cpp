@@ -48,7 +48,7 @@ TEST_F(GoodsSales, SummaryAddsRetailUnlessACustomerIsChosen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.khbh.toStdString() + c.khlb.toStdString());
         w->cmbbh->setEditText(c.khbh);
-        w->cmbkhlb->setEditText(c.khlb);
+        w->cmblb->setEditText(c.khlb);
         w->cmdref_Click();
         EXPECT_EQ(column(w->msf, 0), c.codes);
         EXPECT_EQ(column(w->msf, 5), c.sold);
@@ -94,7 +94,7 @@ TEST_F(GoodsSales, DetailListsLinesRetailAndPriceAdjustmentsAndIsDrivenByTheSumm
     EXPECT_EQ(d->msf->textMatrix(5, 6), "<零售>");
     EXPECT_EQ(d->msf->textMatrix(5, 7), "0000005");
 
-    d->cmbkhlb->setEditText(QStringLiteral("大客户"));
+    d->cmblb->setEditText(QStringLiteral("大客户"));
     d->cmdref_Click();
     EXPECT_EQ(column(d->msf, 15), (QStringList{"5", "7", "", ""}));
     d->close();
