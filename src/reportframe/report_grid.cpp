@@ -90,13 +90,18 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             if (!marks.isFixed(r)) sum += grid->cellMoney(r, c);
         cols[c].kind == Kind::Money ? total.money(sum) : total.number(sum, platform::formatNumber(sum, QStringLiteral("0.####")));
     }
-    append_row(grid, total);
+    append_fixed(grid, marks, total, colour);
+}
+
+} // namespace
+
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour)
+{
+    append_row(grid, row);
     const int r = grid->rows() - 1;
     marks.markFixed(r);
     colour_row(grid, r, colour);
 }
-
-} // namespace
 
 void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label)
 {
@@ -111,7 +116,7 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
     append_sum(grid, cols, marks, label, from, QColor(0xC0, 0xC0, 0xFF));
 }
 
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col)
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col, bool descending)
 {
     if (col < 0 || col >= grid->cols()) return;
     const platform::GridTable& t = grid->table();
@@ -131,7 +136,7 @@ void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMark
                 const double x = key(a, c), y = key(b, c);
                 d = x < y ? -1 : x > y ? 1 : 0;
             }
-            if (d != 0) return d < 0;
+            if (d != 0) return descending ? d > 0 : d < 0;
         }
         return false;
     };

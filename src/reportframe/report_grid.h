@@ -80,13 +80,16 @@ void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks
                   const QString& label = QStringLiteral("合 计"));
 // 小计行：上一个固定行之后的数据行的和
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
+// 窗口自己算好各格的固定行（小计、合计的数不是各行之和时，如退货行显示正数却要减）：加在最后、记为固定行、着色
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour);
 // 固定行整行着色（合计色 &HFF8080，小计另给颜色）
 void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
 extern const QColor kTotalColour;
 
-// 表头单击排序：col 起到最后一列为键，升序；文字列不分大小写，其余按值（没有值读文字开头的数）。
-// 只排固定行之间的数据行
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col);
+// 表头单击排序：col 起到最后一列为键，升序（descending 时降序）；文字列不分大小写，其余按值
+// （没有值读文字开头的数）。只排固定行之间的数据行
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col,
+                    bool descending = false);
 
 // 当前行是不是可钻取的数据行：不是表头、合计或小计行，且 keyCol 的文字不空；是时给行号
 std::optional<int> data_row(const platform::FlexGrid* grid, const RowMarks& marks, int keyCol);

@@ -200,9 +200,11 @@ void ReportWindow::subtotal(const QString& label) { append_subtotal(msf, cols_, 
 
 void ReportWindow::total(const QString& label) { append_total(msf, cols_, marks_, label); }
 
+void ReportWindow::add_fixed(const Row& row, const QColor& colour) { append_fixed(msf, marks_, row, colour); }
+
 void ReportWindow::cmdref_Click()
 {
-    if (run_) return;
+    if (run_ || !may_refresh()) return;
     cols_ = grid_columns();
     marks_.reset();
     set_header(msf, cols_);
@@ -228,8 +230,7 @@ void ReportWindow::closeEvent(QCloseEvent* e)
 
 QString ReportWindow::print_subtitle() const
 {
-    return QStringLiteral("起始日期：") + (txtsj1 ? txtsj1->text() : QString()) + QStringLiteral("    终止日期：") +
-           (txtsj2 ? txtsj2->text() : QString());
+    return print_from + (txtsj1 ? txtsj1->text() : QString()) + print_joint + (txtsj2 ? txtsj2->text() : QString());
 }
 
 void ReportWindow::cmdprn_Click()
@@ -238,14 +239,21 @@ void ReportWindow::cmdprn_Click()
     QCoreApplication::processEvents();
     frmprn f;
     QList<int> cols{0, 0};
-    f.get_data(msf, cols, title_, print_subtitle(), QString());
+    f.get_data(msf, cols, print_title.isEmpty() ? title_ : print_title, print_subtitle(), QString());
     ui::showModal(&f);
 }
 
 void ReportWindow::msf_Click()
 {
-    if (run_ || msf->mouseRow() != 0) return;
-    sort_by_column(msf, cols_, marks_, msf->mouseCol());
+    if (run_ || !header_sort || msf->mouseRow() != 0) return;
+    const int col = msf->mouseCol();
+    bool descending = false;
+    if (alternating_sort && col >= 0) {
+        if (descending_.size() <= col) descending_.resize(col + 1, false);
+        descending = descending_[col];
+        descending_[col] = !descending;
+    }
+    sort_by_column(msf, cols_, marks_, col, descending);
 }
 
 std::optional<QString> ReportWindow::selected_key(int keyCol) const

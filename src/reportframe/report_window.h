@@ -56,8 +56,17 @@ protected:
     virtual Columns grid_columns() const = 0;
     // 表头已排好、FillRun 已开始时调用；用 add/subtotal/total 放行
     virtual void fill(FillRun& run) = 0;
-    // 打印的副标题；缺省为两个日期框
+    // 刷新之前的检查（表头还没动）；假时这次刷新不做
+    virtual bool may_refresh() { return true; }
+    // 打印的副标题；缺省为 print_from、起始日期框、print_joint、终止日期框
     virtual QString print_subtitle() const;
+
+    // —— 窗口的参数（构造时设） ——
+    QString print_title;                // 打印的主标题；空时同窗口标题
+    QString print_from = QStringLiteral("起始日期：");
+    QString print_joint = QStringLiteral("    终止日期：");
+    bool header_sort = true;            // 表头单击排序
+    bool alternating_sort = false;      // 同一列再单击时反过来排；换一列时先升序
 
     // —— 放控件（缇） ——
     void set_grid_top(int top);
@@ -81,6 +90,8 @@ protected:
     void add(const Row& row);
     void subtotal(const QString& label);
     void total(const QString& label = QStringLiteral("合 计"));
+    // 窗口自己算好的小计或合计行（固定行，着色）
+    void add_fixed(const Row& row, const QColor& colour);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
     // 图表按钮：数据行的 valueCols 的值（不读文字）
@@ -95,6 +106,7 @@ private:
     void msf_Click();
     Columns cols_;
     RowMarks marks_;
+    QList<bool> descending_;            // alternating_sort 时各列下次是否降序
     FillRun* run_ = nullptr;
     bool closePending_ = false;
     QString title_;
