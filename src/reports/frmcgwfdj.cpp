@@ -16,35 +16,12 @@ namespace margin {
 std::vector<PurchaseDoc> unsettled_docs(dao::Database& db, const Period& p, const QString& supplier)
 {
     dao::Params params;
-    QString sql = QStringLiteral("SELECT [进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],"
-                                 "[去零],[应付款],[退货],[付款期限],[工号],[机器编号],[状态] FROM [进货总表] "
-                                 "WHERE [应付款]<>0 AND [状态]<>'作废'") +
-                  days(QStringLiteral("[日期]"), p, params);
+    QString where = QStringLiteral("[应付款]<>0 AND [状态]<>'作废'") + days(QStringLiteral("[日期]"), p, params);
     if (!supplier.isEmpty()) {
-        sql += QStringLiteral(" AND [供应商编号]=?");
+        where += QStringLiteral(" AND [供应商编号]=?");
         params.push_back(supplier);
     }
-    sql += QStringLiteral(" ORDER BY [日期],[当日流水号]");
-    std::vector<PurchaseDoc> out;
-    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        PurchaseDoc d;
-        d.number = rs.field(0).toLong();
-        d.supplier = rs.field(1).toString();
-        d.gyslsh = rs.field(2).toLong();
-        d.drlsh = rs.field(3).toLong();
-        d.date = rs.field(4);
-        d.amount = money(rs.field(5));
-        d.paid = money(rs.field(6));
-        d.rounding = money(rs.field(7));
-        d.payable = money(rs.field(8));
-        d.isReturn = rs.field(9).toLong() == 1;
-        d.due = rs.field(10);
-        d.staff = rs.field(11).toString();
-        d.machine = rs.field(12).toString();
-        d.state = rs.field(13).toString();
-        out.push_back(std::move(d));
-    }
-    return out;
+    return purchase_docs(db, where, params, QStringLiteral("[日期],[当日流水号]"));
 }
 
 } // namespace margin
@@ -127,7 +104,7 @@ void frmcgwfdj::fill(FillRun& run)
             .number(Money::fromInt(d.drlsh), djbh_text(d.drlsh)).money(d.amount).money(d.paid).money(d.rounding)
             .money(d.payable);
         date(row, d.due);
-        row.text(d.staff).text(d.machine).text(d.isReturn ? QStringLiteral("退货") : QStringLiteral("正常")).text(d.state)
+        row.text(d.staff).text(d.machine).text(d.returnFlag == 1 ? QStringLiteral("退货") : QStringLiteral("正常")).text(d.state)
             .number(Money::fromInt(d.number), QString::number(d.number));
         add(row);
     }

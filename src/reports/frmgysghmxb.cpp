@@ -9,18 +9,12 @@
 
 namespace margin {
 
-std::vector<PurchaseDoc> supplier_docs(dao::Database& db, const Period& p, const QString& supplier)
+std::vector<PurchaseDoc> purchase_docs(dao::Database& db, const QString& where, const dao::Params& params,
+                                       const QString& order)
 {
-    dao::Params params;
-    QString sql = QStringLiteral("SELECT [进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],"
-                                 "[去零],[应付款],[退货] FROM [进货总表] "
-                                 "WHERE [状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0") +
-                  days(QStringLiteral("[日期]"), p, params);
-    if (!supplier.isEmpty()) {
-        sql += QStringLiteral(" AND [供应商编号]=?");
-        params.push_back(supplier);
-    }
-    sql += QStringLiteral(" ORDER BY [供应商编号],[日期],[当日流水号],[供应商流水号]");
+    const QString sql = QStringLiteral("SELECT [进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],"
+                                       "[去零],[应付款],[退货],[付款期限],[工号],[机器编号],[状态] FROM [进货总表] WHERE ") +
+                        where + QStringLiteral(" ORDER BY ") + order;
     std::vector<PurchaseDoc> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         PurchaseDoc d;
@@ -33,10 +27,26 @@ std::vector<PurchaseDoc> supplier_docs(dao::Database& db, const Period& p, const
         d.paid = money(rs.field(6));
         d.rounding = money(rs.field(7));
         d.payable = money(rs.field(8));
-        d.isReturn = rs.field(9).toLong() != 0;
+        d.returnFlag = rs.field(9).toLong();
+        d.due = rs.field(10);
+        d.staff = rs.field(11).toString();
+        d.machine = rs.field(12).toString();
+        d.state = rs.field(13).toString();
         out.push_back(std::move(d));
     }
     return out;
+}
+
+std::vector<PurchaseDoc> supplier_docs(dao::Database& db, const Period& p, const QString& supplier)
+{
+    dao::Params params;
+    QString where = QStringLiteral("[状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0") +
+                    days(QStringLiteral("[日期]"), p, params);
+    if (!supplier.isEmpty()) {
+        where += QStringLiteral(" AND [供应商编号]=?");
+        params.push_back(supplier);
+    }
+    return purchase_docs(db, where, params, QStringLiteral("[供应商编号],[日期],[当日流水号],[供应商流水号]"));
 }
 
 } // namespace margin
@@ -95,7 +105,7 @@ void frmgysghmxb::fill(FillRun& run)
             Row row;
             row.text(margin::date_shown(d.date)).text(d.supplier).text(get_gysmc(d.supplier)).text(djbh_text(d.gyslsh))
                 .text(djbh_text(d.drlsh));
-            if (d.isReturn)
+            if (d.returnFlag != 0)
                 row.blank().money(-d.amount);
             else
                 row.money(d.amount).blank();

@@ -12,8 +12,12 @@ struct PurchaseDoc {
     QString supplier, staff, machine, state;
     dao::Value date, due;
     dao::Money amount, paid, rounding, payable;
-    bool isReturn = false;
+    qint64 returnFlag = 0;              // 退货：0 进货，1 退货
 };
+
+// 进货总表里满足 where 的单据，按 order
+std::vector<PurchaseDoc> purchase_docs(dao::Database& db, const QString& where, const dao::Params& params,
+                                       const QString& order);
 
 // 供应商编号、日期、当日流水号、供应商流水号的次序
 std::vector<PurchaseDoc> supplier_docs(dao::Database& db, const Period& p, const QString& supplier);

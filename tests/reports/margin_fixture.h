@@ -7,10 +7,27 @@
 // 进货：201 进货、202 退货、203 调价、204 已付清（G2）、205 作废、206 期初单；付款、收款与去零记录。
 // 各数在测试里按手算给出。
 #include "data/lists_fixture.h"
+#include "platform/grid/flexgrid.h"
+#include "reports/margin_sql.h"
+#include <QLineEdit>
 
 namespace margintest {
 
 inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
+
+inline const margin::Period kMarch{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+
+// 表格第 r 行从 from 起的 n 格（n 为 -1 时到最后）；第 c 列的数据行（表头除外）
+QStringList cells(const platform::FlexGrid* g, int r, int from = 0, int n = -1);
+QStringList column(const platform::FlexGrid* g, int c);
+
+// 报表窗口的期间设为 2024 年 3 月
+template <class W>
+void set_march(W* w)
+{
+    w->txtsj1->setText(QStringLiteral("2024年03月01日"));
+    w->txtsj2->setText(QStringLiteral("2024年03月31日"));
+}
 
 struct MarginData : liststest::ListsTest {
     void SetUp() override;

@@ -11,32 +11,6 @@
 
 using namespace margintest;
 
-namespace {
-
-const margin::Period kMarch{QDate(2024, 3, 1), QDate(2024, 3, 31)};
-
-QStringList row_texts(const platform::FlexGrid* g, int r)
-{
-    QStringList out;
-    for (int c = 0; c < g->cols(); ++c) out << g->textMatrix(r, c);
-    return out;
-}
-
-QStringList column(const platform::FlexGrid* g, int c)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
-    return out;
-}
-
-template <class W>
-void set_march(W* w)
-{
-    w->txtsj1->setText(QStringLiteral("2024年03月01日"));
-    w->txtsj2->setText(QStringLiteral("2024年03月31日"));
-}
-
-} // namespace
 
 using Margins = MarginData;
 
@@ -71,9 +45,9 @@ TEST_F(Margins, SummaryWindowShowsRatesOverCostAndTotal)
     frmxsmlhzb w;
     set_march(&w);
     w.cmdref_Click();
-    EXPECT_EQ(row_texts(w.msf, 1), (QStringList{"P1", "苹果", "大", "水果", "85.00", "58.00", "27.00", "46.6%"}));
-    EXPECT_EQ(row_texts(w.msf, 3), (QStringList{"P4", "枣", "", "杂货", "50.00", "50.00", "0.00", "0.0%"}));
-    EXPECT_EQ(row_texts(w.msf, 4), (QStringList{" 合 计 :", "", "", "", "160.00", "131.00", "29.00", "22.1%"}));
+    EXPECT_EQ(cells(w.msf, 1), (QStringList{"P1", "苹果", "大", "水果", "85.00", "58.00", "27.00", "46.6%"}));
+    EXPECT_EQ(cells(w.msf, 3), (QStringList{"P4", "枣", "", "杂货", "50.00", "50.00", "0.00", "0.0%"}));
+    EXPECT_EQ(cells(w.msf, 4), (QStringList{" 合 计 :", "", "", "", "160.00", "131.00", "29.00", "22.1%"}));
     // 名称筛选：在任何位置含有
     w.goods.txtsp->setText(QStringLiteral("梨"));
     w.cmdref_Click();
@@ -97,15 +71,15 @@ TEST_F(Margins, DetailListsEachDocumentWithSubtotalsAndGoodsWithoutUnits)
                                   "编号/商品：", "销售", " 小 计 :",                     // P4，没有单位
                                   "编号/商品：", "销售", "退货", " 小 计 :", " 合 计 :"})); // P5 净额为零也列出
     // 两行并一行：数量、金额、成本是和，售价是第一行的，单位成本 = 成本 ÷ 数量
-    EXPECT_EQ(row_texts(w.msf, 2), (QStringList{"销售", "2024-03-05", "甲", "0000001", "0000001", "3个", "30.00", "20.00",
+    EXPECT_EQ(cells(w.msf, 2), (QStringList{"销售", "2024-03-05", "甲", "0000001", "0000001", "3个", "30.00", "20.00",
                                                 "90.00", "60.00", "30.00", "50.0%"}));
     // 退货照存的正数显示，毛利为负
-    EXPECT_EQ(row_texts(w.msf, 3).mid(5), (QStringList{"2个", "10.00", "6.00", "20.00", "12.00", "-8.00", "-66.7%"}));
-    EXPECT_EQ(row_texts(w.msf, 4).mid(1, 4), (QStringList{"2024-03-06 10:15:00", "零售", "0000007", ""}));
-    EXPECT_EQ(row_texts(w.msf, 5).mid(5), (QStringList{"2个", "", "", "85.00", "58.00", "27.00", "46.6%"}));
-    EXPECT_EQ(row_texts(w.msf, 13).mid(5), (QStringList{"5", "", "", "50.00", "50.00", "0.00", "0.0%"}));
-    EXPECT_EQ(row_texts(w.msf, 17).mid(5), (QStringList{"0个", "", "", "0.00", "0.00", "0.00", "100.0%"}));
-    EXPECT_EQ(row_texts(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
+    EXPECT_EQ(cells(w.msf, 3).mid(5), (QStringList{"2个", "10.00", "6.00", "20.00", "12.00", "-8.00", "-66.7%"}));
+    EXPECT_EQ(cells(w.msf, 4).mid(1, 4), (QStringList{"2024-03-06 10:15:00", "零售", "0000007", ""}));
+    EXPECT_EQ(cells(w.msf, 5).mid(5), (QStringList{"2个", "", "", "85.00", "58.00", "27.00", "46.6%"}));
+    EXPECT_EQ(cells(w.msf, 13).mid(5), (QStringList{"5", "", "", "50.00", "50.00", "0.00", "0.0%"}));
+    EXPECT_EQ(cells(w.msf, 17).mid(5), (QStringList{"0个", "", "", "0.00", "0.00", "0.00", "100.0%"}));
+    EXPECT_EQ(cells(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
 }
 
 TEST_F(Margins, DetailWarehouseKeepsTicketsHoldingTheGoodsThereWithAllTheirLines)
@@ -119,7 +93,7 @@ TEST_F(Margins, DetailWarehouseKeepsTicketsHoldingTheGoodsThereWithAllTheirLines
     w.cmdref_Click();
     EXPECT_EQ(column(w.msf, 0).mid(5), (QStringList{"编号/商品：", "销售", " 小 计 :", "编号/商品：", "销售", "退货",
                                                    " 小 计 :", " 合 计 :"}));
-    EXPECT_EQ(row_texts(w.msf, 7).mid(5, 5), (QStringList{"3斤", "5.00", "3.00", "16.00", "9.00"}));
+    EXPECT_EQ(cells(w.msf, 7).mid(5, 5), (QStringList{"3斤", "5.00", "3.00", "16.00", "9.00"}));
 }
 
 TEST_F(Margins, SummaryDetailButtonPassesTheBoxesAndRefreshes)
@@ -163,9 +137,9 @@ TEST_F(Margins, DocumentMarginsSignReturnsAndCountRoundingOffAsCost)
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
         const Expect& e = expect[r - 1];
-        EXPECT_EQ(row_texts(w.msf, r).mid(5, 4), (QStringList{e.amount, e.cost, e.margin, e.rate}));
+        EXPECT_EQ(cells(w.msf, r).mid(5, 4), (QStringList{e.amount, e.cost, e.margin, e.rate}));
     }
-    EXPECT_EQ(row_texts(w.msf, 7).mid(5, 4), (QStringList{"110.00", "91.00", "19.00", "20.9%"}));
+    EXPECT_EQ(cells(w.msf, 7).mid(5, 4), (QStringList{"110.00", "91.00", "19.00", "20.9%"}));
     // 选了客户：只有他的批发单，没有零售
     w.cmbbh->setEditText(QStringLiteral("K2"));
     w.cmdref_Click();

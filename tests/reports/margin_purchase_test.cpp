@@ -20,32 +20,6 @@
 
 using namespace margintest;
 
-namespace {
-
-const margin::Period kMarch{QDate(2024, 3, 1), QDate(2024, 3, 31)};
-
-QStringList cells(const platform::FlexGrid* g, int r, int from, int n)
-{
-    QStringList out;
-    for (int c = from; c < from + n; ++c) out << g->textMatrix(r, c);
-    return out;
-}
-
-QStringList column(const platform::FlexGrid* g, int c)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
-    return out;
-}
-
-template <class W>
-void set_march(W* w)
-{
-    w->txtsj1->setText(QStringLiteral("2024年03月01日"));
-    w->txtsj2->setText(QStringLiteral("2024年03月31日"));
-}
-
-} // namespace
 
 using Purchases = MarginData;
 
