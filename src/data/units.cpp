@@ -84,6 +84,11 @@ QString get_spbz(const QString& code)
     dao::Database db = openMain();
     dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
     if (rs.eof()) return {};
+    return spbz_text(rs);
+}
+
+QString spbz_text(const dao::Recordset& rs)
+{
     const Money factors[3] = {rs.field(QStringLiteral("单位1换算")).toMoney(),
                               rs.field(QStringLiteral("单位2换算")).toMoney(),
                               rs.field(QStringLiteral("单位3换算")).toMoney()};

@@ -121,7 +121,7 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
     append_sum(grid, cols, marks, label, from, kSubtotalColour, 0);
 }
 
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col)
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col, bool descending)
 {
     if (col < 0 || col >= grid->cols()) return;
     const platform::GridTable& t = grid->table();
@@ -141,7 +141,7 @@ void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMark
                 const double x = key(a, c), y = key(b, c);
                 d = x < y ? -1 : x > y ? 1 : 0;
             }
-            if (d != 0) return d < 0;
+            if (d != 0) return descending ? d > 0 : d < 0;
         }
         return false;
     };

@@ -91,9 +91,10 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
 // 窗口自己算好的固定行（如小计行的数量要写成单位文字）：加在最后、记为固定行、整行着色
 void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour);
 
-// 表头单击排序：col 起到最后一列为键，升序；文字列不分大小写，其余按值（没有值读文字开头的数）。
-// 只排固定行之间的数据行
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col);
+// 表头单击排序：col 起到最后一列为键，升序（descending 时降序）；文字列不分大小写，其余按值
+// （没有值读文字开头的数）。只排固定行之间的数据行
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col,
+                    bool descending = false);
 
 // 当前行是不是可钻取的数据行：不是表头、合计或小计行，且 keyCol 的文字不空；是时给行号
 std::optional<int> data_row(const platform::FlexGrid* grid, const RowMarks& marks, int keyCol);

@@ -256,9 +256,11 @@ void ReportWindow::fixed_row(const Row& row, bool isTotal)
     if (isTotal) msf->setRow(msf->rows() - 1);
 }
 
+void ReportWindow::add_fixed(const Row& row, const QColor& colour) { append_fixed(msf, marks_, row, colour); }
+
 void ReportWindow::cmdref_Click()
 {
-    if (run_) return;
+    if (run_ || !may_refresh()) return;
     cols_ = grid_columns();
     marks_.reset();
     if (!rememberWidths_ || !check_msf_init(msf)) {
@@ -288,8 +290,7 @@ void ReportWindow::closeEvent(QCloseEvent* e)
 
 QString ReportWindow::print_subtitle() const
 {
-    return QStringLiteral("起始日期：") + (txtsj1 ? txtsj1->text() : QString()) + QStringLiteral("    终止日期：") +
-           (txtsj2 ? txtsj2->text() : QString());
+    return print_from + (txtsj1 ? txtsj1->text() : QString()) + print_joint + (txtsj2 ? txtsj2->text() : QString());
 }
 
 void ReportWindow::cmdprn_Click()
@@ -304,8 +305,15 @@ void ReportWindow::cmdprn_Click()
 
 void ReportWindow::msf_Click()
 {
-    if (run_ || !sortable_ || msf->mouseRow() != 0) return;
-    sort_by_column(msf, cols_, marks_, msf->mouseCol());
+    if (run_ || !header_sort || msf->mouseRow() != 0) return;
+    const int col = msf->mouseCol();
+    bool descending = false;
+    if (alternating_sort && col >= 0) {
+        if (descending_.size() <= col) descending_.resize(col + 1, false);
+        descending = descending_[col];
+        descending_[col] = !descending;
+    }
+    sort_by_column(msf, cols_, marks_, col, descending);
 }
 
 std::optional<QString> ReportWindow::selected_key(int keyCol) const

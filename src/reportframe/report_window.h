@@ -58,13 +58,19 @@ protected:
     virtual void fill(FillRun& run) = 0;
     // 打印的主标题（缺省为窗口标题）与副标题（缺省为两个日期框）
     virtual QString print_title() const { return printTitle_; }
+    // 刷新之前的检查（表头还没动）；假时这次刷新不做
+    virtual bool may_refresh() { return true; }
     virtual QString print_subtitle() const;
-    // 表头单击排不排序（缺省排）
-    void set_sortable(bool on) { sortable_ = on; }
     // 打印的主标题与窗口标题不同时
     void set_print_title(const QString& t) { printTitle_ = t; }
     // 记住表格的列宽：第一次刷新建表头时取记下的列宽，以后的刷新保留现在的列宽，关窗口时记下
     void remember_widths() { rememberWidths_ = true; }
+
+    // —— 窗口的参数（构造时设） ——
+    QString print_from = QStringLiteral("起始日期：");
+    QString print_joint = QStringLiteral("    终止日期：");
+    bool header_sort = true;            // 表头单击排序
+    bool alternating_sort = false;      // 同一列再单击时反过来排；换一列时先升序
 
     // —— 放控件（缇） ——
     void set_grid_top(int top);
@@ -94,6 +100,7 @@ protected:
     void total(const QString& label = QStringLiteral("合 计"), const QColor& colour = kTotalColour, int labelCol = 0);
     // 窗口自己算好的小计或合计行（如写成单位文字的数量）
     void fixed_row(const Row& row, bool isTotal);
+    void add_fixed(const Row& row, const QColor& colour);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
     // 图表按钮：数据行的 labelCol 的文字与 valueCols 的值（不读文字）
@@ -109,9 +116,9 @@ private:
     void msf_Click();
     Columns cols_;
     RowMarks marks_;
+    QList<bool> descending_;            // alternating_sort 时各列下次是否降序
     FillRun* run_ = nullptr;
     bool closePending_ = false;
-    bool sortable_ = true;
     bool rememberWidths_ = false;
     QString printTitle_;
 };

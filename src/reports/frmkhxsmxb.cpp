@@ -24,7 +24,7 @@ frmkhxsmxb::frmkhxsmxb() : SalesReport(QStringLiteral("frmkhxsmxb"), QStringLite
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
     place_print(2025);
     add_customer_filters(QStringLiteral("客户销售明细表"), true, true);
-    set_sortable(false);
+    header_sort = false;
     connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
     double_click_presses(cmddj);
 }

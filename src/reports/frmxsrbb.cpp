@@ -21,7 +21,7 @@ frmxsrbb::frmxsrbb() : SalesReport(QStringLiteral("frmxsrbb"), QStringLiteral("�
     add_dates(1170, QStringLiteral("日 期："), 1035);
     add_machine_box(5235, 1170);
     set_grid_top(1575);
-    set_sortable(false);
+    header_sort = false;
     connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
     double_click_presses(cmddj);
 }

@@ -12,7 +12,7 @@ PeriodReport::PeriodReport(const QString& name, const QString& title, const QStr
     add_dates(1170, label, 1035);
     add_machine_box(5235, 1170);
     set_grid_top(1575);
-    set_sortable(false);
+    header_sort = false;
 }
 
 report::Columns PeriodReport::grid_columns() const
