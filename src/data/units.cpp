@@ -84,10 +84,19 @@ QString get_spbz(const QString& code)
     dao::Database db = openMain();
     dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
     if (rs.eof()) return {};
-    const QStringList units = unitNames(rs);
+    return spbz_text(rs);
+}
+
+QString spbz_text(const dao::Recordset& rs)
+{
     const Money factors[3] = {rs.field(QStringLiteral("单位1换算")).toMoney(),
                               rs.field(QStringLiteral("单位2换算")).toMoney(),
                               rs.field(QStringLiteral("单位3换算")).toMoney()};
+    return spbz_text(unitNames(rs), factors);
+}
+
+QString spbz_text(const QStringList& units, const Money factors[3])
+{
     QString s;
     for (int u = 2; u >= 0; --u) {
         if (units[u].isEmpty()) continue;

@@ -27,6 +27,10 @@ QString dwsl_text(Money v);
 
 // 包装文字，如 1件x10盒x12个；[商品数量] 没有这个商品时为空。出错时抛 DaoError 给调用方。
 QString get_spbz(const QString& code);
+// 同上，从已读到的单位名称（单位1..3）与换算：名称不空的单位按 3、2、1 写“换算+名称”，中间 x
+QString spbz_text(const QStringList& units, const Money factors[3]);
+// 同上，从已读到的 [商品数量] 行（单位与换算字段）算
+QString spbz_text(const dao::Recordset& units);
 
 // 库存文字（全部仓库，或 [kv仓库] 里的一个仓库）。空字段按 0。
 // mode 1：拆成三单位；2：总数加单位1 的名称（零为空）；3：总数（零为 "0"）；其他：存的三个计数。

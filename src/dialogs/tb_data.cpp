@@ -21,12 +21,12 @@ int ask_chart_rows(int dataRows)
 }
 
 ChartData chart_data_from_grid(const platform::FlexGrid& grid, int n, const QList<int>& valueCols,
-                               const QStringList& seriesNames)
+                               const QStringList& seriesNames, int labelCol)
 {
     ChartData d;
     d.series = seriesNames;
     for (int r = 1; r <= n && r < grid.rows(); ++r) {
-        d.labels << grid.textMatrix(r, 1) + ' ';
+        d.labels << grid.textMatrix(r, labelCol) + ' ';
         QList<double> row;
         for (int c : valueCols)
             row << (grid.hasCellMoney(r, c) ? grid.cellMoney(r, c).toDouble()
@@ -37,7 +37,7 @@ ChartData chart_data_from_grid(const platform::FlexGrid& grid, int n, const QLis
 }
 
 void chart_button(QWidget* caller, const platform::FlexGrid& grid, bool askRows, const QString& title,
-                  const QList<int>& valueCols, const QStringList& seriesNames)
+                  const QList<int>& valueCols, const QStringList& seriesNames, int labelCol)
 {
     if (grid.rows() < 3) return;
     const int dataRows = grid.rows() - 2;
@@ -47,7 +47,7 @@ void chart_button(QWidget* caller, const platform::FlexGrid& grid, bool askRows,
     if (caller)
         if (auto* staff = caller->findChild<QLabel*>(QStringLiteral("txtdqgh"))) tb->txtdqgh->setText(staff->text());
     tb->set_title(title);
-    tb->set_data(chart_data_from_grid(grid, n, valueCols, seriesNames));
+    tb->set_data(chart_data_from_grid(grid, n, valueCols, seriesNames, labelCol));
     tb->setWindowState(tb->windowState() | Qt::WindowMaximized);
     platform::showWindow(tb, platform::Raise::Yes);
 }

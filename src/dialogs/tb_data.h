@@ -22,13 +22,13 @@ struct ChartData {
 // 时提示“行数输入有误！”并给 0；多于 dataRows 时给 dataRows
 int ask_chart_rows(int dataRows);
 
-// 表格第 1..n 个数据行：第 1 列为标签，valueCols 各列的值（没有值的格读文字开头的数）
+// 表格第 1..n 个数据行：labelCol 列为标签，valueCols 各列的值（没有值的格读文字开头的数）
 ChartData chart_data_from_grid(const platform::FlexGrid& grid, int n, const QList<int>& valueCols,
-                               const QStringList& seriesNames);
+                               const QStringList& seriesNames, int labelCol = 1);
 
 // 图表按钮：表格少于三行（只有表头与合计）时不做；askRows 时问行数，否则取全部数据行（行数 − 2）；
 // 打开一个新的图表窗口（标题 title，工号从 caller 复制）
 void chart_button(QWidget* caller, const platform::FlexGrid& grid, bool askRows, const QString& title,
-                  const QList<int>& valueCols, const QStringList& seriesNames);
+                  const QList<int>& valueCols, const QStringList& seriesNames, int labelCol = 1);
 
 } // namespace dialogs

@@ -49,7 +49,7 @@ void frmcqysk::fill(report::FillRun& run)
                 .text(djbh_text(d.serial)).text(djbh_text(d.daily)).money(d.due).text(d.term).text(d.date)
                 .text(d.ret ? QStringLiteral("退货") : QStringLiteral("正常")).text(QString::number(d.number)));
     }
-    total(QStringLiteral("合计"), 1);
+    total(QStringLiteral("合计"), report::kTotalColour, 1);
     msf->setRow(1);
 }
 

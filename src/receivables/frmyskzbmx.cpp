@@ -17,7 +17,7 @@ frmyskzbmx::frmyskzbmx(Side side, QWidget* parent)
     : ReportWindow(by_side(side, "frmyskzbmx", "frmyfkzbmx"), by_side(side, "应收款明细", "应付款明细"), parent),
       side_(side)
 {
-    headerSort_ = false;
+    header_sort = false;
     cmdckdj = add_button("cmdckdj", QStringLiteral("&L查看单据"), 1035);
     place_print(2025);
     add_partner(side_text(side).partner, 1125, 1170, 5445, windowTitle());
@@ -78,7 +78,7 @@ void frmyskzbmx::fill(report::FillRun&)
                 .money(r.ql).money(r.balance).text(r.number ? QString::number(r.number) : QString()));
     }
     if (!outstanding) {
-        total(QStringLiteral("合 计"), 3);
+        total(QStringLiteral("合 计"), report::kTotalColour, 3);
         const int last = msf->rows() - 1;
         const dao::Money c = rows.back().balance;
         msf->setCellMoney(last, 8, c, report::money_text(c));

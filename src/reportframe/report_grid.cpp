@@ -8,6 +8,7 @@
 namespace report {
 
 const QColor kTotalColour(0x80, 0x80, 0xFF);
+const QColor kSubtotalColour(0xC0, 0xC0, 0xFF);
 
 QString money_text(dao::Money v) { return platform::formatNumber(v, g_dj_xsd); }
 
@@ -73,10 +74,18 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
     for (int c = 0; c < grid->cols(); ++c) grid->setCellBackColor(row, c, colour);
 }
 
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour)
+{
+    append_row(grid, row);
+    const int r = grid->rows() - 1;
+    marks.markFixed(r);
+    if (colour.isValid()) colour_row(grid, r, colour);
+}
+
 namespace {
 
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
-                const QColor& colour, int labelCol = 0)
+                const QColor& colour, int labelCol)
 {
     Row total;
     for (int c = 0; c < cols.size(); ++c) {
@@ -93,17 +102,15 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             if (!marks.isFixed(r)) sum += grid->cellMoney(r, c);
         cols[c].kind == Kind::Money ? total.money(sum) : total.number(sum, platform::formatNumber(sum, QStringLiteral("0.####")));
     }
-    append_row(grid, total);
-    const int r = grid->rows() - 1;
-    marks.markFixed(r);
-    colour_row(grid, r, colour);
+    append_fixed(grid, marks, total, colour);
 }
 
 } // namespace
 
-void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int labelCol)
+void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label,
+                  const QColor& colour, int labelCol)
 {
-    append_sum(grid, cols, marks, label, 1, kTotalColour, labelCol);
+    append_sum(grid, cols, marks, label, 1, colour, labelCol);
     grid->setRow(grid->rows() - 1);
 }
 
@@ -111,10 +118,10 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
 {
     int from = 1;
     for (int r : marks.fixed()) from = std::max(from, r + 1);
-    append_sum(grid, cols, marks, label, from, QColor(0xC0, 0xC0, 0xFF));
+    append_sum(grid, cols, marks, label, from, kSubtotalColour, 0);
 }
 
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col)
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col, bool descending)
 {
     if (col < 0 || col >= grid->cols()) return;
     const platform::GridTable& t = grid->table();
@@ -134,7 +141,7 @@ void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMark
                 const double x = key(a, c), y = key(b, c);
                 d = x < y ? -1 : x > y ? 1 : 0;
             }
-            if (d != 0) return d < 0;
+            if (d != 0) return descending ? d > 0 : d < 0;
         }
         return false;
     };

@@ -6,6 +6,7 @@
 // 不读格式化后的文字。合计行与小计行是“固定行”：排序只在两个固定行之间的数据行里排，
 // 固定行留在原处。
 #include "platform/dao/money.h"
+#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,6 +54,11 @@ private:
     std::vector<std::pair<int, dao::Money>> values_;   // (列, 值)
 };
 
+// 固定行整行着色（合计色 &HFF8080，小计色 &HFFC0C0）
+void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
+extern const QColor kTotalColour;
+extern const QColor kSubtotalColour;
+
 // 金额的显示文字（g_dj_xsd）
 QString money_text(dao::Money v);
 // 日期格的值：1899-12-30 起的日数
@@ -75,18 +81,20 @@ private:
     std::vector<int> fixed_;
 };
 
-// 合计行：label 在第 labelCol 列，summed 的列放数据行（不含小计行）的值的和，整行着色
+// 合计行：label 在 labelCol 列，summed 的列放数据行（不含小计行）的值的和，整行着色
+// （colour 无效时不着色）
 void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks,
-                  const QString& label = QStringLiteral("合 计"), int labelCol = 0);
+                  const QString& label = QStringLiteral("合 计"), const QColor& colour = kTotalColour,
+                  int labelCol = 0);
 // 小计行：上一个固定行之后的数据行的和
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
-// 固定行整行着色（合计色 &HFF8080，小计另给颜色）
-void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
-extern const QColor kTotalColour;
+// 窗口自己算好的固定行（如小计行的数量要写成单位文字）：加在最后、记为固定行、整行着色
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour);
 
-// 表头单击排序：col 起到最后一列为键，升序；文字列不分大小写，其余按值（没有值读文字开头的数）。
-// 只排固定行之间的数据行
-void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col);
+// 表头单击排序：col 起到最后一列为键，升序（descending 时降序）；文字列不分大小写，其余按值
+// （没有值读文字开头的数）。只排固定行之间的数据行
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col,
+                    bool descending = false);
 
 // 当前行是不是可钻取的数据行：不是表头、合计或小计行，且 keyCol 的文字不空；是时给行号
 std::optional<int> data_row(const platform::FlexGrid* grid, const RowMarks& marks, int keyCol);

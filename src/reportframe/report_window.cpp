@@ -2,6 +2,7 @@
 #include "accounting/celleditor.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
+#include "common/gridwidths.h"
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -9,8 +10,10 @@
 #include "dialogs/frmdate.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
+#include "dialogs/frmgetsp.h"
 #include "dialogs/frmgyslb.h"
 #include "dialogs/frmkhlb.h"
+#include "dialogs/frmsplb.h"
 #include "dialogs/tb_data.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
@@ -31,7 +34,7 @@ namespace report {
 using platform::addControl;
 
 ReportWindow::ReportWindow(const QString& name, const QString& title, QWidget* parent)
-    : ChildWindow(name, parent), title_(title)
+    : ChildWindow(name, parent), printTitle_(title)
 {
     openMaximized = true;
     setWindowTitle(title);
@@ -150,6 +153,50 @@ void ReportWindow::add_category(Partner p, const char* name, const QString& labe
     });
 }
 
+QComboBox* ReportWindow::add_goods_category(int left, int top, const QString& context)
+{
+    add_label("lbsplb", QStringLiteral("商品类别："), left - 1000, top + 30, 1000);
+    auto* box = add_combo(this, "cmblb", left, top, 1770);
+    QStringList names;
+    for (int i = 1; i <= g_splb.count(); ++i) names << g_splb_mc(i);
+    fill_sorted(box, names);
+    auto* pick = addControl<QToolButton>(this, "cmdgetsplb", left + 1800, top, 330, 285);
+    pick->setText(QStringLiteral("…"));
+    buttons_ << pick;
+    connect(pick, &QToolButton::clicked, this, [this, context] { frmsplb::pick(this, context); });
+    return box;
+}
+
+namespace {
+
+// 双击文字框时按它的选择按钮
+class DoubleClickBox : public QObject {
+public:
+    DoubleClickBox(QLineEdit* box, QToolButton* button) : QObject(box), button_(button) { box->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick && button_->isEnabled()) button_->click();
+        return false;
+    }
+
+private:
+    QToolButton* button_;
+};
+
+} // namespace
+
+QLineEdit* ReportWindow::add_goods_code(int left, int top, const QString& context)
+{
+    add_label("lbspbh", QStringLiteral("商品编号："), left - 1000, top + 15, 1000);
+    auto* box = addControl<QLineEdit>(this, "txtspbh", left, top, 1770, 270);
+    auto* pick = addControl<QToolButton>(this, "cmdgetspbh", left + 1800, top, 330, 270);
+    pick->setText(QStringLiteral("…"));
+    buttons_ << pick;
+    connect(pick, &QToolButton::clicked, this, [this, context] { frmgetsp::pick(this, context); });
+    new DoubleClickBox(box, pick);
+    return box;
+}
+
 void ReportWindow::add_dates(int top, const QString& label1, int left1, const QString& label2, int left2)
 {
     auto date = [this, top](const QString& label, const char* labelName, const char* name, const char* imgName,
@@ -175,11 +222,11 @@ void ReportWindow::add_machine_box(int left, int top)
     txtjqbh_report->setAlignment(Qt::AlignRight);
 }
 
-std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box) const
+std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box, const QString& message) const
 {
     const QDate d = box ? parse_date_text(box->text()) : QDate();
     if (d.isValid()) return d;
-    ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+    ui::msgbox(message, ui::vbOKOnly, QStringLiteral("提示"));
     return std::nullopt;
 }
 
@@ -198,14 +245,28 @@ void ReportWindow::add(const Row& row) { append_row(msf, row); }
 
 void ReportWindow::subtotal(const QString& label) { append_subtotal(msf, cols_, marks_, label); }
 
-void ReportWindow::total(const QString& label, int labelCol) { append_total(msf, cols_, marks_, label, labelCol); }
+void ReportWindow::total(const QString& label, const QColor& colour, int labelCol)
+{
+    append_total(msf, cols_, marks_, label, colour, labelCol);
+}
+
+void ReportWindow::fixed_row(const Row& row, bool isTotal)
+{
+    append_fixed(msf, marks_, row, isTotal ? kTotalColour : kSubtotalColour);
+    if (isTotal) msf->setRow(msf->rows() - 1);
+}
+
+void ReportWindow::add_fixed(const Row& row, const QColor& colour) { append_fixed(msf, marks_, row, colour); }
 
 void ReportWindow::cmdref_Click()
 {
-    if (run_) return;
+    if (run_ || !may_refresh()) return;
     cols_ = grid_columns();
     marks_.reset();
-    set_header(msf, cols_);
+    if (!rememberWidths_ || !check_msf_init(msf)) {
+        set_header(msf, cols_);
+        if (rememberWidths_) load_msf_width(msf, objectName(), QStringLiteral("msf"));
+    }
     {
         FillRun run(msf, buttons_, hourglass_);
         run_ = &run;
@@ -223,6 +284,7 @@ void ReportWindow::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    if (rememberWidths_) save_msf_width(msf, objectName(), QStringLiteral("msf"));
     ChildWindow::closeEvent(e);
 }
 
@@ -237,8 +299,7 @@ void ReportWindow::showEvent(QShowEvent* e)
 
 QString ReportWindow::print_subtitle() const
 {
-    return QStringLiteral("起始日期：") + (txtsj1 ? txtsj1->text() : QString()) + QStringLiteral("    终止日期：") +
-           (txtsj2 ? txtsj2->text() : QString());
+    return print_from + (txtsj1 ? txtsj1->text() : QString()) + print_joint + (txtsj2 ? txtsj2->text() : QString());
 }
 
 void ReportWindow::cmdprn_Click()
@@ -247,14 +308,21 @@ void ReportWindow::cmdprn_Click()
     QCoreApplication::processEvents();
     frmprn f;
     QList<int> cols{0, 0};
-    f.get_data(msf, cols, title_, print_subtitle(), QString());
+    f.get_data(msf, cols, print_title(), print_subtitle(), QString());
     ui::showModal(&f);
 }
 
 void ReportWindow::msf_Click()
 {
-    if (run_ || !headerSort_ || msf->mouseRow() != 0) return;
-    sort_by_column(msf, cols_, marks_, msf->mouseCol());
+    if (run_ || !header_sort || msf->mouseRow() != 0) return;
+    const int col = msf->mouseCol();
+    bool descending = false;
+    if (alternating_sort && col >= 0) {
+        if (descending_.size() <= col) descending_.resize(col + 1, false);
+        descending = descending_[col];
+        descending_[col] = !descending;
+    }
+    sort_by_column(msf, cols_, marks_, col, descending);
 }
 
 std::optional<QString> ReportWindow::selected_key(int keyCol) const
@@ -264,10 +332,11 @@ std::optional<QString> ReportWindow::selected_key(int keyCol) const
     return msf->textMatrix(*r, keyCol);
 }
 
-void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series)
+void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series,
+                         int labelCol)
 {
     if (run_) return;
-    dialogs::chart_button(this, *msf, askRows, title, valueCols, series);
+    dialogs::chart_button(this, *msf, askRows, title, valueCols, series, labelCol);
 }
 
 void ReportWindow::resizeEvent(QResizeEvent* e)

@@ -56,8 +56,21 @@ protected:
     virtual Columns grid_columns() const = 0;
     // 表头已排好、FillRun 已开始时调用；用 add/subtotal/total 放行
     virtual void fill(FillRun& run) = 0;
-    // 打印的副标题；缺省为两个日期框
+    // 打印的主标题（缺省为窗口标题）与副标题（缺省为两个日期框）
+    virtual QString print_title() const { return printTitle_; }
+    // 刷新之前的检查（表头还没动）；假时这次刷新不做
+    virtual bool may_refresh() { return true; }
     virtual QString print_subtitle() const;
+    // 打印的主标题与窗口标题不同时
+    void set_print_title(const QString& t) { printTitle_ = t; }
+    // 记住表格的列宽：第一次刷新建表头时取记下的列宽，以后的刷新保留现在的列宽，关窗口时记下
+    void remember_widths() { rememberWidths_ = true; }
+
+    // —— 窗口的参数（构造时设） ——
+    QString print_from = QStringLiteral("起始日期：");
+    QString print_joint = QStringLiteral("    终止日期：");
+    bool header_sort = true;            // 表头单击排序
+    bool alternating_sort = false;      // 同一列再单击时反过来排；换一列时先升序
 
     // —— 放控件（缇） ——
     void set_grid_top(int top);
@@ -72,35 +85,44 @@ protected:
     void add_dates(int top, const QString& label1, int left1, const QString& label2 = {}, int left2 = 0);
     void add_machine_box(int left, int top);
     QLabel* add_label(const char* name, const QString& text, int left, int top, int width = 1000);
+    // 商品类别名称框 cmblb 与选择按钮 cmdgetsplb；商品编号框 txtspbh 与选择按钮 cmdgetspbh（双击框同按钮）
+    QComboBox* add_goods_category(int left, int top, const QString& context);
+    QLineEdit* add_goods_code(int left, int top, const QString& context);
 
     // —— 填表用 ——
     // 两个日期框的期间；不是日期时提示“请先输入需汇总的时间段。”，无值（表格只留表头）
     std::optional<std::pair<QDate, QDate>> period_or_refuse() const;
-    std::optional<QDate> date_or_refuse(const QLineEdit* box) const;
+    std::optional<QDate> date_or_refuse(const QLineEdit* box,
+                                        const QString& message = QStringLiteral("请先输入需汇总的时间段。")) const;
     QString partner_code() const;        // 编号框的文字，空为全部
     void add(const Row& row);
     void subtotal(const QString& label);
-    void total(const QString& label = QStringLiteral("合 计"), int labelCol = 0);
+    void total(const QString& label = QStringLiteral("合 计"), const QColor& colour = kTotalColour, int labelCol = 0);
+    // 窗口自己算好的小计或合计行（如写成单位文字的数量）
+    void fixed_row(const Row& row, bool isTotal);
+    void add_fixed(const Row& row, const QColor& colour);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
-    // 图表按钮：数据行的 valueCols 的值（不读文字）
-    void chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series);
+    // 图表按钮：数据行的 labelCol 的文字与 valueCols 的值（不读文字）
+    void chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series,
+               int labelCol = 1);
 
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;      // 第一次显示时排表头（刷新前只有表头）
 
     QList<QWidget*> buttons_;            // 填表时不可用的控件
-    bool headerSort_ = true;             // 表头单击排序
     bool hourglass_ = false;             // 填表时沙漏光标
 
 private:
     void msf_Click();
     Columns cols_;
     RowMarks marks_;
+    QList<bool> descending_;            // alternating_sort 时各列下次是否降序
     FillRun* run_ = nullptr;
     bool closePending_ = false;
-    QString title_;
+    bool rememberWidths_ = false;
+    QString printTitle_;
 };
 
 // 打开（或前置）一个登记过的报表窗口，复制工号；不是报表窗口时为空

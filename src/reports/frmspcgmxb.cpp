@@ -1,0 +1,151 @@
+#include "reports/frmspcgmxb.h"
+#include "common/numbers.h"
+#include "data/db.h"
+#include "data/lookups.h"
+#include "data/units.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "reports/margin_drill.h"
+#include "reports/margin_rows.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace margin {
+
+std::vector<GoodsLines> goods_purchase_lines(dao::Database& db, const Period& p, const PurchaseFilter& f)
+{
+    dao::Params params;
+    const QString sql = QStringLiteral("SELECT l.[商品编号] AS bh,l.[进货单编号],h.[日期],h.[供应商流水号],h.[当日流水号],"
+                                       "h.[退货],ifnull(%1,0),l.[单价],l.[金额],l.[数量1],l.[数量2],l.[数量3],")
+                            .arg(kCountsQuantity) +
+                        kGoodsColumns +
+                        QStringLiteral(" FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号]") +
+                        goods_join(QStringLiteral("l.[商品编号]")) + QStringLiteral(" WHERE h.[退货] IN (0,1)") +
+                        purchase_where(p, f, params) +
+                        QStringLiteral(" ORDER BY l.[商品编号],h.[退货],l.[进货单编号],l.[id]");
+    std::vector<GoodsLines> out;
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        const QString code = rs.field(0).toString();
+        if (out.empty() || out.back().goods.code.compare(code, Qt::CaseInsensitive) != 0) {
+            GoodsLines g;
+            g.goods.code = code;
+            g.goods.name = rs.field(QStringLiteral("商品名称")).toString();
+            g.goods.spec = rs.field(QStringLiteral("规格型号")).toString();
+            g.goods.category = rs.field(QStringLiteral("类别")).toString();
+            g.goods.units = {rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
+                             rs.field(QStringLiteral("单位3")).toString()};
+            g.goods.f1 = money(rs.field(QStringLiteral("单位1换算")));
+            g.goods.f2 = money(rs.field(QStringLiteral("单位2换算")));
+            g.goods.f3 = money(rs.field(QStringLiteral("单位3换算")));
+            g.goods.packing = spbz_text(rs);
+            out.push_back(std::move(g));
+        }
+        GoodsLines& g = out.back();
+        PurchaseLine l;
+        l.number = rs.field(1).toLong();
+        l.date = rs.field(2);
+        l.gyslsh = rs.field(3).toLong();
+        l.drlsh = rs.field(4).toLong();
+        l.isReturn = rs.field(5).toLong() == 1;
+        l.hasQuantity = rs.field(6).toLong() != 0;
+        l.price = money(rs.field(7));
+        l.amount = money(rs.field(8));
+        if (l.hasQuantity)
+            l.qty = money(rs.field(9)) + money(rs.field(10)) * g.goods.f1 + money(rs.field(11)) * g.goods.f1 * g.goods.f2;
+        (l.isReturn ? g.goods.returned : g.goods.bought) += l.amount;
+        (l.isReturn ? g.goods.returnedQty : g.goods.boughtQty) += l.qty;
+        g.lines.push_back(std::move(l));
+    }
+    return out;
+}
+
+} // namespace margin
+
+using namespace report;
+using dao::Money;
+
+namespace {
+constexpr int colNumber = 13;
+}
+
+frmspcgmxb::frmspcgmxb(QWidget* parent) : ReportWindow(QStringLiteral("frmspcgmxb"), QStringLiteral("商品采购明细表"), parent)
+{
+    print_from = margin::kPrintFrom;
+    print_joint = margin::kPrintJoint;
+    header_sort = false;
+    cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
+    place_print(2025, 1770);
+    goods = margin::add_goods_boxes(this, 1170, 1170, 5370, QStringLiteral("商品采购明细表"));
+    cmbsplb = margin::add_goods_category(this, 9675, 1170, QStringLiteral("商品采购明细表"));
+    add_partner(Partner::Supplier, 1485, 1170, 5370, QStringLiteral("商品采购明细表"));
+    add_category(Partner::Supplier, "cmbgyslb", QStringLiteral("供应商类别："), 9675, 1530, true,
+                 QStringLiteral("商品采购明细表"));
+    add_dates(1845, QStringLiteral("起始日期："), 1170, QStringLiteral("终止日期："), 5370);
+    set_grid_top(2250);
+    set_header(msf, grid_columns());
+    connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
+}
+
+Columns frmspcgmxb::grid_columns() const
+{
+    return {Column::text(QStringLiteral("日期"), 1000),       Column::text(QStringLiteral("商品编号"), 1200),
+            Column::text(QStringLiteral("商品名称"), 2500),   Column::text(QStringLiteral("规格型号"), 1000),
+            Column::text(QStringLiteral("类别"), 1000),       Column::text(QStringLiteral("供应商流水号"), 1000),
+            Column::text(QStringLiteral("当日流水号"), 1000), Column::money(QStringLiteral("单价"), 1000, false),
+            Column::number(QStringLiteral("采购数量"), 1100), Column::money(QStringLiteral("采购金额"), 1000),
+            Column::number(QStringLiteral("退货数量"), 1100), Column::money(QStringLiteral("退货金额"), 1000),
+            Column::text(QStringLiteral("箱装比率"), 1400),   Column::number(QStringLiteral("进货单编号"), 1000)};
+}
+
+void frmspcgmxb::fill(FillRun& run)
+{
+    const auto p = period_or_refuse();
+    if (!p) return;
+    dao::Database db = openMain();
+    const auto list = margin::goods_purchase_lines(
+        db, {p->first, p->second},
+        {goods.txtspbh->text(), goods.txtsp->text(), cmbsplb->currentText(), partner_code(), cmblb->currentText()});
+    if (list.empty()) {
+        ui::msgbox(QStringLiteral("商品在此期间无采购记录！"), ui::vbOKOnly, QStringLiteral("提示"));
+        return;
+    }
+    run.start(int(list.size()));
+    Money bought, returned;
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!run.step(i + 1)) break;
+        const margin::GoodsPurchase& g = list[i].goods;
+        const QString unit = g.units.value(0);
+        for (const margin::PurchaseLine& l : list[i].lines) {
+            Row row;
+            row.text(margin::date_shown(l.date)).text(g.code).text(g.name).text(g.spec).text(get_splbmc(g.category))
+                .text(djbh_text(l.gyslsh)).text(djbh_text(l.drlsh)).money(l.price);
+            auto qty = [&](Row& r) -> Row& { return l.hasQuantity ? r.number(l.qty, dwsl_text(l.qty) + unit) : r.blank(); };
+            if (l.isReturn)
+                qty(row.blank().blank()).money(l.amount);
+            else
+                qty(row).money(l.amount).blank().blank();
+            add(row.text(g.packing).number(Money::fromInt(l.number), QString::number(l.number)));
+        }
+        Row sub;
+        sub.text(margin::kSubtotal);
+        for (int c = 1; c <= 7; ++c) sub.blank();
+        sub.number(g.boughtQty, dwsl_text(g.boughtQty) + unit).money(g.bought)
+            .number(g.returnedQty, dwsl_text(g.returnedQty) + unit).money(g.returned).blank().blank();
+        add_fixed(sub, margin::kLightBlue);
+        bought += g.bought;
+        returned += g.returned;
+    }
+    Row total;
+    total.text(margin::kTotal);
+    for (int c = 1; c <= 8; ++c) total.blank();
+    add_fixed(total.money(bought).blank().money(returned).blank().blank(), kTotalColour);
+}
+
+void frmspcgmxb::cmddj_Click()
+{
+    const auto r = data_row(msf, marks(), colNumber);
+    if (!r) return;
+    const auto number = qint64(msf->cellMoney(*r, colNumber).toDouble());
+    if (number != 0) margin::show_purchase_doc(number, this);
+}

@@ -1,0 +1,174 @@
+#include "reports/frmspxsmxb.h"
+#include "common/dateformats.h"
+#include "data/db.h"
+#include "data/lookups.h"
+#include "data/units.h"
+#include "documents/documents_windows.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "reports/staff_drill.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using dao::Money;
+using namespace report;
+
+SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
+{
+    SpxsDetail out;
+    {
+        dao::Params p;
+        dao::Recordset rs = db.openRecordset(staff::goods_list_sql(f, true, QStringLiteral("i.[商品编号]"), p),
+                                             dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext()) out.goods << rs.field(0).toString();
+    }
+    QHash<QString, int> order;
+    for (int i = 0; i < out.goods.size(); ++i) order.insert(staff::goods_key(out.goods[i]), i);
+    {
+        dao::Params p;
+        QString sql = QStringLiteral(
+                          "SELECT d.[商品编号],h.[退货],h.[单据类型],h.[日期],h.[客户编号],h.[机器编号],h.[客户流水号],"
+                          "h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],d.[数量1],d.[数量2],d.[数量3] "
+                          "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] "
+                          "WHERE h.[退货] IN (0,1) AND ") +
+                      staff::docs_cond(f, true, p);
+        if (!f.ck.isEmpty()) sql += QStringLiteral(" AND d.[仓库]=?"), p.push_back(f.ck);
+        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext()) {
+            SpxsLine l;
+            l.spbh = rs.field(0).toString();
+            l.th = rs.field(1).toLong() == 1;
+            l.tj = rs.field(2).toString() == QStringLiteral("调价");
+            l.rq = rs.field(3).toDateTime();
+            l.khbh = rs.field(4).toString();
+            l.jqbh = rs.field(5).toString();
+            l.khlsh = rs.field(6).toLong();
+            l.drlsh = rs.field(7).toLong();
+            l.djbh = rs.field(8).toLong();
+            l.dj = rs.field(9).toMoney();
+            l.je = rs.field(10).toMoney();
+            for (int k = 0; k < 3; ++k) l.q[k] = rs.field(11 + k).toMoney();
+            out.lines.push_back(l);
+        }
+    }
+    if (f.retail) {
+        dao::Params p;
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
+                           "FROM [零售记录] WHERE [内容] IN ('销售','退货') AND ") +
+                staff::retail_cond(f, p),
+            dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext()) {
+            SpxsLine l;
+            l.retail = true;
+            l.spbh = rs.field(0).toString();
+            l.th = rs.field(1).toString() == QStringLiteral("退货");
+            l.rq = rs.field(2).toDateTime();
+            l.jqbh = rs.field(3).toString();
+            l.djbh = rs.field(4).toLong();
+            l.dj = rs.field(5).toMoney();
+            l.je = rs.field(6).toMoney();
+            for (int k = 0; k < 3; ++k) l.q[k] = rs.field(7 + k).toMoney();
+            out.lines.push_back(l);
+        }
+    }
+    // 只留要列出的商品的行；商品的次序，再批发在前、销售在前，单号
+    std::erase_if(out.lines, [&](const SpxsLine& l) { return !order.contains(staff::goods_key(l.spbh)); });
+    std::stable_sort(out.lines.begin(), out.lines.end(), [&](const SpxsLine& a, const SpxsLine& b) {
+        const auto ka = std::tuple(order.value(staff::goods_key(a.spbh)), a.retail, a.th, a.retail ? 0 : a.djbh);
+        const auto kb = std::tuple(order.value(staff::goods_key(b.spbh)), b.retail, b.th, b.retail ? 0 : b.djbh);
+        return ka < kb;
+    });
+    return out;
+}
+
+frmspxsmxb::frmspxsmxb(QWidget* parent) : SalesReport(QStringLiteral("frmspxsmxb"), QStringLiteral("商品销售明细表"), parent)
+{
+    cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1005);
+    place_print(1965);
+    connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
+    connect(msf, &platform::FlexGrid::doubleClicked, this, [this] { cmddj_Click(); });
+}
+
+Columns frmspxsmxb::grid_columns() const
+{
+    return {Column::date(QStringLiteral("日期"), 1000),       Column::text(QStringLiteral("商品编号"), 1200),
+            Column::text(QStringLiteral("商品名称"), 2500),   Column::text(QStringLiteral("规格型号"), 1000),
+            Column::text(QStringLiteral("类别"), 1000),       Column::text(QStringLiteral("客户"), 1000),
+            Column::text(QStringLiteral("客户流水号"), 1000), Column::text(QStringLiteral("当日流水号"), 1000),
+            Column::money(QStringLiteral("单价"), 1000, false), Column::number(QStringLiteral("销售数量"), 1100),
+            Column::money(QStringLiteral("销售金额"), 1000),  Column::number(QStringLiteral("退货数量"), 1100),
+            Column::money(QStringLiteral("退货金额"), 1000),  Column::text(QStringLiteral("箱装比率"), 1400),
+            Column::text(QStringLiteral("机器编号"), 1000),   Column::text(QStringLiteral("批发单编号"), 1000)};
+}
+
+void frmspxsmxb::fill(FillRun& run)
+{
+    staff::SalesFilters f = take_filters();
+    const auto period = period_or_refuse();
+    if (!period) return;
+    std::tie(f.from, f.to) = *period;
+    f.retail = f.khbh.isEmpty() && f.khlb.isEmpty();
+    dao::Database db = openMain();
+    const SpxsDetail d = spxs_lines(db, f);
+    if (d.goods.isEmpty()) {
+        ui::msgbox(QStringLiteral("商品在此期间无销售记录！"), ui::vbOKOnly, QStringLiteral("提示"));
+        return;
+    }
+    dao::Params p;
+    const auto goods = staff::goods_info(db, staff::goods_list_sql(f, true, QString(), p), p);
+    const QString seven = QStringLiteral("%1");
+    auto qtyText = [](const staff::GoodsInfo& g, Money t) { return dwsl_text(t) + g.units[0]; };
+    run.start(int(d.goods.size()));
+    size_t li = 0;
+    for (int i = 1; i <= d.goods.size(); ++i) {
+        if (!run.step(i)) break;
+        const QString key = staff::goods_key(d.goods[i - 1]);
+        const staff::GoodsInfo g = goods.value(key);
+        Money sums[2][3], amounts[2];
+        for (; li < d.lines.size() && staff::goods_key(d.lines[li].spbh) == key; ++li) {
+            const SpxsLine& l = d.lines[li];
+            Row row;
+            row.date(l.rq.date(), general_date_text(l.rq.date(), l.rq.time())).text(l.spbh).text(g.name).text(g.spec)
+                .text(g.category);
+            if (l.retail)
+                row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(seven.arg(l.djbh, 7, 10, QLatin1Char('0')));
+            else
+                row.text(get_khmc(l.khbh)).text(seven.arg(l.khlsh, 7, 10, QLatin1Char('0')))
+                    .text(seven.arg(l.drlsh, 7, 10, QLatin1Char('0')));
+            row.money(l.dj);
+            const Money t = staff::unit1_total(g, l.q[0], l.q[1], l.q[2]);
+            auto qty = [&](Row& r) -> Row& { return l.tj ? r.blank() : r.number(t, qtyText(g, t)); };
+            if (l.th) row.blank().blank(), qty(row).money(l.je);
+            else qty(row).money(l.je).blank().blank();
+            amounts[l.th] += l.je;
+            if (!l.tj)
+                for (int k = 0; k < 3; ++k) sums[l.th][k] += l.q[k];
+            row.text(g.packing).text(l.jqbh);
+            row.text(l.retail ? seven.arg(l.djbh, 7, 10, QLatin1Char('0')) : QString::number(l.djbh));
+            add(row);
+        }
+        Row sub;
+        sub.text(QStringLiteral(" 小 计 :"));
+        for (int c = 1; c < 9; ++c) sub.blank();
+        for (int side = 0; side < 2; ++side) {
+            const Money t = staff::unit1_total(g, sums[side][0], sums[side][1], sums[side][2]);
+            sub.number(t, qtyText(g, t)).money(amounts[side]);
+        }
+        fixed_row(sub.blank(), false);
+    }
+    total(QStringLiteral(" 合 计 :"));
+}
+
+void frmspxsmxb::cmddj_Click()
+{
+    const auto key = selected_key(15);
+    const qint64 n = key ? key->toLongLong() : 0;
+    if (n == 0) return;
+    const int r = msf->row();
+    if (msf->textMatrix(r, 5) == QStringLiteral("前台零售"))
+        staff::find_retail(n, QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    else
+        show_pfd(long(n), txtdqgh->text());
+}

@@ -1,0 +1,192 @@
+#include "reports/frmxsmlmxb.h"
+#include "common/numbers.h"
+#include "data/db.h"
+#include "data/lookups.h"
+#include "data/units.h"
+#include "platform/grid/flexgrid.h"
+#include "reports/margin_rows.h"
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+
+namespace margin {
+
+namespace {
+
+using DocMap = QHash<QString, std::vector<MarginDoc>>;   // 商品编号（大写）→ 单据
+
+void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
+{
+    dao::Params params;
+    QString sql = QStringLiteral("SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],"
+                                 "h.[退货],min(m.[id]),m.[单价],sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) "
+                                 "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
+                                 "WHERE h.[状态]<>'作废'") +
+                  days(QStringLiteral("h.[日期]"), p, params);
+    if (!warehouse.isEmpty()) {
+        sql += QStringLiteral(" AND m.[仓库]=?");
+        params.push_back(warehouse);
+    }
+    sql += QStringLiteral(" GROUP BY m.[商品编号],m.[批发单编号] ORDER BY m.[批发单编号]");
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        MarginDoc d;
+        d.number = rs.field(1).toLong();
+        d.date = rs.field(2);
+        d.customer = rs.field(3).toString();
+        d.drlsh = rs.field(4).toLong();
+        d.khlsh = rs.field(5).toLong();
+        d.kind = rs.field(6).toLong() == 0 ? QStringLiteral("销售") : QStringLiteral("退货");
+        d.price = money(rs.field(8));
+        d.amount = money(rs.field(9));
+        d.cost = money(rs.field(10));
+        d.qty = money(rs.field(11));
+        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+    }
+}
+
+// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行
+void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
+{
+    dao::Params params;
+    QString inner = QStringLiteral("SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1") +
+                    days(QStringLiteral("[时间]"), p, params);
+    if (!warehouse.isEmpty()) {
+        inner += QStringLiteral(" AND [仓库]=?");
+        params.push_back(warehouse);
+    }
+    const QString sql =
+        QStringLiteral("SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
+                       "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
+                       "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
+                       "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (") +
+        inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[单据编号]");
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        MarginDoc d;
+        d.retail = true;
+        d.number = rs.field(1).toLong();
+        d.price = money(rs.field(3));
+        d.amount = money(rs.field(4));
+        d.cost = money(rs.field(5));
+        d.qty = money(rs.field(6));
+        d.kind = rs.field(7).toString();
+        d.date = rs.field(8);
+        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+    }
+}
+
+} // namespace
+
+std::vector<GoodsDocs> goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f)
+{
+    DocMap docs;
+    wholesale_docs(db, p, f.warehouse, docs);
+    retail_docs(db, p, f.warehouse, docs);
+    dao::Params params;
+    const QString sql = QStringLiteral("SELECT g.[商品编号],g.[商品名称],"
+                                       "(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] LIMIT 1) "
+                                       "FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1") +
+                        contains(QStringLiteral("g.[商品编号]"), f.code, params) +
+                        contains(QStringLiteral("g.[商品名称]"), f.name, params) +
+                        QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
+    std::vector<GoodsDocs> out;
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        auto it = docs.find(rs.field(0).toString().toUpper());
+        if (it == docs.end()) continue;
+        out.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), std::move(*it)});
+        docs.erase(it);
+    }
+    return out;
+}
+
+} // namespace margin
+
+using namespace report;
+using dao::Money;
+
+frmxsmlmxb::frmxsmlmxb(QWidget* parent) : ReportWindow(QStringLiteral("frmxsmlmxb"), QStringLiteral("销售毛利明细表"), parent)
+{
+    print_from = margin::kPrintFrom;
+    print_joint = margin::kPrintJoint;
+    header_sort = false;
+    place_print(1035, 1815);
+    goods = margin::add_goods_boxes(this, 1170, 1035, 5235, QStringLiteral("销售毛利明细表"));
+    cmbck = margin::add_warehouse_box(this, 9405, 1170);
+    add_dates(1485, QStringLiteral("起始日期："), 1035, QStringLiteral("终止日期："), 5235);
+    set_grid_top(1890);
+    set_header(msf, grid_columns());
+}
+
+Columns frmxsmlmxb::grid_columns() const
+{
+    return {Column::text(QStringLiteral("类型"), 1300),        Column::text(QStringLiteral("日期"), 1200),
+            Column::text(QStringLiteral("客户"), 2800),        Column::text(QStringLiteral("当日流水号"), 1000),
+            Column::text(QStringLiteral("客户流水号"), 1000),  Column::number(QStringLiteral("数量"), 1000),
+            Column::money(QStringLiteral("销售价"), 900, false), Column::money(QStringLiteral("成本价"), 900, false),
+            Column::money(QStringLiteral("销售金额"), 1200),   Column::money(QStringLiteral("销售成本"), 1200),
+            Column::money(QStringLiteral("销售毛利"), 1200),   Column::number(QStringLiteral("毛利率"), 1000)};
+}
+
+namespace {
+
+struct Sums {
+    Money qty, amount, cost, margin;
+    void add(const Sums& o) { qty += o.qty, amount += o.amount, cost += o.cost, margin += o.margin; }
+    double ratio() const { return margin::ratio_or(margin, cost, 1); }
+};
+
+// 小计与合计：数量、两个空格、金额、成本、毛利与毛利率
+Row& figures(Row& row, Money qty, const QString& qtyText, Money amount, Money cost, Money margin, double ratio)
+{
+    row.number(qty, qtyText).blank().blank();
+    return margin::rate_cell(row.money(amount).money(cost).money(margin), ratio);
+}
+
+Row doc_row(const margin::MarginDoc& d, const QString& unit)
+{
+    Row row;
+    row.text(d.kind).text(margin::date_shown(d.date));
+    if (d.retail)
+        row.text(QStringLiteral("零售")).text(djbh_text(d.number)).blank();
+    else
+        row.text(get_khmc(d.customer)).text(djbh_text(d.drlsh)).text(djbh_text(d.khlsh));
+    const Money unitCost = d.qty.isZero() ? d.cost : d.cost / d.qty.toDouble();
+    const double ratio = margin::ratio_or(d.margin(), d.cost, d.margin().isZero() ? 0 : 1);
+    row.number(d.qty, dwsl_text(d.qty) + unit);
+    margin::rate_cell(row.money(d.price).money(unitCost).money(d.amount).money(d.cost).money(d.margin()), ratio);
+    return row;
+}
+
+} // namespace
+
+void frmxsmlmxb::fill(FillRun& run)
+{
+    const auto p = period_or_refuse();
+    if (!p) return;
+    dao::Database db = openMain();
+    const auto list = margin::goods_docs(db, {p->first, p->second},
+                                         {goods.txtspbh->text(), goods.txtsp->text(), cmbck->currentText()});
+    if (list.empty()) return;
+    run.start(int(list.size()));
+    Sums grand;
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!run.step(i + 1)) break;
+        const margin::GoodsDocs& g = list[i];
+        add(Row().text(QStringLiteral("编号/商品：")).text(g.code).text(g.name));
+        colour_row(msf, msf->rows() - 1, margin::kLightYellow);
+        Sums s;
+        for (const margin::MarginDoc& d : g.docs) {
+            add(doc_row(d, g.unit));
+            const int sign = d.isReturn() ? -1 : 1;
+            s.add({sign < 0 ? -d.qty : d.qty, sign < 0 ? -d.amount : d.amount, sign < 0 ? -d.cost : d.cost, d.margin()});
+        }
+        Row sub;
+        sub.text(margin::kSubtotal).blank().blank().blank().blank();
+        figures(sub, s.qty, dwsl_text(s.qty) + g.unit, s.amount, s.cost, s.margin, s.ratio());
+        add_fixed(sub, margin::kLightBlue);
+        grand.add(s);
+    }
+    Row total;
+    total.text(margin::kTotal).blank().blank().blank().blank();
+    add_fixed(figures(total, grand.qty, dwsl_text(grand.qty), grand.amount, grand.cost, grand.margin, grand.ratio()),
+              kTotalColour);
+}

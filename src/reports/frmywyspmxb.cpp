@@ -1,0 +1,114 @@
+#include "reports/frmywyspmxb.h"
+#include "common/dateformats.h"
+#include "data/db.h"
+#include "documents/documents_windows.h"
+#include "platform/grid/flexgrid.h"
+#include "reports/frmywysphzb.h"
+#include "reports/staff_drill.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+using dao::Money;
+using namespace report;
+
+std::vector<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to)
+{
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT [商品编号],[销售数量],[销售退货数量],[进货数量],[进货退货数量],"
+                       "[销售金额],[销售退货金额],[进货金额],[进货退货金额],[业务类型],[时间],[单据编号] "
+                       "FROM [业务员商品记录] WHERE [业务员]=? AND ") +
+            staff::days("时间") + QStringLiteral(" ORDER BY [商品编号],[时间]"),
+        dao::dbOpenSnapshot, ywy_sp_params(ywy, from, to));
+    std::vector<YwySpRecord> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        YwySpRecord r;
+        r.spbh = rs.field(0).toString();
+        for (int k = 0; k < 4; ++k) {
+            r.qty[k] = rs.field(1 + k).toMoney();
+            r.amount[k] = rs.field(5 + k).toMoney();
+        }
+        r.kind = rs.field(9).toString();
+        r.time = rs.field(10).toDateTime();
+        r.djbh = rs.field(11).toLong();
+        out.push_back(r);
+    }
+    return out;
+}
+
+frmywyspmxb::frmywyspmxb(QWidget* parent)
+    : StaffReport(QStringLiteral("frmywyspmxb"), QStringLiteral("业务员（商品）销售明细表"),
+                  QStringLiteral("业务员商品明细表"), parent)
+{
+    add_options("sp", QStringLiteral("现负责商品"), QStringLiteral("所有负责过的商品"));
+    add_unit_options();
+    cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1005);
+    place_print(1965);
+    connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
+}
+
+Columns frmywyspmxb::grid_columns() const
+{
+    return {Column::text(QStringLiteral("商品编号"), 1200),       Column::text(QStringLiteral("商品名称"), 2500),
+            Column::text(QStringLiteral("规格型号"), 1000),       Column::text(QStringLiteral("类别"), 1000),
+            Column::number(QStringLiteral("销售数量"), 1000),     Column::money(QStringLiteral("销售金额"), 1000),
+            Column::number(QStringLiteral("销售退货数量"), 1400), Column::money(QStringLiteral("销售退货金额"), 1400),
+            Column::number(QStringLiteral("进货数量"), 1000),     Column::money(QStringLiteral("进货金额"), 1000),
+            Column::number(QStringLiteral("进货退货数量"), 1400), Column::money(QStringLiteral("进货退货金额"), 1400),
+            Column::text(QStringLiteral("箱装比率"), 1400),       Column::text(QStringLiteral("业务类型"), 1200),
+            Column::date(QStringLiteral("时间"), 1700),           Column::text(QStringLiteral("单据编号"), 0)};
+}
+
+void frmywyspmxb::fill(FillRun& run)
+{
+    const auto period = period_or_refuse();
+    if (!period) return;
+    const auto ywy = ywy_or_refuse();
+    if (!ywy) return;
+    dao::Database db = openMain();
+    const auto records = ywy_sp_records(db, *ywy, period->first, period->second);
+    const auto goods = staff::goods_info(db, ywy_sp_codes_sql(), ywy_sp_params(*ywy, period->first, period->second));
+    const bool multi = multi_units();
+    int blocks = 0;
+    for (size_t i = 0; i < records.size(); ++i) blocks += (i == 0 || records[i].spbh != records[i - 1].spbh);
+    run.start(blocks);
+    for (size_t i = 0, n = 0; i < records.size();) {
+        if (!run.step(int(++n))) break;
+        const QString sp = records[i].spbh;
+        const staff::GoodsInfo g = goods.value(staff::goods_key(sp));
+        std::array<Money, 4> qty, amount;
+        for (; i < records.size() && records[i].spbh == sp; ++i) {
+            const YwySpRecord& r = records[i];
+            Row row;
+            row.text(sp).text(g.name).text(g.spec).text(g.category);
+            for (int k = 0; k < 4; ++k) {
+                row.number(r.qty[k], staff::qty_text(g, r.qty[k], multi)).money(r.amount[k]);
+                qty[k] += r.qty[k];
+                amount[k] += r.amount[k];
+            }
+            row.text(g.packing).text(r.kind).date(r.time.date(), general_date_text(r.time.date(), r.time.time()));
+            add(row.text(QString::number(r.djbh)));
+        }
+        Row sub;
+        sub.text(QStringLiteral("小计")).blank().blank().blank();
+        for (int k = 0; k < 4; ++k) sub.number(qty[k], staff::qty_text(g, qty[k], multi)).money(amount[k]);
+        fixed_row(sub.text(g.packing), false);
+    }
+    total(QStringLiteral("总计"));
+}
+
+void frmywyspmxb::cmddj_Click()
+{
+    const auto key = selected_key(15);
+    const qint64 djbh = key ? key->toLongLong() : 0;
+    if (djbh == 0) return;
+    const int r = msf->row();
+    const QString kind = msf->textMatrix(r, 13);
+    const QString gh = txtdqgh->text();
+    if (kind == QStringLiteral("批发") || kind == QStringLiteral("批发退货")) {
+        show_pfd(long(djbh), gh);
+    } else if (kind == QStringLiteral("进货") || kind == QStringLiteral("进货退货")) {
+        show_jhd(long(djbh), gh);
+    } else if (kind == QStringLiteral("零售") || kind == QStringLiteral("零售退货")) {
+        staff::find_retail(djbh, msf->textMatrix(r, 0), QString(), QString(), QString());
+    }
+}

@@ -1,0 +1,47 @@
+#include "reports/staff_goods.h"
+#include "data/lookups.h"
+#include "data/units.h"
+
+using dao::Money;
+
+namespace staff {
+
+QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql, const dao::Params& params)
+{
+    const QString sql = QStringLiteral(
+                            "SELECT c.[商品编号],i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
+                            "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (") +
+                        codesSql +
+                        QStringLiteral(") c LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] "
+                                       "LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
+    QHash<QString, GoodsInfo> out;
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString key = goods_key(rs.field(0).toString());
+        if (out.contains(key)) continue;
+        GoodsInfo g;
+        g.name = rs.field(1).toString();
+        g.spec = rs.field(2).toString();
+        g.category = get_splbmc(rs.field(3).toString());
+        g.units = {rs.field(4).toString(), rs.field(5).toString(), rs.field(6).toString()};
+        g.f1 = rs.field(7).toMoney();
+        g.f2 = rs.field(8).toMoney();
+        g.f3 = rs.field(9).toMoney();
+        const Money factors[3] = {g.f1, g.f2, g.f3};
+        g.packing = spbz_text(g.units, factors);
+        out.insert(key, g);
+    }
+    return out;
+}
+
+QString qty_text(const GoodsInfo& g, Money total, bool multi)
+{
+    if (!multi) return dwsl_text(total) + g.units[0];
+    Money c1, c2, c3;
+    conv_dwsl(total, g.f1, g.f2, g.f3, c1, c2, c3);
+    return make_dwsl(g.units, c1, c2, c3);
+}
+
+Money unit1_total(const GoodsInfo& g, Money c1, Money c2, Money c3) { return c1 + c2 * g.f1 + c3 * g.f1 * g.f2; }
+
+} // namespace staff

@@ -1,0 +1,184 @@
+// 销售毛利汇总表、明细表与按单毛利：固定数据上的销售、退货、去零、成本、毛利与毛利率；筛选；钻取。
+#include "platform/grid/flexgrid.h"
+#include "reports/frmxsadmljs.h"
+#include "reports/frmxsmlhzb.h"
+#include "reports/frmxsmlmxb.h"
+#include "reports/margin_fixture.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "platform/window/registry.h"
+
+using namespace margintest;
+
+
+using Margins = MarginData;
+
+TEST_F(Margins, GoodsMarginsNetReturnsAndSkipDeletedVoidAndZeroGoods)
+{
+    struct Case {
+        const char* warehouse;
+        QStringList codes;
+        QList<std::pair<const char*, const char*>> salesCost;
+    } cases[] = {
+        // P1: 60+30−20+15 / 40+20−12+10；P2: 20+10−5 / 20+6−3；P4 期初单也算；P5 全退回、P3 删除、103 作废、105 四月
+        {"", {"P1", "P2", "P4"}, {{"85", "58"}, {"25", "23"}, {"50", "50"}}},
+        // 只算主仓的批发行与零售行
+        {"主仓", {"P1", "P2"}, {{"85", "58"}, {"10", "6"}}},
+    };
+    dao::Database db = openMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warehouse);
+        const auto list = margin::goods_margins(db, kMarch, {{}, {}, QString::fromUtf8(c.warehouse)});
+        QStringList codes;
+        for (const auto& g : list) codes << g.code;
+        EXPECT_EQ(codes, c.codes);
+        for (int i = 0; i < int(list.size()) && i < c.salesCost.size(); ++i) {
+            EXPECT_EQ(list[i].sales, m(c.salesCost[i].first));
+            EXPECT_EQ(list[i].cost, m(c.salesCost[i].second));
+        }
+    }
+}
+
+TEST_F(Margins, SummaryWindowShowsRatesOverCostAndTotal)
+{
+    frmxsmlhzb w;
+    set_march(&w);
+    w.cmdref_Click();
+    EXPECT_EQ(cells(w.msf, 1), (QStringList{"P1", "苹果", "大", "水果", "85.00", "58.00", "27.00", "46.6%"}));
+    EXPECT_EQ(cells(w.msf, 3), (QStringList{"P4", "枣", "", "杂货", "50.00", "50.00", "0.00", "0.0%"}));
+    EXPECT_EQ(cells(w.msf, 4), (QStringList{" 合 计 :", "", "", "", "160.00", "131.00", "29.00", "22.1%"}));
+    // 名称筛选：在任何位置含有
+    w.goods.txtsp->setText(QStringLiteral("梨"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"P2", " 合 计 :"}));
+    // 没有成本时 100.0%（合计也是）
+    exec("UPDATE [批发明细表] SET [成本价]=0 WHERE [商品编号]='P2'");
+    exec("UPDATE [零售记录] SET [成本价]=0 WHERE [商品编号]='P2'");
+    w.cmdref_Click();
+    EXPECT_EQ(w.msf->textMatrix(1, 7), "100.0%");
+    EXPECT_EQ(w.msf->textMatrix(2, 7), "100.0%");
+}
+
+TEST_F(Margins, DetailListsEachDocumentWithSubtotalsAndGoodsWithoutUnits)
+{
+    frmxsmlmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    const QStringList kinds = column(w.msf, 0);
+    EXPECT_EQ(kinds, (QStringList{"编号/商品：", "销售", "退货", "销售", " 小 计 :",      // P1
+                                  "编号/商品：", "销售", "销售", "退货", " 小 计 :",      // P2
+                                  "编号/商品：", "销售", " 小 计 :",                     // P4，没有单位
+                                  "编号/商品：", "销售", "退货", " 小 计 :", " 合 计 :"})); // P5 净额为零也列出
+    // 两行并一行：数量、金额、成本是和，售价是第一行的，单位成本 = 成本 ÷ 数量
+    EXPECT_EQ(cells(w.msf, 2), (QStringList{"销售", "2024-03-05", "甲", "0000001", "0000001", "3个", "30.00", "20.00",
+                                                "90.00", "60.00", "30.00", "50.0%"}));
+    // 退货照存的正数显示，毛利为负
+    EXPECT_EQ(cells(w.msf, 3).mid(5), (QStringList{"2个", "10.00", "6.00", "20.00", "12.00", "-8.00", "-66.7%"}));
+    EXPECT_EQ(cells(w.msf, 4).mid(1, 4), (QStringList{"2024-03-06 10:15:00", "零售", "0000007", ""}));
+    EXPECT_EQ(cells(w.msf, 5).mid(5), (QStringList{"2个", "", "", "85.00", "58.00", "27.00", "46.6%"}));
+    EXPECT_EQ(cells(w.msf, 13).mid(5), (QStringList{"5", "", "", "50.00", "50.00", "0.00", "0.0%"}));
+    EXPECT_EQ(cells(w.msf, 17).mid(5), (QStringList{"0个", "", "", "0.00", "0.00", "0.00", "100.0%"}));
+    EXPECT_EQ(cells(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
+}
+
+TEST_F(Margins, DetailWarehouseKeepsTicketsHoldingTheGoodsThereWithAllTheirLines)
+{
+    // 小票 8 的梨在分仓：选主仓时不列；小票 7 的梨在主仓
+    exec("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价]) "
+         "VALUES (7,'2024-03-06 10:15:00','销售','P2','分仓',1,6,6,3)");
+    frmxsmlmxb w;
+    set_march(&w);
+    w.cmbck->setEditText(QStringLiteral("主仓"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0).mid(5), (QStringList{"编号/商品：", "销售", " 小 计 :", "编号/商品：", "销售", "退货",
+                                                   " 小 计 :", " 合 计 :"}));
+    EXPECT_EQ(cells(w.msf, 7).mid(5, 5), (QStringList{"3斤", "5.00", "3.00", "16.00", "9.00"}));
+}
+
+TEST_F(Margins, SummaryDetailButtonPassesTheBoxesAndRefreshes)
+{
+    auto* s = new frmxsmlhzb;
+    set_march(s);
+    s->goods.txtspbh->setText(QStringLiteral("1"));
+    platform::registerWindow<frmxsmlmxb>(QStringLiteral("frmxsmlmxb"), platform::Instancing::Single);
+    s->cmdmxb_Click();
+    auto* d = dynamic_cast<frmxsmlmxb*>(platform::loadedWindow(QStringLiteral("frmxsmlmxb")));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->goods.txtspbh->text(), "1");
+    EXPECT_EQ(column(d->msf, 0).first(), "编号/商品：");
+    EXPECT_EQ(d->msf->textMatrix(1, 1), "P1");
+    delete d;
+    delete s;
+}
+
+TEST_F(Margins, DocumentMarginsSignReturnsAndCountRoundingOffAsCost)
+{
+    dao::Database db = openMain();
+    const auto docs = margin::sales_docs(db, kMarch, {}, {});
+    struct Expect {
+        const char* amount;
+        const char* cost;
+        const char* margin;
+        const char* rate;
+    } expect[] = {
+        {"110.00", "90.00", "20.00", "22.2%"},     // 101：去零算成本
+        {"25.00", "16.00", "9.00", "56.3%"},       // 小票 7（按日期排）
+        {"-20.00", "-12.00", "-8.00", "-66.7%"},   // 102 批发退货变号
+        {"5.00", "3.00", "-2.00", "-66.7%"},       // 小票 8 退货：照存的数，毛利为负
+        {"40.00", "30.00", "10.00", "33.3%"},
+        {"40.00", "30.00", "-10.00", "-33.3%"},
+    };
+    frmxsadmljs w;
+    set_march(&w);
+    w.cmdref_Click();
+    ASSERT_EQ(docs.size(), std::size(expect));   // 104 期初单、103 作废、105 四月都不在
+    ASSERT_EQ(w.msf->rows(), 8);
+    for (int r = 1; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        const Expect& e = expect[r - 1];
+        EXPECT_EQ(cells(w.msf, r).mid(5, 4), (QStringList{e.amount, e.cost, e.margin, e.rate}));
+    }
+    EXPECT_EQ(cells(w.msf, 7).mid(5, 4), (QStringList{"110.00", "91.00", "19.00", "20.9%"}));
+    // 选了客户：只有他的批发单，没有零售
+    w.cmbbh->setEditText(QStringLiteral("K2"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 10), (QStringList{"102", ""}));
+    // 成本为零：销售 100.0%，退货 -100.0%
+    exec("UPDATE [批发总表] SET [合计成本价]=0,[去零]=0");
+    w.cmbbh->setEditText(QString());
+    w.txtjqbh_report->setText(QStringLiteral("01"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 8), (QStringList{"100.0%", "-100.0%", "100.0%"}));
+}
+
+TEST_F(Margins, DocumentButtonOnRetailRowsNeverOpensAWholesaleDocument)
+{
+    frmxsadmljs w;
+    set_march(&w);
+    w.cmdref_Click();
+    // 零售小票 7 的号与批发单 7 无关：有一张编号 7 的批发单时也不打开它
+    wholesale(7, "K1", 9, "2024-01-01 00:00:00", "1", "1", "0", 0);
+    static bool wholesaleOpened, queryOpened;
+    wholesaleOpened = queryOpened = false;
+    platform::registerWindow(QStringLiteral("frmpf"), platform::Instancing::Single, []() -> QWidget* {
+        wholesaleOpened = true;
+        return nullptr;
+    });
+    platform::registerWindow(QStringLiteral("frmfind"), platform::Instancing::Single, []() -> QWidget* {
+        queryOpened = true;
+        return nullptr;
+    });
+    w.msf->setRow(2);   // 小票 7
+    ASSERT_EQ(w.msf->textMatrix(2, 2), "零售");
+    w.cmddj_Click();
+    EXPECT_FALSE(wholesaleOpened);
+    EXPECT_TRUE(queryOpened);
+    w.msf->setRow(7);   // 合计行
+    queryOpened = false;
+    w.cmddj_Click();
+    EXPECT_FALSE(queryOpened || wholesaleOpened);
+    w.msf->setRow(1);   // 批发单 101
+    w.cmddj_Click();
+    EXPECT_TRUE(wholesaleOpened);
+}

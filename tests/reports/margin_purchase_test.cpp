@@ -1,0 +1,230 @@
+// 采购报表：供应商供货汇总与明细、商品采购汇总与明细、未结清单据、供应商商品动态；钻取。
+#include "platform/grid/flexgrid.h"
+#include "platform/window/registry.h"
+#include "reports/frmcgwfdj.h"
+#include "reports/frmgysghhzb.h"
+#include "reports/frmgysghmxb.h"
+#include "reports/frmgysspdtb.h"
+#include "reports/frmspcghzb.h"
+#include "reports/frmspcgmxb.h"
+#include "reports/margin_fixture.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QApplication>
+#include "dialogs/frmproc.h"
+
+using namespace margintest;
+
+
+using Purchases = MarginData;
+
+TEST_F(Purchases, SupplierSummaryNetsPaymentsAndLeavesOutVoidAndOpeningDocuments)
+{
+    frmgysghhzb w;
+    set_march(&w);
+    w.cmdref_Click();
+    // G1：105（进货加调价）、退货 -30、付 50 收回 5、去零 1.5；G2：204（205 作废）；206 期初单不算
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"G1", "G2", " 合 计 :"}));
+    EXPECT_EQ(cells(w.msf, 1, 1, 5), (QStringList{"乙", "105.00", "-30.00", "45.00", "1.50"}));
+    EXPECT_EQ(cells(w.msf, 3, 2, 4), (QStringList{"305.00", "-30.00", "45.00", "1.50"}));
+    // 类别连子类别：S1 下有 S2
+    w.cmblb->setEditText(QStringLiteral("郊县"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"G2", " 合 计 :"}));
+    w.cmblb->setEditText(QStringLiteral("本地"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"G1", "G2", " 合 计 :"}));
+    // 没有单据：提示，只有表头
+    w.txtsj1->setText(QStringLiteral("2024年05月01日"));
+    w.txtsj2->setText(QStringLiteral("2024年05月31日"));
+    ui.expectBox(QStringLiteral("此期间无采购，付款记录！"));
+    w.cmdref_Click();
+    EXPECT_EQ(w.msf->rows(), 1);
+}
+
+TEST_F(Purchases, PaymentDrillChoosesTheSupplierKindBeforeWritingTheName)
+{
+    // 替身的查询窗口：选单位类型的选项会清空单位框（如同真的窗口）
+    static QStringList order;
+    order.clear();
+    platform::registerWindow(QStringLiteral("frmfind"), platform::Instancing::Single, [] {
+        auto* w = new QWidget;
+        auto* tabs = new QTabWidget(w);
+        tabs->setObjectName(QStringLiteral("SSTab1"));
+        for (int i = 0; i < 15; ++i) tabs->addTab(new QWidget, QString::number(i));
+        auto* box = new QComboBox(w);
+        box->setObjectName(QStringLiteral("cmbfkddw"));
+        box->setEditable(true);
+        auto* opt = new QRadioButton(w);
+        opt->setObjectName(QStringLiteral("optfkd_gys"));
+        QObject::connect(opt, &QRadioButton::clicked, box, [box] { box->setEditText(QString()); order << "kind"; });
+        auto* find = new QPushButton(w);
+        find->setObjectName(QStringLiteral("cmdfkdfind"));
+        QObject::connect(find, &QPushButton::clicked, box, [box] { order << "find:" + box->currentText(); });
+        return w;
+    });
+    frmgysghhzb w;
+    set_march(&w);
+    w.cmdref_Click();
+    w.cmdfkxq_Click();   // 合计行上：不做
+    EXPECT_TRUE(order.isEmpty());
+    w.msf->setRow(1);
+    w.cmdfkxq_Click();
+    EXPECT_EQ(order, (QStringList{"kind", "find:乙"}));
+    QWidget* q = platform::loadedWindow(QStringLiteral("frmfind"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 11);
+    delete q;
+}
+
+TEST_F(Purchases, SupplierDetailGroupsDocumentsWithSubtotalsAndChecksDatesFirst)
+{
+    frmgysghmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"2024-03-03", "2024-03-08", "2024-03-09", " 小 计 : ", "2024-03-15",
+                                            " 小 计 : ", " 合 计 : "}));
+    EXPECT_EQ(cells(w.msf, 2, 3, 8), (QStringList{"0000002", "0000002", "", "-30.00", "0.00", "0.00", "-30.00", "00000202"}));
+    EXPECT_EQ(cells(w.msf, 4, 5, 6), (QStringList{"105.00", "-30.00", "60.00", "0.00", "15.00", ""}));
+    EXPECT_EQ(cells(w.msf, 7, 5, 5), (QStringList{"305.00", "-30.00", "260.00", "2.00", "15.00"}));
+    // 日期框不是日期：先提示，不碰数据库
+    w.txtsj1->clear();
+    ui.expectBox(QStringLiteral("请先输入需汇总的时间段。"));
+    w.cmdref_Click();
+    EXPECT_EQ(w.msf->rows(), 1);
+}
+
+TEST_F(Purchases, GoodsPurchaseSummaryCountsAdjustmentsInAmountsOnlyAndSplitsUnits)
+{
+    frmspcghzb w;
+    set_march(&w);
+    w.cmdref_Click();
+    // P1：进货 17 个（1 盒 7 个，调价单的 4 个不算）105 元，退货 3 个 30 元；P4 没有单位行也列出
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"P1", "P2", "P4", " 合 计 :"}));
+    EXPECT_EQ(cells(w.msf, 1, 4, 5), (QStringList{"17个", "105.00", "3个", "30.00", "1件x12盒x10个"}));
+    EXPECT_EQ(cells(w.msf, 3, 1, 8), (QStringList{"枣", "", "杂货", "4", "40.00", "0", "0.00", ""}));
+    EXPECT_EQ(cells(w.msf, 4, 5, 3), (QStringList{"345.00", "", "30.00"}));
+    w.optdw[0]->setChecked(true);
+    w.cmdref_Click();
+    EXPECT_EQ(cells(w.msf, 1, 4, 3), (QStringList{"1盒7个", "105.00", "3个"}));
+    // 供应商与商品类别的筛选
+    w.cmbbh->setEditText(QStringLiteral("G2"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"P2", " 合 计 :"}));
+    w.cmbbh->setEditText(QString());
+    w.cmbsplb->setEditText(QStringLiteral("杂货"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"P4", " 合 计 :"}));
+}
+
+TEST_F(Purchases, GoodsPurchaseDetailListsLinesWithSubtotalsAndGoodsWithoutUnits)
+{
+    exec("DELETE FROM [商品信息] WHERE [商品编号]='P4'");   // 没有商品资料也照常列出
+    frmspcgmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 13), (QStringList{"201", "203", "202", "", "204", "", "206", "", ""}));
+    EXPECT_EQ(cells(w.msf, 2, 7, 5), (QStringList{"1.25", "", "5.00", "", ""}));   // 调价：没有数量
+    EXPECT_EQ(cells(w.msf, 3, 8, 4), (QStringList{"", "", "3个", "30.00"}));
+    EXPECT_EQ(cells(w.msf, 4, 8, 4), (QStringList{"17个", "105.00", "3个", "30.00"}));
+    EXPECT_EQ(cells(w.msf, 8, 8, 4), (QStringList{"4", "40.00", "0", "0.00"}));
+    EXPECT_EQ(cells(w.msf, 9, 8, 4), (QStringList{"", "345.00", "", "30.00"}));
+}
+
+TEST_F(Purchases, UnsettledDocumentsAndTheirDocumentButton)
+{
+    frmcgwfdj w;
+    set_march(&w);
+    w.cmdref_Click();
+    // 应付款不为零、没作废；按日期
+    EXPECT_EQ(column(w.msf, 14), (QStringList{"206", "201", "202", "203", ""}));
+    EXPECT_EQ(cells(w.msf, 3, 0, 14),
+              (QStringList{"3", "2024-03-08", "乙", "0000002", "0000002", "30.00", "0.00", "0.00", "-30.00", "2024-04-30",
+                           "E1", "01", "退货", "有效"}));
+    EXPECT_EQ(cells(w.msf, 5, 1, 8), (QStringList{"合计", "", "", "", "175.00", "60.00", "0.00", "55.00"}));
+    // 表头单击：应付款按值，相同的按右边各列（最后是单据编号）；合计行不动
+    sort_by_column(w.msf, w.columns(), w.marks(), 8);
+    EXPECT_EQ(column(w.msf, 14), (QStringList{"202", "203", "201", "206", ""}));
+    static qint64 opened;
+    opened = -1;
+    platform::registerWindow(QStringLiteral("frmjh"), platform::Instancing::Single, []() -> QWidget* {
+        opened = 1;
+        return nullptr;
+    });
+    for (int r : {0, 5}) {
+        w.msf->setRow(r);
+        w.cmddj_Click();
+    }
+    EXPECT_EQ(opened, -1);
+    w.msf->setRow(2);
+    w.cmddj_Click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Purchases, CancelledUnsettledFillEndsWithTheTotalOfTheWrittenRowsAndNoBlankRows)
+{
+    frmcgwfdj w;
+    set_march(&w);
+    ui.answer(ui::vbYes);
+    // 第一份文件一出进度窗口就取消
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmproc*>(top)) p->cmdcancel->click();
+    });
+    w.cmdref_Click();
+    const QStringList numbers = column(w.msf, 14);
+    ASSERT_LT(numbers.size(), 5);
+    EXPECT_EQ(numbers.last(), "");
+    EXPECT_EQ(w.msf->textMatrix(w.msf->rows() - 1, 1), "合计");
+    for (int r = 1; r < w.msf->rows() - 1; ++r) EXPECT_FALSE(w.msf->textMatrix(r, 14).isEmpty());
+}
+
+TEST_F(Purchases, SupplierGoodsMovementAndItsTwoDrillDowns)
+{
+    frmgysspdtb w;
+    set_march(&w);
+    ui.expectBox(QStringLiteral("请先选择供应商!"));
+    w.cmdref_Click();
+    EXPECT_EQ(w.msf->rows(), 1);
+    w.cmbmc->setEditText(QStringLiteral("乙"));
+    w.cmbbh->setEditText(QStringLiteral("g1"));
+    w.cmdref_Click();
+    // P1：进货 17+4−3 个 75 元；销售 3−2+1 个 85 元、成本 58、毛利 27（÷ 销售 31.8%），库存 5；P4：期初单也算
+    EXPECT_EQ(cells(w.msf, 1, 0, 14), (QStringList{"1", "P1", "苹果", "大", "水果", "18", "75.00", "2", "85.00", "5",
+                                                   "58.00", "27.00", "31.8%", "1件x12盒x10个"}));
+    EXPECT_EQ(cells(w.msf, 2, 5, 8), (QStringList{"4", "40.00", "5", "50.00", "", "50.00", "", "0.0%"}));
+    EXPECT_EQ(cells(w.msf, 3, 1, 12), (QStringList{" 合 计 :", "", "", "", "22", "115.00", "7", "135.00", "5", "108.00",
+                                                   "27.00", "20.0%"}));
+    // 销售明细：表里的商品（照现在的次序）写进本窗口自己的临时表，别的连接看不到
+    sort_by_column(w.msf, w.columns(), w.marks(), 1, true);
+    static QWidget* summary;
+    platform::registerWindow(QStringLiteral("frmspxshzb"), platform::Instancing::Single, [] {
+        summary = new QWidget;
+        auto* flag = new QLabel(summary);
+        flag->setObjectName(QStringLiteral("lbgysspdtb"));
+        return summary;
+    });
+    w.cmdxsmxb_Click();
+    ASSERT_FALSE(w.scratch_name().isEmpty());
+    QStringList codes;
+    for (dao::Recordset rs = openMain().openRecordset(QStringLiteral("SELECT [商品编号] FROM %1").arg(w.scratch_name()));
+         !rs.eof(); rs.moveNext())
+        codes << rs.field(0).toString();
+    EXPECT_EQ(codes, (QStringList{"P4", "P1"}));
+    EXPECT_EQ(rows(QStringLiteral("临时表_已预组装数")), 0);
+    EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("lbgysspdtb"))->text(), "1");
+    EXPECT_EQ(summary->property("goods_list_table").toString(), w.scratch_name());
+    delete summary;
+    // 采购明细：商品采购汇总表用这个供应商与期间刷新
+    platform::registerWindow<frmspcghzb>(QStringLiteral("frmspcghzb"), platform::Instancing::Single);
+    w.cmdcgmxb_Click();
+    auto* s = dynamic_cast<frmspcghzb*>(platform::loadedWindow(QStringLiteral("frmspcghzb")));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(column(s->msf, 0), (QStringList{"P1", "P4", " 合 计 :"}));
+    delete s;
+}

@@ -1,0 +1,169 @@
+// 业务员报表：按客户的汇总与明细、按商品的汇总与明细；数量的单位文字；业务员不明时不出报表。
+#include "data/db.h"
+#include "platform/grid/flexgrid.h"
+#include "reports/frmywyspmxb.h"
+#include "reports/frmywysphzb.h"
+#include "reports/frmywyxshzb_kh.h"
+#include "reports/frmywyxsmxb_kh.h"
+#include "reports/reports_windows.h"
+#include "reports/staff_fixture.h"
+#include "platform/window/registry.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace stafftest;
+using dao::Money;
+
+namespace {
+
+QStringList column(const platform::FlexGrid* g, int c)
+{
+    QStringList out;
+    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
+    return out;
+}
+
+struct Salesperson : StaffData {
+    template <class W>
+    std::unique_ptr<W> window(const QString& ywy)
+    {
+        auto w = std::make_unique<W>();
+        w->cmbywy->setEditText(ywy);
+        w->txtsj1->setText(QStringLiteral("2024年03月01日"));
+        w->txtsj2->setText(QStringLiteral("2024年03月31日"));
+        return w;
+    }
+};
+
+TEST_F(Salesperson, CustomerSumsFollowTheResponsibilityOptionAndTheWholeEndDay)
+{
+    struct Case {
+        bool all;
+        QDate to;
+        QStringList codes;
+        QList<Money> xs, th, hs;
+    } cases[] = {
+        {false, kTo, {"K1", "K3"}, {m("100"), m("10")}, {m("30"), m("0")}, {m("35"), m("0")}},
+        {true, kTo, {"K1", "K2", "K3"}, {m("100"), m("200"), m("10")}, {m("30"), m("0"), m("0")}, {m("35"), m("100"), m("0")}},
+        {false, QDate(2024, 3, 30), {"K1", "K3"}, {m("100"), m("10")}, {m("0"), m("0")}, {m("35"), m("0")}},
+    };
+    dao::Database db = openMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all);
+        QStringList codes;
+        QList<Money> xs, th, hs;
+        for (const YwyKhSum& s : ywy_kh_sums(db, "Y1", kFrom, c.to, c.all))
+            codes << s.khbh, xs << s.xs, th << s.th, hs << s.hs;
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(th, c.th);
+        EXPECT_EQ(hs, c.hs);
+    }
+}
+
+TEST_F(Salesperson, UnknownOrEmptySalespersonIsReportedNotTakenAsNoSalesperson)
+{
+    struct Case {
+        QString name, message;
+    } cases[] = {{"", "请先选择业务员。"}, {"王五", "输入的业务员有误，请查对！"}};
+    for (const Case& c : cases) {
+        ui.clear();
+        auto w = window<frmywyxshzb_kh>(c.name);
+        w->cmdref_Click();
+        EXPECT_EQ(ui.texts(), QStringList{c.message});
+        EXPECT_EQ(w->msf->rows(), 1);
+    }
+    auto w = window<frmywysphzb>(QStringLiteral("张三"));
+    w->cmbywy->setEditText(QStringLiteral("王五"));
+    ui.clear();
+    w->cmdref_Click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("输入的业务员有误，请查对！")});
+}
+
+TEST_F(Salesperson, CustomerSummaryTotalsAndDrivesTheDetailWindow)
+{
+    register_staff_report_windows();
+    auto w = window<frmywyxshzb_kh>(QStringLiteral("张三"));
+    w->cmdref_Click();
+    EXPECT_EQ(column(w->msf, 0), (QStringList{"K1", "K3", " 合 计 :"}));
+    EXPECT_EQ(column(w->msf, 1), (QStringList{"甲", "丙", ""}));
+    EXPECT_EQ(w->msf->textMatrix(3, 2), "110.00");
+    EXPECT_EQ(w->msf->textMatrix(3, 3), "30.00");
+    EXPECT_EQ(w->msf->textMatrix(3, 4), "35.00");
+
+    w->optall->setChecked(true);
+    w->cmdmxb_Click();
+    auto* d = dynamic_cast<frmywyxsmxb_kh*>(platform::loadedWindow(QStringLiteral("frmywyxsmxb_kh")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->optall->isChecked());
+    EXPECT_EQ(column(d->msf, 0), (QStringList{"K1", "K1", " 小 计 : ", "K2", " 小 计 : ", "K3", " 小 计 : ", " 合 计 : "}));
+    EXPECT_EQ(column(d->msf, 4), (QStringList{"100.00", "", "100.00", "200.00", "200.00", "10.00", "10.00", "310.00"}));
+    EXPECT_EQ(column(d->msf, 5), (QStringList{"", "30.00", "30.00", "", "0.00", "", "0.00", "30.00"}));
+    EXPECT_EQ(d->msf->textMatrix(4, 2), "0000000");
+    EXPECT_EQ(d->msf->textMatrix(2, 6), "2024-03-31 15:00:00");
+    d->close();
+}
+
+TEST_F(Salesperson, QuantityTextsSplitByTheActualDivisors)
+{
+    const staff::GoodsInfo boxes{.units = {"个", "盒", "箱"}, .f1 = m("12"), .f2 = m("10"), .f3 = m("1")};
+    const staff::GoodsInfo noUnit2{.units = {"个", "盒", "箱"}, .f1 = m("0"), .f2 = m("5"), .f3 = m("1")};
+    const staff::GoodsInfo unnamed{.f1 = m("12"), .f2 = m("10"), .f3 = m("1")};
+    struct Case {
+        const staff::GoodsInfo* g;
+        const char* qty;
+        QString multi, least;
+    } cases[] = {
+        {&boxes, "1465", "12箱2盒1个", "1465个"}, {&boxes, "14", "1盒2个", "14个"},  {&boxes, "0", "", "0个"},
+        {&noUnit2, "7", "7个", "7个"},            {&unnamed, "7", "", "7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(staff::qty_text(*c.g, m(c.qty), true), c.multi) << c.qty;
+        EXPECT_EQ(staff::qty_text(*c.g, m(c.qty), false), c.least) << c.qty;
+    }
+    const staff::GoodsInfo tens{.f1 = m("10"), .f2 = m("5")};
+    EXPECT_EQ(staff::unit1_total(tens, m("2"), m("1"), m("1")), m("62"));
+}
+
+TEST_F(Salesperson, GoodsSummaryListsGoodsWithoutMasterRowsAndSplitsSums)
+{
+    auto w = window<frmywysphzb>(QStringLiteral("张三"));
+    w->cmdref_Click();
+    EXPECT_EQ(column(w->msf, 0), (QStringList{"P1", "P4", " 合 计 :"}));
+    EXPECT_EQ(column(w->msf, 1), (QStringList{"苹果", "", ""}));
+    EXPECT_EQ(column(w->msf, 4), (QStringList{"14个", "0", ""}));
+    EXPECT_EQ(column(w->msf, 5), (QStringList{"140.00", "0.00", "140.00"}));
+    EXPECT_EQ(column(w->msf, 8), (QStringList{"0个", "3", ""}));
+    EXPECT_EQ(column(w->msf, 11), (QStringList{"-20.00", "0.00", "-20.00"}));
+    EXPECT_EQ(column(w->msf, 12), (QStringList{"1箱x10盒x12个", "", ""}));
+    EXPECT_EQ(w->cmbywy->currentText(), "张三");
+
+    w->optdw[0]->setChecked(true);
+    w->cmdref_Click();
+    EXPECT_EQ(column(w->msf, 4), (QStringList{"1盒2个", "", ""}));
+}
+
+TEST_F(Salesperson, GoodsDetailSubtotalSplitsTheSumAndGoesOnWhenRecordsVanish)
+{
+    register_staff_report_windows();
+    auto s = window<frmywysphzb>(QStringLiteral("张三"));
+    s->optdw[0]->setChecked(true);
+    s->cmdmxb_Click();
+    auto* d = dynamic_cast<frmywyspmxb*>(platform::loadedWindow(QStringLiteral("frmywyspmxb")));
+    ASSERT_NE(d, nullptr);
+    d->optdw[0]->setChecked(true);
+    // 填表开始后另一台电脑删掉 P1 的记录：这一次的报表照样做完
+    QTimer::singleShot(0, [] { otherPc("DELETE FROM [业务员商品记录] WHERE [商品编号]='P1'"); });
+    d->cmdref_Click();
+    EXPECT_EQ(column(d->msf, 0), (QStringList{"P1", "P1", "P1", "小计", "P4", "小计", "总计"}));
+    EXPECT_EQ(column(d->msf, 4), (QStringList{"7个", "", "7个", "1盒2个", "", "", ""}));
+    EXPECT_EQ(column(d->msf, 13), (QStringList{"批发", "进货退货", "零售", "", "进货", "", ""}));
+    EXPECT_EQ(column(d->msf, 12), (QStringList{"1箱x10盒x12个", "1箱x10盒x12个", "1箱x10盒x12个", "1箱x10盒x12个", "", "", ""}));
+    EXPECT_EQ(d->msf->textMatrix(7, 5), "140.00");
+    EXPECT_EQ(d->msf->textMatrix(7, 9), "30.00");
+    EXPECT_EQ(d->msf->textMatrix(3, 14), "2024-03-31 18:00:00");
+    d->close();
+}
+
+} // namespace
