@@ -9,6 +9,7 @@
 #include "platform/window/application.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
+#include "query/query_windows.h"
 #include "reports/reports_windows.h"
 #include "settings/settings_windows.h"
 #include "shell/frmmain.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     register_accounting_windows();
     register_statements_windows();
     register_settings_windows();
+    register_query_windows();
     register_reports_windows();
 
     frmmain w;

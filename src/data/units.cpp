@@ -84,13 +84,16 @@ QString get_spbz(const QString& code)
     dao::Database db = openMain();
     dao::Recordset rs = db.openRecordset(kSpslSql, dao::dbOpenSnapshot, {code});
     if (rs.eof()) return {};
-    const QStringList units = unitNames(rs);
-    const Money factors[3] = {rs.field(QStringLiteral("单位1换算")).toMoney(),
-                              rs.field(QStringLiteral("单位2换算")).toMoney(),
-                              rs.field(QStringLiteral("单位3换算")).toMoney()};
+    return spbz_text(unitNames(rs), rs.field(QStringLiteral("单位1换算")).toMoney(),
+                     rs.field(QStringLiteral("单位2换算")).toMoney(), rs.field(QStringLiteral("单位3换算")).toMoney());
+}
+
+QString spbz_text(const QStringList& units, Money f1, Money f2, Money f3)
+{
+    const Money factors[3] = {f1, f2, f3};
     QString s;
     for (int u = 2; u >= 0; --u) {
-        if (units[u].isEmpty()) continue;
+        if (units.value(u).isEmpty()) continue;
         if (!s.isEmpty()) s += 'x';
         s += dwsl_text(factors[u]) + units[u];
     }

@@ -27,6 +27,8 @@ QString dwsl_text(Money v);
 
 // 包装文字，如 1件x10盒x12个；[商品数量] 没有这个商品时为空。出错时抛 DaoError 给调用方。
 QString get_spbz(const QString& code);
+// 同上，从已读到的单位名称与换算算出
+QString spbz_text(const QStringList& units, Money f1, Money f2, Money f3);
 
 // 库存文字（全部仓库，或 [kv仓库] 里的一个仓库）。空字段按 0。
 // mode 1：拆成三单位；2：总数加单位1 的名称（零为空）；3：总数（零为 "0"）；其他：存的三个计数。
