@@ -2,6 +2,7 @@
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "platform/grid/flexgrid.h"
+#include "query/frmfind.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "data/lists_ck.h"
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
+#include "query/frmfind.h"
 #include "query/goods_units.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"

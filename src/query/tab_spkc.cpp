@@ -4,6 +4,7 @@
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "dialogs/frmsplb.h"
+#include "query/frmfind.h"
 #include "query/goods_units.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"

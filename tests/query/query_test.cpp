@@ -278,7 +278,9 @@ TEST_F(QueryTest, DrillLandsOnTheTabWithItsRowsAndKeepsOtherBoxes)
 
 TEST_F(QueryTest, CloseDuringAFillStopsItAndClosesAfterwards)
 {
+    dao::DBEngine().beginTrans();
     for (int i = 0; i < 3000; ++i) retail(i + 1, "2024-03-01 00:00:00", "销售", "A01", 1, "1");
+    dao::DBEngine().commitTrans();
     QPointer<frmfind> w = window();
     w->show();
     w->SSTab1->setCurrentIndex(1);
