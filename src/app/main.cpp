@@ -15,6 +15,7 @@
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include "statements/statements_windows.h"
+#include "closing/closing_windows.h"
 #include <QScreen>
 
 int main(int argc, char** argv)
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     register_stockdocs_windows();
     register_accounting_windows();
     register_statements_windows();
+    register_closing_windows();
     register_settings_windows();
     register_query_windows();
     register_reports_windows();
