@@ -10,6 +10,7 @@
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
 #include "receivables/receivables_windows.h"
+#include "query/query_windows.h"
 #include "reports/reports_windows.h"
 #include "settings/settings_windows.h"
 #include "shell/frmmain.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     register_closing_windows();
     register_settings_windows();
     register_receivables_windows();
+    register_query_windows();
     register_reports_windows();
 
     frmmain w;

@@ -99,9 +99,9 @@ QString spbz_text(const QStringList& units, const Money factors[3])
 {
     QString s;
     for (int u = 2; u >= 0; --u) {
-        if (units[u].isEmpty()) continue;
+        if (units.value(u).isEmpty()) continue;
         if (!s.isEmpty()) s += 'x';
-        s += dwsl_text(factors[u]) + units[u];
+        s += dwsl_text(factors[u]) + units.value(u);
     }
     return s;
 }

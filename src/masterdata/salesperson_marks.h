@@ -10,6 +10,7 @@ class RowMarks {
 public:
     // 列出了 n 行：标记重新开始，全不标（锚行不变）
     void reset(int n);
+    void forget_anchor() { anchor_ = 0; }   // 下一次单击的行成为锚行
     bool exists() const { return marks_.size() > 1; }
     int rows() const { return marks_.empty() ? 0 : int(marks_.size()) - 1; }
     int anchor() const { return anchor_; }

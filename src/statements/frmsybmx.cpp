@@ -2,6 +2,7 @@
 #include "accounting/celleditor.h"
 #include "accounting/frmjzpz.h"
 #include "accounting/frmqtsz.h"
+#include "common/finddrill.h"
 #include "dialogs/proc_loader.h"
 #include "documents/documents_windows.h"
 #include "documents/frmchtjd.h"
@@ -19,23 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-
-// 综合查询的一页：编号写进过滤框，按这一页的查询按钮
-void find_on_tab(int tab, const char* box, const char* button, qint64 number, const QString& gh)
-{
-    platform::openWindow(QStringLiteral("frmfind"), platform::Raise::Yes, [=](QWidget* w) {
-        if (auto* l = w->findChild<QLabel*>(QStringLiteral("txtdqgh"))) l->setText(gh);
-        if (auto* b = w->findChild<QLineEdit*>(QString::fromUtf8(box))) b->setText(QString::number(number));
-        if (auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
-            tabs->setTabVisible(tab, true);
-            tabs->setCurrentIndex(tab);
-        }
-        if (auto* b = w->findChild<QPushButton*>(QString::fromUtf8(button))) b->click();
-    });
-}
-
-} // namespace
 
 frmsybmx::frmsybmx(QWidget* parent) : ChildWindow(QStringLiteral("frmsybmx"), parent)
 {
@@ -111,11 +95,11 @@ void frmsybmx::cmddj_Click()
     if (kind == QStringLiteral("采购去零")) {
         show_jhd(long(n), gh);
     } else if (kind == QStringLiteral("盘点报损") || kind == QStringLiteral("盘点报溢")) {
-        find_on_tab(4, "txtpdjrpdpc", "cmdpdjrfind", n, gh);
+        find_drill(4, {{QStringLiteral("txtpdjrpdpc"), QString::number(n)}}, gh);
     } else if (kind == QStringLiteral("销售") || kind == QStringLiteral("销售退货") || kind == QStringLiteral("销售去零")) {
         show_pfd(long(n), gh);
     } else if (kind == QStringLiteral("零售") || kind == QStringLiteral("零售退货")) {
-        find_on_tab(1, "txtlsjrdjbh", "cmdlsjrfind", n, gh);
+        find_drill(1, {{QStringLiteral("txtlsjrdjbh"), QString::number(n)}}, gh);
     } else if (kind == QStringLiteral("记帐凭证")) {
         platform::openWindow(QStringLiteral("frmjzpz"), platform::Raise::Yes, [&](QWidget* w) {
             auto* f = static_cast<frmjzpz*>(w);

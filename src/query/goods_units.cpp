@@ -1,0 +1,60 @@
+#include "query/goods_units.h"
+#include "data/units.h"
+
+namespace query {
+
+namespace {
+
+const char* const kFields[] = {"单位1", "单位2", "单位3", "单位1换算", "单位2换算", "单位3换算",
+                               "数量1", "数量2", "数量3", "最低库存1"};
+
+dao::Money money(const dao::Recordset& rs, const char* f) { return rs.field(QStringLiteral("q_") + QString::fromUtf8(f)).toMoney(); }
+
+} // namespace
+
+QString goods_units_columns()
+{
+    QString s = QStringLiteral("q.[商品编号] AS [q_商品编号]");
+    for (const char* f : kFields) s += QStringLiteral(", q.[%1] AS [q_%1]").arg(QString::fromUtf8(f));
+    return s;
+}
+
+QString goods_units_join(const QString& codeField)
+{
+    return QStringLiteral(" LEFT JOIN [商品数量] q ON q.[商品编号]=") + codeField;
+}
+
+GoodsUnits goods_units(const dao::Recordset& rs)
+{
+    GoodsUnits g;
+    g.present = !rs.field(QStringLiteral("q_商品编号")).isNull();
+    for (int u = 0; u < 3; ++u) g.units[u] = rs.field(QStringLiteral("q_") + QString::fromUtf8(kFields[u])).toString();
+    g.f1 = money(rs, "单位1换算");
+    g.f2 = money(rs, "单位2换算");
+    g.f3 = money(rs, "单位3换算");
+    g.c1 = money(rs, "数量1");
+    g.c2 = money(rs, "数量2");
+    g.c3 = money(rs, "数量3");
+    g.minimum = money(rs, "最低库存1");
+    return g;
+}
+
+QString GoodsUnits::packing() const
+{
+    const dao::Money factors[3] = {f1, f2, f3};
+    return present ? spbz_text(units, factors) : QString();
+}
+
+QString GoodsUnits::split(dao::Money unit1Total) const
+{
+    dao::Money a1, a2, a3;
+    conv_dwsl(unit1Total, f1, f2, f3, a1, a2, a3);
+    return make_dwsl(units, a1, a2, a3);
+}
+
+QString GoodsUnits::smallest(dao::Money unit1Total) const
+{
+    return unit1Total.isZero() ? QString() : dwsl_text(unit1Total) + units[0];
+}
+
+} // namespace query

@@ -1,0 +1,244 @@
+#include "query/query_tab.h"
+#include "data/db.h"
+#include "dialogs/frmdate.h"
+#include "platform/dao/convention.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/cursor.h"
+#include "print/frmprn.h"
+#include "query/frmfind.h"
+#include "query/tabs.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace query {
+
+using platform::addControl;
+
+Tab::Tab(frmfind* window, const QString& caption, const QString& printTitle)
+    : QObject(window), caption(caption), w(window), printTitle_(printTitle)
+{
+}
+
+void Tab::create(QWidget* tabPage)
+{
+    page = tabPage;
+    build();
+    if (cmdfind) connect(cmdfind, &QPushButton::clicked, this, [this] { find(); });
+    if (cmdprn) connect(cmdprn, &QPushButton::clicked, this, [this] { print(); });
+    if (msf) connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
+    // 框里按回车：这一页的查询
+    for (QLineEdit* e : page->findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (cmdfind && cmdfind->isEnabled()) cmdfind->click();
+        });
+}
+
+void Tab::grid_init()
+{
+    fixed_.reset();
+    marks_.reset(0);
+    marks_.forget_anchor();
+    report::set_header(msf, columns());
+    for (int c : left_aligned()) msf->setColAlignment(c, platform::flexAlignLeftTop);
+}
+
+int Tab::next_number() const { return msf->rows(); }
+
+void Tab::add_total(const report::Row& r, const QColor& colour)
+{
+    add(r);
+    const int last = msf->rows() - 1;
+    fixed_.markFixed(last);
+    report::colour_row(msf, last, colour);
+}
+
+void Tab::fill(report::FillRun& run, dao::Recordset& rs)
+{
+    for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
+        if (!run.step(i)) break;
+        if (auto r = row(rs)) {
+            add(*r);
+            added(rs);
+        }
+    }
+    after_rows();
+}
+
+void Tab::find()
+{
+    if (w->filling()) return;
+    std::optional<Statement> st;
+    {
+        platform::WaitCursor wait;
+        if (!append_mode()) grid_init();
+        st = statement();
+    }
+    if (!st) return;
+    bool found = false;
+    {
+        report::FillRun run(msf, w->fill_locks(), true);
+        w->begin_fill(&run);
+        dao::guarded(dao::Reads, [&] {
+            dao::Database db = openMain();
+            dao::Recordset rs = db.openRecordset(st->sql, dao::dbOpenSnapshot, st->params);
+            if (rs.eof()) return;
+            found = true;
+            rs.moveLast();
+            rs.moveFirst();
+            run.start(rs.recordCount());
+            fill(run, rs);
+        });
+        w->begin_fill(nullptr);
+    }
+    if (!found && !none_message().isEmpty())
+        ui::msgbox(none_message(), ui::vbOKOnly, QStringLiteral("提示"));
+    after_find();
+    if (marking_) {
+        marks_.reset(msf->rows() - 1);
+        marks_.forget_anchor();
+    }
+    if (msf->rows() > 1) {
+        msf->setFocus();
+        msf->setRow(1);
+        msf->setCol(0);
+        msf->setColSel(msf->cols() - 1);
+    }
+    w->end_fill();
+}
+
+void Tab::print()
+{
+    if (w->filling()) return;
+    QCoreApplication::processEvents();
+    frmprn f;
+    QList<int> cols{0, 0};
+    f.get_data(msf, cols, printTitle_, QString(), QString());
+    ui::showModal(&f);
+}
+
+void Tab::msf_Click()
+{
+    if (w->filling()) return;
+    if (msf->mouseRow() != 0) {
+        if (marking_) mark_click();
+        return;
+    }
+    report::sort_by_column(msf, columns(), fixed_, msf->mouseCol());
+    if (marking_)   // 标记随行的颜色移动
+        for (int r = 1; r < msf->rows(); ++r) marks_.set(r, msf->cellBackColor(r, 1) == kMarkColour);
+    sorted();
+}
+
+void Tab::enable_marks()
+{
+    marking_ = true;
+    msf->view()->viewport()->installEventFilter(this);
+}
+
+void Tab::colour_mark(int row, bool on)
+{
+    for (int c = 1; c < msf->cols(); ++c) msf->setCellBackColor(row, c, on ? kMarkColour : QColor());
+}
+
+void Tab::clear_marks()
+{
+    for (int r = 1; r < msf->rows() && r <= marks_.rows(); ++r)
+        if (marks_.marked(r)) colour_mark(r, false);
+    marks_.reset(0);
+}
+
+void Tab::mark_click()
+{
+    if (msf->row() < 1 || !marks_.exists()) return;
+    msf->setRedraw(false);
+    const int current = w->shift_down ? msf->row() : msf->rowSel();
+    for (int r : marks_.click(current, msf->rowSel(), w->shift_down, w->ctrl_down))
+        if (r < msf->rows()) colour_mark(r, marks_.marked(r));
+    msf->setRow(std::min(marks_.anchor(), msf->rows() - 1));
+    msf->setRedraw(true);
+}
+
+QLabel* Tab::label(const QString& text, int left, int top, int width)
+{
+    auto* l = addControl<QLabel>(page, "", left, top + 30, width, 270);
+    l->setText(text);
+    return l;
+}
+
+QLineEdit* Tab::box(const char* name, const QString& caption, int left, int top, int width, int captionWidth)
+{
+    if (!caption.isEmpty()) label(caption, left - captionWidth, top, captionWidth);
+    return addControl<QLineEdit>(page, name, left, top, width, 300);
+}
+
+QComboBox* Tab::combo(const char* name, const QString& caption, int left, int top, int width, bool editable,
+                      int captionWidth)
+{
+    if (!caption.isEmpty()) label(caption, left - captionWidth, top, captionWidth);
+    auto* c = addControl<QComboBox>(page, name, left, top, width, 300);
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QPushButton* Tab::button(const char* name, const QString& text, int left, int top, int width)
+{
+    auto* b = addControl<QPushButton>(page, name, left, top, width, 375);
+    b->setText(text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* Tab::picker(const char* name, int left, int top)
+{
+    auto* b = addControl<QToolButton>(page, name, left, top, 330, 300);
+    b->setText(QStringLiteral("…"));
+    return b;
+}
+
+QLineEdit* Tab::date_box(const char* name, const char* img, const QString& caption, int left, int top,
+                         int captionWidth)
+{
+    QLineEdit* e = box(name, caption, left, top, 1700, captionWidth);
+    QToolButton* i = picker(img, left + 1730, top);
+    connect(i, &QToolButton::clicked, this, [i, e] { frmdate::popup(i, e); });
+    return e;
+}
+
+void Tab::place_grid(const char* name, int top)
+{
+    msf = addControl<platform::FlexGrid>(page, name, 45, top, 11700, 4000);
+}
+
+void Tab::on_double_click(QWidget* control, std::function<void()> fn)
+{
+    doubleClicks_.insert(control, std::move(fn));
+    control->installEventFilter(this);
+}
+
+bool Tab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && msf && watched == msf->view()->viewport()) {
+        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
+        w->shift_down = mods & Qt::ShiftModifier;
+        w->ctrl_down = mods & Qt::ControlModifier;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (auto it = doubleClicks_.find(watched); it != doubleClicks_.end()) {
+            it.value()();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace query
