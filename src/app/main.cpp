@@ -9,6 +9,7 @@
 #include "platform/window/application.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
+#include "receivables/receivables_windows.h"
 #include "settings/settings_windows.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     register_stockdocs_windows();
     register_accounting_windows();
     register_statements_windows();
+    register_receivables_windows();
     register_settings_windows();
 
     frmmain w;
