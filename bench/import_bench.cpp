@@ -1,7 +1,11 @@
-// 前台有库存时导入一个大的前台数据文件要多久：与用 SQLite 直接复制同样几张单据表
-// （ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍大的文件导入新的主库，看增长是否线性。
+// 导入一个大的前台数据文件要多久，两种导入（前台管库存、后台管库存）各量一遍：与用 SQLite 直接复制
+// 同样几张单据表（ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍、四倍大的文件导入新的主库，
+// 看增长是否线性。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
+// 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算，各取几遍里最快的，
+// 墙钟时间一并列出。
 #include "data/db.h"
 #include "data/newdb.h"
+#include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
 #include "fixtures/qtsj_generator.h"
 #include "platform/folders.h"
@@ -10,87 +14,150 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 const char* kDocumentTables[] = {"零售记录", "批发明细表", "批发总表", "进货明细表", "进货总表", "转仓单", "盘点记录表"};
 
-double seconds(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
+double cpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// 量 f 用的墙钟与 CPU 时间
+template <class F> Cost measure(F f)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = cpuSeconds();
+    f();
+    return {t.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+}
 
 // 文件的单据表直接复制进主库的一个副本
-double plainCopy(const QString& qv, const QString& mainCopy)
+Cost plainCopy(const QString& qv, const QString& mainCopy)
 {
     sqlite3* db = nullptr;
     sqlite3_open(mainCopy.toUtf8().constData(), &db);
-    QElapsedTimer t;
-    t.start();
-    const std::string attach = "ATTACH DATABASE '" + qv.toStdString() + "' AS f";
-    sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const char* table : kDocumentTables) {
-        const std::string sql = QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]").arg(QString::fromUtf8(table)).toStdString();
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) std::printf("  copy: %s\n", err);
-        sqlite3_free(err);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double s = seconds(t);
+    const Cost c = measure([&] {
+        const std::string attach = "ATTACH DATABASE '" + qv.toStdString() + "' AS f";
+        sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const char* table : kDocumentTables) {
+            const std::string sql =
+                QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]").arg(QString::fromUtf8(table)).toStdString();
+            char* err = nullptr;
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) std::printf("  copy: %s\n", err);
+            sqlite3_free(err);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
     sqlite3_close(db);
-    return s;
+    return c;
 }
 
-// 生成、导入一个 scale 倍大的文件；返回导入的秒数
-double importAt(const QTemporaryDir& dir, int scale, int sequence, double* copySeconds)
+void newMain()
 {
-    fixtures::QtsjCounts counts{.goods = 5000, .customers = 500, .suppliers = 200, .warehouses = 5, .categories = 50,
-                                .tickets = 6000 * scale, .wholesale = 2000 * scale, .purchases = 1000 * scale,
-                                .transfers = 500 * scale, .stocktakes = 100 * scale, .linesPerDocument = 10, .renames = 0};
-    const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), sequence));
-    fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
-    if (copySeconds) {
-        const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
-        QFile::remove(mainCopy);
-        QFile::copy(mainDbPath(), mainCopy);
-        *copySeconds = plainCopy(qv, mainCopy);
+    QFile::remove(mainDbPath());
+    newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
+}
+
+struct Variant {
+    const char* name;
+    int (*load)(const QString&);
+};
+
+double peakMegabytes()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024.0;
+}
+
+// 几次里 CPU 时间最少的一次：别的程序抢机器时多出来的时间不算
+Cost fastest(const std::vector<Cost>& runs)
+{
+    return *std::min_element(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
+}
+
+// 生成 scale 倍大的文件，导入一个新的主库，做两遍取快的；copy 不为空时也量同一文件的直接复制（三遍）
+Cost importAt(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, Cost* copy)
+{
+    fixtures::QtsjCounts counts{.goods = 5000 * scale, .customers = 500 * scale, .suppliers = 200 * scale,
+                                .warehouses = 5, .categories = 50, .tickets = 6000 * scale, .wholesale = 2000 * scale,
+                                .purchases = 1000 * scale, .transfers = 500 * scale, .stocktakes = 100 * scale,
+                                .linesPerDocument = 10, .renames = 0};
+    std::vector<Cost> imports, copies;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
+        fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
+        newMain();
+        for (int i = 0; copy && pass == 0 && i < 3; ++i) {
+            const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
+            QFile::remove(mainCopy);
+            QFile::copy(mainDbPath(), mainCopy);
+            copies.push_back(plainCopy(qv, mainCopy));
+            QFile::remove(mainCopy);
+        }
+        int result = -1;
+        imports.push_back(measure([&] { result = v.load(qv); }));
+        if (result != 0 || QFile::exists(qv)) std::printf("%s: import x%d failed (result %d)\n", v.name, scale, result);
+        QFile::remove(qv);
     }
-    QElapsedTimer t;
-    t.start();
-    const int result = load_qtsj_stock(qv);
-    const double s = seconds(t);
-    std::printf("import x%d: %.3f s (result %d, file %s)\n", scale, s, result,
-                QFile::exists(qv) ? "kept" : "deleted");
-    return s;
+    const Cost c = fastest(imports);
+    std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (faster of two; peak memory so far %.0f MB)\n", v.name, scale,
+                c.wall, c.cpu, peakMegabytes());
+    if (copy) *copy = fastest(copies);
+    return c;
+}
+
+void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest)
+{
+    Cost copy;
+    Cost prev = importAt(dir, v, 1, sequence, &copy);
+    std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of three)\n", v.name,
+                copy.wall, copy.cpu);
+    std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, prev.cpu / copy.cpu, prev.wall / copy.wall);
+    for (int scale = 2; scale <= largest; scale *= 2) {
+        const Cost next = importAt(dir, v, scale, sequence, nullptr);
+        std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, next.cpu / prev.cpu, scale / 2,
+                    scale, next.wall / prev.wall);
+        prev = next;
+    }
 }
 
 } // namespace
 
+// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock）
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int largest = argc > 1 ? std::atoi(argv[1]) : 4;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     ui::setResponder([](const ui::Prompt& p) {
-        std::printf("  message: %s\n", p.text.toUtf8().constData());
+        if (!p.text.endsWith(QStringLiteral("数据导入成功！"))) std::printf("  message: %s\n", p.text.toUtf8().constData());
         return ui::Answer{ui::vbOK, {}};
     });
     QTemporaryDir dir;
     platform::setProgramFolder(dir.path());
     g_sjk_lj = dir.path();
-    newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
 
-    double copy = 0;
-    const double base = importAt(dir, 1, 1, &copy);
-    std::printf("plain copy (ATTACH, INSERT ... SELECT): %.3f s\n", copy);
-    std::printf("import/copy ratio %.2f\n", base / copy);
-    // 两倍大的文件导入同样新的主库：只比文件大小带来的增长
-    QFile::remove(mainDbPath());
-    newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
-    const double twice = importAt(dir, 2, 2, nullptr);
-    std::printf("double size growth %.2f\n", twice / base);
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    std::printf("peak memory %.0f MB\n", use.ru_maxrss / 1024.0);
+    int sequence = 0;
+    for (const Variant& v : {Variant{"stock", &load_qtsj_stock}, Variant{"nostock", &load_qtsj_nostock}})
+        if (only.isEmpty() || only == QLatin1String(v.name)) run(dir, v, sequence, largest);
+    std::printf("peak memory %.0f MB\n", peakMegabytes());
     return 0;
 }

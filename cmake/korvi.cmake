@@ -1,13 +1,40 @@
 # 一个目录一个库：src/<layer>/ 下的全部 .cpp（不含 main_*.cpp）
 set(KORVI_LIBS "" CACHE INTERNAL "")
+set(KORVI_EXTERNAL_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts
+    SQLite::SQLite3 PkgConfig::SODIUM PkgConfig::XLSXWRITER PkgConfig::CURL)
+
+# 预编译头：Qt、标准库与平台层最常用的头文件（平台层是最低的一层，哪一层用都不越层）。
+# korvi_pch 编一次，各层的库、程序与基准共用；测试程序共用 korvi_testsupport 的（再加 GoogleTest
+# 与测试支持）。共用要求编译选项一样：这些目标都链接同样的外部库。KORVI_PCH=OFF 时不用。
+option(KORVI_PCH "Use precompiled headers" ON)
+set(KORVI_PCH_HEADERS
+  <QString> <QStringList> <QHash> <QList> <QVariant> <QDateTime> <QFile> <QDir> <QFileInfo>
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QTreeWidget>
+  <QKeyEvent> <QPointer>
+  <algorithm> <functional> <memory> <optional> <vector>
+  <platform/dao/dao.h> <platform/ui/prompt.h> <platform/grid/flexgrid.h> <platform/window/controls.h>)
+if(KORVI_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/korvi_pch.cpp CONTENT "")
+  add_library(korvi_pch OBJECT ${CMAKE_BINARY_DIR}/korvi_pch.cpp)
+  target_include_directories(korvi_pch PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(korvi_pch PRIVATE ${KORVI_EXTERNAL_LIBS})
+  target_precompile_headers(korvi_pch PRIVATE ${KORVI_PCH_HEADERS})
+  set_target_properties(korvi_pch PROPERTIES AUTOMOC OFF)
+endif()
+
+# target 用 korvi_pch 的预编译头
+function(korvi_use_pch target)
+  if(KORVI_PCH)
+    target_precompile_headers(${target} REUSE_FROM korvi_pch)
+  endif()
+endfunction()
 
 function(korvi_add_layer layer)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(korvi_${layer} STATIC ${srcs})
   target_include_directories(korvi_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(korvi_${layer} PUBLIC
-    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts
-    SQLite::SQLite3 PkgConfig::SODIUM PkgConfig::XLSXWRITER PkgConfig::CURL)
+  target_link_libraries(korvi_${layer} PUBLIC ${KORVI_EXTERNAL_LIBS})
+  korvi_use_pch(korvi_${layer})
   set(KORVI_LIBS ${KORVI_LIBS} korvi_${layer} CACHE INTERNAL "")
 endfunction()
 
@@ -29,7 +56,5 @@ function(korvi_link_all target)
   string(REPLACE ";" "," libs "${libs_list}")
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${target} PRIVATE
-    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts
-    SQLite::SQLite3 PkgConfig::SODIUM PkgConfig::XLSXWRITER PkgConfig::CURL)
+  target_link_libraries(${target} PRIVATE ${KORVI_EXTERNAL_LIBS})
 endfunction()

@@ -6,6 +6,7 @@
 #include "data/lists_totals.h"
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
+#include <limits>
 
 namespace {
 
@@ -26,27 +27,83 @@ struct Kind {
 const Kind kReceipt{"收款单", "收款单编号", "收款金额", "新收款单编号", "应收款", "前台收款", &Wldw::zc, +1};
 const Kind kPayment{"付款单", "付款单编号", "付款金额", "新付款单编号", "应付款", "前台付款", &Wldw::sr, -1};
 
-bool post(const Kind& k, const QString& dwbh, const QString& dwlx, const QString& djlx, Money je, const QString& bz,
-          const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr)
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// 一笔收付款的各项（编号除外）
+struct Entry {
+    const QString &dwbh, &dwlx, &djlx;
+    Money je;
+    const QString& bz;
+    const QDateTime& rq;
+    const QString& yhzh;
+    bool gxye;
+    const QString &djh, &jsr;
+};
+
+void writeRow(dao::Database& db, const Kind& k, int n, const Entry& e)
 {
-    if (je.isZero()) return true;
-    const Money a = k.sign > 0 ? je : -je;     // 帐户余额与客户合计的增量
+    static const QString receipt = QStringLiteral(
+        "INSERT INTO [%1] ([%2],[日期],[单位编号],[单位类型],[%3],[备注],[银行帐户],[单据类型],[单据号],[经手人]) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)").arg(q(kReceipt.table), q(kReceipt.numberField), q(kReceipt.amountField));
+    static const QString payment = QStringLiteral(
+        "INSERT INTO [%1] ([%2],[日期],[单位编号],[单位类型],[%3],[备注],[银行帐户],[单据类型],[单据号],[经手人]) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)").arg(q(kPayment.table), q(kPayment.numberField), q(kPayment.amountField));
+    db.execute(&k == &kReceipt ? receipt : payment, {n, e.rq, e.dwbh, e.dwlx, e.je, e.bz, e.yhzh, e.djlx, e.djh, e.jsr});
+}
+
+// 单据类型为应收（应付）款、不是前台导入的笔改往来单位的合计
+bool movesPartner(const Kind& k, const Entry& e)
+{
+    return e.djlx == q(k.totalsKind) && !e.bz.contains(q(k.frontMark));
+}
+
+void moveTotals(const Kind& k, const Entry& e)
+{
+    const Money a = k.sign > 0 ? e.je : -e.je;     // 帐户余额与客户合计的增量
+    if (e.gxye) add_to_totals(g_yhzh, &Yhzh::mc, e.yhzh, {{&Yhzh::je, a}});
+    if (!movesPartner(k, e)) return;
+    if (e.dwlx == QStringLiteral("客户"))
+        add_to_totals(g_khxx, &Kh::bh, e.dwbh, {{&Kh::wfpk, a}, {&Kh::zsk, a}});
+    else if (e.dwlx == QStringLiteral("供应商"))
+        add_to_totals(g_gysxx, &Gys::bh, e.dwbh, {{&Gys::wfpk, -a}, {&Gys::zfk, -a}});
+    else if (e.dwlx == QStringLiteral("往来单位"))
+        add_to_totals(g_wldwxx, &Wldw::bh, e.dwbh, {{k.partnerTotal, e.je}});
+}
+
+bool post(const Kind& k, const Entry& e)
+{
+    if (e.je.isZero()) return true;
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        const int n = take_djbh(db, QString::fromUtf8(k.counter));
-        db.execute(QStringLiteral("INSERT INTO [%1] ([%2],[日期],[单位编号],[单位类型],[%3],[备注],[银行帐户],[单据类型],[单据号],[经手人]) "
-                                  "VALUES (?,?,?,?,?,?,?,?,?,?)")
-                       .arg(QString::fromUtf8(k.table), QString::fromUtf8(k.numberField), QString::fromUtf8(k.amountField)),
-                   {n, rq, dwbh, dwlx, je, bz, yhzh, djlx, djh, jsr});
-        if (gxye) add_to_totals(g_yhzh, &Yhzh::mc, yhzh, {{&Yhzh::je, a}});
-        if (djlx != QString::fromUtf8(k.totalsKind) || bz.contains(QString::fromUtf8(k.frontMark))) return;
-        if (dwlx == QStringLiteral("客户"))
-            add_to_totals(g_khxx, &Kh::bh, dwbh, {{&Kh::wfpk, a}, {&Kh::zsk, a}});
-        else if (dwlx == QStringLiteral("供应商"))
-            add_to_totals(g_gysxx, &Gys::bh, dwbh, {{&Gys::wfpk, -a}, {&Gys::zfk, -a}});
-        else if (dwlx == QStringLiteral("往来单位"))
-            add_to_totals(g_wldwxx, &Wldw::bh, dwbh, {{k.partnerTotal, je}});
+        writeRow(db, k, take_djbh(db, q(k.counter)), e);
+        moveTotals(k, e);
     });
+}
+
+void writeRounding(dao::Database& db, const QString& dwbh, const QString& dwlx, Money qlje, const QDateTime& rq,
+                   int djbh, const QString& jsr)
+{
+    db.execute(QStringLiteral("INSERT INTO [去零记录] ([日期],[单位编号],[单位类型],[去零金额],[单据编号],[经手人]) "
+                              "VALUES (?,?,?,?,?,?)"),
+               {rq, dwbh, dwlx, qlje, djbh, jsr});
+}
+
+const QString kFirstCounterRow = QStringLiteral(" WHERE rowid=(SELECT min(rowid) FROM [后台编号表])");
+
+// 批量里下一个编号：第一次读计数器（与 take_djbh 一样：空或 Null 读作 0，没有行时 3021），
+// 之后往下数；到了 32 位整数的上限时 6（溢出）
+int nextNumber(dao::Database& db, PostingBatch::Numbers& n)
+{
+    if (!n.read) {
+        const dao::Value next = db.scalar(QStringLiteral("SELECT coalesce([%1],0)+1 FROM [后台编号表]").arg(q(n.counter))
+                                          + kFirstCounterRow);
+        if (next.isNull()) throw dao::DaoError(dao::err::NoCurrentRow, QStringLiteral("无当前记录。"));
+        n.first = next.toLong() - 1;
+        n.read = true;
+    }
+    const qint64 number = n.first + n.used;
+    if (number + 1 > std::numeric_limits<int>::max()) throw dao::DaoError(6, QStringLiteral("溢出。"));
+    return int(number);
 }
 
 } // namespace
@@ -54,21 +111,73 @@ bool post(const Kind& k, const QString& dwbh, const QString& dwlx, const QString
 bool add_skd(const QString& dwbh, const QString& dwlx, const QString& djlx, Money je, const QString& bz,
              const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr)
 {
-    return post(kReceipt, dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr);
+    return post(kReceipt, {dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr});
 }
 
 bool add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, Money je, const QString& bz,
              const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr)
 {
-    return post(kPayment, dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr);
+    return post(kPayment, {dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr});
 }
 
 bool add_qljl(const QString& dwbh, const QString& dwlx, Money qlje, const QDateTime& rq, int djbh, const QString& jsr)
 {
     if (qlje.isZero()) return true;
     return dao::guarded(dao::Writes, [&] {
-        openMain().execute(QStringLiteral("INSERT INTO [去零记录] ([日期],[单位编号],[单位类型],[去零金额],[单据编号],[经手人]) "
-                                          "VALUES (?,?,?,?,?,?)"),
-                           {rq, dwbh, dwlx, qlje, djbh, jsr});
+        dao::Database db = openMain();
+        writeRounding(db, dwbh, dwlx, qlje, rq, djbh, jsr);
     });
+}
+
+PostingBatch::PostingBatch(dao::Database& main)
+    : db_(main), receipts_{kReceipt.counter}, payments_{kPayment.counter}
+{
+}
+
+bool PostingBatch::post(bool receipt, const QString& dwbh, const QString& dwlx, const QString& djlx, Money je,
+                        const QString& bz, const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh,
+                        const QString& jsr)
+{
+    if (je.isZero()) return true;
+    const Kind& k = receipt ? kReceipt : kPayment;
+    Numbers& numbers = receipt ? receipts_ : payments_;
+    const Entry e{dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr};
+    // 只写一行的笔不开自己的一层：那条语句失败时什么也没写下
+    const bool ownLevel = gxye || movesPartner(k, e);
+    const bool ok = dao::guarded(ownLevel ? dao::Writes : dao::Reads, [&] {
+        writeRow(db_, k, nextNumber(db_, numbers), e);
+        moveTotals(k, e);
+    });
+    if (ok) ++numbers.used;
+    return ok;
+}
+
+bool PostingBatch::add_skd(const QString& dwbh, const QString& dwlx, const QString& djlx, Money je, const QString& bz,
+                           const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr)
+{
+    return post(true, dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr);
+}
+
+bool PostingBatch::add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, Money je, const QString& bz,
+                           const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr)
+{
+    return post(false, dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr);
+}
+
+bool PostingBatch::add_qljl(const QString& dwbh, const QString& dwlx, Money qlje, const QDateTime& rq, int djbh,
+                            const QString& jsr)
+{
+    if (qlje.isZero()) return true;
+    return dao::guarded(dao::Reads, [&] { writeRounding(db_, dwbh, dwlx, qlje, rq, djbh, jsr); });
+}
+
+void PostingBatch::finish()
+{
+    for (Numbers* n : {&receipts_, &payments_}) {
+        if (n->used > 0)
+            db_.execute(QStringLiteral("UPDATE [后台编号表] SET [%1]=coalesce([%1],0)+?").arg(q(n->counter))
+                            + kFirstCounterRow,
+                        {n->used});
+        *n = Numbers{n->counter};
+    }
 }

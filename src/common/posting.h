@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace dao { class Database; }
+
 bool add_skd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
              const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
 bool add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
@@ -25,3 +27,40 @@ bool add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao:
 // 去零：金额为 0 时什么也不做；否则加一行 [去零记录]，不取号，不改任何合计
 bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const QDateTime& rq, int djbh,
               const QString& jsr);
+
+// 批量形式，给一次记成千上万笔的导入：调用方的事务已拿着主库的写锁（导入独占打开主库），
+// 每笔的效果与上面三个过程一样（编号、行、合计、失败时的消息与 false）。不同的是编号每种只从
+// [后台编号表] 读一次、在内存里往下数，finish() 时一次加回计数器；写行用同一条语句，在同一个句柄上；
+// 只写一行的笔不再各开一层事务（一条语句本身是原子的），改合计的笔照旧在自己的一层里。
+// 调用方在最后一笔之后调用 finish()（在那之前同一事务里不用上面的过程取同种编号）。
+class PostingBatch {
+public:
+    explicit PostingBatch(dao::Database& main);
+    PostingBatch(const PostingBatch&) = delete;
+    PostingBatch& operator=(const PostingBatch&) = delete;
+
+    bool add_skd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
+                 const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
+    bool add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
+                 const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
+    bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const QDateTime& rq, int djbh,
+                  const QString& jsr);
+    // 用掉的编号加回 [后台编号表]（之后再记的笔重新读计数器）；出错时抛 dao::DaoError，调用方回滚
+    void finish();
+
+    // 一种单据的编号：第一次用时读计数器，之后往下数
+    struct Numbers {
+        const char* counter;    // [后台编号表] 的字段
+        bool read = false;
+        qint64 first = 0;       // 读到的第一个编号
+        qint64 used = 0;        // 已用掉的个数
+    };
+
+private:
+    bool post(bool receipt, const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je,
+              const QString& bz, const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh,
+              const QString& jsr);
+
+    dao::Database& db_;
+    Numbers receipts_, payments_;
+};

@@ -33,4 +33,12 @@ void create(dao::Database& db, const QString& database)
     for (const QString& s : statements(database)) db.execute(s);
 }
 
+void addMissingIndexes(dao::Database& db, const QString& database, const QString& table)
+{
+    const QString head = QStringLiteral("CREATE INDEX IF NOT EXISTS ");
+    const QString on = QStringLiteral(" ON [%1] ").arg(table);
+    for (const QString& s : statements(database))
+        if (s.startsWith(head) && s.contains(on)) db.execute(s);
+}
+
 } // namespace schema

@@ -10,5 +10,7 @@ namespace schema {
 
 QStringList statements(const QString& database);     // "main" 或 "sys"
 void create(dao::Database& db, const QString& database);
+// 表结构里 table 上带 IF NOT EXISTS 的索引，在旧库上补建（已有时不动）
+void addMissingIndexes(dao::Database& db, const QString& database, const QString& table);
 
 } // namespace schema

@@ -29,15 +29,15 @@ struct TradeDocs {
     const char* note;
     AmountList Run::*partners;
     int bankSign;               // 已付款从帐户出（-1），已收款进帐户（+1）
-    bool (*post)(const QString&, const QString&, const QString&, dao::Money, const QString&, const QDateTime&,
-                 const QString&, bool, const QString&, const QString&);
+    bool (PostingBatch::*post)(const QString&, const QString&, const QString&, dao::Money, const QString&,
+                               const QDateTime&, const QString&, bool, const QString&, const QString&);
     const char* postKind;       // 应付款 / 应收款
 };
 
 const TradeDocs kPurchase{"进货明细表", "进货总表", "进货单编号", "分发仓库", "进货记录", "采购", "进货", false,
-                          "供应商编号", "供应商", "已付款", "进货单：前台付款", &Run::suppliers, -1, &add_fkd, "应付款"};
+                          "供应商编号", "供应商", "已付款", "进货单：前台付款", &Run::suppliers, -1, &PostingBatch::add_fkd, "应付款"};
 const TradeDocs kWholesale{"批发明细表", "批发总表", "批发单编号", "仓库", "批发记录", "销售", "批发", true,
-                           "客户编号", "客户", "已收款", "批发单：前台收款", &Run::customers, +1, &add_skd, "应收款"};
+                           "客户编号", "客户", "已收款", "批发单：前台收款", &Run::customers, +1, &PostingBatch::add_skd, "应收款"};
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
@@ -102,6 +102,7 @@ void importHeaders(Run& run, const TradeDocs& d)
 {
     const QString headers = q(d.headers), number = q(d.number), paidField = q(d.paid);
     logClosedMonth(run, headers, QStringLiteral("日期"), number, false);
+    PostingBatch postings(run.main);
     copyTable(run, {headers, q(d.caption)}, [&](const dao::Recordset& rs) {
         if (!posts(rs)) return;
         const int n = docNumber(rs, headers, number);
@@ -112,12 +113,14 @@ void importHeaders(Run& run, const TradeDocs& d)
         const Money total = money(rs, headers, QStringLiteral("合计金额"));
         const Money rounding = money(rs, headers, QStringLiteral("去零"));
         const Money paid = money(rs, headers, paidField);
-        if (!d.post(partner, q(d.unitType), q(d.postKind), paid, q(d.note), date, bank, false, QString::number(n), staff)
-            || !add_qljl(partner, q(d.unitType), rounding, date, n, staff))
+        if (!(postings.*d.post)(partner, q(d.unitType), q(d.postKind), paid, q(d.note), date, bank, false,
+                                QString::number(n), staff)
+            || !postings.add_qljl(partner, q(d.unitType), rounding, date, n, staff))
             postingFailed(headers, n);
         (run.*d.partners).add(partner.toUpper(), total, rounding, paid);
         run.banks.add(bank, d.bankSign < 0 ? -paid : paid);
     });
+    postings.finish();
 }
 
 } // namespace
@@ -160,6 +163,7 @@ void import_lsjl(Run& run)
               },
               [&] {
                   // 每张小票一张收款单：金额与符号取小票的第一行（存放次序）
+                  PostingBatch postings(run.main);
                   dao::Recordset rs = run.file.openRecordset(
                       QStringLiteral("SELECT * FROM [零售记录] WHERE rowid IN "
                                      "(SELECT min(rowid) FROM [零售记录] GROUP BY [单据编号]) ORDER BY [单据编号]"),
@@ -167,11 +171,13 @@ void import_lsjl(Run& run)
                   for (; !rs.eof(); rs.moveNext()) {
                       const int n = docNumber(rs, table, QStringLiteral("单据编号"));
                       const Money amount = money(rs, table, QStringLiteral("合计金额")) * signOf(rs);
-                      if (!add_skd(QStringLiteral("前台零售"), QStringLiteral("零售"), QStringLiteral("应收款"), amount,
-                                   QStringLiteral("零售：前台收款"), dateOf(run, rs, table, QStringLiteral("时间")).at, cash,
-                                   false, QString::number(n), text(rs, QStringLiteral("工号"))))
+                      if (!postings.add_skd(QStringLiteral("前台零售"), QStringLiteral("零售"), QStringLiteral("应收款"),
+                                            amount, QStringLiteral("零售：前台收款"),
+                                            dateOf(run, rs, table, QStringLiteral("时间")).at, cash, false,
+                                            QString::number(n), text(rs, QStringLiteral("工号"))))
                           postingFailed(table, n);
                   }
+                  postings.finish();
               });
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/import_nostock.h"
+#include "data/schema.h"
 #include "exchange/import_copy.h"
 #include "exchange/import_docs.h"
 #include "exchange/stock.h"
@@ -129,14 +130,12 @@ void mergeStock(Run& run)
     for (int64_t rowid : taken)
         run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid=?"), {static_cast<long long>(rowid)});
 
-    PairSums changes;                                                           // d
-    {
-        dao::Recordset rs = run.main.openRecordset(QStringLiteral("SELECT [商品编号],[仓库],[数量] FROM [库存变更表]"),
-                                                   dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext())
-            changes.add(rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toMoney());
-    }
-    for (const PairSums::Entry& e : changes.entries()) addToPair(run, kKv, QStringLiteral("数量1"), e);
+    // d：变更表里每对只有一行（addChanges 按对合并），有仓库行的加上，没有的按变更表的写法新建
+    run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([数量1],0)+b.[数量] FROM [库存变更表] b "
+                                    "WHERE b.[商品编号]=[kv仓库].[商品编号] AND b.[仓库]=[kv仓库].[仓库]"));
+    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] ([商品编号],[仓库],[数量1]) SELECT [商品编号],[仓库],[数量] "
+                                    "FROM [库存变更表] b WHERE NOT EXISTS (SELECT 1 FROM [kv仓库] k "
+                                    "WHERE k.[商品编号]=b.[商品编号] AND k.[仓库]=b.[仓库]) ORDER BY b.rowid"));
 }
 
 void replaceTable(Run& run, const QString& table, const QString& caption)
@@ -146,7 +145,11 @@ void replaceTable(Run& run, const QString& table, const QString& caption)
 
 } // namespace
 
-void clear_kcbg(Run& run) { run.main.execute(QStringLiteral("DELETE FROM [库存变更表]")); }
+void clear_kcbg(Run& run)
+{
+    run.main.execute(QStringLiteral("DELETE FROM [库存变更表]"));
+    schema::addMissingIndexes(run.main, QStringLiteral("main"), kBg);     // 旧库没有按对的索引
+}
 
 void import_zcd_bg(Run& run)
 {

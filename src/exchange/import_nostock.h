@@ -6,7 +6,7 @@
 
 namespace imp {
 
-void clear_kcbg(Run& run);          // 清空 [库存变更表]
+void clear_kcbg(Run& run);          // 清空 [库存变更表]，旧库补上按商品与仓库的索引
 void import_zcd_bg(Run& run);       // 转仓单：变更按 转仓数量小计，然后转仓单一节
 void collect_kcbg(Run& run);        // 其余单据的变更取自库存动态缓冲（转仓除外）
 void import_kcxx(Run& run);         // 商品数量，kv仓库 四遍合并，重建，商品信息

@@ -251,4 +251,118 @@ TEST_F(Posting, RoundingOffWritesOneRowAndDrawsNoNumber)
     EXPECT_EQ(g_kh_wfpk(1), m("10"));
 }
 
+// 导入用的批量形式：同样的一串记帐，逐笔调用过程与经批量（一个事务里、最后 finish）留下的行、编号、
+// 计数器、合计与余额一样
+TEST_F(Posting, ABatchLeavesWhatTheSingleProceduresLeave)
+{
+    exec("UPDATE [后台编号表] SET [新收款单编号]=41, [新付款单编号]=NULL");
+    struct Step {
+        char kind;              // s 收款，f 付款，q 去零
+        const char *dwbh, *dwlx, *djlx, *amount, *bz;
+        bool gxye;
+    };
+    const Step steps[] = {
+        {'s', "前台零售", "零售", "应收款", "10.5", "零售：前台收款", false},
+        {'s', "K1", "客户", "应收款", "30", "批发单：前台收款", false},
+        {'q', "K1", "客户", "", "0.3", "", false},
+        {'f', "G1", "供应商", "应付款", "40", "进货单：前台付款", false},
+        {'s', "K1", "客户", "应收款", "0", "批发单：前台收款", false},         // 金额 0：不取号
+        {'s', "K1", "客户", "应收款", "12", "收款单：", true},                 // 改合计与余额：自己的一层
+        {'f', "W1", "往来单位", "应付款", "7", "付款单：", false},
+        {'s', "前台零售", "零售", "应收款", "-2", "零售：前台收款", false},
+    };
+    auto content = [&] {
+        QStringList out;
+        for (const char* sql : {"SELECT [收款单编号],[单位编号],[收款金额],[备注],[银行帐户],[单据号] FROM [收款单] ORDER BY rowid",
+                                "SELECT [付款单编号],[单位编号],[付款金额],[备注] FROM [付款单] ORDER BY rowid",
+                                "SELECT [单位编号],[去零金额],[单据编号] FROM [去零记录] ORDER BY rowid",
+                                "SELECT [新收款单编号],[新付款单编号] FROM [后台编号表]"}) {
+            dao::Recordset rs = openMain().openRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList row;
+                for (int i = 0; i < rs.fieldCount(); ++i) row << rs.field(i).toString();
+                out << row.join('|');
+            }
+        }
+        for (const Money& t : totals()) out << t.toString();
+        out << money("银行帐户", "金额", "名称", "现金").toString();
+        return out;
+    };
+    auto& eng = dao::DBEngine();
+    eng.beginTrans();
+    int i = 0;
+    for (const Step& st : steps) {
+        const QString djh = QString::number(++i);
+        const bool ok = st.kind == 'q'
+            ? add_qljl(st.dwbh, st.dwlx, m(st.amount), kWhen, i, "")
+            : (st.kind == 's' ? &add_skd : &add_fkd)(st.dwbh, st.dwlx, st.djlx, m(st.amount), st.bz, kWhen, "现金",
+                                                     st.gxye, djh, "");
+        ASSERT_TRUE(ok) << i;
+    }
+    const QStringList single = content();
+    eng.rollback();
+
+    eng.beginTrans();
+    {
+        dao::Database db = openMain();
+        PostingBatch batch(db);
+        i = 0;
+        for (const Step& st : steps) {
+            const QString djh = QString::number(++i);
+            const bool ok = st.kind == 'q'
+                ? batch.add_qljl(st.dwbh, st.dwlx, m(st.amount), kWhen, i, "")
+                : (batch.*(st.kind == 's' ? &PostingBatch::add_skd : &PostingBatch::add_fkd))(
+                      st.dwbh, st.dwlx, st.djlx, m(st.amount), st.bz, kWhen, "现金", st.gxye, djh, "");
+            ASSERT_TRUE(ok) << i;
+        }
+        batch.finish();
+    }
+    eng.commitTrans();
+    EXPECT_EQ(content(), single);
+    EXPECT_EQ(counter("新收款单编号"), 45);
+    EXPECT_EQ(counter("新付款单编号"), 2);
+    EXPECT_EQ(cachedTotals(), totals());
+    EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+// 批量里一笔失败：同样的消息与 false，这一笔什么也没写、不用掉编号；后面的笔接着用那个编号
+TEST_F(Posting, ABatchPostingThatFailsIsReportedAndUsesNoNumber)
+{
+    exec("UPDATE [后台编号表] SET [新付款单编号]=2147483646");
+    exec("CREATE TRIGGER [拒绝] BEFORE INSERT ON [收款单] WHEN NEW.[单位编号]='坏' BEGIN SELECT RAISE(ABORT,'不许'); END");
+    auto& eng = dao::DBEngine();
+    eng.beginTrans();
+    {
+        dao::Database db = openMain();
+        PostingBatch batch(db);
+        ui.expectBox("ERR:");
+        EXPECT_FALSE(batch.add_skd("坏", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
+        EXPECT_TRUE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
+        // 计数器到了 32 位的上限：最后一个号还能用，再往下溢出
+        EXPECT_TRUE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
+        ui.expectBox("ERR:溢出。");
+        EXPECT_FALSE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
+        exec("CREATE TRIGGER [拒绝去零] BEFORE INSERT ON [去零记录] BEGIN SELECT RAISE(ABORT,'不许'); END");
+        ui.expectBox("ERR:");
+        EXPECT_FALSE(batch.add_qljl("K1", "客户", m("0.5"), kWhen, 3, ""));
+        batch.finish();
+    }
+    eng.commitTrans();
+    EXPECT_EQ(ui.shown().size(), 3);
+    EXPECT_EQ(ui.shown()[1].text, "ERR:溢出。\rerr.numer:6");
+    EXPECT_EQ(scalar("SELECT group_concat([收款单编号]||[单位编号]) FROM [收款单]").toString(), "1K1");
+    EXPECT_EQ(scalar("SELECT [付款单编号] FROM [付款单]").toLong(), 2147483646);
+    EXPECT_EQ(rows("付款单") + rows("去零记录"), 1);
+    EXPECT_EQ(counter("新收款单编号"), 2);
+    EXPECT_EQ(counter("新付款单编号"), 2147483647);
+
+    // 没有计数器的行：3021，不写
+    exec("DELETE FROM [后台编号表]");
+    dao::Database db = openMain();
+    PostingBatch batch(db);
+    ui.expectBox("ERR:无当前记录。");
+    EXPECT_FALSE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
+    EXPECT_EQ(rows("收款单"), 1);
+}
+
 } // namespace

@@ -214,8 +214,8 @@ TEST_F(ImportKilled, AKilledImportLosesNothingAndTheDataEndUpInTheMainDatabaseOn
 {
     prepare({.goods = 300, .customers = 20, .suppliers = 10, .warehouses = 3, .tickets = 600, .wholesale = 120,
              .purchases = 60, .transfers = 30, .stocktakes = 10, .linesPerDocument = 8, .voidEvery = 7, .renames = 0});
-    // 第一个改动、单据复制当中、合并与取代的表、库存动态写到一半、主库提交的那一刻（共约 16,400 个改动）
-    killBeforeTheMainCommit(false, {1LL, 2500LL, 7000LL, 12000LL, 16000LL, kAtMainCommit});
+    // 第一个改动、单据复制当中、合并与取代的表、库存动态写到一半、主库提交的那一刻（共约 15,700 个改动）
+    killBeforeTheMainCommit(false, {1LL, 2500LL, 7000LL, 12000LL, 15300LL, kAtMainCommit});
     killBetweenTheCommits(false);
     EXPECT_EQ(rows(QStringLiteral("零售记录")), 600 * 8);
 }

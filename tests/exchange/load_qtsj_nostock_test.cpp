@@ -237,4 +237,16 @@ TEST_F(LoadQtsjNostock, PendingTotalsReachTheMainRowsAndTheOptionDecidesWhetherF
     }
 }
 
+// 旧主库的 [库存变更表] 没有按商品与仓库的索引，每对的改动都扫整张表（导入随商品数平方地变慢）：
+// 导入时补上
+TEST_F(LoadQtsjNostock, AnOldMainDatabaseGetsThePairIndexOfTheChangeTable)
+{
+    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='库存变更表'");
+    exec(QStringLiteral("DROP INDEX [库存变更表_商品编号_仓库]"));
+    ASSERT_EQ(scalar(index).toLong(), 0);
+    generate();
+    importExpectingSuccess();
+    EXPECT_EQ(scalar(index).toLong(), 1);
+}
+
 } // namespace

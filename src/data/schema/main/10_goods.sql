@@ -140,6 +140,8 @@ CREATE TABLE [库存变更表] (
   [仓库] TEXT COLLATE NOCASE,
   [数量] REAL
 );
+-- 导入按商品与仓库改行；旧库里没有时导入补上（IF NOT EXISTS）
+CREATE INDEX IF NOT EXISTS [库存变更表_商品编号_仓库] ON [库存变更表] ([商品编号], [仓库]);
 
 CREATE TABLE [业务员商品记录] (
   [业务员] TEXT COLLATE NOCASE,
