@@ -1,5 +1,6 @@
 #include "receivables/receivables_windows.h"
 #include "platform/window/registry.h"
+#include "receivables/frmqcysyf.h"
 #include "receivables/frmcqysk.h"
 #include "receivables/frmqkcsx.h"
 #include "receivables/frmyskzb.h"
@@ -23,4 +24,5 @@ void register_receivables_windows()
     }
     platform::registerWindow<frmqkcsx>(QStringLiteral("frmqkcsx"), Instancing::Single);
     register_alert_check(QStringLiteral("frmqkcsx"), [] { return receivables::any_over_limit(); });
+    platform::registerWindow<frmqcysyf>(QStringLiteral("frmqcysyf"), Instancing::Single);
 }
