@@ -127,6 +127,11 @@ void replaceTable(Run& run, const QString& table, const QString& caption)
 
 } // namespace
 
+void begin_kcbg(Run& run)
+{
+    clear_kcbg(run);
+    run.stockChanges.emplace();
+}
 
 void import_zcd_bg(Run& run)
 {
