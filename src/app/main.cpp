@@ -9,10 +9,12 @@
 #include "platform/window/application.h"
 #include "platform/window/appsetup.h"
 #include "print/prn_mb.h"
+#include "reports/reports_windows.h"
 #include "settings/settings_windows.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include "statements/statements_windows.h"
+#include "closing/closing_windows.h"
 #include <QScreen>
 
 int main(int argc, char** argv)
@@ -31,7 +33,9 @@ int main(int argc, char** argv)
     register_stockdocs_windows();
     register_accounting_windows();
     register_statements_windows();
+    register_closing_windows();
     register_settings_windows();
+    register_reports_windows();
 
     frmmain w;
     if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;

@@ -28,7 +28,9 @@ ChartData chart_data_from_grid(const platform::FlexGrid& grid, int n, const QLis
     for (int r = 1; r <= n && r < grid.rows(); ++r) {
         d.labels << grid.textMatrix(r, 1) + ' ';
         QList<double> row;
-        for (int c : valueCols) row << platform::leadingNumber(grid.textMatrix(r, c));
+        for (int c : valueCols)
+            row << (grid.hasCellMoney(r, c) ? grid.cellMoney(r, c).toDouble()
+                                            : platform::leadingNumber(grid.textMatrix(r, c)));
         d.values << row;
     }
     return d;

@@ -22,7 +22,7 @@ struct ChartData {
 // 时提示“行数输入有误！”并给 0；多于 dataRows 时给 dataRows
 int ask_chart_rows(int dataRows);
 
-// 表格第 1..n 个数据行：第 1 列为标签，valueCols 各列的文字读作数
+// 表格第 1..n 个数据行：第 1 列为标签，valueCols 各列的值（没有值的格读文字开头的数）
 ChartData chart_data_from_grid(const platform::FlexGrid& grid, int n, const QList<int>& valueCols,
                                const QStringList& seriesNames);
 

@@ -1,4 +1,8 @@
 #include "settings/frmset.h"
+#include "closing/frmback_deldj.h"
+#include "closing/jz_commands.h"
+#include "closing/jz_run.h"
+#include "closing/njc.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
@@ -238,8 +242,53 @@ void frmset::buildClosingTab(QWidget* tab)
     QGroupBox* f = frame(tab, "结帐", 120, 120, 10800, 3000);
     txtjzrq = box(f, "txtjzrq", "结帐月份：", 240, 420, 1200, 1600);
     txtjzrq->setReadOnly(true);
+    cmdstartjz = button(f, "cmdstartjz", "启动结帐", 3240, 390);
+    cmdjz = button(f, "cmdjz", "结 帐", 3240, 390);
+    cmdyear_jc = button(f, "cmdyear_jc", "年结存", 4680, 390);
     lbsj_0 = platform::addControl<QLabel>(f, "lbsj_0", 240, 1200, 4000, 300);
     lbsj_1 = platform::addControl<QLabel>(f, "lbsj_1", 240, 1620, 4000, 300);
+    cmdback_deljzjr = button(f, "cmdback_deljzjr", "删除结帐记录", 240, 2340, 1500);
+    cmdback_cx_jzjr = button(f, "cmdback_cx_jzjr", "撤消上次结帐", 1920, 2340, 1500);
+    cmdback_deldj = button(f, "cmdback_deldj", "删除单据", 3600, 2340, 1500);
+    connect(cmdstartjz, &QPushButton::clicked, this, [this] {
+        platform::doEvents();
+        if (closing::cmdstartjz()) show_jzzt();
+    });
+    connect(cmdjz, &QPushButton::clicked, this, [this] {
+        platform::doEvents();
+        if (closing::cmdjz(txtjzrq->text(), txtdqgh->text())) show_jzzt();
+    });
+    connect(cmdback_cx_jzjr, &QPushButton::clicked, this, [this] {
+        platform::doEvents();
+        if (closing::cmdback_cx_jzjr()) show_jzzt();
+    });
+    connect(cmdback_deljzjr, &QPushButton::clicked, this, [] {
+        platform::doEvents();
+        closing::cmdback_deljzjr();
+    });
+    connect(cmdyear_jc, &QPushButton::clicked, this, &frmset::cmdyear_jc_Click);
+    connect(cmdback_deldj, &QPushButton::clicked, this, &frmset::cmdback_deldj_Click);
+}
+
+void frmset::show_jzzt()
+{
+    const std::optional<QString> open = closing::show_jzzt_month();
+    if (!open) return;
+    txtjzrq->setText(open->isEmpty() ? QStringLiteral("未启动结帐") : *open);
+    cmdstartjz->setVisible(open->isEmpty());
+    cmdjz->setVisible(!open->isEmpty());
+}
+
+void frmset::cmdyear_jc_Click()
+{
+    QString folder = txtdsg->text();
+    closing::cmdyear_jc(folder);
+    txtdsg->setText(folder);
+}
+
+void frmset::cmdback_deldj_Click()
+{
+    closing::open_back_deldj(txtdqgh->text());
 }
 
 void frmset::buildNetworkTab(QWidget* tab)
@@ -312,6 +361,7 @@ void frmset::load_steps()
     load_ygxx();
     msfyg_init();
     fill_msfyg();
+    show_jzzt();
 }
 
 void frmset::disp_xtxx()

@@ -62,6 +62,12 @@ public:
     QCheckBox *chktscqysk, *chktscqyfk, *chktsqkcsx, *chktskcbzbj;
     // 结帐
     QLineEdit* txtjzrq;
+    QPushButton* cmdstartjz;
+    QPushButton* cmdjz;
+    QPushButton* cmdyear_jc;
+    QPushButton* cmdback_deljzjr;
+    QPushButton* cmdback_cx_jzjr;
+    QPushButton* cmdback_deldj;
     QLabel* lbsj_0;
     QLabel* lbsj_1;
     QTimer* Timersj;
@@ -91,6 +97,9 @@ public:
     void cmdwlgx_Click();
     void cmdsoftcode_Click();
     void cmdtoqt_Click();
+    void show_jzzt();
+    void cmdyear_jc_Click();
+    void cmdback_deldj_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -108,7 +108,9 @@ void Connection::lockExclusively()
         exec("COMMIT");
     } catch (const DaoError&) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // 回到普通锁模式后要再访问一次文件，才放开没取到排它锁时留下的锁（留着的话别人连读也不行）
         sqlite3_exec(db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
         throw;
     }
 }

@@ -239,6 +239,11 @@ void FlexGrid::sort(int code)
     model_->sort(r1, r2, col_, colSel_, code);
 }
 
+void FlexGrid::sortWith(int row1, int row2, const std::function<bool(int, int)>& less)
+{
+    model_->sortWith(row1, row2, less);
+}
+
 void FlexGrid::applyRowHeight()
 {
     const int h = fontMetrics().height() + 4;

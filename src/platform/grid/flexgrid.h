@@ -11,6 +11,7 @@
 #include "platform/grid/gridtable.h"
 #include "platform/grid/figurewidths.h"
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QTableView;
@@ -89,6 +90,8 @@ public:
 
     // 按排序方式排 row..rowSel 行，以 col..colSel 列为键
     void sort(int code);
+    // 按 less(甲行, 乙行)（排序前的行号，读 table()）稳定地排 row1..row2 行
+    void sortWith(int row1, int row2, const std::function<bool(int, int)>& less);
 
     const GridTable& table() const;
     QTableView* view() const { return view_; }

@@ -266,4 +266,10 @@ void FlexGridModel::sort(int row1, int row2, int col1, int col2, int code)
     rangeChanged(std::min(row1, row2), std::max(row1, row2));
 }
 
+void FlexGridModel::sortWith(int row1, int row2, const std::function<bool(int, int)>& less)
+{
+    t_.sortWith(row1, row2, less);
+    rangeChanged(std::min(row1, row2), std::max(row1, row2));
+}
+
 } // namespace platform

@@ -43,6 +43,7 @@ public:
     void setMergeRow(int r, bool on);
     void setMergeCol(int c, bool on);
     void sort(int row1, int row2, int col1, int col2, int code);
+    void sortWith(int row1, int row2, const std::function<bool(int, int)>& less);
 
 signals:
     void mergesChanged();                 // 合并要全部重算

@@ -124,19 +124,27 @@ void GridTable::sort(int row1, int row2, int col1, int col2, int code)
         return collator.compare(x, y);
     };
 
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    sortWith(row1, row2, [&](int a, int b) {
         for (int c = col1; c <= col2; ++c) {
-            int r = compareCell(a, b, c);
+            int r = compareCell(a - row1, b - row1, c);
             if (r != 0) return descending ? r > 0 : r < 0;
         }
         return false;
     });
+}
+
+void GridTable::sortWith(int row1, int row2, const std::function<bool(int, int)>& less)
+{
+    row1 = std::max(row1, 0);
+    row2 = std::min(row2, rows() - 1);
+    if (row2 <= row1) return;
+    std::vector<int> order(static_cast<size_t>(row2 - row1 + 1));
+    std::iota(order.begin(), order.end(), row1);
+    std::stable_sort(order.begin(), order.end(), less);
 
     std::vector<Row> sorted;
-    sorted.reserve(size_t(n));
-    for (int i : order) sorted.push_back(std::move(rows_[size_t(row1 + i)]));
+    sorted.reserve(order.size());
+    for (int r : order) sorted.push_back(std::move(rows_[size_t(r)]));
     std::move(sorted.begin(), sorted.end(), rows_.begin() + row1);
 }
 

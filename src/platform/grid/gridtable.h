@@ -7,6 +7,7 @@
 // 五十万行十列的报表因此只有五十万次分配，而不是五百万次。
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,8 @@ public:
 
     // 对 row1..row2 行排序，以 col1..col2 列为键从左到右比较；次序相同的行保持原次序
     void sort(int row1, int row2, int col1, int col2, int code);
+    // 对 row1..row2 行按 less(甲行, 乙行) 稳定排序；less 收到的是排序前的行号
+    void sortWith(int row1, int row2, const std::function<bool(int, int)>& less);
 
     static constexpr int kDefaultColWidth = 960;  // 缺省列宽（缇）
 

@@ -1,0 +1,129 @@
+#include "closing/back_deldj.h"
+#include "closing/jz_run.h"
+#include "common/dateformats.h"
+#include "common/months.h"
+#include "data/db.h"
+#include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
+#include <QDateTime>
+
+namespace closing {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+enum { Kh, Gys, Wldw, Ls, Crj, Pd, Zc, Jzpz, All };
+
+void tell(const QString& text, const QString& title = kTitle) { ui::msgbox(text, ui::vbOKOnly, title); }
+
+// 一条删除语句：哪几类要做、表、日期字段、单位的条件
+struct Statement {
+    QList<int> kinds;
+    const char* sql;            // %1 为期间的条件（[日期]>=? AND [日期]<?），%2 为单位的条件
+    const char* dateField;
+    enum { None, Customer, Supplier, Money } partner;
+};
+
+const Statement kStatements[] = {
+    {{Kh, All}, "DELETE FROM [批发明细表] WHERE [批发单编号] IN (SELECT [批发单编号] FROM [批发总表] WHERE %1%2)", "日期", Statement::Customer},
+    {{Kh, All}, "DELETE FROM [批发总表] WHERE %1%2", "日期", Statement::Customer},
+    {{Gys, All}, "DELETE FROM [进货明细表] WHERE [进货单编号] IN (SELECT [进货单编号] FROM [进货总表] WHERE %1%2)", "日期", Statement::Supplier},
+    {{Gys, All}, "DELETE FROM [进货总表] WHERE %1%2", "日期", Statement::Supplier},
+    {{Ls, All}, "DELETE FROM [零售记录] WHERE %1", "时间", Statement::None},
+    {{Crj, All}, "DELETE FROM [出入金记录] WHERE %1", "时间", Statement::None},
+    {{Zc, All}, "DELETE FROM [转仓单] WHERE %1", "时间", Statement::None},
+    {{Pd, All}, "DELETE FROM [盘点记录表] WHERE %1", "盘点时间", Statement::None},
+    {{Kh, Gys, Wldw, All}, "DELETE FROM [收款单] WHERE %1%2", "日期", Statement::Money},
+    {{Kh, Gys, Wldw, All}, "DELETE FROM [付款单] WHERE %1%2", "日期", Statement::Money},
+    {{Kh, Gys, Wldw, All}, "DELETE FROM [费用支出] WHERE %1%2", "日期", Statement::Money},
+    {{Kh, Gys, Wldw, All}, "DELETE FROM [其它收入] WHERE %1%2", "日期", Statement::Money},
+    {{Kh, Gys, All}, "DELETE FROM [去零记录] WHERE %1%2", "日期", Statement::Money},
+    {{Jzpz, All}, "DELETE FROM [记帐凭证] WHERE %1", "日期", Statement::None},
+};
+
+} // namespace
+
+const QStringList& deldj_kinds()
+{
+    static const QStringList kinds{QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("其它往来单位"),
+                                   QStringLiteral("零售单"), QStringLiteral("出入金记录"), QStringLiteral("盘点单"),
+                                   QStringLiteral("转仓单"), QStringLiteral("记帐凭证"), QStringLiteral("所有")};
+    return kinds;
+}
+
+bool deldj_needs_partner(int kind) { return kind == Kh || kind == Gys || kind == Wldw; }
+
+bool back_deldj(int kind, const QString& code, const QString& start, const QString& end)
+{
+    const QDate from = parse_date_text(start), to = parse_date_text(end);
+    if (!from.isValid() || !to.isValid()) {
+        tell(QStringLiteral("时间段输入有误，请核对！"));
+        return false;
+    }
+    if (from > to) {
+        tell(QStringLiteral("起始日期不能在终止日期之后，请核对！"));
+        return false;
+    }
+    QString open;
+    if (!dao::guarded(dao::Reads, [&] { open = get_xyjzyf(); })) return false;
+    if (open.isEmpty()) {
+        tell(QStringLiteral("系统后台还未启动结帐，删除单据操作失败！"));
+        return false;
+    }
+    const QDate d = parse_date_text(open + QStringLiteral("01日"));
+    if (from >= d || to >= d) {
+        tell(QStringLiteral("不能删除未进行结帐的单据,操作失败！"));
+        return false;
+    }
+    if (deldj_needs_partner(kind) && code.isEmpty()) {
+        ui::msgbox(QStringLiteral("请先输入单位。"), ui::vbOKOnly);
+        return false;
+    }
+    if (ui::msgbox(QStringLiteral("你确认现在要删除单据吗？"), ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbYes) return false;
+
+    const dao::Params period{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+    auto periodOf = [](const char* field) { return QStringLiteral("[%1]>=? AND [%1]<?").arg(QString::fromUtf8(field)); };
+    const QString type = kind == Kh ? QStringLiteral("客户") : kind == Gys ? QStringLiteral("供应商") : QStringLiteral("往来单位");
+    bool refused = false;
+    const bool ok = guarded_closing([&] {
+        dao::Database db = openMain();
+        // 未完成收付款的单据：在事务里读，读到的就是要删的
+        const std::pair<int, const char*> open[] = {{Kh, "批发总表|客户编号|应收款|在此期间有未完成收款的批发单，删除操作失败。"},
+                                                    {Gys, "进货总表|供应商编号|应付款|在此期间有未完成付款的进货单，删除操作失败。"}};
+        for (const auto& [side, spec] : open) {
+            if (kind != side && kind != All) continue;
+            const QStringList p = QString::fromUtf8(spec).split('|');
+            dao::Params q = period;
+            QString sql = QStringLiteral("SELECT 1 FROM [%1] WHERE %2 AND [%3]<>0").arg(p[0], periodOf("日期"), p[2]);
+            if (kind == side) {
+                sql += QStringLiteral(" AND [%1]=?").arg(p[1]);
+                q.push_back(code);
+            }
+            if (!db.scalar(sql + QStringLiteral(" LIMIT 1"), q).isNull()) {
+                refused = true;
+                tell(p[3]);
+                throw Abandoned{};
+            }
+        }
+        for (const Statement& s : kStatements) {
+            if (!s.kinds.contains(kind)) continue;
+            dao::Params q = period;
+            QString partner;
+            if (kind != All && s.partner == Statement::Money) {
+                partner = QStringLiteral(" AND [单位类型]=? AND [单位编号]=?");
+                q.push_back(type);
+                q.push_back(code);
+            } else if (kind != All && s.partner != Statement::None) {
+                partner = s.partner == Statement::Customer ? QStringLiteral(" AND [客户编号]=?") : QStringLiteral(" AND [供应商编号]=?");
+                q.push_back(code);
+            }
+            db.execute(QString::fromUtf8(s.sql).arg(periodOf(s.dateField), partner), q);
+        }
+        db.execute(QStringLiteral("INSERT INTO [删除记录] ([时间1],[时间2]) VALUES (?,?)"),
+                   {short_date_text(from), short_date_text(to)});
+    });
+    if (ok) tell(QStringLiteral("删除操作成功！"));
+    return ok && !refused;
+}
+
+} // namespace closing

@@ -1,0 +1,19 @@
+#pragma once
+// 删除已结帐月份的单据：一段日期（两头的整天都算）里一类单据，或一个客户、供应商、其它往来单位的单据，
+// 或全部（“所有”）。整段须在第一个未结帐月份之前；期间里还有未收完款的批发单或未付完款的进货单时拒绝。
+// 检查、删除与 [删除记录] 的一行在同一个事务里。
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace closing {
+
+// 删除项目，次序同下拉列表
+const QStringList& deldj_kinds();
+inline constexpr int kDeldjAll = 8;             // “所有”
+bool deldj_needs_partner(int kind);             // 客户、供应商、其它往来单位
+
+// 按次序检查、问“你确认现在要删除单据吗？”、删除。不合条件时说明原因，什么也不改。删除了为真
+bool back_deldj(int kind, const QString& code, const QString& start, const QString& end);
+
+} // namespace closing

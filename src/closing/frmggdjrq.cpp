@@ -1,0 +1,129 @@
+#include "closing/frmggdjrq.h"
+#include "common/dateformats.h"
+#include "masterdata/goods_controls.h"
+#include "platform/dao/convention.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using masterdata::caption;
+
+namespace {
+const QColor kSelected(0xC0, 0xC0, 0xFF);      // &HFFC0C0
+}
+
+frmggdjrq::frmggdjrq()
+{
+    setObjectName(QStringLiteral("frmggdjrq"));
+    setWindowTitle(QStringLiteral("更改单据日期"));
+    resize(platform::twipsToPixels(9600), platform::twipsToPixels(6600));
+    lbmain = masterdata::title_label(this, QStringLiteral("更改单据日期"), 240, 150, 4000);
+    txtdqgh = masterdata::staff_label(this, 7200, 240);
+    caption(this, QStringLiteral("单据类别："), 240, 900, 1100);
+    cmbdjlb = platform::addControl<QComboBox>(this, "cmbdjlb", 1340, 870, 1800, 300);
+    caption(this, QStringLiteral("更改日期："), 3300, 900, 1100);
+    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 1800, 300);
+    cmdok = platform::addControl<QPushButton>(this, "cmdok", 6400, 840, 1215, 375);
+    cmdok->setText(QStringLiteral("更 改"));
+    cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 7740, 840, 1215, 375);
+    cmdsave->setText(QStringLiteral("保存修改"));
+    msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 1400, 9100, 5000);
+    connect(cmbdjlb, &QComboBox::currentTextChanged, this, [this] { load_ggdrrq(); });
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(QApplication::keyboardModifiers()); });
+    connect(cmdok, &QPushButton::clicked, this, &frmggdjrq::cmdok_Click);
+    connect(cmdsave, &QPushButton::clicked, this, &frmggdjrq::cmdsave_Click);
+    init_djlb();
+    init_ggdr_msf();
+    load_ggdrrq();
+}
+
+bool frmggdjrq::event(QEvent* e)
+{
+    // 每次成为活动窗口都重新列出：没保存的日期不留
+    if (e->type() == QEvent::WindowActivate) load_ggdrrq();
+    return QWidget::event(e);
+}
+
+void frmggdjrq::init_djlb()
+{
+    txtsj->clear();
+    const QSignalBlocker quiet(cmbdjlb);
+    cmbdjlb->clear();
+    cmbdjlb->setEditable(true);
+    cmbdjlb->addItems({QStringLiteral("零售记录"), QStringLiteral("出入金记录"), QStringLiteral("转仓单"), QStringLiteral("盘点记录表"),
+                       QStringLiteral("进货总表"), QStringLiteral("批发总表")});
+    cmbdjlb->setEditText(QString());
+}
+
+void frmggdjrq::init_ggdr_msf()
+{
+    masterdata::init_grid(msf, {{"序号", 700}, {"名称", 1500}, {"单据编号", 1500}, {"时间", 2200}});
+}
+
+void frmggdjrq::load_ggdrrq()
+{
+    init_ggdr_msf();
+    std::vector<closing::GgdjrqRow> rows;
+    if (!dao::guarded(dao::Reads, [&] { rows = closing::load_ggdrrq(cmbdjlb->currentText()); })) rows.clear();
+    rows_ = std::move(rows);
+    selected_.assign(rows_.size() + 1, false);
+    changed_.assign(rows_.size() + 1, false);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        msf->addItem(QString::number(i + 1) + '\t' + rows_[i].bm + '\t' + QString::number(rows_[i].djh) + '\t' +
+                     general_date_text(rows_[i].sj.date(), rows_[i].sj.time()));
+}
+
+void frmggdjrq::paint(int row, bool selected)
+{
+    selected_[size_t(row)] = selected;
+    for (int c = 1; c <= 3; ++c) msf->setCellBackColor(row, c, selected ? kSelected : QColor());
+}
+
+void frmggdjrq::msf_Click(Qt::KeyboardModifiers keys)
+{
+    const int n = int(rows_.size());
+    const int r = msf->row();
+    if (r < 1 || r > n) return;
+    if (anchor_ < 1 || anchor_ > n) anchor_ = r;
+    if (keys & Qt::ShiftModifier) {
+        for (int i = std::min(anchor_, r); i <= std::max(anchor_, r); ++i) paint(i, true);
+    } else if (keys & Qt::ControlModifier) {
+        paint(r, !selected_[size_t(r)]);
+    } else {
+        for (int i = 1; i <= n; ++i)
+            if (selected_[size_t(i)]) paint(i, false);
+        paint(r, true);
+    }
+    anchor_ = r;
+}
+
+void frmggdjrq::cmdok_Click()
+{
+    const QDate d = parse_date_text(txtsj->text());
+    if (!d.isValid()) return;
+    for (int i = 1; i <= int(rows_.size()); ++i) {
+        if (!selected_[size_t(i)]) continue;
+        rows_[size_t(i - 1)].sj = QDateTime(d, QTime(0, 0));
+        changed_[size_t(i)] = true;
+        msf->setTextMatrix(i, 3, short_date_text(d));
+    }
+    ui::msgbox(QStringLiteral("确认操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
+}
+
+void frmggdjrq::cmdsave_Click()
+{
+    const QDate d = parse_date_text(txtsj->text());
+    if (!d.isValid()) return;
+    std::vector<closing::GgdjrqRow> changed;
+    for (int i = 1; i <= int(rows_.size()); ++i)
+        if (changed_[size_t(i)]) changed.push_back(rows_[size_t(i - 1)]);
+    if (!closing::save_ggdjrq(changed)) return;
+    ui::msgbox(QStringLiteral("保存操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
+    load_ggdrrq();
+}

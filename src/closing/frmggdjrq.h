@@ -1,0 +1,45 @@
+#pragma once
+// 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选）“更 改”为框里的
+// 日期，“保存修改”把改过日期的行写进数据库（ggdjrq.h）。每次激活都重新列出。
+#include "closing/ggdjrq.h"
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+class frmggdjrq : public QWidget {
+    Q_OBJECT
+public:
+    frmggdjrq();
+
+    QLabel* lbmain;
+    QLabel* txtdqgh;
+    QComboBox* cmbdjlb;
+    QLineEdit* txtsj;
+    QPushButton* cmdok;
+    QPushButton* cmdsave;
+    platform::FlexGrid* msf;
+
+    void init_djlb();
+    void init_ggdr_msf();
+    void load_ggdrrq();
+    void msf_Click(Qt::KeyboardModifiers keys);
+    void cmdok_Click();
+    void cmdsave_Click();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void paint(int row, bool selected);
+    std::vector<closing::GgdjrqRow> rows_;      // 列出的日志行，与表格的数据行一一对应
+    std::vector<bool> selected_;
+    std::vector<bool> changed_;
+    int anchor_ = 0;
+};

@@ -1,0 +1,127 @@
+#include "closing/jz_commands.h"
+#include "closing/jz_run.h"
+#include "closing/jzb.h"
+#include "common/dateformats.h"
+#include "data/db.h"
+#include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/registry.h"
+#include <QDate>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace closing {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+int ask(const QString& text, int buttons, const QString& title = kTitle) { return ui::msgbox(text, buttons, title); }
+void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, kTitle); }
+
+// "2024-3"、"2024-03" 或一个日期；读不成时为无效日期
+QDate startMonthOf(const QString& text)
+{
+    static const QRegularExpression ym(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = ym.match(text);
+    if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    return parse_date_text(text);
+}
+
+// 读一个值；读不成时（已提示）无值
+template <class F>
+auto read(F f) -> std::optional<decltype(f(std::declval<dao::Database&>()))>
+{
+    std::optional<decltype(f(std::declval<dao::Database&>()))> out;
+    if (!dao::guarded(dao::Reads, [&] {
+            dao::Database db = openMain();
+            out = f(db);
+        }))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+bool cmdstartjz()
+{
+    QDate month;
+    while (!month.isValid()) {
+        const QString text = ui::inputbox(QStringLiteral("请录入启动结帐的时间(年-月)："), QStringLiteral("启动结帐"),
+                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        if (text.isEmpty()) return false;
+        month = startMonthOf(text);
+    }
+    if (ask(QStringLiteral("  启动结帐后不能再输入初始凭证,因此在，\r结帐前应确认所有的初始凭证已经录入，\r"
+                           "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
+            ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("启动结帐")) != ui::vbYes)
+        return false;
+    if (!jz_month(month.year(), month.month(), false)) return false;
+    tell(QStringLiteral("启动结帐成功！"));
+    return true;
+}
+
+bool cmdjz(const QString& firstOpen, const QString& staff)
+{
+    const auto logged = read([](dao::Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM [更改导入日期]")).toLong(); });
+    if (!logged) return false;
+    if (*logged > 0) {
+        if (ask(QStringLiteral("更改导入表中有未更改日期的单据，结帐失败。\r你要打开更改导入单据日期表吗?"), ui::vbYesNo) == ui::vbYes)
+            platform::openWindow(QStringLiteral("frmggdjrq"), platform::Raise::Yes, [&](QWidget* w) {
+                if (auto* l = w->findChild<QLabel*>(QStringLiteral("txtdqgh"))) l->setText(staff);
+            });
+        return false;
+    }
+    const std::optional<int> ym = jz_month_of(firstOpen);
+    if (!ym) return false;
+    const int year = *ym / 100, month = *ym % 100;
+    const auto done = read([&](dao::Database& db) { return db.tableExists(jz_table(JzTable::Jc, year, month)); });
+    if (!done) return false;
+    if (*done) {
+        tell(QStringLiteral("日期:") + firstOpen + QStringLiteral(" 已经结账。"));
+        return false;
+    }
+    if (ask(QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
+                           "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
+            ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
+        return false;
+    if (!jz_month(year, month, true)) return false;
+    tell(QStringLiteral("结帐成功！"));
+    return true;
+}
+
+bool cmdback_cx_jzjr()
+{
+    const auto last = read([](dao::Database& db) { return last_jz_month(db); });
+    if (!last) return false;
+    if (last->isEmpty()) {
+        tell(QStringLiteral("没有可进行撤消的结帐记录！"));
+        return false;
+    }
+    if (ask(QStringLiteral("结帐月份：") + *last + QStringLiteral("\r\r你确认要撤消此结帐记录吗？"), ui::vbYesNo | ui::vbDefaultButton2) !=
+        ui::vbYes)
+        return false;
+    if (!undo_jz(*last)) return false;
+    tell(QStringLiteral("撤消结帐成功！"));
+    return true;
+}
+
+void cmdback_deljzjr()
+{
+    const auto oldest = read([](dao::Database& db) { return std::pair{oldest_kept_jz_month(db), last_jz_month(db)}; });
+    if (!oldest) return;
+    if (oldest->first.isEmpty()) {
+        tell(QStringLiteral("没有可进行删除的结帐记录！"));
+        return;
+    }
+    if (oldest->first == oldest->second) {
+        tell(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
+        return;
+    }
+    if (ask(QStringLiteral("结帐月份：") + oldest->first + QStringLiteral("\r\r你确认要删除此结帐记录吗？"),
+            ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
+        return;
+    if (purge_jz(oldest->first)) tell(QStringLiteral("删除结帐成功！"));
+}
+
+} // namespace closing

@@ -1,0 +1,236 @@
+#include "closing/jz_filldata.h"
+#include "closing/jzb.h"
+#include "dialogs/proc_loader.h"
+#include "statements/jz_lines.h"
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+
+namespace closing {
+
+using dao::Money;
+
+namespace {
+
+// 本月的期间：F（本月第一天）与 N（下月第一天）；首次结帐不限起点
+struct Period {
+    QDate f, n;
+    bool continuation;
+    // 日期字段的条件与参数：[field]<N，以后的结帐再加 [field]>=F
+    QString where(const char* field) const
+    {
+        const QString name = QString::fromUtf8(field);
+        return continuation ? QStringLiteral("[%1]>=? AND [%1]<?").arg(name) : QStringLiteral("[%1]<?").arg(name);
+    }
+    dao::Params params(dao::Params more = {}) const
+    {
+        dao::Params p;
+        if (continuation) p.push_back(QDateTime(f, QTime(0, 0)));
+        p.push_back(QDateTime(n, QTime(0, 0)));
+        p.insert(p.end(), more.begin(), more.end());
+        return p;
+    }
+};
+
+Period periodOf(int year, int month, bool continuation)
+{
+    const QDate f(year, month, 1);
+    return {f, f.addMonths(1), continuation};
+}
+
+// 编号（不分大小写）→ 几个合计
+using Sums = QHash<QString, std::vector<Money>>;
+
+QString key(const QString& a) { return a.toUpper(); }
+QString key(const QString& a, const QString& b) { return a.toUpper() + QChar(0x1f) + b.toUpper(); }
+
+// 分组的合计查询：前 keys 列是编号，其余是金额
+Sums grouped(dao::Database& db, const QString& sql, const dao::Params& p, int keys = 1)
+{
+    Sums out;
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.moveNext()) {
+        std::vector<Money> v;
+        for (int i = keys; i < n; ++i) v.push_back(rs.field(i).toMoney());
+        out.insert(keys == 1 ? key(rs.field(0).toString()) : key(rs.field(0).toString(), rs.field(1).toString()),
+                   std::move(v));
+    }
+    return out;
+}
+
+Money at(const Sums& s, const QString& k, size_t i = 0)
+{
+    const auto it = s.constFind(k);
+    return it == s.cend() ? Money() : it->at(i);
+}
+
+// 上个月的一张月结存表的各行（没有这张表或不是以后的结帐时为空）
+Sums previous(dao::Database& db, JzTable kind, int year, int month, bool continuation, const QString& select, int keys = 1)
+{
+    if (!continuation) return {};
+    jz_back(year, month, 1);
+    const QString table = jz_table(kind, year, month);
+    if (!db.tableExists(table)) return {};
+    return grouped(db, select.arg(table), {}, keys);
+}
+
+// 上个月 应收款 / 应付款 表里一个额外行（零售、其它收入、费用支出）的合计金额
+Money previousExtra(dao::Database& db, JzTable kind, const char* keyField, const char* code, int year, int month,
+                    bool continuation)
+{
+    if (!continuation) return {};
+    jz_back(year, month, 1);
+    const QString table = jz_table(kind, year, month);
+    if (!db.tableExists(table)) return {};
+    return db.scalar(QStringLiteral("SELECT [合计金额] FROM [%1] WHERE [%2]=? LIMIT 1").arg(table, QString::fromUtf8(keyField)),
+                     {QString::fromUtf8(code)})
+        .toMoney();
+}
+
+Money periodSum(dao::Database& db, const char* table, const char* dateField, const Period& p)
+{
+    return db.scalar(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) + p.where(dateField),
+                     p.params())
+        .toMoney();
+}
+
+void fillStock(dao::Database& db, int year, int month, const Period& p)
+{
+    const QString table = jz_table(JzTable::Jc, year, month);
+    const Sums prev = previous(db, JzTable::Jc, year, month, p.continuation,
+                               QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [%1] GROUP BY 1,2"), 2);
+    const Sums moved = grouped(db,
+                               QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [库存动态表] WHERE ") +
+                                   p.where("日期") + QStringLiteral(" GROUP BY 1,2"),
+                               p.params(), 2);
+    const int total = db.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toInt();
+    if (total == 0) return;
+    dialogs::ProcRun proc(false);
+    proc.start(total, QStringLiteral("仓库"));
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [商品编号],[仓库] FROM [kv仓库] ORDER BY rowid"), dao::dbOpenSnapshot);
+    const QString insert = QStringLiteral("INSERT INTO [%1] ([商品编号],[仓库],[数量],[金额]) VALUES (?,?,?,?)").arg(table);
+    for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
+        proc.step(i);
+        const QString spbh = rs.field(0).toString(), ck = rs.field(1).toString();
+        const QString k = key(spbh, ck);
+        db.execute(insert, {rs.field(0), rs.field(1), at(prev, k, 0) + at(moved, k, 0), at(prev, k, 1) + at(moved, k, 1)});
+    }
+}
+
+// 客户与供应商两边的不同之处
+struct Side {
+    JzTable kind;
+    const char* partners;       // [客户信息]
+    const char* code;           // 客户编号
+    const char* paid;           // 已收款
+    const char* owed;           // 应收款
+    const char* documents;      // [批发总表]
+    const char* partnerType;    // 客户
+    const char* inTable;        // 收款单：加到已收款
+    const char* inAmount;
+    const char* inKind;         // 单据类型
+    const char* outTable;       // 付款单：从已收款减去
+    const char* outAmount;
+    const char* outKind;
+};
+
+const Side kCustomers{JzTable::Ysk, "客户信息", "客户编号", "已收款", "应收款", "批发总表", "客户",
+                      "收款单", "收款金额", "应收款", "付款单", "付款金额", "应付款"};
+const Side kSuppliers{JzTable::Yfk, "供应商信息", "供应商编号", "已付款", "应付款", "进货总表", "供应商",
+                      "付款单", "付款金额", "应付款", "收款单", "收款金额", "应收款"};
+
+void fillPartners(dao::Database& db, const Side& s, int year, int month, const Period& p)
+{
+    const QString code = QString::fromUtf8(s.code), type = QString::fromUtf8(s.partnerType);
+    const Sums prev = previous(db, s.kind, year, month, p.continuation,
+                               QStringLiteral("SELECT [%1],[合计金额],[去零金额],[%2] FROM [%3] GROUP BY 1")
+                                   .arg(code, QString::fromUtf8(s.paid), QStringLiteral("%1")));
+    const Sums docs = grouped(db,
+                              QStringLiteral("SELECT [%1],sum([合计金额]) FROM [%2] WHERE ").arg(code, QString::fromUtf8(s.documents)) +
+                                  p.where("日期") + QStringLiteral(" AND [状态]='有效' GROUP BY 1"),
+                              p.params());
+    auto byPartner = [&](const char* table, const char* amount, const QString& extra, const dao::Params& more) {
+        return grouped(db,
+                       QStringLiteral("SELECT [单位编号],sum([%1]) FROM [%2] WHERE [单位类型]=? %3 AND ")
+                               .arg(QString::fromUtf8(amount), QString::fromUtf8(table), extra) +
+                           p.where("日期") + QStringLiteral(" GROUP BY 1"),
+                       [&] {
+                           dao::Params q{type};
+                           q.insert(q.end(), more.begin(), more.end());
+                           const dao::Params d = p.params();
+                           q.insert(q.end(), d.begin(), d.end());
+                           return q;
+                       }());
+    };
+    const Sums ql = byPartner("去零记录", "去零金额", {}, {});
+    const QString kindIs = QStringLiteral("AND [单据类型]=?");
+    const Sums in = byPartner(s.inTable, s.inAmount, kindIs, {QString::fromUtf8(s.inKind)});
+    const Sums out = byPartner(s.outTable, s.outAmount, kindIs, {QString::fromUtf8(s.outKind)});
+
+    const QString insert = QStringLiteral("INSERT INTO [%1] ([%2],[合计金额],[去零金额],[%3],[%4]) VALUES (?,?,?,?,?)")
+                               .arg(jz_table(s.kind, year, month), code, QString::fromUtf8(s.paid), QString::fromUtf8(s.owed));
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT [%1] FROM [%2] ORDER BY rowid").arg(code, QString::fromUtf8(s.partners)), dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString k = key(rs.field(0).toString());
+        const Money hj = at(prev, k, 0) + at(docs, k);
+        const Money q = at(prev, k, 1) + at(ql, k);
+        const Money paid = at(prev, k, 2) + at(in, k) - at(out, k);
+        db.execute(insert, {rs.field(0), hj, q, paid, hj - paid - q});
+    }
+}
+
+void extraRow(dao::Database& db, JzTable kind, int year, int month, const char* code, Money total)
+{
+    const bool ysk = kind == JzTable::Ysk;
+    db.execute(QStringLiteral("INSERT INTO [%1] ([%2],[合计金额],[去零金额],[%3],[%4]) VALUES (?,?,0,?,0)")
+                   .arg(jz_table(kind, year, month), ysk ? QStringLiteral("客户编号") : QStringLiteral("供应商编号"),
+                        ysk ? QStringLiteral("已收款") : QStringLiteral("已付款"), ysk ? QStringLiteral("应收款") : QStringLiteral("应付款")),
+               {QString::fromUtf8(code), total, total});
+}
+
+} // namespace
+
+Money calc_jz_ls(dao::Database& db, int year, int month, bool continuation)
+{
+    return previousExtra(db, JzTable::Ysk, "客户编号", "零售", year, month, continuation) +
+           periodSum(db, "零售记录", "时间", periodOf(year, month, continuation));
+}
+
+Money calc_jz_qtsr(dao::Database& db, int year, int month, bool continuation)
+{
+    return previousExtra(db, JzTable::Ysk, "客户编号", "其它收入", year, month, continuation) +
+           periodSum(db, "其它收入", "日期", periodOf(year, month, continuation));
+}
+
+Money calc_jz_fyzc(dao::Database& db, int year, int month, bool continuation)
+{
+    return previousExtra(db, JzTable::Yfk, "供应商编号", "费用支出", year, month, continuation) +
+           periodSum(db, "费用支出", "日期", periodOf(year, month, continuation));
+}
+
+bool jz_filldata(dao::Database& db, int year, int month, bool continuation)
+{
+    const Period p = periodOf(year, month, continuation);
+    fillStock(db, year, month, p);
+    fillPartners(db, kCustomers, year, month, p);
+    extraRow(db, JzTable::Ysk, year, month, "零售", calc_jz_ls(db, year, month, continuation));
+    extraRow(db, JzTable::Ysk, year, month, "其它收入", calc_jz_qtsr(db, year, month, continuation));
+    fillPartners(db, kSuppliers, year, month, p);
+    extraRow(db, JzTable::Yfk, year, month, "费用支出", calc_jz_fyzc(db, year, month, continuation));
+
+    // 两张报表都算好再写：以后的结帐里报表先看本月的 记帐凭证 表，那时它还是空的
+    const QString monthText = jz_month_text(year, month);
+    const auto zcfz = zcfzb_jz_lines(monthText, !continuation);
+    if (!zcfz) return false;
+    const auto syb = syb_jz_lines(monthText, !continuation);
+    if (!syb) return false;
+    const QString insert =
+        QStringLiteral("INSERT INTO [%1] ([科目编号],[金额]) VALUES (?,?)").arg(jz_table(JzTable::Jzpz, year, month));
+    for (const auto* lines : {&*zcfz, &*syb})
+        for (const JzAmount& l : *lines) db.execute(insert, {l.code, l.je});
+    return true;
+}
+
+} // namespace closing

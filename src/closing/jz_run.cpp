@@ -1,0 +1,114 @@
+#include "closing/jz_run.h"
+#include "closing/jz_filldata.h"
+#include "closing/jzb.h"
+#include "data/db.h"
+#include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
+#include <QDate>
+#include <QDateTime>
+
+namespace closing {
+
+dao::Database open_main_exclusive(const QString& what)
+{
+    try {
+        return openMain(true);
+    } catch (const dao::DaoError& e) {
+        if (!e.isLock()) throw;
+        ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，") + what + QStringLiteral("失败。") + '\r' +
+                       QStringLiteral("请其他电脑退出本系统后再试。"),
+                   ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
+        throw Abandoned{};
+    }
+}
+
+bool guarded_closing(const std::function<void()>& body)
+{
+    try {
+        return dao::guarded(dao::Writes, body);
+    } catch (const Abandoned&) {
+        return false;
+    }
+}
+
+QString last_jz_month(dao::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT [结帐月份] FROM [结帐月份] ORDER BY [结帐月份] DESC LIMIT 1")).toString();
+}
+
+QString oldest_kept_jz_month(dao::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [删除]=0 ORDER BY [结帐月份] LIMIT 1")).toString();
+}
+
+std::optional<QString> show_jzzt_month()
+{
+    QString open;
+    const bool ok = dao::guarded(dao::Writes, [&] {
+        dao::Database db = openMain();
+        const QString last = last_jz_month(db);
+        if (last.isEmpty()) {
+            db.execute(QStringLiteral("DELETE FROM [更改导入日期]"));
+            return;
+        }
+        const std::optional<int> ym = jz_month_of(last);
+        if (!ym) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
+        const QDate first = QDate(*ym / 100, *ym % 100, 1).addMonths(1);
+        open = jz_month_text(first.year(), first.month());
+        db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [时间]>=?"), {QDateTime(first, QTime(0, 0))});
+    });
+    if (!ok) return std::nullopt;
+    return open;
+}
+
+bool jz_month(int year, int month, bool continuation)
+{
+    return guarded_closing([&] {
+        dao::Database db = open_main_exclusive(QStringLiteral("结帐"));
+        make_jzb(db, year, month);
+        if (!jz_filldata(db, year, month, continuation)) throw Abandoned{};
+    });
+}
+
+namespace {
+
+// 月份文字读成年月；读不成时 13
+std::pair<int, int> yearMonth(const QString& text)
+{
+    const std::optional<int> ym = jz_month_of(text);
+    if (!ym) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
+    return {*ym / 100, *ym % 100};
+}
+
+void refuse(const QString& text)
+{
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+    throw Abandoned{};
+}
+
+} // namespace
+
+bool undo_jz(const QString& month)
+{
+    return guarded_closing([&] {
+        dao::Database db = open_main_exclusive(QStringLiteral("撤消结帐"));
+        if (last_jz_month(db) != month) refuse(QStringLiteral("结帐记录已被其他电脑改动，请重新操作！"));
+        const auto [y, m] = yearMonth(month);
+        del_jzsj(db, y, m);
+        db.execute(QStringLiteral("DELETE FROM [结帐月份] WHERE [结帐月份]=?"), {month});
+    });
+}
+
+bool purge_jz(const QString& month)
+{
+    return guarded_closing([&] {
+        dao::Database db = open_main_exclusive(QStringLiteral("删除结帐记录"));
+        if (oldest_kept_jz_month(db) != month) refuse(QStringLiteral("结帐记录已被其他电脑改动，请重新操作！"));
+        if (last_jz_month(db) == month) refuse(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
+        const auto [y, m] = yearMonth(month);
+        del_jzsj(db, y, m);
+        db.execute(QStringLiteral("UPDATE [结帐月份] SET [删除]=1 WHERE [结帐月份]=?"), {month});
+    });
+}
+
+} // namespace closing

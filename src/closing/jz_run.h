@@ -1,0 +1,33 @@
+#pragma once
+// 结帐的数据过程：各在一个事务里、独占主数据库（别的电脑开着它时说明原因并拒绝，什么也不改），
+// 按错误约定提示；成功为真。
+#include "platform/dao/dao.h"
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace closing {
+
+// 独占打开主数据库；别的电脑开着它时提示（“不能独占打开 … what失败”）并抛出 Abandoned
+dao::Database open_main_exclusive(const QString& what);
+// 过程已提示过、要回滚的放弃（不是 DaoError，错误约定不再提示）
+struct Abandoned {};
+// 按错误约定在一个写事务里运行 body；body 抛出 Abandoned 时回滚并返回假（不再提示）
+bool guarded_closing(const std::function<void()>& body);
+
+// 结帐状态：第一个未结帐月份（"2024年01月"，从没结过帐时为空）；顺带删掉 [更改导入日期] 里不再落在
+// 已结帐月份的行（从没结过帐时全部）。读不成时（已提示）无值
+std::optional<QString> show_jzzt_month();
+
+// 结一个月：make_jzb 与 jz_filldata 在同一个事务里，全有或全无
+bool jz_month(int year, int month, bool continuation);
+// 撤消上次结帐：最后一个结帐月份仍是 month 时删掉它的表（没有的跳过）与它的行
+bool undo_jz(const QString& month);
+// 删除最早的结帐记录：month 仍是最早的删除为 0 的行、又不是最后一个结帐月份时删掉它的表，删除置 1
+bool purge_jz(const QString& month);
+
+// [结帐月份] 的最后一行与最早的删除为 0 的一行（没有时为空）；引擎错误抛出
+QString last_jz_month(dao::Database& db);
+QString oldest_kept_jz_month(dao::Database& db);
+
+} // namespace closing

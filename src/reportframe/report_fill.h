@@ -1,0 +1,41 @@
+#pragma once
+// 一次填表：表格关掉重绘、（要时）沙漏光标、填表时会打扰它的控件不可用、可取消的进度窗口。
+// 不论怎样离开（做完、取消、数据库错误、窗口要关）析构时都恢复：进度窗口卸载、重绘打开、
+// 光标复原、控件可用。填表时窗口的事件照跑，所以别的动作（关窗口、换页）只能叫 stop()，
+// 下一步 step() 就给假，填表自己结束。
+#include "dialogs/proc_loader.h"
+#include "platform/window/cursor.h"
+#include <QList>
+#include <QPointer>
+#include <optional>
+
+class QWidget;
+namespace platform {
+class FlexGrid;
+}
+
+namespace report {
+
+class FillRun {
+public:
+    FillRun(platform::FlexGrid* grid, const QList<QWidget*>& lock, bool hourglass);
+    ~FillRun();
+    FillRun(const FillRun&) = delete;
+    FillRun& operator=(const FillRun&) = delete;
+
+    // 显示进度窗口（total 为 0 时不显示），带取消按钮
+    void start(int total);
+    // 第 i 步（1..total）开始：让事件跑一跑、走进度条；已取消或已叫停时为假，这一步不要做
+    bool step(int i);
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+
+private:
+    QPointer<platform::FlexGrid> grid_;
+    QList<QPointer<QWidget>> locked_;
+    std::optional<platform::WaitCursor> cursor_;
+    std::optional<dialogs::ProcRun> proc_;
+    bool stopped_ = false;
+};
+
+} // namespace report

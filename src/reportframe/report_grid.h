@@ -1,0 +1,94 @@
+#pragma once
+// 报表表格：列的声明（标题、宽、种类、合不合计）、一行数据的组成、表头、合计行与小计行、
+// 表头单击的排序、钻取用的当前数据行。不含窗口，报表窗口与查询窗口的各页都用它。
+//
+// 金额、数量与日期格把值与显示的文字一起放进格里（日期的值是日序数）：排序、合计、图表读值，
+// 不读格式化后的文字。合计行与小计行是“固定行”：排序只在两个固定行之间的数据行里排，
+// 固定行留在原处。
+#include "platform/dao/money.h"
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace report {
+
+enum class Kind { Text, Number, Money, Date };
+
+struct Column {
+    QString title;
+    int width = 960;          // 缇；0 为隐藏的列（如编号）
+    Kind kind = Kind::Text;
+    bool summed = false;      // 合计行与小计行放这一列的和
+
+    static Column text(const QString& t, int w) { return {t, w, Kind::Text, false}; }
+    static Column money(const QString& t, int w, bool summed = true) { return {t, w, Kind::Money, summed}; }
+    static Column number(const QString& t, int w, bool summed = false) { return {t, w, Kind::Number, summed}; }
+    static Column date(const QString& t, int w) { return {t, w, Kind::Date, false}; }
+};
+using Columns = QList<Column>;
+
+// 一行的格：文字，金额、数量与日期另带值
+class Row {
+public:
+    Row& text(const QString& s);
+    Row& money(dao::Money v);                       // 按 g_dj_xsd 显示
+    Row& money(const std::optional<dao::Money>& v); // 无值时空格
+    Row& number(dao::Money v, const QString& shown);
+    Row& date(const QDate& d, const QString& shown);
+    Row& blank();
+
+    const QStringList& cells() const { return cells_; }
+    const std::vector<std::pair<int, dao::Money>>& values() const { return values_; }
+
+private:
+    QStringList cells_;
+    std::vector<std::pair<int, dao::Money>> values_;   // (列, 值)
+};
+
+// 金额的显示文字（g_dj_xsd）
+QString money_text(dao::Money v);
+// 日期格的值：1899-12-30 起的日数
+dao::Money date_value(const QDate& d);
+
+// 表头：清表格，只留表头一行；各列的宽与标题，金额、数量列靠右，其余靠左
+void set_header(platform::FlexGrid* grid, const Columns& cols);
+// 加在最后
+void append_row(platform::FlexGrid* grid, const Row& row);
+
+// 表格的行的种类：除表头外，合计行与小计行由这里记着
+class RowMarks {
+public:
+    void reset() { fixed_.clear(); }
+    void markFixed(int row) { fixed_.push_back(row); }
+    bool isFixed(int row) const;
+    const std::vector<int>& fixed() const { return fixed_; }
+
+private:
+    std::vector<int> fixed_;
+};
+
+// 合计行：label 在第 0 列，summed 的列放数据行（不含小计行）的值的和，整行着色
+void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks,
+                  const QString& label = QStringLiteral("合 计"));
+// 小计行：上一个固定行之后的数据行的和
+void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
+// 固定行整行着色（合计色 &HFF8080，小计另给颜色）
+void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
+extern const QColor kTotalColour;
+
+// 表头单击排序：col 起到最后一列为键，升序；文字列不分大小写，其余按值（没有值读文字开头的数）。
+// 只排固定行之间的数据行
+void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col);
+
+// 当前行是不是可钻取的数据行：不是表头、合计或小计行，且 keyCol 的文字不空；是时给行号
+std::optional<int> data_row(const platform::FlexGrid* grid, const RowMarks& marks, int keyCol);
+
+} // namespace report

@@ -1,0 +1,275 @@
+#include "reportframe/report_window.h"
+#include "accounting/celleditor.h"
+#include "common/combo.h"
+#include "common/dateformats.h"
+#include "common/partnercheck.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_lb.h"
+#include "dialogs/frmdate.h"
+#include "dialogs/frmgetgys.h"
+#include "dialogs/frmgetkh.h"
+#include "dialogs/frmgyslb.h"
+#include "dialogs/frmkhlb.h"
+#include "dialogs/tb_data.h"
+#include "platform/dao/convention.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/controls.h"
+#include "platform/window/registry.h"
+#include "print/frmprn.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace report {
+
+using platform::addControl;
+
+ReportWindow::ReportWindow(const QString& name, const QString& title, QWidget* parent)
+    : ChildWindow(name, parent), title_(title)
+{
+    openMaximized = true;
+    setWindowTitle(title);
+    resize(platform::twipsToPixels(12000), platform::twipsToPixels(9000));
+    lbmain = addControl<QLabel>(this, "lbmain", 225, 135, 6000, 450);
+    lbmain->setText(title);
+    lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
+    platform::placeAt(txtdqgh, 10530, 180, 1300, 300);
+    txtdqgh->show();
+    cmdref = add_button("cmdref", QStringLiteral("&F刷 新"), 45);
+    cmdref->setDefault(true);
+    cmdprn = add_button("cmdprn", QStringLiteral("&P打印、导出为文件"), 4995, 1770);
+    msf = addControl<platform::FlexGrid>(this, "msf", 0, 1935, 11895, 6675);
+    connect(cmdref, &QPushButton::clicked, this, [this] { cmdref_Click(); });
+    connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
+}
+
+void ReportWindow::set_grid_top(int top)
+{
+    platform::placeAt(msf, 0, top, 11895, std::max(1000, 8610 - top));
+}
+
+void ReportWindow::place_print(int left, int width) { platform::placeAt(cmdprn, left, 630, width, 375); }
+
+QPushButton* ReportWindow::add_button(const char* name, const QString& caption, int left, int width)
+{
+    auto* b = addControl<QPushButton>(this, name, left, 630, width, 375);
+    b->setText(caption);
+    if (qstrcmp(name, "cmdref") != 0) b->setAutoDefault(false);
+    buttons_ << b;
+    return b;
+}
+
+QLabel* ReportWindow::add_label(const char* name, const QString& text, int left, int top, int width)
+{
+    auto* l = addControl<QLabel>(this, name, left, top, width, 270);
+    l->setText(text);
+    return l;
+}
+
+namespace {
+
+QComboBox* add_combo(QWidget* w, const char* name, int left, int top, int width)
+{
+    auto* c = addControl<QComboBox>(w, name, left, top, width, 300);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    bind_cmb_auto(c);
+    return c;
+}
+
+void fill_sorted(QComboBox* c, const QStringList& items)
+{
+    QStringList sorted = items;
+    sorted.sort(Qt::CaseInsensitive);
+    c->clear();
+    c->addItems(sorted);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
+} // namespace
+
+void ReportWindow::add_partner(Partner p, int top, int codeLeft, int nameLeft, const QString& context)
+{
+    const bool kh = p == Partner::Customer;
+    add_label("lbbh", kh ? QStringLiteral("客户编号：") : QStringLiteral("供应商编号："), codeLeft - 1100, top + 30, 1100);
+    cmbbh = add_combo(this, kh ? "cmbkhbh" : "cmbgysbh", codeLeft, top, 2130);
+    add_label("lbmc", kh ? QStringLiteral("客户名称：") : QStringLiteral("供应商名称："), nameLeft - 1100, top + 30, 1100);
+    cmbmc = add_combo(this, kh ? "cmbkh" : "cmbgys", nameLeft, top, 2265);
+    cmdget = addControl<QToolButton>(this, kh ? "cmdgetkh" : "cmdgetgys", nameLeft + 2295, top, 330, 285);
+    cmdget->setText(QStringLiteral("…"));
+    buttons_ << cmdget;
+
+    QStringList codes, names;
+    if (kh) {
+        for (int i = 1; i <= g_khxx.count(); ++i) codes << g_kh_bh(i), names << g_kh_mc(i);
+    } else {
+        for (int i = 1; i <= g_gysxx.count(); ++i) codes << g_gys_bh(i), names << g_gys_mc(i);
+    }
+    fill_sorted(cmbbh, codes);
+    fill_sorted(cmbmc, names);
+
+    auto checkName = [this, kh] {
+        if (!cmbmc->currentText().isEmpty()) kh ? check_khmc(cmbmc, cmbbh) : check_gysmc(cmbmc, cmbbh);
+    };
+    auto checkCode = [this, kh] {
+        if (!cmbbh->currentText().isEmpty()) kh ? check_khbh(cmbmc, cmbbh) : check_gysbh(cmbmc, cmbbh);
+    };
+    connect(cmbmc, &QComboBox::activated, this, checkName);
+    connect(cmbmc->lineEdit(), &QLineEdit::editingFinished, this, checkName);
+    connect(cmbbh, &QComboBox::activated, this, checkCode);
+    connect(cmbbh->lineEdit(), &QLineEdit::editingFinished, this, checkCode);
+    connect(cmdget, &QToolButton::clicked, this, [this, kh, context] {
+        kh ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
+    });
+}
+
+void ReportWindow::add_category(Partner p, const char* name, const QString& label, int left, int top, bool picker,
+                                const QString& context)
+{
+    const bool kh = p == Partner::Customer;
+    add_label("lblb", label, left - 700, top + 30, 700);
+    cmblb = add_combo(this, name, left, top, 1770);
+    QStringList names;
+    const auto& list = kh ? g_khlb : g_gyslb;
+    for (int i = 1; i <= list.count(); ++i) names << list.at(i).mc;
+    fill_sorted(cmblb, names);
+    if (!picker) return;
+    cmdgetlb = addControl<QToolButton>(this, kh ? "cmdgetkhlb" : "cmdgetgyslb", left + 1800, top, 330, 285);
+    cmdgetlb->setText(QStringLiteral("…"));
+    buttons_ << cmdgetlb;
+    connect(cmdgetlb, &QToolButton::clicked, this, [this, kh, context] {
+        kh ? frmkhlb::pick(this, context) : frmgyslb::pick(this, context);
+    });
+}
+
+void ReportWindow::add_dates(int top, const QString& label1, int left1, const QString& label2, int left2)
+{
+    auto date = [this, top](const QString& label, const char* labelName, const char* name, const char* imgName,
+                            int left) {
+        add_label(labelName, label, left - 1000, top + 15, 1000);
+        auto* box = addControl<QLineEdit>(this, name, left, top, 2130, 270);
+        box->setText(long_date_text(QDate::currentDate()));
+        auto* img = addControl<QToolButton>(this, imgName, left + 2160, top, 300, 270);
+        img->setText(QStringLiteral("…"));
+        connect(img, &QToolButton::clicked, this, [img, box] {
+            if (box->isEnabled()) frmdate::popup(img, box);
+        });
+        return std::pair{box, img};
+    };
+    std::tie(txtsj1, imgsj1) = date(label1, "lbsj1", "txtsj1", "imgsj1", left1);
+    if (!label2.isEmpty()) std::tie(txtsj2, imgsj2) = date(label2, "lbsj2", "txtsj2", "imgsj2", left2);
+}
+
+void ReportWindow::add_machine_box(int left, int top)
+{
+    add_label("lb28", QStringLiteral("机器编号："), left - 1000, top + 15, 1000);
+    txtjqbh_report = addControl<QLineEdit>(this, "txtjqbh_report", left, top, 1275, 270);
+    txtjqbh_report->setAlignment(Qt::AlignRight);
+}
+
+std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box) const
+{
+    const QDate d = box ? parse_date_text(box->text()) : QDate();
+    if (d.isValid()) return d;
+    ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+    return std::nullopt;
+}
+
+std::optional<std::pair<QDate, QDate>> ReportWindow::period_or_refuse() const
+{
+    const QDate s = txtsj1 ? parse_date_text(txtsj1->text()) : QDate();
+    const QDate e = txtsj2 ? parse_date_text(txtsj2->text()) : QDate();
+    if (s.isValid() && e.isValid()) return std::pair{s, e};
+    ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+    return std::nullopt;
+}
+
+QString ReportWindow::partner_code() const { return cmbbh ? cmbbh->currentText() : QString(); }
+
+void ReportWindow::add(const Row& row) { append_row(msf, row); }
+
+void ReportWindow::subtotal(const QString& label) { append_subtotal(msf, cols_, marks_, label); }
+
+void ReportWindow::total(const QString& label) { append_total(msf, cols_, marks_, label); }
+
+void ReportWindow::cmdref_Click()
+{
+    if (run_) return;
+    cols_ = grid_columns();
+    marks_.reset();
+    set_header(msf, cols_);
+    {
+        FillRun run(msf, buttons_, false);
+        run_ = &run;
+        dao::guarded(dao::Reads, [&] { fill(run); });
+        run_ = nullptr;
+    }
+    if (closePending_) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void ReportWindow::closeEvent(QCloseEvent* e)
+{
+    if (run_) {
+        run_->stop();
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
+    ChildWindow::closeEvent(e);
+}
+
+QString ReportWindow::print_subtitle() const
+{
+    return QStringLiteral("起始日期：") + (txtsj1 ? txtsj1->text() : QString()) + QStringLiteral("    终止日期：") +
+           (txtsj2 ? txtsj2->text() : QString());
+}
+
+void ReportWindow::cmdprn_Click()
+{
+    if (run_) return;
+    QCoreApplication::processEvents();
+    frmprn f;
+    QList<int> cols{0, 0};
+    f.get_data(msf, cols, title_, print_subtitle(), QString());
+    ui::showModal(&f);
+}
+
+void ReportWindow::msf_Click()
+{
+    if (run_ || msf->mouseRow() != 0) return;
+    sort_by_column(msf, cols_, marks_, msf->mouseCol());
+}
+
+std::optional<QString> ReportWindow::selected_key(int keyCol) const
+{
+    const auto r = data_row(msf, marks_, keyCol);
+    if (!r) return std::nullopt;
+    return msf->textMatrix(*r, keyCol);
+}
+
+void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series)
+{
+    if (run_) return;
+    dialogs::chart_button(this, *msf, askRows, title, valueCols, series);
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* e)
+{
+    ChildWindow::resizeEvent(e);
+    fit_grid(this, msf);
+}
+
+ReportWindow* open_report(const QString& name)
+{
+    return dynamic_cast<ReportWindow*>(platform::openWindow(name));
+}
+
+} // namespace report

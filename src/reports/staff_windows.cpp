@@ -1,0 +1,3 @@
+#include "reports/reports_windows.h"
+
+void register_staff_report_windows() {}

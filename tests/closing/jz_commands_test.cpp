@@ -1,0 +1,110 @@
+// 结帐、撤消、删除结帐记录与年结存：失败时数据库与之前一字不差，年结存后下个月的资产负债表合计不变。
+#include "closing/jz_commands.h"
+#include "closing/njc.h"
+#include "closing_fixture.h"
+#include "fixtures/lockholder.h"
+#include "statements/zcfzb.h"
+
+using namespace closingtest;
+using closing::JzTable;
+using closing::jz_table;
+
+TEST_F(Closing, AFailedClosingLeavesTheDatabaseExactlyAsBefore)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a damaged previous snapshot table",
+         [] {
+             exec("DROP TABLE [应收款(2024年02月)]");
+             exec("CREATE TABLE [应收款(2024年02月)] ([客户编号] TEXT)");
+         },
+         QStringLiteral("ERR:")},
+        {"another workstation holds the database", [] {}, QStringLiteral("其他电脑正在使用数据库")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const QStringList before = everything();
+        ui.expectBox(c.message);
+        if (c.message.startsWith(QStringLiteral("其他"))) {
+            fixtures::LockHolder other(mainDbPath(), fixtures::Hold::Reading);
+            EXPECT_FALSE(close(2024, 3, true));
+        } else {
+            EXPECT_FALSE(close(2024, 3, true));
+        }
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+TEST_F(Closing, UndoRemovesTheLastMonthAndPurgeRefusesIt)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    // 最后一个结帐月份不能删除结帐记录；最早的一个可以：表删掉，删除置 1，月份仍算结过帐
+    ASSERT_TRUE(closing::purge_jz(QStringLiteral("2024年02月")));
+    EXPECT_EQ(table("结帐月份"), (QStringList{"2024年02月|1|0", "2024年03月|0|0"}));
+    EXPECT_FALSE(openMain().tableExists(jz_table(JzTable::Jc, 2024, 2)));
+    ui.expectBox(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
+    EXPECT_FALSE(closing::purge_jz(QStringLiteral("2024年03月")));
+    ui.answer(ui::vbOK);
+    closing::cmdback_deljzjr();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
+    EXPECT_TRUE(openMain().tableExists(jz_table(JzTable::Jzpz, 2024, 3)));
+    // 撤消：三月的表与行没了，第一个未结帐月份回到三月；再撤消已删了表的二月也行
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    EXPECT_TRUE(closing::cmdback_cx_jzjr());
+    EXPECT_FALSE(openMain().tableExists(jz_table(JzTable::Jzpz, 2024, 3)));
+    EXPECT_EQ(closing::show_jzzt_month(), std::optional<QString>(QStringLiteral("2024年03月")));
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    EXPECT_TRUE(closing::cmdback_cx_jzjr());
+    EXPECT_EQ(rows("结帐月份"), 0);
+    EXPECT_EQ(closing::show_jzzt_month(), std::optional<QString>(QString()));
+}
+
+TEST_F(Closing, YearEndKeepsTheNextBalanceSheetAndMovesTheProfitIntoTheOpeningCapital)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    const dao::Money profit =
+        scalar("SELECT [金额] FROM [记帐凭证(2024年03月)] WHERE [科目编号]='__本年利润'").toMoney();
+    Zcfzb before, after;
+    ASSERT_TRUE(zcfzb_refresh(before, QStringLiteral("2024年04月"), false));
+    ASSERT_TRUE(closing::make_njc(QStringLiteral("2024年03月"), QStringLiteral("E1")));
+    ASSERT_TRUE(zcfzb_refresh(after, QStringLiteral("2024年04月"), false));
+    EXPECT_EQ(after.zcTotal, before.zcTotal);
+    EXPECT_EQ(after.fzqyTotal, before.fzqyTotal);
+    EXPECT_EQ(after.qczb, before.qczb + profit);
+    EXPECT_EQ(after.lr, before.lr - profit);
+    // 三月以前的单据没了，期初单据与期初收款在三月的最后一天；年结存置 1，同一个月不能再做
+    EXPECT_EQ(scalar("SELECT count(*) FROM [批发总表] WHERE [日期]<'2024-03-31'").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT [合计金额] FROM [批发总表] WHERE [批发单编号]=9000001").toMoney(), m("1899.5"));
+    EXPECT_EQ(scalar("SELECT [期初应收款] FROM [客户信息] WHERE [客户编号]='K2'").toMoney(), m("510"));
+    EXPECT_EQ(table("结帐月份"), (QStringList{"2024年02月|0|0", "2024年03月|0|1"}));
+    const QStringList done = everything();
+    ui.expectBox(QStringLiteral("月份 2024年03月 已经做过年结存！"));
+    EXPECT_FALSE(closing::make_njc(QStringLiteral("2024年03月"), QStringLiteral("E1")));
+    ui.expectBox(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
+    EXPECT_FALSE(closing::make_njc(QStringLiteral("2024年02月"), QStringLiteral("E1")));
+    EXPECT_EQ(everything(), done);
+}
+
+TEST_F(Closing, YearEndRunsOnlyAfterABackupThatSucceeded)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    const QStringList before = everything();
+    QString folder;                     // 备份路径没有输入：备份失败，年结存不做
+    ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbYes).expectBox(QStringLiteral("备份路径未输入")).expectBox(
+        QStringLiteral("备份没有完成"));
+    closing::cmdyear_jc(folder);
+    EXPECT_EQ(everything(), before);
+    folder = dbs.dirs().data() + QStringLiteral("/bak");
+    ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbYes).answer(ui::vbOK);
+    closing::cmdyear_jc(folder);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("年结存操作成功!"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/2024年02月_年结存/korvi_back.bak")));
+}
