@@ -62,12 +62,10 @@ int copyTable(Run& run, const CopySpec& spec, const std::function<void(const dao
     std::vector<int> columns;
     for (const QString& f : fields) columns.push_back(rs.fieldIndex(f));
     run.proc->start(total, spec.caption);
-    dao::Params values(fields.size());
     int i = 0;
     for (; !rs.eof(); rs.moveNext()) {
         run.proc->step(++i);
-        for (size_t k = 0; k < columns.size(); ++k) values[k] = rs.field(columns[k]);
-        if (!fields.isEmpty()) run.main.execute(insert, values);
+        if (!fields.isEmpty()) run.main.execute(insert, rs, columns);
         if (perRow) perRow(rs);
     }
     rs.close();
@@ -142,12 +140,17 @@ QString text(const dao::Recordset& rs, const QString& field)
     return rs.field(field).toString();
 }
 
-void writeJournal(Run& run)
+void addMovement(Run& run, const Movement& m)
 {
-    const QString insert = QStringLiteral("INSERT INTO [库存动态表] ([商品编号],[数量],[仓库],[日期],[金额],[业务],"
-                                          "[单据编号],[实际金额]) VALUES (?,?,?,?,?,?,?,?)");
-    for (const Movement& m : run.movements)
-        run.main.execute(insert, {m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
+    static const QString insert = QStringLiteral("INSERT INTO [库存动态表] ([商品编号],[数量],[仓库],[日期],[金额],"
+                                                 "[业务],[单据编号],[实际金额]) VALUES (?,?,?,?,?,?,?,?)");
+    static const QString transfer = QStringLiteral("转仓");
+    run.main.execute(insert, {m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
+    if (run.stockChanges && m.yw != transfer) run.stockChanges->add(m.spbh, m.ck, m.sl);
+}
+
+void copyJournal(Run& run)
+{
     copyTable(run, {QStringLiteral("库存动态表"), QStringLiteral("库存动态")});
 }
 

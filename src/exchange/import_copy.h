@@ -41,7 +41,11 @@ int docNumber(const dao::Recordset& rs, const QString& table, const QString& fie
 const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field);
 QString text(const dao::Recordset& rs, const QString& field);
 
-// 库存动态缓冲写进主库 [库存动态表]，再接上文件自己的 [库存动态表]
-void writeJournal(Run& run);
+// 库存动态的一行写进主库 [库存动态表]；run.stockChanges 开着时，转仓以外的行也按商品、仓库累计数量
+// （转仓的变更由转仓单一节按 转仓数量小计 记）
+void addMovement(Run& run, const Movement& m);
+
+// 文件自己的 [库存动态表] 接进主库，排在各单据节写的行之后
+void copyJournal(Run& run);
 
 } // namespace imp

@@ -94,7 +94,7 @@ void importLines(Run& run, const TradeDocs& d)
         } else {                // 进货：金额按进价
             m.je = money(rs, lines, QStringLiteral("金额")) * sign;
         }
-        run.movements.push_back(std::move(m));
+        addMovement(run, m);
     });
 }
 
@@ -159,7 +159,7 @@ void import_lsjl(Run& run)
                   m.yw = QStringLiteral("零售");
                   m.djbh = docNumber(rs, table, QStringLiteral("单据编号"));
                   m.sjje = -amount * sign;
-                  run.movements.push_back(std::move(m));
+                  addMovement(run, m);
               },
               [&] {
                   // 每张小票一张收款单：金额与符号取小票的第一行（存放次序）
@@ -198,8 +198,8 @@ void import_zcd(Run& run)
         in.ck = text(rs, QStringLiteral("转仓仓库"));
         in.sl = -out.sl;
         in.je = -out.je;
-        run.movements.push_back(std::move(out));
-        run.movements.push_back(std::move(in));
+        addMovement(run, out);
+        addMovement(run, in);
     });
 }
 
@@ -216,7 +216,7 @@ void import_pdjl(Run& run)
         m.je = money(rs, table, QStringLiteral("成本价"));
         m.yw = QStringLiteral("盘点");
         m.djbh = docNumber(rs, table, QStringLiteral("盘点编号"));
-        run.movements.push_back(std::move(m));
+        addMovement(run, m);
     });
 }
 

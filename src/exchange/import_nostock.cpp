@@ -14,30 +14,6 @@ const QString kBg = QStringLiteral("库存变更表");
 const QString kKv = QStringLiteral("kv仓库");
 const QString kPairWhere = QStringLiteral("[商品编号]=? AND [仓库]=?");     // 两列都不分大小写
 
-// 按商品与仓库（不分大小写）累计的数量；编号按第一次出现的写法保存
-class PairSums {
-public:
-    struct Entry {
-        QString spbh, ck;
-        Money sl;
-    };
-    void add(const QString& spbh, const QString& ck, Money sl)
-    {
-        const QString key = spbh.toUpper() + QChar(0x1f) + ck.toUpper();
-        auto it = index_.constFind(key);
-        if (it == index_.constEnd()) {
-            it = index_.insert(key, int(entries_.size()));
-            entries_.push_back({spbh, ck, {}});
-        }
-        entries_[*it].sl += sl;
-    }
-    const std::vector<Entry>& entries() const { return entries_; }
-
-private:
-    std::vector<Entry> entries_;
-    QHash<QString, int> index_;
-};
-
 QString pairKey(const QString& spbh, const QString& ck) { return spbh.toUpper() + QChar(0x1f) + ck.toUpper(); }
 
 // 主库 table 里这对商品、仓库的 field 加上 sl；没有这一行时按 insertSql 新加（数量 0 也加）
@@ -138,6 +114,12 @@ void mergeStock(Run& run)
                                     "WHERE k.[商品编号]=b.[商品编号] AND k.[仓库]=b.[仓库]) ORDER BY b.rowid"));
 }
 
+void clear_kcbg(Run& run)
+{
+    run.main.execute(QStringLiteral("DELETE FROM [库存变更表]"));
+    schema::addMissingIndexes(run.main, QStringLiteral("main"), kBg);     // 旧库没有按对的索引
+}
+
 void replaceTable(Run& run, const QString& table, const QString& caption)
 {
     copyTable(run, {table, caption, IdRule::AnyCaseId, QStringLiteral("DELETE FROM [%1]").arg(table)});
@@ -145,10 +127,10 @@ void replaceTable(Run& run, const QString& table, const QString& caption)
 
 } // namespace
 
-void clear_kcbg(Run& run)
+void begin_kcbg(Run& run)
 {
-    run.main.execute(QStringLiteral("DELETE FROM [库存变更表]"));
-    schema::addMissingIndexes(run.main, QStringLiteral("main"), kBg);     // 旧库没有按对的索引
+    clear_kcbg(run);
+    run.stockChanges.emplace();
 }
 
 void import_zcd_bg(Run& run)
@@ -171,11 +153,8 @@ void import_zcd_bg(Run& run)
 
 void collect_kcbg(Run& run)
 {
-    const QString transfer = QStringLiteral("转仓");
-    PairSums sums;
-    for (const Movement& m : run.movements)
-        if (m.yw != transfer) sums.add(m.spbh, m.ck, m.sl);
-    addChanges(run, sums);
+    addChanges(run, *run.stockChanges);
+    run.stockChanges.reset();
 }
 
 void import_kcxx(Run& run)
@@ -215,7 +194,7 @@ void import_kcdt_nostock(Run& run)
             run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([数量1],0)+? WHERE ") + kPairWhere,
                              {e.sl, e.spbh, e.ck});
     }
-    writeJournal(run);
+    copyJournal(run);
 }
 
 } // namespace imp

@@ -6,11 +6,11 @@
 
 namespace imp {
 
-void clear_kcbg(Run& run);          // 清空 [库存变更表]，旧库补上按商品与仓库的索引
+void begin_kcbg(Run& run);          // 清空 [库存变更表]（旧库补上按商品与仓库的索引），开始累计变更
 void import_zcd_bg(Run& run);       // 转仓单：变更按 转仓数量小计，然后转仓单一节
-void collect_kcbg(Run& run);        // 其余单据的变更取自库存动态缓冲（转仓除外）
+void collect_kcbg(Run& run);        // 其余单据累计的变更（转仓除外）写进 [库存变更表]
 void import_kcxx(Run& run);         // 商品数量，kv仓库 四遍合并，重建，商品信息
 void import_zsj(Run& run);          // 业务员信息、货架号信息、仓库信息
-void import_kcdt_nostock(Run& run); // 清空变更表，写库存动态缓冲，接上并应用文件的库存动态
+void import_kcdt_nostock(Run& run); // 清空变更表，接上并应用文件的库存动态
 
 } // namespace imp

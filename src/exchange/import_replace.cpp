@@ -84,6 +84,6 @@ void import_xtsz(Run& run)
     run.file.execute(QStringLiteral("DELETE FROM [系统设置]"));
 }
 
-void import_kcdt(Run& run) { writeJournal(run); }
+void import_kcdt(Run& run) { copyJournal(run); }
 
 } // namespace imp

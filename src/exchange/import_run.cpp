@@ -16,6 +16,17 @@
 
 namespace imp {
 
+void PairSums::add(const QString& spbh, const QString& ck, Money sl)
+{
+    const QString key = spbh.toUpper() + QChar(0x1f) + ck.toUpper();
+    auto it = index_.constFind(key);
+    if (it == index_.constEnd()) {
+        it = index_.insert(key, int(entries_.size()));
+        entries_.push_back({spbh, ck, {}});
+    }
+    entries_[*it].sl += sl;
+}
+
 void AmountList::add(const QString& key, Money a0, Money a1, Money a2)
 {
     const QString k = key.toUpper();
@@ -158,13 +169,12 @@ int import_file(const QString& path, std::span<const Section> sections)
             if (outcome == Imported) {
                 run.proc = std::make_unique<dialogs::ProcRun>(false);
                 for (Section s : sections) s(run);
-                // 两个摘要都记：中断后文件回到 opened 的样子，原样再送来的是 arrived；
-                // 文件里也记下：两边都提交了、文件没删掉时，清空了的文件凭它认出
+                // 主库记两个摘要：编号更改之后的样子（opened）与送来时的样子（arrived）；
+                // 文件里也记下：提交了而文件没删掉时，清空了的文件凭它认出
                 recordImported(run.main, path, opened);
                 recordImported(run.main, path, arrived);
                 recordImported(run.file, path, arrived);
-                // 主库先提交：两次提交之间中断时数据已在主库、文件原样还在（再导入时按重复拒绝），
-                // 反过来清空了的文件先提交、主库没提交，数据就丢了
+                // 两个文件一起提交，超级日志在主库旁
                 eng.commitTrans(run.main);
             } else {
                 eng.rollback();
@@ -174,11 +184,8 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.proc.reset();
             run.file.close();
             run.main.close();
-            // 只有主库提交了：导入已完成，文件里清空的表回来了，照常删掉文件
-            if (e.number() != dao::err::PartlyCommitted) {
-                reloadCaches();
-                return askGoOn(shown(path), detailOf(e));
-            }
+            reloadCaches();
+            return askGoOn(shown(path), detailOf(e));
         } catch (...) {
             while (eng.transactionLevel() > base) eng.rollback();
             throw;

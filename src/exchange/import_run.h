@@ -3,9 +3,9 @@
 // （文件与主库都独占打开）再做一次重复测试（两台工作站同时导入同一文件的副本时，后一个在这里
 // 看见前一个的提交），依次做各节，提交，删掉文件，显示“数据导入成功！”；
 // 出错时（重复测试出错也是）回滚（文件里清空的表也回来），问是否接着导入后续文件。
-// 主库先于文件提交：两次提交之间中断，数据在主库、文件原样留着，再导入时按主库 [导入文件记录]
-// 里的文件摘要拒绝它（单据表的重复测试查不出只有库存动态等表的文件）；两边都提交了、文件没删掉，
-// 按文件里记着的摘要拒绝；只是文件的提交出错时照常删掉文件。
+// 主库与文件一起提交，全有或全无，进程被杀也一样（platform/dao/jointcommit.h）。提交了而文件没删掉时
+// 再导入按摘要拒绝：清空了的文件凭它自己记着的摘要，原样再送来的文件凭主库 [导入文件记录] 里的摘要
+// （单据表的重复测试查不出只有库存动态等表的文件）。
 // 两种导入（前台管库存、后台管库存）共用这个框架，各自给出节的表。
 #include "platform/dao/dao.h"
 #include <QDate>
@@ -29,7 +29,7 @@ struct Date {
     dao::Value stored;
 };
 
-// 库存动态表的一行，导入各单据节算出来、最后一节写进主库
+// 库存动态表的一行，导入各单据节算出来当即写进主库
 struct Movement {
     QString spbh;       // 商品编号
     Money sl;           // 数量（最小单位，带符号）
@@ -39,6 +39,21 @@ struct Movement {
     QString yw;         // 业务
     int djbh = 0;       // 单据编号
     Money sjje;         // 实际金额
+};
+
+// 按商品与仓库（不分大小写）累计的数量；编号按第一次出现的写法保存
+class PairSums {
+public:
+    struct Entry {
+        QString spbh, ck;
+        Money sl;
+    };
+    void add(const QString& spbh, const QString& ck, Money sl);
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    QHash<QString, int> index_;
 };
 
 // 按名称或编号（不分大小写）累计的金额；键按第一次出现的写法保存
@@ -62,7 +77,7 @@ struct Run {
     dao::Database file;                 // 前台数据文件（独占）
     dao::Database main;                 // 主库（独占）
     std::optional<QDate> cutoff;        // 第一个未结帐月的第一天；没有结帐月时为空
-    std::vector<Movement> movements;    // 库存动态缓冲
+    std::optional<PairSums> stockChanges;   // 开着时（后台管库存）单据的库存变更按对累计，见 addMovement
     AmountList banks;                   // 银行帐户名称 → 金额
     AmountList customers;               // 客户编号 → 合计金额、去零、已收款
     AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款

@@ -158,6 +158,29 @@ TEST_F(DaoTest, TransactionSpansFiles)
     EXPECT_EQ(DBEngine().openDatabase(other).scalar("SELECT count(*) FROM t").toLong(), 0);
 }
 
+TEST_F(DaoTest, RowOfAnotherFileBindsByColumnWithItsTypes)
+{
+    const QString other = dirs.data() + "/x.mdb";
+    Database src = DBEngine().createDatabase(other);
+    src.execute("CREATE TABLE t (a, b, c, d, e)");
+    src.execute("INSERT INTO t VALUES (7, 2.5, '名称', NULL, x'00ff')");
+    src.execute("INSERT INTO t VALUES ('12', -0.0001, '', 3, NULL)");
+    Database db = open();
+    db.execute("CREATE TABLE u (a, b, c, d, e)");
+    const std::vector<int> columns{0, 1, 2, 3, 4};
+    for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
+        db.execute("DELETE FROM u");
+        Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", kind);
+        for (; !rs.eof(); rs.moveNext()) db.execute("INSERT INTO u VALUES (?,?,?,?,?)", rs, columns);
+        const QString copied = otherProcess(path, {"SELECT typeof(a),a,typeof(b),b,typeof(c),c,typeof(d),hex(e) "
+                                                   "FROM u ORDER BY rowid"});
+        EXPECT_EQ(copied, "integer|7|real|2.5|text|名称|null|00FF\ntext|12|real|-0.0001|text||integer|") << kind;
+    }
+    Recordset rs = src.openRecordset("SELECT a, b FROM t", dbOpenSnapshot);
+    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {0, 1}); }), err::TooFewParameters);
+    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {2}); }), err::FieldNotFound);
+}
+
 TEST_F(DaoTest, GuardedWriterRollsBackAndReports)
 {
     UiScript ui;

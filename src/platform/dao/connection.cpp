@@ -170,25 +170,32 @@ DaoError errorFor(int rc, int extended, const QString& msg, const QString& path,
     }
 }
 
+void bindOne(Connection& c, sqlite3_stmt* st, int i, const Value& v)
+{
+    const auto& s = v.storage();
+    int rc = SQLITE_OK;
+    switch (s.index()) {
+    case 0: rc = sqlite3_bind_null(st, i); break;
+    case 1: rc = sqlite3_bind_int64(st, i, std::get<int64_t>(s)); break;
+    case 2: rc = sqlite3_bind_double(st, i, std::get<double>(s)); break;
+    case 3: { QByteArray u = std::get<QString>(s).toUtf8();
+              rc = sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT); break; }
+    case 4: { const QByteArray& b = std::get<QByteArray>(s);
+              rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT); break; }
+    }
+    if (rc != SQLITE_OK) c.fail(rc);
+}
+
+void needParameters(sqlite3_stmt* st, size_t given)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    if (int(given) != n) throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(n));
+}
+
 void bindAll(Connection& c, sqlite3_stmt* st, const Params& params)
 {
-    int n = sqlite3_bind_parameter_count(st);
-    if (int(params.size()) != n)
-        throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(n));
-    for (int i = 0; i < n; ++i) {
-        const auto& s = params[i].storage();
-        int rc = SQLITE_OK;
-        switch (s.index()) {
-        case 0: rc = sqlite3_bind_null(st, i + 1); break;
-        case 1: rc = sqlite3_bind_int64(st, i + 1, std::get<int64_t>(s)); break;
-        case 2: rc = sqlite3_bind_double(st, i + 1, std::get<double>(s)); break;
-        case 3: { QByteArray u = std::get<QString>(s).toUtf8();
-                  rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT); break; }
-        case 4: { const QByteArray& b = std::get<QByteArray>(s);
-                  rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT); break; }
-        }
-        if (rc != SQLITE_OK) c.fail(rc);
-    }
+    needParameters(st, params.size());
+    for (size_t i = 0; i < params.size(); ++i) bindOne(c, st, int(i) + 1, params[i]);
 }
 
 Value columnValue(sqlite3_stmt* st, int i)

@@ -52,6 +52,8 @@ private:
     long long waitingSinceMs_ = 0;
 };
 
+void bindOne(Connection& c, sqlite3_stmt* st, int i, const Value& v);     // i 从 1 起
+void needParameters(sqlite3_stmt* st, size_t given);                       // 个数不符：3061
 void bindAll(Connection& c, sqlite3_stmt* st, const Params& params);
 Value columnValue(sqlite3_stmt* st, int i);
 DaoError errorFor(int rc, int extended, const QString& sqliteMsg, const QString& path, const QString& what);

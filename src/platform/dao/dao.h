@@ -51,6 +51,8 @@ public:
                             const Params& params = {});
     // 执行 delete/update/insert/DDL，返回受影响的行数
     int execute(const QString& sql, const Params& params = {});
+    // 同上，参数依次取 row 当前行的 columns 列，值原样绑定（不经 Value）；row 可以来自另一个文件
+    int execute(const QString& sql, const Recordset& row, const std::vector<int>& columns);
     // 单值查询，没有行时给 Null
     Value scalar(const QString& sql, const Params& params = {});
     int64_t lastInsertId() const;
@@ -67,7 +69,7 @@ public:
 private:
     friend class Engine;
     friend class Recordset;
-    template <class F> auto run(const QString& sql, const Params& params, F step);
+    template <class B, class F> auto run(const QString& sql, B bind, F step);
     std::shared_ptr<Connection> conn_;
     bool exclusive_ = false;                // 这个句柄要求独占
     bool readOnly_ = false;                 // 这个句柄只读（连接本身总是可写的）
@@ -115,6 +117,7 @@ public:
 
 private:
     friend class Database;
+    void bindRow(Connection& c, sqlite3_stmt* st, const std::vector<int>& columns) const;
     std::unique_ptr<Impl> d;
 };
 

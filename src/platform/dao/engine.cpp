@@ -438,8 +438,8 @@ static Connection& need(const std::shared_ptr<Connection>& c)
 }
 
 // 在当前事务层里执行一条语句：取缓存的语句、绑定参数、交给 step，用完放回；锁错误按约定重做
-template <class F>
-auto Database::run(const QString& sql, const Params& params, F step)
+template <class B, class F>
+auto Database::run(const QString& sql, B bind, F step)
 {
     Connection& c = need(conn_);
     return withRetry([&] {
@@ -448,24 +448,32 @@ auto Database::run(const QString& sql, const Params& params, F step)
         struct Back { Connection& c; const QString& s; sqlite3_stmt* st; ~Back() { c.release(s, st); } } back{c, sql, st};
         if (readOnly_ && !sqlite3_stmt_readonly(st))
             throw DaoError(err::NotUpdatable, QStringLiteral("数据库或对象为只读。"));
-        bindAll(c, st, params);
+        bind(c, st);
         return step(c, st);
     });
 }
 
+static int stepToEnd(Connection& c, sqlite3_stmt* st)
+{
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) c.fail(rc);
+    return sqlite3_changes(c.db);
+}
+
 int Database::execute(const QString& sql, const Params& params)
 {
-    return run(sql, params, [](Connection& c, sqlite3_stmt* st) {
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-        if (rc != SQLITE_DONE) c.fail(rc);
-        return sqlite3_changes(c.db);
-    });
+    return run(sql, [&](Connection& c, sqlite3_stmt* st) { bindAll(c, st, params); }, stepToEnd);
+}
+
+int Database::execute(const QString& sql, const Recordset& row, const std::vector<int>& columns)
+{
+    return run(sql, [&](Connection& c, sqlite3_stmt* st) { row.bindRow(c, st, columns); }, stepToEnd);
 }
 
 Value Database::scalar(const QString& sql, const Params& params)
 {
-    return run(sql, params, [](Connection& c, sqlite3_stmt* st) {
+    return run(sql, [&](Connection& c, sqlite3_stmt* st) { bindAll(c, st, params); }, [](Connection& c, sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) return columnValue(st, 0);
         if (rc != SQLITE_DONE) c.fail(rc);

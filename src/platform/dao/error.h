@@ -40,7 +40,6 @@ constexpr int ObjectExists = 3010;
 constexpr int NoTransaction = 3034;
 constexpr int Overflow = 6;           // 数值超出范围（含不是数）
 constexpr int DivisionByZero = 11;
-constexpr int PartlyCommitted = 3999;  // 我们自己的号：跨文件的事务只提交了一部分（引擎的提交全有或全无，不报它）
 }
 
 class DaoError : public std::exception {
