@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include <functional>
 
 struct BenchMainDb {
     static int& offscreen(int& argc)
@@ -18,5 +19,14 @@ struct BenchMainDb {
         g_sjk_lj = dir.path();
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
         schema::create(db, QStringLiteral("main"));
+    }
+    // 在一个事务里生成数据；生成时整个事务的页都留在内存里
+    static void generate(const std::function<void(dao::Database&)>& fill)
+    {
+        dao::Database db = openMain();
+        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
+        dao::DBEngine().beginTrans();
+        fill(db);
+        dao::DBEngine().commitTrans();
     }
 };

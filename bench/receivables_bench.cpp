@@ -111,13 +111,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     QElapsedTimer t;
     t.start();
-    {
-        dao::Database db = openMain();
-        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
-        dao::DBEngine().beginTrans();
-        generate(db);
-        dao::DBEngine().commitTrans();
-    }
+    BenchMainDb::generate(generate);
     load_khxx();
     register_receivables_windows();
     std::printf("generated 50,000 customers and 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);

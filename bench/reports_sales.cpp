@@ -72,13 +72,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     QElapsedTimer t;
     t.start();
-    {
-        dao::Database db = openMain();
-        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
-        dao::DBEngine().beginTrans();
-        generate(db);
-        dao::DBEngine().commitTrans();
-    }
+    BenchMainDb::generate(generate);
     load_khxx();
     load_khlb();
     std::printf("generated a year of data in %.1f s\n", t.nsecsElapsed() / 1e9);

@@ -158,13 +158,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     QElapsedTimer t;
     t.start();
-    {
-        dao::Database db = openMain();
-        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));     // 生成时整个事务的页都留在内存里
-        dao::DBEngine().beginTrans();
-        generate(db);
-        dao::DBEngine().commitTrans();
-    }
+    BenchMainDb::generate(generate);
     load_khxx();
     load_gysxx();
     load_yhzh();
