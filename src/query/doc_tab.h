@@ -11,7 +11,7 @@ class QCheckBox;
 namespace query {
 
 struct DocFilter {
-    QString sj1, sj2, stdjh, djh;
+    QString sj1{}, sj2{}, stdjh{}, djh{};
     bool hideReversed = false;
 };
 // table 的单据：每个系统单据号取符合条件的最小 id 那一行，按系统单据号排

@@ -38,7 +38,7 @@ extern const LedgerKind kFkd;
 
 struct LedgerFilter {
     PartnerKind kind = PartnerKind::Customer;
-    QString dw, sj1, sj2;       // 单位名称、日期从、到
+    QString dw{}, sj1{}, sj2{};     // 单位名称、日期从、到
 };
 Statement ledger_statement(const LedgerKind& k, const LedgerFilter& f);
 
