@@ -1,0 +1,26 @@
+#pragma once
+// 查询页测试共用：表格一列的文字（表头以下）、开着的某种窗口
+#include "platform/grid/flexgrid.h"
+#include <QApplication>
+#include <QList>
+#include <QStringList>
+
+namespace querytest {
+
+inline QStringList col(const platform::FlexGrid& g, int c)
+{
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r) out << g.textMatrix(r, c);
+    return out;
+}
+
+template <class W>
+QList<W*> open_windows()
+{
+    QList<W*> out;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<W*>(top); w && w->isVisible()) out << w;
+    return out;
+}
+
+} // namespace querytest
