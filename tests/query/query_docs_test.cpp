@@ -38,11 +38,7 @@ struct DocTabs : accounting_test::Chart {
         g_dj_xsd = QStringLiteral("0.00");
         register_query_windows();
     }
-    void TearDown() override
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<platform::ChildWindow*>(top)) delete top;
-    }
+    void TearDown() override { querytest::delete_child_windows(); }
 
     static frmfind* window() { return static_cast<frmfind*>(platform::loadWindow(QStringLiteral("frmfind"))); }
     // act 新开的唯一一个 W 窗口；没有或不止一个时为空

@@ -15,7 +15,6 @@
 #include "support/widgets.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -47,11 +46,7 @@ struct LedgerTabs : accounting_test::Chart {
              "(3,'2024-03-03 00:00:00','','',8,'记帐凭证：','记帐凭证','0000057'),"
              "(4,'2024-01-01 00:00:00','','',1,'','现金银行期初建帐','')");
     }
-    void TearDown() override
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<platform::ChildWindow*>(top)) delete top;
-    }
+    void TearDown() override { querytest::delete_child_windows(); }
 
     static frmfind* window() { return static_cast<frmfind*>(platform::loadWindow(QStringLiteral("frmfind"))); }
     static QStringList numbers(const query::LedgerKind& k, const query::LedgerFilter& f)
