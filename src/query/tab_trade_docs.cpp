@@ -52,6 +52,9 @@ const DocSide& side_of(Side s) { return s == Side::Sales ? kSales : kPurchase; }
 
 QString f(const char* name) { return QLatin1Char('[') + QString::fromUtf8(name) + QLatin1Char(']'); }
 
+// 语句选出的列的位置（doc_statement 按这个次序选）
+enum DocField { kKey, kPartner, kLsh, kDrlsh, kDate, kTerm, kGh, kJqbh, kHjje, kPaid, kQl, kDue, kTh, kZt, kBz, kYwy };
+
 class TabDocs : public Tab {
 public:
     TabDocs(frmfind* w, Side side)
@@ -182,33 +185,33 @@ protected:
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
         const int n = next_number();
-        auto serial = [&](report::Row& r, const char* field) {
-            const dao::Value v = rs.field(QString::fromUtf8(field));
+        auto serial = [&](report::Row& r, DocField field) {
+            const dao::Value v = rs.field(field);
             if (v.isNull()) r.blank();
             else r.number(dao::Money::fromInt(v.toLong()), seven_digits(v.toLong()));
         };
-        auto text = [&](const char* field) { return rs.field(QString::fromUtf8(field)).toString(); };
+        auto text = [&](DocField field) { return rs.field(field).toString(); };
         report::Row r;
-        r.number(dao::Money::fromInt(n), QString::number(n)).text(d_.name(text(d_.partner)));
-        serial(r, d_.lsh);
-        serial(r, "当日流水号");
-        for (const char* a : {"合计金额", d_.paid, "去零", d_.due}) r.money(stored_money(rs.field(QString::fromUtf8(a))));
-        r.text(stored_time_text(rs.field(QString::fromUtf8(d_.term))))
-            .text(stored_time_text(rs.field(QStringLiteral("日期"))))
-            .text(text("工号"))
-            .text(text("机器编号"))
-            .text(rs.field(QStringLiteral("退货")).toLong() == 1 ? QStringLiteral("退货") : QStringLiteral("正常"))
-            .text(text("状态"));
-        if (sales()) r.text(get_ywymc(text("业务员")));
-        const qint64 no = rs.field(QString::fromUtf8(d_.key)).toLong();
-        r.text(text("备注")).number(dao::Money::fromInt(no), QString::number(no));
+        r.number(dao::Money::fromInt(n), QString::number(n)).text(d_.name(text(kPartner)));
+        serial(r, kLsh);
+        serial(r, kDrlsh);
+        for (DocField a : {kHjje, kPaid, kQl, kDue}) r.money(stored_money(rs.field(a)));
+        r.text(stored_time_text(rs.field(kTerm)))
+            .text(stored_time_text(rs.field(kDate)))
+            .text(text(kGh))
+            .text(text(kJqbh))
+            .text(rs.field(kTh).toLong() == 1 ? QStringLiteral("退货") : QStringLiteral("正常"))
+            .text(text(kZt));
+        if (sales()) r.text(get_ywymc(text(kYwy)));
+        const qint64 no = rs.field(kKey).toLong();
+        r.text(text(kBz)).number(dao::Money::fromInt(no), QString::number(no));
         return r;
     }
 
     void added(const dao::Recordset& rs) override
     {
         const int last = msf->rows() - 1;
-        if (rs.field(QStringLiteral("状态")).toString() == QStringLiteral("作废")) {
+        if (rs.field(kZt).toString() == QStringLiteral("作废")) {
             for (int c = 1; c < msf->cols(); ++c) msf->setCellForeColor(last, c, kVoidColour);
             return;
         }

@@ -58,12 +58,12 @@ SpkcTexts spkc_texts(const GoodsUnits& g, bool split);
 enum class Side { Sales, Purchase };
 
 struct DocFilter {
-    QString partner;              // 客户或供应商名称
-    QString lsh, drlsh;           // 客户（供应商）流水号、当日流水号
-    QString sj1, sj2;
+    QString partner{};            // 客户或供应商名称
+    QString lsh{}, drlsh{};       // 客户（供应商）流水号、当日流水号
+    QString sj1{}, sj2{};
     bool valid = true, invalid = true, sale = true, ret = true;   // 有效、作废、正常开单、退货开单
-    QString zdr;                  // 制单人工号
-    QString djbh, ywy;            // 单据编号、业务员名称（只有批发单）
+    QString zdr{};                // 制单人工号
+    QString djbh{}, ywy{};        // 单据编号、业务员名称（只有批发单）
 };
 // 批发单或进货单的单据头，按单据编号
 Statement doc_statement(Side side, const DocFilter& f);
@@ -71,7 +71,7 @@ Statement doc_statement(Side side, const DocFilter& f);
 std::optional<int> set_doc_remark(Side side, qint64 number, const QString& remark);
 
 struct PartnerGoodsFilter {
-    QString partner, lb, spbh, spmc;   // 客户（供应商）名称、商品类别名称、商品编号与名称的一部分
+    QString partner{}, lb{}, spbh{}, spmc{};   // 客户（供应商）名称、商品类别名称、商品编号与名称的一部分
 };
 // 有客户价（供应商价）的商品，带商品资料与 [商品数量] 的价格（没有这一行时价格为 Null），按商品编号
 Statement partner_goods_statement(Side side, const PartnerGoodsFilter& f);
