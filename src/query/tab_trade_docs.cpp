@@ -84,29 +84,29 @@ protected:
 
     void build() override
     {
-        cmbpartner = combo(n("cmb%p%k").constData(), sales() ? QStringLiteral("客 户：") : QStringLiteral("供应商："), 1200, 150,
-                           2400, true, 1100);
-        auto* get = picker(n("cmdget%k_%p").constData(), 3630, 150);
-        txtlsh = box(n("txt%p%klsh").constData(), sales() ? QStringLiteral("客户流水号：") : QStringLiteral("供应商流水号："), 1200,
-                     540, 1700, 1200);
-        txtdrlsh = box(n("txt%pdrlsh").constData(), QStringLiteral("当日流水号："), 1200, 930, 1700, 1200);
+        cmbpartner = combo(n("cmb%p%k").constData(), sales() ? QStringLiteral("客 户：") : QStringLiteral("供应商："), 1400, 150,
+                           2300, true, 1300);
+        auto* get = picker(n("cmdget%k_%p").constData(), 3730, 150);
+        txtlsh = box(n("txt%p%klsh").constData(), sales() ? QStringLiteral("客户流水号：") : QStringLiteral("供应商流水号："), 1400,
+                     540, 1700, 1300);
+        txtdrlsh = box(n("txt%pdrlsh").constData(), QStringLiteral("当日流水号："), 1400, 930, 1700, 1300);
         txtsj1 = date_box(n("txt%psj1").constData(), n("img%psj1").constData(), QStringLiteral("日 期：从"), 5100, 150);
         txtsj2 = date_box(n("txt%psj2").constData(), n("img%psj2").constData(), QStringLiteral("到"), 5100, 540);
         cmbzdr = combo(n("cmb%pzdr").constData(), QStringLiteral("制单人："), 5100, 930, 1700, true);
         if (sales()) {
-            txtdjbh = box("txtpfd_djbh", QStringLiteral("单据编号："), 1200, 1320, 1700, 1200);
+            txtdjbh = box("txtpfd_djbh", QStringLiteral("单据编号："), 1400, 1320, 1700, 1300);
             cmbywy = combo("txtpfd_ywy", QStringLiteral("业务员："), 5100, 1320, 1700, true);
         }
-        label(QStringLiteral("单据状态："), 100, 1740, 1100);
+        label(QStringLiteral("单据状态："), 100, 1740, 1300);
         auto check = [this](const char* pattern, const QString& text, int left) {
             auto* c = platform::addControl<QCheckBox>(page, n(pattern).constData(), left, 1740, 1200, 300);
             c->setText(text);
             return c;
         };
-        chkyxdj = check("chk%pyxdj", QStringLiteral("有效单据"), 1200);
-        chkzfdj = check("chk%pzfdj", QStringLiteral("作废单据"), 2450);
-        chkzckd = check("chk%pzckd", QStringLiteral("正常开单"), 3700);
-        chkthkd = check("chk%pthkd", QStringLiteral("退货开单"), 4950);
+        chkyxdj = check("chk%pyxdj", QStringLiteral("有效单据"), 1400);
+        chkzfdj = check("chk%pzfdj", QStringLiteral("作废单据"), 2650);
+        chkzckd = check("chk%pzckd", QStringLiteral("正常开单"), 3900);
+        chkthkd = check("chk%pthkd", QStringLiteral("退货开单"), 5150);
         cmdfind = button(n("cmd%pfind").constData(), QStringLiteral("查 询"), 7700, 150, 1300);
         cmdckdj = button(n("cmd%pckdj").constData(), QStringLiteral("查看单据"), 7700, 540, 1300);
         cmdchgbz = button(n("cmd%p_chgbz").constData(), QStringLiteral("更改备注"), 7700, 930, 1300);
