@@ -221,6 +221,14 @@ void Tab::place_grid(const char* name, int top, int left)
     msf = addControl<platform::FlexGrid>(page, name, left, top, 11745 - left, 4000);
 }
 
+void Tab::refill(QComboBox* c, int count, const QString& (*item)(int))
+{
+    c->clear();
+    for (int i = 1; i <= count; ++i) c->addItem(item(i));
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
 void Tab::open_goods(const QString& code)
 {
     auto* f = platform::loadWindow<frmadd>(QStringLiteral("frmadd"));

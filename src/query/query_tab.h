@@ -82,6 +82,8 @@ protected:
     QLineEdit* date_box(const char* name, const char* img, const QString& caption, int left, int top,
                         int captionWidth = 900);
     void place_grid(const char* name, int top, int left = 45);
+    // 下拉框的列表换成内存里的列表第 1..count 条，文字空着
+    static void refill(QComboBox* c, int count, const QString& (*item)(int));
     // 商品档案窗口看一个商品
     void open_goods(const QString& code);
     // 框的双击（商品编号框：与旁边的选择按钮一样）

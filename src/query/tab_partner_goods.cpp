@@ -192,17 +192,9 @@ protected:
 
     void reset() override
     {
-        cmbpartner_->clear();
-        if (sales())
-            for (int i = 1; i <= g_khxx.count(); ++i) cmbpartner_->addItem(g_kh_mc(i));
-        else
-            for (int i = 1; i <= g_gysxx.count(); ++i) cmbpartner_->addItem(g_gys_mc(i));
-        cmblb_->clear();
-        for (int i = 1; i <= g_splb.count(); ++i) cmblb_->addItem(g_splb_mc(i));
-        for (QComboBox* c : {cmbpartner_, cmblb_}) {
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        }
+        if (sales()) refill(cmbpartner_, g_khxx.count(), g_kh_mc);
+        else refill(cmbpartner_, g_gysxx.count(), g_gys_mc);
+        refill(cmblb_, g_splb.count(), g_splb_mc);
         txtspbh_->clear();
         txtspmc_->clear();
         show_partner(0);

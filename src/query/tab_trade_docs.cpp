@@ -148,12 +148,6 @@ protected:
 
     void reset() override
     {
-        auto refill = [](QComboBox* c, int count, const QString& (*item)(int)) {
-            c->clear();
-            for (int i = 1; i <= count; ++i) c->addItem(item(i));
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        };
         if (sales()) refill(cmbpartner, g_khxx.count(), g_kh_mc);
         else refill(cmbpartner, g_gysxx.count(), g_gys_mc);
         refill(cmbzdr, g_ygxx.count(), g_yg_gh);
