@@ -117,7 +117,7 @@ void frmfind::resizeEvent(QResizeEvent* e)
     layout_grids();
 }
 
-// 选项卡随窗口；各页的表格伸到选项卡右边少 75 缇、下边少 45 缇
+// 选项卡随窗口；各页的表格（左边不动）伸到选项卡右边少 75 缇、下边少 45 缇
 void frmfind::layout_grids()
 {
     const int w = platform::pixelsToTwips(width()), h = platform::pixelsToTwips(height());
@@ -127,8 +127,8 @@ void frmfind::layout_grids()
     const int pw = platform::pixelsToTwips(page->width()), ph = platform::pixelsToTwips(page->height());
     for (auto& t : tabs_) {
         if (!t || !t->msf) continue;
-        const int top = platform::pixelsToTwips(t->msf->y());
-        platform::placeAt(t->msf, 45, top, std::max(0, pw - 120), std::abs(ph - top - 45));
+        const int left = platform::pixelsToTwips(t->msf->x()), top = platform::pixelsToTwips(t->msf->y());
+        platform::placeAt(t->msf, left, top, std::max(0, pw - left - 75), std::abs(ph - top - 45));
     }
 }
 

@@ -25,6 +25,11 @@ QString jet_like(const QString& text, bool contains)
 
 QDate box_date(const QString& text) { return text.trimmed().isEmpty() ? QDate() : parse_date_text(text); }
 
+std::optional<dao::Money> stored_money(const dao::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional(v.toMoney());
+}
+
 QString seven_digits(qint64 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 QString stored_time_text(const dao::Value& stored)
@@ -68,6 +73,23 @@ Statement& Statement::and_number(const QString& field, const QString& text)
     if (text.isEmpty()) return *this;
     sql += QStringLiteral(" AND %1=?").arg(field);
     params.push_back(qint64(std::trunc(platform::leadingNumber(text))));
+    return *this;
+}
+
+Statement& Statement::and_positive(const QString& field, const QString& text)
+{
+    const qint64 n = qint64(std::trunc(platform::leadingNumber(text)));
+    if (n <= 0) return *this;
+    sql += QStringLiteral(" AND %1=?").arg(field);
+    params.push_back(n);
+    return *this;
+}
+
+Statement& Statement::where_code(const QString& field, const QString& name, QString (*code)(const QString&))
+{
+    if (name.isEmpty()) return where_like(field, QString(), false);
+    sql += QStringLiteral(" WHERE %1=?").arg(field);
+    params.push_back(code(name));
     return *this;
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace query {
 
@@ -23,6 +24,10 @@ struct Statement {
     Statement& and_equal(const QString& field, const QString& text);
     // AND [field] = 框里开头的数（text 空时不加）
     Statement& and_number(const QString& field, const QString& text);
+    // AND [field] = 框里开头的数，只在这个数大于 0 时（流水号）
+    Statement& and_positive(const QString& field, const QString& text);
+    // 第一个条件，名称框：空时 [field] LIKE '%'；否则 [field] = code(名称)（名称不在列表里时为空文字）
+    Statement& where_code(const QString& field, const QString& name, QString (*code)(const QString&));
     // 按日：AND [field] >= 起始日 0 点；AND [field] < 终止日的下一天（包含终止日整天）
     Statement& and_days(const QString& field, const QString& from, const QString& to);
     // 按时刻：AND [field] >= 起始日 0 点；AND [field] <= 终止日 0 点
@@ -32,6 +37,8 @@ struct Statement {
     Statement& add(const QString& text) { sql += text; return *this; }
 };
 
+// 金额字段的值；Null 为无值（空格）
+std::optional<dao::Money> stored_money(const dao::Value& v);
 // 框里的文字成 LIKE 的模式（ESCAPE '\'）：* → %，? → _，\ % _ 前加 \；contains 时两头加 %
 QString jet_like(const QString& text, bool contains);
 // 日期框的值；空、读不成时无效

@@ -1,11 +1,13 @@
 #include "query/query_tab.h"
 #include "data/db.h"
 #include "dialogs/frmdate.h"
+#include "masterdata/frmadd.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
+#include "platform/window/registry.h"
 #include "print/frmprn.h"
 #include "query/frmfind.h"
 #include "query/tabs.h"
@@ -122,7 +124,7 @@ void Tab::print()
     QCoreApplication::processEvents();
     frmprn f;
     QList<int> cols{0, 0};
-    f.get_data(msf, cols, printTitle_, QString(), QString());
+    f.get_data(msf, cols, printTitle_, print_subtitle(), QString());
     ui::showModal(&f);
 }
 
@@ -218,9 +220,27 @@ QLineEdit* Tab::date_box(const char* name, const char* img, const QString& capti
     return e;
 }
 
-void Tab::place_grid(const char* name, int top)
+void Tab::place_grid(const char* name, int top, int left)
 {
-    msf = addControl<platform::FlexGrid>(page, name, 45, top, 11700, 4000);
+    msf = addControl<platform::FlexGrid>(page, name, left, top, 11745 - left, 4000);
+}
+
+void Tab::refill(QComboBox* c, int count, const QString& (*item)(int))
+{
+    c->clear();
+    for (int i = 1; i <= count; ++i) c->addItem(item(i));
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
+void Tab::open_goods(const QString& code)
+{
+    auto* f = platform::loadWindow<frmadd>(QStringLiteral("frmadd"));
+    if (!f) return;
+    f->txtdqgh->setText(w->txtdqgh->text().toUpper());
+    f->txtbh->setText(code);
+    f->get_spxx(code);
+    platform::showWindow(f, platform::Raise::Yes);
 }
 
 void Tab::on_double_click(QWidget* control, std::function<void()> fn)

@@ -63,6 +63,7 @@ protected:
     virtual void after_rows() {}          // 合计行（出错时不调用）
     virtual void after_find() {}          // 填完以后（标记等）
     virtual void sorted() {}              // 表头排序以后
+    virtual QString print_subtitle() const { return {}; }
 
     void enable_marks();
     void clear_marks();                   // 去掉全部标记（着色）
@@ -80,7 +81,11 @@ protected:
     // 日期框与旁边的日历图片
     QLineEdit* date_box(const char* name, const char* img, const QString& caption, int left, int top,
                         int captionWidth = 900);
-    void place_grid(const char* name, int top);
+    void place_grid(const char* name, int top, int left = 45);
+    // 下拉框的列表换成内存里的列表第 1..count 条，文字空着
+    static void refill(QComboBox* c, int count, const QString& (*item)(int));
+    // 商品档案窗口看一个商品
+    void open_goods(const QString& code);
     // 框的双击（商品编号框：与旁边的选择按钮一样）
     void on_double_click(QWidget* control, std::function<void()> fn);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,11 +6,9 @@
 #include "dialogs/frmgetsp.h"
 #include "dialogs/frmsplb.h"
 #include "common/combo.h"
-#include "masterdata/frmadd.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/registry.h"
 #include "query/frmfind.h"
 #include "query/goods_units.h"
 #include "query/price_labels.h"
@@ -182,13 +180,7 @@ private:
         const int r = msf->row();
         if (r < 1 || r >= msf->rows()) return;
         msf->setCol(1);
-        const QString code = msf->textMatrix(r, 1);
-        auto* f = platform::loadWindow<frmadd>(QStringLiteral("frmadd"));
-        if (!f) return;
-        f->txtdqgh->setText(w->txtdqgh->text().toUpper());
-        f->txtbh->setText(code);
-        f->get_spxx(code);
-        platform::showWindow(f, platform::Raise::Yes);
+        open_goods(msf->textMatrix(r, 1));
     }
 
     void labels()

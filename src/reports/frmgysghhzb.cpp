@@ -1,4 +1,5 @@
 #include "reports/frmgysghhzb.h"
+#include "common/finddrill.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
@@ -151,7 +152,6 @@ void frmgysghhzb::cmddjxq_Click()
 {
     const auto name = selected_name();
     if (!name) return;
-    margin::open_query_tab({7, {}, {{"cmbjhdgys", *name}, {"txtjhdsj1", txtsj1->text()}, {"txtjhdsj2", txtsj2->text()}},
-                            {QStringLiteral("chkjhdzfdj")}, "cmdjhdfind"},
-                           this);
+    find_drill(7, {{"cmbjhdgys", *name}, {"txtjhdsj1", txtsj1->text()}, {"txtjhdsj2", txtsj2->text()}, {"chkjhdzfdj", "0"}},
+               txtdqgh->text());
 }

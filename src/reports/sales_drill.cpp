@@ -1,4 +1,5 @@
 #include "reports/sales_drill.h"
+#include "common/finddrill.h"
 #include "data/lookups.h"
 #include "documents/documents_windows.h"
 #include "reportframe/report_window.h"
@@ -61,13 +62,9 @@ void query_retail(QWidget* caller, std::optional<qint64> ticket, const QString& 
 
 void query_wholesale(QWidget* caller, const QString& khbh, const QString& from, const QString& to)
 {
-    query_tab(caller, 5, [=](QWidget* w) {
-        write(w, "cmbpfdkh", get_khmc(khbh));
-        write(w, "txtpfdsj1", from);
-        write(w, "txtpfdsj2", to);
-        if (auto* chk = w->findChild<QAbstractButton*>(QStringLiteral("chkpfdzfdj"))) chk->setChecked(false);
-        press(w, "cmdpfdfind");
-    });
+    if (!platform::isWindowRegistered(kQuery)) return;
+    find_drill(5, {{"cmbpfdkh", get_khmc(khbh)}, {"txtpfdsj1", from}, {"txtpfdsj2", to}, {"chkpfdzfdj", "0"}},
+               staff_of(caller));
 }
 
 void query_receipts(QWidget* caller, const QString& khbh, const QString& from, const QString& to)

@@ -1,4 +1,5 @@
 #include "reports/staff_drill.h"
+#include "common/finddrill.h"
 #include "data/lookups.h"
 #include "dialogs/pickcontext.h"
 #include "platform/window/registry.h"
@@ -46,8 +47,7 @@ void find_receipts(const QString& khbh, const QString& from, const QString& to, 
 
 void find_wholesale(const QString& khbh, const QString& from, const QString& to, const QString& gh)
 {
-    find_on_tab(5, {}, {{"cmbpfdkh", get_khmc(khbh)}, {"txtpfdsj1", from}, {"txtpfdsj2", to}}, {"chkpfdzfdj"},
-                "cmdpfdfind", gh);
+    find_drill(5, {{"cmbpfdkh", get_khmc(khbh)}, {"txtpfdsj1", from}, {"txtpfdsj2", to}, {"chkpfdzfdj", "0"}}, gh);
 }
 
 void find_retail(qint64 ticket, const QString& spbh, const QString& from, const QString& to, const QString& gh)

@@ -98,8 +98,9 @@ struct Recordset::Impl {
     {
         if (loaded) return;
         rows.clear(); rowids.clear(); deleted.clear();
+        // 逐行读着、还停在第一行（刚打开）：从这一行接着读，不再执行一遍语句
         if (!stmt) start();
-        else { sqlite3_reset(stmt); stepOnce(); }
+        else if (!(streaming && haveRow && seen == 1)) { sqlite3_reset(stmt); stepOnce(); }
         int n = sqlite3_column_count(stmt);
         while (haveRow) {
             std::vector<Value> r;

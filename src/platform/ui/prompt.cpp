@@ -1,4 +1,5 @@
 #include "platform/ui/prompt.h"
+#include "platform/ui/inputbox_answer.h"
 #include "platform/ui/qtdialogs.h"
 #include <QWidget>
 #include <cstdlib>
@@ -76,7 +77,7 @@ void endProgram(int code)
     else std::_Exit(code);
 }
 
-QString inputbox(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> inputbox_answer(const QString& prompt, const QString& title, const QString& defaultText)
 {
     Prompt p;
     p.kind = Prompt::InputBox;
@@ -84,7 +85,13 @@ QString inputbox(const QString& prompt, const QString& title, const QString& def
     p.title = title.isEmpty() ? appTitle() : title;
     p.defaultText = defaultText;
     Answer a = ask(p);
-    return a.button == vbCancel ? QString() : a.text;
+    if (a.button == vbCancel) return std::nullopt;
+    return a.text;
+}
+
+QString inputbox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return inputbox_answer(prompt, title, defaultText).value_or(QString());
 }
 
 namespace {
