@@ -25,9 +25,20 @@ Row::Row()
     values_.reserve(8);
 }
 
+namespace {
+
+// 预留过的 QList 满了只长一格：自己加倍预留
+void push(QStringList& cells, const QString& s)
+{
+    if (cells.size() == cells.capacity()) cells.reserve(2 * cells.capacity());
+    cells << s;
+}
+
+} // namespace
+
 Row& Row::text(const QString& s)
 {
-    cells_ << s;
+    push(cells_, s);
     return *this;
 }
 
@@ -38,7 +49,7 @@ Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : bla
 Row& Row::number(dao::Money v, const QString& shown)
 {
     values_.emplace_back(int(cells_.size()), v);
-    cells_ << shown;
+    push(cells_, shown);
     return *this;
 }
 

@@ -216,6 +216,7 @@ void GridTable::setValue(int r, int c, const QString& shown, qint64 raw)
     // 报表先加整行的文字再放值：文字已是这样时不重写
     if (cellView(row, c) != shown) setText(r, c, shown);
     auto& values = styleOf(row).values;
+    if (values.capacity() == 0) values.reserve(8);   // 报表一行常有几个值：一次分配
     for (auto& v : values)
         if (v.first == c) {
             v.second = raw;
