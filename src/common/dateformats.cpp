@@ -23,28 +23,17 @@ void put(char16_t*& at, int v, int digits)
     at += digits;
 }
 
-QString iso_day(const QDate& d)
+// a（firstDigits 位）、sep、b（两位）、sep、c（两位）
+QString three_parts(int a, int firstDigits, int b, int c, char16_t sep)
 {
     char16_t buf[10];
     char16_t* at = buf;
-    put(at, d.year(), 4);
-    *at++ = u'-';
-    put(at, d.month(), 2);
-    *at++ = u'-';
-    put(at, d.day(), 2);
-    return QString(reinterpret_cast<const QChar*>(buf), 10);
-}
-
-QString clock_time(const QTime& t)
-{
-    char16_t buf[8];
-    char16_t* at = buf;
-    put(at, t.hour(), 2);
-    *at++ = u':';
-    put(at, t.minute(), 2);
-    *at++ = u':';
-    put(at, t.second(), 2);
-    return QString(reinterpret_cast<const QChar*>(buf), 8);
+    put(at, a, firstDigits);
+    *at++ = sep;
+    put(at, b, 2);
+    *at++ = sep;
+    put(at, c, 2);
+    return QString(reinterpret_cast<const QChar*>(buf), at - buf);
 }
 
 } // namespace
@@ -54,13 +43,13 @@ void set_sys_rqgs() { formats() = programFormats(); }
 QString short_date_text(const QDate& d)
 {
     if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && rqgs().shortDate == QLatin1String("yyyy-MM-dd"))
-        return iso_day(d);
+        return three_parts(d.year(), 4, d.month(), d.day(), u'-');
     return d.toString(rqgs().shortDate);
 }
 QString long_date_text(const QDate& d) { return d.toString(rqgs().longDate); }
 QString time_text(const QTime& t)
 {
-    if (t.isValid() && rqgs().time == QLatin1String("HH:mm:ss")) return clock_time(t);
+    if (t.isValid() && rqgs().time == QLatin1String("HH:mm:ss")) return three_parts(t.hour(), 2, t.minute(), t.second(), u':');
     return t.toString(rqgs().time);
 }
 
