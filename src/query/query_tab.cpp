@@ -92,9 +92,12 @@ void Tab::find()
             dao::Recordset rs = db.openRecordset(st->sql, dao::dbOpenSnapshot, st->params);
             if (rs.eof()) return;
             found = true;
-            rs.moveLast();
-            rs.moveFirst();
-            run.start(rs.recordCount());
+            // 进度的总数另数一遍，行逐行读来加（不先把几十万行全取进内存）
+            const dao::Value total =
+                db.openRecordset(QStringLiteral("SELECT count(*) FROM (") + st->sql + QStringLiteral(")"),
+                                 dao::dbOpenSnapshot, st->params)
+                    .field(0);
+            run.start(int(total.toLong()));
             fill(run, rs);
         });
         w->begin_fill(nullptr);
