@@ -4,7 +4,32 @@
 #include "data/schema.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
+
+// 本进程用掉的 CPU 时间（纳秒）：同一台机器上别的程序在编译时也量得稳。用法同 QElapsedTimer
+class CpuTimer {
+public:
+    void start() { start_ = now(); }
+    qint64 nsecsElapsed() const { return now() - start_; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 start_ = now();
+};
+
+// f 用掉的 CPU 时间（秒）
+inline double cpu_seconds(const std::function<void()>& f)
+{
+    CpuTimer t;
+    f();
+    return t.nsecsElapsed() / 1e9;
+}
 
 struct BenchMainDb {
     static int& offscreen(int& argc)

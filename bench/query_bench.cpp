@@ -1,13 +1,11 @@
-// 综合查询窗口：批发单页列一年的 500,000 张批发单（20,000 个客户），经窗口（语句、表格、进度、合计行）
-// 与同样的语句直接用 SQL 读一遍比：一行 query <页>/raw ratio。
+// 综合查询：500,000 个商品、一年 2,000,000 行零售记录。档案页（全部商品）、零售页（一个月）与商品库存页
+// （全部商品）各经页的代码查一遍（连同表格与进度），与同样的语句直接用 SQL 读一遍比：query <页> /raw ratio。
 #include "bench_main_db.h"
-#include "data/lists_kh.h"
+#include "data/lists_lb.h"
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
+#include "query/query_tab.h"
 #include "query/tabs.h"
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <cstdio>
 
 namespace {
@@ -16,23 +14,45 @@ QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 
 
 void generate(dao::Database& db)
 {
-    db.execute(series(20000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
+    db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES ('食品','01',1,'商品'),('日用','02',1,'商品'),"
+                              "('文具','03',1,'商品')"));
     db.execute(series(500000) + QStringLiteral(
-        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[收款期限],[工号],[机器编号],"
-        "[合计金额],[已收款],[去零],[应收款],[退货],[状态],[备注]) "
-        "SELECT i, 'K'||(i%20000+1), i, i%50+1, date('2023-01-01', '+'||(i%365)||' days')||' 00:00:00', NULL, 'E1', "
-        "'0'||(i%3), (i%300)*10.5, (i%300)*5, (i%7)*0.1, (i%300)*5.5-(i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
-        "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END, CASE WHEN i%10=0 THEN '备注' ELSE NULL END FROM n"));
+        "INSERT INTO [商品信息]([商品编号],[商品名称],[规格型号],[条形码],[类别],[加权平均价],[最后进货价],[最后进货时间],[删除]) "
+        "SELECT printf('P%06d',i), '商品'||i, '规格'||(i%40), printf('69%011d',i), printf('0%d',i%3+1), (i%500)*0.37, "
+        "(i%500)*0.4, date('2023-01-01','+'||(i%365)||' days')||' 00:00:00', 0 FROM n"));
+    db.execute(series(500000) + QStringLiteral(
+        "INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算],[数量1],[数量2],[数量3],"
+        "[零售价1],[进货价1],[批发价1],[批发价2],[批发价3],[最低库存1]) "
+        "SELECT printf('P%06d',i), '个','盒','箱', 12, 10, 1, i%50, i%7, i%3, (i%500)*0.5, (i%500)*0.4, (i%500)*0.45, "
+        "(i%500)*0.44, (i%500)*0.43, CASE WHEN i%10=0 THEN 100 ELSE 0 END FROM n"));
+    db.execute(series(2000000) + QStringLiteral(
+        "INSERT INTO [零售记录]([单据编号],[时间],[时间time],[内容],[商品编号],[仓库],[数量1],[数量2],[数量3],[数量小计],[单价],[金额],"
+        "[工号],[机器编号],[单位1],[单位2],[单位3]) "
+        "SELECT i/4, date('2023-01-01','+'||((i/4)%365)||' days')||' 00:00:00', printf('%02d:%02d:00',(i/4)%24,i%60), "
+        "CASE WHEN (i/4)%20=0 THEN '退货' ELSE '销售' END, printf('P%06d',(i*7)%500000+1), '主仓', i%5, 0, 0, i%5, "
+        "(i%97)*1.1, (i%5)*(i%97)*1.1, 'E1', '0'||(i%3), '个','盒','箱' FROM n"));
 }
 
-double raw(dao::Database& db, const query::Statement& s)
+// 同样的语句直接用 SQL 读完（每一格读成文字）
+double raw(const query::Statement& s)
 {
-    QElapsedTimer t;
-    t.start();
-    dao::Recordset rs = db.openRecordset(s.sql, dao::dbOpenSnapshot, s.params);
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
-    return t.nsecsElapsed() / 1e9;
+    dao::Database db = openMain();
+    return cpu_seconds([&] {
+        dao::Recordset rs = db.openRecordset(s.sql, dao::dbOpenSnapshot, s.params);
+        for (; !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
+    });
+}
+
+// 经页的代码查一次：钻取写框、按查询
+double timed(query::frmfind& w, int tab, const QStringList& boxes, const QStringList& values)
+{
+    return cpu_seconds([&] { w.drill(tab, boxes, values); });
+}
+
+void line(const char* tab, double window, double rawSecs, int rows)
+{
+    std::printf("query %s /raw ratio %.2f  (%.3fs / %.3fs, %d rows)\n", tab, window / rawSecs, window, rawSecs, rows);
 }
 
 } // namespace
@@ -40,25 +60,26 @@ double raw(dao::Database& db, const query::Statement& s)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
-    t.start();
-    BenchMainDb::generate(generate);
-    load_khxx();
-    std::printf("generated 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);
-    dao::Database db = openMain();
+    const double made = cpu_seconds([] { BenchMainDb::generate(generate); });
+    load_splb();
+    std::printf("generated 500,000 goods and 2,000,000 retail lines in %.1f s\n", made);
 
     query::frmfind w;
-    const QString from = QStringLiteral("2023-01-01"), to = QStringLiteral("2023-12-31");
-    w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj1"))->setText(from);
-    w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj2"))->setText(to);
-    const query::Statement s = query::doc_statement(query::Side::Sales, {.sj1 = from, .sj2 = to});
-    raw(db, s);
-    const double r = raw(db, s);
-    t.restart();
-    w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click();
-    const double shown = t.nsecsElapsed() / 1e9;
-    const int rows = w.findChild<platform::FlexGrid*>(QStringLiteral("msfpfd"))->rows();
-    std::printf("query frmfind pfd year: %.3f s, %d rows; raw %.3f s\n", shown, rows, r);
-    std::printf("query frmfind pfd/raw ratio %.2f\n", shown / r);
+    const query::Statement da = query::da_statement({});
+    raw(da);   // 先热一遍缓存
+    const double daRaw = raw(da);
+    const double daWin = timed(w, 0, {}, {});
+    line("da", daWin, daRaw, w.tab(0)->msf->rows());
+
+    const QString from = QStringLiteral("2023-06-01"), to = QStringLiteral("2023-06-30");
+    const query::Statement ls = query::lsjr_statement({.sj1 = from, .sj2 = to});
+    const double lsRaw = raw(ls);
+    const double lsWin = timed(w, 1, {QStringLiteral("txtlsjrsj1"), QStringLiteral("txtlsjrsj2")}, {from, to});
+    line("lsjr", lsWin, lsRaw, w.tab(1)->msf->rows());
+
+    const query::Statement kc = query::spkc_statement({});
+    const double kcRaw = raw(kc);
+    const double kcWin = timed(w, 6, {}, {});
+    line("spkc", kcWin, kcRaw, w.tab(6)->msf->rows());
     return 0;
 }

@@ -16,7 +16,6 @@
 #include "receivables/zb.h"
 #include "receivables/zlfx.h"
 #include "shell/startup.h"
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 
@@ -55,7 +54,7 @@ void read_all(dao::Database& db, const QString& sql, const dao::Params& p = {})
 // 帐簿的数：三段期间（本期、本月起到起始日前一天）各一遍分组的合计，加月结存表
 double raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     const QDate d0(d1.year(), d1.month(), 1);
     for (const auto& [from, to] : {std::pair{d1, d2.addDays(1)}, std::pair{d0, d1}}) {
@@ -76,7 +75,7 @@ double raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
 
 double raw_ageing(dao::Database& db, const QDate& cutoff)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     read_all(db, QStringLiteral("SELECT [客户编号],CAST(julianday(?)-julianday(substr([日期],1,10)) AS INTEGER)/30,sum([应收款]) "
                                 "FROM [批发总表] WHERE [日期]<=? AND [状态]='有效' AND [应收款]<>0 GROUP BY 1,2"),
@@ -86,7 +85,7 @@ double raw_ageing(dao::Database& db, const QDate& cutoff)
 
 double raw_overdue(dao::Database& db, const QDate& today)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     read_all(db, QStringLiteral("SELECT [批发单编号],[客户编号],[客户流水号],[当日流水号],[应收款],[收款期限],[日期],[退货] "
                                 "FROM [批发总表] WHERE replace(replace(replace([收款期限],'年','-'),'月','-'),'日','')<? "
@@ -95,21 +94,13 @@ double raw_overdue(dao::Database& db, const QDate& today)
     return t.nsecsElapsed() / 1e9;
 }
 
-template <class F>
-double timed(F f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     BenchMainDb::generate(generate);
     load_khxx();
@@ -123,19 +114,19 @@ int main(int argc, char** argv)
     const double rawAgeing = raw_ageing(db, cutoff);
     const double rawOverdue = raw_overdue(db, QDate::currentDate());
 
-    const double bookRows = timed([&] { (void)receivables::book_rows(db, receivables::Side::Receivable, d1, d2, {}); });
-    const double ageSums = timed([&] { (void)receivables::ageing_sums(db, receivables::Side::Receivable, cutoff); });
-    const double overRows = timed([&] { (void)receivables::overdue_rows(db, receivables::Side::Receivable, QDate::currentDate()); });
+    const double bookRows = cpu_seconds([&] { (void)receivables::book_rows(db, receivables::Side::Receivable, d1, d2, {}); });
+    const double ageSums = cpu_seconds([&] { (void)receivables::ageing_sums(db, receivables::Side::Receivable, cutoff); });
+    const double overRows = cpu_seconds([&] { (void)receivables::overdue_rows(db, receivables::Side::Receivable, QDate::currentDate()); });
     std::printf("computed in memory: book %.3f s, ageing %.3f s, overdue %.3f s\n", bookRows, ageSums, overRows);
     frmyskzb zb;
     zb.txtsj1->setText(QStringLiteral("2023年06月10日"));
     zb.txtsj2->setText(QStringLiteral("2023年06月30日"));
-    const double book = timed([&] { zb.cmdref_Click(); });
+    const double book = cpu_seconds([&] { zb.cmdref_Click(); });
     frmyskzlfx zl;
     zl.txtsj1->setText(QStringLiteral("2023年12月31日"));
-    const double ageing = timed([&] { zl.cmdref_Click(); });
+    const double ageing = cpu_seconds([&] { zl.cmdref_Click(); });
     frmcqysk cq;
-    const double overdue = timed([&] { cq.cmdref_Click(); });
+    const double overdue = cpu_seconds([&] { cq.cmdref_Click(); });
     (void)today;
 
     std::printf("book %d rows: %.3f s, raw %.3f s\n", zb.msf->rows(), book, rawBook);
@@ -147,8 +138,8 @@ int main(int argc, char** argv)
 
     // 登录后的提示：超期应付款没有（快速检查为假，不载入）、超期应收款与欠款超上限要填表与显示
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 1;
-    const double alerts = timed([] { open_alerts(); });
-    const double fills = timed([] { QCoreApplication::processEvents(); });
+    const double alerts = cpu_seconds([] { open_alerts(); });
+    const double fills = cpu_seconds([] { QCoreApplication::processEvents(); });
     std::printf("start-up alerts (three switched on) hold the main window %.3f s; their fills then run in the event loop "
                 "with the progress window: %.3f s\n", alerts, fills);
     return 0;

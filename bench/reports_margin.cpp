@@ -15,8 +15,8 @@
 #include "reports/frmxsmlhzb.h"
 #include "reports/frmxsmlmxb.h"
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -78,33 +78,29 @@ void generate()
     dao::DBEngine().commitTrans();
 }
 
-double seconds(const std::function<void()>& f)
+// 窗口的语句直接用 SQL：逐行读完，每一格读成文字（没有参数的语句不绑定期间）
+double raw(const QStringList& sqls, const dao::Params& p)
 {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
-// 同样的合计直接用 SQL：逐行读完
-double raw(const QString& sql, const dao::Params& p = {})
-{
-    return seconds([&] {
+    return cpu_seconds([&] {
         dao::Database db = openMain();
-        int n = 0;
-        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) ++n;
+        for (const QString& sql : sqls)
+            for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, sql.contains('?') ? p : dao::Params{});
+                 !rs.eof(); rs.moveNext())
+                for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
     });
 }
 
 template <class W>
-void measure(const char* name, const QString& rawSql, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const QStringList& rawSqls, const std::function<void(W&)>& setup = {})
 {
     W w;
     w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const double win = seconds([&] { w.cmdref_Click(); });
-    const double r = raw(rawSql, {QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")});
+    const dao::Params p{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
+    raw(rawSqls, p);   // 先热一遍缓存
+    const double r = raw(rawSqls, p);
+    const double win = cpu_seconds([&] { w.cmdref_Click(); });
     std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
                 name, win / r);
 }
@@ -115,33 +111,41 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     g_dj_xsd = QStringLiteral("0.00");
-    std::printf("generated data in %.1f s\n", seconds(generate));
+    std::printf("generated data in %.1f s\n", cpu_seconds(generate));
     load_khxx();
     load_gysxx();
     const QString wsLines = QStringLiteral(
         "SELECT m.[商品编号],h.[退货],sum(m.[金额]),sum(m.[成本价]) FROM [批发明细表] m JOIN [批发总表] h "
         "ON h.[批发单编号]=m.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2");
-    measure<frmxsmlhzb>("frmxsmlhzb", wsLines);
-    measure<frmxsmlmxb>("frmxsmlmxb", QStringLiteral(
-        "SELECT m.[商品编号],m.[批发单编号],sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h "
-        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"));
-    measure<frmxsadmljs>("frmxsadmljs", QStringLiteral(
-        "SELECT * FROM [批发总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0"));
+    const QString retailLines = QStringLiteral(
+        "SELECT [商品编号],[内容],sum([金额]),sum([成本价]) FROM [零售记录] WHERE [时间]>=? AND [时间]<? GROUP BY 1,2");
+    const QString goods = QStringLiteral("SELECT [商品编号],[商品名称],[类别] FROM [商品信息] ORDER BY [类别],[商品编号]");
+    measure<frmxsmlhzb>("frmxsmlhzb", {wsLines, retailLines, goods});
+    measure<frmxsmlmxb>("frmxsmlmxb", {QStringLiteral(
+        "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],m.[单价],sum(m.[金额]),"
+        "sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
+        "WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"), QStringLiteral(
+        "SELECT [商品编号],[单据编号],[内容],[时间],[单价],sum([金额]),sum([成本价]),sum([数量小计]) FROM [零售记录] "
+        "WHERE [时间]>=? AND [时间]<? GROUP BY 1,2"), goods});
+    measure<frmxsadmljs>("frmxsadmljs", {QStringLiteral(
+        "SELECT * FROM [批发总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0"),
+        QStringLiteral("SELECT [单据编号],min([内容]),min([时间]),min([合计金额]),min([合计成本价]),min([机器编号]) FROM [零售记录] "
+                       "WHERE [时间]>=? AND [时间]<? GROUP BY [单据编号]")});
     const QString purchaseHeads = QStringLiteral(
         "SELECT * FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' ORDER BY [供应商编号],[日期]");
-    measure<frmgysghhzb>("frmgysghhzb", QStringLiteral(
-        "SELECT [供应商编号],[退货],sum([合计金额]) FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' GROUP BY 1,2"));
-    measure<frmgysghmxb>("frmgysghmxb", purchaseHeads);
+    measure<frmgysghhzb>("frmgysghhzb", {QStringLiteral(
+        "SELECT [供应商编号],[退货],sum([合计金额]) FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' GROUP BY 1,2")});
+    measure<frmgysghmxb>("frmgysghmxb", {purchaseHeads});
     const QString purchaseLines = QStringLiteral(
         "SELECT l.*,h.[日期] FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号] "
         "WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' ORDER BY l.[商品编号]");
-    measure<frmspcghzb>("frmspcghzb", QStringLiteral(
+    measure<frmspcghzb>("frmspcghzb", {QStringLiteral(
         "SELECT l.[商品编号],h.[退货],sum(l.[金额]),sum(l.[数量1]) FROM [进货明细表] l JOIN [进货总表] h "
-        "ON h.[进货单编号]=l.[进货单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"));
-    measure<frmspcgmxb>("frmspcgmxb", purchaseLines);
-    measure<frmcgwfdj>("frmcgwfdj", QStringLiteral(
-        "SELECT * FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [应付款]<>0 AND [状态]<>'作废' ORDER BY [日期],[当日流水号]"));
-    measure<frmgysspdtb>("frmgysspdtb", wsLines, [](frmgysspdtb& w) {
+        "ON h.[进货单编号]=l.[进货单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"), goods});
+    measure<frmspcgmxb>("frmspcgmxb", {purchaseLines});
+    measure<frmcgwfdj>("frmcgwfdj", {QStringLiteral(
+        "SELECT * FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [应付款]<>0 AND [状态]<>'作废' ORDER BY [日期],[当日流水号]")});
+    measure<frmgysspdtb>("frmgysspdtb", {wsLines}, [](frmgysspdtb& w) {
         w.cmbmc->setEditText(QStringLiteral("供应商1"));
         w.cmbbh->setEditText(QStringLiteral("G1"));
     });

@@ -11,7 +11,6 @@
 #include "reports/frmxsrbb.h"
 #include "reports/frmxswsdj.h"
 #include "reports/frmxsybb.h"
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 #include <functional>
@@ -44,7 +43,7 @@ void generate(dao::Database& db)
 // 同样的查询直接用 SQL 读完
 double raw(dao::Database& db, const std::vector<QString>& sqls, const dao::Params& p)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     for (const QString& sql : sqls) {
         dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
@@ -56,7 +55,7 @@ double raw(dao::Database& db, const std::vector<QString>& sqls, const dao::Param
 
 double timed(report::ReportWindow& w)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     w.cmdref_Click();
     return t.nsecsElapsed() / 1e9;
@@ -70,7 +69,7 @@ const QString kRetail = QStringLiteral(" [时间]>=? AND [时间]<?");
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     BenchMainDb::generate(generate);
     load_khxx();

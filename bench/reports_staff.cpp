@@ -14,7 +14,6 @@
 #include "reports/frmywyxshzb_kh.h"
 #include "reports/frmywyxsmxb_kh.h"
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 #include <sqlite3.h>
@@ -114,7 +113,7 @@ void generate(sqlite3* db)
 // 同样的数直接用 SQL 读一遍（只读出每一行，不做表格）
 double raw(sqlite3* db, const char* sql)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -129,7 +128,7 @@ double timed(W& w)
 {
     w.txtsj1->setText(QStringLiteral("2024年03月01日"));
     w.txtsj2->setText(QStringLiteral("2024年03月31日"));
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     w.cmdref_Click();
     return t.nsecsElapsed() / 1e9;

@@ -14,11 +14,44 @@ Rqgs& formats()
 
 const Rqgs& rqgs() { return formats(); }
 
+namespace {
+
+// 程序自己的格式 yyyy-MM-dd 与 HH:mm:ss 逐位写（报表一次写几十万个日期，按格式串排要慢得多）
+void put(char16_t*& at, int v, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, v /= 10) at[i] = char16_t(u'0' + v % 10);
+    at += digits;
+}
+
+// a（firstDigits 位）、sep、b（两位）、sep、c（两位）
+QString three_parts(int a, int firstDigits, int b, int c, char16_t sep)
+{
+    char16_t buf[10];
+    char16_t* at = buf;
+    put(at, a, firstDigits);
+    *at++ = sep;
+    put(at, b, 2);
+    *at++ = sep;
+    put(at, c, 2);
+    return QString(reinterpret_cast<const QChar*>(buf), at - buf);
+}
+
+} // namespace
+
 void set_sys_rqgs() { formats() = programFormats(); }
 
-QString short_date_text(const QDate& d) { return d.toString(rqgs().shortDate); }
+QString short_date_text(const QDate& d)
+{
+    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && rqgs().shortDate == QLatin1String("yyyy-MM-dd"))
+        return three_parts(d.year(), 4, d.month(), d.day(), u'-');
+    return d.toString(rqgs().shortDate);
+}
 QString long_date_text(const QDate& d) { return d.toString(rqgs().longDate); }
-QString time_text(const QTime& t) { return t.toString(rqgs().time); }
+QString time_text(const QTime& t)
+{
+    if (t.isValid() && rqgs().time == QLatin1String("HH:mm:ss")) return three_parts(t.hour(), 2, t.minute(), t.second(), u':');
+    return t.toString(rqgs().time);
+}
 
 QString general_date_text(const QDate& d, const QTime& t)
 {

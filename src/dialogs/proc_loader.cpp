@@ -44,7 +44,8 @@ void ProcRun::show(int i)
 bool ProcRun::step(int i)
 {
     if (!proc_) return !cancellable_;
-    if (i == 1 || i == total_ || clock_.elapsed() >= kRefreshMs) {
+    // 钟每 16 行才看一次：几十万行的填表里读钟也不便宜
+    if (i == 1 || i == total_ || ((i & 15) == 0 && clock_.elapsed() >= kRefreshMs)) {
         if (cancellable_) platform::doEvents();
         if (!proc_) return false;
         show(i);

@@ -1,7 +1,11 @@
 #include "platform/numformat.h"
 #include "platform/dao/error.h"
+#include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +38,20 @@ QStringList sections(const QString& pattern)
 
 bool isPlaceholder(QChar c) { return c == '0' || c == '#'; }
 
+// 引号去掉、\x 成 x
+QString literal(QStringView s)
+{
+    QString out;
+    bool q = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '"') { q = !q; continue; }
+        if (!q && c == '\\' && i + 1 < s.size()) { out += s[++i]; continue; }
+        out += c;
+    }
+    return out;
+}
+
 // 绝对值（以万分之一计）半数进位到 decimals 位（0..4）
 uint64_t roundAway(uint64_t mag, int decimals)
 {
@@ -45,73 +63,110 @@ uint64_t roundAway(uint64_t mag, int decimals)
 // 最小的负数也有绝对值
 uint64_t magnitude(int64_t raw) { return raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw); }
 
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
+// 一节格式，拆好一次：前后的文字、整数位最少几位、千位分隔、小数位最多与最少几位、百分号
+struct Section {
+    bool given = false;           // 这一节写了东西
+    bool figure = false;          // 有数字部分；没有时整节是 prefix
+    QString prefix, suffix;
+    int minInt = 0, maxDec = 0, minDec = 0;
+    bool thousands = false, percent = false, dot = false;
+    QString zero;                 // 0 在这一节下的文字
 
-// 一节格式下的绝对值文字（不含符号）
-QString formatSection(uint64_t mag, const QString& sec)
-{
-    // 拆出数字部分的首尾：第一个和最后一个占位符/小数点之间
-    int first = -1, last = -1;
-    bool quoted = false, percent = false;
-    for (int i = 0; i < sec.size(); ++i) {
-        const QChar c = sec[i];
-        if (c == '"') { quoted = !quoted; continue; }
-        if (quoted) continue;
-        if (c == '\\') { ++i; continue; }
-        if (c == '%') percent = true;
-        if (isPlaceholder(c) || c == '.') {
-            if (first < 0) first = i;
-            last = i;
+    explicit Section(const QString& sec) : given(!sec.isEmpty())
+    {
+        int first = -1, last = -1;
+        bool quoted = false;
+        for (int i = 0; i < sec.size(); ++i) {
+            const QChar c = sec[i];
+            if (c == '"') { quoted = !quoted; continue; }
+            if (quoted) continue;
+            if (c == '\\') { ++i; continue; }
+            if (c == '%') percent = true;
+            if (isPlaceholder(c) || c == '.') {
+                if (first < 0) first = i;
+                last = i;
+            }
         }
+        if (first < 0) {
+            prefix = literal(sec);
+            zero = prefix;
+            return;
+        }
+        figure = true;
+        const QStringView body = QStringView(sec).mid(first, last - first + 1);
+        const qsizetype at = body.indexOf(u'.');
+        dot = at >= 0;
+        const QStringView intPart = dot ? body.left(at) : body;
+        const QStringView decPart = dot ? body.mid(at + 1) : QStringView();
+        minInt = int(intPart.count(u'0'));
+        thousands = intPart.contains(u',');
+        for (QChar c : decPart) {
+            if (c == '0') minDec = ++maxDec;
+            else if (c == '#') ++maxDec;
+        }
+        prefix = literal(QStringView(sec).left(first));
+        suffix = literal(QStringView(sec).mid(last + 1));
+        zero = format(0);
     }
-    auto literal = [](const QString& s) {
+
+    // 绝对值的文字（不含符号）
+    QString format(uint64_t mag) const
+    {
+        if (!figure) return prefix;
+        if (percent) mag *= 100;
+        const int useDec = std::min(maxDec, 4);
+        const uint64_t rounded = roundAway(mag, useDec);
+        // 整数位倒着写进 digits，再按需要补零、加千位分隔
+        QVarLengthArray<char16_t, 32> digits;
+        for (uint64_t v = rounded / 10000; v > 0; v /= 10) digits.push_back(char16_t(u'0' + v % 10));
+        while (digits.size() < minInt) digits.push_back(u'0');
+        QVarLengthArray<char16_t, 64> number;
+        for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+            number.push_back(digits[i]);
+            if (thousands && i > 0 && i % 3 == 0) number.push_back(u',');
+        }
+        if (dot) {
+            number.push_back(u'.');
+            uint64_t frac = rounded % 10000;
+            char16_t dec[4];
+            for (int i = 3; i >= 0; --i, frac /= 10) dec[i] = char16_t(u'0' + frac % 10);
+            int keep = maxDec;   // 第四位以后的小数都是 0
+            while (keep > minDec && (keep > 4 || dec[keep - 1] == u'0')) --keep;
+            for (int i = 0; i < keep; ++i) number.push_back(i < 4 ? dec[i] : u'0');
+        }
         QString out;
-        bool q = false;
-        for (int i = 0; i < s.size(); ++i) {
-            const QChar c = s[i];
-            if (c == '"') { q = !q; continue; }
-            if (!q && c == '\\' && i + 1 < s.size()) { out += s[++i]; continue; }
-            out += c;
-        }
+        out.reserve(prefix.size() + number.size() + suffix.size() + 1);
+        out += prefix;
+        out.append(reinterpret_cast<const QChar*>(number.constData()), number.size());
+        out += suffix;
         return out;
-    };
-    if (first < 0) return literal(sec);
-
-    const QString body = sec.mid(first, last - first + 1);
-    const int dot = int(body.indexOf('.'));
-    const QString intPart = dot < 0 ? body : body.left(dot);
-    const QString decPart = dot < 0 ? QString() : body.mid(dot + 1);
-    const int minInt = int(intPart.count('0'));
-    const bool thousands = intPart.contains(',');
-    int maxDec = 0, minDec = 0;
-    for (QChar c : decPart) {
-        if (c == '0') minDec = ++maxDec;
-        else if (c == '#') ++maxDec;
     }
+};
 
-    if (percent) mag *= 100;
-    const int useDec = std::min(maxDec, 4);
-    const uint64_t rounded = roundAway(mag, useDec);
-    QString intDigits = QString::number(rounded / 10000);
-    QString decDigits = QStringLiteral("%1").arg(rounded % 10000, 4, 10, QChar('0')).left(useDec);
-    while (decDigits.size() < maxDec) decDigits += '0';
-    while (decDigits.size() > minDec && decDigits.endsWith('0')) decDigits.chop(1);
-    if (intDigits == QLatin1String("0") && minInt == 0) intDigits.clear();
-    while (intDigits.size() < minInt) intDigits.prepend('0');
-    if (thousands) intDigits = groupThousands(intDigits);
+struct Pattern {
+    std::vector<Section> secs;
+    explicit Pattern(const QString& pattern)
+    {
+        for (const QString& s : sections(pattern)) secs.emplace_back(s);
+    }
+    bool has(size_t i) const { return secs.size() > i && secs[i].given; }
+};
 
-    QString number = intDigits;
-    if (dot >= 0) number += '.' + decDigits;
-    return literal(sec.left(first)) + number + literal(sec.mid(last + 1));
+// 用过的格式各拆一次
+const Pattern& compiled(const QString& pattern)
+{
+    thread_local QHash<QString, std::shared_ptr<const Pattern>> cache;
+    thread_local QString lastText;
+    thread_local std::shared_ptr<const Pattern> last;
+    if (last && lastText == pattern) return *last;
+    auto it = cache.constFind(pattern);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 64) cache.clear();
+        it = cache.insert(pattern, std::make_shared<const Pattern>(pattern));
+    }
+    lastText = pattern;
+    last = *it;
+    return *last;
 }
 
 } // namespace
@@ -124,14 +179,14 @@ QString formatNumber(dao::Money value, const QString& pattern)
         while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
         return s;
     }
-    const QStringList secs = sections(pattern);
-    if (raw == 0 && secs.size() > 2 && !secs[2].isEmpty()) return formatSection(0, secs[2]);
-    if (raw < 0 && secs.size() > 1 && !secs[1].isEmpty()) return formatSection(magnitude(raw), secs[1]);
-    const QString text = formatSection(magnitude(raw), secs[0]);
+    const Pattern& p = compiled(pattern);
+    if (raw == 0 && p.has(2)) return p.secs[2].zero;
+    if (raw < 0 && p.has(1)) return p.secs[1].format(magnitude(raw));
+    const Section& main = p.secs[0];
+    const QString text = main.format(magnitude(raw));
     if (raw >= 0) return text;
     // 舍入成零时不带负号
-    const QString zero = formatSection(0, secs[0]);
-    return text == zero ? text : '-' + text;
+    return text == main.zero ? text : '-' + text;
 }
 
 QString formatNumber(double value, const QString& pattern)

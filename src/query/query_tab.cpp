@@ -95,9 +95,15 @@ void Tab::find()
             dao::Recordset rs = db.openRecordset(st->sql, dao::dbOpenSnapshot, st->params);
             if (rs.eof()) return;
             found = true;
-            rs.moveLast();
-            rs.moveFirst();
-            run.start(rs.recordCount());
+            // 进度的总数另数一遍（数时不排序），行逐行读来加（不先把几十万行全取进内存）
+            const qsizetype order = st->sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+            const bool trailing = order >= 0 && !st->sql.mid(order).contains(u')');   // 语句最后的排序
+            const QString counted = trailing ? st->sql.left(order) : st->sql;
+            const dao::Value total =
+                db.openRecordset(QStringLiteral("SELECT count(*) FROM (") + counted + QStringLiteral(")"),
+                                 dao::dbOpenSnapshot, st->params)
+                    .field(0);
+            run.start(int(total.toLong()));
             fill(run, rs);
         });
         w->begin_fill(nullptr);

@@ -133,12 +133,13 @@ protected:
         const QString stock = !g.present ? QString() : split ? g.split(counts.total()) : g.smallest(counts.total());
         if (!chkkcslzero->isChecked() && platform::leadingNumber(stock) == 0) return std::nullopt;
         const QString minimum = !g.present ? QString() : split ? g.split(g.minimum) : g.smallest(g.minimum);
-        auto price = [&](const char* f) -> std::optional<dao::Money> {
-            const dao::Value v = rs.field(QStringLiteral("q_") + QString::fromUtf8(f));
+        // 列名是字面量：每行按名取字段时不拼字
+        auto price = [&](const QString& f) -> std::optional<dao::Money> {
+            const dao::Value v = rs.field(f);
             return v.isNull() ? std::nullopt : std::optional(v.toMoney());
         };
-        auto date = [&](const char* f, report::Row& r) {
-            const dao::Value v = rs.field(QString::fromUtf8(f));
+        auto date = [&](const QString& f, report::Row& r) {
+            const dao::Value v = rs.field(f);
             r.date(v.isNull() ? QDate() : v.toDate(), v.toString());
         };
         const int n = next_number();
@@ -148,18 +149,19 @@ protected:
             .text(rs.field(QStringLiteral("商品名称")).toString())
             .text(rs.field(QStringLiteral("规格型号")).toString())
             .text(get_splbmc(rs.field(QStringLiteral("类别")).toString()))
-            .money(price("批发价1")).money(price("批发价2")).money(price("批发价3"))
-            .money(price("零售价1")).money(price("进货价1"))
+            .money(price(QStringLiteral("q_批发价1"))).money(price(QStringLiteral("q_批发价2")))
+            .money(price(QStringLiteral("q_批发价3"))).money(price(QStringLiteral("q_零售价1")))
+            .money(price(QStringLiteral("q_进货价1")))
             .text(stock)
             .text(minimum)
             .text(g.packing())
             .text(rs.field(QStringLiteral("条形码")).toString())
             .text(rs.field(QStringLiteral("货架号")).toString())
             .money(rs.field(QStringLiteral("最后进货价")).toMoney());
-        date("最后进货时间", r);
+        date(QStringLiteral("最后进货时间"), r);
         r.text(get_ywymc(rs.field(QStringLiteral("业务员")).toString()))
             .money(rs.field(QStringLiteral("加权平均价")).toMoney());
-        date("最后变更时间", r);
+        date(QStringLiteral("最后变更时间"), r);
         return r;
     }
 

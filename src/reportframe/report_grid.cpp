@@ -18,9 +18,27 @@ dao::Money date_value(const QDate& d)
     return dao::Money::fromRaw(base.daysTo(d) * dao::Money::Scale);
 }
 
+// 一行的格先留够地方，加格时不一次次重新分配
+Row::Row()
+{
+    cells_.reserve(16);
+    values_.reserve(8);
+}
+
+namespace {
+
+// 预留过的 QList 满了只长一格：自己加倍预留
+void push(QStringList& cells, const QString& s)
+{
+    if (cells.size() == cells.capacity()) cells.reserve(2 * cells.capacity());
+    cells << s;
+}
+
+} // namespace
+
 Row& Row::text(const QString& s)
 {
-    cells_ << s;
+    push(cells_, s);
     return *this;
 }
 
@@ -31,7 +49,7 @@ Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : bla
 Row& Row::number(dao::Money v, const QString& shown)
 {
     values_.emplace_back(int(cells_.size()), v);
-    cells_ << shown;
+    push(cells_, shown);
     return *this;
 }
 
@@ -67,7 +85,13 @@ void append_row(platform::FlexGrid* grid, const Row& row)
     for (const auto& [c, v] : row.values()) grid->setCellMoney(r, c, v, row.cells().value(c));
 }
 
-bool RowMarks::isFixed(int row) const { return std::find(fixed_.begin(), fixed_.end(), row) != fixed_.end(); }
+void RowMarks::markFixed(int row)
+{
+    const auto at = std::lower_bound(fixed_.begin(), fixed_.end(), row);
+    if (at == fixed_.end() || *at != row) fixed_.insert(at, row);
+}
+
+bool RowMarks::isFixed(int row) const { return std::binary_search(fixed_.begin(), fixed_.end(), row); }
 
 void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
 {
@@ -87,6 +111,18 @@ namespace {
 void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label, int from,
                 const QColor& colour, int labelCol)
 {
+    // 一遍走过 from 起的行，跳过固定行（固定行按行号排着）
+    std::vector<dao::Money> sums(size_t(cols.size()));
+    const std::vector<int>& fixed = marks.fixed();
+    auto next = std::lower_bound(fixed.begin(), fixed.end(), from);
+    for (int r = from; r < grid->rows(); ++r) {
+        if (next != fixed.end() && *next == r) {
+            ++next;
+            continue;
+        }
+        for (int c = 0; c < cols.size(); ++c)
+            if (cols[c].summed && c != labelCol) sums[size_t(c)] += grid->cellMoney(r, c);
+    }
     Row total;
     for (int c = 0; c < cols.size(); ++c) {
         if (c == labelCol) {
@@ -97,9 +133,7 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             total.blank();
             continue;
         }
-        dao::Money sum;
-        for (int r = from; r < grid->rows(); ++r)
-            if (!marks.isFixed(r)) sum += grid->cellMoney(r, c);
+        const dao::Money sum = sums[size_t(c)];
         cols[c].kind == Kind::Money ? total.money(sum) : total.number(sum, platform::formatNumber(sum, QStringLiteral("0.####")));
     }
     append_fixed(grid, marks, total, colour);
@@ -116,31 +150,73 @@ void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks
 
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label)
 {
-    int from = 1;
-    for (int r : marks.fixed()) from = std::max(from, r + 1);
+    const int from = marks.fixed().empty() ? 1 : std::max(1, marks.fixed().back() + 1);
     append_sum(grid, cols, marks, label, from, kSubtotalColour, 0);
 }
+
+namespace {
+
+// 排序的键：每行每列只取一次（数按值、文字按排序键），比较时只比取好的键
+class SortKeys {
+public:
+    SortKeys(const platform::GridTable& t, const Columns& cols, int col) : t_(t), from_(col)
+    {
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+        for (int c = col; c < t.cols(); ++c) {
+            const bool text = c >= cols.size() || cols[c].kind == Kind::Text;
+            keys_.push_back({text, {}, {}});
+        }
+    }
+
+    // 甲行比乙行：负、零、正
+    int compare(int a, int b, int c)
+    {
+        Key& k = keys_[size_t(c - from_)];
+        if (k.text) {
+            if (k.words.empty()) fillWords(k, c);
+            return k.words[size_t(a)].compare(k.words[size_t(b)]);
+        }
+        if (k.numbers.empty()) fillNumbers(k, c);
+        const double x = k.numbers[size_t(a)], y = k.numbers[size_t(b)];
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+
+private:
+    struct Key {
+        bool text;
+        std::vector<double> numbers;
+        std::vector<QCollatorSortKey> words;
+    };
+
+    void fillNumbers(Key& k, int c)
+    {
+        k.numbers.resize(size_t(t_.rows()));
+        for (int r = 0; r < t_.rows(); ++r)
+            k.numbers[size_t(r)] = t_.hasValue(r, c) ? double(t_.value(r, c)) / dao::Money::Scale
+                                                     : platform::leadingNumber(t_.textView(r, c));
+    }
+
+    void fillWords(Key& k, int c)
+    {
+        k.words.reserve(size_t(t_.rows()));
+        for (int r = 0; r < t_.rows(); ++r) k.words.push_back(collator_.sortKey(t_.text(r, c)));
+    }
+
+    const platform::GridTable& t_;
+    const int from_;
+    QCollator collator_;
+    std::vector<Key> keys_;
+};
+
+} // namespace
 
 void sort_by_column(platform::FlexGrid* grid, const Columns& cols, const RowMarks& marks, int col, bool descending)
 {
     if (col < 0 || col >= grid->cols()) return;
-    const platform::GridTable& t = grid->table();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    auto key = [&](int r, int c) -> double {
-        if (t.hasValue(r, c)) return double(t.value(r, c)) / dao::Money::Scale;
-        return platform::leadingNumber(t.textView(r, c));
-    };
+    SortKeys keys(grid->table(), cols, col);
     auto less = [&](int a, int b) {
         for (int c = col; c < grid->cols(); ++c) {
-            const bool text = c >= cols.size() || cols[c].kind == Kind::Text;
-            int d = 0;
-            if (text) {
-                d = collator.compare(t.textView(a, c), t.textView(b, c));
-            } else {
-                const double x = key(a, c), y = key(b, c);
-                d = x < y ? -1 : x > y ? 1 : 0;
-            }
+            const int d = keys.compare(a, b, c);
             if (d != 0) return descending ? d > 0 : d < 0;
         }
         return false;

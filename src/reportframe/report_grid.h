@@ -39,6 +39,7 @@ using Columns = QList<Column>;
 // 一行的格：文字，金额、数量与日期另带值
 class Row {
 public:
+    Row();
     Row& text(const QString& s);
     Row& money(dao::Money v);                       // 按 g_dj_xsd 显示
     Row& money(const std::optional<dao::Money>& v); // 无值时空格
@@ -73,8 +74,8 @@ void append_row(platform::FlexGrid* grid, const Row& row);
 class RowMarks {
 public:
     void reset() { fixed_.clear(); }
-    void markFixed(int row) { fixed_.push_back(row); }
-    bool isFixed(int row) const;
+    void markFixed(int row);
+    bool isFixed(int row) const;                 // 二分查找：固定行按行号排着
     const std::vector<int>& fixed() const { return fixed_; }
 
 private:

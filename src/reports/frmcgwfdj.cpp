@@ -3,7 +3,7 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/margin_drill.h"
+#include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -118,5 +118,5 @@ void frmcgwfdj::cmddj_Click()
     const auto r = data_row(msf, marks(), colNumber);   // 表头、合计行与空行不做
     if (!r) return;
     msf->setCol(colNumber);
-    margin::show_purchase_doc(qint64(msf->cellMoney(*r, colNumber).toDouble()), this);
+    show_jhd(long(msf->cellMoney(*r, colNumber).toDouble()), txtdqgh->text());
 }

@@ -1,11 +1,10 @@
 #include "reports/frmgysghhzb.h"
-#include "common/finddrill.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "reports/frmgysghmxb.h"
-#include "reports/margin_drill.h"
+#include "reports/query_drill.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
 #include <QHash>
@@ -141,17 +140,12 @@ void frmgysghhzb::cmdfkxq_Click()
 {
     const auto name = selected_name();
     if (!name) return;
-    // 先选单位类型（选它会清空单位框），再写供应商
-    margin::open_query_tab({11, {QStringLiteral("optfkd_gys")},
-                            {{"cmbfkddw", *name}, {"txtfkdsj1", txtsj1->text()}, {"txtfkdsj2", txtsj2->text()}},
-                            {}, "cmdfkdfind"},
-                           this);
+    drill::payments(*name, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }
 
 void frmgysghhzb::cmddjxq_Click()
 {
     const auto name = selected_name();
     if (!name) return;
-    find_drill(7, {{"cmbjhdgys", *name}, {"txtjhdsj1", txtsj1->text()}, {"txtjhdsj2", txtsj2->text()}, {"chkjhdzfdj", "0"}},
-               txtdqgh->text());
+    drill::purchases(*name, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }

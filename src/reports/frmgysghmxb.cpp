@@ -3,7 +3,7 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/margin_drill.h"
+#include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QPushButton>
 
@@ -124,5 +124,5 @@ void frmgysghmxb::cmddj_Click()
     const auto r = data_row(msf, marks(), colNumber);
     if (!r) return;
     const auto number = qint64(msf->cellMoney(*r, colNumber).toDouble());
-    if (number != 0) margin::show_purchase_doc(number, this);
+    if (number != 0) show_jhd(long(number), txtdqgh->text());
 }

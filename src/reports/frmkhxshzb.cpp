@@ -1,7 +1,7 @@
 #include "reports/frmkhxshzb.h"
 #include "data/db.h"
 #include "data/lookups.h"
-#include "reports/sales_drill.h"
+#include "reports/query_drill.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,13 +80,13 @@ void frmkhxshzb::cmdskxq_Click()
 {
     const auto code = selected_key(0);
     if (!code || *code == kRetail) return;
-    sales::query_receipts(this, *code, txtsj1->text(), txtsj2->text());
+    drill::receipts(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }
 
 void frmkhxshzb::cmddjxq_Click()
 {
     const auto code = selected_key(0);
     if (!code) return;
-    if (*code == kRetail) sales::query_retail(this, std::nullopt, txtsj1->text(), txtsj2->text());
-    else sales::query_wholesale(this, *code, txtsj1->text(), txtsj2->text());
+    if (*code == kRetail) drill::retail(QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    else drill::wholesale(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }

@@ -1,7 +1,6 @@
 #include "reports/frmkhxsmlhz.h"
 #include "data/db.h"
 #include "data/lookups.h"
-#include "reports/sales_drill.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

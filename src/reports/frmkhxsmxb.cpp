@@ -2,8 +2,9 @@
 #include "common/dateformats.h"
 #include "data/db.h"
 #include "data/lookups.h"
+#include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/sales_drill.h"
+#include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -69,6 +70,6 @@ void frmkhxsmxb::cmddj_Click()
     if (!number) return;
     const qint64 bh = number->toLongLong();
     if (bh == 0) return;
-    if (msf->textMatrix(msf->row(), 1) == kRetail) sales::query_retail(this, bh, txtsj1->text(), txtsj2->text());
-    else sales::show_wholesale_doc(this, bh);
+    if (msf->textMatrix(msf->row(), 1) == kRetail) drill::retail(QString::number(bh), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    else show_pfd(long(bh), txtdqgh->text());
 }

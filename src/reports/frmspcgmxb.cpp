@@ -5,7 +5,7 @@
 #include "data/units.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
-#include "reports/margin_drill.h"
+#include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -147,5 +147,5 @@ void frmspcgmxb::cmddj_Click()
     const auto r = data_row(msf, marks(), colNumber);
     if (!r) return;
     const auto number = qint64(msf->cellMoney(*r, colNumber).toDouble());
-    if (number != 0) margin::show_purchase_doc(number, this);
+    if (number != 0) show_jhd(long(number), txtdqgh->text());
 }

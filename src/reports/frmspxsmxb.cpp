@@ -6,7 +6,7 @@
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
-#include "reports/staff_drill.h"
+#include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -74,11 +74,11 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
         }
     }
     // 只留要列出的商品的行；商品的次序，再批发在前、销售在前，单号
-    std::erase_if(out.lines, [&](const SpxsLine& l) { return !order.contains(staff::goods_key(l.spbh)); });
-    std::stable_sort(out.lines.begin(), out.lines.end(), [&](const SpxsLine& a, const SpxsLine& b) {
-        const auto ka = std::tuple(order.value(staff::goods_key(a.spbh)), a.retail, a.th, a.retail ? 0 : a.djbh);
-        const auto kb = std::tuple(order.value(staff::goods_key(b.spbh)), b.retail, b.th, b.retail ? 0 : b.djbh);
-        return ka < kb;
+    for (SpxsLine& l : out.lines) l.goods = order.value(staff::goods_key(l.spbh), -1);
+    std::erase_if(out.lines, [](const SpxsLine& l) { return l.goods < 0; });
+    std::stable_sort(out.lines.begin(), out.lines.end(), [](const SpxsLine& a, const SpxsLine& b) {
+        return std::tuple(a.goods, a.retail, a.th, a.retail ? 0 : a.djbh) <
+               std::tuple(b.goods, b.retail, b.th, b.retail ? 0 : b.djbh);
     });
     return out;
 }
@@ -127,7 +127,7 @@ void frmspxsmxb::fill(FillRun& run)
         const QString key = staff::goods_key(d.goods[i - 1]);
         const staff::GoodsInfo g = goods.value(key);
         Money sums[2][3], amounts[2];
-        for (; li < d.lines.size() && staff::goods_key(d.lines[li].spbh) == key; ++li) {
+        for (; li < d.lines.size() && d.lines[li].goods == i - 1; ++li) {
             const SpxsLine& l = d.lines[li];
             Row row;
             row.date(l.rq.date(), general_date_text(l.rq.date(), l.rq.time())).text(l.spbh).text(g.name).text(g.spec)
@@ -168,7 +168,7 @@ void frmspxsmxb::cmddj_Click()
     if (n == 0) return;
     const int r = msf->row();
     if (msf->textMatrix(r, 5) == QStringLiteral("前台零售"))
-        staff::find_retail(n, QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+        drill::retail(QString::number(n), txtsj1->text(), txtsj2->text(), txtdqgh->text());
     else
         show_pfd(long(n), txtdqgh->text());
 }

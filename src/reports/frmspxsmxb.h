@@ -13,6 +13,7 @@ struct SpxsLine {
     QString khbh, jqbh;
     qint64 khlsh = 0, drlsh = 0, djbh = 0;         // 零售：djbh 为小票号
     dao::Money dj, je, q[3];
+    int goods = -1;                                 // 商品在 SpxsDetail::goods 里的次序（排序用）
 };
 
 // 商品依编号；每个商品的行：批发销售、批发退货、零售销售、零售退货。goods 是要列出的商品（有行或没有）

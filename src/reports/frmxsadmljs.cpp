@@ -3,7 +3,8 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/margin_drill.h"
+#include "documents/documents_windows.h"
+#include "reports/query_drill.h"
 #include "reports/margin_rows.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,11 +146,8 @@ void frmxsadmljs::cmddj_Click()
     const qint64 number = qint64(msf->cellMoney(*r, colNumber).toDouble());
     if (number == 0) return;
     if (msf->textMatrix(*r, 2) == QStringLiteral("零售")) {
-        margin::open_query_tab({1, {}, {{"txtlsjrdjbh", msf->textMatrix(*r, colNumber)},
-                                        {"txtlsjrsj1", txtsj1->text()}, {"txtlsjrsj2", txtsj2->text()}},
-                                {}, "cmdlsjrfind"},
-                               this);
+        drill::retail(QString::number(number), txtsj1->text(), txtsj2->text(), txtdqgh->text());
         return;
     }
-    margin::show_wholesale_doc(number, this);
+    show_pfd(long(number), txtdqgh->text());
 }

@@ -27,7 +27,8 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
         sql += QStringLiteral(" AND m.[仓库]=?");
         params.push_back(warehouse);
     }
-    sql += QStringLiteral(" GROUP BY m.[商品编号],m.[批发单编号] ORDER BY m.[批发单编号]");
+    // 按分组的次序排（一个商品的单据按单号）：排一次就够
+    sql += QStringLiteral(" GROUP BY m.[商品编号],m.[批发单编号] ORDER BY m.[商品编号],m.[批发单编号]");
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.number = rs.field(1).toLong();
@@ -59,7 +60,7 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
                        "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
                        "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
                        "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (") +
-        inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[单据编号]");
+        inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]");
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.retail = true;

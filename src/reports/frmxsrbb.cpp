@@ -1,8 +1,9 @@
 #include "reports/frmxsrbb.h"
 #include "data/db.h"
 #include "data/lookups.h"
+#include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/sales_drill.h"
+#include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,6 +69,6 @@ void frmxsrbb::cmddj_Click()
     if (!number) return;
     const qint64 bh = number->toLongLong();
     if (bh == 0) return;
-    if (msf->textMatrix(msf->row(), 0) == kRetail) sales::query_retail(this, bh, txtsj1->text(), txtsj1->text());
-    else sales::show_wholesale_doc(this, bh);
+    if (msf->textMatrix(msf->row(), 0) == kRetail) drill::retail(QString::number(bh), txtsj1->text(), txtsj1->text(), txtdqgh->text());
+    else show_pfd(long(bh), txtdqgh->text());
 }

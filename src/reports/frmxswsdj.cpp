@@ -2,9 +2,9 @@
 #include "common/dateformats.h"
 #include "data/db.h"
 #include "data/lookups.h"
+#include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
-#include "reports/sales_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -75,5 +75,5 @@ void frmxswsdj::cmddj_Click()
 {
     const auto number = selected_key(14);
     if (!number || number->toLongLong() == 0) return;
-    sales::show_wholesale_doc(this, number->toLongLong());
+    show_pfd(long(number->toLongLong()), txtdqgh->text());
 }

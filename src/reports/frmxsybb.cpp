@@ -1,6 +1,5 @@
 #include "reports/frmxsybb.h"
 #include "common/dateformats.h"
-#include "reports/sales_drill.h"
 #include "statements/statement_period.h"
 #include <QLineEdit>
 #include <QPushButton>

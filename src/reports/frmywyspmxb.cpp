@@ -1,10 +1,10 @@
 #include "reports/frmywyspmxb.h"
 #include "common/dateformats.h"
+#include "common/finddrill.h"
 #include "data/db.h"
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
 #include "reports/frmywysphzb.h"
-#include "reports/staff_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -109,6 +109,7 @@ void frmywyspmxb::cmddj_Click()
     } else if (kind == QStringLiteral("进货") || kind == QStringLiteral("进货退货")) {
         show_jhd(long(djbh), gh);
     } else if (kind == QStringLiteral("零售") || kind == QStringLiteral("零售退货")) {
-        staff::find_retail(djbh, msf->textMatrix(r, 0), QString(), QString(), QString());
+        find_drill(1, {{QStringLiteral("txtlsjrdjbh"), QString::number(djbh)}, {QStringLiteral("txtlsjrspbh"), msf->textMatrix(r, 0)}},
+                   gh);
     }
 }

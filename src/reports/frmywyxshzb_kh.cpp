@@ -2,7 +2,7 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
-#include "reports/staff_drill.h"
+#include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -97,10 +97,10 @@ void frmywyxshzb_kh::cmdmxb_Click()
 
 void frmywyxshzb_kh::cmdskxq_Click()
 {
-    if (const auto kh = selected_key(0)) staff::find_receipts(*kh, txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    if (const auto kh = selected_key(0)) drill::receipts(*kh, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }
 
 void frmywyxshzb_kh::cmddjxq_Click()
 {
-    if (const auto kh = selected_key(0)) staff::find_wholesale(*kh, txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    if (const auto kh = selected_key(0)) drill::wholesale(*kh, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }

@@ -3,6 +3,7 @@
 #include "data/lookups.h"
 #include "platform/ui/prompt.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/registry.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,14 @@ void copy_staff(const QWidget* caller, QWidget* target)
     const auto* from = caller ? caller->findChild<QLabel*>(QStringLiteral("txtdqgh")) : nullptr;
     auto* to = target ? target->findChild<QLabel*>(QStringLiteral("txtdqgh")) : nullptr;
     if (from && to) to->setText(from->text());
+}
+
+report::ReportWindow* open_target(QWidget* caller, const QString& name)
+{
+    if (!platform::isWindowRegistered(name)) return nullptr;
+    report::ReportWindow* w = report::open_report(name);
+    copy_staff(caller, w);
+    return w;
 }
 
 } // namespace sales

@@ -27,6 +27,17 @@ TEST(NumFormat, PatternsAsTheMoneyFiguresUseThem)
             << c.v << " " << c.pattern;
 }
 
+TEST(NumFormat, PatternsUsedInTurnEachKeepTheirOwnShape)
+{
+    // 格式拆一次后记着：换着用几种格式时，每次都按自己的格式
+    const dao::Money v = dao::Money::fromString(QStringLiteral("-1234.5"));
+    const char* patterns[] = {"0.00", "#,##0.00", "0.####", "0.00;(0.00)", "0.00"};
+    const char* texts[] = {"-1234.50", "-1,234.50", "-1234.5", "(1234.50)", "-1234.50"};
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(platform::formatNumber(v, QString::fromUtf8(patterns[i])), QString::fromUtf8(texts[i])) << patterns[i];
+}
+
 TEST(NumFormat, ExtremeMoneyValues)
 {
     const dao::Money lo = dao::Money::fromRaw(std::numeric_limits<int64_t>::min());

@@ -125,6 +125,27 @@ TEST_F(ReportFrameTest, HeaderSortUsesValuesAndLeavesTotalAndSubtotalRowsInPlace
     EXPECT_EQ(w->msf->cellMoney(3, 2), Money::fromRaw(19990000));   // 小计行的和跟着它的两行
 }
 
+TEST_F(ReportFrameTest, EachSubtotalSumsTheRowsSinceTheLastFixedRowAndTheTotalSkipsThem)
+{
+    platform::FlexGrid grid;
+    const Columns cols{Column::text(QStringLiteral("编号"), 900), Column::money(QStringLiteral("金额"), 1300)};
+    RowMarks marks;
+    set_header(&grid, cols);
+    grid.setRedraw(false);
+    const QList<QList<int>> groups{{1, 2}, {30}, {400, 500, 600}};
+    for (const QList<int>& g : groups) {
+        for (int v : g) append_row(&grid, Row().text(QString::number(v)).money(Money::fromInt(v)));
+        append_subtotal(&grid, cols, marks, QStringLiteral("小 计"));
+    }
+    append_total(&grid, cols, marks);
+    grid.setRedraw(true);
+    const QStringList sums{grid.textMatrix(3, 1), grid.textMatrix(5, 1), grid.textMatrix(9, 1), grid.textMatrix(10, 1)};
+    EXPECT_EQ(sums, (QStringList{"3.00", "30.00", "1,500.00", "1,533.00"}));
+    EXPECT_EQ(marks.fixed(), (std::vector<int>{3, 5, 9, 10}));
+    EXPECT_TRUE(marks.isFixed(9));
+    EXPECT_FALSE(marks.isFixed(8));
+}
+
 TEST_F(ReportFrameTest, CancelledFillKeepsTheRowsMadeAndTotalsThem)
 {
     w->hookAt = 3;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "platform/window/registry.h"
+#include "support/finddrill_recorder.h"
 
 using namespace margintest;
 
@@ -159,25 +160,24 @@ TEST_F(Margins, DocumentButtonOnRetailRowsNeverOpensAWholesaleDocument)
     w.cmdref_Click();
     // 零售小票 7 的号与批发单 7 无关：有一张编号 7 的批发单时也不打开它
     wholesale(7, "K1", 9, "2024-01-01 00:00:00", "1", "1", "0", 0);
-    static bool wholesaleOpened, queryOpened;
-    wholesaleOpened = queryOpened = false;
+    static bool wholesaleOpened;
+    wholesaleOpened = false;
     platform::registerWindow(QStringLiteral("frmpf"), platform::Instancing::Single, []() -> QWidget* {
         wholesaleOpened = true;
         return nullptr;
     });
-    platform::registerWindow(QStringLiteral("frmfind"), platform::Instancing::Single, []() -> QWidget* {
-        queryOpened = true;
-        return nullptr;
-    });
+    testsupport::FindDrillRecorder query;
     w.msf->setRow(2);   // 小票 7
     ASSERT_EQ(w.msf->textMatrix(2, 2), "零售");
     w.cmddj_Click();
     EXPECT_FALSE(wholesaleOpened);
-    EXPECT_TRUE(queryOpened);
+    ASSERT_EQ(query.calls().size(), 1u);
+    EXPECT_EQ(query.calls()[0].tab, 1);
+    EXPECT_EQ(query.calls()[0].box("txtlsjrdjbh"), "7");
     w.msf->setRow(7);   // 合计行
-    queryOpened = false;
     w.cmddj_Click();
-    EXPECT_FALSE(queryOpened || wholesaleOpened);
+    EXPECT_FALSE(wholesaleOpened);
+    EXPECT_EQ(query.calls().size(), 1u);
     w.msf->setRow(1);   // 批发单 101
     w.cmddj_Click();
     EXPECT_TRUE(wholesaleOpened);

@@ -8,12 +8,12 @@
 #include "reports/frmspcghzb.h"
 #include "reports/frmspcgmxb.h"
 #include "reports/margin_fixture.h"
+#include "support/finddrill_recorder.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QApplication>
 #include "dialogs/frmproc.h"
@@ -47,39 +47,29 @@ TEST_F(Purchases, SupplierSummaryNetsPaymentsAndLeavesOutVoidAndOpeningDocuments
     EXPECT_EQ(w.msf->rows(), 1);
 }
 
-TEST_F(Purchases, PaymentDrillChoosesTheSupplierKindBeforeWritingTheName)
+TEST_F(Purchases, PaymentAndDocumentDrillsHandTheSupplierToTheQueryTabs)
 {
-    // 替身的查询窗口：选单位类型的选项会清空单位框（如同真的窗口）
-    static QStringList order;
-    order.clear();
-    platform::registerWindow(QStringLiteral("frmfind"), platform::Instancing::Single, [] {
-        auto* w = new QWidget;
-        auto* tabs = new QTabWidget(w);
-        tabs->setObjectName(QStringLiteral("SSTab1"));
-        for (int i = 0; i < 15; ++i) tabs->addTab(new QWidget, QString::number(i));
-        auto* box = new QComboBox(w);
-        box->setObjectName(QStringLiteral("cmbfkddw"));
-        box->setEditable(true);
-        auto* opt = new QRadioButton(w);
-        opt->setObjectName(QStringLiteral("optfkd_gys"));
-        QObject::connect(opt, &QRadioButton::clicked, box, [box] { box->setEditText(QString()); order << "kind"; });
-        auto* find = new QPushButton(w);
-        find->setObjectName(QStringLiteral("cmdfkdfind"));
-        QObject::connect(find, &QPushButton::clicked, box, [box] { order << "find:" + box->currentText(); });
-        return w;
-    });
+    testsupport::FindDrillRecorder query;
     frmgysghhzb w;
     set_march(&w);
     w.cmdref_Click();
     w.cmdfkxq_Click();   // 合计行上：不做
-    EXPECT_TRUE(order.isEmpty());
+    w.cmddjxq_Click();
+    EXPECT_TRUE(query.calls().empty());
     w.msf->setRow(1);
     w.cmdfkxq_Click();
-    EXPECT_EQ(order, (QStringList{"kind", "find:乙"}));
-    QWidget* q = platform::loadedWindow(QStringLiteral("frmfind"));
-    ASSERT_TRUE(q);
-    EXPECT_EQ(q->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 11);
-    delete q;
+    w.cmddjxq_Click();
+    ASSERT_EQ(query.calls().size(), 2u);
+    // 付款单页：先选单位类型（选它会清空单位框），再写供应商
+    const QList<std::pair<QString, QString>> payments{{"optfkd_gys", "1"}, {"cmbfkddw", "乙"},
+                                                      {"txtfkdsj1", w.txtsj1->text()}, {"txtfkdsj2", w.txtsj2->text()}};
+    EXPECT_EQ(query.calls()[0].tab, 11);
+    EXPECT_EQ(query.calls()[0].boxes, payments);
+    // 进货单页：这个供应商的单据，不列作废单据
+    EXPECT_EQ(query.calls()[1].tab, 7);
+    EXPECT_EQ(query.calls()[1].box("cmbjhdgys"), "乙");
+    EXPECT_EQ(query.calls()[1].box("chkjhdzfdj"), "0");
+    EXPECT_EQ(query.calls()[1].staff, w.txtdqgh->text());
 }
 
 TEST_F(Purchases, SupplierDetailGroupsDocumentsWithSubtotalsAndChecksDatesFirst)

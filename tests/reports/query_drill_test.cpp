@@ -6,9 +6,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/registry.h"
 #include "query/query_windows.h"
-#include "reports/margin_drill.h"
-#include "reports/sales_drill.h"
-#include "reports/staff_drill.h"
+#include "reports/query_drill.h"
 #include "support/widgets.h"
 #include <QRadioButton>
 #include <QTabWidget>
@@ -47,17 +45,15 @@ TEST_F(QueryDrill, ReceiptAndPaymentDrillsListThePartnersRows)
 {
     // 用户先在收款单页选了供应商：钻取换回客户，名称“甲”按客户查
     control<QRadioButton>(query(), "optskd_gys")->click();
-    staff::find_receipts("K1", "2024年03月01日", "2024年03月31日", "E1");
+    drill::receipts("K1", "2024年03月01日", "2024年03月31日", "E1");
     EXPECT_EQ(numbers("msfskd"), (QStringList{"0000001"}));
     EXPECT_EQ(query()->findChild<QTabWidget*>("SSTab1")->currentIndex(), 10);
 
     control<QRadioButton>(query(), "optskd_gys")->click();
-    sales::query_receipts(nullptr, "K2", "2024-03-01", "2024-03-31");
+    drill::receipts("K2", "2024-03-01", "2024-03-31", "E1");
     EXPECT_EQ(numbers("msfskd"), (QStringList{"0000002"}));
 
-    margin::open_query_tab({11, {"optfkd_gys"}, {{"cmbfkddw", "甲"}, {"txtfkdsj1", "2024-03-01"}, {"txtfkdsj2", ""}}, {},
-                            "cmdfkdfind"},
-                           nullptr);
+    drill::payments("甲", "2024-03-01", "", "E1");
     EXPECT_EQ(numbers("msffkd"), (QStringList{"0000002"}));
     EXPECT_EQ(query()->findChild<QTabWidget*>("SSTab1")->currentIndex(), 11);
 }

@@ -9,9 +9,11 @@
 #include "platform/window/registry.h"
 #include "sales_fixture.h"
 #include "statements/period_sums.h"
+#include "support/finddrill_recorder.h"
 #include "support/widgets.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -70,6 +72,53 @@ TEST_F(Sales, SummaryFiltersGiveCustomerRowsRetailRowAndTotal)
         EXPECT_EQ(gridRows(*w.msf, 1), c.rows);
     }
     EXPECT_EQ(w.msf->cellBackColor(w.msf->rows() - 1, 0), report::kSubtotalColour);
+}
+
+TEST_F(Sales, DrillDownsHandTheQueryTabTheCustomerNameDatesAndStaff)
+{
+    using Boxes = QList<std::pair<QString, QString>>;
+    const QString from = QStringLiteral("2024年03月01日"), to = QStringLiteral("2024年03月31日");
+    frmkhxshzb hz;
+    frmkhxsmxb mx;
+    for (report::ReportWindow* w : {static_cast<report::ReportWindow*>(&hz), static_cast<report::ReportWindow*>(&mx)}) {
+        period(*w, from, to);
+        w->txtdqgh->setText(QStringLiteral("E7"));
+        w->cmdref_Click();
+    }
+    struct Case {
+        const char* name;
+        report::ReportWindow* w;
+        int row;
+        std::function<void()> press;
+        int tab;
+        Boxes boxes;
+    } cases[] = {
+        {"receipts of K01: the kind first, then the name", &hz, 1, [&] { hz.cmdskxq_Click(); }, 10,
+         {{"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskdsj1", from}, {"txtskdsj2", to}}},
+        {"documents of K02 without void ones", &hz, 2, [&] { hz.cmddjxq_Click(); }, 5,
+         {{"cmbpfdkh", "乙"}, {"txtpfdsj1", from}, {"txtpfdsj2", to}, {"chkpfdzfdj", "0"}}},
+        {"retail row: every ticket of the period", &hz, 3, [&] { hz.cmddjxq_Click(); }, 1,
+         {{"txtlsjrdjbh", ""}, {"txtlsjrsj1", from}, {"txtlsjrsj2", to}}},
+        {"ticket 16 of the detail", &mx, 7, [&] { mx.cmddj_Click(); }, 1,
+         {{"txtlsjrdjbh", "16"}, {"txtlsjrsj1", from}, {"txtlsjrsj2", to}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FindDrillRecorder query;
+        c.w->msf->setRow(c.row);
+        c.press();
+        ASSERT_EQ(query.calls().size(), 1u);
+        EXPECT_EQ(query.calls()[0].tab, c.tab);
+        EXPECT_EQ(query.calls()[0].boxes, c.boxes);
+        EXPECT_EQ(query.calls()[0].staff, "E7");
+    }
+    // 合计行与零售行的收款：不钻取
+    testsupport::FindDrillRecorder query;
+    for (int row : {3, 4}) {
+        hz.msf->setRow(row);
+        hz.cmdskxq_Click();
+    }
+    EXPECT_TRUE(query.calls().empty());
 }
 
 TEST_F(Sales, CategoryTextThatIsNoCategorySaysSoInBothSummaries)

@@ -8,6 +8,7 @@
 #include "reports/reports_windows.h"
 #include "reports/staff_fixture.h"
 #include "platform/window/registry.h"
+#include "support/finddrill_recorder.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
@@ -164,6 +165,48 @@ TEST_F(Salesperson, GoodsDetailSubtotalSplitsTheSumAndGoesOnWhenRecordsVanish)
     EXPECT_EQ(d->msf->textMatrix(7, 9), "30.00");
     EXPECT_EQ(d->msf->textMatrix(3, 14), "2024-03-31 18:00:00");
     d->close();
+}
+
+TEST_F(Salesperson, DrillDownsHandTheQueryTabTheCustomerOrTheTicketAndGoods)
+{
+    register_staff_report_windows();
+    testsupport::FindDrillRecorder query;
+    auto w = window<frmywyxshzb_kh>(QStringLiteral("张三"));
+    w->txtdqgh->setText(QStringLiteral("E5"));
+    w->cmdref_Click();
+    w->msf->setRow(3);   // 合计行：不做
+    w->cmdskxq_Click();
+    w->cmddjxq_Click();
+    EXPECT_TRUE(query.calls().empty());
+    w->msf->setRow(1);
+    w->cmdskxq_Click();
+    w->cmddjxq_Click();
+    ASSERT_EQ(query.calls().size(), 2u);
+    const QList<std::pair<QString, QString>> receipts{
+        {"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskdsj1", "2024年03月01日"}, {"txtskdsj2", "2024年03月31日"}};
+    EXPECT_EQ(query.calls()[0].tab, 10);
+    EXPECT_EQ(query.calls()[0].boxes, receipts);
+    EXPECT_EQ(query.calls()[1].tab, 5);
+    EXPECT_EQ(query.calls()[1].box("cmbpfdkh"), "甲");
+    EXPECT_EQ(query.calls()[1].box("chkpfdzfdj"), "0");
+    EXPECT_EQ(query.calls()[1].staff, "E5");
+
+    // 商品明细的零售行：这张小票与这个商品
+    query.clear();
+    auto d = window<frmywyspmxb>(QStringLiteral("张三"));
+    d->cmdref_Click();
+    int retail = 0;
+    for (int r = 1; r < d->msf->rows() && !retail; ++r)
+        if (d->msf->textMatrix(r, 13) == QStringLiteral("零售")) retail = r;
+    ASSERT_GT(retail, 0);
+    d->msf->setRow(retail);
+    d->cmddj_Click();
+    ASSERT_EQ(query.calls().size(), 1u);
+    EXPECT_EQ(query.calls()[0].tab, 1);
+    const QList<std::pair<QString, QString>> ticket{
+        {"txtlsjrdjbh", QString::number(d->msf->textMatrix(retail, 15).toLongLong())},
+        {"txtlsjrspbh", d->msf->textMatrix(retail, 0)}};
+    EXPECT_EQ(query.calls()[0].boxes, ticket);
 }
 
 } // namespace

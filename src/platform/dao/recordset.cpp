@@ -19,6 +19,7 @@ struct Recordset::Impl {
     QStringList names;              // 字段名（不含 rowid）
     QStringList origins;            // 可写时各字段在表里的名字
     QHash<QString, int> index;      // 大写名 → 序号
+    QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
 
     // 逐行模式
     sqlite3_stmt* stmt = nullptr;
@@ -91,7 +92,10 @@ struct Recordset::Impl {
             }
         }
         index.clear();
+        exact.clear();
         for (int i = names.size() - 1; i >= 0; --i) index.insert(names[i].toUpper(), i);
+        for (int i = 0; i < names.size(); ++i)
+            if (index.value(names[i].toUpper()) == i && !exact.contains(names[i])) exact.insert(names[i], i);
     }
 
     void loadAll()                  // 全部行取进内存
@@ -146,6 +150,7 @@ struct Recordset::Impl {
 
     int column(const QString& name) const
     {
+        if (auto hit = exact.constFind(name); hit != exact.constEnd()) return *hit;
         auto it = index.constFind(name.toUpper());
         if (it == index.constEnd())
             throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。（%1）").arg(name));

@@ -1,6 +1,7 @@
 #include "platform/dao/value.h"
 #include "platform/dao/error.h"
 #include <cmath>
+#include <ctime>
 
 namespace dao {
 
@@ -23,12 +24,27 @@ int digits(const QString& text, int at, int n)
     return v;
 }
 
+// 本地时间的 QDateTime 每建一个都要 mktime；没设 TZ 时 glibc 每次都重新 stat 并读时区文件。
+// 设成同一个文件（:/etc/localtime，glibc 没设 TZ 时用的就是它），时区不变，只读一次
+void localZoneOnce()
+{
+    static const bool once = [] {
+        if (!qEnvironmentVariableIsSet("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    (void)once;
+}
+
 } // namespace
 
 // "yyyy-MM-dd HH:mm:ss"，或只有前面的日期（时刻不对时也只取日期）。
 // 逐位读：QDateTime::fromString 按格式解析，一次要慢十倍，报表一次读几万个日期
 QDateTime Value::parseDate(const QString& text)
 {
+    localZoneOnce();
     const QString t = text.trimmed();
     if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
     const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));

@@ -135,8 +135,9 @@ void GridTable::setRows(int n)
 void GridTable::resizeRow(Row& row, int oldCols, int newCols) const
 {
     if (row.style) {
-        row.style->back.resize(size_t(newCols), 0);
-        row.style->fore.resize(size_t(newCols), 0);
+        // 颜色表空着表示这一行没设过颜色
+        if (!row.style->back.empty()) row.style->back.resize(size_t(newCols), 0);
+        if (!row.style->fore.empty()) row.style->fore.resize(size_t(newCols), 0);
         std::erase_if(row.style->values, [newCols](const auto& v) { return v.first >= newCols; });
     }
     if (row.s.isNull()) return;
@@ -211,8 +212,17 @@ void GridTable::setColAlignment(int c, int code)
 void GridTable::setValue(int r, int c, const QString& shown, qint64 raw)
 {
     if (!inside(r, c)) return;
-    setText(r, c, shown);
-    styleOf(rows_[size_t(r)]).values.emplace_back(c, raw);
+    Row& row = rows_[size_t(r)];
+    // 报表先加整行的文字再放值：文字已是这样时不重写
+    if (cellView(row, c) != shown) setText(r, c, shown);
+    auto& values = styleOf(row).values;
+    if (values.capacity() == 0) values.reserve(8);   // 报表一行常有几个值：一次分配
+    for (auto& v : values)
+        if (v.first == c) {
+            v.second = raw;
+            return;
+        }
+    values.emplace_back(c, raw);
 }
 
 bool GridTable::hasValue(int r, int c) const
@@ -232,26 +242,40 @@ qint64 GridTable::value(int r, int c) const
 
 GridTable::RowStyle& GridTable::styleOf(Row& row)
 {
-    if (!row.style) {
-        row.style = std::make_unique<RowStyle>();
-        row.style->back.assign(size_t(cols_), 0);
-        row.style->fore.assign(size_t(cols_), 0);
-    }
+    if (!row.style) row.style = std::make_unique<RowStyle>();
     return *row.style;
 }
+
+namespace {
+
+QColor colourAt(const std::vector<QRgb>& colours, int c)
+{
+    const QRgb v = size_t(c) < colours.size() ? colours[size_t(c)] : 0;
+    return v ? QColor::fromRgb(v) : QColor();
+}
+
+// 第一次设颜色时才给这一行各列的颜色表
+void putColour(std::vector<QRgb>& colours, int cols, int c, const QColor& color)
+{
+    if (colours.empty()) {
+        if (!color.isValid()) return;
+        colours.assign(size_t(cols), 0);
+    }
+    colours[size_t(c)] = color.isValid() ? (color.rgb() | 0xFF000000u) : 0;
+}
+
+} // namespace
 
 QColor GridTable::cellBackColor(int r, int c) const
 {
     if (!inside(r, c) || !rows_[size_t(r)].style) return QColor();
-    QRgb v = rows_[size_t(r)].style->back[size_t(c)];
-    return v ? QColor::fromRgb(v) : QColor();
+    return colourAt(rows_[size_t(r)].style->back, c);
 }
 
 QColor GridTable::cellForeColor(int r, int c) const
 {
     if (!inside(r, c) || !rows_[size_t(r)].style) return QColor();
-    QRgb v = rows_[size_t(r)].style->fore[size_t(c)];
-    return v ? QColor::fromRgb(v) : QColor();
+    return colourAt(rows_[size_t(r)].style->fore, c);
 }
 
 void GridTable::setCellBackColor(int r, int c, const QColor& color)
@@ -259,7 +283,7 @@ void GridTable::setCellBackColor(int r, int c, const QColor& color)
     if (!inside(r, c)) return;
     Row& row = rows_[size_t(r)];
     if (!color.isValid() && !row.style) return;
-    styleOf(row).back[size_t(c)] = color.isValid() ? (color.rgb() | 0xFF000000u) : 0;
+    putColour(styleOf(row).back, cols_, c, color);
 }
 
 void GridTable::setCellForeColor(int r, int c, const QColor& color)
@@ -267,7 +291,7 @@ void GridTable::setCellForeColor(int r, int c, const QColor& color)
     if (!inside(r, c)) return;
     Row& row = rows_[size_t(r)];
     if (!color.isValid() && !row.style) return;
-    styleOf(row).fore[size_t(c)] = color.isValid() ? (color.rgb() | 0xFF000000u) : 0;
+    putColour(styleOf(row).fore, cols_, c, color);
 }
 
 bool GridTable::mergeRow(int r) const { return r >= 0 && r < int(mergeRow_.size()) && mergeRow_[size_t(r)]; }

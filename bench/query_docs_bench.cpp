@@ -1,0 +1,64 @@
+// 综合查询窗口：批发单页列一年的 500,000 张批发单（20,000 个客户），经窗口（语句、表格、进度、合计行）
+// 与同样的语句直接用 SQL 读一遍比：一行 query <页>/raw ratio。
+#include "bench_main_db.h"
+#include "data/lists_kh.h"
+#include "platform/grid/flexgrid.h"
+#include "query/frmfind.h"
+#include "query/tabs.h"
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+namespace {
+
+QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
+
+void generate(dao::Database& db)
+{
+    db.execute(series(20000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
+    db.execute(series(500000) + QStringLiteral(
+        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[收款期限],[工号],[机器编号],"
+        "[合计金额],[已收款],[去零],[应收款],[退货],[状态],[备注]) "
+        "SELECT i, 'K'||(i%20000+1), i, i%50+1, date('2023-01-01', '+'||(i%365)||' days')||' 00:00:00', NULL, 'E1', "
+        "'0'||(i%3), (i%300)*10.5, (i%300)*5, (i%7)*0.1, (i%300)*5.5-(i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
+        "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END, CASE WHEN i%10=0 THEN '备注' ELSE NULL END FROM n"));
+}
+
+double raw(dao::Database& db, const query::Statement& s)
+{
+    QElapsedTimer t;
+    t.start();
+    dao::Recordset rs = db.openRecordset(s.sql, dao::dbOpenSnapshot, s.params);
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchMainDb env(argc, argv);
+    QElapsedTimer t;
+    t.start();
+    BenchMainDb::generate(generate);
+    load_khxx();
+    std::printf("generated 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);
+    dao::Database db = openMain();
+
+    query::frmfind w;
+    const QString from = QStringLiteral("2023-01-01"), to = QStringLiteral("2023-12-31");
+    w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj1"))->setText(from);
+    w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj2"))->setText(to);
+    const query::Statement s = query::doc_statement(query::Side::Sales, {.sj1 = from, .sj2 = to});
+    raw(db, s);
+    const double r = raw(db, s);
+    t.restart();
+    w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click();
+    const double shown = t.nsecsElapsed() / 1e9;
+    const int rows = w.findChild<platform::FlexGrid*>(QStringLiteral("msfpfd"))->rows();
+    std::printf("query frmfind pfd year: %.3f s, %d rows; raw %.3f s\n", shown, rows, r);
+    std::printf("query frmfind pfd/raw ratio %.2f\n", shown / r);
+    return 0;
+}
