@@ -161,7 +161,7 @@ protected:
 
     std::optional<Statement> statement() override
     {
-        const DocFilter f{.partner = cmbpartner->currentText(), .lsh = txtlsh->text(), .drlsh = txtdrlsh->text(),
+        const TradeDocFilter f{.partner = cmbpartner->currentText(), .lsh = txtlsh->text(), .drlsh = txtdrlsh->text(),
                     .sj1 = txtsj1->text(), .sj2 = txtsj2->text(), .valid = chkyxdj->isChecked(),
                     .invalid = chkzfdj->isChecked(), .sale = chkzckd->isChecked(), .ret = chkthkd->isChecked(),
                     .zdr = cmbzdr->currentText(),
@@ -267,7 +267,7 @@ private:
 
 } // namespace
 
-Statement doc_statement(Side side, const DocFilter& flt)
+Statement doc_statement(Side side, const TradeDocFilter& flt)
 {
     const DocSide& d = side_of(side);
     Statement s;

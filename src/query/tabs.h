@@ -57,7 +57,7 @@ SpkcTexts spkc_texts(const GoodsUnits& g, bool split);
 // 批发单与客户两页是销售一边，进货单与供应商两页是采购一边
 enum class Side { Sales, Purchase };
 
-struct DocFilter {
+struct TradeDocFilter {
     QString partner{};            // 客户或供应商名称
     QString lsh{}, drlsh{};       // 客户（供应商）流水号、当日流水号
     QString sj1{}, sj2{};
@@ -66,7 +66,7 @@ struct DocFilter {
     QString djbh{}, ywy{};        // 单据编号、业务员名称（只有批发单）
 };
 // 批发单或进货单的单据头，按单据编号
-Statement doc_statement(Side side, const DocFilter& f);
+Statement doc_statement(Side side, const TradeDocFilter& f);
 // 改一张单据的备注：按单据编号一条语句。数据库错误时已提示，给 nullopt；否则给改了的行数
 std::optional<int> set_doc_remark(Side side, qint64 number, const QString& remark);
 

@@ -62,7 +62,7 @@ struct TradeDocsTest : ::testing::Test {
     }
 
     static frmfind* window() { return static_cast<frmfind*>(platform::loadWindow(QStringLiteral("frmfind"))); }
-    static QStringList numbers(Side side, const query::DocFilter& f)
+    static QStringList numbers(Side side, const query::TradeDocFilter& f)
     {
         const query::Statement s = query::doc_statement(side, f);
         QStringList out;
@@ -84,7 +84,7 @@ TEST_F(TradeDocsTest, FiltersChooseTheirDocuments)
     struct Case {
         const char* name;
         Side side;
-        query::DocFilter f;
+        query::TradeDocFilter f;
         QStringList numbers;
     } cases[] = {
         {"a document without a customer is never listed", Side::Sales, {}, {"1", "2", "3", "5"}},
