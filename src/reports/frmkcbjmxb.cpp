@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/units.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
 #include "reports/margin_sql.h"
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 #include "data/units.h"
 #include "masterdata/frmadd.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/registry.h"
 #include "reports/margin_sql.h"

@@ -4,6 +4,7 @@
 #include "data/lookups.h"
 #include "data/units.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
 #include "reports/frmspkcmxb.h"
 #include "reports/margin_sql.h"
 #include <QCheckBox>
@@ -108,21 +109,11 @@ namespace {
 const QString kTitle = QStringLiteral("商品库存汇总表");
 }
 
-frmspkchzb::frmspkchzb(QWidget* parent) : ReportWindow(QStringLiteral("frmspkchzb"), kTitle, parent)
+frmspkchzb::frmspkchzb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkchzb"), kTitle, parent)
 {
-    print_from = QStringLiteral("起始时间：");
-    print_joint = QStringLiteral(" 终止时间：");
     cmdmx = add_button("cmdmx", QStringLiteral("&L明 细"), 1035);
-    place_print(2025, 1770);
-    txtspbh = add_goods_code(1035, 1035, kTitle);
-    txtsp = stock::add_text_box(this, "txtsp", QStringLiteral("商品名称："), 5235, 1035);
-    add_dates(1380, QStringLiteral("起始日期："), 1035, QStringLiteral("终止日期："), 1035, 1725);
-    cmblb = add_goods_category(5235, 1380, kTitle);
-    cmbck = stock::add_warehouse_box(this, 5235, 1725, stock::WarehouseList::Choose, {QStringLiteral("所有")});
     chkbjd = platform::addControl<QCheckBox>(this, "chkbjd", 7600, 1035, 2600, 255);
     chkbjd->setText(QStringLiteral("查询结果显示在表格末尾"));
-    optdw = stock::add_unit_choice(this, 7600, 1350);
-    set_grid_top(2205);
     connect(cmdmx, &QPushButton::clicked, this, [this] { cmdmx_Click(); });
     set_header(msf, grid_columns());
 }
@@ -143,11 +134,10 @@ bool frmspkchzb::keeps_rows() const { return chkbjd->isChecked(); }
 
 void frmspkchzb::fill(FillRun& run)
 {
-    const auto p = period_or_refuse();
-    if (!p) return;
+    const auto f = filter_or_refuse();
+    if (!f) return;
     dao::Database db = openMain();
-    const auto list = stock::stock_summary(
-        db, {{txtspbh->text(), txtsp->text(), cmblb->currentText(), {}, {}}, cmbck->currentText(), p->first, p->second});
+    const auto list = stock::stock_summary(db, *f);
     if (list.empty()) return;
     const bool multi = optdw.multi();
     run.start(int(list.size()));

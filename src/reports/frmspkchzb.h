@@ -3,9 +3,7 @@
 // 各有数量与成本金额，最后合计。期初从开始月之前最后一张还在的月结存表起（没有时从头），加上它以后到
 // 开始日前一天的库存动态；期间按整天算到终止日（含）。所以期初加收入减发出总等于期末。
 // 明细按钮用同样的筛选打开商品库存明细表。
-#include "reportframe/report_window.h"
-#include "reports/stock_boxes.h"
-#include "reports/stock_filters.h"
+#include "reports/stock_period_window.h"
 #include <vector>
 
 class QCheckBox;
@@ -19,27 +17,17 @@ struct GoodsStock {
     dao::Money closeAmt() const { return openAmt + inAmt - outAmt; }
 };
 
-struct SummaryFilter {
-    GoodsFilter goods;
-    QString warehouse;          // "所有" 或空为全部仓库
-    QDate from, to;             // 闭区间，按日
-};
-
 // 按商品编号排的各商品（没有动态的也列出）
 std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f);
 
 } // namespace stock
 
-class frmspkchzb : public report::ReportWindow {
+class frmspkchzb : public stock::PeriodWindow {
     Q_OBJECT
 public:
     explicit frmspkchzb(QWidget* parent = nullptr);
     QPushButton* cmdmx;
-    QLineEdit* txtspbh;
-    QLineEdit* txtsp;
-    QComboBox* cmbck;
     QCheckBox* chkbjd;
-    stock::UnitChoice optdw;
 
     void cmdmx_Click();
 

@@ -261,20 +261,10 @@ namespace {
 const QString kTitle = QStringLiteral("商品库存明细表");
 }
 
-frmspkcmxb::frmspkcmxb(QWidget* parent) : ReportWindow(QStringLiteral("frmspkcmxb"), kTitle, parent)
+frmspkcmxb::frmspkcmxb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkcmxb"), kTitle, parent)
 {
-    print_from = QStringLiteral("起始时间：");
-    print_joint = QStringLiteral(" 终止时间：");
     header_sort = false;
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
-    place_print(2025, 1770);
-    txtspbh = add_goods_code(1035, 1035, kTitle);
-    txtsp = stock::add_text_box(this, "txtsp", QStringLiteral("商品名称："), 5235, 1035);
-    add_dates(1380, QStringLiteral("起始日期："), 1035, QStringLiteral("终止日期："), 1035, 1725);
-    cmblb = add_goods_category(5235, 1380, kTitle);
-    cmbck = stock::add_warehouse_box(this, 5235, 1725, stock::WarehouseList::Choose, {QStringLiteral("所有")});
-    optdw = stock::add_unit_choice(this, 7600, 1350);
-    set_grid_top(2205);
     connect(cmddj, &QPushButton::clicked, this, [this] { cmddj_Click(); });
     connect(msf, &platform::FlexGrid::doubleClicked, this, [this] { cmddj_Click(); });
     set_header(msf, grid_columns());
@@ -317,11 +307,10 @@ void sort_cells(std::vector<std::pair<QStringList, const stock::LedgerEntry*>>& 
 
 void frmspkcmxb::fill(FillRun& run)
 {
-    const auto p = period_or_refuse();
-    if (!p) return;
+    const auto f = filter_or_refuse();
+    if (!f) return;
     dao::Database db = openMain();
-    const auto list = stock::stock_ledger(
-        db, {{txtspbh->text(), txtsp->text(), cmblb->currentText(), {}, {}}, cmbck->currentText(), p->first, p->second});
+    const auto list = stock::stock_ledger(db, *f);
     if (list.empty()) return;
     const bool multi = optdw.multi();
     run.start(int(list.size()));

@@ -3,8 +3,7 @@
 // 零售小票、盘点批次、转出与转入的转仓单，各按单据合计成一行；只记在库存动态表里的期初建帐、借进、借出、
 // 获赠、赠送与存货调价单各记录一行），按日期排；再一行小计（数量入、出），最后合计。期间按整天算。
 // 单据按钮（或双击）打开当前行的单据。
-#include "reportframe/report_window.h"
-#include "reports/frmspkchzb.h"
+#include "reports/stock_period_window.h"
 #include <vector>
 
 namespace stock {
@@ -32,15 +31,11 @@ std::vector<GoodsLedger> stock_ledger(dao::Database& db, const SummaryFilter& f)
 
 } // namespace stock
 
-class frmspkcmxb : public report::ReportWindow {
+class frmspkcmxb : public stock::PeriodWindow {
     Q_OBJECT
 public:
     explicit frmspkcmxb(QWidget* parent = nullptr);
     QPushButton* cmddj;
-    QLineEdit* txtspbh;
-    QLineEdit* txtsp;
-    QComboBox* cmbck;
-    stock::UnitChoice optdw;
 
     void cmddj_Click();
 

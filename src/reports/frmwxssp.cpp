@@ -2,9 +2,11 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
 #include "platform/grid/gridtable.h"
 #include "reports/margin_sql.h"
 #include "reports/stock_boxes.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>

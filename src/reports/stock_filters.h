@@ -12,6 +12,13 @@ struct GoodsFilter {
     QString code, name, category, barcode, spec;   // 空为不限；category 是类别名称
 };
 
+// 商品库存汇总表与明细表的筛选
+struct SummaryFilter {
+    GoodsFilter goods;
+    QString warehouse;          // "所有" 或空为全部仓库
+    QDate from, to;             // 闭区间，按日
+};
+
 // " AND g.[商品编号] LIKE ? ..."：商品信息的别名为 g
 QString goods_where(const GoodsFilter& f, dao::Params& params);
 // 选商品信息 g 的编号、名称、规格、类别、条形码、最后进货时间，再加 [商品数量] q 的各列（query::goods_units 读）
