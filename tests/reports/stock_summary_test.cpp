@@ -133,7 +133,7 @@ TEST_F(StockSummary, SortingKeepsTheTotalLastAndAppendingKeepsEarlierBlocks)
     w.txtspbh->setText(QStringLiteral("a1"));
     w.cmdref_Click();
     EXPECT_EQ(column(w.msf, 0, 2), (QStringList{"A4", "A3", "A2", "A1", " 合 计 :", "A1", " 合 计 :"}));
-    EXPECT_EQ(w.msf->textMatrix(8, 4), "111");
+    EXPECT_EQ(w.msf->textMatrix(8, 10), "111");
     // 日期不对：提示，表格不动
     w.txtsj1->setText(QStringLiteral("x"));
     ui.expectBox(QStringLiteral("请先输入需汇总的时间段。"));
