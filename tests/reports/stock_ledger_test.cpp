@@ -40,9 +40,11 @@ TEST_F(StockLedger, OneRowPerDocumentSortedByDateWithSubtotalsAndTotal)
     // 梨：数量为空的存货调价单读作 0；A4 期间里没有动态，不列出
     EXPECT_EQ(cells(w.msf, 14, 0, 7), (QStringList{"零售", "2024-04-08", "零售", "", "0000008", "", "4斤"}));
     EXPECT_EQ(cells(w.msf, 15, 0, 7), (QStringList{"存货调价单", "2024-04-09", "存货调价单", "", "", "0斤", ""}));
-    EXPECT_EQ(cells(w.msf, 18, 0, 9), (QStringList{"进货", "2024-04-04", "乙", "0000004", "0000002", "6", "", "", "302"}));
-    EXPECT_EQ(cells(w.msf, w.msf->rows() - 1, 0, 7), (QStringList{"合计:", "", "", "", "", "26", "23"}));
-    EXPECT_EQ(w.msf->rows(), 21);
+    EXPECT_EQ(cells(w.msf, 16, 0, 7), (QStringList{"盘点(盘盈)", "2024-04-11", "盘点", "", "0000602", "2斤", ""}));
+    EXPECT_EQ(cells(w.msf, 19, 0, 9), (QStringList{"进货", "2024-04-04", "乙", "0000004", "0000002", "6", "", "", "302"}));
+    EXPECT_EQ(cells(w.msf, 20, 0, 7), (QStringList{"盘点(盘亏)", "2024-04-11", "盘点", "", "0000603", "", "1"}));
+    EXPECT_EQ(cells(w.msf, w.msf->rows() - 1, 0, 7), (QStringList{"合计:", "", "", "", "", "28", "24"}));
+    EXPECT_EQ(w.msf->rows(), 23);
 }
 
 TEST_F(StockLedger, WarehouseChoiceKeepsOnlyItsSideOfEachDocument)
@@ -54,9 +56,10 @@ TEST_F(StockLedger, WarehouseChoiceKeepsOnlyItsSideOfEachDocument)
         QStringList kinds;
     } cases[] = {
         {"主仓", {"商品编号/名称:", "进货", "批发", "零售", "转出", "获赠", "借出", "存货调价单", "赠送", "小计:",
-                  "商品编号/名称:", "进货", "小计:", "合计:"}},
+                  "商品编号/名称:", "进货", "盘点(盘亏)", "小计:", "合计:"}},
         // 梨的动态都在分仓；A3 在分仓没有单据行：标题行也不留
-        {"分仓", {"商品编号/名称:", "转入", "盘点(盘亏)", "小计:", "商品编号/名称:", "零售", "存货调价单", "小计:", "合计:"}},
+        {"分仓", {"商品编号/名称:", "转入", "盘点(盘亏)", "小计:", "商品编号/名称:", "零售", "存货调价单", "盘点(盘盈)", "小计:",
+                  "合计:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warehouse);
@@ -107,6 +110,6 @@ TEST_F(StockLedger, SummaryDetailButtonCopiesTheFiltersButNotTheWarehouse)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->cmbck->currentText(), "所有");
     EXPECT_TRUE(w->optdw.optdw0->isChecked());
-    EXPECT_EQ(column(w->msf, 0), (QStringList{"商品编号/名称:", "零售", "存货调价单", "小计:", "合计:"}));
+    EXPECT_EQ(column(w->msf, 0), (QStringList{"商品编号/名称:", "零售", "存货调价单", "盘点(盘盈)", "小计:", "合计:"}));
     delete w;
 }

@@ -108,12 +108,12 @@ TEST_F(StockSummary, WindowListsEveryGoodsWithUnitTextsAndATotal)
     EXPECT_EQ(cells(w.msf, 2), (QStringList{"A1", "苹果", "大", "水果", "110个", "550.00", "25个", "125.00", "24个", "115.00",
                                             "111个", "560.00", "1箱x12盒x10个"}));
     // 数量为空的动态算发出的金额；没有 [商品数量] 行、换算为 Null 的照样列出
-    EXPECT_EQ(cells(w.msf, 3, 0, 12), (QStringList{"A2", "梨", "", "进口", "20斤", "80.00", "0斤", "0.00", "4斤", "14.00",
-                                                   "16斤", "66.00"}));
-    EXPECT_EQ(cells(w.msf, 4), (QStringList{"A3", "枣", "", "杂货", "0", "0.00", "6", "30.00", "0", "0.00", "6", "30.00", ""}));
+    EXPECT_EQ(cells(w.msf, 3, 0, 12), (QStringList{"A2", "梨", "", "进口", "20斤", "80.00", "2斤", "8.00", "4斤", "14.00",
+                                                   "18斤", "74.00"}));
+    EXPECT_EQ(cells(w.msf, 4), (QStringList{"A3", "枣", "", "杂货", "0", "0.00", "6", "30.00", "1", "5.00", "5", "25.00", ""}));
     EXPECT_EQ(cells(w.msf, 5, 4, 8), (QStringList{"0只", "0.00", "0只", "0.00", "0只", "0.00", "0只", "0.00"}));
-    EXPECT_EQ(cells(w.msf, 6), (QStringList{" 合 计 :", "", "", "", "130", "630.00", "31", "155.00", "28", "129.00", "133",
-                                            "656.00", ""}));
+    EXPECT_EQ(cells(w.msf, 6), (QStringList{" 合 计 :", "", "", "", "130", "630.00", "33", "163.00", "29", "134.00", "134",
+                                            "659.00", ""}));
     // 多单位
     w.optdw.optdw0->setChecked(true);
     w.cmdref_Click();
