@@ -32,11 +32,17 @@ void doc_tell_missing(size_t row, const QString& name)
     doc_tell(QStringLiteral("增加失败") + '\r' + line);
 }
 
-void mark_reversed(dao::Database& db, const QString& table, qint64 stdjh)
+std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh)
 {
     const dao::Value marked = db.scalar(
         QStringLiteral("SELECT max(instr(ifnull([备注],''),?)>0) FROM [%1] WHERE [系统单据号]=?").arg(table), {kHcMark, stdjh});
-    if (marked.isNull()) throw SaveRefused{QStringLiteral("被红冲的单据已不存在，不能红冲！")};
-    if (marked.toLong() != 0) throw SaveRefused{QStringLiteral("这张单据已经红冲过，或本身就是红冲单据，不能再红冲！")};
-    db.execute(QStringLiteral("UPDATE [%1] SET [备注]=? WHERE [系统单据号]=?").arg(table), {kHcMark, stdjh});
+    if (marked.isNull()) return QStringLiteral("被红冲的单据已不存在，不能红冲！");
+    if (marked.toLong() != 0) return QStringLiteral("这张单据已经红冲过，或本身就是红冲单据，不能再红冲！");
+    return std::nullopt;
+}
+
+void mark_reversed(dao::Database& db, const QString& table, qint64 stdjh)
+{
+    if (auto refused = reversal_refusal(db, table, stdjh)) throw SaveRefused{*refused};
+    db.execute(QStringLiteral("UPDATE [%1] SET [备注]=ifnull([备注],'')||? WHERE [系统单据号]=?").arg(table), {kHcMark, stdjh});
 }

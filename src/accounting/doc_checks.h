@@ -33,6 +33,9 @@ struct SaveRefused {
     QString text;
 };
 
-// 红冲：table 里系统单据号为 stdjh 的单据还在、没红冲过、本身也不是红冲单时，备注标为 kHcMark；
-// 否则抛出 SaveRefused。在保存的事务里调用
+// 能不能红冲 table 里系统单据号为 stdjh 的单据：不在、已红冲过（备注里有 kHcMark）或本身是红冲单时
+// 给出不能红冲的消息；能时无值。备注为 Null 的单据没红冲过
+std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh);
+
+// 红冲：能红冲时在原单的备注后面加上 kHcMark（备注留着）；否则抛出 SaveRefused。在保存的事务里调用
 void mark_reversed(dao::Database& db, const QString& table, qint64 stdjh);

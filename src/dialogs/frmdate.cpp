@@ -15,13 +15,13 @@ constexpr int kMainHeaderTwips = 1500;
 }
 
 QPoint frmdate_position(QPoint callerTwips, QPoint imgTwips, QSize popupTwips, QSize screenTwips, int topOffset,
-                        bool rightEdgeTest)
+                        bool rightEdgeTest, int bottomMargin)
 {
     int left = callerTwips.x() + imgTwips.x() + 100;
     if (rightEdgeTest && left + popupTwips.width() > screenTwips.width())
         left = screenTwips.width() - popupTwips.width() - 200;
     int top = callerTwips.y() + imgTwips.y() + 100 + topOffset;
-    if (top + popupTwips.height() > screenTwips.height()) top = screenTwips.height() - popupTwips.height() - 100;
+    if (top + popupTwips.height() > screenTwips.height()) top = screenTwips.height() - popupTwips.height() - bottomMargin;
     return {left, top};
 }
 
@@ -68,7 +68,8 @@ void frmdate::changeEvent(QEvent* e)
         close();
 }
 
-void frmdate::popup(QWidget* img, QWidget* target, int topOffset, bool rightEdgeTest)
+void frmdate::popup(QWidget* img, QWidget* target, int topOffset, bool rightEdgeTest, int bottomMargin,
+                    const QWidget* frame)
 {
     target->setFocus();
     frmdate picker;
@@ -77,13 +78,13 @@ void frmdate::popup(QWidget* img, QWidget* target, int topOffset, bool rightEdge
     const QPoint origin = caller->mapToGlobal(QPoint(0, 0));
     const QPoint callerTwips(platform::pixelsToTwips(origin.x()),
                              platform::pixelsToTwips(origin.y()) - kMainHeaderTwips);
-    const QPoint imgPos = img->mapTo(caller, QPoint(0, 0));
+    const QPoint imgPos = img->mapTo(frame ? frame : caller, QPoint(0, 0));
     const QPoint imgTwips(platform::pixelsToTwips(imgPos.x()), platform::pixelsToTwips(imgPos.y()));
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     const QPoint at = frmdate_position(
         callerTwips, imgTwips, QSize(platform::pixelsToTwips(picker.width()), platform::pixelsToTwips(picker.height())),
         QSize(platform::pixelsToTwips(screen.width()), platform::pixelsToTwips(screen.height())), topOffset,
-        rightEdgeTest);
+        rightEdgeTest, bottomMargin);
     picker.move(platform::twipsToPixels(at.x()), platform::twipsToPixels(at.y()));
     ui::showModal(&picker);
 }

@@ -22,8 +22,10 @@ public:
     void take_date();                 // 选中的日期写进目标框，关掉
 
     // 日历图片的单击（调用窗口的约定）：焦点到日期框，载入，get_obj，放在图片下面，模态显示。
-    // topOffset 为纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界
-    static void popup(QWidget* img, QWidget* target, int topOffset = 1500, bool rightEdgeTest = true);
+    // topOffset 为纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界；
+    // bottomMargin 为超出下边时离下边的距离；frame 不空时图片的位置从 frame 算起（选项卡上的图片），否则从窗口算起
+    static void popup(QWidget* img, QWidget* target, int topOffset = 1500, bool rightEdgeTest = true,
+                      int bottomMargin = 100, const QWidget* frame = nullptr);
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -33,6 +35,6 @@ private:
 };
 
 // 弹出的位置（缇）：调用窗口的 Left/Top 加图片的 Left/Top 加 100（纵向再加 topOffset）；
-// 超出屏幕右边时左移到离右边 200，超出下边时上移到离下边 100
+// 超出屏幕右边时左移到离右边 200，超出下边时上移到离下边 bottomMargin
 QPoint frmdate_position(QPoint callerTwips, QPoint imgTwips, QSize popupTwips, QSize screenTwips, int topOffset,
-                        bool rightEdgeTest);
+                        bool rightEdgeTest, int bottomMargin = 100);

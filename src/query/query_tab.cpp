@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace query {
@@ -210,7 +211,10 @@ QLineEdit* Tab::date_box(const char* name, const char* img, const QString& capti
 {
     QLineEdit* e = box(name, caption, left, top, 1700, captionWidth);
     QToolButton* i = picker(img, left + 1730, top);
-    connect(i, &QToolButton::clicked, this, [i, e] { frmdate::popup(i, e); });
+    // 图片的位置从选项卡算起；结束日期的日历超出下边时离下边 200，开始日期 100
+    const int bottomMargin = QByteArray(img).endsWith('2') ? 200 : 100;
+    connect(i, &QToolButton::clicked, this,
+            [this, i, e, bottomMargin] { frmdate::popup(i, e, 1500, true, bottomMargin, w->SSTab1); });
     return e;
 }
 

@@ -58,5 +58,10 @@ std::unique_ptr<Tab> make_tab_crjjr(frmfind* w);
 std::unique_ptr<Tab> make_tab_zcjr(frmfind* w);
 std::unique_ptr<Tab> make_tab_pdjr(frmfind* w);
 std::unique_ptr<Tab> make_tab_spkc(frmfind* w);
+std::unique_ptr<Tab> make_tab_skd(frmfind* w);
+std::unique_ptr<Tab> make_tab_fkd(frmfind* w);
+std::unique_ptr<Tab> make_tab_fyzc(frmfind* w);
+std::unique_ptr<Tab> make_tab_qtsr(frmfind* w);
+std::unique_ptr<Tab> make_tab_jzpz(frmfind* w);
 
 } // namespace query

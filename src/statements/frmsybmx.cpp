@@ -1,7 +1,6 @@
 #include "statements/frmsybmx.h"
 #include "accounting/celleditor.h"
-#include "accounting/frmjzpz.h"
-#include "accounting/frmqtsz.h"
+#include "accounting/doc_open.h"
 #include "common/finddrill.h"
 #include "dialogs/proc_loader.h"
 #include "documents/documents_windows.h"
@@ -101,20 +100,9 @@ void frmsybmx::cmddj_Click()
     } else if (kind == QStringLiteral("零售") || kind == QStringLiteral("零售退货")) {
         find_drill(1, {{QStringLiteral("txtlsjrdjbh"), QString::number(n)}}, gh);
     } else if (kind == QStringLiteral("记帐凭证")) {
-        platform::openWindow(QStringLiteral("frmjzpz"), platform::Raise::Yes, [&](QWidget* w) {
-            auto* f = static_cast<frmjzpz*>(w);
-            f->msf_load(int(n));
-            setStaff(f);
-            f->lock_all();
-        });
+        open_money_doc(MoneyDoc::Jzpz, DocOpen::View, int(n), gh);
     } else if (kind == QStringLiteral("其它收入") || kind == QStringLiteral("费用支出")) {
-        platform::openWindow(kind == QStringLiteral("其它收入") ? QStringLiteral("frmqtsr") : QStringLiteral("frmfyzc"),
-                             platform::Raise::Yes, [&](QWidget* w) {
-                                 auto* f = static_cast<frmqtsz*>(w);
-                                 f->msf_load(int(n));
-                                 setStaff(f);
-                                 f->lock_all();
-                             });
+        open_money_doc(kind == QStringLiteral("其它收入") ? MoneyDoc::Qtsr : MoneyDoc::Fyzc, DocOpen::View, int(n), gh);
     } else if (kind == QStringLiteral("成本调价")) {
         platform::openWindow(QStringLiteral("frmchtjd"), platform::Raise::Yes, [&](QWidget* w) {
             auto* f = static_cast<frmchtjd*>(w);

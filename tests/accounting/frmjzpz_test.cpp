@@ -243,15 +243,15 @@ TEST_F(VoucherWindow, ViewCopyAndReversalLoadTheSavedVoucher)
     ui.answer(ui::vbYes).answer(ui::vbOK);
     hc.cmdok_Click();
     EXPECT_EQ(ui.lastText(), "记帐凭证增加成功！");
-    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=57").toString(), ":红冲:");
+    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=57").toString(), "房租:红冲:");
     EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=58").toString(),
               "房租红冲:0000057:红冲:");
     EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), m("100"));     // 付出 80 又收回 80
 
-    // 被红冲的凭证查看时：备注框空，标记在标签上
+    // 被红冲的凭证查看时：备注照旧，标记在标签上
     frmjzpz again;
     again.msf_load(57);
-    EXPECT_TRUE(again.txtbz->text().isEmpty());
+    EXPECT_EQ(again.txtbz->text(), "房租");
     EXPECT_EQ(again.lbhc->text(), kHcMark);
 }
 

@@ -154,12 +154,15 @@ TEST_F(QtszSave, RedReversalNegatesAndMarksTheOriginal)
     hc->hcOf = "12";                            // 打开红冲窗口的一方写的
     hc->bz += "红冲:0000012";
     ASSERT_EQ(save_qtsz(kFyzc, *hc), 13);
-    EXPECT_EQ(scalar("SELECT group_concat([备注]) FROM [费用支出] WHERE [系统单据号]=12").toString(), ":红冲:,:红冲:");
+    EXPECT_EQ(scalar("SELECT group_concat([备注]) FROM [费用支出] WHERE [系统单据号]=12").toString(), "一月:红冲:,一月:红冲:");
     EXPECT_EQ(scalar("SELECT group_concat([备注] || '/' || [金额] || '/' || [合计金额]) FROM [费用支出] WHERE [系统单据号]=13")
                   .toString(),
               "一月红冲:0000012:红冲:/-300.0/-249.5,一月红冲:0000012:红冲:/50.5/-249.5");
     EXPECT_EQ(money("银行帐户", "金额", "名称", "工行"), m("200"));
     EXPECT_EQ(load_qtsz(kFyzc, 13, QtszLoad::View)->hc, ":红冲:");
+    const auto reversed = load_qtsz(kFyzc, 12, QtszLoad::View);     // 原单看时：备注照旧，标记在标签上
+    EXPECT_EQ(reversed->bz, "一月");
+    EXPECT_EQ(reversed->hc, ":红冲:");
     EXPECT_FALSE(load_qtsz(kFyzc, 99, QtszLoad::View));
 }
 

@@ -248,7 +248,8 @@ TEST_F(VoucherSave, RedReversalMarksTheOriginal)
     hc->hcOf = "57";
     hc->bz += "红冲:0000057";
     ASSERT_EQ(save_jzpz(*hc), 58);
-    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=57").toString(), ":红冲:");
+    // 原单的备注留着，后面加上标记
+    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=57").toString(), "一月:红冲:");
     EXPECT_EQ(scalar("SELECT group_concat(DISTINCT [备注]) FROM [记帐凭证] WHERE [系统单据号]=58").toString(),
               "一月红冲:0000057:红冲:");
     // 借贷对调：现金付出 500，工行收回 200，余额回到原样

@@ -39,13 +39,14 @@ TEST(FrmDate, WritesTheLongDateOrLeavesTheTextAlone)
 TEST(FrmDate, PopupStaysInsideTheScreen)
 {
     const QSize popup(4020, 2505), screen(15000, 12000);
-    struct Case { QPoint caller, img; int offset; bool rightTest; QPoint at; } cases[] = {
+    struct Case { QPoint caller, img; int offset; bool rightTest; QPoint at; int bottom = 100; } cases[] = {
         {{1000, 500}, {2000, 300}, 1500, true, {3100, 2400}},
         {{9000, 500}, {3000, 300}, 1500, true, {15000 - 4020 - 200, 2400}},     // 右边
         {{9000, 500}, {3000, 300}, 1500, false, {12100, 2400}},                 // 不管右边界的窗口
         {{1000, 9000}, {2000, 1000}, 1500, true, {3100, 12000 - 2505 - 100}},   // 下边
+        {{1000, 9000}, {2000, 1000}, 1500, true, {3100, 12000 - 2505 - 200}, 200}, // 查询窗口的结束日期
         {{1000, 500}, {2000, 300}, 600, true, {3100, 1500}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frmdate_position(c.caller, c.img, popup, screen, c.offset, c.rightTest), c.at);
+        EXPECT_EQ(frmdate_position(c.caller, c.img, popup, screen, c.offset, c.rightTest, c.bottom), c.at);
 }

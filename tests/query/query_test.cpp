@@ -16,6 +16,8 @@
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -302,6 +304,24 @@ TEST_F(QueryTest, CloseDuringAFillStopsItAndClosesAfterwards)
     EXPECT_LT(rows, 3002);                                // 停下了，没有合计行以外的混行
     for (int i = 0; i < 20 && w; ++i) QApplication::processEvents();
     EXPECT_TRUE(!w || w->isHidden());
+}
+
+TEST_F(QueryTest, OpensMaximisedInTheMainAreaAndClosesByCtrlF4)
+{
+    QMdiArea area;
+    platform::setMdiArea(&area);
+    area.resize(1000, 700);
+    area.show();
+    QPointer<QWidget> w = platform::openWindow(QStringLiteral("frmfind"));
+    ASSERT_TRUE(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(sub->isMaximized());
+    pressSystemKey(&area, Qt::Key_F4, Qt::ControlModifier);
+    for (int i = 0; i < 5 && w; ++i) QApplication::processEvents();
+    EXPECT_TRUE(!w || !w->isVisible());
+    platform::setMdiArea(nullptr);
 }
 
 } // namespace

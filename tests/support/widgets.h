@@ -41,6 +41,8 @@ void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // 在窗口里按键：窗口先成为活动窗口（像用户点了它一下；别的窗口，如进度窗口，可能拿走过活动），
 // 键给它有焦点的控件，没有时给窗口自己
 void pressWindowKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 像用户在键盘上按键：经窗口系统送给 window 所在的顶层窗口（快捷键，如 Ctrl+F4 关子窗口，也起作用）
+void pressSystemKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // 当前有焦点的控件的控件名（文字框属于下拉框时是下拉框的）
 QString focusedName();
 
