@@ -108,6 +108,36 @@ JcSp get_jc_sp(dao::Database& db, const QString& spbh, const QString& ck, int& y
     return {rs.field(0).toMoney(), rs.field(1).toMoney()};
 }
 
+QHash<QString, JcSp> get_jc_sp_all(dao::Database& db, const QString& ck, int& year, int& month, int offset)
+{
+    jz_back(year, month, offset);
+    const QString table = jz_table(JzTable::Jc, year, month);
+    QHash<QString, JcSp> out;
+    if (!db.tableExists(table)) return out;
+    dao::Params p;
+    QString sql = QStringLiteral("SELECT [商品编号],sum([数量]),sum([金额]) FROM [%1]").arg(table);
+    if (!ck.isEmpty() && ck != QStringLiteral("所有")) {
+        sql += QStringLiteral(" WHERE [仓库]=?");
+        p.push_back(ck);
+    }
+    sql += QStringLiteral(" GROUP BY upper([商品编号])");
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
+        out.insert(rs.field(0).toString().toUpper(), {rs.field(1).toMoney(), rs.field(2).toMoney()});
+    return out;
+}
+
+std::optional<int> last_jc_month_before(dao::Database& db, int year, int month)
+{
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? ORDER BY [结帐月份] DESC"), dao::dbOpenSnapshot,
+        {jz_month_text(year, month)});
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto ym = jz_month_of(rs.field(0).toString());
+        if (ym && db.tableExists(jz_table(JzTable::Jc, *ym / 100, *ym % 100))) return ym;
+    }
+    return std::nullopt;
+}
+
 JcWl get_jc_ysk(dao::Database& db, const QString& khbh, int& year, int& month, int offset)
 {
     return readWl(db, JzTable::Ysk, "客户编号", "已收款", khbh, year, month, offset);

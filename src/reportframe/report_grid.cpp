@@ -61,17 +61,24 @@ Row& Row::date(const QDate& d, const QString& shown)
 
 Row& Row::blank() { return text(QString()); }
 
+int header_rows(const Columns& cols)
+{
+    return std::any_of(cols.begin(), cols.end(), [](const Column& c) { return !c.title2.isEmpty(); }) ? 2 : 1;
+}
+
 void set_header(platform::FlexGrid* grid, const Columns& cols)
 {
+    const int headers = header_rows(cols);
     grid->setRedraw(false);
-    grid->setRows(1);
-    grid->setFixedRows(1);
+    grid->setRows(headers);
+    grid->setFixedRows(headers);
     grid->setFixedCols(0);
     grid->setCols(int(cols.size()));
     grid->clear();
     for (int c = 0; c < cols.size(); ++c) {
         grid->setColWidth(c, cols[c].width);
         grid->setTextMatrix(0, c, cols[c].title);
+        if (headers > 1) grid->setTextMatrix(1, c, cols[c].title2);
         const bool right = cols[c].kind == Kind::Money || cols[c].kind == Kind::Number;
         grid->setColAlignment(c, right ? platform::flexAlignRightTop : platform::flexAlignLeftTop);
     }
@@ -144,13 +151,14 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
 void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label,
                   const QColor& colour, int labelCol)
 {
-    append_sum(grid, cols, marks, label, 1, colour, labelCol);
+    append_sum(grid, cols, marks, label, grid->fixedRows(), colour, labelCol);
     grid->setRow(grid->rows() - 1);
 }
 
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label)
 {
-    const int from = marks.fixed().empty() ? 1 : std::max(1, marks.fixed().back() + 1);
+    // 表头行以下、最后一个固定行（合计、小计，按行号排着）以后
+    const int from = std::max(grid->fixedRows(), marks.fixed().empty() ? 1 : marks.fixed().back() + 1);
     append_sum(grid, cols, marks, label, from, kSubtotalColour, 0);
 }
 

@@ -28,11 +28,13 @@ struct Column {
     int width = 960;          // 缇；0 为隐藏的列（如编号）
     Kind kind = Kind::Text;
     bool summed = false;      // 合计行与小计行放这一列的和
+    QString title2;           // 第二个表头行（有一列不空时表格有两个表头行，如“上期结存”下的“数量”“金额”）
 
-    static Column text(const QString& t, int w) { return {t, w, Kind::Text, false}; }
-    static Column money(const QString& t, int w, bool summed = true) { return {t, w, Kind::Money, summed}; }
-    static Column number(const QString& t, int w, bool summed = false) { return {t, w, Kind::Number, summed}; }
-    static Column date(const QString& t, int w) { return {t, w, Kind::Date, false}; }
+    static Column text(const QString& t, int w) { return {t, w, Kind::Text, false, {}}; }
+    static Column money(const QString& t, int w, bool summed = true) { return {t, w, Kind::Money, summed, {}}; }
+    static Column number(const QString& t, int w, bool summed = false) { return {t, w, Kind::Number, summed, {}}; }
+    static Column date(const QString& t, int w) { return {t, w, Kind::Date, false, {}}; }
+    Column& under(const QString& t2) { title2 = t2; return *this; }
 };
 using Columns = QList<Column>;
 
@@ -65,8 +67,9 @@ QString money_text(dao::Money v);
 // 日期格的值：1899-12-30 起的日数
 dao::Money date_value(const QDate& d);
 
-// 表头：清表格，只留表头一行；各列的宽与标题，金额、数量列靠右，其余靠左
+// 表头：清表格，只留表头（一行；有一列有 title2 时两行）；各列的宽与标题，金额、数量列靠右，其余靠左
 void set_header(platform::FlexGrid* grid, const Columns& cols);
+int header_rows(const Columns& cols);
 // 加在最后
 void append_row(platform::FlexGrid* grid, const Row& row);
 

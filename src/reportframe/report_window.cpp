@@ -197,10 +197,10 @@ QLineEdit* ReportWindow::add_goods_code(int left, int top, const QString& contex
     return box;
 }
 
-void ReportWindow::add_dates(int top, const QString& label1, int left1, const QString& label2, int left2)
+void ReportWindow::add_dates(int top1, const QString& label1, int left1, const QString& label2, int left2, int top2)
 {
-    auto date = [this, top](const QString& label, const char* labelName, const char* name, const char* imgName,
-                            int left) {
+    auto date = [this](const QString& label, const char* labelName, const char* name, const char* imgName, int left,
+                       int top) {
         add_label(labelName, label, left - 1000, top + 15, 1000);
         auto* box = addControl<QLineEdit>(this, name, left, top, 2130, 270);
         box->setText(long_date_text(QDate::currentDate()));
@@ -211,8 +211,9 @@ void ReportWindow::add_dates(int top, const QString& label1, int left1, const QS
         });
         return std::pair{box, img};
     };
-    std::tie(txtsj1, imgsj1) = date(label1, "lbsj1", "txtsj1", "imgsj1", left1);
-    if (!label2.isEmpty()) std::tie(txtsj2, imgsj2) = date(label2, "lbsj2", "txtsj2", "imgsj2", left2);
+    std::tie(txtsj1, imgsj1) = date(label1, "lbsj1", "txtsj1", "imgsj1", left1, top1);
+    if (!label2.isEmpty())
+        std::tie(txtsj2, imgsj2) = date(label2, "lbsj2", "txtsj2", "imgsj2", left2, top2 < 0 ? top1 : top2);
 }
 
 void ReportWindow::add_machine_box(int left, int top)
@@ -262,10 +263,12 @@ void ReportWindow::cmdref_Click()
 {
     if (run_ || !may_refresh()) return;
     cols_ = grid_columns();
-    marks_.reset();
-    if (!rememberWidths_ || !check_msf_init(msf)) {
-        set_header(msf, cols_);
-        if (rememberWidths_) load_msf_width(msf, objectName(), QStringLiteral("msf"));
+    if (!keeps_rows() || msf->rows() < header_rows(cols_)) {
+        marks_.reset();
+        if (!rememberWidths_ || !check_msf_init(msf)) {
+            set_header(msf, cols_);
+            if (rememberWidths_) load_msf_width(msf, objectName(), QStringLiteral("msf"));
+        }
     }
     {
         FillRun run(msf, buttons_, hourglass_);

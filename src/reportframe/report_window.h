@@ -60,6 +60,8 @@ protected:
     virtual QString print_title() const { return printTitle_; }
     // 刷新之前的检查（表头还没动）；假时这次刷新不做
     virtual bool may_refresh() { return true; }
+    // 真时这次刷新不清表格：新的行（连同合计行）接在已有的行后面
+    virtual bool keeps_rows() const { return false; }
     virtual QString print_subtitle() const;
     // 打印的主标题与窗口标题不同时
     void set_print_title(const QString& t) { printTitle_ = t; }
@@ -81,8 +83,8 @@ protected:
     // 类别名称框（name 如 "cmbkhlb"）与可选的类别选择按钮
     void add_category(Partner p, const char* name, const QString& label, int left, int top, bool picker,
                       const QString& context);
-    // 日期框：label2 为空时只有 txtsj1。打开时为今天
-    void add_dates(int top, const QString& label1, int left1, const QString& label2 = {}, int left2 = 0);
+    // 日期框：label2 为空时只有 txtsj1；top2 不小于 0 时 txtsj2 在那一行。打开时为今天
+    void add_dates(int top, const QString& label1, int left1, const QString& label2 = {}, int left2 = 0, int top2 = -1);
     void add_machine_box(int left, int top);
     QLabel* add_label(const char* name, const QString& text, int left, int top, int width = 1000);
     // 商品类别名称框 cmblb 与选择按钮 cmdgetsplb；商品编号框 txtspbh 与选择按钮 cmdgetspbh（双击框同按钮）

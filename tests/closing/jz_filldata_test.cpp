@@ -90,3 +90,37 @@ TEST_F(Closing, ReadersTakeTheMonthBeforeAndGiveZerosWithoutATableOrRow)
     EXPECT_TRUE(closing::get_jc_yfk(QStringLiteral("G1"), y, mo).ye.isZero());
     EXPECT_EQ((std::pair{y, mo}), (std::pair{2024, 12}));
 }
+
+TEST_F(Closing, BulkReaderGivesTheSameSumsPerGoodsAsTheSingleReader)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    dao::Database db = openMain();
+    for (const char* ck : {"CK1", "CK2", "所有"}) {
+        SCOPED_TRACE(ck);
+        int y = 2024, mo = 4;
+        const auto all = closing::get_jc_sp_all(db, QString::fromUtf8(ck), y, mo);
+        EXPECT_EQ((std::pair{y, mo}), (std::pair{2024, 3}));
+        for (const char* sp : {"P1", "P2"}) {
+            int y1 = 2024, m1 = 4;
+            const closing::JcSp one = closing::get_jc_sp(QString::fromUtf8(sp), QString::fromUtf8(ck), y1, m1);
+            const closing::JcSp bulk = all.value(QString::fromUtf8(sp));
+            EXPECT_EQ(bulk.sl, one.sl) << sp;
+            EXPECT_EQ(bulk.je, one.je) << sp;
+        }
+    }
+    int y = 2024, mo = 2;
+    EXPECT_TRUE(closing::get_jc_sp_all(db, QStringLiteral("所有"), y, mo).isEmpty());
+}
+
+TEST_F(Closing, LastSnapshotBeforeAMonthSkipsMonthsWhoseTableIsGone)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    dao::Database db = openMain();
+    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 6), 202403);
+    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 3), 202402);
+    EXPECT_FALSE(closing::last_jc_month_before(db, 2024, 2));
+    closing::del_jzsj(db, 2024, 3);
+    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 6), 202402);
+}

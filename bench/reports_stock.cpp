@@ -1,0 +1,162 @@
+// 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
+// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比：report <窗口>/raw ratio。
+#include "bench_main_db.h"
+#include "closing/jzb.h"
+#include "data/lists_ck.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_lb.h"
+#include "data/settings_htxtsz.h"
+#include "platform/grid/flexgrid.h"
+#include "reports/frmkcbjmxb.h"
+#include "reports/frmpdykbgb.h"
+#include "reports/frmsphwb.h"
+#include "reports/frmspkchzb.h"
+#include "reports/frmspkcmxb.h"
+#include "reports/frmwxssp.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kGoods = 500000, kJournal = 5000000;
+
+// 1..n 的数列
+QString series(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n);
+}
+// 第 i 行的商品编号与 2024 年里的一天
+const QString kCode = QStringLiteral("printf('SP%06d',(i*7919)%500000)");
+const QString kDay = QStringLiteral("date('2024-01-01','+'||((i*31)%366)||' days')||' 00:00:00'");
+
+void generate(dao::Database& db)
+{
+    db.execute(series(kGoods) +
+               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) "
+                              "SELECT printf('SP%06d',i%500000),'商品'||i,'C'||(i%50),5,"
+                              "date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
+    db.execute(series(kGoods) +
+               QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[单位3换算],"
+                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) "
+                              "SELECT printf('SP%06d',i%500000),'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,"
+                              "200 FROM n"));
+    db.execute(series(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT printf('SP%06d',i%500000),"
+                                               "CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
+    db.execute(QStringLiteral("INSERT INTO [仓库信息]([仓库]) VALUES ('主仓'),('分仓')"));
+    for (int c = 0; c < 50; ++c)
+        db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')"),
+                   {QStringLiteral("类别%1").arg(c), QStringLiteral("C%1").arg(c)});
+    db.execute(series(kJournal) +
+               QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额],[业务]) SELECT ") + kDay +
+               QStringLiteral(",") + kCode +
+               QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,CASE WHEN i%3=0 THEN 5 ELSE -2 END,"
+                              "CASE WHEN i%3=0 THEN 25 ELSE -10 END,"
+                              "CASE i%20 WHEN 0 THEN '借出单' WHEN 1 THEN '商品获赠单' ELSE '批发' END FROM n"));
+    closing::make_jzb(db, 2023, 12);
+    db.execute(QStringLiteral("INSERT INTO [结存(2023年12月)] SELECT [商品编号],[仓库],100,500 FROM [kv仓库]"));
+    db.execute(series(20000) + QStringLiteral(
+        "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
+        "SELECT i,'G1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
+    db.execute(series(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
+                                               "SELECT 1+i%20000,") + kCode + QStringLiteral(",'主仓',5 FROM n"));
+    db.execute(series(50000) + QStringLiteral(
+        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
+        "SELECT i,'K1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
+    db.execute(series(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
+                                               "SELECT 1+i%50000,") + kCode + QStringLiteral(",'主仓',2 FROM n"));
+    db.execute(series(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
+                                               "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + kCode +
+               QStringLiteral(",'主仓',1 FROM n"));
+    db.execute(series(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
+                                              "SELECT 1+i/5,'主仓','分仓',") + kCode + QStringLiteral(",3,") + kDay +
+               QStringLiteral(" FROM n"));
+    db.execute(series(100000) + QStringLiteral(
+        "INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量1],[盘点前数量小计],[盘点数量1],[盘点数量小计],"
+        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + kCode +
+               QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
+}
+
+double seconds(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// 同样的合计直接用 SQL：逐行读完
+double raw(const QString& sql, const dao::Params& p = {})
+{
+    return seconds([&] {
+        dao::Database db = openMain();
+        int n = 0;
+        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) ++n;
+    });
+}
+
+template <class W>
+void measure(const char* name, const QString& rawSql, const dao::Params& p, const std::function<void(W&)>& setup = {})
+{
+    W w;
+    if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
+    if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
+    if (setup) setup(w);
+    const double win = seconds([&] { w.cmdref_Click(); });
+    const double r = raw(rawSql, p);
+    std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
+                name, win / r);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchMainDb env(argc, argv);
+    g_dj_xsd = QStringLiteral("0.00");
+    std::printf("generated data in %.1f s\n", seconds([] { BenchMainDb::generate(generate); }));
+    load_splb();
+    load_ckxx();
+    load_khxx();
+    load_gysxx();
+    const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
+    // 一年的汇总：各商品的期初、收入、发出，连同商品与单位
+    measure<frmspkchzb>("frmspkchzb", QStringLiteral(
+        "SELECT g.*,q.*,j.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] LEFT JOIN "
+        "(SELECT [商品编号] AS bh,sum(CASE WHEN [数量]>0 THEN [数量] END),sum(CASE WHEN [数量]>0 THEN [金额] END),"
+        "sum(CASE WHEN [数量]<=0 THEN [数量] END),sum(CASE WHEN [数量]<=0 THEN [金额] END) FROM [库存动态表] "
+        "WHERE [日期]>=? AND [日期]<? GROUP BY [商品编号]) j ON j.bh=g.[商品编号] ORDER BY g.[商品编号]"), year);
+    // 明细表：一个月
+    measure<frmspkcmxb>("frmspkcmxb", QStringLiteral(
+        "SELECT m.[商品编号],h.[批发单编号],sum(m.[数量小计]) FROM [批发总表] h JOIN [批发明细表] m "
+        "ON m.[批发单编号]=h.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? GROUP BY 1,2 UNION ALL "
+        "SELECT [商品编号],[业务],[数量] FROM [库存动态表] WHERE [日期]>=? AND [日期]<? AND [业务] IN ('借出单','商品获赠单')"),
+        {QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00"),
+         QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")},
+        [](frmspkcmxb& w) { w.txtsj2->setText(QStringLiteral("2024年01月31日")); });
+    measure<frmsphwb>("frmsphwb", QStringLiteral(
+        "SELECT g.*,q.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[类别],g.[商品编号]"), {});
+    measure<frmsphwb>("frmsphwb 所有仓库", QStringLiteral(
+        "SELECT g.*,q.*,k.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+        "LEFT JOIN [kv仓库] k ON k.[商品编号]=g.[商品编号] ORDER BY g.[类别],g.[商品编号]"), {},
+        [](frmsphwb& w) { w.cmbck->setEditText(stock::kAllWarehouses); });
+    measure<frmkcbjmxb>("frmkcbjmxb", QStringLiteral(
+        "SELECT g.*,q.* FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE q.[最低库存1]<>0 AND "
+        "q.[数量1]+q.[数量2]*q.[单位1换算]+q.[数量3]*q.[单位1换算]*q.[单位2换算]<q.[最低库存1] ORDER BY g.[商品编号]"), {});
+    measure<frmwxssp>("frmwxssp", QStringLiteral(
+        "SELECT g.*,q.*,(SELECT max([时间]) FROM [零售记录] r WHERE r.[商品编号]=g.[商品编号]),"
+        "(SELECT max(h.[日期]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
+        "WHERE m.[商品编号]=g.[商品编号] AND h.[状态]<>'作废') FROM [商品信息] g "
+        "LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[最后进货时间]<?"),
+        {QDateTime(QDate::currentDate().addDays(-29), QTime(0, 0))}, [](frmwxssp& w) { w.txtwxsts->setText(QStringLiteral("30")); });
+    measure<frmpdykbgb>("frmpdykbgb", QStringLiteral(
+        "SELECT g.*,q.*,s.* FROM (SELECT [商品编号] AS bh,sum([盘点前数量1]),sum([盘点数量1]),sum([成本价]) "
+        "FROM [盘点记录表] WHERE [盘点时间]>=? AND [盘点时间]<? GROUP BY [商品编号]) s JOIN [商品信息] g "
+        "ON g.[商品编号]=s.bh LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"), year);
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "reports/frmspkchzb.h"
+#include "closing/jzb.h"
+#include "data/db.h"
+#include "data/lookups.h"
+#include "data/units.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/controls.h"
+#include "reports/frmspkcmxb.h"
+#include "reports/margin_sql.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace stock {
+
+using dao::Money;
+
+namespace {
+
+struct Moves {
+    Money openQty, openAmt, inQty, inAmt, outQty, outAmt;
+};
+
+// 期初的起点：开始月之前最后一张月结存表（与它以后的第一天）；没有时从头
+struct Base {
+    QHash<QString, closing::JcSp> snapshot;     // 商品编号（大写）→ 月末的数
+    QDate movesFrom;                            // 无效时从头
+};
+
+Base opening_base(dao::Database& db, const QString& warehouse, const QDate& from)
+{
+    Base b;
+    const auto ym = closing::last_jc_month_before(db, from.year(), from.month());
+    if (!ym) return b;
+    int year = *ym / 100, month = *ym % 100;
+    b.snapshot = closing::get_jc_sp_all(db, warehouse, year, month, 0);
+    b.movesFrom = QDate(year, month, 1).addMonths(1);
+    return b;
+}
+
+// 一次读过库存动态：起点到开始日之前为期初，开始日到终止日为收入（数量 > 0）与发出（其余，数量为空算 0）
+QHash<QString, Moves> journal_moves(dao::Database& db, const QString& warehouse, const QDate& movesFrom, const QDate& from,
+                                    const QDate& to)
+{
+    const dao::Value start = QDateTime(from, QTime(0, 0));
+    dao::Params p{start, start, start, start, start, start};
+    QString sql = QStringLiteral(
+        "SELECT [商品编号],"
+        "sum(CASE WHEN [日期]<? THEN [数量] END),sum(CASE WHEN [日期]<? THEN [金额] END),"
+        "sum(CASE WHEN [日期]>=? AND ifnull([数量],0)>0 THEN [数量] END),"
+        "sum(CASE WHEN [日期]>=? AND ifnull([数量],0)>0 THEN [金额] END),"
+        "sum(CASE WHEN [日期]>=? AND NOT ifnull([数量],0)>0 THEN [数量] END),"
+        "sum(CASE WHEN [日期]>=? AND NOT ifnull([数量],0)>0 THEN [金额] END) "
+        "FROM [库存动态表] WHERE [日期]<?");
+    p.push_back(QDateTime(to.addDays(1), QTime(0, 0)));
+    if (movesFrom.isValid()) {
+        sql += QStringLiteral(" AND [日期]>=?");
+        p.push_back(QDateTime(movesFrom, QTime(0, 0)));
+    }
+    if (!all_warehouses(warehouse)) {
+        sql += QStringLiteral(" AND [仓库]=?");
+        p.push_back(warehouse);
+    }
+    sql += QStringLiteral(" GROUP BY [商品编号]");
+    QHash<QString, Moves> out;
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
+        out.insert(rs.field(0).toString().toUpper(),
+                   {margin::money(rs.field(1)), margin::money(rs.field(2)), margin::money(rs.field(3)),
+                    margin::money(rs.field(4)), -margin::money(rs.field(5)), -margin::money(rs.field(6))});
+    return out;
+}
+
+} // namespace
+
+std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
+{
+    const Base base = opening_base(db, f.warehouse, f.from);
+    const QHash<QString, Moves> moves = journal_moves(db, f.warehouse, base.movesFrom, f.from, f.to);
+    dao::Params p;
+    const QString sql = goods_select() + goods_from() + QStringLiteral(" WHERE 1=1") + goods_where(f.goods, p) +
+                        QStringLiteral(" ORDER BY g.[商品编号]");
+    std::vector<GoodsStock> out;
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
+        GoodsStock s;
+        s.goods = goods_of(rs);
+        const QString key = s.goods.code.toUpper();
+        const closing::JcSp snap = base.snapshot.value(key);
+        const Moves m = moves.value(key);
+        s.openQty = snap.sl + m.openQty;
+        s.openAmt = snap.je + m.openAmt;
+        s.inQty = m.inQty;
+        s.inAmt = m.inAmt;
+        s.outQty = m.outQty;
+        s.outAmt = m.outAmt;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+} // namespace stock
+
+using namespace report;
+using dao::Money;
+
+namespace {
+const QString kTitle = QStringLiteral("商品库存汇总表");
+}
+
+frmspkchzb::frmspkchzb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkchzb"), kTitle, parent)
+{
+    cmdmx = add_button("cmdmx", QStringLiteral("&L明 细"), 1035);
+    chkbjd = platform::addControl<QCheckBox>(this, "chkbjd", 7600, 1035, 2600, 255);
+    chkbjd->setText(QStringLiteral("查询结果显示在表格末尾"));
+    connect(cmdmx, &QPushButton::clicked, this, [this] { cmdmx_Click(); });
+    set_header(msf, grid_columns());
+}
+
+Columns frmspkchzb::grid_columns() const
+{
+    Columns cols{Column::text(QStringLiteral("商品编号"), 1200), Column::text(QStringLiteral("商品名称"), 2500),
+                 Column::text(QStringLiteral("规格型号"), 1000), Column::text(QStringLiteral("类别"), 1000)};
+    for (const char* group : {"上期结存", "本期收入", "本期发出", "本期结存"}) {
+        cols << Column::number(QString::fromUtf8(group), 1200).under(QStringLiteral("数量"))
+             << Column::money(QString::fromUtf8(group), 1000).under(QStringLiteral("金额"));
+    }
+    cols << Column::text(QStringLiteral("箱装比率"), 1400);
+    return cols;
+}
+
+bool frmspkchzb::keeps_rows() const { return chkbjd->isChecked(); }
+
+void frmspkchzb::fill(FillRun& run)
+{
+    const auto f = filter_or_refuse();
+    if (!f) return;
+    dao::Database db = openMain();
+    const auto list = stock::stock_summary(db, *f);
+    if (list.empty()) return;
+    const bool multi = optdw.multi();
+    run.start(int(list.size()));
+    Money sums[8];
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!run.step(i + 1)) break;
+        const stock::GoodsStock& s = list[i];
+        const query::GoodsUnits& u = s.goods.units;
+        const Money figures[8] = {s.openQty, s.openAmt, s.inQty, s.inAmt, s.outQty, s.outAmt, s.closeQty(), s.closeAmt()};
+        Row row;
+        row.text(s.goods.code).text(s.goods.name).text(s.goods.spec).text(get_splbmc(s.goods.category));
+        for (int k = 0; k < 8; k += 2) {
+            row.number(figures[k], stock::qty_text(u, figures[k], multi)).money(figures[k + 1]);
+            sums[k] += figures[k];
+            sums[k + 1] += figures[k + 1];
+        }
+        add(row.text(u.packing()));
+    }
+    Row total;
+    total.text(QStringLiteral(" 合 计 :")).blank().blank().blank();
+    for (int k = 0; k < 8; k += 2) total.number(sums[k], dwsl_text(sums[k])).money(sums[k + 1]);
+    add_fixed(total.blank(), kSubtotalColour);
+    msf->setRow(msf->rows() - 1);
+}
+
+void frmspkchzb::cmdmx_Click()
+{
+    auto* w = dynamic_cast<frmspkcmxb*>(open_report(QStringLiteral("frmspkcmxb")));
+    if (!w) return;
+    w->cmblb->setEditText(cmblb->currentText());
+    w->txtsp->setText(txtsp->text());
+    w->txtspbh->setText(txtspbh->text());
+    w->txtsj1->setText(txtsj1->text());
+    w->txtsj2->setText(txtsj2->text());
+    w->optdw.optdw0->setChecked(optdw.optdw0->isChecked());
+    w->optdw.optdw1->setChecked(optdw.optdw1->isChecked());
+    w->cmdref_Click();
+    w->txtdqgh->setText(txtdqgh->text());
+    w->raise();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// 库存报表共用：商品的筛选（编号、名称、条形码、规格含有，类别连同各层子类别）、商品与 [商品数量] 的联接、
+// 按单位的数量文字。全部用绑定的参数；没有 [商品数量] 行或换算为 Null 的商品单位为空、换算为 0。
+#include "platform/dao/dao.h"
+#include "query/goods_units.h"
+#include <QDate>
+#include <QString>
+
+namespace stock {
+
+struct GoodsFilter {
+    QString code, name, category, barcode, spec;   // 空为不限；category 是类别名称
+};
+
+// 商品库存汇总表与明细表的筛选
+struct SummaryFilter {
+    GoodsFilter goods;
+    QString warehouse;          // "所有" 或空为全部仓库
+    QDate from, to;             // 闭区间，按日
+};
+
+// " AND g.[商品编号] LIKE ? ..."：商品信息的别名为 g
+QString goods_where(const GoodsFilter& f, dao::Params& params);
+// 选商品信息 g 的编号、名称、规格、类别、条形码、最后进货时间，再加 [商品数量] q 的各列（query::goods_units 读）
+QString goods_select();
+// " FROM [商品信息] g LEFT JOIN [商品数量] q ..."
+QString goods_from();
+
+struct Goods {
+    QString code, name, spec, category, barcode;    // category 是类别编号
+    dao::Value lastPurchase;                        // 最后进货时间
+    query::GoodsUnits units;
+};
+Goods goods_of(const dao::Recordset& rs);           // goods_select() 的一行
+
+// 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
+QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
+
+// 仓库的选择："所有" 或空为不限
+inline bool all_warehouses(const QString& ck) { return ck.isEmpty() || ck == QStringLiteral("所有"); }
+
+} // namespace stock
