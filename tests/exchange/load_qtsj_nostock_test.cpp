@@ -112,6 +112,20 @@ TEST_F(LoadQtsjNostock, EachGoodsAndWarehousePairEndsAsTheMergeSays)
     EXPECT_EQ(rows(QStringLiteral("库存变更表")), 0);
 }
 
+// 文件里一对有几行（写法只差大小写）：不用的商品取最后一行的数，主库没有的对按第一行新建，主库有的不动
+TEST_F(LoadQtsjNostock, APairListedTwiceInTheFileTakesTheLastRowWhenNotUsedAndTheFirstOtherwise)
+{
+    generateBare();
+    goods("N", 0), goods("B", 1), goods("C", 1);
+    exec(QStringLiteral("DELETE FROM [kv仓库]"));
+    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ('C','W1',8,0,0)"));
+    onFile(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES "
+                          "('N','W1',3,0,0),('n','w1',5,0,0),('b','W1',6,0,0),('B','w1',7,0,0),"
+                          "('C','W1',1,0,0),('c','w1',2,0,0)"));
+    importExpectingSuccess();
+    EXPECT_EQ(stock(), (QStringList{"b|W1|6|0|0", "C|W1|8|0|0", "N|W1|5|0|0"}));
+}
+
 TEST_F(LoadQtsjNostock, TheFrontEndsOwnMovementsAddToUnitOneAndCreateAMissingWarehouseRow)
 {
     generateBare();
