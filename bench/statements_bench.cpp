@@ -2,6 +2,7 @@
 // 库存动态，100,000 行收付款、凭证、费用、其它收入与别的库存动态），从没结过帐（逐笔方式，累计从 1978 年起）。
 // 两张表各刷新一个月（经窗口，连同表格），与同样的合计直接用 SQL 算一遍比：statement/raw ratio。
 #include "bench_main_db.h"
+#include "statement_sums.h"
 #include "data/kjkm_builtin.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -105,49 +106,13 @@ void generate(dao::Database& db)
                                          "WHEN 3 THEN '存货调价单' WHEN 4 THEN '期初建帐' ELSE '借出单' END, i FROM n"));
 }
 
-// 同样的合计直接用 SQL，每张表每一段一个查询：本月与 1978 年起到月末（整段时不走日期索引），
-// 凭证、费用、其它收入按科目分组，收付款按帐户分组；期初资本的几个合计
+// 同样的合计直接用 SQL：本月与 1978 年起到月末两段，期初资本的几个合计
 double raw_sums(dao::Database& db, const QDate& s, const QDate& n)
 {
     QElapsedTimer t;
     t.start();
-    const dao::Value end(QDateTime(n, QTime(0, 0)));
-    const auto run = [&](const QString& sql, const dao::Params& p = {}) {
-        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
-        for (; !rs.eof(); rs.moveNext())
-            for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toMoney();
-    };
-    for (const QDate& from : {s, QDate(1978, 1, 1)}) {
-        const dao::Params p{QDateTime(from, QTime(0, 0)), end};
-        const QString d = from.year() == 1978 ? QStringLiteral("+") : QString();
-        const auto days = [&](const char* f) { return QStringLiteral(" %1[%2]>=? AND %1[%2]<?").arg(d, QString::fromUtf8(f)); };
-        run(QStringLiteral("SELECT [明细科目],sum([借方]),sum([贷方]) FROM [记帐凭证] WHERE") + days("日期") +
-            QStringLiteral(" GROUP BY [明细科目]"), p);
-        run(QStringLiteral("SELECT [费用类别],sum([金额]) FROM [费用支出] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
-        run(QStringLiteral("SELECT [收入类别],sum([金额]) FROM [其它收入] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
-        run(QStringLiteral("SELECT sum(CASE WHEN [当日流水号]<>0 AND [客户流水号]<>0 THEN [合计金额] END),sum([合计成本价]),"
-                           "sum([合计金额]),sum([去零]) FROM [批发总表] WHERE") + days("日期") + QStringLiteral(" AND [状态]<>'作废'"), p);
-        run(QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [进货总表] WHERE") + days("日期") + QStringLiteral(" AND [状态]<>'作废'"), p);
-        run(QStringLiteral("SELECT sum(CASE WHEN [内容]='销售' THEN [金额] END),sum(CASE WHEN [内容]='销售' THEN [成本价] END),"
-                           "sum(CASE WHEN [内容]='退货' THEN [金额] END),sum(CASE WHEN [内容]='退货' THEN [成本价] END) "
-                           "FROM [零售记录] WHERE") + days("时间"), p);
-        run(QStringLiteral("SELECT sum([金额]),sum(CASE WHEN [业务]='盘点' AND [金额]>0 THEN [金额] END),"
-                           "sum(CASE WHEN [业务]='盘点' AND [金额]<=0 THEN [金额] END),sum(CASE WHEN [业务]='存货调价单' THEN [金额] END),"
-                           "sum(CASE WHEN [业务]='商品获赠单' THEN [金额] END),sum(CASE WHEN [业务]='商品赠送单' THEN [金额] END) "
-                           "FROM [库存动态表] WHERE") + days("日期"), p);
-        run(QStringLiteral("SELECT [单位类型],sum([去零金额]) FROM [去零记录] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
-        run(QStringLiteral("SELECT [银行帐户],[单位类型],[单据类型],sum([收款金额]) FROM [收款单] WHERE") + days("日期") +
-            QStringLiteral(" GROUP BY 1,2,3"), p);
-        run(QStringLiteral("SELECT [银行帐户],[单位类型],[单据类型],sum([付款金额]) FROM [付款单] WHERE") + days("日期") +
-            QStringLiteral(" GROUP BY 1,2,3"), p);
-        run(QStringLiteral("SELECT [单据类型],sum([金额]) FROM [借进出单] WHERE") + days("日期") + QStringLiteral(" GROUP BY 1"), p);
-    }
-    run(QStringLiteral("SELECT sum([金额]) FROM [库存动态表] WHERE [业务]='期初建帐'"));
-    run(QStringLiteral("SELECT sum([合计金额]) FROM [批发总表] WHERE [客户流水号]=0 AND [当日流水号]=0"));
-    run(QStringLiteral("SELECT sum([合计金额]) FROM [进货总表] WHERE [供应商流水号]=0 AND [当日流水号]=0"));
-    run(QStringLiteral("SELECT sum([收款金额]) FROM [收款单] WHERE [单据类型]='现金银行期初建帐'"));
-    run(QStringLiteral("SELECT sum([期初收入]),sum([期初支出]) FROM [往来单位信息]"));
-    run(QStringLiteral("SELECT [科目编号],[金额] FROM [资产负债权益期初] ORDER BY [id]"));
+    for (const QDate& from : {s, QDate(1978, 1, 1)}) benchsums::period_sums(db, from, n, from.year() == 1978);
+    benchsums::opening_sums(db);
     return t.nsecsElapsed() / 1e9;
 }
 

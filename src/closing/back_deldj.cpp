@@ -12,7 +12,8 @@ namespace closing {
 namespace {
 
 const QString kTitle = QStringLiteral("提示");
-enum { Kh, Gys, Wldw, Ls, Crj, Pd, Zc, Jzpz, All };
+enum { Kh = kDeldjKh, Gys = kDeldjGys, Wldw = kDeldjWldw, Ls, Crj, Pd, Zc, Jzpz, All };
+static_assert(All == kDeldjAll);
 
 void tell(const QString& text, const QString& title = kTitle) { ui::msgbox(text, ui::vbOKOnly, title); }
 

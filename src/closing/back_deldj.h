@@ -10,6 +10,7 @@ namespace closing {
 
 // 删除项目，次序同下拉列表
 const QStringList& deldj_kinds();
+inline constexpr int kDeldjKh = 0, kDeldjGys = 1, kDeldjWldw = 2;   // 客户、供应商、其它往来单位
 inline constexpr int kDeldjAll = 8;             // “所有”
 bool deldj_needs_partner(int kind);             // 客户、供应商、其它往来单位
 

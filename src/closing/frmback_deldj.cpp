@@ -1,9 +1,18 @@
 #include "closing/frmback_deldj.h"
 #include "closing/back_deldj.h"
+#include "common/partnercheck.h"
 #include "data/db.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
+#include "data/lists_wldw.h"
 #include "data/lists_yg.h"
+#include "dialogs/frmdate.h"
+#include "dialogs/frmgetgys.h"
+#include "dialogs/frmgetkh.h"
+#include "dialogs/frmgetwldw.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
+#include "masterdata/masterdata_print.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
@@ -12,9 +21,11 @@
 #include "platform/window/registry.h"
 #include "shell/frmenter.h"
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using masterdata::caption;
 
@@ -27,29 +38,55 @@ frmback_deldj::frmback_deldj()
     lbmain = masterdata::title_label(this, QStringLiteral("删除后台单据"), 240, 150, 4000);
     txtdqgh = masterdata::staff_label(this, 7200, 240);
     caption(this, QStringLiteral("起始日期："), 240, 900, 1100);
-    txtsj1 = platform::addControl<QLineEdit>(this, "txtsj1", 1340, 870, 1800, 300);
+    txtsj1 = platform::addControl<QLineEdit>(this, "txtsj1", 1340, 870, 1560, 300);
     caption(this, QStringLiteral("终止日期："), 3400, 900, 1100);
-    txtsj2 = platform::addControl<QLineEdit>(this, "txtsj2", 4500, 870, 1800, 300);
+    txtsj2 = platform::addControl<QLineEdit>(this, "txtsj2", 4500, 870, 1560, 300);
+    auto image = [this](const char* name, int left) {
+        auto* b = platform::addControl<QToolButton>(this, name, left, 870, 300, 300);
+        b->setText(QStringLiteral("…"));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    imgsj1 = image("imgsj1", 2900);
+    imgsj2 = image("imgsj2", 6060);
     caption(this, QStringLiteral("删除项目："), 240, 1380, 1100);
     cmbdelitem = platform::addControl<QComboBox>(this, "cmbdelitem", 1340, 1350, 1800, 300);
-    caption(this, QStringLiteral("单位编号："), 3400, 1380, 1100);
-    cmbdwbh = platform::addControl<QComboBox>(this, "cmbdwbh", 4500, 1350, 1800, 300);
-    cmbdwbh->setEditable(true);
-    auto button = [this](const char* name, const char* text, int left) {
-        auto* b = platform::addControl<QPushButton>(this, name, left, 1860, 1500, 375);
+    auto partnerBox = [this](const char* name, const char* label, int left, int width) {
+        caption(this, QString::fromUtf8(label), left, 1380, 1100);
+        auto* c = platform::addControl<QComboBox>(this, name, left + 1100, 1350, width, 300);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    cmbdwbh = partnerBox("cmbdwbh", "单位编号：", 3400, 1500);
+    cmbdwmc = partnerBox("cmbdwmc", "单位名称：", 6100, 1800);
+    cmdgetdw = platform::addControl<QToolButton>(this, "cmdgetdw", 9000, 1350, 300, 300);
+    cmdgetdw->setText(QStringLiteral("…"));
+    auto button = [this](const char* name, const char* text, int left, int width) {
+        auto* b = platform::addControl<QPushButton>(this, name, left, 1860, width, 375);
         b->setText(QString::fromUtf8(text));
         b->setAutoDefault(false);
         return b;
     };
-    cmddel = button("cmddel", "&D删除单据", 240);
-    cmdref = button("cmdref", "&L列出删除记录", 1860);
-    cmdclose = button("cmdclose", "&C关 闭", 3480);
+    cmddel = button("cmddel", "&D删除单据", 240, 1500);
+    cmdref = button("cmdref", "&L列出删除记录", 1860, 1500);
+    cmdprn = button("cmdprn", "&P打印、导出为文件", 3480, 2100);
+    cmdclose = button("cmdclose", "&C关 闭", 5700, 1500);
     cmdref->setDefault(true);
     caption(this, QStringLiteral("删除单据记录："), 240, 2400, 2000);
     msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 2700, 9100, 3700);
     connect(cmbdelitem, &QComboBox::currentIndexChanged, this, [this] { cmbdelitem_LostFocus(); });
     connect(cmdref, &QPushButton::clicked, this, &frmback_deldj::cmdref_Click);
     connect(cmddel, &QPushButton::clicked, this, &frmback_deldj::cmddel_Click);
+    connect(cmdprn, &QPushButton::clicked, this, [this] { masterdata::print_grid(msf, QStringLiteral("后台数量删除记录")); });
+    connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj1); });
+    connect(imgsj2, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj2, txtsj2); });
+    connect(cmdgetdw, &QToolButton::clicked, this, &frmback_deldj::cmdgetdw_Click);
+    for (QComboBox* box : {cmbdwmc, cmbdwbh}) {
+        const bool byName = box == cmbdwmc;
+        connect(box, &QComboBox::activated, this, [this, byName] { check_dw(byName); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { check_dw(byName); });
+    }
     connect(cmdclose, &QPushButton::clicked, this, [this] {
         platform::doEvents();
         if (ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) == ui::vbYes) close();
@@ -59,6 +96,12 @@ frmback_deldj::frmback_deldj()
     cmdref_Click();
 }
 
+void frmback_deldj::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) cmdclose->click();
+    else QDialog::keyPressEvent(e);
+}
+
 void frmback_deldj::scdj_init()
 {
     txtsj1->clear();
@@ -66,8 +109,11 @@ void frmback_deldj::scdj_init()
     cmbdelitem->clear();
     cmbdelitem->addItems(closing::deldj_kinds());
     cmbdelitem->setCurrentIndex(closing::kDeldjAll);
-    cmbdwbh->clear();
-    cmbdwbh->setEnabled(false);
+    for (QComboBox* box : {cmbdwbh, cmbdwmc}) {
+        box->clear();
+        box->setEnabled(false);
+    }
+    cmdgetdw->setEnabled(false);
 }
 
 void frmback_deldj::msfscjl_init()
@@ -79,19 +125,48 @@ void frmback_deldj::cmbdelitem_LostFocus()
 {
     const int kind = cmbdelitem->currentIndex();
     const bool partner = closing::deldj_needs_partner(kind);
-    cmbdwbh->setEnabled(partner);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbdwbh, cmbdwmc, cmdgetdw}) w->setEnabled(partner);
     if (!partner) return;
     cmbdwbh->clear();
-    const char* const sources[] = {"SELECT [客户编号] FROM [客户信息] ORDER BY 1", "SELECT [供应商编号] FROM [供应商信息] ORDER BY 1",
-                                   "SELECT [往来单位编号] FROM [往来单位信息] ORDER BY 1"};
-    QStringList codes;
-    dao::guarded(dao::Reads, [&] {
-        dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(QString::fromUtf8(sources[kind]), dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) codes << rs.field(0).toString();
-    });
-    cmbdwbh->addItems(codes);
-    cmbdwbh->setEditText(QString());
+    cmbdwmc->clear();
+    auto add = [this](const auto& list, auto name, auto code) {
+        for (int i = 1; i <= list.count(); ++i) {
+            cmbdwmc->addItem(list.at(i).*name);
+            cmbdwbh->addItem(list.at(i).*code);
+        }
+    };
+    if (kind == closing::kDeldjKh) add(g_khxx, &Kh::mc, &Kh::bh);
+    else if (kind == closing::kDeldjGys) add(g_gysxx, &Gys::mc, &Gys::bh);
+    else add(g_wldwxx, &Wldw::mc, &Wldw::bh);
+    for (QComboBox* box : {cmbdwbh, cmbdwmc}) {
+        box->model()->sort(0);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+void frmback_deldj::check_dw(bool byName)
+{
+    QComboBox* box = byName ? cmbdwmc : cmbdwbh;
+    if (!box->isEnabled() || box->currentText().isEmpty()) return;
+    using Check = void (*)(QComboBox*, QComboBox*);
+    const int kind = cmbdelitem->currentIndex();
+    const Check check = kind == closing::kDeldjKh    ? (byName ? check_khmc : check_khbh)
+                        : kind == closing::kDeldjGys ? (byName ? check_gysmc : check_gysbh)
+                        : kind == closing::kDeldjWldw ? (byName ? check_wldwmc : check_wldwbh)
+                                                      : nullptr;
+    if (check) check(cmbdwmc, cmbdwbh);
+}
+
+void frmback_deldj::cmdgetdw_Click()
+{
+    const QString context = QStringLiteral("删除单据");
+    switch (cmbdelitem->currentIndex()) {
+    case closing::kDeldjKh: frmgetkh::pick(this, context); break;
+    case closing::kDeldjGys: frmgetgys::pick(this, context); break;
+    case closing::kDeldjWldw: frmgetwldw::pick(this, context); break;
+    default: break;
+    }
 }
 
 void frmback_deldj::cmdref_Click()

@@ -1,5 +1,6 @@
 #pragma once
-// 删除后台单据：一段已结帐的日期里一类（或一个单位的、或全部）单据；下面列出删除记录。
+// 删除后台单据：一段已结帐的日期（键入或从日历选）里一类（或一个单位的、或全部）单据；下面列出删除记录，
+// 可打印、导出。单位的名称框与编号框经缓存列表互相对上，也可从选择窗口选。
 // 固定大小的对话框，一个实例，非模态。删除本身在 back_deldj.h。
 #include <QDialog>
 
@@ -7,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace platform {
 class FlexGrid;
@@ -21,18 +23,28 @@ public:
     QLabel* txtdqgh;
     QLineEdit* txtsj1;
     QLineEdit* txtsj2;
+    QToolButton* imgsj1;
+    QToolButton* imgsj2;
     QComboBox* cmbdelitem;
     QComboBox* cmbdwbh;
+    QComboBox* cmbdwmc;
+    QToolButton* cmdgetdw;
     QPushButton* cmddel;
     QPushButton* cmdref;
+    QPushButton* cmdprn;
     QPushButton* cmdclose;
     platform::FlexGrid* msf;
 
     void scdj_init();
     void msfscjl_init();
-    void cmbdelitem_LostFocus();    // 单位编号框随删除项目
+    void cmbdelitem_LostFocus();    // 单位的两个框随删除项目
+    void check_dw(bool byName);     // 按名称框（或编号框）的文字查对，填另一个框
+    void cmdgetdw_Click();          // 所选单位类型的选择窗口
     void cmdref_Click();            // 列出删除记录
     void cmddel_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;      // Esc 按“关 闭”（问过再关）
 };
 
 namespace closing {

@@ -1,6 +1,8 @@
 #include "closing/frmggdjrq.h"
 #include "common/dateformats.h"
+#include "dialogs/frmdate.h"
 #include "masterdata/goods_controls.h"
+#include "masterdata/masterdata_print.h"
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using masterdata::caption;
 
@@ -22,22 +25,29 @@ frmggdjrq::frmggdjrq()
 {
     setObjectName(QStringLiteral("frmggdjrq"));
     setWindowTitle(QStringLiteral("更改单据日期"));
-    resize(platform::twipsToPixels(9600), platform::twipsToPixels(6600));
+    resize(platform::twipsToPixels(11400), platform::twipsToPixels(6600));
     lbmain = masterdata::title_label(this, QStringLiteral("更改单据日期"), 240, 150, 4000);
     txtdqgh = masterdata::staff_label(this, 7200, 240);
     caption(this, QStringLiteral("单据类别："), 240, 900, 1100);
     cmbdjlb = platform::addControl<QComboBox>(this, "cmbdjlb", 1340, 870, 1800, 300);
     caption(this, QStringLiteral("更改日期："), 3300, 900, 1100);
-    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 1800, 300);
+    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 1500, 300);
+    imgsj1 = platform::addControl<QToolButton>(this, "imgsj1", 5900, 870, 300, 300);
+    imgsj1->setText(QStringLiteral("…"));
+    imgsj1->setFocusPolicy(Qt::NoFocus);
     cmdok = platform::addControl<QPushButton>(this, "cmdok", 6400, 840, 1215, 375);
     cmdok->setText(QStringLiteral("更 改"));
     cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 7740, 840, 1215, 375);
     cmdsave->setText(QStringLiteral("保存修改"));
+    cmdprn = platform::addControl<QPushButton>(this, "cmdprn", 9080, 840, 1900, 375);
+    cmdprn->setText(QStringLiteral("打印、导出为文件"));
     msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 1400, 9100, 5000);
     connect(cmbdjlb, &QComboBox::currentTextChanged, this, [this] { load_ggdrrq(); });
     connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(QApplication::keyboardModifiers()); });
     connect(cmdok, &QPushButton::clicked, this, &frmggdjrq::cmdok_Click);
     connect(cmdsave, &QPushButton::clicked, this, &frmggdjrq::cmdsave_Click);
+    connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj); });
+    connect(cmdprn, &QPushButton::clicked, this, [this] { masterdata::print_grid(msf, QStringLiteral("结帐超期清单")); });
     init_djlb();
     init_ggdr_msf();
     load_ggdrrq();
@@ -48,6 +58,15 @@ bool frmggdjrq::event(QEvent* e)
     // 每次成为活动窗口都重新列出：没保存的日期不留
     if (e->type() == QEvent::WindowActivate) load_ggdrrq();
     return QWidget::event(e);
+}
+
+void frmggdjrq::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // 表格：宽为窗口减去两倍左边距再减 150 缇，高到窗口下边留 500 缇
+    const int left = msf->x(), top = msf->y();
+    msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
+                std::abs(height() - top - platform::twipsToPixels(500)));
 }
 
 void frmggdjrq::init_djlb()

@@ -1,6 +1,7 @@
 #pragma once
 // 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选）“更 改”为框里的
-// 日期，“保存修改”把改过日期的行写进数据库（ggdjrq.h）。每次激活都重新列出。
+// 日期（键入或从日历选），“保存修改”把改过日期的行写进数据库（ggdjrq.h），列表可打印、导出。
+// 每次激活都重新列出；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
 #include <QWidget>
 
@@ -8,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace platform {
 class FlexGrid;
@@ -22,8 +24,10 @@ public:
     QLabel* txtdqgh;
     QComboBox* cmbdjlb;
     QLineEdit* txtsj;
+    QToolButton* imgsj1;
     QPushButton* cmdok;
     QPushButton* cmdsave;
+    QPushButton* cmdprn;
     platform::FlexGrid* msf;
 
     void init_djlb();
@@ -35,6 +39,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void paint(int row, bool selected);

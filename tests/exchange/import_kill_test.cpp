@@ -6,7 +6,7 @@
 #include "exchange/import_fixture.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/load_qtsj_stock.h"
-#include <QCoreApplication>
+#include "fixtures/killchild.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -105,20 +105,13 @@ struct ImportKilled : exchangetest::ExchangeTest {
     // 子进程导入 path；after 见杀点，pauseDir 不空时在独占主库之前停下
     void startChild(QProcess& child, bool nostock, const QString& path, long long after, const QString& pauseDir = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert(kDataEnv, dbs.dirs().data());
         env.insert(kFileEnv, path);
         env.insert(kAfterEnv, QString::number(after));
         env.insert(kVariantEnv, nostock ? QStringLiteral("1") : QString());
         env.insert(kPauseEnv, pauseDir);
-        // 子进程的临时文件夹放在这个测试的文件夹里：被杀的子进程删不了自己的，测试结束时一起删掉
-        const QString tmp = dbs.dirs().program() + QStringLiteral("/child-tmp");
-        QDir().mkpath(tmp);
-        env.insert(QStringLiteral("TMPDIR"), tmp);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ImportKilled.DISABLED_ChildImport"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        fixtures::startTestChild(child, QStringLiteral("ImportKilled.DISABLED_ChildImport"), env, dbs.dirs().program());
     }
 
     // 子进程导入，第 after 个行改动时（或提交时）被杀；返回子进程是否被杀
@@ -128,18 +121,6 @@ struct ImportKilled : exchangetest::ExchangeTest {
         startChild(child, nostock, file, after);
         EXPECT_TRUE(child.waitForFinished(120000));
         return child.exitStatus() == QProcess::CrashExit;
-    }
-
-    static void expectIntact(const QString& path)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
-        sqlite3_finalize(st);
-        sqlite3_close(db);
     }
 
     // 同样的主库与文件不被打断地导入之后主库的内容
@@ -163,7 +144,7 @@ struct ImportKilled : exchangetest::ExchangeTest {
         for (long long after : points) {
             SCOPED_TRACE(after);
             ASSERT_TRUE(importKilledAfter(nostock, after)) << "the child finished before change " << after;
-            expectIntact(mainDbPath());
+            fixtures::expectIntact(mainDbPath());
             EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
             EXPECT_EQ(importtest::contentOf(file), fileBefore);
         }
@@ -182,8 +163,8 @@ struct ImportKilled : exchangetest::ExchangeTest {
         const QStringList mainBefore = importtest::contentOf(mainDbPath());
         const QByteArray bytesBefore = bytesOf(file);
         ASSERT_TRUE(importKilledAfter(nostock, kAtFileCommit)) << "the child finished before the file's commit";
-        expectIntact(file);
-        expectIntact(mainDbPath());
+        fixtures::expectIntact(file);
+        fixtures::expectIntact(mainDbPath());
         EXPECT_TRUE(bytesOf(file) == bytesBefore);
         EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
         const QStringList expected = importedUninterrupted(nostock);
@@ -314,7 +295,7 @@ TEST_F(ImportKilled, ARenameKilledBetweenItsTwoCommitsIsNotLost)
                       {contents.renames[0].first, contents.renames[1].first}).toLong();
     };
     ASSERT_TRUE(importKilledAfter(false, kAtSecondCommit)) << "the child finished before the second commit";
-    expectIntact(mainDbPath());
+    fixtures::expectIntact(mainDbPath());
     EXPECT_TRUE(onOldCodes() == 0 || rowsIn(file, QStringLiteral("更改记录表")) == 2)
         << "renamed in neither file: " << onOldCodes() << " old codes left";
     ui.answer(ui::vbOK);

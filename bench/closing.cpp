@@ -1,0 +1,86 @@
+// 月结：一个月 1,000,000 行零售、50,000 张批发单、50,000 个客户（外加进货、收付款、去零、费用、收入、凭证，
+// 五千个商品在三个仓库）。五月先首次结帐，再结六月（以后的结帐），与同样的合计直接用 SQL 算一遍比：
+// 上个月的三张月结存表、本月的库存动态、单据、去零、收付款按单位分组，零售、其它收入、费用支出三个合计，
+// 两张报表本月的合计。closing/raw ratio。
+#include "bench_main_db.h"
+#include "closing/jz_run.h"
+#include "closing/jzb.h"
+#include "fixtures/closing_month.h"
+#include "statement_sums.h"
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+using closing::JzTable;
+using closing::jz_table;
+
+double raw_sums(dao::Database& db, const QDate& f, const QDate& n)
+{
+    QElapsedTimer t;
+    t.start();
+    const dao::Params p{QDateTime(f, QTime(0, 0)), QDateTime(n, QTime(0, 0))};
+    const auto run = [&](const QString& sql, const dao::Params& q = {}) { benchsums::run(db, sql, q); };
+    const int y = f.addMonths(-1).year(), m = f.addMonths(-1).month();
+    run(QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [%1] GROUP BY 1,2").arg(jz_table(JzTable::Jc, y, m)));
+    run(QStringLiteral("SELECT [客户编号],[合计金额],[去零金额],[已收款] FROM [%1] GROUP BY 1").arg(jz_table(JzTable::Ysk, y, m)));
+    run(QStringLiteral("SELECT [供应商编号],[合计金额],[去零金额],[已付款] FROM [%1] GROUP BY 1").arg(jz_table(JzTable::Yfk, y, m)));
+    run(QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [库存动态表] WHERE [日期]>=? AND [日期]<? GROUP BY 1,2"), p);
+    run(QStringLiteral("SELECT [商品编号],[仓库] FROM [kv仓库] ORDER BY rowid"));
+    for (const char* side : {"客户", "供应商"}) {
+        const QString s = QString::fromUtf8(side);
+        const dao::Params q{s, p[0], p[1]};
+        run(QStringLiteral("SELECT [%1编号] FROM [%1信息] ORDER BY rowid").arg(s));
+        run(QStringLiteral("SELECT [%1编号],sum([合计金额]) FROM [%2] WHERE [日期]>=? AND [日期]<? AND [状态]='有效' GROUP BY 1")
+                .arg(s, s == QStringLiteral("客户") ? QStringLiteral("批发总表") : QStringLiteral("进货总表")),
+            p);
+        run(QStringLiteral("SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE [单位类型]=? AND [日期]>=? AND [日期]<? GROUP BY 1"), q);
+        run(QStringLiteral("SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE [单位类型]=? AND [单据类型]='应收款' AND [日期]>=? AND "
+                           "[日期]<? GROUP BY 1"), q);
+        run(QStringLiteral("SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE [单位类型]=? AND [单据类型]='应付款' AND [日期]>=? AND "
+                           "[日期]<? GROUP BY 1"), q);
+    }
+    run(QStringLiteral("SELECT sum([金额]) FROM [零售记录] WHERE [时间]>=? AND [时间]<?"), p);
+    run(QStringLiteral("SELECT sum([金额]) FROM [其它收入] WHERE [日期]>=? AND [日期]<?"), p);
+    run(QStringLiteral("SELECT sum([金额]) FROM [费用支出] WHERE [日期]>=? AND [日期]<?"), p);
+    // 两张报表各一遍本月的合计，各读上个月的记帐凭证表
+    for (int i = 0; i < 2; ++i) {
+        benchsums::period_sums(db, f, n, false);
+        run(QStringLiteral("SELECT [科目编号],[金额] FROM [%1]").arg(jz_table(JzTable::Jzpz, y, m)));
+    }
+    benchsums::opening_sums(db);
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchMainDb env(argc, argv);
+    QElapsedTimer t;
+    t.start();
+    BenchMainDb::generate([](dao::Database& db) {
+        fixtures::generate_month(db, 2023, 6,
+                                 {.customers = 50000, .suppliers = 2000, .goods = 5000, .warehouses = 3, .retailLines = 1000000,
+                                  .wholesale = 50000, .purchases = 10000, .receipts = 50000, .payments = 20000, .expenses = 5000,
+                                  .incomes = 2000, .vouchers = 10000});
+    });
+    std::printf("generated the month in %.1f s\n", t.nsecsElapsed() / 1e9);
+    t.restart();
+    const bool mayOk = closing::jz_month(2023, 5, false);
+    std::printf("first closing (May): %.3f s (%s)\n", t.nsecsElapsed() / 1e9, mayOk ? "ok" : "FAILED");
+
+    double raw = 0;
+    {
+        dao::Database db = openMain();
+        raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));      // 先热一遍缓存
+        raw = raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));
+    }
+    t.restart();
+    const bool ok = closing::jz_month(2023, 6, true);
+    const double secs = t.nsecsElapsed() / 1e9;
+    std::printf("closing of June: %.3f s (%s)\n", secs, ok ? "ok" : "FAILED");
+    std::printf("the same sums as plain SQL: %.3f s\n", raw);
+    std::printf("closing/raw ratio %.2f\n", secs / raw);
+    return ok && mayOk ? 0 : 1;
+}

@@ -1,0 +1,93 @@
+// 系统设置的“结帐”页：启动结帐、结帐、删除结帐记录、撤消上次结帐几个按钮与显示的第一个未结帐月份
+#include "closing/closing_fixture.h"
+#include "closing/closing_windows.h"
+#include "platform/window/registry.h"
+#include "settings/frmset.h"
+#include "support/widgets.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct ClosingTab : closingtest::Closing {
+    std::unique_ptr<frmset> w;
+    void SetUp() override
+    {
+        Closing::SetUp();
+        openSys().execute("UPDATE [系统信息] SET [数据库路径]=?", {g_sjk_lj});
+        w = std::make_unique<frmset>();
+    }
+    // 显示的月份与哪个按钮露着
+    std::pair<QString, bool> shown() const { return {w->txtjzrq->text(), !w->cmdjz->isHidden() && w->cmdstartjz->isHidden()}; }
+};
+
+TEST_F(ClosingTab, ButtonsCloseUndoAndPurgeMonthsAndShowTheFirstOpenMonth)
+{
+    using S = std::pair<QString, bool>;
+    EXPECT_EQ(shown(), S("未启动结帐", false));
+    // 启动结帐：取消输入或不确认都不做；二月起
+    ui.answerText({}, ui::vbCancel);
+    w->cmdstartjz->click();
+    ui.answerText("2024-2").answer(ui::vbNo);
+    w->cmdstartjz->click();
+    EXPECT_EQ(rows("结帐月份"), 0);
+    ui.answerText("2024-2").answer(ui::vbYes).expectBox("启动结帐成功！");
+    w->cmdstartjz->click();
+    EXPECT_EQ(shown(), S("2024年03月", true));
+
+    // 结帐：更改导入日期表里还有单据时不结，问是否打开更改单据日期窗口
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('批发总表',2,'2024-02-10 00:00:00')");
+    ui.expectBox("更改导入表中有未更改日期的单据，结帐失败。", ui::vbNo);
+    w->cmdjz->click();
+    EXPECT_EQ(platform::loadedWindow(QStringLiteral("frmggdjrq")), nullptr);
+    register_closing_windows();
+    w->txtdqgh->setText("E1");
+    ui.expectBox("更改导入表中有未更改日期的单据，结帐失败。", ui::vbYes);
+    w->cmdjz->click();
+    std::unique_ptr<QWidget> redating(platform::loadedWindow(QStringLiteral("frmggdjrq")));
+    ASSERT_TRUE(redating);
+    EXPECT_EQ(testsupport::textOf(redating.get(), "txtdqgh"), "E1");
+    EXPECT_EQ(rows("结帐月份"), 1);
+    exec("DELETE FROM [更改导入日期]");
+    ui.answer(ui::vbYes).expectBox("结帐成功！");
+    w->cmdjz->click();
+    EXPECT_EQ(shown(), S("2024年04月", true));
+    EXPECT_EQ(table("结帐月份"), (QStringList{"2024年02月|0|0", "2024年03月|0|0"}));
+
+    // 删除结帐记录：最早的二月删掉表、仍算结过帐；三月是最后一个，不能删
+    ui.expectBox("结帐月份：2024年02月", ui::vbYes).expectBox("删除结帐成功！");
+    w->cmdback_deljzjr->click();
+    EXPECT_EQ(table("结帐月份"), (QStringList{"2024年02月|1|0", "2024年03月|0|0"}));
+    EXPECT_FALSE(openMain().tableExists(closing::jz_table(closing::JzTable::Jc, 2024, 2)));
+    ui.expectBox("最后一个结帐月份的结帐记录不能删除！");
+    w->cmdback_deljzjr->click();
+    EXPECT_EQ(shown(), S("2024年04月", true));
+
+    // 撤消上次结帐：不确认不做；两次撤消回到未启动结帐
+    ui.expectBox("结帐月份：2024年03月", ui::vbNo);
+    w->cmdback_cx_jzjr->click();
+    EXPECT_EQ(rows("结帐月份"), 2);
+    ui.answer(ui::vbYes).expectBox("撤消结帐成功！");
+    w->cmdback_cx_jzjr->click();
+    EXPECT_EQ(shown(), S("2024年03月", true));
+    ui.answer(ui::vbYes).expectBox("撤消结帐成功！");
+    w->cmdback_cx_jzjr->click();
+    EXPECT_EQ(shown(), S("未启动结帐", false));
+    ui.expectBox("没有可进行撤消的结帐记录！");
+    w->cmdback_cx_jzjr->click();
+    EXPECT_EQ(ui.pending(), 0);
+}
+
+// 状态每次都从数据库读：别的电脑结了帐，再显示时是它之后的月份；显示时顺带清掉不再落在结帐月份里的日志行
+TEST_F(ClosingTab, ShowJzztReadsTheMonthsAnotherWorkstationClosed)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('批发总表',2,'2024-02-10 00:00:00'),"
+         "('零售记录',100,'2024-03-15 10:00:00')");
+    w->show_jzzt();
+    EXPECT_EQ(shown(), (std::pair<QString, bool>("2024年03月", true)));
+    EXPECT_EQ(table("更改导入日期"), QStringList{"批发总表|2|2024-02-10 00:00:00"});
+}
+
+} // namespace
