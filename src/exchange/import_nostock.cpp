@@ -2,6 +2,7 @@
 #include "data/schema.h"
 #include "exchange/import_copy.h"
 #include "exchange/import_docs.h"
+#include "exchange/import_pairs.h"
 #include "exchange/stock.h"
 #include <QHash>
 #include <QSet>
@@ -12,99 +13,101 @@ namespace {
 
 const QString kBg = QStringLiteral("库存变更表");
 const QString kKv = QStringLiteral("kv仓库");
-const QString kPairWhere = QStringLiteral("[商品编号]=? AND [仓库]=?");     // 两列都不分大小写
 
 QString pairKey(const QString& spbh, const QString& ck) { return spbh.toUpper() + QChar(0x1f) + ck.toUpper(); }
 
-// 主库 table 里这对商品、仓库的 field 加上 sl；没有这一行时按 insertSql 新加（数量 0 也加）
-void addToPair(Run& run, const QString& table, const QString& field, const PairSums::Entry& e)
+// 临时表 t 里没有主库 table 的行的对（a 是那张表的别名）
+QString noRowIn(const QString& table)
 {
-    const int changed = run.main.execute(
-        QStringLiteral("UPDATE [%1] SET [%2]=coalesce([%2],0)+? WHERE %3").arg(table, field, kPairWhere),
-        {e.sl, e.spbh, e.ck});
-    if (changed == 0)
-        run.main.execute(QStringLiteral("INSERT INTO [%1] ([商品编号],[仓库],[%2]) VALUES (?,?,?)").arg(table, field),
-                         {e.spbh, e.ck, e.sl});
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM [%1] a WHERE %2)").arg(table, PairTable::samePair("t", "a"));
 }
 
+// sums 按它的次序放进临时表，数量在 [数量1]
+void loadSums(PairTable& pairs, const PairSums& sums)
+{
+    PairTable::Row r;
+    for (const PairSums::Entry& e : sums.entries()) {
+        ++r.seq;
+        r.spbh = e.spbh;
+        r.ck = e.ck;
+        r.c1 = e.sl;
+        pairs.add(r);
+    }
+}
+
+// 本次的变更按对加到 [库存变更表]：有行的加上，没有的按 sums 的次序新加（数量 0 也加）
 void addChanges(Run& run, const PairSums& sums)
 {
-    for (const PairSums::Entry& e : sums.entries()) addToPair(run, kBg, QStringLiteral("数量"), e);
-}
-
-struct Stock {
-    int64_t rowid;
-    QString spbh, ck;
-    Money c1, c2, c3;
-};
-
-std::vector<Stock> fileStock(Run& run)
-{
-    std::vector<Stock> out;
-    dao::Recordset rs = run.file.openRecordset(
-        QStringLiteral("SELECT rowid AS [rid],* FROM [kv仓库] ORDER BY rowid"), dao::dbOpenSnapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toLong(), text(rs, QStringLiteral("商品编号")), text(rs, QStringLiteral("仓库")),
-                       money(rs, kKv, QStringLiteral("数量1")), money(rs, kKv, QStringLiteral("数量2")),
-                       money(rs, kKv, QStringLiteral("数量3"))});
-    return out;
-}
-
-bool mainHas(Run& run, const Stock& s)
-{
-    return run.main.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库] WHERE ") + kPairWhere, {s.spbh, s.ck}).toLong() > 0;
-}
-
-void insertStock(Run& run, const Stock& s)
-{
-    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] ([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES (?,?,?,?,?)"),
-                     {s.spbh, s.ck, s.c1, s.c2, s.c3});
+    PairTable pairs(run.main);
+    loadSums(pairs, sums);
+    const QString& t = PairTable::name();
+    run.main.execute(QStringLiteral("UPDATE [库存变更表] SET [数量]=coalesce([数量],0)+t.[数量1] FROM %1 t WHERE %2")
+                         .arg(t, PairTable::samePair("t", QStringLiteral("[库存变更表]"))));
+    run.main.execute(QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) "
+                                    "SELECT t.[商品编号],t.[仓库],t.[数量1] FROM %1 t WHERE %2 ORDER BY t.[序]")
+                         .arg(t, noRowIn(kBg)));
 }
 
 const QString kNotUsed = QStringLiteral("SELECT [商品编号] FROM [商品信息] WHERE [使用]=0");
 
-// 四遍：a 文件里已没有的对删掉；b 不用的商品取文件的数；c 主库没有的对取文件的数、丢掉本次的变更；
-// d 本次的变更加到 数量1 上
-void mergeStock(Run& run)
+// 文件的 [kv仓库] 按 rowid 放进临时表（序 = 文件的 rowid）；标出不用的商品，与每对（不分大小写）的第一行、最后一行
+void loadFileStock(Run& run, PairTable& pairs)
 {
-    const std::vector<Stock> file = fileStock(run);
     QSet<QString> notUsed;
     {
         dao::Recordset rs = run.file.openRecordset(kNotUsed, dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.moveNext()) notUsed.insert(rs.field(0).toString().toUpper());
     }
-    QSet<QString> filePairs;
-    for (const Stock& s : file) filePairs.insert(pairKey(s.spbh, s.ck));
-
-    std::vector<int64_t> gone;                                                  // a
+    std::vector<PairTable::Row> rows;
+    QHash<QString, int> lastOf;
     {
-        dao::Recordset rs = run.main.openRecordset(QStringLiteral("SELECT rowid,[商品编号],[仓库] FROM [kv仓库]"),
-                                                   dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext())
-            if (!filePairs.contains(pairKey(rs.field(1).toString(), rs.field(2).toString())))
-                gone.push_back(rs.field(0).toLong());
-    }
-    for (int64_t rowid : gone)
-        run.main.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid=?"), {static_cast<long long>(rowid)});
-
-    std::vector<int64_t> taken;                                                 // 文件里取走的行
-    for (const Stock& s : file) {
-        if (notUsed.contains(s.spbh.toUpper())) {                               // b
-            const int changed = run.main.execute(
-                QStringLiteral("UPDATE [kv仓库] SET [数量1]=?,[数量2]=?,[数量3]=? WHERE ") + kPairWhere,
-                {s.c1, s.c2, s.c3, s.spbh, s.ck});
-            if (changed == 0) insertStock(run, s);
+        dao::Recordset rs = run.file.openRecordset(
+            QStringLiteral("SELECT rowid AS [rid],* FROM [kv仓库] ORDER BY rowid"), dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            PairTable::Row r{.seq = rs.field(0).toLong(), .spbh = text(rs, QStringLiteral("商品编号")),
+                             .ck = text(rs, QStringLiteral("仓库")), .c1 = money(rs, kKv, QStringLiteral("数量1")),
+                             .c2 = money(rs, kKv, QStringLiteral("数量2")), .c3 = money(rs, kKv, QStringLiteral("数量3"))};
+            r.notUsed = notUsed.contains(r.spbh.toUpper());
+            const QString key = pairKey(r.spbh, r.ck);
+            r.first = !lastOf.contains(key);
+            lastOf.insert(key, int(rows.size()));
+            rows.push_back(std::move(r));
         }
     }
+    for (int i : std::as_const(lastOf)) rows[i].last = true;
+    for (const PairTable::Row& r : rows) pairs.add(r);
+}
+
+// 四遍，每遍对所有的对一起做：a 文件里已没有的对删掉；b 不用的商品取文件的数（一对有几行时最后一行的）；
+// c 主库没有的对取文件的数（第一行的）、丢掉本次的变更，文件里删掉取走的行；d 本次的变更加到 数量1 上
+void mergeStock(Run& run)
+{
+    PairTable pairs(run.main);
+    loadFileStock(run, pairs);
+    const QString& t = PairTable::name();
+    const QString counts = QStringLiteral("[商品编号],[仓库],[数量1],[数量2],[数量3]");
+
+    run.main.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %2)")      // a
+                         .arg(t, PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
+
+    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t "                            // b
+                                    "WHERE t.[不用]=1 AND t.[首]=1 AND %3 ORDER BY t.[序]")
+                         .arg(counts, t, noRowIn(kKv)));
+    run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=t.[数量1],[数量2]=t.[数量2],[数量3]=t.[数量3] "
+                                    "FROM %1 t WHERE t.[不用]=1 AND t.[末]=1 AND %2")
+                         .arg(t, PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
     run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE [商品编号] IN (%1)").arg(kNotUsed));
-    for (const Stock& s : file) {                                               // c
-        if (notUsed.contains(s.spbh.toUpper()) || mainHas(run, s)) continue;
-        insertStock(run, s);
-        run.main.execute(QStringLiteral("DELETE FROM [库存变更表] WHERE ") + kPairWhere, {s.spbh, s.ck});
-        taken.push_back(s.rowid);
-    }
-    for (int64_t rowid : taken)
-        run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid=?"), {static_cast<long long>(rowid)});
+
+    const QString taken = QStringLiteral("t.[不用]=0 AND t.[首]=1 AND ") + noRowIn(kKv);                   // c
+    const QString takenRows =
+        run.main.scalar(QStringLiteral("SELECT json_group_array(t.[序]) FROM %1 t WHERE %2").arg(t, taken)).toString();
+    run.main.execute(QStringLiteral("DELETE FROM [库存变更表] WHERE rowid IN (SELECT b.rowid FROM %1 t "
+                                    "JOIN [库存变更表] b ON %2 WHERE %3)")
+                         .arg(t, PairTable::samePair("t", "b"), taken));
+    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t WHERE %3 ORDER BY t.[序]")
+                         .arg(counts, t, taken));
+    run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid IN (SELECT value FROM json_each(?))"),
+                     {takenRows});
 
     // d：变更表里每对只有一行（addChanges 按对合并），有仓库行的加上，没有的按变更表的写法新建
     run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([数量1],0)+b.[数量] FROM [库存变更表] b "
@@ -177,22 +180,27 @@ void import_kcdt_nostock(Run& run)
     // 文件自己的库存动态：数量加到 [商品数量] 与 [kv仓库] 的 数量1 上；仓库行没有时建一行
     // （商品在 [商品数量] 里没有时不建，免得下次重建找不到换算）
     const QString table = QStringLiteral("库存动态表");
-    PairSums pairs;
+    PairSums sums;
     {
         dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [库存动态表] ORDER BY rowid"),
                                                    dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.moveNext())
-            pairs.add(text(rs, QStringLiteral("商品编号")), text(rs, QStringLiteral("仓库")),
-                      money(rs, table, QStringLiteral("数量")));
+            sums.add(text(rs, QStringLiteral("商品编号")), text(rs, QStringLiteral("仓库")),
+                     money(rs, table, QStringLiteral("数量")));
     }
-    for (const PairSums::Entry& e : pairs.entries()) {
-        const int goods = run.main.execute(
-            QStringLiteral("UPDATE [商品数量] SET [数量1]=coalesce([数量1],0)+? WHERE [商品编号]=?"), {e.sl, e.spbh});
-        if (goods > 0)
-            addToPair(run, kKv, QStringLiteral("数量1"), e);
-        else
-            run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([数量1],0)+? WHERE ") + kPairWhere,
-                             {e.sl, e.spbh, e.ck});
+    if (!sums.entries().empty()) {
+        PairTable pairs(run.main);
+        loadSums(pairs, sums);
+        const QString& t = PairTable::name();
+        run.main.execute(QStringLiteral("UPDATE [商品数量] SET [数量1]=coalesce([数量1],0)+s.[数量] FROM "
+                                        "(SELECT [商品编号],sum([数量1]) AS [数量] FROM %1 GROUP BY [商品编号]) s "
+                                        "WHERE [商品数量].[商品编号]=s.[商品编号]").arg(t));
+        run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([kv仓库].[数量1],0)+t.[数量1] FROM %1 t WHERE %2")
+                             .arg(t, PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
+        run.main.execute(QStringLiteral("INSERT INTO [kv仓库] ([商品编号],[仓库],[数量1]) "
+                                        "SELECT t.[商品编号],t.[仓库],t.[数量1] FROM %1 t WHERE %2 "
+                                        "AND EXISTS (SELECT 1 FROM [商品数量] q WHERE q.[商品编号]=t.[商品编号]) "
+                                        "ORDER BY t.[序]").arg(t, noRowIn(kKv)));
     }
     copyJournal(run);
 }

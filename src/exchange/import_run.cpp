@@ -79,7 +79,8 @@ void reloadCaches()
 
 QString detailOf(const dao::DaoError& e) { return e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e); }
 
-// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
+// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复。主库 64 MB、文件 32 MB：
+// 四倍大的文件导入时进程的峰值内存约 240 MB，再大的缓存多占内存而不见快
 class BigCache {
 public:
     BigCache(dao::Database& db, int megabytes) : db_(db)
@@ -159,7 +160,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
-            BigCache mainCache(run.main, 128), fileCache(run.file, 64);
+            BigCache mainCache(run.main, 64), fileCache(run.file, 32);
             run.cutoff = cutoffOf(run.main);
             // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
             if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))

@@ -40,6 +40,14 @@ struct LoadQtsjNostock : exchangetest::ExchangeTest {
         onFile(QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1换算],[单位2换算],[单位3换算]) VALUES (?,?,?,0)"),
                {code, f1, f2});
     }
+    // 主库的仓库行换成 mainRows，文件的加上 fileRows（都是 VALUES 之后的文字）
+    void stockRows(const char* mainRows, const char* fileRows)
+    {
+        const QString insert = QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ");
+        exec(QStringLiteral("DELETE FROM [kv仓库]"));
+        exec(insert + QString::fromUtf8(mainRows));
+        onFile(insert + QString::fromUtf8(fileRows));
+    }
     int importExpectingSuccess()
     {
         ui.answer(ui::vbOK);
@@ -112,13 +120,22 @@ TEST_F(LoadQtsjNostock, EachGoodsAndWarehousePairEndsAsTheMergeSays)
     EXPECT_EQ(rows(QStringLiteral("库存变更表")), 0);
 }
 
+// 文件里一对有几行（写法只差大小写）：不用的商品取最后一行的数，主库没有的对按第一行新建，主库有的不动
+TEST_F(LoadQtsjNostock, APairListedTwiceInTheFileTakesTheLastRowWhenNotUsedAndTheFirstOtherwise)
+{
+    generateBare();
+    goods("N", 0), goods("B", 1), goods("C", 1);
+    stockRows("('C','W1',8,0,0)", "('N','W1',3,0,0),('n','w1',5,0,0),('b','W1',6,0,0),('B','w1',7,0,0),"
+                                  "('C','W1',1,0,0),('c','w1',2,0,0)");
+    importExpectingSuccess();
+    EXPECT_EQ(stock(), (QStringList{"b|W1|6|0|0", "C|W1|8|0|0", "N|W1|5|0|0"}));
+}
+
 TEST_F(LoadQtsjNostock, TheFrontEndsOwnMovementsAddToUnitOneAndCreateAMissingWarehouseRow)
 {
     generateBare();
     goods("E", 1, 12, 1);
-    exec(QStringLiteral("DELETE FROM [kv仓库]"));
-    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ('E','W1',10,1,0)"));
-    onFile(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ('E','W1',0,0,0)"));
+    stockRows("('E','W1',10,1,0)", "('E','W1',0,0,0)");
     exec(QStringLiteral("INSERT INTO [结帐月份]([结帐月份],[删除]) VALUES ('2026年1月',0)"));
     onFile(QStringLiteral("INSERT INTO [库存动态表]([id],[商品编号],[仓库],[数量],[业务],[日期]) VALUES "
                           "(1,'E','W1',-4,'借出单','2026-01-03 00:00:00'),(2,'e','W2',3,'商品获赠单','2026-01-03 00:00:00'),"
