@@ -31,6 +31,14 @@ inline double cpu_seconds(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e9;
 }
 
+// 执行一个查询，逐行读完，每一格读成文字（基准里比的“同样的语句直接用 SQL”）
+inline void read_all(dao::Database& db, const QString& sql, const dao::Params& p = {})
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
+}
+
 struct BenchMainDb {
     static int& offscreen(int& argc)
     {

@@ -37,11 +37,7 @@ void generate(dao::Database& db)
 double raw(const query::Statement& s)
 {
     dao::Database db = openMain();
-    return cpu_seconds([&] {
-        dao::Recordset rs = db.openRecordset(s.sql, dao::dbOpenSnapshot, s.params);
-        for (; !rs.eof(); rs.moveNext())
-            for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
-    });
+    return cpu_seconds([&] { read_all(db, s.sql, s.params); });
 }
 
 // 经页的代码查一次：钻取写框、按查询

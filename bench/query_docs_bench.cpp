@@ -5,7 +5,6 @@
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
 #include "query/tabs.h"
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
@@ -27,12 +26,7 @@ void generate(dao::Database& db)
 
 double raw(dao::Database& db, const query::Statement& s)
 {
-    QElapsedTimer t;
-    t.start();
-    dao::Recordset rs = db.openRecordset(s.sql, dao::dbOpenSnapshot, s.params);
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
-    return t.nsecsElapsed() / 1e9;
+    return cpu_seconds([&] { read_all(db, s.sql, s.params); });
 }
 
 } // namespace
@@ -40,11 +34,9 @@ double raw(dao::Database& db, const query::Statement& s)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
-    t.start();
-    BenchMainDb::generate(generate);
+    std::printf("generated 500,000 wholesale documents in %.1f s\n",
+                cpu_seconds([] { BenchMainDb::generate(generate); }));
     load_khxx();
-    std::printf("generated 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);
     dao::Database db = openMain();
 
     query::frmfind w;
@@ -54,9 +46,7 @@ int main(int argc, char** argv)
     const query::Statement s = query::doc_statement(query::Side::Sales, {.sj1 = from, .sj2 = to});
     raw(db, s);
     const double r = raw(db, s);
-    t.restart();
-    w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click();
-    const double shown = t.nsecsElapsed() / 1e9;
+    const double shown = cpu_seconds([&] { w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click(); });
     const int rows = w.findChild<platform::FlexGrid*>(QStringLiteral("msfpfd"))->rows();
     std::printf("query frmfind pfd year: %.3f s, %d rows; raw %.3f s\n", shown, rows, r);
     std::printf("query frmfind pfd/raw ratio %.2f\n", shown / r);

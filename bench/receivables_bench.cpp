@@ -44,13 +44,6 @@ void generate(dao::Database& db)
 }
 
 // 读出全部行的每一格
-void read_all(dao::Database& db, const QString& sql, const dao::Params& p = {})
-{
-    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
-}
-
 // 帐簿的数：三段期间（本期、本月起到起始日前一天）各一遍分组的合计，加月结存表
 double raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
 {

@@ -83,10 +83,7 @@ double raw(const QStringList& sqls, const dao::Params& p)
 {
     return cpu_seconds([&] {
         dao::Database db = openMain();
-        for (const QString& sql : sqls)
-            for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, sql.contains('?') ? p : dao::Params{});
-                 !rs.eof(); rs.moveNext())
-                for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
+        for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});
     });
 }
 

@@ -43,14 +43,9 @@ void generate(dao::Database& db)
 // 同样的查询直接用 SQL 读完
 double raw(dao::Database& db, const std::vector<QString>& sqls, const dao::Params& p)
 {
-    CpuTimer t;
-    t.start();
-    for (const QString& sql : sqls) {
-        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
-        for (; !rs.eof(); rs.moveNext())
-            for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toString();
-    }
-    return t.nsecsElapsed() / 1e9;
+    return cpu_seconds([&] {
+        for (const QString& sql : sqls) read_all(db, sql, p);
+    });
 }
 
 double timed(report::ReportWindow& w)

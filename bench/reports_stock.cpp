@@ -16,7 +16,6 @@
 #include "reports/frmwxssp.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 #include <functional>
@@ -81,18 +80,10 @@ void generate(dao::Database& db)
                QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
 }
 
-double seconds(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
 // 同样的合计直接用 SQL：逐行读完
 double raw(const QString& sql, const dao::Params& p = {})
 {
-    return seconds([&] {
+    return cpu_seconds([&] {
         dao::Database db = openMain();
         int n = 0;
         for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) ++n;
@@ -106,7 +97,7 @@ void measure(const char* name, const QString& rawSql, const dao::Params& p, cons
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const double win = seconds([&] { w.cmdref_Click(); });
+    const double win = cpu_seconds([&] { w.cmdref_Click(); });
     const double r = raw(rawSql, p);
     std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
                 name, win / r);
@@ -119,7 +110,7 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     g_dj_xsd = QStringLiteral("0.00");
-    std::printf("generated data in %.1f s\n", seconds([] { BenchMainDb::generate(generate); }));
+    std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     load_splb();
     load_ckxx();
     load_khxx();

@@ -62,10 +62,7 @@ protected:
     {
         const int n = next_number();
         const qint64 djbh = rs.field(QStringLiteral("单据编号")).toLong();
-        auto amount = [&](const char* f) -> std::optional<dao::Money> {
-            const dao::Value v = rs.field(QString::fromUtf8(f));
-            return v.isNull() ? std::nullopt : std::optional(v.toMoney());
-        };
+        auto amount = [&](const char* f) { return stored_money(rs.field(QString::fromUtf8(f))); };
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
             .number(dao::Money::fromInt(djbh), seven_digits(djbh))

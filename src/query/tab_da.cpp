@@ -134,10 +134,7 @@ protected:
         if (!chkkcslzero->isChecked() && platform::leadingNumber(stock) == 0) return std::nullopt;
         const QString minimum = !g.present ? QString() : split ? g.split(g.minimum) : g.smallest(g.minimum);
         // 列名是字面量：每行按名取字段时不拼字
-        auto price = [&](const QString& f) -> std::optional<dao::Money> {
-            const dao::Value v = rs.field(f);
-            return v.isNull() ? std::nullopt : std::optional(v.toMoney());
-        };
+        auto price = [&](const QString& f) { return stored_money(rs.field(f)); };
         auto date = [&](const QString& f, report::Row& r) {
             const dao::Value v = rs.field(f);
             r.date(v.isNull() ? QDate() : v.toDate(), v.toString());

@@ -94,7 +94,7 @@ protected:
         r.money(rs.field(QStringLiteral("单价")).toMoney())
             .text(make_dwsl(units, rs.field(QStringLiteral("数量1")).toMoney(), rs.field(QStringLiteral("数量2")).toMoney(),
                             rs.field(QStringLiteral("数量3")).toMoney()))
-            .money(je.isNull() ? std::nullopt : std::optional(je.toMoney()))
+            .money(stored_money(je))
             .text(rs.field(QStringLiteral("工号")).toString())
             .text(rs.field(QStringLiteral("机器编号")).toString())
             .date(rs.field(QStringLiteral("时间")).toDate(),

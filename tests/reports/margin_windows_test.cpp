@@ -2,6 +2,7 @@
 #include "dialogs/tb_data.h"
 #include "platform/window/registry.h"
 #include "reports/margin_fixture.h"
+#include "reports/windows_shown.h"
 #include "reports/reports_windows.h"
 #include <QApplication>
 #include <QWidget>
@@ -13,17 +14,8 @@ using MarginWindows = MarginData;
 TEST_F(MarginWindows, EveryWindowIsRegisteredAndShows)
 {
     register_margin_report_windows();
-    for (const char* name : {"frmxsmlhzb", "frmxsmlmxb", "frmxsadmljs", "frmgysghhzb", "frmgysghmxb", "frmspcghzb",
-                             "frmspcgmxb", "frmcgwfdj", "frmgysspdtb"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = platform::loadWindow(QString::fromUtf8(name));
-        ASSERT_TRUE(w);
-        w->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->objectName(), QString::fromUtf8(name));
-        delete w;
-    }
+    expect_windows_show({"frmxsmlhzb", "frmxsmlmxb", "frmxsadmljs", "frmgysghhzb", "frmgysghmxb", "frmspcghzb",
+                         "frmspcgmxb", "frmcgwfdj", "frmgysspdtb"});
 }
 
 TEST_F(MarginWindows, ChartRowCountOutsideOneToFiftyIsRefused)

@@ -4,6 +4,7 @@
 #include "reportframe/report_window.h"
 #include "reports/reports_windows.h"
 #include "reports/stock_fixture.h"
+#include "reports/windows_shown.h"
 #include "shell/startup.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +16,7 @@ using StockWindows = StockData;
 TEST_F(StockWindows, EveryWindowIsRegisteredAndShows)
 {
     register_stock_report_windows();
-    for (const char* name : {"frmspkchzb", "frmspkcmxb", "frmsphwb", "frmkcbjmxb", "frmwxssp", "frmpdykbgb"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = platform::loadWindow(QString::fromUtf8(name));
-        ASSERT_TRUE(w);
-        w->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->objectName(), QString::fromUtf8(name));
-        delete w;
-    }
+    expect_windows_show({"frmspkchzb", "frmspkcmxb", "frmsphwb", "frmkcbjmxb", "frmwxssp", "frmpdykbgb"});
 }
 
 TEST_F(StockWindows, StartupAlertShowsTheShortGoodsOnlyWhenThereAreAny)
