@@ -14,6 +14,8 @@ set(KORVI_PCH_HEADERS
   <algorithm> <functional> <memory> <optional> <vector>
   <platform/dao/dao.h> <platform/ui/prompt.h> <platform/grid/flexgrid.h> <platform/window/controls.h>)
 if(KORVI_PCH)
+  # 预编译头与用它的目标的宏或选项对不上时 GCC 只警告、照样全部重新解析：当错误，免得构建悄悄变慢
+  add_compile_options(-Werror=invalid-pch)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/korvi_pch.cpp CONTENT "")
   add_library(korvi_pch OBJECT ${CMAKE_BINARY_DIR}/korvi_pch.cpp)
   target_include_directories(korvi_pch PRIVATE ${CMAKE_SOURCE_DIR}/src)

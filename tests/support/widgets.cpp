@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTest>
 #include <QTextEdit>
 
 namespace testsupport {
@@ -134,13 +133,6 @@ void pressWindowKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods)
     QApplication::setActiveWindow(window);
     QWidget* w = QApplication::focusWidget();
     pressKey(w && w->window() == window ? w : window, qtKey, mods);
-}
-
-void pressSystemKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods)
-{
-    QWidget* top = window->window();
-    QApplication::setActiveWindow(top);
-    QTest::keyClick(top->windowHandle(), Qt::Key(qtKey), mods);
 }
 
 QString focusedName()
