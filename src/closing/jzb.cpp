@@ -108,22 +108,15 @@ JcSp get_jc_sp(dao::Database& db, const QString& spbh, const QString& ck, int& y
     return {rs.field(0).toMoney(), rs.field(1).toMoney()};
 }
 
-QHash<QString, JcSp> get_jc_sp_all(dao::Database& db, const QString& ck, int& year, int& month, int offset)
+QString jc_sp_sums(int year, int month, const QString& ck, dao::Params& params)
 {
-    jz_back(year, month, offset);
-    const QString table = jz_table(JzTable::Jc, year, month);
-    QHash<QString, JcSp> out;
-    if (!db.tableExists(table)) return out;
-    dao::Params p;
-    QString sql = QStringLiteral("SELECT [商品编号],sum([数量]),sum([金额]) FROM [%1]").arg(table);
+    QString sql = QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [%1]")
+                      .arg(jz_table(JzTable::Jc, year, month));
     if (!ck.isEmpty() && ck != QStringLiteral("所有")) {
         sql += QStringLiteral(" WHERE [仓库]=?");
-        p.push_back(ck);
+        params.push_back(ck);
     }
-    sql += QStringLiteral(" GROUP BY upper([商品编号])");
-    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
-        out.insert(rs.field(0).toString().toUpper(), {rs.field(1).toMoney(), rs.field(2).toMoney()});
-    return out;
+    return sql + QStringLiteral(" GROUP BY [商品编号]");
 }
 
 std::optional<int> last_jc_month_before(dao::Database& db, int year, int month)

@@ -4,7 +4,6 @@
 // 表名只由年、月两个整数拼成（或由校验过的月份文字），不经输入的文字。
 // 读月结存表的三个函数给上一个（offset 个月之前的）月的数；没有那张表或那一行时为 0。
 #include "platform/dao/dao.h"
-#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -37,8 +36,9 @@ struct JcWl {
 // 上 offset 个月的 结存 表里一种商品（编号空：全部商品）在一个仓库（"所有" 或空：全部仓库）的数量与金额之和。
 // year、month 进出：回来时是读的那个月。错误抛出 DaoError
 JcSp get_jc_sp(dao::Database& db, const QString& spbh, const QString& ck, int& year, int& month, int offset = 1);
-// 同上，全部商品一次读出：商品编号（大写）→ 数量与金额之和；没有那张表时为空
-QHash<QString, JcSp> get_jc_sp_all(dao::Database& db, const QString& ck, int& year, int& month, int offset = 1);
+// year 年 month 月（表要在）的 结存 表里各商品在一个仓库（"所有" 或空：全部仓库）的数量与金额之和的语句：
+// 列 bh（商品编号）、sl、je，一种商品（编号不分大小写）一行；仓库的参数加到 params 后面
+QString jc_sp_sums(int year, int month, const QString& ck, dao::Params& params);
 // 早于 year 年 month 月、结存 表还在的最后一个结帐月份（year*100+month）；没有时无值
 std::optional<int> last_jc_month_before(dao::Database& db, int year, int month);
 // 上 offset 个月的 应收款 表里客户的一行

@@ -9,7 +9,6 @@
 #include "reports/margin_sql.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,81 +19,56 @@ using dao::Money;
 
 namespace {
 
-struct Moves {
-    Money openQty, openAmt, inQty, inAmt, outQty, outAmt;
-};
-
-// 期初的起点：开始月之前最后一张月结存表（与它以后的第一天）；没有时从头
-struct Base {
-    QHash<QString, closing::JcSp> snapshot;     // 商品编号（大写）→ 月末的数
-    QDate movesFrom;                            // 无效时从头
-};
-
-Base opening_base(dao::Database& db, const QString& warehouse, const QDate& from)
-{
-    Base b;
-    const auto ym = closing::last_jc_month_before(db, from.year(), from.month());
-    if (!ym) return b;
-    int year = *ym / 100, month = *ym % 100;
-    b.snapshot = closing::get_jc_sp_all(db, warehouse, year, month, 0);
-    b.movesFrom = QDate(year, month, 1).addMonths(1);
-    return b;
-}
-
-// 一次读过库存动态：起点到开始日之前为期初，开始日到终止日为收入（数量 > 0）与发出（其余，数量为空算 0）
-QHash<QString, Moves> journal_moves(dao::Database& db, const QString& warehouse, const QDate& movesFrom, const QDate& from,
-                                    const QDate& to)
-{
-    const dao::Value start = QDateTime(from, QTime(0, 0));
-    dao::Params p{start, start, start, start, start, start};
-    QString sql = QStringLiteral(
-        "SELECT [商品编号],"
-        "sum(CASE WHEN [日期]<? THEN [数量] END),sum(CASE WHEN [日期]<? THEN [金额] END),"
-        "sum(CASE WHEN [日期]>=? AND ifnull([数量],0)>0 THEN [数量] END),"
-        "sum(CASE WHEN [日期]>=? AND ifnull([数量],0)>0 THEN [金额] END),"
-        "sum(CASE WHEN [日期]>=? AND NOT ifnull([数量],0)>0 THEN [数量] END),"
-        "sum(CASE WHEN [日期]>=? AND NOT ifnull([数量],0)>0 THEN [金额] END) "
-        "FROM [库存动态表] WHERE [日期]<?");
-    p.push_back(QDateTime(to.addDays(1), QTime(0, 0)));
-    if (movesFrom.isValid()) {
-        sql += QStringLiteral(" AND [日期]>=?");
-        p.push_back(QDateTime(movesFrom, QTime(0, 0)));
-    }
-    if (!all_warehouses(warehouse)) {
-        sql += QStringLiteral(" AND [仓库]=?");
-        p.push_back(warehouse);
-    }
-    sql += QStringLiteral(" GROUP BY [商品编号]");
-    QHash<QString, Moves> out;
-    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
-        out.insert(rs.field(0).toString().toUpper(),
-                   {margin::money(rs.field(1)), margin::money(rs.field(2)), margin::money(rs.field(3)),
-                    margin::money(rs.field(4)), -margin::money(rs.field(5)), -margin::money(rs.field(6))});
-    return out;
-}
+// 起点到开始日之前为期初，开始日到终止日为收入（数量 > 0）与发出（其余，数量为空算 0）：各是数量与金额之和
+const QString kJournalSums = QStringLiteral(
+    "sum(CASE WHEN j.[日期]<? THEN j.[数量] END),sum(CASE WHEN j.[日期]<? THEN j.[金额] END),"
+    "sum(CASE WHEN j.[日期]>=? AND ifnull(j.[数量],0)>0 THEN j.[数量] END),"
+    "sum(CASE WHEN j.[日期]>=? AND ifnull(j.[数量],0)>0 THEN j.[金额] END),"
+    "sum(CASE WHEN j.[日期]>=? AND NOT ifnull(j.[数量],0)>0 THEN j.[数量] END),"
+    "sum(CASE WHEN j.[日期]>=? AND NOT ifnull(j.[数量],0)>0 THEN j.[金额] END)");
 
 } // namespace
 
+// 一条语句按商品编号的次序读各商品：期初的起点是开始月之前最后一张月结存表（与它以后的第一天），没有时从头；
+// 每个商品的库存动态按商品编号与日期的索引只读这段日子，不排序
 std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
 {
-    const Base base = opening_base(db, f.warehouse, f.from);
-    const QHash<QString, Moves> moves = journal_moves(db, f.warehouse, base.movesFrom, f.from, f.to);
-    dao::Params p;
-    const QString sql = goods_select() + goods_from() + QStringLiteral(" WHERE 1=1") + goods_where(f.goods, p) +
-                        QStringLiteral(" ORDER BY g.[商品编号]");
+    const dao::Value start = QDateTime(f.from, QTime(0, 0));
+    dao::Params p{start, start, start, start, start, start};
+    const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
+    QString sql = goods_select() + (ym ? QStringLiteral(",s.sl,s.je,") : QStringLiteral(",NULL,NULL,")) + kJournalSums +
+                  goods_from();
+    QDate movesFrom;
+    if (ym) {
+        const int year = *ym / 100, month = *ym % 100;
+        sql += QStringLiteral(" LEFT JOIN (") + closing::jc_sp_sums(year, month, f.warehouse, p) +
+               QStringLiteral(") s ON s.bh=g.[商品编号]");
+        movesFrom = QDate(year, month, 1).addMonths(1);
+    }
+    sql += QStringLiteral(" LEFT JOIN [库存动态表] j ON j.[商品编号]=g.[商品编号] AND j.[日期]<?");
+    p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
+    if (movesFrom.isValid()) {
+        sql += QStringLiteral(" AND j.[日期]>=?");
+        p.push_back(QDateTime(movesFrom, QTime(0, 0)));
+    }
+    if (!all_warehouses(f.warehouse)) {
+        sql += QStringLiteral(" AND j.[仓库]=?");
+        p.push_back(f.warehouse);
+    }
+    sql += QStringLiteral(" WHERE 1=1") + goods_where(f.goods, p) +
+           QStringLiteral(" GROUP BY g.[商品编号] ORDER BY g.[商品编号]");
     std::vector<GoodsStock> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
         GoodsStock s;
         s.goods = goods_of(rs);
-        const QString key = s.goods.code.toUpper();
-        const closing::JcSp snap = base.snapshot.value(key);
-        const Moves m = moves.value(key);
-        s.openQty = snap.sl + m.openQty;
-        s.openAmt = snap.je + m.openAmt;
-        s.inQty = m.inQty;
-        s.inAmt = m.inAmt;
-        s.outQty = m.outQty;
-        s.outAmt = m.outAmt;
+        const int k = rs.fieldCount() - 8;
+        const auto sum = [&](int i) { return margin::money(rs.field(k + i)); };
+        s.openQty = sum(0) + sum(2);
+        s.openAmt = sum(1) + sum(3);
+        s.inQty = sum(4);
+        s.inAmt = sum(5);
+        s.outQty = -sum(6);
+        s.outAmt = -sum(7);
         out.push_back(std::move(s));
     }
     return out;

@@ -1,6 +1,7 @@
 #include "shell/upgrade.h"
 #include "data/db.h"
 #include "data/kjkm_builtin.h"
+#include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
@@ -312,6 +313,14 @@ int add_kjkm_nj()
     });
 }
 
+int add_sy_kcdt()
+{
+    return step(false, [](dao::Database& db) {
+        schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS [库存动态表_商品编号_日期]"));
+    });
+}
+
 bool is_update_mode(const QStringList& args)
 {
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
@@ -339,4 +348,5 @@ void upgrade_main_db()
     add_zd_qtzd();
     add_zd_id();
     add_kjkm_nj();
+    add_sy_kcdt();
 }

@@ -11,7 +11,7 @@ int add_zd_bffs();       // [系统信息].备份方式
 int add_zd_fzsjlx();     // [系统信息].复制书籍信息类型
 int add_zd_ggxx();       // [系统信息].公告信息1..3
 
-// 第二组：主数据库 korvi_back.mdb
+// 第二组：主数据库 korvi_back.mdb（最后一步补索引：大表上第一次要些时间）
 int add_zd_ftp();        // [后台系统设置]、[系统设置] 的数据传送方式与 ftp 字段
 int add_zd_lsggdj();     // [系统设置].零售更改单价
 int add_zd_njc();        // [结帐月份].年结存
@@ -25,6 +25,7 @@ int add_zd_jqbh();       // 五张单据表的机器编号
 int add_zd_qtzd();
 int add_zd_id();         // [转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id，旧行按原来的顺序编号
 int add_kjkm_nj();       // 科目表里缺的内建会计科目与银行帐户科目（data/kjkm_builtin.h），一个事务
+int add_sy_kcdt();       // [库存动态表] 按商品与日期连同仓库、数量、金额的索引，换下只有商品编号与日期的旧索引
 
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);

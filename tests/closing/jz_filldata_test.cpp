@@ -1,5 +1,6 @@
 // 两次结帐的各行按手算：二月首次结帐（从头算到三月一日之前），三月在二月的月结存数上结帐。
 #include "closing/jz_filldata.h"
+#include <QHash>
 #include "closing_fixture.h"
 #include "statements/jz_lines.h"
 
@@ -91,16 +92,19 @@ TEST_F(Closing, ReadersTakeTheMonthBeforeAndGiveZerosWithoutATableOrRow)
     EXPECT_EQ((std::pair{y, mo}), (std::pair{2024, 12}));
 }
 
-TEST_F(Closing, BulkReaderGivesTheSameSumsPerGoodsAsTheSingleReader)
+TEST_F(Closing, SumsStatementGivesTheSameSumsPerGoodsAsTheSingleReader)
 {
     ASSERT_TRUE(close(2024, 2, false));
     ASSERT_TRUE(close(2024, 3, true));
     dao::Database db = openMain();
     for (const char* ck : {"CK1", "CK2", "所有"}) {
         SCOPED_TRACE(ck);
-        int y = 2024, mo = 4;
-        const auto all = closing::get_jc_sp_all(db, QString::fromUtf8(ck), y, mo);
-        EXPECT_EQ((std::pair{y, mo}), (std::pair{2024, 3}));
+        dao::Params p;
+        const QString sql = closing::jc_sp_sums(2024, 3, QString::fromUtf8(ck), p);
+        QHash<QString, closing::JcSp> all;
+        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
+            all.insert(rs.field(QStringLiteral("bh")).toString().toUpper(),
+                       {rs.field(QStringLiteral("sl")).toMoney(), rs.field(QStringLiteral("je")).toMoney()});
         for (const char* sp : {"P1", "P2"}) {
             int y1 = 2024, m1 = 4;
             const closing::JcSp one = closing::get_jc_sp(QString::fromUtf8(sp), QString::fromUtf8(ck), y1, m1);
@@ -109,8 +113,6 @@ TEST_F(Closing, BulkReaderGivesTheSameSumsPerGoodsAsTheSingleReader)
             EXPECT_EQ(bulk.je, one.je) << sp;
         }
     }
-    int y = 2024, mo = 2;
-    EXPECT_TRUE(closing::get_jc_sp_all(db, QStringLiteral("所有"), y, mo).isEmpty());
 }
 
 TEST_F(Closing, LastSnapshotBeforeAMonthSkipsMonthsWhoseTableIsGone)

@@ -62,6 +62,9 @@ struct UpgradeTest : ShellTest {
         drop(false, "盘点记录表", {"商品备注", "工号"});
         drop(false, "系统设置", {"软件编号"});
         for (const char* t : {"转仓单", "kv批发单价", "库存动态表"}) dropCounter(t);
+        // 旧库按商品读动态的索引只有商品编号与日期
+        mainExec("DROP INDEX [库存动态表_商品编号_日期_仓库_数量_金额]");
+        mainExec("CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])");
 
         mainExec("INSERT INTO [结帐月份] ([结帐月份]) VALUES ('2020年01月')");
         for (const char* t : {"零售记录", "零售记录", "出入金记录", "盘点记录表", "借进出单", "存货调价单", "获赠赠送单"})
@@ -117,6 +120,8 @@ struct UpgradeTest : ShellTest {
         col(false, "SELECT group_concat([id] || [商品编号]) FROM (SELECT * FROM [kv批发单价] ORDER BY rowid)");
         col(false, "SELECT [id] FROM [转仓单]");
         col(false, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name IN ('库存动态表','转仓单','kv批发单价')");
+        col(false, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='库存动态表' "
+                   "ORDER BY name)");
         return out;
     }
 };
@@ -143,6 +148,8 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
         // 零售单的合计金额按单据与收款机合计；旧行按原来的顺序编号；索引都还在
         "5|19.75", "5|19.75", "5|3",
         "1,2,3,4,5,6", "1B,2A", "1", "7",
+        // 按商品读动态的索引换成连同仓库、数量、金额的
+        "库存动态表_单据编号,库存动态表_商品编号_日期_仓库_数量_金额,库存动态表_日期",
     };
     EXPECT_EQ(upgradedValues(), expected);
     EXPECT_EQ(required_fields::problems("main", openMain().raw()), QStringList());
@@ -162,13 +169,13 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 11; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 12; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 11);
+    ASSERT_EQ(ui.shown().size(), 12);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
