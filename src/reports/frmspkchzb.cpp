@@ -19,13 +19,21 @@ using dao::Money;
 
 namespace {
 
-// 起点到开始日之前为期初，开始日到终止日为收入（数量 > 0）与发出（其余，数量为空算 0）：各是数量与金额之和
-const QString kJournalSums = QStringLiteral(
-    "sum(CASE WHEN j.[日期]<? THEN j.[数量] END),sum(CASE WHEN j.[日期]<? THEN j.[金额] END),"
-    "sum(CASE WHEN j.[日期]>=? AND ifnull(j.[数量],0)>0 THEN j.[数量] END),"
-    "sum(CASE WHEN j.[日期]>=? AND ifnull(j.[数量],0)>0 THEN j.[金额] END),"
-    "sum(CASE WHEN j.[日期]>=? AND NOT ifnull(j.[数量],0)>0 THEN j.[数量] END),"
-    "sum(CASE WHEN j.[日期]>=? AND NOT ifnull(j.[数量],0)>0 THEN j.[金额] END)");
+// 起点到终止日的库存动态之和（数量、金额），其中开始日之前的（期初）与开始日起数量 > 0 的（收入）；
+// 发出是其余的。起点就是开始日时不分日期
+QString journal_sums(bool beforeStart, const dao::Value& start, dao::Params& p)
+{
+    QString in = QStringLiteral("j.[数量]>0");
+    QString sql = QStringLiteral("sum(j.[数量]),sum(j.[金额]),");
+    if (beforeStart) {
+        sql += QStringLiteral("sum(CASE WHEN j.[日期]<? THEN j.[数量] END),sum(CASE WHEN j.[日期]<? THEN j.[金额] END),");
+        in.prepend(QStringLiteral("j.[日期]>=? AND "));
+        p.insert(p.end(), 4, start);
+    } else {
+        sql += QStringLiteral("NULL,NULL,");
+    }
+    return sql + QStringLiteral("sum(CASE WHEN %1 THEN j.[数量] END),sum(CASE WHEN %1 THEN j.[金额] END)").arg(in);
+}
 
 } // namespace
 
@@ -33,18 +41,15 @@ const QString kJournalSums = QStringLiteral(
 // 每个商品的库存动态按商品编号与日期的索引只读这段日子，不排序
 std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
 {
-    const dao::Value start = QDateTime(f.from, QTime(0, 0));
-    dao::Params p{start, start, start, start, start, start};
     const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
-    QString sql = goods_select() + (ym ? QStringLiteral(",s.sl,s.je,") : QStringLiteral(",NULL,NULL,")) + kJournalSums +
+    const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
+    dao::Params p;
+    QString sql = goods_select() + (ym ? QStringLiteral(",s.sl,s.je,") : QStringLiteral(",NULL,NULL,")) +
+                  journal_sums(!movesFrom.isValid() || movesFrom < f.from, QDateTime(f.from, QTime(0, 0)), p) +
                   goods_from();
-    QDate movesFrom;
-    if (ym) {
-        const int year = *ym / 100, month = *ym % 100;
-        sql += QStringLiteral(" LEFT JOIN (") + closing::jc_sp_sums(year, month, f.warehouse, p) +
+    if (ym)
+        sql += QStringLiteral(" LEFT JOIN (") + closing::jc_sp_sums(*ym / 100, *ym % 100, f.warehouse, p) +
                QStringLiteral(") s ON s.bh=g.[商品编号]");
-        movesFrom = QDate(year, month, 1).addMonths(1);
-    }
     sql += QStringLiteral(" LEFT JOIN [库存动态表] j ON j.[商品编号]=g.[商品编号] AND j.[日期]<?");
     p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
     if (movesFrom.isValid()) {
@@ -61,14 +66,15 @@ std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
         GoodsStock s;
         s.goods = goods_of(rs);
-        const int k = rs.fieldCount() - 8;
-        const auto sum = [&](int i) { return margin::money(rs.field(k + i)); };
-        s.openQty = sum(0) + sum(2);
-        s.openAmt = sum(1) + sum(3);
-        s.inQty = sum(4);
-        s.inAmt = sum(5);
-        s.outQty = -sum(6);
-        s.outAmt = -sum(7);
+        const int k = rs.fieldCount() - 8;     // 月结存、全部动态、期初的动态、收入：各是数量与金额
+        Money sums[8];
+        for (int i = 0; i < 8; ++i) sums[i] = margin::money(rs.field(k + i));
+        s.openQty = sums[0] + sums[4];
+        s.openAmt = sums[1] + sums[5];
+        s.inQty = sums[6];
+        s.inAmt = sums[7];
+        s.outQty = sums[4] + sums[6] - sums[2];
+        s.outAmt = sums[5] + sums[7] - sums[3];
         out.push_back(std::move(s));
     }
     return out;
