@@ -33,7 +33,7 @@ QStringList warehouse_pairs(const QString& choice)
 
 std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs)
 {
-    // 各仓库的三个计数：商品编号（大写）与仓库（大写）→ 计数
+    // 各仓库的三个计数：商品编号（大写）与仓库（大写）→ 计数；整表读一遍，不按仓库索引逐行回表
     QHash<QString, std::array<Money, 3>> counts;
     QStringList named;
     for (const QString& w : pairs)
@@ -46,16 +46,17 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
             p.push_back(w);
         }
         const QString sql =
-            QStringLiteral("SELECT [商品编号],[仓库],[数量1],[数量2],[数量3] FROM [kv仓库] WHERE [仓库] IN (%1)").arg(marks.join(','));
+            QStringLiteral("SELECT [商品编号],[仓库],[数量1],[数量2],[数量3] FROM [kv仓库] WHERE +[仓库] IN (%1)").arg(marks.join(','));
         for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
             counts.insert(rs.field(0).toString().toUpper() + QChar(0x1f) + rs.field(1).toString().toUpper(),
                           {margin::money(rs.field(2)), margin::money(rs.field(3)), margin::money(rs.field(4))});
     }
+    // 类别前的 "+"：整表读一遍再排序，不按类别索引逐行回表
     dao::Params p;
     const QString costField = g_cb_hs == 1 ? QStringLiteral("加权平均价") : QStringLiteral("最后进货价");
     const QString sql = goods_select() + QStringLiteral(",g.[%1],q.[进货价1]").arg(costField) + goods_from() +
                         QStringLiteral(" WHERE g.[商品名称] IS NOT NULL") + goods_where(f, p) +
-                        QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
+                        QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");
     std::vector<GoodsPlaces> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
         GoodsPlaces g;
