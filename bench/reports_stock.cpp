@@ -80,25 +80,29 @@ void generate(dao::Database& db)
                QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
 }
 
-// 同样的合计直接用 SQL：逐行读完
-double raw(const QString& sql, const dao::Params& p = {})
+// 窗口读的商品列：商品信息的编号、名称、规格、类别、条形码、最后进货时间，[商品数量] 的单位、换算、库存、最低库存
+const QString kGoodsColumns = QStringLiteral(
+    "g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],g.[条形码],g.[最后进货时间],q.[商品编号],q.[单位1],q.[单位2],"
+    "q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算],q.[数量1],q.[数量2],q.[数量3],q.[最低库存1]");
+
+// 同样的语句直接用 SQL：逐行读完，每一格读成文字
+double raw(const QStringList& sqls, const dao::Params& p = {})
 {
     return cpu_seconds([&] {
         dao::Database db = openMain();
-        int n = 0;
-        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) ++n;
+        for (const QString& sql : sqls) read_all(db, sql, p);
     });
 }
 
 template <class W>
-void measure(const char* name, const QString& rawSql, const dao::Params& p, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
 {
     W w;
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
     const double win = cpu_seconds([&] { w.cmdref_Click(); });
-    const double r = raw(rawSql, p);
+    const double r = raw(rawSqls, p);
     std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
                 name, win / r);
     std::fflush(stdout);
@@ -116,38 +120,61 @@ int main(int argc, char** argv)
     load_khxx();
     load_gysxx();
     const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    // 一年的汇总：各商品的期初、收入、发出，连同商品与单位
-    measure<frmspkchzb>("frmspkchzb", QStringLiteral(
-        "SELECT g.*,q.*,j.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] LEFT JOIN "
-        "(SELECT [商品编号] AS bh,sum(CASE WHEN [数量]>0 THEN [数量] END),sum(CASE WHEN [数量]>0 THEN [金额] END),"
-        "sum(CASE WHEN [数量]<=0 THEN [数量] END),sum(CASE WHEN [数量]<=0 THEN [金额] END) FROM [库存动态表] "
-        "WHERE [日期]>=? AND [日期]<? GROUP BY [商品编号]) j ON j.bh=g.[商品编号] ORDER BY g.[商品编号]"), year);
-    // 明细表：一个月
-    measure<frmspkcmxb>("frmspkcmxb", QStringLiteral(
-        "SELECT m.[商品编号],h.[批发单编号],sum(m.[数量小计]) FROM [批发总表] h JOIN [批发明细表] m "
-        "ON m.[批发单编号]=h.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? GROUP BY 1,2 UNION ALL "
-        "SELECT [商品编号],[业务],[数量] FROM [库存动态表] WHERE [日期]>=? AND [日期]<? AND [业务] IN ('借出单','商品获赠单')"),
-        {QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00"),
-         QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")},
+    // 一年的汇总：各商品的月结存、期间的动态之和与收入，连同商品与单位
+    measure<frmspkchzb>("frmspkchzb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",s.sl,s.je,sum(j.[数量]),sum(j.[金额]),sum(CASE WHEN j.[数量]>0 THEN j.[数量] END),"
+        "sum(CASE WHEN j.[数量]>0 THEN j.[金额] END) FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+        "LEFT JOIN (SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] GROUP BY [商品编号]) s "
+        "ON s.bh=g.[商品编号] LEFT JOIN [库存动态表] j ON j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<? "
+        "GROUP BY g.[商品编号] ORDER BY g.[商品编号]")}, year);
+    // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）
+    const auto trade = [](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
+        return QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"
+                              "sum(m.[数量小计]) FROM [%1] h JOIN [%2] m ON m.[%3]=h.[%3] WHERE h.[状态]<>'作废' AND "
+                              "h.[单据类型]<>'调价' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],h.[%3] ORDER BY h.[%3]")
+            .arg(QString::fromUtf8(head), QString::fromUtf8(lines), QString::fromUtf8(number), QString::fromUtf8(partner),
+                 QString::fromUtf8(serial));
+    };
+    measure<frmspkcmxb>("frmspkcmxb", {
+        trade("进货总表", "进货明细表", "进货单编号", "供应商编号", "供应商流水号"),
+        trade("批发总表", "批发明细表", "批发单编号", "客户编号", "客户流水号"),
+        QStringLiteral("SELECT r.[商品编号],r.[单据编号],sum(r.[数量小计]),(SELECT x.[内容] FROM [零售记录] x WHERE "
+                       "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1),(SELECT x.[时间] FROM [零售记录] x WHERE "
+                       "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1) FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN "
+                       "(SELECT [单据编号],[商品编号] FROM [零售记录] WHERE [时间]>=? AND [时间]<?) "
+                       "GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[单据编号]"),
+        QStringLiteral("SELECT p.[商品编号],p.[盘点编号],min(p.[id]),p.[盘点时间],sum(p.[盘点前数量小计]),sum(p.[盘点数量小计]) "
+                       "FROM [盘点记录表] p WHERE p.[盘点编号] IN (SELECT [盘点编号] FROM [盘点记录表] WHERE [盘点时间]>=? AND "
+                       "[盘点时间]<?) GROUP BY p.[商品编号],p.[盘点编号] ORDER BY p.[盘点编号]"),
+        QStringLiteral("SELECT t.[商品编号],t.[转仓单编号],min(t.[id]),t.[时间],sum(t.[已转数量小计]),sum(t.[已转数量小计]) "
+                       "FROM [转仓单] t WHERE t.[转仓单编号] IN (SELECT [转仓单编号] FROM [转仓单] WHERE [时间]>=? AND [时间]<?) "
+                       "GROUP BY t.[商品编号],t.[转仓单编号] ORDER BY t.[转仓单编号]"),
+        QStringLiteral("SELECT [商品编号],[业务],[日期],[数量] FROM [库存动态表] WHERE [业务] IN ('期初建帐','借进单','借进还出单',"
+                       "'借出单','借出还回单','商品获赠单','商品赠送单','存货调价单') AND [日期]>=? AND [日期]<? ORDER BY [id]"),
+        QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+            " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE EXISTS (SELECT 1 FROM [库存动态表] j "
+            "WHERE j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<?) ORDER BY g.[商品编号]")},
+        {QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")},
         [](frmspkcmxb& w) { w.txtsj2->setText(QStringLiteral("2024年01月31日")); });
-    measure<frmsphwb>("frmsphwb", QStringLiteral(
-        "SELECT g.*,q.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[类别],g.[商品编号]"), {});
-    measure<frmsphwb>("frmsphwb 所有仓库", QStringLiteral(
-        "SELECT g.*,q.*,k.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
-        "LEFT JOIN [kv仓库] k ON k.[商品编号]=g.[商品编号] ORDER BY g.[类别],g.[商品编号]"), {},
+    measure<frmsphwb>("frmsphwb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",g.[最后进货价],q.[进货价1] FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY +g.[类别],g.[商品编号]")}, {});
+    measure<frmsphwb>("frmsphwb 所有仓库", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",g.[最后进货价],q.[进货价1],k.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+        "LEFT JOIN [kv仓库] k ON k.[商品编号]=g.[商品编号] ORDER BY +g.[类别],g.[商品编号]")}, {},
         [](frmsphwb& w) { w.cmbck->setEditText(stock::kAllWarehouses); });
-    measure<frmkcbjmxb>("frmkcbjmxb", QStringLiteral(
-        "SELECT g.*,q.* FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE q.[最低库存1]<>0 AND "
-        "q.[数量1]+q.[数量2]*q.[单位1换算]+q.[数量3]*q.[单位1换算]*q.[单位2换算]<q.[最低库存1] ORDER BY g.[商品编号]"), {});
-    measure<frmwxssp>("frmwxssp", QStringLiteral(
-        "SELECT g.*,q.*,(SELECT max([时间]) FROM [零售记录] r WHERE r.[商品编号]=g.[商品编号]),"
+    measure<frmkcbjmxb>("frmkcbjmxb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        " FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE q.[最低库存1]<>0 AND "
+        "q.[数量1]+q.[数量2]*q.[单位1换算]+q.[数量3]*q.[单位1换算]*q.[单位2换算]<q.[最低库存1] ORDER BY g.[商品编号]")}, {});
+    measure<frmwxssp>("frmwxssp", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",(SELECT max([时间]) FROM [零售记录] r WHERE r.[商品编号]=g.[商品编号]),"
         "(SELECT max(h.[日期]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
         "WHERE m.[商品编号]=g.[商品编号] AND h.[状态]<>'作废') FROM [商品信息] g "
-        "LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[最后进货时间]<?"),
+        "LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[最后进货时间]<?")},
         {QDateTime(QDate::currentDate().addDays(-29), QTime(0, 0))}, [](frmwxssp& w) { w.txtwxsts->setText(QStringLiteral("30")); });
-    measure<frmpdykbgb>("frmpdykbgb", QStringLiteral(
-        "SELECT g.*,q.*,s.* FROM (SELECT [商品编号] AS bh,sum([盘点前数量1]),sum([盘点数量1]),sum([成本价]) "
+    measure<frmpdykbgb>("frmpdykbgb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",s.* FROM (SELECT [商品编号] AS bh,sum([盘点前数量1]),sum([盘点前数量2]),sum([盘点前数量3]),sum([盘点数量1]),"
+        "sum([盘点数量2]),sum([盘点数量3]),sum([成本价]) "
         "FROM [盘点记录表] WHERE [盘点时间]>=? AND [盘点时间]<? GROUP BY [商品编号]) s JOIN [商品信息] g "
-        "ON g.[商品编号]=s.bh LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"), year);
+        "ON g.[商品编号]=s.bh LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]")}, year);
     return 0;
 }
