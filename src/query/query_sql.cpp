@@ -30,8 +30,6 @@ std::optional<dao::Money> stored_money(const dao::Value& v)
     return v.isNull() ? std::nullopt : std::optional(v.toMoney());
 }
 
-QString seven_digits(qint64 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
-
 QString stored_time_text(const dao::Value& stored)
 {
     const QString s = stored.toString();

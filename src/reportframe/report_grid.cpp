@@ -18,48 +18,44 @@ dao::Money date_value(const QDate& d)
     return dao::Money::fromRaw(base.daysTo(d) * dao::Money::Scale);
 }
 
-// 一行的格先留够地方，加格时不一次次重新分配
-Row::Row()
+// 一行的文字先留够地方，加格时不一次次重新分配
+Row::Row() { text_.reserve(160); }
+
+Row& Row::text(QStringView s)
 {
-    cells_.reserve(16);
-    values_.reserve(8);
-}
-
-namespace {
-
-// 预留过的 QList 满了只长一格：自己加倍预留
-void push(QStringList& cells, const QString& s)
-{
-    if (cells.size() == cells.capacity()) cells.reserve(2 * cells.capacity());
-    cells << s;
-}
-
-} // namespace
-
-Row& Row::text(const QString& s)
-{
-    push(cells_, s);
+    text_.append(s);
+    ends_.append(int(text_.size()));
     return *this;
+}
+
+QString Row::cell(int c) const
+{
+    if (c < 0 || c >= size()) return QString();
+    const int start = c == 0 ? 0 : ends_[c - 1];
+    return text_.mid(start, ends_[c] - start);
 }
 
 Row& Row::money(dao::Money v) { return number(v, money_text(v)); }
 
 Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : blank(); }
 
-Row& Row::number(dao::Money v, const QString& shown)
+Row& Row::number(dao::Money v, QStringView shown)
 {
-    values_.emplace_back(int(cells_.size()), v);
-    push(cells_, shown);
-    return *this;
+    values_.append({size(), v});
+    return text(shown);
 }
 
-Row& Row::date(const QDate& d, const QString& shown)
+Row& Row::date(const QDate& d, QStringView shown)
 {
     if (!d.isValid()) return text(shown);
     return number(date_value(d), shown);
 }
 
-Row& Row::blank() { return text(QString()); }
+Row& Row::blank()
+{
+    ends_.append(int(text_.size()));
+    return *this;
+}
 
 int header_rows(const Columns& cols)
 {
@@ -85,12 +81,7 @@ void set_header(platform::FlexGrid* grid, const Columns& cols)
     grid->setRedraw(true);
 }
 
-void append_row(platform::FlexGrid* grid, const Row& row)
-{
-    grid->addItem(row.cells().join(QLatin1Char('\t')));
-    const int r = grid->rows() - 1;
-    for (const auto& [c, v] : row.values()) grid->setCellMoney(r, c, v, row.cells().value(c));
-}
+void append_row(platform::FlexGrid* grid, const Row& row) { grid->appendRow(row.packed(), row.ends(), row.values()); }
 
 void RowMarks::markFixed(int row)
 {

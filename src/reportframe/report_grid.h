@@ -11,7 +11,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,23 +40,27 @@ struct Column {
 };
 using Columns = QList<Column>;
 
-// 一行的格：文字，金额、数量与日期另带值
+// 一行的格：文字，金额、数量与日期另带值。各格文字首尾相接放在一个串里，加进表格时一次复制
 class Row {
 public:
     Row();
-    Row& text(const QString& s);
+    Row& text(QStringView s);
     Row& money(dao::Money v);                       // 按 g_dj_xsd 显示
     Row& money(const std::optional<dao::Money>& v); // 无值时空格
-    Row& number(dao::Money v, const QString& shown);
-    Row& date(const QDate& d, const QString& shown);
+    Row& number(dao::Money v, QStringView shown);
+    Row& date(const QDate& d, QStringView shown);
     Row& blank();
 
-    const QStringList& cells() const { return cells_; }
-    const std::vector<std::pair<int, dao::Money>>& values() const { return values_; }
+    int size() const { return int(ends_.size()); }
+    QString cell(int c) const;                      // 越界为空
+    QStringView packed() const { return text_; }
+    std::span<const int> ends() const { return {ends_.data(), size_t(ends_.size())}; }
+    std::span<const std::pair<int, dao::Money>> values() const { return {values_.data(), size_t(values_.size())}; }
 
 private:
-    QStringList cells_;
-    std::vector<std::pair<int, dao::Money>> values_;   // (列, 值)
+    QString text_;
+    QVarLengthArray<int, 24> ends_;                          // 各格文字的结束位置
+    QVarLengthArray<std::pair<int, dao::Money>, 12> values_;  // (列, 值)
 };
 
 // 固定行整行着色（合计色 &HFF8080，小计色 &HFFC0C0）

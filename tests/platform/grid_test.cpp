@@ -196,6 +196,57 @@ TEST(GridTable, CellValuesTravelWithTheirRowsAndGoWithANewText)
     EXPECT_FALSE(t.hasValue(1, 2));
 }
 
+// 值放在行串里文字的后面：改别的格的文字、缩放列数都不能把值弄丢或串到别的格
+TEST(GridTable, CellValuesSurviveTextEditsAroundThemAndColumnChanges)
+{
+    GridTable t = tableOf(4, {"x\t1.00\ty\t2.00"});
+    const qint64 big = -(qint64(1) << 50) - 12345;   // 负数、超过 32 位
+    t.setValue(1, 1, "1.00", big);
+    t.setValue(1, 3, "2.00", 20000);
+    t.setValue(1, 2, "", 7);                          // 空文字的格也能带值
+    t.setText(1, 0, "a much longer text than before");
+    t.setText(1, 2, "");                              // 改文字去掉它自己的值，别的不动
+    t.setText(1, 3, "2.00");                          // 同样的文字也算改过
+    EXPECT_EQ(t.value(1, 1), big);
+    EXPECT_FALSE(t.hasValue(1, 2));
+    EXPECT_FALSE(t.hasValue(1, 3));
+    EXPECT_EQ(t.text(1, 0), "a much longer text than before");
+    EXPECT_EQ(t.text(1, 1), "1.00");
+    t.setValue(1, 3, "2.00", 20000);
+    t.setCols(2);                                     // 去掉的列的值也去掉
+    t.setCols(4);
+    EXPECT_EQ(t.value(1, 1), big);
+    EXPECT_FALSE(t.hasValue(1, 3));
+    EXPECT_EQ(t.text(1, 3), "");
+    t.setValue(0, 0, "", 5);                          // 空行上放值
+    EXPECT_EQ(t.value(0, 0), 5);
+    EXPECT_EQ(t.text(0, 0), "");
+}
+
+TEST(GridTable, AppendRowTakesPackedCellsAndTheirValues)
+{
+    GridTable t;
+    t.setCols(3);
+    t.setRows(1);
+    const QString packed = QStringLiteral("甲\t乙12.50");   // 格里的 Tab 就是文字
+    const std::vector<int> ends{3, 4, 8};
+    const std::vector<std::pair<int, qint64>> values{{2, 125000}, {5, 1}};   // 第 5 列不存在：不要
+    t.appendRow(packed, ends, values);
+    t.appendRow(packed, std::vector<int>{3}, {});                 // 少于列数：右边为空
+    t.appendRow(QStringView(), {}, std::vector<std::pair<int, qint64>>{{0, 9}});   // 只有值
+    t.appendRow(QStringView(), {}, {});
+    ASSERT_EQ(t.rows(), 5);
+    EXPECT_EQ(QStringList({t.text(1, 0), t.text(1, 1), t.text(1, 2)}), QStringList({"甲\t乙", "1", "2.50"}));
+    EXPECT_EQ(t.value(1, 2), 125000);
+    EXPECT_FALSE(t.hasValue(1, 0));
+    EXPECT_EQ(QStringList({t.text(2, 0), t.text(2, 1), t.text(2, 2)}), QStringList({"甲\t乙", "", ""}));
+    EXPECT_EQ(t.value(3, 0), 9);
+    EXPECT_EQ(t.text(4, 2), "");
+    t.sort(1, 4, 0, 0, flexSortStringAscending);                   // 值跟着行走
+    for (int r = 1; r < 5; ++r)
+        if (t.text(r, 2) == "2.50") EXPECT_EQ(t.value(r, 2), 125000);
+}
+
 TEST(GridTable, MergedRangesFollowTheRowAndColumnFlags)
 {
     GridTable t;

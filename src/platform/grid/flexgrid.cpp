@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -123,6 +124,15 @@ void FlexGrid::addItem(const QString& item, int index)
 {
     model_->addItem(item, index);
     noteRow(index < 0 || index >= rows() ? rows() - 1 : index);
+}
+
+void FlexGrid::appendRow(QStringView text, std::span<const int> ends,
+                         std::span<const std::pair<int, dao::Money>> values)
+{
+    QVarLengthArray<std::pair<int, qint64>, 16> raw;
+    for (const auto& [c, v] : values) raw.append({c, v.raw()});
+    model_->appendRow(text, ends, raw);
+    noteRow(rows() - 1);
 }
 
 void FlexGrid::removeItem(int index)

@@ -44,6 +44,8 @@ public:
     QString text() const;                       // 当前格 (row, col)
     void setText(const QString& text);
     void addItem(const QString& item, int index = -1);
+    // 加在最后的一行（报表一行一次分配）：各格文字首尾相接，ends 为各格的结束位置，values 为带值的格
+    void appendRow(QStringView text, std::span<const int> ends, std::span<const std::pair<int, dao::Money>> values);
     void removeItem(int index);
     void clear();                               // 清文字和颜色，行列数不变
 

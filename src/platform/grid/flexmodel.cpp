@@ -149,13 +149,24 @@ void FlexGridModel::setValue(int r, int c, const QString& shown, qint64 raw)
 void FlexGridModel::addItem(const QString& tabbed, int index)
 {
     if (index < 0 || index > t_.rows()) index = t_.rows();
+    insertRow(index, [&] { t_.addItem(tabbed, index); });
+}
+
+void FlexGridModel::appendRow(QStringView text, std::span<const int> ends,
+                              std::span<const std::pair<int, qint64>> values)
+{
+    insertRow(t_.rows(), [&] { t_.appendRow(text, ends, values); });
+}
+
+void FlexGridModel::insertRow(int index, const std::function<void()>& insert)
+{
     if (!redraw_ || index < t_.fixedRows()) {
-        t_.addItem(tabbed, index);
+        insert();
         resetShape();
         return;
     }
     beginInsertRows(QModelIndex(), index - shownFixed_, index - shownFixed_);
-    t_.addItem(tabbed, index);
+    insert();
     publish();
     endInsertRows();
     if (t_.mergeCells()) emit mergesChanged();

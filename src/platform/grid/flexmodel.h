@@ -29,6 +29,7 @@ public:
     void setText(int r, int c, const QString& s);
     void setValue(int r, int c, const QString& shown, qint64 raw);
     void addItem(const QString& tabbed, int index);
+    void appendRow(QStringView text, std::span<const int> ends, std::span<const std::pair<int, qint64>> values);
     void removeItem(int index);
     void setRows(int n);
     void setCols(int n);
@@ -53,6 +54,7 @@ private:
     void cellChanged(int r, int c);
     void rangeChanged(int r1, int r2);     // 表格行 r1..r2 的全部列
     void resetShape();                     // 行列或固定行变了
+    void insertRow(int index, const std::function<void()>& insert);   // insert 在 index 处加一行
     void publish();
 
     GridTable t_;

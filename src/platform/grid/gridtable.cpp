@@ -25,6 +25,37 @@ void GridTable::setCellEnd(QString& s, int c, int end)
     p[1] = QChar(ushort(uint(end) >> 16));
 }
 
+int GridTable::valuesStart(const QString& s) const { return 2 * cols_ + (cols_ == 0 ? 0 : cellEnd(s, cols_ - 1)); }
+
+int GridTable::findValue(const QString& s, int from, int c)
+{
+    for (int at = from; at + kValueChars <= int(s.size()); at += kValueChars)
+        if (s[at].unicode() == c) return at;
+    return -1;
+}
+
+// 列号一个 QChar，值四个（低位在前）
+void GridTable::putValue(QChar* at, int c, qint64 raw)
+{
+    at[0] = QChar(ushort(c));
+    const quint64 u = quint64(raw);
+    for (int k = 0; k < 4; ++k) at[1 + k] = QChar(ushort((u >> (16 * k)) & 0xFFFF));
+}
+
+qint64 GridTable::valueAt(const QChar* at)
+{
+    quint64 u = 0;
+    for (int k = 0; k < 4; ++k) u |= quint64(at[1 + k].unicode()) << (16 * k);
+    return qint64(u);
+}
+
+void GridTable::dropValue(Row& row, int c) const
+{
+    if (row.s.isNull()) return;
+    const int at = findValue(row.s, valuesStart(row.s), c);
+    if (at >= 0) row.s.remove(at, kValueChars);
+}
+
 QStringView GridTable::cellView(const Row& row, int c) const
 {
     if (row.s.isNull()) return {};
@@ -52,8 +83,7 @@ QStringView GridTable::textView(int r, int c) const
 void GridTable::setText(int r, int c, const QString& value)
 {
     if (!inside(r, c)) return;
-    if (RowStyle* st = rows_[size_t(r)].style.get())
-        std::erase_if(st->values, [c](const auto& v) { return v.first == c; });
+    dropValue(rows_[size_t(r)], c);
     QString& s = rows_[size_t(r)].s;
     if (s.isNull()) {
         if (value.isEmpty()) return;
@@ -71,8 +101,8 @@ void GridTable::setText(int r, int c, const QString& value)
         std::copy(value.constData(), value.constData() + value.size(), s.data() + hdr + start);
         return;
     }
-    // 新串按需要的长度分配，不留余量
-    const int total = hdr + cellEnd(s, cols_ - 1);
+    // 新串按需要的长度分配，不留余量；行尾带值的格跟着挪
+    const int total = int(s.size());
     QString n(total + delta, Qt::Uninitialized);
     QChar* d = n.data();
     const QChar* o = s.constData();
@@ -116,6 +146,30 @@ void GridTable::addItem(const QString& tabbed, int index)
     rows_.insert(rows_.begin() + index, std::move(row));
 }
 
+void GridTable::appendRow(QStringView text, std::span<const int> ends, std::span<const std::pair<int, qint64>> values)
+{
+    Row row;
+    const int n = std::min(int(ends.size()), cols_);
+    const int len = n == 0 ? 0 : ends[size_t(n - 1)];
+    Q_ASSERT(len <= text.size());
+    const int kept = int(std::count_if(values.begin(), values.end(),
+                                       [this](const auto& v) { return v.first >= 0 && v.first < cols_; }));
+    if (len > 0 || kept > 0) {
+        const int hdr = 2 * cols_;
+        row.s = QString(hdr + len + kValueChars * kept, Qt::Uninitialized);
+        for (int c = 0; c < cols_; ++c) setCellEnd(row.s, c, c < n ? ends[size_t(c)] : len);
+        QChar* d = row.s.data() + hdr;
+        std::copy(text.data(), text.data() + len, d);
+        d += len;
+        for (const auto& [c, raw] : values)
+            if (c >= 0 && c < cols_) {
+                putValue(d, c, raw);
+                d += kValueChars;
+            }
+    }
+    rows_.push_back(std::move(row));
+}
+
 void GridTable::removeItem(int index)
 {
     if (index < 0 || index >= rows()) return;
@@ -138,19 +192,26 @@ void GridTable::resizeRow(Row& row, int oldCols, int newCols) const
         // 颜色表空着表示这一行没设过颜色
         if (!row.style->back.empty()) row.style->back.resize(size_t(newCols), 0);
         if (!row.style->fore.empty()) row.style->fore.resize(size_t(newCols), 0);
-        std::erase_if(row.style->values, [newCols](const auto& v) { return v.first >= newCols; });
     }
     if (row.s.isNull()) return;
     const int keep = std::min(oldCols, newCols);
     const int textLen = keep == 0 ? 0 : cellEnd(row.s, keep - 1);
-    if (textLen == 0) {
+    // 留下的列的值
+    const int oldValues = 2 * oldCols + (oldCols == 0 ? 0 : cellEnd(row.s, oldCols - 1));
+    int kept = 0;
+    for (int at = oldValues; at + kValueChars <= int(row.s.size()); at += kValueChars)
+        if (row.s[at].unicode() < newCols) ++kept;
+    if (textLen == 0 && kept == 0) {
         row.s = QString();
         return;
     }
-    QString n(2 * newCols + textLen, Qt::Uninitialized);
+    QString n(2 * newCols + textLen + kValueChars * kept, Qt::Uninitialized);
     for (int c = 0; c < newCols; ++c) setCellEnd(n, c, c < keep ? cellEnd(row.s, c) : textLen);
     const QChar* src = row.s.constData() + 2 * oldCols;
-    std::copy(src, src + textLen, n.data() + 2 * newCols);
+    QChar* d = n.data() + 2 * newCols;
+    d = std::copy(src, src + textLen, d);
+    for (int at = oldValues; at + kValueChars <= int(row.s.size()); at += kValueChars)
+        if (row.s[at].unicode() < newCols) d = std::copy(row.s.constData() + at, row.s.constData() + at + kValueChars, d);
     row.s = std::move(n);
 }
 
@@ -213,31 +274,33 @@ void GridTable::setValue(int r, int c, const QString& shown, qint64 raw)
 {
     if (!inside(r, c)) return;
     Row& row = rows_[size_t(r)];
-    // 报表先加整行的文字再放值：文字已是这样时不重写
+    // 文字已是这样时不重写（改文字会去掉这格的值）
     if (cellView(row, c) != shown) setText(r, c, shown);
-    auto& values = styleOf(row).values;
-    if (values.capacity() == 0) values.reserve(8);   // 报表一行常有几个值：一次分配
-    for (auto& v : values)
-        if (v.first == c) {
-            v.second = raw;
-            return;
-        }
-    values.emplace_back(c, raw);
+    QString& s = row.s;
+    if (s.isNull()) s = QString(2 * cols_, QChar(0));   // 各列都空
+    const int at = findValue(s, valuesStart(s), c);
+    if (at >= 0) {
+        putValue(s.data() + at, c, raw);
+        return;
+    }
+    const int old = int(s.size());
+    s.resize(old + kValueChars);
+    putValue(s.data() + old, c, raw);
 }
 
 bool GridTable::hasValue(int r, int c) const
 {
-    if (!inside(r, c) || !rows_[size_t(r)].style) return false;
-    const auto& vs = rows_[size_t(r)].style->values;
-    return std::any_of(vs.begin(), vs.end(), [c](const auto& v) { return v.first == c; });
+    if (!inside(r, c)) return false;
+    const QString& s = rows_[size_t(r)].s;
+    return !s.isNull() && findValue(s, valuesStart(s), c) >= 0;
 }
 
 qint64 GridTable::value(int r, int c) const
 {
-    if (!inside(r, c) || !rows_[size_t(r)].style) return 0;
-    for (const auto& v : rows_[size_t(r)].style->values)
-        if (v.first == c) return v.second;
-    return 0;
+    if (!inside(r, c)) return 0;
+    const QString& s = rows_[size_t(r)].s;
+    const int at = s.isNull() ? -1 : findValue(s, valuesStart(s), c);
+    return at < 0 ? 0 : valueAt(s.constData() + at);
 }
 
 GridTable::RowStyle& GridTable::styleOf(Row& row)

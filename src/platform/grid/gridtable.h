@@ -3,12 +3,15 @@
 // 不含窗口部件，测试与报表都可以直接用。
 //
 // 每行的文字放在一个 QString 里：开头是每列的结束位置（每列两个 QChar，32 位），
-// 后面是各列文字首尾相接；全空的行是空 QString，不占堆内存。
+// 后面是各列文字首尾相接，最后是带值的格（每格五个 QChar：列号与 64 位的值）；
+// 全空的行是空 QString，不占堆内存。
 // 五十万行十列的报表因此只有五十万次分配，而不是五百万次。
 #include <QColor>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,6 +58,9 @@ public:
     void setText(int r, int c, const QString& s); // 越界不做
     // 以 Tab 分开的一行插到 index 前（-1 为末尾）；字段少于列数时右边的列为空，多的不要
     void addItem(const QString& tabbed, int index = -1);
+    // 加在最后的一行：各格文字首尾相接在 text 里，ends 为各格的结束位置（少于列数时右边的列为空，
+    // 多的不要），values 为带值的格 (列, 值)。报表一行一次分配
+    void appendRow(QStringView text, std::span<const int> ends, std::span<const std::pair<int, qint64>> values);
     void removeItem(int index);
     void clear();                                 // 文字与颜色清空，行列数、列宽与对齐不变
 
@@ -97,7 +103,6 @@ public:
 private:
     struct RowStyle {
         std::vector<QRgb> back, fore;             // 0 为未设
-        std::vector<std::pair<int, qint64>> values;   // (列, 值)，少数格才有
     };
     struct Row {
         QString s;
@@ -105,6 +110,13 @@ private:
     };
     static int cellEnd(const QString& s, int c);
     static void setCellEnd(QString& s, int c, int end);
+    // 行尾带值的格：文字之后每格五个 QChar
+    static constexpr int kValueChars = 5;
+    int valuesStart(const QString& s) const;      // 带值的格在行串里从哪里起
+    static int findValue(const QString& s, int from, int c);   // 列 c 的值在行串里的位置；没有为 -1
+    static void putValue(QChar* at, int c, qint64 raw);
+    static qint64 valueAt(const QChar* at);
+    void dropValue(Row& row, int c) const;
     void resizeRow(Row& row, int oldCols, int newCols) const;
     QString rowText(const Row& row, int c) const;
     QStringView cellView(const Row& row, int c) const;   // 不复制
