@@ -45,7 +45,7 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             l.dj = rs.field(9).toMoney();
             l.je = rs.field(10).toMoney();
             for (int k = 0; k < 3; ++k) l.q[k] = rs.field(11 + k).toMoney();
-            out.lines.push_back(l);
+            out.lines.push_back(std::move(l));
         }
     }
     if (f.retail) {
@@ -69,7 +69,7 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             l.dj = rs.field(5).toMoney();
             l.je = rs.field(6).toMoney();
             for (int k = 0; k < 3; ++k) l.q[k] = rs.field(7 + k).toMoney();
-            out.lines.push_back(l);
+            out.lines.push_back(std::move(l));
         }
     } else {
         dao::Params p;
