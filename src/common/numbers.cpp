@@ -13,4 +13,18 @@ int take_djbh(dao::Database& db, const QString& field)
     return int(next - 1);
 }
 
-QString djbh_text(qint64 number) { return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0')); }
+QString djbh_text(qint64 number) { return zero_padded(number, 7); }
+
+QString zero_padded(qint64 number, int width)
+{
+    constexpr int kMax = 24;
+    if (number < 0 || width > kMax) return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+    char16_t buf[kMax];
+    int at = kMax;
+    do {
+        buf[--at] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (kMax - at < width) buf[--at] = u'0';
+    return QString(reinterpret_cast<const QChar*>(buf + at), kMax - at);
+}

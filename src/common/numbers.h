@@ -8,3 +8,5 @@
 int take_djbh(dao::Database& db, const QString& field);
 
 QString djbh_text(qint64 number);      // 5 → "0000005"
+// 不足 width 位时前面补 0：zero_padded(5, 8) → "00000005"（表格每行都用，不经 arg 的格式解析）
+QString zero_padded(qint64 number, int width);

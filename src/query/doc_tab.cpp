@@ -1,4 +1,5 @@
 #include "query/doc_tab.h"
+#include "common/numbers.h"
 #include "accounting/doc_checks.h"
 #include "common/dateformats.h"
 #include "platform/grid/flexgrid.h"
@@ -73,7 +74,7 @@ std::optional<report::Row> DocTab::row(const dao::Recordset& rs)
     report::Row r;
     r.number(dao::Money::fromInt(n), QString::number(n))
         .date(day, day.isValid() ? long_date_text(day) : QString())
-        .number(dao::Money::fromInt(stdjh), seven_digits(stdjh))
+        .number(dao::Money::fromInt(stdjh), djbh_text(stdjh))
         .text(rs.field(QStringLiteral("单据号")).toString());
     middle_cells(rs, r);
     r.text(rs.field(QStringLiteral("经办人")).toString()).text(rs.field(QStringLiteral("备注")).toString());

@@ -1,4 +1,5 @@
 #include "query/ledger_tab.h"
+#include "common/numbers.h"
 #include "common/combo.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
@@ -105,7 +106,7 @@ protected:
         const QString dwbh = rs.field(QStringLiteral("单位编号")).toString();
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .number(dao::Money::fromInt(no), seven_digits(no))
+            .number(dao::Money::fromInt(no), djbh_text(no))
             .text(rs.field(QStringLiteral("单据号")).toString())
             .text(partner_name(rs.field(QStringLiteral("单位类型")).toString(), dwbh, k_.noKindName(dwbh, djlx)))
             .money(je.isNull() ? std::nullopt : std::optional(je.toMoney()))

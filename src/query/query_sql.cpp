@@ -30,15 +30,6 @@ std::optional<dao::Money> stored_money(const dao::Value& v)
     return v.isNull() ? std::nullopt : std::optional(v.toMoney());
 }
 
-QString seven_digits(qint64 n)
-{
-    if (n < 0 || n > 9999999) return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-    // 表格每行一个：不经 arg 的格式解析
-    QString s(7, Qt::Uninitialized);
-    for (int i = 6; i >= 0; --i, n /= 10) s[i] = QChar(u'0' + int(n % 10));
-    return s;
-}
-
 QString stored_time_text(const dao::Value& stored)
 {
     const QString s = stored.toString();

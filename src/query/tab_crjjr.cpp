@@ -1,5 +1,6 @@
 // 出入金页：前台的出入金记录，最后一行是出金与入金的和
 #include "platform/grid/flexgrid.h"
+#include "common/numbers.h"
 #include "query/frmfind.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"
@@ -65,7 +66,7 @@ protected:
         auto amount = [&](const char* f) { return stored_money(rs.field(QString::fromUtf8(f))); };
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .number(dao::Money::fromInt(djbh), seven_digits(djbh))
+            .number(dao::Money::fromInt(djbh), djbh_text(djbh))
             .text(rs.field(QStringLiteral("内容")).toString())
             .money(amount("出金"))
             .money(amount("入金"))

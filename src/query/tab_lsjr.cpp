@@ -1,5 +1,6 @@
 // 零售页：前台的零售记录，每行带商品资料（没有时“找不到”），退货行浅红，最后一行是净数量与净金额
 #include "data/units.h"
+#include "common/numbers.h"
 #include "dialogs/frmgetsp.h"
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
@@ -81,7 +82,7 @@ protected:
         const QString nr = rs.field(QStringLiteral("内容")).toString();
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n)).text(nr)
-            .text(seven_digits(rs.field(QStringLiteral("单据编号")).toLong()));
+            .text(djbh_text(rs.field(QStringLiteral("单据编号")).toLong()));
         if (rs.field(QStringLiteral("g_商品编号")).isNull()) {
             for (int k = 0; k < 4; ++k) r.text(QStringLiteral("找不到"));
         } else {

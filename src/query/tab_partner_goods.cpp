@@ -1,6 +1,7 @@
 // 客户页与供应商页（一对双胞胎）：一个客户（供应商）的资料（取自内存里的列表），与有它的客户价
 // （供应商价）的每个商品，旁边是商品的零售价、批发价与进货价。结果里不止一个客户时不列
 #include "common/combo.h"
+#include "common/numbers.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -37,7 +38,7 @@ struct DataBox {
 
 QString serial_text(const QString& stored)
 {
-    return stored.isEmpty() ? QString() : seven_digits(qint64(platform::leadingNumber(stored)));
+    return stored.isEmpty() ? QString() : djbh_text(qint64(platform::leadingNumber(stored)));
 }
 
 // 前四个框是打印的副标题：名称、编号、联系人、电话

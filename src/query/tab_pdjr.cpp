@@ -1,5 +1,6 @@
 // 盘点页：盘点记录，每行带商品资料、单位与包装（商品不在时这些格空，照样列出）
 #include "data/lists_ck.h"
+#include "common/numbers.h"
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "query/frmfind.h"
@@ -81,7 +82,7 @@ protected:
         const dao::Value sj = rs.field(QStringLiteral("盘点时间"));
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .number(dao::Money::fromInt(pc), seven_digits(pc))
+            .number(dao::Money::fromInt(pc), djbh_text(pc))
             .text(rs.field(QStringLiteral("仓库")).toString())
             .text(rs.field(QStringLiteral("商品编号")).toString())
             .text(rs.field(QStringLiteral("g_商品名称")).toString())

@@ -1,6 +1,7 @@
 // 批发单页与进货单页（一对双胞胎）：单据头一行一张，作废单据浅红字，最后一行是有效单据四个金额的和；
 // 行可标记；查看单据只读打开单据窗口；更改备注只改这一张单据的 [备注]
 #include "common/combo.h"
+#include "common/numbers.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_yg.h"
@@ -182,7 +183,7 @@ protected:
         auto serial = [&](report::Row& r, DocField field) {
             const dao::Value v = rs.field(field);
             if (v.isNull()) r.blank();
-            else r.number(dao::Money::fromInt(v.toLong()), seven_digits(v.toLong()));
+            else r.number(dao::Money::fromInt(v.toLong()), djbh_text(v.toLong()));
         };
         auto text = [&](DocField field) { return rs.field(field).toString(); };
         report::Row r;
@@ -253,7 +254,7 @@ private:
         const auto changed = set_doc_remark(side_, no, *answer);
         if (!changed) return;
         if (*changed == 0) {
-            ui::msgbox(QStringLiteral("找不到第 %1 号单据，它可能已被删除，备注没有更改。").arg(seven_digits(no)),
+            ui::msgbox(QStringLiteral("找不到第 %1 号单据，它可能已被删除，备注没有更改。").arg(djbh_text(no)),
                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
             return;
         }

@@ -1,5 +1,6 @@
 // 转仓页：一张转仓单一行（单据头取它的第一行），查看单据打开转仓单窗口
 #include "documents/frmzcd.h"
+#include "common/numbers.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/window/registry.h"
@@ -62,7 +63,7 @@ protected:
         const dao::Value sj = rs.field(QStringLiteral("时间"));
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .number(dao::Money::fromInt(djbh), seven_digits(djbh))
+            .number(dao::Money::fromInt(djbh), djbh_text(djbh))
             .text(rs.field(QStringLiteral("工号")).toString())
             .date(sj.isNull() ? QDate() : sj.toDate(), stored_time_text(sj))
             .text(rs.field(QStringLiteral("机器编号")).toString())

@@ -1,5 +1,6 @@
 #include "reports/frmkhxsmxb.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "documents/documents_windows.h"
@@ -10,7 +11,6 @@
 
 using report::Column;
 using report::Row;
-using sales::zero_padded;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "reports/frmxsrbb.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "documents/documents_windows.h"
@@ -9,7 +10,6 @@
 
 using report::Column;
 using report::Row;
-using sales::zero_padded;
 
 namespace {
 const QString kRetail = QStringLiteral("零售");

@@ -181,8 +181,6 @@ std::map<QDate, DaySums> day_sums(dao::Database& db, const QDate& from, const QD
     return out;
 }
 
-QString zero_padded(qint64 n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 Money margin_rate(Money margin, Money cost)
 {
     if (cost.raw() == 0) return Money::fromInt(1);

@@ -75,7 +75,6 @@ struct DaySums {
 std::map<QDate, DaySums> day_sums(dao::Database& db, const QDate& from, const QDate& until, const QString& machine);
 
 // 显示用：流水号补零到 width 位
-QString zero_padded(qint64 n, int width);
 // 毛利率：毛利除以成本，舍入到万分之一；成本为 0 时为 1
 Money margin_rate(Money margin, Money cost);
 QString percent_text(Money rate);

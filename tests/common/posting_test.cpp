@@ -85,6 +85,18 @@ TEST_F(Posting, DrawsTheNextNumberAndWritesTheRow)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
+TEST(ZeroPadded, PadsToTheWidthAndNeverCuts)
+{
+    const struct {
+        qint64 n;
+        int width;
+        const char* shown;
+    } cases[] = {{5, 7, "0000005"},          {0, 7, "0000000"},   {12345678, 7, "12345678"},
+                 {5, 8, "00000005"},         {42, 0, "42"},       {-5, 7, "-000005"},
+                 {9223372036854775807LL, 7, "9223372036854775807"}};
+    for (const auto& c : cases) EXPECT_EQ(zero_padded(c.n, c.width), c.shown) << c.n << " " << c.width;
+}
+
 TEST_F(Posting, ZeroAmountWritesNothing)
 {
     EXPECT_TRUE(add_skd("K1", "客户", "应收款", m("0"), "收款单：", kWhen, "现金", true, "", ""));
