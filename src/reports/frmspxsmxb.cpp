@@ -1,5 +1,6 @@
 #include "reports/frmspxsmxb.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/units.h"
@@ -130,7 +131,6 @@ void frmspxsmxb::fill(FillRun& run)
     }
     dao::Params p;
     const auto goods = staff::goods_info(db, staff::goods_sql(f, QString(), p), p);
-    const QString seven = QStringLiteral("%1");
     auto qtyText = [](const staff::GoodsInfo& g, Money t) { return dwsl_text(t) + g.units[0]; };
     run.start(int(d.goods.size()));
     size_t li = 0;
@@ -145,10 +145,10 @@ void frmspxsmxb::fill(FillRun& run)
             row.date(l.rq.date(), general_date_text(l.rq.date(), l.rq.time())).text(l.spbh).text(g.name).text(g.spec)
                 .text(g.category);
             if (l.retail)
-                row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(seven.arg(l.djbh, 7, 10, QLatin1Char('0')));
+                row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(djbh_text(l.djbh));
             else
-                row.text(get_khmc(l.khbh)).text(seven.arg(l.khlsh, 7, 10, QLatin1Char('0')))
-                    .text(seven.arg(l.drlsh, 7, 10, QLatin1Char('0')));
+                row.text(get_khmc(l.khbh)).text(djbh_text(l.khlsh))
+                    .text(djbh_text(l.drlsh));
             row.money(l.dj);
             const Money t = staff::unit1_total(g, l.q[0], l.q[1], l.q[2]);
             auto qty = [&](Row& r) -> Row& { return l.tj ? r.blank() : r.number(t, qtyText(g, t)); };
@@ -158,7 +158,7 @@ void frmspxsmxb::fill(FillRun& run)
             if (!l.tj)
                 for (int k = 0; k < 3; ++k) sums[l.th][k] += l.q[k];
             row.text(g.packing).text(l.jqbh);
-            row.text(l.retail ? seven.arg(l.djbh, 7, 10, QLatin1Char('0')) : QString::number(l.djbh));
+            row.text(l.retail ? djbh_text(l.djbh) : QString::number(l.djbh));
             add(row);
         }
         Row sub;
