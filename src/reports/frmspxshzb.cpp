@@ -52,19 +52,24 @@ std::vector<SpxsSum> spxs_sums(dao::Database& db, const staff::SalesFilters& f)
         if (!f.ck.isEmpty()) sql += QStringLiteral(" AND d.[仓库]=?"), p.push_back(f.ck);
         add_figures(sums, db.openRecordset(sql + QStringLiteral(") GROUP BY sp"), dao::dbOpenSnapshot, p));
     }
-    if (f.retail) {
+    {
+        // 不加零售时也要有零售记录的商品（数为空）
         dao::Params p;
-        const QString sql = QStringLiteral("SELECT [商品编号]") + side_sums(QStringLiteral("[内容]='销售'"), QStringLiteral("[内容]='退货'")) +
+        const QString sql = QStringLiteral("SELECT [商品编号]") +
+                            side_sums(f.retail ? QStringLiteral("[内容]='销售'") : QStringLiteral("0"),
+                                      f.retail ? QStringLiteral("[内容]='退货'") : QStringLiteral("0")) +
                             QStringLiteral(" FROM [零售记录] WHERE ") + staff::retail_cond(f, p) +
                             QStringLiteral(" GROUP BY [商品编号]");
         add_figures(sums, db.openRecordset(sql, dao::dbOpenSnapshot, p));
     }
     dao::Params p;
-    dao::Recordset rs = db.openRecordset(staff::goods_list_sql(f, false, QStringLiteral("i.[类别],i.[商品编号]"), p),
+    dao::Recordset rs = db.openRecordset(staff::goods_sql(f, QStringLiteral("i.[类别],i.[商品编号]"), p),
                                          dao::dbOpenSnapshot, p);
     std::vector<SpxsSum> out;
     for (; !rs.eof(); rs.moveNext()) {
-        SpxsSum s = sums.value(staff::goods_key(rs.field(0).toString()));
+        const auto it = sums.constFind(staff::goods_key(rs.field(0).toString()));
+        if (it == sums.cend()) continue;
+        SpxsSum s = *it;
         s.spbh = rs.field(0).toString();
         out.push_back(s);
     }
@@ -108,7 +113,7 @@ void frmspxshzb::fill(FillRun& run)
         return;
     }
     dao::Params p;
-    const auto goods = staff::goods_info(db, staff::goods_list_sql(f, false, QString(), p), p);
+    const auto goods = staff::goods_info(db, staff::goods_sql(f, QString(), p), p);
     const bool multi = optdw[0]->isChecked();
     auto qty = [&](const staff::GoodsInfo& g, const Money c[3]) {
         const Money t = staff::unit1_total(g, c[0], c[1], c[2]);

@@ -1,5 +1,6 @@
 #include "reports/frmspxsmxb.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/units.h"
@@ -9,6 +10,7 @@
 #include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <algorithm>
 
 using dao::Money;
@@ -17,27 +19,22 @@ using namespace report;
 SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
 {
     SpxsDetail out;
-    {
-        dao::Params p;
-        dao::Recordset rs = db.openRecordset(staff::goods_list_sql(f, true, QStringLiteral("i.[商品编号]"), p),
-                                             dao::dbOpenSnapshot, p);
-        for (; !rs.eof(); rs.moveNext()) out.goods << rs.field(0).toString();
-    }
-    QHash<QString, int> order;
-    for (int i = 0; i < out.goods.size(); ++i) order.insert(staff::goods_key(out.goods[i]), i);
+    QSet<QString> listed;   // 期间里有批发明细或零售记录的商品（大写）
     {
         dao::Params p;
         QString sql = QStringLiteral(
-                          "SELECT d.[商品编号],h.[退货],h.[单据类型],h.[日期],h.[客户编号],h.[机器编号],h.[客户流水号],"
-                          "h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],d.[数量1],d.[数量2],d.[数量3] "
-                          "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] "
-                          "WHERE h.[退货] IN (0,1) AND ") +
+                          "SELECT d.[商品编号],CASE WHEN h.[退货] IN (0,1) THEN h.[退货] END,h.[单据类型],h.[日期],"
+                          "h.[客户编号],h.[机器编号],h.[客户流水号],h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],"
+                          "d.[数量1],d.[数量2],d.[数量3] "
+                          "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE ") +
                       staff::docs_cond(f, true, p);
         if (!f.ck.isEmpty()) sql += QStringLiteral(" AND d.[仓库]=?"), p.push_back(f.ck);
         dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
         for (; !rs.eof(); rs.moveNext()) {
             SpxsLine l;
             l.spbh = rs.field(0).toString();
+            listed.insert(staff::goods_key(l.spbh));
+            if (rs.field(1).isNull()) continue;   // 退货不是 0、1 的单据只让商品列出
             l.th = rs.field(1).toLong() == 1;
             l.tj = rs.field(2).toString() == QStringLiteral("调价");
             l.rq = rs.field(3).toDateTime();
@@ -49,30 +46,46 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             l.dj = rs.field(9).toMoney();
             l.je = rs.field(10).toMoney();
             for (int k = 0; k < 3; ++k) l.q[k] = rs.field(11 + k).toMoney();
-            out.lines.push_back(l);
+            out.lines.push_back(std::move(l));
         }
     }
     if (f.retail) {
         dao::Params p;
         dao::Recordset rs = db.openRecordset(
             QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
-                           "FROM [零售记录] WHERE [内容] IN ('销售','退货') AND ") +
+                           "FROM [零售记录] WHERE ") +
                 staff::retail_cond(f, p),
             dao::dbOpenSnapshot, p);
         for (; !rs.eof(); rs.moveNext()) {
             SpxsLine l;
             l.retail = true;
             l.spbh = rs.field(0).toString();
-            l.th = rs.field(1).toString() == QStringLiteral("退货");
+            listed.insert(staff::goods_key(l.spbh));
+            const QString kind = rs.field(1).toString();
+            if (kind != QStringLiteral("销售") && kind != QStringLiteral("退货")) continue;
+            l.th = kind == QStringLiteral("退货");
             l.rq = rs.field(2).toDateTime();
             l.jqbh = rs.field(3).toString();
             l.djbh = rs.field(4).toLong();
             l.dj = rs.field(5).toMoney();
             l.je = rs.field(6).toMoney();
             for (int k = 0; k < 3; ++k) l.q[k] = rs.field(7 + k).toMoney();
-            out.lines.push_back(l);
+            out.lines.push_back(std::move(l));
         }
+    } else {
+        dao::Params p;
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT DISTINCT [商品编号] FROM [零售记录] WHERE ") + staff::retail_cond(f, p), dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext()) listed.insert(staff::goods_key(rs.field(0).toString()));
     }
+    {
+        dao::Params p;
+        dao::Recordset rs = db.openRecordset(staff::goods_sql(f, QStringLiteral("i.[商品编号]"), p), dao::dbOpenSnapshot, p);
+        for (; !rs.eof(); rs.moveNext())
+            if (listed.contains(staff::goods_key(rs.field(0).toString()))) out.goods << rs.field(0).toString();
+    }
+    QHash<QString, int> order;
+    for (int i = 0; i < out.goods.size(); ++i) order.insert(staff::goods_key(out.goods[i]), i);
     // 只留要列出的商品的行；商品的次序，再批发在前、销售在前，单号
     for (SpxsLine& l : out.lines) l.goods = order.value(staff::goods_key(l.spbh), -1);
     std::erase_if(out.lines, [](const SpxsLine& l) { return l.goods < 0; });
@@ -117,8 +130,7 @@ void frmspxsmxb::fill(FillRun& run)
         return;
     }
     dao::Params p;
-    const auto goods = staff::goods_info(db, staff::goods_list_sql(f, true, QString(), p), p);
-    const QString seven = QStringLiteral("%1");
+    const auto goods = staff::goods_info(db, staff::goods_sql(f, QString(), p), p);
     auto qtyText = [](const staff::GoodsInfo& g, Money t) { return dwsl_text(t) + g.units[0]; };
     run.start(int(d.goods.size()));
     size_t li = 0;
@@ -133,10 +145,10 @@ void frmspxsmxb::fill(FillRun& run)
             row.date(l.rq.date(), general_date_text(l.rq.date(), l.rq.time())).text(l.spbh).text(g.name).text(g.spec)
                 .text(g.category);
             if (l.retail)
-                row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(seven.arg(l.djbh, 7, 10, QLatin1Char('0')));
+                row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(djbh_text(l.djbh));
             else
-                row.text(get_khmc(l.khbh)).text(seven.arg(l.khlsh, 7, 10, QLatin1Char('0')))
-                    .text(seven.arg(l.drlsh, 7, 10, QLatin1Char('0')));
+                row.text(get_khmc(l.khbh)).text(djbh_text(l.khlsh))
+                    .text(djbh_text(l.drlsh));
             row.money(l.dj);
             const Money t = staff::unit1_total(g, l.q[0], l.q[1], l.q[2]);
             auto qty = [&](Row& r) -> Row& { return l.tj ? r.blank() : r.number(t, qtyText(g, t)); };
@@ -146,7 +158,7 @@ void frmspxsmxb::fill(FillRun& run)
             if (!l.tj)
                 for (int k = 0; k < 3; ++k) sums[l.th][k] += l.q[k];
             row.text(g.packing).text(l.jqbh);
-            row.text(l.retail ? seven.arg(l.djbh, 7, 10, QLatin1Char('0')) : QString::number(l.djbh));
+            row.text(l.retail ? djbh_text(l.djbh) : QString::number(l.djbh));
             add(row);
         }
         Row sub;

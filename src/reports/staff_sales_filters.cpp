@@ -55,18 +55,9 @@ QString retail_cond(const SalesFilters& f, dao::Params& p)
     return sql;
 }
 
-QString goods_list_sql(const SalesFilters& f, bool categoryInDocs, const QString& order, dao::Params& p)
+QString goods_sql(const SalesFilters& f, const QString& order, dao::Params& p)
 {
-    // 参数按问号的次序放：各段依次接上（一个表达式里的几次调用次序不定）
-    QString sql = QStringLiteral("SELECT i.[商品编号] FROM [商品信息] i WHERE ");
-    sql += goods_cond(f, p);
-    sql += QStringLiteral(" AND (i.[商品编号] IN (SELECT d.[商品编号] FROM [批发明细表] d JOIN [批发总表] h "
-                          "ON h.[批发单编号]=d.[批发单编号] WHERE ");
-    sql += docs_cond(f, categoryInDocs, p);
-    if (!f.ck.isEmpty()) sql += QStringLiteral(" AND d.[仓库]=?"), p.push_back(f.ck);
-    sql += QStringLiteral(") OR i.[商品编号] IN (SELECT [商品编号] FROM [零售记录] WHERE ");
-    sql += retail_cond(f, p);
-    sql += QStringLiteral("))");
+    QString sql = QStringLiteral("SELECT i.[商品编号] FROM [商品信息] i WHERE ") + goods_cond(f, p);
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
     return sql;
 }

@@ -27,7 +27,7 @@ QString docs_cond(const SalesFilters& f, bool withCategory, dao::Params& p);
 QString category_cond(const SalesFilters& f, dao::Params& p);
 // [零售记录] 的条件：期间、仓库、机器
 QString retail_cond(const SalesFilters& f, dao::Params& p);
-// 要列出的商品：通过商品条件、期间里有批发明细（单据按 docs_cond，仓库）或零售记录的商品，按 order 排
-QString goods_list_sql(const SalesFilters& f, bool categoryInDocs, const QString& order, dao::Params& p);
+// 通过商品条件的商品，按 order 排；列出的是其中期间里有批发明细（单据按 docs_cond，仓库）或零售记录的
+QString goods_sql(const SalesFilters& f, const QString& order, dao::Params& p);
 
 } // namespace staff
