@@ -59,9 +59,30 @@ double ratio_or(dao::Money margin, dao::Money base, double zeroRatio)
 
 namespace margin {
 
+namespace {
+
+// 存的日期文字 "yyyy-MM-dd hh:mm:ss"（报表每行一个：不必读成日期再写回）
+bool stored_time_form(const QString& s)
+{
+    if (s.size() != 19) return false;
+    for (int i = 0; i < 19; ++i) {
+        const QChar c = s[i];
+        const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 || i == 16 ? c == u':' : c.isDigit();
+        if (!ok) return false;
+    }
+    const auto num = [&](int at, int n) { return QStringView(s).mid(at, n).toInt(); };
+    return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
+}
+
+} // namespace
+
 QString date_shown(const dao::Value& v)
 {
     if (v.isNull()) return {};
+    if (v.isText()) {
+        const QString s = v.toString();
+        if (stored_time_form(s)) return s.endsWith(u" 00:00:00") ? s.left(10) : s;
+    }
     const QDateTime t = v.toDateTime();
     if (!t.isValid()) return v.toString();
     return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("yyyy-MM-dd"))

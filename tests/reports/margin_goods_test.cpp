@@ -182,3 +182,16 @@ TEST_F(Margins, DocumentButtonOnRetailRowsNeverOpensAWholesaleDocument)
     w.cmddj_Click();
     EXPECT_TRUE(wholesaleOpened);
 }
+
+TEST(MarginDates, StoredTimesShowAsDayOrDayAndTime)
+{
+    const struct {
+        dao::Value stored;
+        const char* shown;
+    } cases[] = {{dao::Value(), ""},
+                 {QStringLiteral("2024-03-05 00:00:00"), "2024-03-05"},
+                 {QStringLiteral("2024-03-05 14:07:09"), "2024-03-05 14:07:09"},
+                 {QStringLiteral("2024-03-05"), "2024-03-05"},
+                 {QStringLiteral("2024-02-30 00:00:00"), "2024-02-30 00:00:00"}};   // 不是日期：原样
+    for (const auto& c : cases) EXPECT_EQ(margin::date_shown(c.stored), c.shown) << c.stored.toString().toStdString();
+}
