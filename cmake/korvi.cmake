@@ -21,7 +21,8 @@ if(KORVI_PCH)
   target_include_directories(korvi_pch PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(korvi_pch PRIVATE ${KORVI_EXTERNAL_LIBS})
   target_precompile_headers(korvi_pch PRIVATE ${KORVI_PCH_HEADERS})
-  set_target_properties(korvi_pch PROPERTIES AUTOMOC OFF)
+  # 预编译头本身不经 ccache：改了其中的头文件后 ccache 曾给出旧的 .gch
+  set_target_properties(korvi_pch PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
 endif()
 
 # target 用 korvi_pch 的预编译头

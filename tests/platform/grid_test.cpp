@@ -247,6 +247,39 @@ TEST(GridTable, AppendRowTakesPackedCellsAndTheirValues)
         if (t.text(r, 2) == "2.50") EXPECT_EQ(t.value(r, 2), 125000);
 }
 
+// 加在最后的行共用大块内存：跨块、改一行（先复制出来）、很长的行、clear 后再加，文字与值都不乱
+TEST(GridTable, AppendedRowsKeepTheirCellsAcrossBlocksEditsAndClear)
+{
+    GridTable t;
+    t.setCols(2);
+    t.setRows(1);
+    const auto fill = [&](const QString& tag) {
+        for (int i = 0; i < 5000; ++i) {
+            const QString a = tag + QString::number(i), b = QString::number(i * 7);
+            const std::vector<int> ends{int(a.size()), int(a.size() + b.size())};
+            t.appendRow(a + b, ends, std::vector<std::pair<int, qint64>>{{1, i}});
+        }
+    };
+    fill(QStringLiteral("行"));
+    const QString longCell(20000, QChar(u'长'));
+    t.appendRow(longCell, std::vector<int>{int(longCell.size())}, {});
+    t.setText(100, 0, QStringLiteral("改过"));
+    t.setValue(200, 1, QStringLiteral("x"), -1);
+    ASSERT_EQ(t.rows(), 5002);
+    EXPECT_EQ(t.text(100, 0), "改过");
+    EXPECT_EQ(t.text(101, 0), "行100");
+    EXPECT_EQ(t.text(200, 1), "x");
+    EXPECT_EQ(t.value(200, 1), -1);
+    EXPECT_EQ(t.text(4999, 1), QString::number(4998 * 7));
+    EXPECT_EQ(t.value(4999, 1), 4998);
+    EXPECT_EQ(t.text(5001, 0), longCell);
+    t.clear();
+    t.setRows(1);
+    fill(QStringLiteral("新"));
+    EXPECT_EQ(t.text(5000, 0), "新4999");
+    EXPECT_EQ(t.value(5000, 1), 4999);
+}
+
 TEST(GridTable, MergedRangesFollowTheRowAndColumnFlags)
 {
     GridTable t;

@@ -146,6 +146,19 @@ void GridTable::addItem(const QString& tabbed, int index)
     rows_.insert(rows_.begin() + index, std::move(row));
 }
 
+QChar* GridTable::blockSpace(int n)
+{
+    constexpr int kBlock = 1 << 16;
+    if (n > kBlock / 8) return nullptr;
+    if (blockFree_ < n) {
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
+        blockFree_ = kBlock;
+    }
+    QChar* at = reinterpret_cast<QChar*>(blocks_.back().get()) + (kBlock - blockFree_);
+    blockFree_ -= n;
+    return at;
+}
+
 void GridTable::appendRow(QStringView text, std::span<const int> ends, std::span<const std::pair<int, qint64>> values)
 {
     Row row;
@@ -156,9 +169,19 @@ void GridTable::appendRow(QStringView text, std::span<const int> ends, std::span
                                        [this](const auto& v) { return v.first >= 0 && v.first < cols_; }));
     if (len > 0 || kept > 0) {
         const int hdr = 2 * cols_;
-        row.s = QString(hdr + len + kValueChars * kept, Qt::Uninitialized);
-        for (int c = 0; c < cols_; ++c) setCellEnd(row.s, c, c < n ? ends[size_t(c)] : len);
-        QChar* d = row.s.data() + hdr;
+        const int total = hdr + len + kValueChars * kept;
+        // 先在大块里写好，再让行串指着它（QString 写时会先复制，所以只能在这之前写）
+        QChar* start = blockSpace(total);
+        if (!start) {
+            row.s = QString(total, Qt::Uninitialized);
+            start = row.s.data();
+        }
+        for (int c = 0; c < cols_; ++c) {
+            const uint end = uint(c < n ? ends[size_t(c)] : len);
+            start[2 * c] = QChar(ushort(end & 0xFFFF));
+            start[2 * c + 1] = QChar(ushort(end >> 16));
+        }
+        QChar* d = start + hdr;
         std::copy(text.data(), text.data() + len, d);
         d += len;
         for (const auto& [c, raw] : values)
@@ -166,6 +189,7 @@ void GridTable::appendRow(QStringView text, std::span<const int> ends, std::span
                 putValue(d, c, raw);
                 d += kValueChars;
             }
+        if (row.s.isNull()) row.s = QString::fromRawData(start, total);
     }
     rows_.push_back(std::move(row));
 }
@@ -247,6 +271,9 @@ void GridTable::clear()
         row.s = QString();
         row.style.reset();
     }
+    // 没有行再指着大块了
+    blocks_.clear();
+    blockFree_ = 0;
 }
 
 int GridTable::colWidth(int c) const

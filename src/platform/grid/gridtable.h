@@ -5,7 +5,8 @@
 // 每行的文字放在一个 QString 里：开头是每列的结束位置（每列两个 QChar，32 位），
 // 后面是各列文字首尾相接，最后是带值的格（每格五个 QChar：列号与 64 位的值）；
 // 全空的行是空 QString，不占堆内存。
-// 五十万行十列的报表因此只有五十万次分配，而不是五百万次。
+// 加在最后的行（appendRow）的串放在表格自己的大块内存里（QString::fromRawData），改这一行时才复制出来；
+// 五十万行的报表因此只有几百次分配。clear() 放掉这些块。
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -117,6 +118,7 @@ private:
     static void putValue(QChar* at, int c, qint64 raw);
     static qint64 valueAt(const QChar* at);
     void dropValue(Row& row, int c) const;
+    QChar* blockSpace(int n);                     // 大块里 n 个 QChar 的地方；太长时为 nullptr
     void resizeRow(Row& row, int oldCols, int newCols) const;
     QString rowText(const Row& row, int c) const;
     QStringView cellView(const Row& row, int c) const;   // 不复制
@@ -124,6 +126,8 @@ private:
     bool inside(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols_; }
 
     std::vector<Row> rows_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;   // appendRow 的行串
+    int blockFree_ = 0;                                  // 最后一块还剩的 QChar 数
     int cols_ = 2;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
