@@ -1,7 +1,7 @@
 #include "query/doc_tab.h"
-#include "common/numbers.h"
 #include "accounting/doc_checks.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
 #include "query/frmfind.h"

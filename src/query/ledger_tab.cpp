@@ -1,6 +1,6 @@
 #include "query/ledger_tab.h"
-#include "common/numbers.h"
 #include "common/combo.h"
+#include "common/numbers.h"
 #include "dialogs/frmgetgys.h"
 #include "dialogs/frmgetkh.h"
 #include "dialogs/frmgetwldw.h"

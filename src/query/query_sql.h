@@ -43,7 +43,6 @@ std::optional<dao::Money> stored_money(const dao::Value& v);
 QString jet_like(const QString& text, bool contains);
 // 日期框的值；空、读不成时无效
 QDate box_date(const QString& text);
-// 编号格式 "0000000"
 // 表里的日期时间文字去掉 0 点的时刻（"2024-03-01 00:00:00" → "2024-03-01"）；Null 为空
 QString stored_time_text(const dao::Value& stored);
 // 日（日期部分）、一个空格、时刻（时刻部分），前台的 [时间] 与 [时间time]

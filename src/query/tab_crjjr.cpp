@@ -1,6 +1,6 @@
 // 出入金页：前台的出入金记录，最后一行是出金与入金的和
-#include "platform/grid/flexgrid.h"
 #include "common/numbers.h"
+#include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"

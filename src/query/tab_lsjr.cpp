@@ -1,6 +1,6 @@
 // 零售页：前台的零售记录，每行带商品资料（没有时“找不到”），退货行浅红，最后一行是净数量与净金额
-#include "data/units.h"
 #include "common/numbers.h"
+#include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"

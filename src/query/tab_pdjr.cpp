@@ -1,6 +1,6 @@
 // 盘点页：盘点记录，每行带商品资料、单位与包装（商品不在时这些格空，照样列出）
-#include "data/lists_ck.h"
 #include "common/numbers.h"
+#include "data/lists_ck.h"
 #include "data/units.h"
 #include "dialogs/frmgetsp.h"
 #include "query/frmfind.h"

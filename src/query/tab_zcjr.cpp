@@ -1,6 +1,6 @@
 // 转仓页：一张转仓单一行（单据头取它的第一行），查看单据打开转仓单窗口
-#include "documents/frmzcd.h"
 #include "common/numbers.h"
+#include "documents/frmzcd.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/window/registry.h"

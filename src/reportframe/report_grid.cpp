@@ -28,13 +28,6 @@ Row& Row::text(QStringView s)
     return *this;
 }
 
-QString Row::cell(int c) const
-{
-    if (c < 0 || c >= size()) return QString();
-    const int start = c == 0 ? 0 : ends_[c - 1];
-    return text_.mid(start, ends_[c] - start);
-}
-
 Row& Row::money(dao::Money v) { return number(v, money_text(v)); }
 
 Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : blank(); }

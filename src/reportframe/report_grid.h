@@ -52,7 +52,6 @@ public:
     Row& blank();
 
     int size() const { return int(ends_.size()); }
-    QString cell(int c) const;                      // 越界为空
     QStringView packed() const { return text_; }
     std::span<const int> ends() const { return {ends_.data(), size_t(ends_.size())}; }
     std::span<const std::pair<int, dao::Money>> values() const { return {values_.data(), size_t(values_.size())}; }

@@ -18,12 +18,17 @@ int GridTable::cellEnd(const QString& s, int c)
     return int(uint(p[0].unicode()) | (uint(p[1].unicode()) << 16));
 }
 
-void GridTable::setCellEnd(QString& s, int c, int end)
+namespace {
+
+void writeCellEnd(QChar* row, int c, int end)
 {
-    QChar* p = s.data() + 2 * c;
-    p[0] = QChar(ushort(uint(end) & 0xFFFF));
-    p[1] = QChar(ushort(uint(end) >> 16));
+    row[2 * c] = QChar(ushort(uint(end) & 0xFFFF));
+    row[2 * c + 1] = QChar(ushort(uint(end) >> 16));
 }
+
+} // namespace
+
+void GridTable::setCellEnd(QString& s, int c, int end) { writeCellEnd(s.data(), c, end); }
 
 int GridTable::valuesStart(const QString& s) const { return 2 * cols_ + (cols_ == 0 ? 0 : cellEnd(s, cols_ - 1)); }
 
@@ -176,11 +181,7 @@ void GridTable::appendRow(QStringView text, std::span<const int> ends, std::span
             row.s = QString(total, Qt::Uninitialized);
             start = row.s.data();
         }
-        for (int c = 0; c < cols_; ++c) {
-            const uint end = uint(c < n ? ends[size_t(c)] : len);
-            start[2 * c] = QChar(ushort(end & 0xFFFF));
-            start[2 * c + 1] = QChar(ushort(end >> 16));
-        }
+        for (int c = 0; c < cols_; ++c) writeCellEnd(start, c, c < n ? ends[size_t(c)] : len);
         QChar* d = start + hdr;
         std::copy(text.data(), text.data() + len, d);
         d += len;
