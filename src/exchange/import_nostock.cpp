@@ -22,24 +22,25 @@ QString noRowIn(const QString& table)
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM [%1] a WHERE %2)").arg(table, PairTable::samePair("t", "a"));
 }
 
-// sums 按它的次序放进临时表，数量在 [数量1]
-void loadSums(PairTable& pairs, const PairSums& sums)
+// sums 按它的次序作临时表的行，数量在 [数量1]
+std::vector<PairTable::Row> rowsOf(const PairSums& sums)
 {
-    PairTable::Row r;
+    std::vector<PairTable::Row> rows;
+    rows.reserve(sums.entries().size());
     for (const PairSums::Entry& e : sums.entries()) {
-        ++r.seq;
+        PairTable::Row& r = rows.emplace_back();
+        r.seq = qint64(rows.size());
         r.spbh = e.spbh;
         r.ck = e.ck;
         r.c1 = e.sl;
-        pairs.add(r);
     }
+    return rows;
 }
 
 // 本次的变更按对加到 [库存变更表]：有行的加上，没有的按 sums 的次序新加（数量 0 也加）
 void addChanges(Run& run, const PairSums& sums)
 {
-    PairTable pairs(run.main);
-    loadSums(pairs, sums);
+    PairTable pairs(run.main, rowsOf(sums));
     const QString& t = PairTable::name();
     run.main.execute(QStringLiteral("UPDATE [库存变更表] SET [数量]=coalesce([数量],0)+t.[数量1] FROM %1 t WHERE %2")
                          .arg(t, PairTable::samePair("t", QStringLiteral("[库存变更表]"))));
@@ -50,8 +51,8 @@ void addChanges(Run& run, const PairSums& sums)
 
 const QString kNotUsed = QStringLiteral("SELECT [商品编号] FROM [商品信息] WHERE [使用]=0");
 
-// 文件的 [kv仓库] 按 rowid 放进临时表（序 = 文件的 rowid）；标出不用的商品，与每对（不分大小写）的第一行、最后一行
-void loadFileStock(Run& run, PairTable& pairs)
+// 文件的 [kv仓库] 按 rowid 作临时表的行（序 = 文件的 rowid）；标出不用的商品，与每对（不分大小写）的第一行、最后一行
+std::vector<PairTable::Row> fileStock(Run& run)
 {
     QSet<QString> notUsed;
     {
@@ -75,15 +76,14 @@ void loadFileStock(Run& run, PairTable& pairs)
         }
     }
     for (int i : std::as_const(lastOf)) rows[i].last = true;
-    for (const PairTable::Row& r : rows) pairs.add(r);
+    return rows;
 }
 
 // 四遍，每遍对所有的对一起做：a 文件里已没有的对删掉；b 不用的商品取文件的数（一对有几行时最后一行的）；
 // c 主库没有的对取文件的数（第一行的）、丢掉本次的变更，文件里删掉取走的行；d 本次的变更加到 数量1 上
 void mergeStock(Run& run)
 {
-    PairTable pairs(run.main);
-    loadFileStock(run, pairs);
+    PairTable pairs(run.main, fileStock(run));
     const QString& t = PairTable::name();
     const QString counts = QStringLiteral("[商品编号],[仓库],[数量1],[数量2],[数量3]");
 
@@ -189,8 +189,7 @@ void import_kcdt_nostock(Run& run)
                      money(rs, table, QStringLiteral("数量")));
     }
     if (!sums.entries().empty()) {
-        PairTable pairs(run.main);
-        loadSums(pairs, sums);
+        PairTable pairs(run.main, rowsOf(sums));
         const QString& t = PairTable::name();
         run.main.execute(QStringLiteral("UPDATE [商品数量] SET [数量1]=coalesce([数量1],0)+s.[数量] FROM "
                                         "(SELECT [商品编号],sum([数量1]) AS [数量] FROM %1 GROUP BY [商品编号]) s "

@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/settings_xtxx.h"
 #include "exchange/import_fixture.h"
+#include "exchange/import_run.h"
 #include "exchange/imported_files.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/stock.h"
@@ -74,6 +75,23 @@ TEST(ConvSlDwWorkedExamples, TheCountsCarryTheSignOfTheTotal)
         conv_sl_dw(total, m(c.f1), m(c.f2), m(c.f3), c1, c2, c3);
         EXPECT_EQ((QList<Money>{c1, c2, c3}), (QList<Money>{m(c.c1), m(c.c2), m(c.c3)})) << c.total;
     }
+}
+
+// 单据的变更按对累计：编号与仓库都不分大小写，写法取第一次出现的；两段接起来相同的不同对不混在一起
+TEST(PairSums, ChangesCollectPerPairIgnoringCaseAndKeepTheFirstSpelling)
+{
+    struct Add {
+        const char *spbh, *ck, *sl;
+    } adds[] = {
+        {"a1", "Main", "5"}, {"A1", "MAIN", "-2"}, {"a1", "main2", "1"}, {"AB", "C", "3"},
+        {"A", "BC", "4"},    {"ab", "c", "0.5"},   {"A1", "main", "-0.25"}, {"中文x", "仓", "1"}, {"中文X", "仓", "2"},
+    };
+    imp::PairSums sums;
+    for (const Add& a : adds) sums.add(QString::fromUtf8(a.spbh), QString::fromUtf8(a.ck), m(a.sl));
+    QStringList got;
+    for (const imp::PairSums::Entry& e : sums.entries()) got << e.spbh + '|' + e.ck + '|' + QString::number(e.sl.toDouble());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("a1|Main|2.75"), QStringLiteral("a1|main2|1"), QStringLiteral("AB|C|3.5"),
+                                QStringLiteral("A|BC|4"), QStringLiteral("中文x|仓|3")}));
 }
 
 TEST_F(LoadQtsjNostock, EachGoodsAndWarehousePairEndsAsTheMergeSays)
