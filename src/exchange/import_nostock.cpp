@@ -37,16 +37,11 @@ std::vector<PairTable::Row> rowsOf(const PairSums& sums)
     return rows;
 }
 
-// 本次的变更按对加到 [库存变更表]：有行的加上，没有的按 sums 的次序新加（数量 0 也加）
-void addChanges(Run& run, const PairSums& sums)
+// 本次的变更按 sums 的次序写进 [库存变更表]，每对一行（数量 0 也写）。表在本次导入开始时已清空
+void writeChanges(Run& run, const PairSums& sums)
 {
-    PairTable pairs(run.main, rowsOf(sums));
-    const QString& t = PairTable::name();
-    run.main.execute(QStringLiteral("UPDATE [库存变更表] SET [数量]=coalesce([数量],0)+t.[数量1] FROM %1 t WHERE %2")
-                         .arg(t, PairTable::samePair("t", QStringLiteral("[库存变更表]"))));
-    run.main.execute(QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) "
-                                    "SELECT t.[商品编号],t.[仓库],t.[数量1] FROM %1 t WHERE %2 ORDER BY t.[序]")
-                         .arg(t, noRowIn(kBg)));
+    const QString insert = QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) VALUES (?,?,?)");
+    for (const PairSums::Entry& e : sums.entries()) run.main.execute(insert, {e.spbh, e.ck, e.sl});
 }
 
 const QString kNotUsed = QStringLiteral("SELECT [商品编号] FROM [商品信息] WHERE [使用]=0");
@@ -139,6 +134,8 @@ void begin_kcbg(Run& run)
 void import_zcd_bg(Run& run)
 {
     const QString table = QStringLiteral("转仓单");
+    // 转仓的对排在最前，之前各节累计的接在后面，之后的照旧累计进来：写表时的次序与写法
+    // 同先写转仓、再按对加上其余的变更一样
     PairSums sums;
     {
         dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [转仓单] ORDER BY rowid"),
@@ -150,13 +147,14 @@ void import_zcd_bg(Run& run)
             sums.add(spbh, text(rs, QStringLiteral("转仓仓库")), sl);
         }
     }
-    addChanges(run, sums);
+    for (const PairSums::Entry& e : run.stockChanges->entries()) sums.add(e.spbh, e.ck, e.sl);
+    run.stockChanges = std::move(sums);
     import_zcd(run);
 }
 
 void collect_kcbg(Run& run)
 {
-    addChanges(run, *run.stockChanges);
+    writeChanges(run, *run.stockChanges);
     run.stockChanges.reset();
 }
 

@@ -149,6 +149,24 @@ TEST_F(LoadQtsjNostock, APairListedTwiceInTheFileTakesTheLastRowWhenNotUsedAndTh
     EXPECT_EQ(stock(), (QStringList{"b|W1|6|0|0", "C|W1|8|0|0", "N|W1|5|0|0"}));
 }
 
+// 转仓的对排在最前、写法取转仓单的；零售（转仓之前的一节）与盘点（之后的一节）的变更按对（不分大小写）加上
+TEST_F(LoadQtsjNostock, TransferPairsComeFirstAndChangesFromSectionsBeforeAndAfterJoinThem)
+{
+    generateBare();
+    goods("G", 1), goods("H", 1);
+    exec(QStringLiteral("DELETE FROM [kv仓库]"));
+    const QString at = QStringLiteral("2026-01-05 00:00:00");
+    onFile(QStringLiteral("INSERT INTO [零售记录]([单据编号],[内容],[商品编号],[仓库],[数量小计],[金额],[成本价],[合计金额],[时间]) "
+                          "VALUES (1,'销售','h','w1',1,0,0,0,?)"), {at});
+    onFile(QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[商品编号],[仓库],[转仓仓库],[转仓数量小计],[已转数量小计],[成本价],[时间]) "
+                          "VALUES (1,'H','W1','W2',3,3,0,?)"), {at});
+    onFile(QStringLiteral("INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量小计],[盘点数量小计],[盘点时间],[成本价]) "
+                          "VALUES (1,'w3','g',0,2,?,0),(2,'W2','h',0,1,?,0)"), {at, at});
+    importExpectingSuccess();
+    EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [商品编号],[仓库],[数量1] FROM [kv仓库] ORDER BY rowid")),
+              (QStringList{"H|W1|-4", "H|W2|4", "g|w3|2"}));
+}
+
 TEST_F(LoadQtsjNostock, TheFrontEndsOwnMovementsAddToUnitOneAndCreateAMissingWarehouseRow)
 {
     generateBare();
