@@ -30,8 +30,7 @@ using platform::addControl;
 
 namespace {
 
-enum Col { cZy, cZz, cMx, cJf, cDf, cDwlx };
-const QString kTitle = QStringLiteral("提示");
+enum PzCol { cZy, cZz, cMx, cJf, cDf, cDwlx };
 
 QString partner_name(const QString& dwlx, const QString& code, const QString& keep)
 {
@@ -261,11 +260,11 @@ void frmjzpz::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (!cmdok->isEnabled() || msf->rows() <= 1) return;
-    if (ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return;
+    if (ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes) return;
     const Jzpz v = voucher();
     if (!check_jzpz(v)) return;
     if (!save_jzpz(v)) return;
-    ui::msgbox(QStringLiteral("记帐凭证增加成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("记帐凭证增加成功！"), ui::vbOKOnly, ui::kPromptTitle);
     jzpz_init();
     msf_init();
 }
@@ -276,7 +275,7 @@ void frmjzpz::cmdcancel_Click()
     if (!tt->isHidden()) tt_KeyDown(0);
     const Jzpz v = voucher();
     if (cmdok->isEnabled() && (v.total(&JzpzLine::jf) > Money() || v.total(&JzpzLine::df) > Money()) &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
+        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
         return;
     close();
 }

@@ -17,8 +17,7 @@
 #include <QPushButton>
 
 namespace {
-enum Col { cHh, cMc, cBh, cJe, cCc };
-const QString kTitle = QStringLiteral("提示");
+enum ZcfzCol { zHh, zMc, zBh, zJe, zCc };
 }
 
 frmqc_zcfz::frmqc_zcfz(QWidget* parent) : ChildWindow(QStringLiteral("frmqc_zcfz"), parent)
@@ -72,18 +71,18 @@ void frmqc_zcfz::kjkmlb_load()
     for (int c = 0; c < 5; ++c) {
         msf->setTextMatrix(0, c, titles[c]);
         msf->setColWidth(c, widths[c]);
-        msf->setColAlignment(c, c == cJe ? 8 : 2);     // 右下、左下
+        msf->setColAlignment(c, c == zJe ? 8 : 2);     // 右下、左下
     }
     const auto rows = qc_zcfz_rows();
     if (!rows) return;
     msf->setRows(int(rows->size()) + 1);
     int r = 1;
     for (const QcZcfzRow& row : *rows) {
-        msf->setTextMatrix(r, cHh, QString::number(r));
-        msf->setTextMatrix(r, cMc, QString(6 * (row.cc - 1), ' ') + row.mc);
-        msf->setTextMatrix(r, cBh, row.bh);
-        if (row.je) set_money_cell(*msf, r, cJe, *row.je);
-        msf->setTextMatrix(r, cCc, QString::number(row.cc));
+        msf->setTextMatrix(r, zHh, QString::number(r));
+        msf->setTextMatrix(r, zMc, QString(6 * (row.cc - 1), ' ') + row.mc);
+        msf->setTextMatrix(r, zBh, row.bh);
+        if (row.je) set_money_cell(*msf, r, zJe, *row.je);
+        msf->setTextMatrix(r, zCc, QString::number(row.cc));
         ++r;
     }
 }
@@ -93,7 +92,7 @@ void frmqc_zcfz::closingTest()
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdchg->setEnabled(false);
-    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqc_zcfz::msf_KeyDown(int keyCode)
@@ -102,13 +101,13 @@ void frmqc_zcfz::msf_KeyDown(int keyCode)
     if (msf->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
         (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdchg->isEnabled())
         return;
-    if (msf->col() != cJe) {
+    if (msf->col() != zJe) {
         t1->clear();
         t1->hide();
         return;
     }
     const int r = msf->row();
-    if (r + 1 < msf->rows() && msf->textMatrix(r + 1, cCc).toInt() > msf->textMatrix(r, cCc).toInt()) {
+    if (r + 1 < msf->rows() && msf->textMatrix(r + 1, zCc).toInt() > msf->textMatrix(r, zCc).toInt()) {
         msf->setFocus();        // 有下级的行不能输入
         return;
     }
@@ -144,9 +143,9 @@ void frmqc_zcfz::cmdchg_Click()
     QCoreApplication::processEvents();
     if (!t1->isHidden()) t1_KeyDown(0);
     std::vector<std::pair<QString, dao::Money>> values;
-    for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, cBh), msf->cellMoney(r, cJe));
+    for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, zBh), msf->cellMoney(r, zJe));
     if (!save_qc_zcfz(values)) return;
-    ui::msgbox(QStringLiteral("期初值设置成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("期初值设置成功！"), ui::vbOKOnly, ui::kPromptTitle);
     close();
 }
 

@@ -20,8 +20,7 @@
 #include <QToolButton>
 
 namespace {
-enum Col { cXh, cBh, cMc, cJe, cOld, cCols };
-const QString kTitle = QStringLiteral("提示");
+enum YhCol { yXh, yBh, yMc, yJe, yOld, yCols };
 }
 
 frmqcxjyh::frmqcxjyh(QWidget* parent) : ChildWindow(QStringLiteral("frmqcxjyh"), parent)
@@ -75,12 +74,12 @@ void frmqcxjyh::msfyhzh_init()
 {
     msfyhzh->clear();
     msfyhzh->setRows(1);
-    msfyhzh->setCols(cCols);
+    msfyhzh->setCols(yCols);
     msfyhzh->setFixedRows(1);
     msfyhzh->setFixedCols(0);
     const QStringList titles{"序", "帐户编号", "帐户名称", "期初金额", "存放原期初金额"};
     const int widths[] = {800, 1200, 2800, 1200, 0};
-    for (int c = 0; c < cCols; ++c) {
+    for (int c = 0; c < yCols; ++c) {
         msfyhzh->setTextMatrix(0, c, titles[c]);
         msfyhzh->setColWidth(c, widths[c]);
         msfyhzh->setColAlignment(c, 0);
@@ -95,9 +94,9 @@ void frmqcxjyh::load_yhzh_qcje()
     int r = 1;
     for (const QcxjyhRow& row : *rows) {
         const QString cells[] = {QString::number(r), row.bh, row.mc};
-        for (int c = 0; c < cJe; ++c) msfyhzh->setTextMatrix(r, c, cells[c]);
-        set_money_cell(*msfyhzh, r, cJe, row.je);
-        set_money_cell(*msfyhzh, r, cOld, row.je);
+        for (int c = 0; c < yJe; ++c) msfyhzh->setTextMatrix(r, c, cells[c]);
+        set_money_cell(*msfyhzh, r, yJe, row.je);
+        set_money_cell(*msfyhzh, r, yOld, row.je);
         ++r;
     }
 }
@@ -107,7 +106,7 @@ void frmqcxjyh::closingTest()
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdyhzhchg->setEnabled(false);
-    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcxjyh::msfyhzh_KeyDown(int keyCode)
@@ -116,7 +115,7 @@ void frmqcxjyh::msfyhzh_KeyDown(int keyCode)
     if (msfyhzh->row() < 1 || (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) ||
         (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) || !cmdyhzhchg->isEnabled())
         return;
-    if (msfyhzh->col() != cJe) {
+    if (msfyhzh->col() != yJe) {
         t1->clear();
         t1->hide();
         return;
@@ -150,9 +149,9 @@ void frmqcxjyh::cmdyhzhchg_Click()
     if (!t1->isHidden()) t1_KeyDown(0);
     std::vector<QcxjyhRow> rows;
     for (int r = 1; r < msfyhzh->rows(); ++r)
-        rows.push_back({msfyhzh->textMatrix(r, cBh), msfyhzh->textMatrix(r, cMc), msfyhzh->cellMoney(r, cJe)});
+        rows.push_back({msfyhzh->textMatrix(r, yBh), msfyhzh->textMatrix(r, yMc), msfyhzh->cellMoney(r, yJe)});
     if (!save_qcxjyh(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
     close();
 }
 
@@ -168,7 +167,7 @@ void frmqcxjyh::cmdyhzhprn_Click()
 void frmqcxjyh::cmdclose_Click()
 {
     QCoreApplication::processEvents();
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, kTitle) == ui::vbNo) return;
+    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
 }
 

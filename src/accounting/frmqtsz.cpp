@@ -30,8 +30,6 @@ using platform::addControl;
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 // 两个窗口只在窗口上不同的地方
 struct Look {
     QString category;       // 表格第 0 列
@@ -215,7 +213,7 @@ void frmqtsz::cmdok_Click()
     if (!check_qtsz(kind_, d)) return;
     txthjje->setText(money_text(d.total()));
     if (!save_qtsz(kind_, d)) return;       // 已提示；单据留在窗口里
-    ui::msgbox(kind_.name + QStringLiteral("增加成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(kind_.name + QStringLiteral("增加成功！"), ui::vbOKOnly, ui::kPromptTitle);
     init_dj();
     msf_init();
     dw.fill();
@@ -227,7 +225,7 @@ void frmqtsz::cmdcancel_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (cmdok->isEnabled() && lines_.sum() > Money() &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
+        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
         return;
     close();
 }

@@ -23,12 +23,6 @@
 using dao::Money;
 using platform::addControl;
 
-namespace {
-
-const QString kTitle = QStringLiteral("提示");
-
-} // namespace
-
 frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     : ChildWindow(name, parent), kind_(kind)
 {
@@ -135,7 +129,7 @@ void frmskfkd::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     auto confirmed = [] {
-        return ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, kTitle) == ui::vbYes;
+        return ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes;
     };
     const Skfkd d = document();
     if (kind_.askFirst && !confirmed()) return;
@@ -144,8 +138,8 @@ void frmskfkd::cmdok_Click()
     if (!save_skfkd(kind_, d)) return;      // 已提示；单据留在窗口里
 
     const QString done = kind_.name + QStringLiteral("增加成功！");
-    if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, kTitle);
-    else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, kTitle) == ui::vbYes)
+    if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, ui::kPromptTitle);
+    else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes)
         hand_over_to_settlement({d.dwlx, txtdqgh->text(), d.dwmc, d.dwbh, d.rq});
     init_header();
     msf_init();
@@ -157,7 +151,7 @@ void frmskfkd::cmdcancel_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (lines_.sum() > Money() &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbNo)
+        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
         return;
     close();
 }

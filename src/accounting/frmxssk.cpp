@@ -29,7 +29,6 @@ using dao::Money;
 namespace {
 
 enum Col { cRq, cDrlsh, cDwlsh, cQx, cHj, cYk, cQl, cWk, cBc, cMark, cBcql, cBh, cCols };
-const QString kTitle = QStringLiteral("提示");
 const QColor kDoc(0xC0, 0xC0, 0xFF), kTotal(0x80, 0x80, 0xFF);
 
 struct WindowText {
@@ -38,7 +37,7 @@ struct WindowText {
     QStringList headers;
 };
 
-const WindowText& text(SettleKind k)
+const WindowText& window_text(SettleKind k)
 {
     static const WindowText xssk{"frmxssk", "单据收款", "cmbkhbh", "客户编号：", "cmbkh", "客户名称：", "cmdgetkh",
                                  "销售收款", "读取单据", "txtskhye", "收款后余额：", "cmdzdsk", "&A自动收款", "cmdqxsk",
@@ -59,10 +58,10 @@ QString serial(qint64 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char
 
 } // namespace
 
-frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUtf8(text(kind).name), parent), kind_(kind)
+frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUtf8(window_text(kind).name), parent), kind_(kind)
 {
     using platform::addControl;
-    const WindowText& t = text(kind);
+    const WindowText& t = window_text(kind);
     setWindowTitle(QString::fromUtf8(t.caption));
     resize(platform::twipsToPixels(12600), platform::twipsToPixels(8000));
     auto* lbmain = addControl<QLabel>(this, "lbmain", 120, 90, 4000, 450);
@@ -185,7 +184,7 @@ void frmxssk::set_msf_bt()
     msf->setCols(cCols);
     msf->setFixedRows(1);
     msf->setFixedCols(0);
-    const QStringList& h = text(kind_).headers;
+    const QStringList& h = window_text(kind_).headers;
     for (int c = 0; c < cCols; ++c) {
         msf->setTextMatrix(0, c, h[c]);
         msf->setColWidth(c, c == cRq ? 1500 : c == cMark ? 500 : c == cBh ? 0 : 1000);
@@ -238,7 +237,7 @@ void frmxssk::load_wjdj()
 
 void frmxssk::cmdget_Click()
 {
-    const QString context = QString::fromUtf8(text(kind_).context);
+    const QString context = QString::fromUtf8(window_text(kind_).context);
     kind_ == SettleKind::Xssk ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
 }
 
@@ -347,7 +346,7 @@ void frmxssk::cmdok_Click()
 
 void frmxssk::cmdexit_Click()
 {
-    if (ui::msgbox(QString::fromUtf8(text(kind_).question), ui::vbYesNo, kTitle) == ui::vbNo) return;
+    if (ui::msgbox(QString::fromUtf8(window_text(kind_).question), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
 }
 
@@ -366,7 +365,7 @@ void frmxssk::resizeEvent(QResizeEvent* e)
 frmxssk* open_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, const QString& dqgh,
                          const QString& rq)
 {
-    auto* w = dynamic_cast<frmxssk*>(platform::openWindow(QString::fromUtf8(text(kind).name)));
+    auto* w = dynamic_cast<frmxssk*>(platform::openWindow(QString::fromUtf8(window_text(kind).name)));
     if (!w) return nullptr;
     w->txtdqgh->setText(dqgh);
     w->cmbmc->setCurrentText(dwmc);

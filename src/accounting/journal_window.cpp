@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 namespace {
-const QColor kTotal(0x80, 0x80, 0xFF);
+const QColor kTotalColour(0x80, 0x80, 0xFF);
 }
 
 JournalWindow::JournalWindow(const QString& name, const QString& title, const QString& printTitle, const Layout& at,
@@ -88,7 +88,7 @@ void JournalWindow::fill_grid(const QList<QStringList>& lines, int colouredFrom)
     for (int r = 1; r <= n; ++r) {
         for (int c = 0; c < cols; ++c) {
             msf->setTextMatrix(r, c, lines[r - 1].value(c));
-            if (r >= colouredFrom) msf->setCellBackColor(r, c, kTotal);
+            if (r >= colouredFrom) msf->setCellBackColor(r, c, kTotalColour);
         }
     }
     msf->setRedraw(true);

@@ -24,7 +24,7 @@ using dao::Money;
 
 namespace {
 
-enum Col { cAccount, cZy, cJe };
+enum LineCol { lAccount, lZy, lJe };
 
 class PartnerBoxFilter : public QObject {
 public:
@@ -69,7 +69,7 @@ void MoneyLines::init(const QString& firstHeader)
     for (int c = 0; c < 3; ++c) {
         msf->setTextMatrix(0, c, titles[c]);
         msf->setColWidth(c, widths[c]);
-        msf->setColAlignment(c, c == cJe ? 6 : 0);     // 右上、左上
+        msf->setColAlignment(c, c == lJe ? 6 : 0);     // 右上、左上
     }
     msf->setRow(1);
     msf->setCol(0);
@@ -78,7 +78,7 @@ void MoneyLines::init(const QString& firstHeader)
 void MoneyLines::open(int keyCode)
 {
     if (msf->row() < 1) return;
-    if (msf->col() > cJe) {
+    if (msf->col() > lJe) {
         tt->clear();
         tt->hide();
         return;
@@ -88,11 +88,11 @@ void MoneyLines::open(int keyCode)
     editCol = msf->col();
 }
 
-Money MoneyLines::amount(int row) const { return msf->cellMoney(row, cJe); }
+Money MoneyLines::amount(int row) const { return msf->cellMoney(row, lJe); }
 
 void MoneyLines::setAmount(int row, Money v)
 {
-    set_money_cell(*msf, row, cJe, v, true);
+    set_money_cell(*msf, row, lJe, v, true);
     total->setText(money_text(sum()));
 }
 
@@ -112,12 +112,12 @@ void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
     msf->setRow(editRow);
     msf->setCol(editCol);
     switch (editCol) {
-    case cZy:
-        msf->setTextMatrix(editRow, cZy, tt->text());
+    case lZy:
+        msf->setTextMatrix(editRow, lZy, tt->text());
         break;
-    case cJe: {
-        const auto je = msf->textMatrix(editRow, cAccount).isEmpty() ? std::optional(Money())
-                                                                      : typed_money(*msf, editRow, cJe, tt);
+    case lJe: {
+        const auto je = msf->textMatrix(editRow, lAccount).isEmpty() ? std::optional(Money())
+                                                                      : typed_money(*msf, editRow, lJe, tt);
         if (!je) return msf->setFocus();        // 不收：留在这一格
         setAmount(editRow, *je);
         break;
@@ -126,15 +126,15 @@ void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
         if (keyCode == vbKeyReturn) {
             pick();
             msf->setRow(editRow);
-            tt->setText(msf->textMatrix(editRow, cAccount));
+            tt->setText(msf->textMatrix(editRow, lAccount));
             if (tt->text().isEmpty()) setAmount(editRow, Money());
         } else if (tt->text().isEmpty()) {
-            msf->setTextMatrix(editRow, cAccount, QString());
-            msf->setTextMatrix(editRow, cZy, QString());
+            msf->setTextMatrix(editRow, lAccount, QString());
+            msf->setTextMatrix(editRow, lZy, QString());
             setAmount(editRow, Money());
         }
     }
-    const QPoint to = grid_next_cell(startRow, startCol, keyCode, msf->rows() - 1, cJe);
+    const QPoint to = grid_next_cell(startRow, startCol, keyCode, msf->rows() - 1, lJe);
     tt->hide();
     msf->setRow(to.y());
     msf->setCol(to.x());

@@ -10,12 +10,10 @@
 namespace closing {
 
 namespace {
-
-const QString kTitle = QStringLiteral("提示");
 enum { Kh = kDeldjKh, Gys = kDeldjGys, Wldw = kDeldjWldw, Ls, Crj, Pd, Zc, Jzpz, All };
 static_assert(All == kDeldjAll);
 
-void tell(const QString& text, const QString& title = kTitle) { ui::msgbox(text, ui::vbOKOnly, title); }
+void tell(const QString& text, const QString& title = ui::kPromptTitle) { ui::msgbox(text, ui::vbOKOnly, title); }
 
 // 一条删除语句：哪几类要做、表、日期字段、单位的条件
 struct Statement {
@@ -80,7 +78,7 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
         ui::msgbox(QStringLiteral("请先输入单位。"), ui::vbOKOnly);
         return false;
     }
-    if (ui::msgbox(QStringLiteral("你确认现在要删除单据吗？"), ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbYes) return false;
+    if (ui::msgbox(QStringLiteral("你确认现在要删除单据吗？"), ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes) return false;
 
     const dao::Params period{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
     auto periodOf = [](const char* field) { return QStringLiteral("[%1]>=? AND [%1]<?").arg(QString::fromUtf8(field)); };

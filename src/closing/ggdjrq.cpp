@@ -19,7 +19,7 @@ struct Kind {
     const char* partnerType;
 };
 
-const Kind kKinds[] = {
+const Kind kDocKinds[] = {
     {"零售记录", "时间", "单据编号", "零售", "收款单", "零售"},
     {"出入金记录", "时间", "单据编号", nullptr, nullptr, nullptr},
     {"转仓单", "时间", "转仓单编号", "转仓", nullptr, nullptr},
@@ -30,12 +30,12 @@ const Kind kKinds[] = {
 
 const Kind* kindOf(const QString& table)
 {
-    for (const Kind& k : kKinds)
+    for (const Kind& k : kDocKinds)
         if (table == QString::fromUtf8(k.table)) return &k;
     return nullptr;
 }
 
-QString f(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -69,12 +69,12 @@ bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
             const QDateTime& to = r.sj;
             const Kind* k = kindOf(r.bm);
             if (!k) continue;
-            db.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [%3]=?").arg(f(k->table), f(k->dateField), f(k->keyField)), {to, r.djh});
+            db.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [%3]=?").arg(utf8(k->table), utf8(k->dateField), utf8(k->keyField)), {to, r.djh});
             if (k->business)
-                db.execute(QStringLiteral("UPDATE [库存动态表] SET [日期]=? WHERE [单据编号]=? AND [业务]=?"), {to, r.djh, f(k->business)});
+                db.execute(QStringLiteral("UPDATE [库存动态表] SET [日期]=? WHERE [单据编号]=? AND [业务]=?"), {to, r.djh, utf8(k->business)});
             if (k->money)
-                db.execute(QStringLiteral("UPDATE [%1] SET [日期]=? WHERE [单据号]=? AND [单位类型]=?").arg(f(k->money)),
-                           {to, QString::number(r.djh), f(k->partnerType)});
+                db.execute(QStringLiteral("UPDATE [%1] SET [日期]=? WHERE [单据号]=? AND [单位类型]=?").arg(utf8(k->money)),
+                           {to, QString::number(r.djh), utf8(k->partnerType)});
             if (to.date() < next)
                 db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
             else

@@ -20,13 +20,11 @@ namespace closing {
 using dao::Money;
 
 namespace {
-
-const QString kTitle = QStringLiteral("提示");
 const QString kLr = QStringLiteral("__本年利润");
 
-void refuse(const QString& text)
+void refuse_year(const QString& text)
 {
-    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, kTitle);
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     throw Abandoned{};
 }
 
@@ -41,7 +39,7 @@ QString accountOf(const Chart& chart, int k)
 }
 
 // 客户与供应商两边的不同之处
-struct Side {
+struct CarrySide {
     const char* partners;       // 客户信息
     const char* code;           // 客户编号
     const char* documents;      // 批发总表
@@ -62,9 +60,9 @@ struct Side {
     const char* line;           // 资产负债表里带着它的行
 };
 
-const Side kCustomers{"客户信息", "客户编号", "批发总表", "批发明细表", "批发单编号", "客户流水号", "收款期限", "已收款", "应收款",
+const CarrySide kCarryCustomers{"客户信息", "客户编号", "批发总表", "批发明细表", "批发单编号", "客户流水号", "收款期限", "已收款", "应收款",
                       "销售", "收款单", "收款金额", "客户", "总收款", "期初应收款", JzTable::Ysk, "应收款", "__应收款合计"};
-const Side kSuppliers{"供应商信息", "供应商编号", "进货总表", "进货明细表", "进货单编号", "供应商流水号", "付款期限", "已付款", "应付款",
+const CarrySide kCarrySuppliers{"供应商信息", "供应商编号", "进货总表", "进货明细表", "进货单编号", "供应商流水号", "付款期限", "已付款", "应付款",
                       "采购", "付款单", "付款金额", "供应商", "总付款", "期初应付款", JzTable::Yfk, "应付款", "__应付款合计"};
 
 QString f(const char* s) { return QString::fromUtf8(s); }
@@ -78,7 +76,7 @@ QHash<QString, Money> sumsBy(dao::Database& db, const QString& sql, const dao::P
 }
 
 // 一边的单据与往来：删掉 D 之前的单据与全部期初单据，重写每个单位的合计，写期初单据；返回期初单据的合计
-Money carryPartners(dao::Database& db, const Side& s, int year, int month, const QDateTime& cut, const QDateTime& dated,
+Money carryPartners(dao::Database& db, const CarrySide& s, int year, int month, const QDateTime& cut, const QDateTime& dated,
                     const QString& staff)
 {
     const QString docs = f(s.documents), code = f(s.code), number = f(s.number);
@@ -133,7 +131,7 @@ bool make_njc(const QString& month, const QString& staff)
 {
     const std::optional<int> ym = jz_month_of(month);
     if (!ym) {
-        ui::msgbox(QStringLiteral("年结存的月份格式有误（格式范例:2000年01月）！"), ui::vbOKOnly | ui::vbExclamation, kTitle);
+        ui::msgbox(QStringLiteral("年结存的月份格式有误（格式范例:2000年01月）！"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
     if (!load_kjkm()) return false;
@@ -143,12 +141,12 @@ bool make_njc(const QString& month, const QString& staff)
     const QDateTime cut(d, QTime(0, 0)), dated(d.addDays(-1), QTime(0, 0));
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("年结存"));
-        if (last_jz_month(db) != month) refuse(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
+        if (last_jz_month(db) != month) refuse_year(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
         if (db.scalar(QStringLiteral("SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() == 1)
-            refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！"));
+            refuse_year(QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！"));
         for (JzTable t : {JzTable::Jzpz, JzTable::Ysk, JzTable::Yfk})
             if (!db.tableExists(jz_table(t, year, mon)))
-                refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！"));
+                refuse_year(QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！"));
 
         // 记帐凭证(M)：每个编号的第一行
         QHash<QString, Money> lines;
@@ -182,7 +180,7 @@ bool make_njc(const QString& month, const QString& staff)
             carried[code] += je;
         }
         accounts.close();
-        for (const Side* s : {&kCustomers, &kSuppliers})
+        for (const CarrySide* s : {&kCarryCustomers, &kCarrySuppliers})
             carried[f(s->line).toUpper()] += carryPartners(db, *s, year, mon, cut, dated, staff);
         for (const auto& [table, field] : kCleared) {
             if (field)
@@ -214,14 +212,14 @@ void cmdyear_jc(QString& folder)
                                        QStringLiteral("年结存"), QStringLiteral("0000年00月"));
     if (month.isEmpty()) return;
     if (!jz_month_of(month)) {
-        ui::msgbox(QStringLiteral("年结存的月份格式有误（格式范例:2000年01月）！"), ui::vbOKOnly | ui::vbExclamation, kTitle);
+        ui::msgbox(QStringLiteral("年结存的月份格式有误（格式范例:2000年01月）！"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;
     }
     if (ui::msgbox(QStringLiteral("您确认要开始年结存吗?"), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
     // 备份成功了才做；备份放在自己的文件夹里，名为恢复能读的 korvi_back.bak
     QString into = folder.trimmed().isEmpty() ? folder : platform::joinPath(folder.trimmed(), month + QStringLiteral("_年结存"));
     if (!make_ml(into) || !save_bf(into, QStringLiteral("korvi_back.bak"))) {
-        ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。"), ui::vbOKOnly | ui::vbExclamation, kTitle);
+        ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;
     }
     if (make_njc(month, platform::mainStaffNumber())) ui::msgbox(QStringLiteral("年结存操作成功!"), ui::vbOKOnly);

@@ -1,7 +1,7 @@
 #include "data/lists_gys.h"
 #include "data/lists_table.h"
 
-static const lists::TableSpec<Gys>& spec()
+static const lists::TableSpec<Gys>& gys_spec()
 {
     static const lists::TableSpec<Gys> s = [] {
         lists::TableSpec<Gys> s;
@@ -42,7 +42,7 @@ static const lists::TableSpec<Gys>& spec()
     return s;
 }
 
-lists::CachedList<Gys> g_gysxx(QStringLiteral("供应商信息"), 50000, &load_gysxx, &spec);
+lists::CachedList<Gys> g_gysxx(QStringLiteral("供应商信息"), 50000, &load_gysxx, &gys_spec);
 
 bool load_gysxx() { return lists::loadTable(g_gysxx); }
 bool save_gysxx() { return lists::saveTable(g_gysxx); }

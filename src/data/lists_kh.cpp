@@ -1,7 +1,7 @@
 #include "data/lists_kh.h"
 #include "data/lists_table.h"
 
-static const lists::TableSpec<Kh>& spec()
+static const lists::TableSpec<Kh>& kh_spec()
 {
     static const lists::TableSpec<Kh> s = [] {
         lists::TableSpec<Kh> s;
@@ -43,7 +43,7 @@ static const lists::TableSpec<Kh>& spec()
     return s;
 }
 
-lists::CachedList<Kh> g_khxx(QStringLiteral("客户信息"), 50000, &load_khxx, &spec);
+lists::CachedList<Kh> g_khxx(QStringLiteral("客户信息"), 50000, &load_khxx, &kh_spec);
 
 bool load_khxx() { return lists::loadTable(g_khxx); }
 bool save_khxx() { return lists::saveTable(g_khxx); }

@@ -2,7 +2,7 @@
 #include "data/lists_table.h"
 #include <QComboBox>
 
-static const lists::TableSpec<Wldw>& spec()
+static const lists::TableSpec<Wldw>& wldw_spec()
 {
     static const lists::TableSpec<Wldw> s = [] {
         lists::TableSpec<Wldw> s;
@@ -40,7 +40,7 @@ static const lists::TableSpec<Wldw>& spec()
     return s;
 }
 
-lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx, &spec);
+lists::CachedList<Wldw> g_wldwxx(QStringLiteral("往来单位信息"), 2000, &load_wldwxx, &wldw_spec);
 
 bool load_wldwxx() { return lists::loadTable(g_wldwxx); }
 bool save_wldwxx() { return lists::saveTable(g_wldwxx); }

@@ -1,13 +1,13 @@
 #include "data/lists_wldwlb.h"
 #include "data/lists_tree.h"
 
-static const lists::TableSpec<Lb>& spec()
+static const lists::TableSpec<Lb>& wldwlb_spec()
 {
     static const auto s = lists::categorySpec(QStringLiteral("往来单位"));
     return s;
 }
 
-lists::CachedList<Lb> g_wldwlb(QStringLiteral("往来单位类别"), 2000, &load_wldwlb, &spec);
+lists::CachedList<Lb> g_wldwlb(QStringLiteral("往来单位类别"), 2000, &load_wldwlb, &wldwlb_spec);
 
 bool load_wldwlb() { return lists::loadTable(g_wldwlb); }
 bool save_wldwlb() { return lists::saveTable(g_wldwlb); }

@@ -3,7 +3,7 @@
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 
-static const lists::TableSpec<Yg>& spec()
+static const lists::TableSpec<Yg>& yg_spec()
 {
     static const lists::TableSpec<Yg> s = [] {
         lists::TableSpec<Yg> s;
@@ -20,7 +20,7 @@ static const lists::TableSpec<Yg>& spec()
     return s;
 }
 
-lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx, &spec);
+lists::CachedList<Yg> g_ygxx(QStringLiteral("员工信息"), 1000, &load_ygxx, &yg_spec);
 
 bool load_ygxx()
 {

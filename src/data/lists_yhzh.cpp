@@ -1,7 +1,7 @@
 #include "data/lists_yhzh.h"
 #include "data/lists_table.h"
 
-static const lists::TableSpec<Yhzh>& spec()
+static const lists::TableSpec<Yhzh>& yhzh_spec()
 {
     static const lists::TableSpec<Yhzh> s = [] {
         lists::TableSpec<Yhzh> s;
@@ -19,7 +19,7 @@ static const lists::TableSpec<Yhzh>& spec()
     return s;
 }
 
-lists::CachedList<Yhzh> g_yhzh(QStringLiteral("银行帐户"), 2000, &load_yhzh, &spec);
+lists::CachedList<Yhzh> g_yhzh(QStringLiteral("银行帐户"), 2000, &load_yhzh, &yhzh_spec);
 
 bool load_yhzh() { return lists::loadTable(g_yhzh); }
 bool save_yhzh() { return lists::saveTable(g_yhzh); }

@@ -1,7 +1,7 @@
 #include "data/lists_ywy.h"
 #include "data/lists_table.h"
 
-static const lists::TableSpec<Ywy>& spec()
+static const lists::TableSpec<Ywy>& ywy_spec()
 {
     static const lists::TableSpec<Ywy> s = [] {
         lists::TableSpec<Ywy> s;
@@ -18,6 +18,6 @@ static const lists::TableSpec<Ywy>& spec()
     return s;
 }
 
-lists::CachedList<Ywy> g_ywyxx(QStringLiteral("业务员信息"), 2000, &load_ywyxx, &spec);
+lists::CachedList<Ywy> g_ywyxx(QStringLiteral("业务员信息"), 2000, &load_ywyxx, &ywy_spec);
 
 bool load_ywyxx() { return lists::loadTable(g_ywyxx); }

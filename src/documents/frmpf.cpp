@@ -35,9 +35,9 @@ using platform::addControl;
 
 namespace {
 
-const DocValueCols kValues{pfcol::sl1, pfcol::sl2, pfcol::sl3, pfcol::dj, pfcol::je, pfcol::hs1, pfcol::hs2, pfcol::hs3};
+const DocValueCols kPfValues{pfcol::sl1, pfcol::sl2, pfcol::sl3, pfcol::dj, pfcol::je, pfcol::hs1, pfcol::hs2, pfcol::hs3};
 
-const DocCol kCols[pfcol::count] = {
+const DocCol kPfCols[pfcol::count] = {
     {"序号", 450},   {"商品编号", 1200}, {"客户商品编号", 1000}, {"商品名称", 2700}, {"规格型号", 1000},
     {"单位1", 540},  {"数量1", 600},     {"单位2", 540},         {"数量2", 600},     {"单位3", 540},
     {"数量3", 600},  {"单价", 650},      {"金额", 900},          {"仓库", 1100},     {"库存数", 1300},
@@ -142,7 +142,7 @@ void frmpf::msf_init()
         msf->setRows(2);
         return;
     }
-    init_doc_grid(msf, kCols, pfcol::count, 3);
+    init_doc_grid(msf, kPfCols, pfcol::count, 3);
     load_msf_width(msf, QStringLiteral("frmpf"), QStringLiteral("msf"));
     apply_unit_widths(msf, pfcol::dw2, 540, 600);   // 单位显示格式胜过记忆的列宽
     msf->setRow(1);
@@ -161,7 +161,7 @@ void frmpf::msf_load(long pfdbh)
     txtywy->setEditText(get_ywymc(doc.head.ywy));
     complete_ = doc.missingGoods.isEmpty();
     for (const DocLine& l : doc.lines) lines_.push_back({l.id, l.q});
-    fill_doc_grid(msf, doc, kValues, [](const DocLine& l, int n) {
+    fill_doc_grid(msf, doc, kPfValues, [](const DocLine& l, int n) {
         return QStringList{QString::number(n), l.code, l.partnerCode, l.name, l.spec, l.units[0], {}, l.units[1], {},
                            l.units[2], {}, {}, {}, l.warehouse, l.stock, {}, {}, {}, l.remark, l.barcode};
     });
@@ -299,6 +299,6 @@ void frmpf::fr_prn_pfd(bool DISP_frm_flag, bool ShowDialog_flag)
           << txtkdjqbh->text() << get_ywybh(txtywy->currentText().toUpper()) << txtyhzh->text()
           << platform::formatNumber(total, QStringLiteral("0.00")) << conv_dxje(total) << txtysk1->text()
           << txtql->text() << txtysk2->text();
-        trade_print_rows(db, msf, {pfcol::xh, pfcol::spbh, {pfcol::ck, pfcol::khspbh}, kValues, pfcol::bz}, rows);
+        trade_print_rows(db, msf, {pfcol::xh, pfcol::spbh, {pfcol::ck, pfcol::khspbh}, kPfValues, pfcol::bz}, rows);
     }, DISP_frm_flag, ShowDialog_flag, msf->rows() - 1);
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr quint32 kUnitColor = 0x00FFC0C0;     // 单位列
 constexpr quint32 kDoneColor = 0x00FF8080;     // 已转完的行
 
-const DocCol kCols[zccol::count] = {
+const DocCol kZcdCols[zccol::count] = {
     {"序号", 550},     {"商品编号", 1200},  {"商品名称", 2400},  {"规格型号", 1200}, {"提货仓库", 900},
     {"调入仓库", 900}, {"单位1", 600},      {"总提货数1", 900},  {"已提货数1", 900}, {"待提货数1", 900},
     {"单位2", 600},    {"总提货数2", 900},  {"已提货数2", 900},  {"待提货数2", 900}, {"单位3", 600},
@@ -74,9 +74,9 @@ void frmzcd::zcd_msf_init()
     msf->setFixedCols(1);
     for (int c = 0; c < zccol::count; ++c) {
         msf->setColAlignment(c, rightAligned(c) ? platform::flexAlignRightTop : platform::flexAlignLeftTop);
-        msf->setTextMatrix(0, c, QString::fromUtf8(kCols[c].title));
+        msf->setTextMatrix(0, c, QString::fromUtf8(kZcdCols[c].title));
         const bool hidden = (c >= zccol::dw2 && c <= zccol::dz2 && g_dw_xsgs < 2) || (c >= zccol::dw3 && c <= zccol::dz3 && g_dw_xsgs < 3);
-        msf->setColWidth(c, hidden ? 0 : kCols[c].width);
+        msf->setColWidth(c, hidden ? 0 : kZcdCols[c].width);
     }
     for (int c : {zccol::dw1, zccol::dw2, zccol::dw3}) msf->setCellBackColor(0, c, platform::vbColor(kUnitColor));
     msf->setRow(1);

@@ -26,7 +26,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("接收柘岚销售管理系统导出的数据");
-const QString kTitle = QStringLiteral("提示");
 
 template <class W>
 W* named(W* w, const char* name)
@@ -138,7 +137,7 @@ void frmindata::cmdnetset_Click()
         return;
     }
     if (!platform::isWindowRegistered(QStringLiteral("frmset"))) {
-        ui::msgbox(QStringLiteral("设置窗口还没有提供。"), ui::vbOKOnly | ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("设置窗口还没有提供。"), ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
         return;
     }
     platform::openWindow(QStringLiteral("frmset"), platform::Raise::Yes, [](QWidget* w) {
@@ -155,7 +154,7 @@ void frmindata::cmdin_Click()
         done = optin_remote->isChecked() ? remoteIntake() : localIntake();
     } catch (const dao::DaoError& e) {
         ui::msgbox(QStringLiteral("导入失败： \r") + QString::number(e.number()) + '-' + e.description() + '\r',
-                   ui::vbCritical | ui::vbOKOnly, kTitle);
+                   ui::vbCritical | ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
     if (done) close();
@@ -166,19 +165,19 @@ bool frmindata::localIntake()
     trimPath();
     const QString folder = txtinpath->text().trimmed();
     if (folder.isEmpty()) {
-        ui::msgbox(QStringLiteral("请指定导入数据的路径。"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("请指定导入数据的路径。"), ui::vbOKOnly, ui::kPromptTitle);
         return false;
     }
     if (!QFileInfo(folder).isDir()) {
         ui::msgbox(QStringLiteral("导入数据的路径不存在：") + QDir::toNativeSeparators(folder), ui::vbOKOnly | ui::vbExclamation,
-                   kTitle);
+                   ui::kPromptTitle);
         return false;
     }
     const QStringList files = indata::localFiles(folder, g_rj_bh);
     if (files.isEmpty()) {
         ui::msgbox(QStringLiteral("路径 ") + QDir::toNativeSeparators(folder) + QStringLiteral(" 里没有要导入的数据文件（qv")
                        + g_rj_bh + QStringLiteral("*.mdb）。"),
-                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
     platform::WaitCursor wait;
@@ -194,7 +193,7 @@ bool frmindata::remoteIntake()
         open_ftp(QStringLiteral("qv") + g_rj_bh + QStringLiteral("*.arj"));
     }
     if (!g_ftp_ylj) return false;
-    if (ui::msgbox(QStringLiteral("你确认现在要开始导入数据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return false;
+    if (ui::msgbox(QStringLiteral("你确认现在要开始导入数据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes) return false;
     // 接收时框里显示程序文件夹；不论怎样离开都换回原来的文字
     struct KeptText {
         QLineEdit* box;

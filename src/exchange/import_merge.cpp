@@ -15,7 +15,7 @@ QString setList(const QStringList& fields)
     return out.join(',');
 }
 
-QString bracketed(const QStringList& fields)
+QString bracketed_fields(const QStringList& fields)
 {
     QStringList out;
     for (const QString& f : fields) out << '[' + f + ']';
@@ -50,7 +50,7 @@ int64_t insertRow(Run& run, const QString& table, const QStringList& fields, dao
     if (fields.isEmpty())
         run.main.execute(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(table));
     else
-        run.main.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, bracketed(fields), marks.join(',')),
+        run.main.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, bracketed_fields(fields), marks.join(',')),
                          values);
     return run.main.lastInsertId();
 }
@@ -83,17 +83,17 @@ struct Partners {
     AmountList Run::*sums;
 };
 
-const Partners kCustomers{"客户信息", "客户编号", "客户", "总收款", "期初应收款", "客户信息", "批发总表", "客户",
+const Partners kMergeCustomers{"客户信息", "客户编号", "客户", "总收款", "期初应收款", "客户信息", "批发总表", "客户",
                           &Run::customers};
-const Partners kSuppliers{"供应商信息", "供应商编号", "供应商", "总付款", "期初应付款", "供应商信息", "进货总表",
+const Partners kMergeSuppliers{"供应商信息", "供应商编号", "供应商", "总付款", "期初应付款", "供应商信息", "进货总表",
                           "供应商", &Run::suppliers};
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // 主库里别的数据还用着这个单位（单据、收付款、去零）或它有余额：不能删
 bool referenced(Run& run, const Partners& p, const QString& code, int64_t rowid)
 {
-    const QString type = q(p.unitType);
+    const QString type = u8(p.unitType);
     const dao::Value used = run.main.scalar(
         QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1] WHERE [%2]=? COLLATE NOCASE)"
                        " OR EXISTS(SELECT 1 FROM [收款单] WHERE [单位编号]=? COLLATE NOCASE AND [单位类型]=?)"
@@ -101,25 +101,25 @@ bool referenced(Run& run, const Partners& p, const QString& code, int64_t rowid)
                        " OR EXISTS(SELECT 1 FROM [去零记录] WHERE [单位编号]=? COLLATE NOCASE AND [单位类型]=?)"
                        " OR EXISTS(SELECT 1 FROM [%3] WHERE rowid=? AND (coalesce([总金额],0)<>0 OR coalesce([%4],0)<>0"
                        " OR coalesce([总去零金额],0)<>0 OR coalesce([未分配款],0)<>0 OR coalesce([%5],0)<>0))")
-            .arg(q(p.documents), q(p.code), q(p.table), q(p.received), q(p.opening)),
+            .arg(u8(p.documents), u8(p.code), u8(p.table), u8(p.received), u8(p.opening)),
         {code, code, type, code, type, code, type, static_cast<long long>(rowid)});
     return used.toBool();
 }
 
 void mergePartners(Run& run, const Partners& p)
 {
-    const QString table = q(p.table), codeField = q(p.code);
+    const QString table = u8(p.table), codeField = u8(p.code);
     const int total = int(run.file.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toLong());
     const QStringList all = copiedFields(run, table, IdRule::AnyCaseId);
-    const QStringList running{QStringLiteral("总金额"), q(p.received), QStringLiteral("总去零金额"),
+    const QStringList running{QStringLiteral("总金额"), u8(p.received), QStringLiteral("总去零金额"),
                               QStringLiteral("未分配款")};
     const QStringList forNew = without(all, running + QStringList{QStringLiteral("使用")});
     const QStringList forFound = g_gx_khgysxx == 1
-        ? without(all, running + QStringList{q(p.opening), QStringLiteral("使用")})
+        ? without(all, running + QStringList{u8(p.opening), QStringLiteral("使用")})
         : only(all, {codeField, QStringLiteral("类别")});
     const QString addSums = QStringLiteral("UPDATE [%1] SET [总金额]=coalesce([总金额],0)+?, [%2]=coalesce([%2],0)+?,"
                                            " [总去零金额]=coalesce([总去零金额],0)+?, [使用]=1 WHERE rowid=?")
-                                .arg(table, q(p.received));
+                                .arg(table, u8(p.received));
     const AmountList& sums = run.*p.sums;
     QSet<int64_t> matched;
     QSet<QString> applied;          // 已加过金额的编号（大写）
@@ -135,7 +135,7 @@ void mergePartners(Run& run, const Partners& p)
     if (total > 0) {
     dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table),
                                                dao::dbOpenSnapshot);
-    run.proc->start(total, q(p.caption));
+    run.proc->start(total, u8(p.caption));
     int i = 0;
     for (; !rs.eof(); rs.moveNext()) {
         run.proc->step(++i);
@@ -144,7 +144,7 @@ void mergePartners(Run& run, const Partners& p)
         if (rowid == 0) {
             rowid = insertRow(run, table, forNew, valuesOf(rs, forNew));
             run.main.execute(QStringLiteral("UPDATE [%1] SET [总金额]=0,[%2]=0,[总去零金额]=0,[未分配款]=0,[使用]=1"
-                                            " WHERE rowid=?").arg(table, q(p.received)),
+                                            " WHERE rowid=?").arg(table, u8(p.received)),
                              {static_cast<long long>(rowid)});
         } else {
             updateRow(run, table, forFound, valuesOf(rs, forFound), rowid);
@@ -158,7 +158,7 @@ void mergePartners(Run& run, const Partners& p)
         if (applied.contains(e.key.toUpper())) continue;
         int64_t rowid = findRow(run, table, codeField, e.key);
         if (rowid == 0)
-            rowid = insertRow(run, table, {codeField, q(p.name), QStringLiteral("使用")}, {e.key, e.key, 1});
+            rowid = insertRow(run, table, {codeField, u8(p.name), QStringLiteral("使用")}, {e.key, e.key, 1});
         matched.insert(rowid);
         apply(e.key, rowid);
     }
@@ -223,7 +223,7 @@ void import_yhzh(Run& run)
     }
 }
 
-void import_khxx(Run& run) { mergePartners(run, kCustomers); }
-void import_gysxx(Run& run) { mergePartners(run, kSuppliers); }
+void import_khxx(Run& run) { mergePartners(run, kMergeCustomers); }
+void import_gysxx(Run& run) { mergePartners(run, kMergeSuppliers); }
 
 } // namespace imp

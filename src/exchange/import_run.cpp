@@ -66,8 +66,6 @@ std::optional<QDate> cutoffOf(dao::Database& main)
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // 缓存的列表与设置按表里（提交或回滚之后）的样子重新载入
@@ -202,16 +200,16 @@ int import_file(const QString& path, std::span<const Section> sections)
     if (outcome == Empty) {
         ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r'
                        + QStringLiteral("文件里没有商品信息，没有导入任何数据，文件保留。"),
-                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return 0;
     }
     if (!deleteFile(path)) {
         ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r'
                        + QStringLiteral("数据已导入，但文件未能删除，请手工删除此文件。"),
-                   ui::vbOKOnly | ui::vbExclamation, kTitle);
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return 0;
     }
-    ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r' + QStringLiteral("数据导入成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r' + QStringLiteral("数据导入成功！"), ui::vbOKOnly, ui::kPromptTitle);
     return 0;
 }
 

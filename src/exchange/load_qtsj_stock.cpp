@@ -6,7 +6,7 @@
 namespace {
 
 // 各节的固定次序：单据，银行帐户，客户、供应商，取代的表，最后库存动态
-const imp::Section kSections[] = {
+const imp::Section kStockSections[] = {
     imp::import_crjjl, imp::import_ywyspjl, imp::import_lsjl,  imp::import_zcd,       imp::import_pdjl,
     imp::import_jhmx,  imp::import_jhzb,    imp::import_pfmx,  imp::import_pfzb,      imp::import_yhzh,
     imp::import_khxx,  imp::import_gysxx,   imp::import_spxx,  imp::import_lb,        imp::import_secondary,
@@ -17,5 +17,5 @@ const imp::Section kSections[] = {
 
 int load_qtsj_stock(const QString& path)
 {
-    return imp::import_file(path, kSections);
+    return imp::import_file(path, kStockSections);
 }

@@ -7,7 +7,7 @@ using masterdata::BoxKind;
 
 namespace {
 
-masterdata::RecordDesign<Gys> design()
+masterdata::RecordDesign<Gys> gys_design()
 {
     using K = BoxKind;
     return {.name = "frmgysxx",
@@ -58,4 +58,4 @@ masterdata::RecordDesign<Gys> design()
 
 } // namespace
 
-frmgysxx::frmgysxx() : PartnerRecord<Gys>(design()) {}
+frmgysxx::frmgysxx() : PartnerRecord<Gys>(gys_design()) {}

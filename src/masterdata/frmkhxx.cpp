@@ -7,7 +7,7 @@ using masterdata::BoxKind;
 
 namespace {
 
-masterdata::RecordDesign<Kh> design()
+masterdata::RecordDesign<Kh> kh_design()
 {
     using K = BoxKind;
     return {.name = "frmkhxx",
@@ -60,4 +60,4 @@ masterdata::RecordDesign<Kh> design()
 
 } // namespace
 
-frmkhxx::frmkhxx() : PartnerRecord<Kh>(design()) {}
+frmkhxx::frmkhxx() : PartnerRecord<Kh>(kh_design()) {}

@@ -27,10 +27,9 @@ using namespace masterdata;
 
 namespace {
 
-constexpr int kLabelLeft[2] = {240, 4680};
-constexpr int kBoxLeft[2] = {1320, 5760};
-constexpr int kLabelWidth = 1050, kBoxWidth = 2760, kRowHeight = 390, kTop = 840, kHeight = 300;
-const QString kTitle = QStringLiteral("提示");
+constexpr int kWldwLabelLeft[2] = {240, 4680};
+constexpr int kWldwBoxLeft[2] = {1320, 5760};
+constexpr int kWldwLabelWidth = 1050, kWldwBoxWidth = 2760, kWldwRowHeight = 390, kWldwTop = 840, kWldwHeight = 300;
 
 } // namespace
 
@@ -41,7 +40,7 @@ frmwldwxx::frmwldwxx()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     lbmain = title_label(this, QStringLiteral("其它往来单位信息"), 240, 150, 4000);
-    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", kBoxLeft[1], 240, kBoxWidth, 300);
+    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", kWldwBoxLeft[1], 240, kWldwBoxWidth, 300);
     lblbbh = new QLabel(this);
     lblbbh->setObjectName(QStringLiteral("lblbbh"));
     lblbbh->hide();
@@ -49,30 +48,30 @@ frmwldwxx::frmwldwxx()
     // 控件按 Tab 次序建；row、col 是摆放的格
     auto label = [this](const char* text, int row, int col) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
-        platform::placeAt(l, kLabelLeft[col], kTop + row * kRowHeight + 30, kLabelWidth, kHeight);
+        platform::placeAt(l, kWldwLabelLeft[col], kWldwTop + row * kWldwRowHeight + 30, kWldwLabelWidth, kWldwHeight);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
-    auto edit = [&](const char* name, const char* text, int row, int col, int width = kBoxWidth) {
+    auto edit = [&](const char* name, const char* text, int row, int col, int width = kWldwBoxWidth) {
         label(text, row, col);
-        return platform::addControl<QLineEdit>(this, name, kBoxLeft[col], kTop + row * kRowHeight, width, kHeight);
+        return platform::addControl<QLineEdit>(this, name, kWldwBoxLeft[col], kWldwTop + row * kWldwRowHeight, width, kWldwHeight);
     };
-    auto combo = [&](const char* name, const char* text, int row, int col, int width = kBoxWidth) {
+    auto combo = [&](const char* name, const char* text, int row, int col, int width = kWldwBoxWidth) {
         label(text, row, col);
-        auto* c = platform::addControl<QComboBox>(this, name, kBoxLeft[col], kTop + row * kRowHeight, width, kHeight);
+        auto* c = platform::addControl<QComboBox>(this, name, kWldwBoxLeft[col], kWldwTop + row * kWldwRowHeight, width, kWldwHeight);
         c->setEditable(true);
         c->setCompleter(nullptr);
         return c;
     };
     auto small = [&](const char* name, int row, int col) {
-        auto* b = platform::addControl<QPushButton>(this, name, kBoxLeft[col] + kBoxWidth - 300,
-                                                    kTop + row * kRowHeight, 300, kHeight);
+        auto* b = platform::addControl<QPushButton>(this, name, kWldwBoxLeft[col] + kWldwBoxWidth - 300,
+                                                    kWldwTop + row * kWldwRowHeight, 300, kWldwHeight);
         b->setText(QStringLiteral("…"));
         return b;
     };
-    txtwldwwldwmc = edit("txtwldwwldwmc", "单位名称：", 0, 0, kBoxWidth - 330);
+    txtwldwwldwmc = edit("txtwldwwldwmc", "单位名称：", 0, 0, kWldwBoxWidth - 330);
     cmdgetwldw = small("cmdgetwldw", 0, 0);
     txtwldwwldwbh = edit("txtwldwwldwbh", "单位编号：", 0, 1);
-    cmbwldwlb = combo("cmbwldwlb", "类  别：", 1, 0, kBoxWidth - 330);
+    cmbwldwlb = combo("cmbwldwlb", "类  别：", 1, 0, kWldwBoxWidth - 330);
     cmdgetlb = small("cmdgetlb", 1, 0);
     txtwldwlxr = edit("txtwldwlxr", "联系人：", 1, 1);
     txtwldwdh = edit("txtwldwdh", "电  话：", 2, 0);
@@ -96,7 +95,7 @@ frmwldwxx::frmwldwxx()
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
     }
 
-    const int buttonsTop = kTop + 12 * kRowHeight + 120;
+    const int buttonsTop = kWldwTop + 12 * kWldwRowHeight + 120;
     int left = 1200;
     for (auto [target, name, caption] :
          {std::tuple{&cmdwldwadd, "cmdwldwadd", "&A增 加"}, std::tuple{&cmdwldwchg, "cmdwldwchg", "&G更 改"},
@@ -107,7 +106,7 @@ frmwldwxx::frmwldwxx()
         left += 1380;
     }
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    setFixedSize(platform::twipsToPixels(kBoxLeft[1] + kBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
+    setFixedSize(platform::twipsToPixels(kWldwBoxLeft[1] + kWldwBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
     centre_on_screen(this);
 
     connect(cmdwldwadd, &QPushButton::clicked, this, &frmwldwxx::cmdwldwadd_Click);
@@ -258,7 +257,7 @@ void frmwldwxx::cmdwldwchg_Click()
         return;
     }
     if (check_wldw_sy(loaded) == 1 && txtwldwwldwbh->text().toUpper() != loaded.toUpper()) {
-        ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r更改失败！");
@@ -285,7 +284,7 @@ void frmwldwxx::cmdwldwchg_Click()
         return;
     case RowSave::Saved: note_wldwlb_used(e.lb); break;
     case RowSave::Kept:      // 别处刚标记为在用
-        ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     case RowSave::Failed: break;
     }

@@ -33,7 +33,7 @@ const QList<GridColumn> kYwyColumns{{"序", 800},     {"姓名", 1100}, {"编号
                                     {"电话", 1200}, {"地址", 2000}, {"备注", 2000}};
 const QList<GridColumn> kSpColumns{{"业务员", 800},  {"序", 600},    {"商品编号", 1200}, {"商品名称", 2500},
                                    {"规格型号", 900}, {"类别", 800}, {"条形码", 1400}};
-const QList<GridColumn> kKhColumns{
+const QList<GridColumn> kYwyKhColumns{
     {"业务员", 800}, {"序", 600}, {"客户编号", 1000}, {"客户名称", 2500}, {"联系人", 1000}};
 
 void colourRow(platform::FlexGrid* grid, int r, bool marked)
@@ -126,7 +126,7 @@ void frmywyxx::load_msfywy()
 }
 
 void frmywyxx::init_msfsp() { init_grid(msfsp, kSpColumns, 2); }
-void frmywyxx::init_msfywykh() { init_grid(msfywykh, kKhColumns, 2); }
+void frmywyxx::init_msfywykh() { init_grid(msfywykh, kYwyKhColumns, 2); }
 
 QString frmywyxx::chosenYwybh()
 {

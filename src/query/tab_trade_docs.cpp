@@ -44,12 +44,12 @@ struct DocSide {
     QString (*name)(const QString&);
 };
 
-const DocSide kSales{"批发总表", "批发单编号", "客户编号", "客户流水号", "收款期限", "已收款", "应收款",
+const DocSide kSalesDocs{"批发总表", "批发单编号", "客户编号", "客户流水号", "收款期限", "已收款", "应收款",
                      get_khbh, get_khmc};
-const DocSide kPurchase{"进货总表", "进货单编号", "供应商编号", "供应商流水号", "付款期限", "已付款", "应付款",
+const DocSide kPurchaseDocs{"进货总表", "进货单编号", "供应商编号", "供应商流水号", "付款期限", "已付款", "应付款",
                         get_gysbh, get_gysmc};
 
-const DocSide& side_of(Side s) { return s == Side::Sales ? kSales : kPurchase; }
+const DocSide& doc_side_of(Side s) { return s == Side::Sales ? kSalesDocs : kPurchaseDocs; }
 
 QString f(const char* name) { return QLatin1Char('[') + QString::fromUtf8(name) + QLatin1Char(']'); }
 
@@ -61,7 +61,7 @@ public:
     TabDocs(frmfind* w, Side side)
         : Tab(w, side == Side::Sales ? QStringLiteral("批发单") : QStringLiteral("进货单"),
               side == Side::Sales ? QStringLiteral("批发单查询清单") : QStringLiteral("进货单查询清单")),
-          side_(side), d_(side_of(side))
+          side_(side), d_(doc_side_of(side))
     {
     }
 
@@ -270,7 +270,7 @@ private:
 
 Statement doc_statement(Side side, const TradeDocFilter& flt)
 {
-    const DocSide& d = side_of(side);
+    const DocSide& d = doc_side_of(side);
     Statement s;
     s.sql = QStringLiteral("SELECT %1, %2, %3, [当日流水号], [日期], %4, [工号], [机器编号], [合计金额], %5, [去零], %6, "
                            "[退货], [状态], [备注]%7 FROM %8")
@@ -298,7 +298,7 @@ Statement doc_statement(Side side, const TradeDocFilter& flt)
 
 std::optional<int> set_doc_remark(Side side, qint64 number, const QString& remark)
 {
-    const DocSide& d = side_of(side);
+    const DocSide& d = doc_side_of(side);
     int changed = 0;
     const bool ok = dao::guarded(dao::Writes, [&] {
         changed = openMain().execute(QStringLiteral("UPDATE %1 SET [备注]=? WHERE %2=?").arg(f(d.table), f(d.key)),

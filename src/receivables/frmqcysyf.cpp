@@ -24,7 +24,6 @@
 
 namespace {
 enum Col { cXh, cMc, cBh, cJe, cJe2 };
-const QString kTitle = QStringLiteral("提示");
 constexpr int kF9 = 120;
 }
 
@@ -155,7 +154,7 @@ void frmqcysyf::closingTest()
         tab->chg->setEnabled(false);
         tab->t->hide();
     }
-    ui::msgbox(kQcClosed, ui::vbOKOnly, kTitle);
+    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::msf_Click(Tab& tab)
@@ -215,7 +214,7 @@ void frmqcysyf::cmdkhchg_Click()
     platform::WaitCursor wait;
     if (!save_qcysk(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::cmdgyschg_Click()
@@ -225,7 +224,7 @@ void frmqcysyf::cmdgyschg_Click()
     platform::WaitCursor wait;
     if (!save_qcyfk(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::cmdwldwchg_Click()
@@ -235,7 +234,7 @@ void frmqcysyf::cmdwldwchg_Click()
     platform::WaitCursor wait;
     if (!save_qcwldw(rows)) return;
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::print(Tab& tab, const QString& title)
@@ -250,7 +249,7 @@ void frmqcysyf::print(Tab& tab, const QString& title)
 void frmqcysyf::cmdclose_Click()
 {
     QCoreApplication::processEvents();
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, kTitle) == ui::vbNo) return;
+    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
 }
 
@@ -276,7 +275,7 @@ void frmqcysyf::cmdfromgjp_Click()
         for (size_t i = 0; i < found->size(); ++i)
             if ((*found)[i]) set_money_cell(*tab->msf, int(i) + 1, cJe, *(*found)[i]);
     wait.release();
-    ui::msgbox(QStringLiteral("接收数据操作成功！"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("接收数据操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 bool frmqcysyf::eventFilter(QObject* watched, QEvent* event)

@@ -55,7 +55,7 @@ using namespace report;
 using dao::Money;
 
 namespace {
-constexpr int colNumber = 10;
+constexpr int ghmxNumberCol = 10;
 }
 
 frmgysghmxb::frmgysghmxb(QWidget* parent)
@@ -121,8 +121,8 @@ void frmgysghmxb::fill(FillRun& run)
 
 void frmgysghmxb::cmddj_Click()
 {
-    const auto r = data_row(msf, marks(), colNumber);
+    const auto r = data_row(msf, marks(), ghmxNumberCol);
     if (!r) return;
-    const auto number = qint64(msf->cellMoney(*r, colNumber).toDouble());
+    const auto number = qint64(msf->cellMoney(*r, ghmxNumberCol).toDouble());
     if (number != 0) show_jhd(long(number), txtdqgh->text());
 }

@@ -58,16 +58,16 @@ using namespace report;
 using dao::Money;
 
 namespace {
-const QString kTitle = QStringLiteral("盘点盈亏报告表");
+const QString kPdykTitle = QStringLiteral("盘点盈亏报告表");
 }
 
-frmpdykbgb::frmpdykbgb(QWidget* parent) : ReportWindow(QStringLiteral("frmpdykbgb"), kTitle, parent)
+frmpdykbgb::frmpdykbgb(QWidget* parent) : ReportWindow(QStringLiteral("frmpdykbgb"), kPdykTitle, parent)
 {
     lbmain->setText(QStringLiteral("盘点盈亏报告表细表"));
     print_from = QStringLiteral("盘点时间：从 ");
     print_joint = QStringLiteral(" 到 ");
     place_print(1035, 1770);
-    txtspbh = add_goods_code(1035, 1035, kTitle);
+    txtspbh = add_goods_code(1035, 1035, kPdykTitle);
     cmbck = stock::add_warehouse_box(this, 5235, 1035, stock::WarehouseList::EditableSorted);
     cmbck->setCurrentIndex(-1);
     cmbck->setEditText(QString());
@@ -75,7 +75,7 @@ frmpdykbgb::frmpdykbgb(QWidget* parent) : ReportWindow(QStringLiteral("frmpdykbg
     add_dates(1380, QStringLiteral("起始日期："), 5235, QStringLiteral("终止日期："), 5235, 1725);
     txtsj1->clear();
     txtsj2->clear();
-    cmblb = add_goods_category(1035, 1725, kTitle);
+    cmblb = add_goods_category(1035, 1725, kPdykTitle);
     optdw = stock::add_unit_choice(this, 8600, 1035);
     set_grid_top(2205);
     set_header(msf, grid_columns());

@@ -66,7 +66,7 @@ using namespace report;
 using dao::Money;
 
 namespace {
-constexpr int colNumber = 13;
+constexpr int cgmxNumberCol = 13;
 }
 
 frmspcgmxb::frmspcgmxb(QWidget* parent) : ReportWindow(QStringLiteral("frmspcgmxb"), QStringLiteral("商品采购明细表"), parent)
@@ -144,8 +144,8 @@ void frmspcgmxb::fill(FillRun& run)
 
 void frmspcgmxb::cmddj_Click()
 {
-    const auto r = data_row(msf, marks(), colNumber);
+    const auto r = data_row(msf, marks(), cgmxNumberCol);
     if (!r) return;
-    const auto number = qint64(msf->cellMoney(*r, colNumber).toDouble());
+    const auto number = qint64(msf->cellMoney(*r, cgmxNumberCol).toDouble());
     if (number != 0) show_jhd(long(number), txtdqgh->text());
 }

@@ -86,10 +86,10 @@ using namespace report;
 using dao::Money;
 
 namespace {
-const QString kTitle = QStringLiteral("商品货位表");
+const QString kHwbTitle = QStringLiteral("商品货位表");
 }
 
-frmsphwb::frmsphwb(QWidget* parent) : ReportWindow(QStringLiteral("frmsphwb"), kTitle, parent)
+frmsphwb::frmsphwb(QWidget* parent) : ReportWindow(QStringLiteral("frmsphwb"), kHwbTitle, parent)
 {
     print_from = print_joint = QString();
     cmdref->setObjectName(QStringLiteral("cmdfind"));
@@ -101,9 +101,9 @@ frmsphwb::frmsphwb(QWidget* parent) : ReportWindow(QStringLiteral("frmsphwb"), k
                                      {stock::kAllWarehouses, stock::kWarehouseTotal});
     cmbck->setEditText(stock::kWarehouseTotal);
     txttxm = stock::add_text_box(this, "txttxm", QStringLiteral("条 形 码："), 1035, 1380);
-    txtspbh = add_goods_code(5235, 1380, kTitle);
+    txtspbh = add_goods_code(5235, 1380, kHwbTitle);
     txtggxh = stock::add_text_box(this, "txtggxh", QStringLiteral("规格型号："), 1035, 1725);
-    cmblb = add_goods_category(5235, 1725, kTitle);
+    cmblb = add_goods_category(5235, 1725, kHwbTitle);
     chklbtotal = platform::addControl<QCheckBox>(this, "chklbtotal", 7600, 1035, 1200, 255);
     chklbtotal->setText(QStringLiteral("类别小计"));
     chklbtotal->setChecked(true);

@@ -86,10 +86,10 @@ using namespace report;
 using dao::Money;
 
 namespace {
-const QString kTitle = QStringLiteral("商品库存汇总表");
+const QString kKchzTitle = QStringLiteral("商品库存汇总表");
 }
 
-frmspkchzb::frmspkchzb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkchzb"), kTitle, parent)
+frmspkchzb::frmspkchzb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkchzb"), kKchzTitle, parent)
 {
     cmdmx = add_button("cmdmx", QStringLiteral("&L明 细"), 1035);
     chkbjd = platform::addControl<QCheckBox>(this, "chkbjd", 7600, 1035, 2600, 255);

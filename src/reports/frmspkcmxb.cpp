@@ -258,10 +258,10 @@ using namespace report;
 using dao::Money;
 
 namespace {
-const QString kTitle = QStringLiteral("商品库存明细表");
+const QString kKcmxTitle = QStringLiteral("商品库存明细表");
 }
 
-frmspkcmxb::frmspkcmxb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkcmxb"), kTitle, parent)
+frmspkcmxb::frmspkcmxb(QWidget* parent) : PeriodWindow(QStringLiteral("frmspkcmxb"), kKcmxTitle, parent)
 {
     header_sort = false;
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);

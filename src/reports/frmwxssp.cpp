@@ -60,15 +60,15 @@ using namespace report;
 using dao::Money;
 
 namespace {
-const QString kTitle = QStringLiteral("滞销商品");
+const QString kWxsTitle = QStringLiteral("滞销商品");
 }
 
-frmwxssp::frmwxssp(QWidget* parent) : ReportWindow(QStringLiteral("frmwxssp"), kTitle, parent)
+frmwxssp::frmwxssp(QWidget* parent) : ReportWindow(QStringLiteral("frmwxssp"), kWxsTitle, parent)
 {
     place_print(1035, 1770);
-    txtspbh = add_goods_code(1035, 1035, kTitle);
+    txtspbh = add_goods_code(1035, 1035, kWxsTitle);
     txtsp = stock::add_text_box(this, "txtsp", QStringLiteral("商品名称："), 5235, 1035);
-    cmblb = add_goods_category(1035, 1380, kTitle);
+    cmblb = add_goods_category(1035, 1380, kWxsTitle);
     txtwxsts = stock::add_text_box(this, "txtwxsts", QStringLiteral("未销售天数>=："), 5235, 1380, 900, 1400);
     auto* days = platform::addControl<QLabel>(this, "lbts", 6165, 1395, 300, 270);
     days->setText(QStringLiteral("天"));

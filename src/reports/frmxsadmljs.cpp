@@ -74,7 +74,7 @@ using dao::Money;
 
 namespace {
 
-enum { colDate = 1, colNumber = 10 };
+enum { colDate = 1, admlNumberCol = 10 };
 
 Row& serial(Row& row, qint64 n) { return row.number(Money::fromInt(n), djbh_text(n)); }
 
@@ -141,9 +141,9 @@ void frmxsadmljs::fill(FillRun& run)
 
 void frmxsadmljs::cmddj_Click()
 {
-    const auto r = data_row(msf, marks(), colNumber);
+    const auto r = data_row(msf, marks(), admlNumberCol);
     if (!r) return;
-    const qint64 number = qint64(msf->cellMoney(*r, colNumber).toDouble());
+    const qint64 number = qint64(msf->cellMoney(*r, admlNumberCol).toDouble());
     if (number == 0) return;
     if (msf->textMatrix(*r, 2) == QStringLiteral("零售")) {
         drill::retail(QString::number(number), txtsj1->text(), txtsj2->text(), txtdqgh->text());

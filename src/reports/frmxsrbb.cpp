@@ -12,7 +12,7 @@ using report::Column;
 using report::Row;
 
 namespace {
-const QString kRetail = QStringLiteral("零售");
+const QString kRetailRow = QStringLiteral("零售");
 }
 
 frmxsrbb::frmxsrbb() : SalesReport(QStringLiteral("frmxsrbb"), QStringLiteral("销售日报表"))
@@ -54,7 +54,7 @@ void frmxsrbb::fill(report::FillRun& run)
     const auto tickets = sales::retail_tickets(db, f);
     for (const sales::Ticket& t : tickets) {
         Row r;
-        r.text(kRetail).text(kRetail).blank().text(zero_padded(t.bh, 7));
+        r.text(kRetailRow).text(kRetailRow).blank().text(zero_padded(t.bh, 7));
         add(sales::sale_or_return(r, !t.isSale(), t.amount).text(t.machine).text(QString::number(t.bh)));
     }
     if (!tickets.empty()) subtotal(sales::kSubtotalLabel);
@@ -69,6 +69,6 @@ void frmxsrbb::cmddj_Click()
     if (!number) return;
     const qint64 bh = number->toLongLong();
     if (bh == 0) return;
-    if (msf->textMatrix(msf->row(), 0) == kRetail) drill::retail(QString::number(bh), txtsj1->text(), txtsj1->text(), txtdqgh->text());
+    if (msf->textMatrix(msf->row(), 0) == kRetailRow) drill::retail(QString::number(bh), txtsj1->text(), txtsj1->text(), txtdqgh->text());
     else show_pfd(long(bh), txtdqgh->text());
 }

@@ -39,9 +39,7 @@ using masterdata::caption;
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
-int info(const QString& text, int buttons = ui::vbOKOnly) { return ui::msgbox(text, buttons | ui::vbInformation, kTitle); }
+int info(const QString& text, int buttons = ui::vbOKOnly) { return ui::msgbox(text, buttons | ui::vbInformation, ui::kPromptTitle); }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int left, int top, int width = 1215)
 {
@@ -323,7 +321,7 @@ void frmset::cmdsoftcode_Click()
 {
     const QString code = ui::inputbox(QStringLiteral("密码："), QStringLiteral("软件编号"));
     if (code.toUpper() != QStringLiteral("PLUMB GADGETRY")) {
-        ui::msgbox(QStringLiteral("密码错误!"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("密码错误!"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
     QString number;
@@ -331,12 +329,12 @@ void frmset::cmdsoftcode_Click()
         number = ui::inputbox(QStringLiteral("请输入原厂设定软件编号："), QStringLiteral("原厂设定"), txtsoftcode->text());
         if (number.isEmpty()) continue;
         if (!valid_software_number(number)) {
-            ui::msgbox(QStringLiteral("软件编号由三个字母或数字组成。"), ui::vbOKOnly, kTitle);
+            ui::msgbox(QStringLiteral("软件编号由三个字母或数字组成。"), ui::vbOKOnly, ui::kPromptTitle);
             return;
         }
     }
     if (ui::msgbox(QStringLiteral("你确认要更改软件编号吗？\r原编号：") + txtsoftcode->text() + QStringLiteral("\r新编号：") + number,
-                   ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbYes)
+                   ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes)
         return;
     g_rj_bh = number;
     if (save_htxtsz()) txtsoftcode->setText(number);
@@ -405,7 +403,7 @@ void frmset::cmdqtgx_Click()
     platform::doEvents();
     txtdbpath1->setText(without_trailing_separator(txtdbpath1->text()));
     if (!folder_holds_main_db(txtdbpath1->text())) {
-        ui::msgbox(QStringLiteral("数据库路径指定错误,更新失败！"), ui::vbCritical, kTitle);
+        ui::msgbox(QStringLiteral("数据库路径指定错误,更新失败！"), ui::vbCritical, ui::kPromptTitle);
         return;
     }
     const std::pair<QString*, QString> texts[] = {
@@ -443,12 +441,12 @@ void frmset::cmddbpathtest_Click()
 {
     platform::doEvents();
     if (txtdbpath1->text().isEmpty()) {
-        ui::msgbox(QStringLiteral("数据库路径指定错误。"), ui::vbCritical, kTitle);
+        ui::msgbox(QStringLiteral("数据库路径指定错误。"), ui::vbCritical, ui::kPromptTitle);
         return;
     }
     txtdbpath1->setText(without_trailing_separator(txtdbpath1->text()));
     if (folder_holds_main_db(txtdbpath1->text())) info(QStringLiteral("数据库连接成功。"));
-    else ui::msgbox(QStringLiteral("数据库路径指定错误。"), ui::vbCritical, kTitle);
+    else ui::msgbox(QStringLiteral("数据库路径指定错误。"), ui::vbCritical, ui::kPromptTitle);
 }
 
 void frmset::cmddbpath_find_Click()

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 // 文件夹里的 korvi_back.bak（文件名不分大小写）；没有时为空
 QString backupIn(const QString& folder)
 {
@@ -49,11 +47,11 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     if (chosen.isEmpty()) return false;
     const QString bak = backupIn(QFileInfo(chosen).absolutePath());
     if (bak.isEmpty()) {
-        ui::msgbox(QStringLiteral("恢复路径未输入，操作失败！"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("恢复路径未输入，操作失败！"), ui::vbInformation, ui::kPromptTitle);
         return false;
     }
     if (ui::msgbox(QStringLiteral("你确认要恢复数据吗？\r\r  请在恢复前关闭其它窗口;\r\r  恢复完成后需重新进入系统."),
-                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, kTitle) != ui::vbYes)
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
         return false;
 
     const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
@@ -71,7 +69,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
                 if (!dao::isLockError(e.number())) throw;
                 hourglass.release();
                 ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。"),
-                           ui::vbInformation, kTitle);
+                           ui::vbInformation, ui::kPromptTitle);
                 return false;
             }
             removeOrThrow(aside);
@@ -87,7 +85,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
         check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
         removeOrThrow(aside);
         hourglass.release();
-        ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
         QFile::remove(incoming);
@@ -96,7 +94,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
             QFile::rename(aside, main);
         }
         ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + QString::number(e.number()) + '\r' + e.description(),
-                   ui::vbInformation, kTitle);
+                   ui::vbInformation, ui::kPromptTitle);
     }
     ui::endProgram(0);
     return true;

@@ -21,19 +21,17 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 void failed(const dao::DaoError& e)
 {
     ui::msgbox(QStringLiteral("操作失败： ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r',
-               ui::vbCritical, kTitle);
+               ui::vbCritical, ui::kPromptTitle);
 }
 
 // 软件编号不合格时提示并为假（文件名只由它组成，别的字符不进文件名与压缩程序的参数）
 bool softwareNumberUsable()
 {
     if (valid_software_number(g_rj_bh)) return true;
-    ui::msgbox(QStringLiteral("软件编号“%1”不是三个字母或数字，不能生成数据。").arg(g_rj_bh), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("软件编号“%1”不是三个字母或数字，不能生成数据。").arg(g_rj_bh), ui::vbOKOnly, ui::kPromptTitle);
     return false;
 }
 
@@ -98,16 +96,16 @@ int port_of(const QString& text)
 bool export_qt_jcsj_local(QString& folder, const QString& dataFolder, const QString& gh)
 {
     platform::doEvents();
-    if (ui::msgbox(QStringLiteral("你确认现在要开始生成前台数据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return false;
+    if (ui::msgbox(QStringLiteral("你确认现在要开始生成前台数据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes) return false;
     folder = without_trailing_separator(folder);
     if (folder.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("请先指定存放数据的路径。"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("请先指定存放数据的路径。"), ui::vbOKOnly, ui::kPromptTitle);
         return false;
     }
     if (!softwareNumberUsable()) return false;
     const QString target = platform::joinPath(folder, stem() + QStringLiteral(".mdb"));
     if (QFileInfo::exists(target)
-        && ui::msgbox(QStringLiteral("数据文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, kTitle) != ui::vbYes)
+        && ui::msgbox(QStringLiteral("数据文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
         return false;
     platform::WaitCursor wait;
     try {
@@ -116,7 +114,7 @@ bool export_qt_jcsj_local(QString& folder, const QString& dataFolder, const QStr
         } catch (const dao::DaoError& e) {
             if (e.number() != dao::err::FolderNotFound) throw;
             wait.release();
-            if (ui::msgbox(QStringLiteral("存放路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, kTitle) != ui::vbYes)
+            if (ui::msgbox(QStringLiteral("存放路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
                 return false;
             if (!QDir().mkpath(folder)) throw;
             platform::WaitCursor again;
@@ -133,7 +131,7 @@ bool send_qt_jcsj(const QString& gh)
 {
     platform::doEvents();
     if (g_rj_bh == QLatin1String("000")) {
-        ui::msgbox(QStringLiteral("你现在还没有设定原厂给出的软件编号，不能通过远程服务器生成数据。"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("你现在还没有设定原厂给出的软件编号，不能通过远程服务器生成数据。"), ui::vbOKOnly, ui::kPromptTitle);
         return false;
     }
     if (!softwareNumberUsable()) return false;
@@ -142,7 +140,7 @@ bool send_qt_jcsj(const QString& gh)
         open_ftp(QString());
     }
     if (!g_ftp_ylj) return false;
-    if (ui::msgbox(QStringLiteral("你确认现在要开始生成数据吗？"), ui::vbYesNo, kTitle) != ui::vbYes) return false;
+    if (ui::msgbox(QStringLiteral("你确认现在要开始生成数据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes) return false;
     const QString folder = platform::programFolder();
     const QString member = stem() + QStringLiteral(".mdb"), archive = stem() + QStringLiteral(".arj");
     platform::WaitCursor wait;

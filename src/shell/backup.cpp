@@ -17,9 +17,6 @@
 
 namespace {
 
-
-const QString kTitle = QStringLiteral("提示");
-
 bool endsWithSeparator(const QString& s) { return s.endsWith('/') || s.endsWith('\\'); }
 
 void dropSeparator(QString& s)
@@ -30,10 +27,10 @@ void dropSeparator(QString& s)
 void failed(const dao::DaoError& e)
 {
     ui::msgbox(QStringLiteral("备份失败： ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r',
-               ui::vbCritical, kTitle);
+               ui::vbCritical, ui::kPromptTitle);
 }
 
-bool askOverwrite() { return ui::msgbox(QStringLiteral("备份文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes; }
+bool askOverwrite() { return ui::msgbox(QStringLiteral("备份文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbYes; }
 
 } // namespace
 
@@ -52,7 +49,7 @@ namespace {
 bool takeFolder(QString& folder)
 {
     if (folder.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, ui::kPromptTitle);
         return false;
     }
     dropSeparator(folder);
@@ -71,7 +68,7 @@ bool copyReported(const std::function<bool(platform::WaitCursor&)>& copies)
         return false;
     }
     hourglass.release();
-    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, kTitle);
+    ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, ui::kPromptTitle);
     return true;
 }
 
@@ -102,7 +99,7 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
         } catch (const dao::DaoError& e) {
             if (e.number() != dao::err::FolderNotFound) throw;
             hourglass.release();
-            if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, kTitle) != ui::vbYes)
+            if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
                 return false;
             if (!make_ml(folder)) {
                 ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
@@ -149,5 +146,5 @@ bool backup_or_confirm(const QString& what)
 {
     if (press_cmdbak()) return true;
     return ui::msgbox(QStringLiteral("备份没有完成。\r\r仍要不备份就%1吗？").arg(what),
-                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle) == ui::vbYes;
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kPromptTitle) == ui::vbYes;
 }

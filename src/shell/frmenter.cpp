@@ -27,8 +27,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kTitle = QStringLiteral("提示");
 const QString kLogin = QStringLiteral("进入系统");
 
 QPointer<frmenter>& instance()
@@ -149,7 +147,7 @@ void frmenter::txtgh_LostFocus()
     txtgh->setEditText(demo);
     const int i = find_staff(demo);
     if (!i) {
-        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, ui::kPromptTitle);
         return;
     }
     const QString initial = initial_password();
@@ -163,16 +161,16 @@ void frmenter::cmdok_Click()
     const QString why = purpose();
     switch (check_login(gh, txtmm->text(), why)) {
     case LoginCheck::NoStaff:
-        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, ui::kPromptTitle);
         txtgh->setFocus();
         return;
     case LoginCheck::BadPassword:
-        ui::msgbox(QStringLiteral("输入密码有误，你不能进行此项操作！"), ui::vbCritical, kTitle);
+        ui::msgbox(QStringLiteral("输入密码有误，你不能进行此项操作！"), ui::vbCritical, ui::kPromptTitle);
         txtmm->selectAll();
         txtmm->setFocus();
         return;
     case LoginCheck::NoRight:
-        ui::msgbox(QStringLiteral("对不起，你无权限进行此项操作！"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("对不起，你无权限进行此项操作！"), ui::vbOKOnly, ui::kPromptTitle);
         if (why == kLogin) {
             ui::endProgram(0);
             close();
@@ -223,11 +221,11 @@ void frmenter::clear_all_data()
     if (!load_htxtsz()) return;   // 没有软件编号不清空；读不出的原因已显示
     const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
     if (!QFileInfo::exists(empty)) {
-        ui::msgbox(QStringLiteral("在指定的路径下不能找到空数据库，操作失败！"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("在指定的路径下不能找到空数据库，操作失败！"), ui::vbInformation, ui::kPromptTitle);
         return;
     }
     if (ui::msgbox(QStringLiteral("你确认要清空所有数据吗？\r\r  请在清空前关闭其它窗口;\r\r  清空完成后需重新进入系统."),
-                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, kTitle) != ui::vbYes)
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
         return;
 
     const QString mdb = mainDbPath();
@@ -235,7 +233,7 @@ void frmenter::clear_all_data()
     bool movedAside = false;
     platform::WaitCursor hourglass;
     try {
-        if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, kTitle) == ui::vbYes
+        if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes
             && !backup_or_confirm(QStringLiteral("清空数据")))
             return;
         {
@@ -260,13 +258,13 @@ void frmenter::clear_all_data()
         if (!QFile::remove(setAside))
             throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(setAside));
         hourglass.release();
-        ui::msgbox(QStringLiteral("数据清空成功,系统将自动终止，请重新进入！"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("数据清空成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
         ui::endProgram(0);
     } catch (const dao::DaoError& e) {
         hourglass.release();
         ui::msgbox(QStringLiteral("数据清空失败,系统将自动终止，请重新进入！") + '\r' + QString::number(e.number()) + '\r'
                        + e.description(),
-                   ui::vbInformation, kTitle);
+                   ui::vbInformation, ui::kPromptTitle);
         if (movedAside) {
             if (QFileInfo::exists(mdb)) QFile::remove(mdb);
             QFile::rename(setAside, mdb);

@@ -40,8 +40,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 QString text(const char* s) { return QString::fromUtf8(s); }
 
 const QStyle::StandardPixmap kToolIcons[] = {
@@ -127,7 +125,7 @@ void frmmain::buildMenus()
         {QStringLiteral("mnuclear_data"), [] { frmenter::ask(QStringLiteral("清空数据"), false); }},
         {QStringLiteral("mnuclearmsfwidth"), [] {
              if (ui::msgbox(QStringLiteral("你确认要清除所有记忆下来的表格列宽度吗？\r\r注：清除后所有的表格列宽度将恢复到系统默认状态"),
-                            ui::vbYesNo | ui::vbDefaultButton2, kTitle) != ui::vbNo)
+                            ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbNo)
                  del_msf_width();
          }},
         {QStringLiteral("mnuurl"), [this] { webPage(); }},
@@ -265,7 +263,7 @@ void frmmain::guarded(const QString& right, const QString& window, bool raise)
 {
     const int i = find_staff(platform::mainStaffNumber());
     if (!i) {
-        ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, kTitle);
+        ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
     if (holds_right(g_yg_qx(i), right))
@@ -338,7 +336,7 @@ void frmmain::help()
 {
     const QString page = platform::programFile(QStringLiteral("help/index.html"));
     if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
-    ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 // 网上信息：网址是设置（[shell] web_url）；没设时说明，不打开任何网页
@@ -346,10 +344,10 @@ void frmmain::webPage()
 {
     const QString url = platform::iniSetting(QStringLiteral("shell/web_url")).toString().trimmed();
     if (url.isEmpty()) {
-        ui::msgbox(QStringLiteral("没有设置网上信息的网址（korviback.ini 的 [shell] web_url）。"), ui::vbInformation, kTitle);
+        ui::msgbox(QStringLiteral("没有设置网上信息的网址（korviback.ini 的 [shell] web_url）。"), ui::vbInformation, ui::kPromptTitle);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl(url))) ui::msgbox(QStringLiteral("不能打开浏览器：") + url, ui::vbOKOnly, kTitle);
+    if (!QDesktopServices::openUrl(QUrl(url))) ui::msgbox(QStringLiteral("不能打开浏览器：") + url, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 int frmmain::askExit()

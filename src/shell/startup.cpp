@@ -33,11 +33,9 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-
 bool cannotOpen()
 {
-    ui::msgbox(QStringLiteral("不能打开数据库，请检查系统设置中的数据库连接。"), ui::vbOKOnly, kTitle);
+    ui::msgbox(QStringLiteral("不能打开数据库，请检查系统设置中的数据库连接。"), ui::vbOKOnly, ui::kPromptTitle);
     ui::endProgram(1);
     return false;
 }
@@ -117,7 +115,7 @@ bool test_open_main()
             if (repairs == kRepairRounds) {
                 ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())
                                + '\r' + e.description(),
-                           ui::vbCritical, kTitle);
+                           ui::vbCritical, ui::kPromptTitle);
                 ui::endProgram(1);
                 return false;
             }

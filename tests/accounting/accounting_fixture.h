@@ -9,10 +9,9 @@
 #include "data/lists_yg.h"
 #include "data/lists_yhzh.h"
 #include "platform/dao/money.h"
+#include "support/money.h"
 
 namespace accounting_test {
-
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 
 struct Chart : liststest::ListsTest {
     void SetUp() override

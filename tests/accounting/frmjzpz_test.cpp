@@ -16,7 +16,6 @@
 
 namespace {
 
-using accounting_test::m;
 using namespace platform;
 
 struct VoucherWindow : accounting_test::Chart {

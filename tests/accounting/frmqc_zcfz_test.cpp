@@ -8,7 +8,6 @@
 
 namespace {
 
-using accounting_test::m;
 using namespace platform;
 
 struct OpeningValues : accounting_test::Chart {

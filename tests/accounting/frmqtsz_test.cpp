@@ -18,7 +18,6 @@
 
 namespace {
 
-using accounting_test::m;
 using namespace platform;
 
 struct QtszWindow : accounting_test::Chart {

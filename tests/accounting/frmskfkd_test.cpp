@@ -20,7 +20,6 @@
 
 namespace {
 
-using accounting_test::m;
 using namespace platform;
 
 struct MoneyWindow : accounting_test::Chart {

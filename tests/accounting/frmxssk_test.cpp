@@ -14,7 +14,6 @@
 
 namespace {
 
-using accounting_test::m;
 using namespace testsupport;
 
 struct SettleWindow : accounting_test::Chart {

@@ -20,7 +20,6 @@
 
 namespace {
 
-using accounting_test::m;
 using dao::Money;
 using namespace platform;
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-using accounting_test::m;
 using dao::Money;
 using namespace testsupport;
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-using accounting_test::m;
 
 struct Reversal : accounting_test::Chart {
     // 单据表、收付款、帐户余额与号：比较不存前后

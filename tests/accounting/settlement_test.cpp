@@ -9,7 +9,6 @@
 
 namespace {
 
-using accounting_test::m;
 using dao::Money;
 
 struct Settle : accounting_test::Chart {

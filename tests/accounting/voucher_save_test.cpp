@@ -7,7 +7,6 @@
 
 namespace {
 
-using accounting_test::m;
 using dao::Money;
 
 struct VoucherSave : accounting_test::Chart {

@@ -6,7 +6,6 @@
 
 namespace {
 
-using accounting_test::m;
 
 struct Journal : accounting_test::Chart {
     void SetUp() override

@@ -15,7 +15,6 @@
 namespace {
 
 using closingtest::Closing;
-using statements_test::m;
 
 const QString kFeb = QStringLiteral("2024年02月29日");
 

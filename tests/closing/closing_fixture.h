@@ -9,7 +9,6 @@
 
 namespace closingtest {
 
-using statements_test::m;
 
 struct Closing : statements_test::Statements {
     void SetUp() override

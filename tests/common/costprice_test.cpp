@@ -2,13 +2,12 @@
 #include "common/costprice.h"
 #include "data/lists_fixture.h"
 #include "data/settings_htxtsz.h"
+#include "support/money.h"
 
 namespace {
 
 using liststest::ListsTest;
 using dao::Money;
-
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 TEST_F(ListsTest, CostPriceFollowsTheCostMethod)
 {

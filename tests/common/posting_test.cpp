@@ -6,12 +6,12 @@
 #include "data/lists_kh.h"
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
+#include "support/money.h"
 
 namespace {
 
 using dao::Money;
 
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 const QDateTime kWhen(QDate(2006, 1, 5), QTime(10, 0));
 
 struct Posting : liststest::ListsTest {

@@ -8,14 +8,13 @@
 #include "data/lists_yhzh.h"
 #include "data/lookups.h"
 #include "lists_fixture.h"
+#include "support/money.h"
 #include <type_traits>
 
 namespace {
 
 using liststest::ListsTest;
 using dao::Money;
-
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 // 运行合计经列表写不进：没有赋值，整条记录也不能赋值覆盖
 static_assert(!std::is_assignable_v<lists::RunningTotal&, Money>);

@@ -6,12 +6,11 @@
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
 #include "lists_fixture.h"
+#include "support/money.h"
 
 namespace {
 
 using dao::Money;
-
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 struct Totals : liststest::ListsTest {
     void SetUp() override

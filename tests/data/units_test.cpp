@@ -1,10 +1,9 @@
 #include "data/units.h"
 #include "lists_fixture.h"
+#include "support/money.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 struct Split { const char *total, *f1, *f2, *f3, *c1, *c2, *c3; };
 

@@ -7,13 +7,13 @@
 #include "exchange/imported_files.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/stock.h"
+#include "support/money.h"
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 using dao::Money;
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 struct LoadQtsjNostock : exchangetest::ExchangeTest {
     QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), 1);

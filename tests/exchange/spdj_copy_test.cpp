@@ -13,16 +13,16 @@
 namespace {
 
 using dao::Money;
-Money m(int v) { return Money::fromInt(v); }
+Money n(int v) { return Money::fromInt(v); }
 
 struct SpdjCopy : exchangetest::ExchangeTest {
     QString folder = dbs.dirs().data() + QStringLiteral("/copies");
     std::vector<CopyLine> lines = {
-        {"SP1", m(1), m(0), m(0), Money::fromString("2.5")},
-        {"SP2", m(2), m(1), m(0), m(3)},
-        {"SP1", m(3), m(0), m(0), m(4)},
-        {"SP1", m(4), m(0), m(0), m(5)},
-        {"SP3", m(5), m(0), m(0), m(6)},
+        {"SP1", n(1), n(0), n(0), Money::fromString("2.5")},
+        {"SP2", n(2), n(1), n(0), n(3)},
+        {"SP1", n(3), n(0), n(0), n(4)},
+        {"SP1", n(4), n(0), n(0), n(5)},
+        {"SP3", n(5), n(0), n(0), n(6)},
     };
     void SetUp() override
     {

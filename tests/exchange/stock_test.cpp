@@ -2,11 +2,11 @@
 #include "exchange/exchange_fixture.h"
 #include "exchange/stock.h"
 #include "fixtures/lockholder.h"
+#include "support/money.h"
 
 namespace {
 
 using dao::Money;
-Money m(const char* s) { return Money::fromString(QString::fromLatin1(s)); }
 
 TEST(ConvSlDw, EveryCountKeepsTheSignOfTheTotal)
 {

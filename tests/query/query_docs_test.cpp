@@ -24,7 +24,6 @@
 using namespace testsupport;
 using querytest::col;
 using querytest::open_windows;
-using accounting_test::m;
 using query::frmfind;
 
 namespace {

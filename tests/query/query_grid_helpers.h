@@ -1,5 +1,6 @@
 #pragma once
-// 查询页测试共用：表格一列的文字（表头以下）、开着的某种窗口、删掉全部子窗口
+// 查询页测试共用：执行一条语句、表格一列的文字（表头以下）、开着的某种窗口、删掉全部子窗口
+#include "data/db.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/childwindow.h"
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QStringList>
 
 namespace querytest {
+
+// 在主库里执行一条语句（测试的准备数据）
+inline void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
 
 inline QStringList col(const platform::FlexGrid& g, int c)
 {

@@ -10,6 +10,7 @@
 #include "query/frmfind.h"
 #include "query/query_windows.h"
 #include "query/tabs.h"
+#include "query_grid_helpers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <QTabWidget>
@@ -21,7 +22,7 @@ using query::Side;
 
 namespace {
 
-void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
+using querytest::exec;
 
 struct PartnerGoodsTest : ::testing::Test {
     fixtures::Databases dbs;

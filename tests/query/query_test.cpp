@@ -13,6 +13,7 @@
 #include "query/query_tab.h"
 #include "query/query_windows.h"
 #include "query/tabs.h"
+#include "query_grid_helpers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <QApplication>
@@ -27,7 +28,7 @@ using query::frmfind;
 
 namespace {
 
-void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
+using querytest::exec;
 
 struct QueryTest : ::testing::Test {
     fixtures::Databases dbs;

@@ -12,6 +12,7 @@
 #include "query/frmfind.h"
 #include "query/query_windows.h"
 #include "query/tabs.h"
+#include "query_grid_helpers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <QTabWidget>
@@ -23,7 +24,7 @@ using query::Side;
 
 namespace {
 
-void exec(const QString& sql, const dao::Params& p = {}) { openMain().execute(sql, p); }
+using querytest::exec;
 
 QString scalar(const QString& sql) { return openMain().scalar(sql).toString(); }
 

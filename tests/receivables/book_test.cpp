@@ -5,7 +5,6 @@
 #include "receivables_fixture.h"
 
 using namespace receivables;
-using receivables_test::m;
 using receivables_test::Receivables;
 
 namespace {

@@ -7,7 +7,6 @@
 #include "receivables_fixture.h"
 
 using namespace receivables;
-using receivables_test::m;
 using receivables_test::Receivables;
 
 TEST_F(Receivables, AgeingBracketsMeetAtTheirEdges)

@@ -9,10 +9,9 @@
 #include "fixtures/lockholder.h"
 #include "platform/dao/dao.h"
 #include "receivables/qcysyf.h"
+#include "support/money.h"
 
 namespace qcysyf_test {
-
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 
 struct Opening : liststest::ListsTest {
     void SetUp() override

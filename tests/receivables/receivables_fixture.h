@@ -11,10 +11,9 @@
 #include "data/lists_lb.h"
 #include "data/settings_htxtsz.h"
 #include "data/lists_fixture.h"
+#include "support/money.h"
 
 namespace receivables_test {
-
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 
 struct Receivables : liststest::ListsTest {
     void SetUp() override

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 
 using namespace receivables;
-using receivables_test::m;
 using testsupport::click;
 using testsupport::gridRow;
 

@@ -7,20 +7,6 @@
 
 namespace margintest {
 
-QStringList cells(const platform::FlexGrid* g, int r, int from, int n)
-{
-    QStringList out;
-    for (int c = from; c < (n < 0 ? g->cols() : from + n); ++c) out << g->textMatrix(r, c);
-    return out;
-}
-
-QStringList column(const platform::FlexGrid* g, int c)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
-    return out;
-}
-
 void MarginData::wholesale(int bh, const char* kh, int lsh, const char* rq, const char* je, const char* cb,
                            const char* ql, int th, const char* zt)
 {

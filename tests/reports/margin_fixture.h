@@ -8,18 +8,14 @@
 // 各数在测试里按手算给出。
 #include "data/lists_fixture.h"
 #include "platform/grid/flexgrid.h"
+#include "support/gridtext.h"
 #include "reports/margin_sql.h"
+#include "support/money.h"
 #include <QLineEdit>
 
 namespace margintest {
 
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
-
 inline const margin::Period kMarch{QDate(2024, 3, 1), QDate(2024, 3, 31)};
-
-// 表格第 r 行从 from 起的 n 格（n 为 -1 时到最后）；第 c 列的数据行（表头除外）
-QStringList cells(const platform::FlexGrid* g, int r, int from = 0, int n = -1);
-QStringList column(const platform::FlexGrid* g, int c);
 
 // 报表窗口的期间设为 2024 年 3 月
 template <class W>

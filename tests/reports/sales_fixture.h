@@ -12,6 +12,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/staff.h"
 #include "reports/reports_windows.h"
+#include "support/money.h"
 
 namespace salestest {
 
@@ -22,8 +23,6 @@ inline QStringList column(const platform::FlexGrid& grid, int c)
     for (int r = 1; r < grid.rows(); ++r) out << grid.textMatrix(r, c);
     return out;
 }
-
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 
 struct Sales : liststest::ListsTest {
     void SetUp() override

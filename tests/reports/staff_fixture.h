@@ -13,10 +13,10 @@
 #include "data/lists_ywy.h"
 #include "data/settings_htxtsz.h"
 #include "platform/dao/dao.h"
+#include "support/money.h"
 
 namespace stafftest {
 
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 inline const QDate kFrom(2024, 3, 1), kTo(2024, 3, 31);
 
 struct StaffData : liststest::ListsTest {

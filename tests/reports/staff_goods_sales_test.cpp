@@ -6,6 +6,7 @@
 #include "reports/frmspxsmxb.h"
 #include "reports/reports_windows.h"
 #include "reports/staff_fixture.h"
+#include "support/gridtext.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,13 +14,6 @@
 using namespace stafftest;
 
 namespace {
-
-QStringList column(const platform::FlexGrid* g, int c)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
-    return out;
-}
 
 struct GoodsSales : StaffData {
     template <class W>

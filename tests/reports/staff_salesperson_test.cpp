@@ -9,6 +9,7 @@
 #include "reports/staff_fixture.h"
 #include "platform/window/registry.h"
 #include "support/finddrill_recorder.h"
+#include "support/gridtext.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
@@ -17,13 +18,6 @@ using namespace stafftest;
 using dao::Money;
 
 namespace {
-
-QStringList column(const platform::FlexGrid* g, int c)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows(); ++r) out << g->textMatrix(r, c);
-    return out;
-}
 
 struct Salesperson : StaffData {
     template <class W>

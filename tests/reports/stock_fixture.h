@@ -11,16 +11,13 @@
 // A3：4-04 进货 6；盘点批次 603（4-11，6→5，成本价 −5）。盘点批次各有它们的库存动态。
 #include "data/lists_fixture.h"
 #include "platform/grid/flexgrid.h"
+#include "support/gridtext.h"
+#include "support/money.h"
 #include <QLineEdit>
 
 namespace stocktest {
 
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 inline const QDate kFrom(2024, 4, 3), kTo(2024, 4, 30);
-
-// 表格第 r 行从 from 起的 n 格（n 为 -1 时到最后）；第 c 列从 from 行起的各行
-QStringList cells(const platform::FlexGrid* g, int r, int from = 0, int n = -1);
-QStringList column(const platform::FlexGrid* g, int c, int from = 1);
 
 // 窗口的两个日期框写上期间
 template <class W>

@@ -24,6 +24,7 @@
 namespace {
 
 using shelltest::ShellTest;
+using shelltest::bytesOf;
 using testsupport::click;
 using testsupport::setText;
 using testsupport::textOf;
@@ -33,13 +34,6 @@ using LoginTest = ShellTest;
 const QString kNoStaff = "输入工号有误，你不能进行此项操作！";
 const QString kBadPassword = "输入密码有误，你不能进行此项操作！";
 const QString kNoRight = "对不起，你无权限进行此项操作！";
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 frmenter* openLogin()
 {

@@ -8,10 +8,18 @@
 #include "platform/window/staff.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace shelltest {
+
+// 文件的全部字节（读不了时为空）
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // 本测试进程的运行文件夹（单实例锁在这里）：并行的测试进程互不当作第二个实例
 inline QString runtimeFolder()

@@ -24,6 +24,7 @@
 namespace {
 
 using shelltest::ShellTest;
+using shelltest::bytesOf;
 using testsupport::click;
 using testsupport::setText;
 using testsupport::textOf;
@@ -38,13 +39,6 @@ std::function<int(QWidget*)> logIn(const QString& gh, const QString& mm)
         click(w, "cmdok");
         return 1;
     };
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 using StartupTest = ShellTest;

@@ -14,10 +14,9 @@
 #include "data/lists_yg.h"
 #include "data/lists_yhzh.h"
 #include "platform/window/staff.h"
+#include "support/money.h"
 
 namespace statements_test {
-
-inline dao::Money m(const char* s) { return dao::Money::fromString(QString::fromUtf8(s)); }
 
 struct Statements : liststest::ListsTest {
     void SetUp() override

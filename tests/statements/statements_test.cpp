@@ -10,7 +10,6 @@
 
 namespace {
 
-using statements_test::m;
 using statements_test::Statements;
 
 QString money(const std::optional<dao::Money>& v) { return v ? v->toString() : QStringLiteral("-"); }

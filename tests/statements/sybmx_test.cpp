@@ -8,7 +8,6 @@
 
 namespace {
 
-using statements_test::m;
 using statements_test::Statements;
 
 QStringList text(const std::vector<SybmxRow>& rows)

@@ -17,7 +17,6 @@
 
 namespace {
 
-using statements_test::m;
 using statements_test::Statements;
 using testsupport::click;
 using testsupport::gridRow;

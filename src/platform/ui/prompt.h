@@ -34,6 +34,9 @@ struct Answer {
 
 using Responder = std::function<Answer(const Prompt&)>;
 
+// 消息框最常用的标题
+inline const QString kPromptTitle = QStringLiteral("提示");
+
 // 换掉回答者（测试用）；给空函数恢复真的对话框。返回原来的回答者。
 Responder setResponder(Responder r);
 Answer ask(const Prompt& p);
