@@ -27,9 +27,42 @@ Goods goods_of(const dao::Recordset& rs)
             rs.field(4).toString(), rs.field(5),            query::goods_units(rs)};
 }
 
+namespace {
+
+// 比较用的一个 UTF-16 码元：大写 ASCII 字母当小写；代理对排在 U+E000..U+FFFF 之后（码位的次序）
+int code_rank(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z') return c + (u'a' - u'A');
+    if (c >= 0xE000) return c - 0x800;
+    if (c >= 0xD800) return c + 0x2000;
+    return c;
+}
+
+} // namespace
+
+int code_compare(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = code_rank(a[i].unicode()) - code_rank(b[i].unicode());
+        if (d != 0) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi)
 {
     return multi ? u.split(q) : dwsl_text(q) + u.units[0];
+}
+
+const QString& PackingText::operator()(const query::GoodsUnits& u)
+{
+    if (!last_ || last_->present != u.present || last_->units != u.units || last_->f1 != u.f1 || last_->f2 != u.f2 ||
+        last_->f3 != u.f3) {
+        last_ = u;
+        text_ = u.packing();
+    }
+    return text_;
 }
 
 } // namespace stock

@@ -5,6 +5,7 @@
 #include "query/goods_units.h"
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace stock {
 
@@ -33,8 +34,22 @@ struct Goods {
 };
 Goods goods_of(const dao::Recordset& rs);           // goods_select() 的一行
 
+// 两个商品编号按编号列的排序规则（COLLATE NOCASE）比：只有 ASCII 字母不分大小写，其余按码位，
+// 与按这一列排好的查询结果的次序相同。小于、等于、大于各给负数、0、正数
+int code_compare(QStringView a, QStringView b);
+
 // 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
+
+// 一行行写包装文字时用：单位与换算同上一个商品的时，给上次的文字（一批商品多半单位相同）
+class PackingText {
+public:
+    const QString& operator()(const query::GoodsUnits& u);
+
+private:
+    std::optional<query::GoodsUnits> last_;
+    QString text_;
+};
 
 // 仓库的选择："所有" 或空为不限
 inline bool all_warehouses(const QString& ck) { return ck.isEmpty() || ck == QStringLiteral("所有"); }
