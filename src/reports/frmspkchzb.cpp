@@ -183,11 +183,10 @@ void frmspkchzb::fill(FillRun& run)
     dao::Database db = openMain();
     const int count = stock::goods_count(db, f->goods);
     if (count == 0) return;
-    const bool multi = optdw.multi();
     run.start(count);
     Money sums[8];
     int i = 0;
-    stock::PackingText packing;
+    stock::UnitTexts texts(optdw.multi());
     stock::each_goods_stock(db, *f, [&](const stock::GoodsStock& s) {
         if (!run.step(++i)) return false;
         const query::GoodsUnits& u = s.goods.units;
@@ -195,11 +194,11 @@ void frmspkchzb::fill(FillRun& run)
         Row row;
         row.text(s.goods.code).text(s.goods.name).text(s.goods.spec).text(get_splbmc(s.goods.category));
         for (int k = 0; k < 8; k += 2) {
-            row.number(figures[k], stock::qty_text(u, figures[k], multi)).money(figures[k + 1]);
+            row.number(figures[k], texts.qty(u, figures[k])).money(figures[k + 1]);
             sums[k] += figures[k];
             sums[k + 1] += figures[k + 1];
         }
-        add(row.text(packing(u)));
+        add(row.text(texts.packing(u)));
         return true;
     });
     if (i == 0) return;

@@ -55,14 +55,29 @@ QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi)
     return multi ? u.split(q) : dwsl_text(q) + u.units[0];
 }
 
-const QString& PackingText::operator()(const query::GoodsUnits& u)
+void UnitTexts::use(const query::GoodsUnits& u)
 {
-    if (!last_ || last_->present != u.present || last_->units != u.units || last_->f1 != u.f1 || last_->f2 != u.f2 ||
-        last_->f3 != u.f3) {
-        last_ = u;
-        text_ = u.packing();
-    }
-    return text_;
+    if (units_ && units_->present == u.present && units_->units == u.units && units_->f1 == u.f1 && units_->f2 == u.f2 &&
+        units_->f3 == u.f3 && qty_.size() < 4096)
+        return;
+    units_ = u;
+    packing_.reset();
+    qty_.clear();
+}
+
+const QString& UnitTexts::qty(const query::GoodsUnits& u, dao::Money q)
+{
+    use(u);
+    auto it = qty_.find(q.raw());
+    if (it == qty_.end()) it = qty_.insert(q.raw(), qty_text(u, q, multi_));
+    return *it;
+}
+
+const QString& UnitTexts::packing(const query::GoodsUnits& u)
+{
+    use(u);
+    if (!packing_) packing_ = u.packing();
+    return *packing_;
 }
 
 } // namespace stock

@@ -4,6 +4,7 @@
 #include "platform/dao/dao.h"
 #include "query/goods_units.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -41,14 +42,20 @@ int code_compare(QStringView a, QStringView b);
 // 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
 
-// 一行行写包装文字时用：单位与换算同上一个商品的时，给上次的文字（一批商品多半单位相同）
-class PackingText {
+// 一行行写商品的数量文字与包装文字时用：单位与换算同上一个商品的时，包装文字与同一个数的数量文字
+// 都只拼一次（一批商品多半单位相同，数也常重复）
+class UnitTexts {
 public:
-    const QString& operator()(const query::GoodsUnits& u);
+    explicit UnitTexts(bool multi) : multi_(multi) {}
+    const QString& qty(const query::GoodsUnits& u, dao::Money q);     // 同 qty_text
+    const QString& packing(const query::GoodsUnits& u);
 
 private:
-    std::optional<query::GoodsUnits> last_;
-    QString text_;
+    void use(const query::GoodsUnits& u);
+    bool multi_;
+    std::optional<query::GoodsUnits> units_;
+    std::optional<QString> packing_;
+    QHash<qint64, QString> qty_;
 };
 
 // 仓库的选择："所有" 或空为不限
