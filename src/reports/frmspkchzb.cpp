@@ -20,22 +20,6 @@ using dao::Money;
 
 namespace {
 
-// 起点到终止日的库存动态之和（数量、金额），其中开始日之前的（期初）与开始日起数量 > 0 的（收入）；
-// 发出是其余的。起点就是开始日时不分日期
-QString journal_sums(bool beforeStart, const dao::Value& start, dao::Params& p)
-{
-    QString in = QStringLiteral("j.[数量]>0");
-    QString sql = QStringLiteral("sum(j.[数量]),sum(j.[金额]),");
-    if (beforeStart) {
-        sql += QStringLiteral("sum(CASE WHEN j.[日期]<? THEN j.[数量] END),sum(CASE WHEN j.[日期]<? THEN j.[金额] END),");
-        in.prepend(QStringLiteral("j.[日期]>=? AND "));
-        p.insert(p.end(), 4, start);
-    } else {
-        sql += QStringLiteral("NULL,NULL,");
-    }
-    return sql + QStringLiteral("sum(CASE WHEN %1 THEN j.[数量] END),sum(CASE WHEN %1 THEN j.[金额] END)").arg(in);
-}
-
 // 按商品编号排好的一串合计行（第 0 列是编号）：跟着商品的次序往前读
 class SumsByCode {
 public:
@@ -63,45 +47,63 @@ private:
     bool null_ = false;
 };
 
-// 第 k 列起的 n 个数；没有这一行时为 0
-void read_sums(const dao::Recordset* rs, int k, Money* out, int n)
+// 一行的数量之和与金额之和（编号后的两列）；没有这一行时为 0
+void read_sums(const dao::Recordset* rs, Money* out)
 {
-    for (int i = 0; i < n; ++i) out[i] = rs ? margin::money(rs->field(k + i)) : Money();
+    for (int i = 0; i < 2; ++i) out[i] = rs ? margin::money(rs->field(1 + i)) : Money();
+}
+
+// 筛出的商品：" WHERE ..." 与它的参数
+struct GoodsWhere {
+    QString sql;
+    dao::Params params;
+};
+
+// [from, to) 里各商品的库存动态之和（编号、数量、金额），按商品编号的次序；from 无效时从头。只读商品编号与
+// 日期的索引，按它的次序分组（日期前的 + 不让它改用日期的索引）；筛了商品时只算这些商品的
+SumsByCode moves(dao::Database& db, const QDate& from, const QDate& to, bool inOnly, const QString& warehouse,
+                 const GoodsWhere& goods)
+{
+    dao::Params p{QDateTime(to, QTime(0, 0))};
+    QString sql = QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]) FROM [库存动态表] j WHERE +j.[日期]<?");
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND +j.[日期]>=?");
+        p.push_back(QDateTime(from, QTime(0, 0)));
+    }
+    if (inOnly) sql += QStringLiteral(" AND j.[数量]>0");
+    if (!all_warehouses(warehouse)) {
+        sql += QStringLiteral(" AND j.[仓库]=?");
+        p.push_back(warehouse);
+    }
+    if (!goods.params.empty()) {
+        sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g") + goods.sql + QStringLiteral(")");
+        p.insert(p.end(), goods.params.begin(), goods.params.end());
+    }
+    return SumsByCode(db.openRecordset(sql + QStringLiteral(" GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
+                                       dao::dbOpenSnapshot, p));
 }
 
 } // namespace
 
-// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
-// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和。动态只读商品编号与日期的索引，
-// 按索引的次序分组，不排序；筛了商品时只读这些商品的
+// 各条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
+// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和，其中开始日之前的与收入的。
+// 每段动态只有两个和，不用按行算的条件式
 void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit)
 {
     const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
     const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
 
-    dao::Params gp;
-    const QString where = QStringLiteral(" WHERE 1=1") + goods_where(f.goods, gp);
-    dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + where + QStringLiteral(" ORDER BY g.[商品编号]"),
-                                            dao::dbOpenSnapshot, gp);
-
-    dao::Params jp;
-    QString sql = QStringLiteral("SELECT j.[商品编号],") +
-                  journal_sums(!movesFrom.isValid() || movesFrom < f.from, QDateTime(f.from, QTime(0, 0)), jp) +
-                  QStringLiteral(" FROM [库存动态表] j WHERE +j.[日期]<?");
-    jp.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
-    if (movesFrom.isValid()) {
-        sql += QStringLiteral(" AND +j.[日期]>=?");
-        jp.push_back(QDateTime(movesFrom, QTime(0, 0)));
-    }
-    if (!all_warehouses(f.warehouse)) {
-        sql += QStringLiteral(" AND j.[仓库]=?");
-        jp.push_back(f.warehouse);
-    }
-    if (!gp.empty())
-        sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g") + where + QStringLiteral(")");
-    jp.insert(jp.end(), gp.begin(), gp.end());
-    SumsByCode journal(db.openRecordset(sql + QStringLiteral(" GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
-                                        dao::dbOpenSnapshot, jp));
+    GoodsWhere where;
+    where.sql = QStringLiteral(" WHERE 1=1") + goods_where(f.goods, where.params);
+    dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + where.sql +
+                                                QStringLiteral(" ORDER BY g.[商品编号]"),
+                                            dao::dbOpenSnapshot, where.params);
+    // 全部动态；开始日之前的（期初）；开始日起数量 > 0 的（收入），发出是其余的
+    const QDate end = f.to.addDays(1);
+    SumsByCode all = moves(db, movesFrom, end, false, f.warehouse, where);
+    std::optional<SumsByCode> before;
+    if (!movesFrom.isValid() || movesFrom < f.from) before.emplace(moves(db, movesFrom, f.from, false, f.warehouse, where));
+    SumsByCode in = moves(db, f.from, end, true, f.warehouse, where);
     std::optional<SumsByCode> closed;
     if (ym) {
         dao::Params sp;
@@ -114,8 +116,10 @@ void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::func
         s.goods = goods_of(goods);
         Money sums[8];     // 月结存、全部动态、期初的动态、收入：各是数量与金额
         if (!goods.field(0).isNull()) {
-            if (closed) read_sums(closed->find(s.goods.code), 1, sums, 2);
-            read_sums(journal.find(s.goods.code), 1, sums + 2, 6);
+            if (closed) read_sums(closed->find(s.goods.code), sums);
+            read_sums(all.find(s.goods.code), sums + 2);
+            if (before) read_sums(before->find(s.goods.code), sums + 4);
+            read_sums(in.find(s.goods.code), sums + 6);
         }
         s.openQty = sums[0] + sums[4];
         s.openAmt = sums[1] + sums[5];
