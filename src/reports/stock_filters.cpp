@@ -13,21 +13,9 @@ QString goods_where(const GoodsFilter& f, dao::Params& params)
            margin::goods_category(QStringLiteral("g.[类别]"), f.category, params);
 }
 
-QString goods_select()
-{
-    return QStringLiteral("SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],g.[条形码],g.[最后进货时间],") +
-           query::goods_units_columns();
-}
-
-QString goods_from() { return QStringLiteral(" FROM [商品信息] g") + query::goods_units_join(QStringLiteral("g.[商品编号]")); }
-
-Goods goods_of(const dao::Recordset& rs)
-{
-    return {rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString(),
-            rs.field(4).toString(), rs.field(5),            query::goods_units(rs)};
-}
-
 namespace {
+
+constexpr int kUnitsColumn = 6;     // goods_select 里 [商品数量] 的列从这一列起
 
 // 比较用的一个 UTF-16 码元：大写 ASCII 字母当小写；代理对排在 U+E000..U+FFFF 之后（码位的次序）
 int code_rank(char16_t c)
@@ -39,6 +27,20 @@ int code_rank(char16_t c)
 }
 
 } // namespace
+
+QString goods_select()
+{
+    return QStringLiteral("SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],g.[条形码],g.[最后进货时间],") +
+           query::goods_units_columns();
+}
+
+QString goods_from() { return QStringLiteral(" FROM [商品信息] g") + query::goods_units_join(QStringLiteral("g.[商品编号]")); }
+
+Goods goods_of(const dao::Recordset& rs)
+{
+    return {rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString(),
+            rs.field(4).toString(), rs.field(5),            query::goods_units(rs, kUnitsColumn)};
+}
 
 int code_compare(QStringView a, QStringView b)
 {
