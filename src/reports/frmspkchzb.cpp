@@ -47,10 +47,10 @@ private:
     bool null_ = false;
 };
 
-// 一行的数量之和与金额之和（编号后的两列）；没有这一行时为 0
-void read_sums(const dao::Recordset* rs, Money* out)
+// 一行编号后的 n 个和；没有这一行时为 0
+void read_sums(const dao::Recordset* rs, Money* out, int n)
 {
-    for (int i = 0; i < 2; ++i) out[i] = rs ? margin::money(rs->field(1 + i)) : Money();
+    for (int i = 0; i < n; ++i) out[i] = rs ? margin::money(rs->field(1 + i)) : Money();
 }
 
 // 筛出的商品：" WHERE ..." 与它的参数
@@ -59,21 +59,32 @@ struct GoodsWhere {
     dao::Params params;
 };
 
-// [from, to) 里各商品的库存动态之和（编号、数量、金额），按商品编号的次序；from 无效时从头。只读商品编号与
-// 日期的索引，按它的次序分组（日期前的 + 不让它改用日期的索引）；筛了商品时只算这些商品的
-SumsByCode moves(dao::Database& db, const QDate& from, const QDate& to, bool inOnly, const QString& warehouse,
-                 const GoodsWhere& goods)
+// 起点（from，无效时从头）到终止日的各商品库存动态之和（编号，数量与金额），其中开始日之前的（期初）与开始日起
+// 数量 > 0 的（收入）；发出是其余的。起点就是开始日时没有期初的部分。只读商品编号与日期的索引，按它的次序分组
+// （日期前的 + 不让它改用日期的索引）；FILTER 只把要的行交给求和。筛了商品时只算这些商品的
+SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f, const GoodsWhere& goods)
 {
-    dao::Params p{QDateTime(to, QTime(0, 0))};
-    QString sql = QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]) FROM [库存动态表] j WHERE +j.[日期]<?");
+    const dao::Value start = QDateTime(f.from, QTime(0, 0));
+    dao::Params p;
+    QString in = QStringLiteral("j.[数量]>0");
+    QString sql = QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),");
+    if (!from.isValid() || from < f.from) {
+        sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE j.[日期]<?),sum(j.[金额]) FILTER (WHERE j.[日期]<?),");
+        in.prepend(QStringLiteral("j.[日期]>=? AND "));
+        p.insert(p.end(), 4, start);
+    } else {
+        sql += QStringLiteral("NULL,NULL,");
+    }
+    sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE %1),sum(j.[金额]) FILTER (WHERE %1)").arg(in) +
+           QStringLiteral(" FROM [库存动态表] j WHERE +j.[日期]<?");
+    p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
     if (from.isValid()) {
         sql += QStringLiteral(" AND +j.[日期]>=?");
         p.push_back(QDateTime(from, QTime(0, 0)));
     }
-    if (inOnly) sql += QStringLiteral(" AND j.[数量]>0");
-    if (!all_warehouses(warehouse)) {
+    if (!all_warehouses(f.warehouse)) {
         sql += QStringLiteral(" AND j.[仓库]=?");
-        p.push_back(warehouse);
+        p.push_back(f.warehouse);
     }
     if (!goods.params.empty()) {
         sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g") + goods.sql + QStringLiteral(")");
@@ -85,9 +96,8 @@ SumsByCode moves(dao::Database& db, const QDate& from, const QDate& to, bool inO
 
 } // namespace
 
-// 各条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
-// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和，其中开始日之前的与收入的。
-// 每段动态只有两个和，不用按行算的条件式
+// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
+// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和
 void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit)
 {
     const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
@@ -98,12 +108,7 @@ void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::func
     dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + where.sql +
                                                 QStringLiteral(" ORDER BY g.[商品编号]"),
                                             dao::dbOpenSnapshot, where.params);
-    // 全部动态；开始日之前的（期初）；开始日起数量 > 0 的（收入），发出是其余的
-    const QDate end = f.to.addDays(1);
-    SumsByCode all = moves(db, movesFrom, end, false, f.warehouse, where);
-    std::optional<SumsByCode> before;
-    if (!movesFrom.isValid() || movesFrom < f.from) before.emplace(moves(db, movesFrom, f.from, false, f.warehouse, where));
-    SumsByCode in = moves(db, f.from, end, true, f.warehouse, where);
+    SumsByCode moves = journal(db, movesFrom, f, where);
     std::optional<SumsByCode> closed;
     if (ym) {
         dao::Params sp;
@@ -116,10 +121,8 @@ void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::func
         s.goods = goods_of(goods);
         Money sums[8];     // 月结存、全部动态、期初的动态、收入：各是数量与金额
         if (!goods.field(0).isNull()) {
-            if (closed) read_sums(closed->find(s.goods.code), sums);
-            read_sums(all.find(s.goods.code), sums + 2);
-            if (before) read_sums(before->find(s.goods.code), sums + 4);
-            read_sums(in.find(s.goods.code), sums + 6);
+            if (closed) read_sums(closed->find(s.goods.code), sums, 2);
+            read_sums(moves.find(s.goods.code), sums + 2, 6);
         }
         s.openQty = sums[0] + sums[4];
         s.openAmt = sums[1] + sums[5];
