@@ -53,9 +53,9 @@ void read_sums(const dao::Recordset* rs, Money* out, int n)
     for (int i = 0; i < n; ++i) out[i] = rs ? margin::money(rs->field(1 + i)) : Money();
 }
 
-// 筛出的商品：" WHERE ..." 与它的参数
+// 商品的筛选：" AND ..."（不筛时为空）与它的参数
 struct GoodsWhere {
-    QString sql;
+    QString conditions;
     dao::Params params;
 };
 
@@ -86,8 +86,9 @@ SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f,
         sql += QStringLiteral(" AND j.[仓库]=?");
         p.push_back(f.warehouse);
     }
-    if (!goods.params.empty()) {
-        sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g") + goods.sql + QStringLiteral(")");
+    if (!goods.conditions.isEmpty()) {
+        sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g WHERE 1=1") + goods.conditions +
+               QStringLiteral(")");
         p.insert(p.end(), goods.params.begin(), goods.params.end());
     }
     return SumsByCode(db.openRecordset(sql + QStringLiteral(" GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
@@ -104,8 +105,8 @@ void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::func
     const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
 
     GoodsWhere where;
-    where.sql = QStringLiteral(" WHERE 1=1") + goods_where(f.goods, where.params);
-    dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + where.sql +
+    where.conditions = goods_where(f.goods, where.params);
+    dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + QStringLiteral(" WHERE 1=1") + where.conditions +
                                                 QStringLiteral(" ORDER BY g.[商品编号]"),
                                             dao::dbOpenSnapshot, where.params);
     SumsByCode moves = journal(db, movesFrom, f, where);
