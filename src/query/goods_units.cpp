@@ -1,6 +1,5 @@
 #include "query/goods_units.h"
 #include "data/units.h"
-#include <array>
 
 namespace query {
 
@@ -10,19 +9,6 @@ const char* const kFields[] = {"单位1", "单位2", "单位3", "单位1换算",
                                "数量1", "数量2", "数量3", "最低库存1"};
 
 enum { kUnit1, kUnit2, kUnit3, kFactor1, kFactor2, kFactor3, kCount1, kCount2, kCount3, kMinimum, kFieldCount };
-
-// 结果里的列名 "q_单位1" ...：每行都按名取，名字只拼一次
-const QString& aliased(int k)
-{
-    static const auto names = [] {
-        std::array<QString, kFieldCount> n;
-        for (int i = 0; i < kFieldCount; ++i) n[size_t(i)] = QStringLiteral("q_") + QString::fromUtf8(kFields[i]);
-        return n;
-    }();
-    return names[size_t(k)];
-}
-
-dao::Money money(const dao::Recordset& rs, int k) { return rs.field(aliased(k)).toMoney(); }
 
 } // namespace
 
@@ -40,16 +26,22 @@ QString goods_units_join(const QString& codeField)
 
 GoodsUnits goods_units(const dao::Recordset& rs)
 {
+    return goods_units(rs, rs.fieldIndex(QStringLiteral("q_商品编号")));
+}
+
+GoodsUnits goods_units(const dao::Recordset& rs, int first)
+{
+    const auto money = [&](int k) { return rs.field(first + 1 + k).toMoney(); };
     GoodsUnits g;
-    g.present = !rs.field(QStringLiteral("q_商品编号")).isNull();
-    for (int u = 0; u < 3; ++u) g.units[u] = rs.field(aliased(kUnit1 + u)).toString();
-    g.f1 = money(rs, kFactor1);
-    g.f2 = money(rs, kFactor2);
-    g.f3 = money(rs, kFactor3);
-    g.c1 = money(rs, kCount1);
-    g.c2 = money(rs, kCount2);
-    g.c3 = money(rs, kCount3);
-    g.minimum = money(rs, kMinimum);
+    g.present = !rs.field(first).isNull();
+    for (int u = 0; u < 3; ++u) g.units[u] = rs.field(first + 1 + kUnit1 + u).toString();
+    g.f1 = money(kFactor1);
+    g.f2 = money(kFactor2);
+    g.f3 = money(kFactor3);
+    g.c1 = money(kCount1);
+    g.c2 = money(kCount2);
+    g.c3 = money(kCount3);
+    g.minimum = money(kMinimum);
     return g;
 }
 

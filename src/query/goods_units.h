@@ -24,5 +24,7 @@ QString goods_units_columns();
 // " LEFT JOIN [商品数量] q ON q.[商品编号]=<codeField>"
 QString goods_units_join(const QString& codeField);
 GoodsUnits goods_units(const dao::Recordset& rs);
+// 同上，已知这些列从第 first 列起（goods_units_columns 的次序）：不按名找列
+GoodsUnits goods_units(const dao::Recordset& rs, int first);
 
 } // namespace query

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 namespace stock {
 
@@ -19,64 +20,135 @@ using dao::Money;
 
 namespace {
 
-// 起点到终止日的库存动态之和（数量、金额），其中开始日之前的（期初）与开始日起数量 > 0 的（收入）；
-// 发出是其余的。起点就是开始日时不分日期
-QString journal_sums(bool beforeStart, const dao::Value& start, dao::Params& p)
+// 按商品编号排好的一串合计行（第 0 列是编号）：跟着商品的次序往前读
+class SumsByCode {
+public:
+    explicit SumsByCode(dao::Recordset rs) : rs_(std::move(rs)) { read(); }
+    // 编号为 code 的一行（在当前行或其后）：有时停在这一行上
+    const dao::Recordset* find(const QString& code)
+    {
+        while (!rs_.eof() && (null_ || code_compare(code_, code) < 0)) {
+            rs_.moveNext();
+            read();
+        }
+        return !rs_.eof() && code_compare(code_, code) == 0 ? &rs_ : nullptr;
+    }
+
+private:
+    void read()
+    {
+        if (rs_.eof()) return;
+        const dao::Value v = rs_.field(0);
+        null_ = v.isNull();
+        code_ = v.toString();
+    }
+    dao::Recordset rs_;
+    QString code_;
+    bool null_ = false;
+};
+
+// 一行编号后的 n 个和；没有这一行时为 0
+void read_sums(const dao::Recordset* rs, Money* out, int n)
 {
+    for (int i = 0; i < n; ++i) out[i] = rs ? margin::money(rs->field(1 + i)) : Money();
+}
+
+// 商品的筛选：" AND ..."（不筛时为空）与它的参数
+struct GoodsWhere {
+    QString conditions;
+    dao::Params params;
+};
+
+// 起点（from，无效时从头）到终止日的各商品库存动态之和（编号，数量与金额），其中开始日之前的（期初）与开始日起
+// 数量 > 0 的（收入）；发出是其余的。起点就是开始日时没有期初的部分。只读商品编号与日期的索引，按它的次序分组
+// （日期前的 + 不让它改用日期的索引）；FILTER 只把要的行交给求和。筛了商品时只算这些商品的
+SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f, const GoodsWhere& goods)
+{
+    const dao::Value start = QDateTime(f.from, QTime(0, 0));
+    dao::Params p;
     QString in = QStringLiteral("j.[数量]>0");
-    QString sql = QStringLiteral("sum(j.[数量]),sum(j.[金额]),");
-    if (beforeStart) {
-        sql += QStringLiteral("sum(CASE WHEN j.[日期]<? THEN j.[数量] END),sum(CASE WHEN j.[日期]<? THEN j.[金额] END),");
+    QString sql = QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),");
+    if (!from.isValid() || from < f.from) {
+        sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE j.[日期]<?),sum(j.[金额]) FILTER (WHERE j.[日期]<?),");
         in.prepend(QStringLiteral("j.[日期]>=? AND "));
         p.insert(p.end(), 4, start);
     } else {
         sql += QStringLiteral("NULL,NULL,");
     }
-    return sql + QStringLiteral("sum(CASE WHEN %1 THEN j.[数量] END),sum(CASE WHEN %1 THEN j.[金额] END)").arg(in);
-}
-
-} // namespace
-
-// 一条语句按商品编号的次序读各商品：期初的起点是开始月之前最后一张月结存表（与它以后的第一天），没有时从头；
-// 每个商品的库存动态按商品编号与日期的索引只读这段日子，不排序
-std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
-{
-    const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
-    const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
-    dao::Params p;
-    QString sql = goods_select() + (ym ? QStringLiteral(",s.sl,s.je,") : QStringLiteral(",NULL,NULL,")) +
-                  journal_sums(!movesFrom.isValid() || movesFrom < f.from, QDateTime(f.from, QTime(0, 0)), p) +
-                  goods_from();
-    if (ym)
-        sql += QStringLiteral(" LEFT JOIN (") + closing::jc_sp_sums(*ym / 100, *ym % 100, f.warehouse, p) +
-               QStringLiteral(") s ON s.bh=g.[商品编号]");
-    sql += QStringLiteral(" LEFT JOIN [库存动态表] j ON j.[商品编号]=g.[商品编号] AND j.[日期]<?");
+    sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE %1),sum(j.[金额]) FILTER (WHERE %1)").arg(in) +
+           QStringLiteral(" FROM [库存动态表] j WHERE +j.[日期]<?");
     p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
-    if (movesFrom.isValid()) {
-        sql += QStringLiteral(" AND j.[日期]>=?");
-        p.push_back(QDateTime(movesFrom, QTime(0, 0)));
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND +j.[日期]>=?");
+        p.push_back(QDateTime(from, QTime(0, 0)));
     }
     if (!all_warehouses(f.warehouse)) {
         sql += QStringLiteral(" AND j.[仓库]=?");
         p.push_back(f.warehouse);
     }
-    sql += QStringLiteral(" WHERE 1=1") + goods_where(f.goods, p) +
-           QStringLiteral(" GROUP BY g.[商品编号] ORDER BY g.[商品编号]");
-    std::vector<GoodsStock> out;
-    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
-        GoodsStock s;
-        s.goods = goods_of(rs);
-        const int k = rs.fieldCount() - 8;     // 月结存、全部动态、期初的动态、收入：各是数量与金额
-        Money sums[8];
-        for (int i = 0; i < 8; ++i) sums[i] = margin::money(rs.field(k + i));
+    if (!goods.conditions.isEmpty()) {
+        sql += QStringLiteral(" AND j.[商品编号] IN (SELECT g.[商品编号] FROM [商品信息] g WHERE 1=1") + goods.conditions +
+               QStringLiteral(")");
+        p.insert(p.end(), goods.params.begin(), goods.params.end());
+    }
+    return SumsByCode(db.openRecordset(sql + QStringLiteral(" GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
+                                       dao::dbOpenSnapshot, p));
+}
+
+} // namespace
+
+// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
+// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和
+void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit)
+{
+    const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
+    const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
+
+    GoodsWhere where;
+    where.conditions = goods_where(f.goods, where.params);
+    dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + QStringLiteral(" WHERE 1=1") + where.conditions +
+                                                QStringLiteral(" ORDER BY g.[商品编号]"),
+                                            dao::dbOpenSnapshot, where.params);
+    SumsByCode moves = journal(db, movesFrom, f, where);
+    std::optional<SumsByCode> closed;
+    if (ym) {
+        dao::Params sp;
+        const QString jc = closing::jc_sp_sums(*ym / 100, *ym % 100, f.warehouse, sp);
+        closed.emplace(db.openRecordset(jc + QStringLiteral(" ORDER BY [商品编号]"), dao::dbOpenSnapshot, sp));
+    }
+
+    GoodsStock s;
+    for (; !goods.eof(); goods.moveNext()) {
+        s.goods = goods_of(goods);
+        Money sums[8];     // 月结存、全部动态、期初的动态、收入：各是数量与金额
+        if (!goods.field(0).isNull()) {
+            if (closed) read_sums(closed->find(s.goods.code), sums, 2);
+            read_sums(moves.find(s.goods.code), sums + 2, 6);
+        }
         s.openQty = sums[0] + sums[4];
         s.openAmt = sums[1] + sums[5];
         s.inQty = sums[6];
         s.inAmt = sums[7];
         s.outQty = sums[4] + sums[6] - sums[2];
         s.outAmt = sums[5] + sums[7] - sums[3];
-        out.push_back(std::move(s));
+        if (!visit(s)) return;
     }
+}
+
+int goods_count(dao::Database& db, const GoodsFilter& f)
+{
+    dao::Params p;
+    const QString sql = QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE 1=1") + goods_where(f, p);
+    return int(db.scalar(sql, p).toLong());
+}
+
+std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f)
+{
+    std::vector<GoodsStock> out;
+    each_goods_stock(db, f, [&](const GoodsStock& s) {
+        out.push_back(s);
+        return true;
+    });
     return out;
 }
 
@@ -117,25 +189,27 @@ void frmspkchzb::fill(FillRun& run)
     const auto f = filter_or_refuse();
     if (!f) return;
     dao::Database db = openMain();
-    const auto list = stock::stock_summary(db, *f);
-    if (list.empty()) return;
-    const bool multi = optdw.multi();
-    run.start(int(list.size()));
+    const int count = stock::goods_count(db, f->goods);
+    if (count == 0) return;
+    run.start(count);
     Money sums[8];
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!run.step(i + 1)) break;
-        const stock::GoodsStock& s = list[i];
+    int i = 0;
+    stock::UnitTexts texts(optdw.multi());
+    stock::each_goods_stock(db, *f, [&](const stock::GoodsStock& s) {
+        if (!run.step(++i)) return false;
         const query::GoodsUnits& u = s.goods.units;
         const Money figures[8] = {s.openQty, s.openAmt, s.inQty, s.inAmt, s.outQty, s.outAmt, s.closeQty(), s.closeAmt()};
         Row row;
         row.text(s.goods.code).text(s.goods.name).text(s.goods.spec).text(get_splbmc(s.goods.category));
         for (int k = 0; k < 8; k += 2) {
-            row.number(figures[k], stock::qty_text(u, figures[k], multi)).money(figures[k + 1]);
+            row.number(figures[k], texts.qty(u, figures[k])).money(figures[k + 1]);
             sums[k] += figures[k];
             sums[k + 1] += figures[k + 1];
         }
-        add(row.text(u.packing()));
-    }
+        add(row.text(texts.packing(u)));
+        return true;
+    });
+    if (i == 0) return;
     Row total;
     total.text(QStringLiteral(" 合 计 :")).blank().blank().blank();
     for (int k = 0; k < 8; k += 2) total.number(sums[k], dwsl_text(sums[k])).money(sums[k + 1]);

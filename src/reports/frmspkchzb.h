@@ -4,6 +4,7 @@
 // 开始日前一天的库存动态；期间按整天算到终止日（含）。所以期初加收入减发出总等于期末。
 // 明细按钮用同样的筛选打开商品库存明细表。
 #include "reports/stock_period_window.h"
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -17,8 +18,12 @@ struct GoodsStock {
     dao::Money closeAmt() const { return openAmt + inAmt - outAmt; }
 };
 
-// 按商品编号排的各商品（没有动态的也列出）
+// 按商品编号的次序逐个给出各商品（没有动态的也给出）；visit 给假时停下
+void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit);
+// 同上，放在一起
 std::vector<GoodsStock> stock_summary(dao::Database& db, const SummaryFilter& f);
+// 筛出的商品数
+int goods_count(dao::Database& db, const GoodsFilter& f);
 
 } // namespace stock
 

@@ -4,7 +4,9 @@
 #include "platform/dao/dao.h"
 #include "query/goods_units.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <optional>
 
 namespace stock {
 
@@ -33,8 +35,28 @@ struct Goods {
 };
 Goods goods_of(const dao::Recordset& rs);           // goods_select() 的一行
 
+// 两个商品编号按编号列的排序规则（COLLATE NOCASE）比：只有 ASCII 字母不分大小写，其余按码位，
+// 与按这一列排好的查询结果的次序相同。小于、等于、大于各给负数、0、正数
+int code_compare(QStringView a, QStringView b);
+
 // 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
+
+// 一行行写商品的数量文字与包装文字时用：单位与换算同上一个商品的时，包装文字与同一个数的数量文字
+// 都只拼一次（一批商品多半单位相同，数也常重复）
+class UnitTexts {
+public:
+    explicit UnitTexts(bool multi) : multi_(multi) {}
+    const QString& qty(const query::GoodsUnits& u, dao::Money q);     // 同 qty_text
+    const QString& packing(const query::GoodsUnits& u);
+
+private:
+    void use(const query::GoodsUnits& u);
+    bool multi_;
+    std::optional<query::GoodsUnits> units_;
+    std::optional<QString> packing_;
+    QHash<qint64, QString> qty_;
+};
 
 // 仓库的选择："所有" 或空为不限
 inline bool all_warehouses(const QString& ck) { return ck.isEmpty() || ck == QStringLiteral("所有"); }

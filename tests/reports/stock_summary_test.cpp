@@ -149,3 +149,32 @@ TEST_F(StockSummary, CategoryFilterTakesTheSubCategories)
     w.cmdref_Click();
     EXPECT_EQ(column(w.msf, 0, 2), (QStringList{"A1", "A2", " 合 计 :"}));
 }
+
+// 商品、月结存与动态按编号配对：编号列不分大小写的只有 ASCII 字母，次序与数据库的相同
+// （"_" 在字母之前，É 与 é 不同，增补平面的字在 U+FFxx 之后）
+TEST_F(StockSummary, CodesPairAsTheCodeColumnsCompareThem)
+{
+    // 商品编号与它的动态、月结存写的编号；数是它在月结存与期间收入里的数量
+    const struct {
+        const char *goods, *moves, *qty;
+    } cases[] = {{"b1", "B1", "1"}, {"B_", "b_", "2"}, {"Ba", "bA", "3"}, {"é", "é", "4"},
+                 {"É", "É", "5"},   {"Ａ", "Ａ", "6"}, {"😀", "😀", "7"}, {"z", "Z", "8"}};
+    for (const auto& c : cases) {
+        exec("INSERT INTO [商品信息]([商品编号],[商品名称]) VALUES (?,'x')", {QString::fromUtf8(c.goods)});
+        journal("2024-04-10 00:00:00", c.moves, "主仓", c.qty, c.qty, "进货");
+        exec("INSERT INTO [结存(2024年01月)] VALUES (?,'主仓',?,?)", {QString::fromUtf8(c.moves), m(c.qty), m(c.qty)});
+    }
+    dao::Database db = openMain();
+    const auto list = stock::stock_summary(db, {{}, QStringLiteral("所有"), kFrom, kTo});
+    QStringList codes;
+    for (const auto& s : list) codes << s.goods.code;
+    EXPECT_EQ(codes, QString::fromUtf8("A1 A2 A3 A4 b1 B_ Ba z É é Ａ 😀").split(' '));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goods);
+        const stock::GoodsStock* s = find(list, c.goods);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->openQty, m(c.qty));
+        EXPECT_EQ(s->inQty, m(c.qty));
+        EXPECT_EQ(s->outQty, Money());
+    }
+}
