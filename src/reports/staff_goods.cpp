@@ -1,6 +1,9 @@
 #include "reports/staff_goods.h"
 #include "data/lookups.h"
 #include "data/units.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 using dao::Money;
 
@@ -32,6 +35,16 @@ QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql,
         out.insert(key, g);
     }
     return out;
+}
+
+QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
+{
+    QJsonArray list;
+    QSet<QString> seen;
+    for (const QString& c : codes)
+        if (!seen.contains(goods_key(c))) seen.insert(goods_key(c)), list.append(c);
+    const QString json = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json});
 }
 
 QString qty_text(const GoodsInfo& g, Money total, bool multi)
