@@ -116,9 +116,10 @@ void frmspcgmxb::fill(FillRun& run)
         if (!run.step(i + 1)) break;
         const margin::GoodsPurchase& g = list[i].goods;
         const QString unit = g.units.value(0);
+        const QString category = get_splbmc(g.category);
         for (const margin::PurchaseLine& l : list[i].lines) {
             Row row;
-            row.text(margin::date_shown(l.date)).text(g.code).text(g.name).text(g.spec).text(get_splbmc(g.category))
+            row.text(margin::date_shown(l.date)).text(g.code).text(g.name).text(g.spec).text(category)
                 .text(djbh_text(l.gyslsh)).text(djbh_text(l.drlsh)).money(l.price);
             auto qty = [&](Row& r) -> Row& { return l.hasQuantity ? r.number(l.qty, dwsl_text(l.qty) + unit) : r.blank(); };
             if (l.isReturn)
