@@ -8,12 +8,41 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <iterator>
 
 namespace margin {
 
 namespace {
 
 using DocMap = QHash<QString, std::vector<MarginDoc>>;   // 商品编号（大写）→ 单据
+
+// 按商品编号排好的单据放进 DocMap：一个商品的单据先攒着，换商品时一次接到它的单据后面，
+// 每个商品的列表只分配一两次，不随每张单据增长
+class DocBatch {
+public:
+    explicit DocBatch(DocMap& out) : out_(out) {}
+    void add(const QString& code, MarginDoc&& d)
+    {
+        const QString key = code.toUpper();
+        if (key != key_) {
+            finish();
+            key_ = key;
+        }
+        batch_.push_back(std::move(d));
+    }
+    void finish()
+    {
+        if (batch_.empty()) return;
+        std::vector<MarginDoc>& docs = out_[key_];
+        docs.insert(docs.end(), std::make_move_iterator(batch_.begin()), std::make_move_iterator(batch_.end()));
+        batch_.clear();
+    }
+
+private:
+    DocMap& out_;
+    QString key_;
+    std::vector<MarginDoc> batch_;
+};
 
 void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
@@ -29,6 +58,7 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
     // 按分组的次序排（一个商品的单据按单号）：排一次就够
     sql += QStringLiteral(" GROUP BY m.[商品编号],m.[批发单编号] ORDER BY m.[商品编号],m.[批发单编号]");
+    DocBatch batch(out);
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.number = rs.field(1).toLong();
@@ -41,8 +71,9 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
         d.amount = money(rs.field(9));
         d.cost = money(rs.field(10));
         d.qty = money(rs.field(11));
-        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+        batch.add(rs.field(0).toString(), std::move(d));
     }
+    batch.finish();
 }
 
 // 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行
@@ -61,6 +92,7 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
                        "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
                        "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (") +
         inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]");
+    DocBatch batch(out);
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.retail = true;
@@ -71,8 +103,9 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
         d.qty = money(rs.field(6));
         d.kind = rs.field(7).toString();
         d.date = rs.field(8);
-        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+        batch.add(rs.field(0).toString(), std::move(d));
     }
+    batch.finish();
 }
 
 } // namespace
