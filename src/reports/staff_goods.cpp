@@ -3,7 +3,6 @@
 #include "data/units.h"
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 
 using dao::Money;
 
@@ -39,11 +38,7 @@ QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql,
 
 QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
 {
-    QJsonArray list;
-    QSet<QString> seen;
-    for (const QString& c : codes)
-        if (!seen.contains(goods_key(c))) seen.insert(goods_key(c)), list.append(c);
-    const QString json = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
     return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json});
 }
 
