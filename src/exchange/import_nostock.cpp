@@ -22,36 +22,32 @@ QString noRowIn(const QString& table)
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM [%1] a WHERE %2)").arg(table, PairTable::samePair("t", "a"));
 }
 
-// sums 按它的次序放进临时表，数量在 [数量1]
-void loadSums(PairTable& pairs, const PairSums& sums)
+// sums 按它的次序作临时表的行，数量在 [数量1]
+std::vector<PairTable::Row> rowsOf(const PairSums& sums)
 {
-    PairTable::Row r;
+    std::vector<PairTable::Row> rows;
+    rows.reserve(sums.entries().size());
     for (const PairSums::Entry& e : sums.entries()) {
-        ++r.seq;
+        PairTable::Row& r = rows.emplace_back();
+        r.seq = qint64(rows.size());
         r.spbh = e.spbh;
         r.ck = e.ck;
         r.c1 = e.sl;
-        pairs.add(r);
     }
+    return rows;
 }
 
-// 本次的变更按对加到 [库存变更表]：有行的加上，没有的按 sums 的次序新加（数量 0 也加）
-void addChanges(Run& run, const PairSums& sums)
+// 本次的变更按 sums 的次序写进 [库存变更表]，每对一行（数量 0 也写）。表在本次导入开始时已清空
+void writeChanges(Run& run, const PairSums& sums)
 {
-    PairTable pairs(run.main);
-    loadSums(pairs, sums);
-    const QString& t = PairTable::name();
-    run.main.execute(QStringLiteral("UPDATE [库存变更表] SET [数量]=coalesce([数量],0)+t.[数量1] FROM %1 t WHERE %2")
-                         .arg(t, PairTable::samePair("t", QStringLiteral("[库存变更表]"))));
-    run.main.execute(QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) "
-                                    "SELECT t.[商品编号],t.[仓库],t.[数量1] FROM %1 t WHERE %2 ORDER BY t.[序]")
-                         .arg(t, noRowIn(kBg)));
+    const QString insert = QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) VALUES (?,?,?)");
+    for (const PairSums::Entry& e : sums.entries()) run.main.execute(insert, {e.spbh, e.ck, e.sl});
 }
 
 const QString kNotUsed = QStringLiteral("SELECT [商品编号] FROM [商品信息] WHERE [使用]=0");
 
-// 文件的 [kv仓库] 按 rowid 放进临时表（序 = 文件的 rowid）；标出不用的商品，与每对（不分大小写）的第一行、最后一行
-void loadFileStock(Run& run, PairTable& pairs)
+// 文件的 [kv仓库] 按 rowid 作临时表的行（序 = 文件的 rowid）；标出不用的商品，与每对（不分大小写）的第一行、最后一行
+std::vector<PairTable::Row> fileStock(Run& run)
 {
     QSet<QString> notUsed;
     {
@@ -75,15 +71,14 @@ void loadFileStock(Run& run, PairTable& pairs)
         }
     }
     for (int i : std::as_const(lastOf)) rows[i].last = true;
-    for (const PairTable::Row& r : rows) pairs.add(r);
+    return rows;
 }
 
 // 四遍，每遍对所有的对一起做：a 文件里已没有的对删掉；b 不用的商品取文件的数（一对有几行时最后一行的）；
 // c 主库没有的对取文件的数（第一行的）、丢掉本次的变更，文件里删掉取走的行；d 本次的变更加到 数量1 上
 void mergeStock(Run& run)
 {
-    PairTable pairs(run.main);
-    loadFileStock(run, pairs);
+    PairTable pairs(run.main, fileStock(run));
     const QString& t = PairTable::name();
     const QString counts = QStringLiteral("[商品编号],[仓库],[数量1],[数量2],[数量3]");
 
@@ -139,6 +134,8 @@ void begin_kcbg(Run& run)
 void import_zcd_bg(Run& run)
 {
     const QString table = QStringLiteral("转仓单");
+    // 转仓的对排在最前，之前各节累计的接在后面，之后的照旧累计进来：写表时的次序与写法
+    // 同先写转仓、再按对加上其余的变更一样
     PairSums sums;
     {
         dao::Recordset rs = run.file.openRecordset(QStringLiteral("SELECT * FROM [转仓单] ORDER BY rowid"),
@@ -150,13 +147,14 @@ void import_zcd_bg(Run& run)
             sums.add(spbh, text(rs, QStringLiteral("转仓仓库")), sl);
         }
     }
-    addChanges(run, sums);
+    for (const PairSums::Entry& e : run.stockChanges->entries()) sums.add(e.spbh, e.ck, e.sl);
+    run.stockChanges = std::move(sums);
     import_zcd(run);
 }
 
 void collect_kcbg(Run& run)
 {
-    addChanges(run, *run.stockChanges);
+    writeChanges(run, *run.stockChanges);
     run.stockChanges.reset();
 }
 
@@ -189,8 +187,7 @@ void import_kcdt_nostock(Run& run)
                      money(rs, table, QStringLiteral("数量")));
     }
     if (!sums.entries().empty()) {
-        PairTable pairs(run.main);
-        loadSums(pairs, sums);
+        PairTable pairs(run.main, rowsOf(sums));
         const QString& t = PairTable::name();
         run.main.execute(QStringLiteral("UPDATE [商品数量] SET [数量1]=coalesce([数量1],0)+s.[数量] FROM "
                                         "(SELECT [商品编号],sum([数量1]) AS [数量] FROM %1 GROUP BY [商品编号]) s "

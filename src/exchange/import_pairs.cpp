@@ -13,12 +13,15 @@ QString PairTable::samePair(const QString& t, const QString& a)
     return QStringLiteral("%1.[商品编号]=%2.[商品编号] AND %1.[仓库]=%2.[仓库]").arg(t, a);
 }
 
-PairTable::PairTable(dao::Database& main) : db_(main)
+PairTable::PairTable(dao::Database& main, const std::vector<Row>& rows) : db_(main)
 {
     db_.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name()));
     db_.execute(QStringLiteral("CREATE TEMP TABLE %1 ([序] INTEGER, [商品编号] TEXT COLLATE NOCASE, "
                                "[仓库] TEXT COLLATE NOCASE, [数量1] REAL, [数量2] REAL, [数量3] REAL, "
                                "[不用] INTEGER, [首] INTEGER, [末] INTEGER)").arg(name()));
+    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?,?,?,?)").arg(name());
+    for (const Row& r : rows)
+        db_.execute(insert, {static_cast<long long>(r.seq), r.spbh, r.ck, r.c1, r.c2, r.c3, r.notUsed, r.first, r.last});
     db_.execute(QStringLiteral("CREATE INDEX temp.[导入_商品仓库_对] ON [导入_商品仓库] ([商品编号],[仓库])"));
 }
 
@@ -29,12 +32,6 @@ PairTable::~PairTable()
     } catch (const dao::DaoError&) {
         // 出错的导入随后回滚，表也跟着消失
     }
-}
-
-void PairTable::add(const Row& r)
-{
-    static const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?,?,?,?)").arg(name());
-    db_.execute(insert, {static_cast<long long>(r.seq), r.spbh, r.ck, r.c1, r.c2, r.c3, r.notUsed, r.first, r.last});
 }
 
 } // namespace imp

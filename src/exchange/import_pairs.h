@@ -1,8 +1,10 @@
 #pragma once
 // 导入用的按商品与仓库的临时表：文件里的对先逐行放进主库连接上的这张表（只本连接看得见），
-// 合并再用几条语句一次做完所有的对。两列都不分大小写，按 (商品编号, 仓库) 有索引。
+// 合并再用几条语句一次做完所有的对。两列都不分大小写，按 (商品编号, 仓库) 有索引
+// （行都放进去之后才建，一次排好，不逐行维护）。
 // 表建在导入的事务里：回滚时一起消失，对象销毁时删表。
 #include "platform/dao/dao.h"
+#include <vector>
 
 namespace imp {
 
@@ -18,12 +20,12 @@ public:
         bool notUsed = false, first = false, last = false;
     };
 
-    explicit PairTable(dao::Database& main);
+    // 建表，按次序放进 rows，再建索引
+    PairTable(dao::Database& main, const std::vector<Row>& rows);
     ~PairTable();
     PairTable(const PairTable&) = delete;
     PairTable& operator=(const PairTable&) = delete;
 
-    void add(const Row& r);
     static const QString& name();                   // temp.[…]，可直接写进 SQL，别名自取
     // "t.[商品编号]=a.[商品编号] AND t.[仓库]=a.[仓库]"：t 是这张表的别名，a 是主库表的别名
     static QString samePair(const QString& t, const QString& a);

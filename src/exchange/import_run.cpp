@@ -18,10 +18,12 @@ namespace imp {
 
 void PairSums::add(const QString& spbh, const QString& ck, Money sl)
 {
-    const QString key = spbh.toUpper() + QChar(0x1f) + ck.toUpper();
-    auto it = index_.constFind(key);
+    key_.resize(0);
+    key_.append(spbh).append(QChar(0x1f)).append(ck);
+    key_ = std::move(key_).toUpper();
+    auto it = index_.constFind(key_);
     if (it == index_.constEnd()) {
-        it = index_.insert(key, int(entries_.size()));
+        it = index_.insert(key_, int(entries_.size()));
         entries_.push_back({spbh, ck, {}});
     }
     entries_[*it].sl += sl;

@@ -54,6 +54,7 @@ public:
 private:
     std::vector<Entry> entries_;
     QHash<QString, int> index_;
+    QString key_;           // 查找用的键，逐次重写，已有的对不再分配
 };
 
 // 按名称或编号（不分大小写）累计的金额；键按第一次出现的写法保存

@@ -3,6 +3,7 @@
 #include "data/units.h"
 #include "platform/ui/prompt.h"
 #include <QHash>
+#include <array>
 #include <vector>
 
 namespace {
@@ -53,6 +54,23 @@ Counts split(Money c1, Money c2, Money c3, const Factors& f)
 
 const QString kWriteCounts = QStringLiteral("UPDATE [%1] SET [数量1]=?,[数量2]=?,[数量3]=? WHERE rowid=?");
 
+// 表里的三个数
+using Stored = std::array<dao::Value, 3>;
+
+Stored storedAt(const dao::Recordset& rs, int first)
+{
+    return {rs.field(first), rs.field(first + 1), rs.field(first + 2)};
+}
+
+// 表里的数已经是 c：写了也不变的行不写（Null 与非数照写）
+bool alreadyIs(const Stored& now, const Counts& c)
+{
+    const Money want[] = {c.c1, c.c2, c.c3};
+    for (int k = 0; k < 3; ++k)
+        if (!(now[k].isInt() || now[k].isDouble()) || now[k].toDouble() != want[k].toDouble()) return false;
+    return true;
+}
+
 } // namespace
 
 void conv_sl_dw(Money& total, Money f1, Money f2, Money f3, Money& c1, Money& c2, Money& c3)
@@ -77,28 +95,33 @@ bool add_stock_bg(const QString& spbh, const QString& ck, Money change)
 void rebuild_spsl()
 {
     dao::Database db = openMain();
-    struct Row {
+    struct Product {
         int64_t rowid;
         QString code;
         Factors f;
+        Stored now;
+    };
+    struct Written {
+        int64_t rowid;
         Counts c;
     };
     // 各商品的换算（编号不分大小写）
     QHash<QString, Factors> factors;
-    std::vector<Row> products;
+    std::vector<Product> products;
     {
         dao::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT rowid AS [rid],[商品编号],[单位1换算],[单位2换算],[单位3换算] FROM [商品数量]"),
+            QStringLiteral("SELECT rowid AS [rid],[商品编号],[单位1换算],[单位2换算],[单位3换算],[数量1],[数量2],[数量3] "
+                           "FROM [商品数量]"),
             dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.moveNext()) {
-            Row r{rs.field(0).toLong(), rs.field(1).toString(), {}, {}};
+            Product r{rs.field(0).toLong(), rs.field(1).toString(), {}, storedAt(rs, 5)};
             r.f = {factor(rs, "单位1换算"), factor(rs, "单位2换算"), factor(rs, "单位3换算")};
             factors.insert(r.code.toUpper(), r.f);
             products.push_back(r);
         }
     }
     // 第一遍：每个仓库行拆成三个单位
-    std::vector<Row> stock;
+    std::vector<Written> stock;
     {
         dao::Recordset rs = db.openRecordset(
             QStringLiteral("SELECT rowid AS [rid],[商品编号],[数量1],[数量2],[数量3] FROM [kv仓库]"),
@@ -109,12 +132,12 @@ void rebuild_spsl()
             if (f == factors.constEnd())
                 throw dao::DaoError(dao::err::NoCurrentRow,
                                     QStringLiteral("无当前记录。[商品数量] 里没有商品 %1。").arg(code));
-            stock.push_back({rs.field(0).toLong(), code, *f,
-                             split(rs.field(2).toMoney(), rs.field(3).toMoney(), rs.field(4).toMoney(), *f)});
+            const Counts c = split(rs.field(2).toMoney(), rs.field(3).toMoney(), rs.field(4).toMoney(), *f);
+            if (!alreadyIs(storedAt(rs, 2), c)) stock.push_back({rs.field(0).toLong(), c});
         }
     }
     const QString writeStock = kWriteCounts.arg(QStringLiteral("kv仓库"));
-    for (const Row& r : stock) db.execute(writeStock, {r.c.c1, r.c.c2, r.c.c3, r.rowid});
+    for (const Written& r : stock) db.execute(writeStock, {r.c.c1, r.c.c2, r.c.c3, r.rowid});
     // 第二遍：每个商品按它各仓库行的合计
     QHash<QString, Counts> sums;
     {
@@ -126,10 +149,10 @@ void rebuild_spsl()
                         {rs.field(1).toMoney(), rs.field(2).toMoney(), rs.field(3).toMoney()});
     }
     const QString writeTotal = kWriteCounts.arg(QStringLiteral("商品数量"));
-    for (const Row& p : products) {
+    for (const Product& p : products) {
         const Counts s = sums.value(p.code.toUpper());
         const Counts c = split(s.c1, s.c2, s.c3, p.f);
-        db.execute(writeTotal, {c.c1, c.c2, c.c3, p.rowid});
+        if (!alreadyIs(p.now, c)) db.execute(writeTotal, {c.c1, c.c2, c.c3, p.rowid});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/settings_xtxx.h"
 #include "exchange/import_fixture.h"
+#include "exchange/import_run.h"
 #include "exchange/imported_files.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/stock.h"
@@ -76,6 +77,23 @@ TEST(ConvSlDwWorkedExamples, TheCountsCarryTheSignOfTheTotal)
     }
 }
 
+// 单据的变更按对累计：编号与仓库都不分大小写，写法取第一次出现的；两段接起来相同的不同对不混在一起
+TEST(PairSums, ChangesCollectPerPairIgnoringCaseAndKeepTheFirstSpelling)
+{
+    struct Add {
+        const char *spbh, *ck, *sl;
+    } adds[] = {
+        {"a1", "Main", "5"}, {"A1", "MAIN", "-2"}, {"a1", "main2", "1"}, {"AB", "C", "3"},
+        {"A", "BC", "4"},    {"ab", "c", "0.5"},   {"A1", "main", "-0.25"}, {"中文x", "仓", "1"}, {"中文X", "仓", "2"},
+    };
+    imp::PairSums sums;
+    for (const Add& a : adds) sums.add(QString::fromUtf8(a.spbh), QString::fromUtf8(a.ck), m(a.sl));
+    QStringList got;
+    for (const imp::PairSums::Entry& e : sums.entries()) got << e.spbh + '|' + e.ck + '|' + QString::number(e.sl.toDouble());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("a1|Main|2.75"), QStringLiteral("a1|main2|1"), QStringLiteral("AB|C|3.5"),
+                                QStringLiteral("A|BC|4"), QStringLiteral("中文x|仓|3")}));
+}
+
 TEST_F(LoadQtsjNostock, EachGoodsAndWarehousePairEndsAsTheMergeSays)
 {
     struct Case {
@@ -129,6 +147,24 @@ TEST_F(LoadQtsjNostock, APairListedTwiceInTheFileTakesTheLastRowWhenNotUsedAndTh
                                   "('C','W1',1,0,0),('c','w1',2,0,0)");
     importExpectingSuccess();
     EXPECT_EQ(stock(), (QStringList{"b|W1|6|0|0", "C|W1|8|0|0", "N|W1|5|0|0"}));
+}
+
+// 转仓的对排在最前、写法取转仓单的；零售（转仓之前的一节）与盘点（之后的一节）的变更按对（不分大小写）加上
+TEST_F(LoadQtsjNostock, TransferPairsComeFirstAndChangesFromSectionsBeforeAndAfterJoinThem)
+{
+    generateBare();
+    goods("G", 1), goods("H", 1);
+    exec(QStringLiteral("DELETE FROM [kv仓库]"));
+    const QString at = QStringLiteral("2026-01-05 00:00:00");
+    onFile(QStringLiteral("INSERT INTO [零售记录]([单据编号],[内容],[商品编号],[仓库],[数量小计],[金额],[成本价],[合计金额],[时间]) "
+                          "VALUES (1,'销售','h','w1',1,0,0,0,?)"), {at});
+    onFile(QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[商品编号],[仓库],[转仓仓库],[转仓数量小计],[已转数量小计],[成本价],[时间]) "
+                          "VALUES (1,'H','W1','W2',3,3,0,?)"), {at});
+    onFile(QStringLiteral("INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量小计],[盘点数量小计],[盘点时间],[成本价]) "
+                          "VALUES (1,'w3','g',0,2,?,0),(2,'W2','h',0,1,?,0)"), {at, at});
+    importExpectingSuccess();
+    EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [商品编号],[仓库],[数量1] FROM [kv仓库] ORDER BY rowid")),
+              (QStringList{"H|W1|-4", "H|W2|4", "g|w3|2"}));
 }
 
 TEST_F(LoadQtsjNostock, TheFrontEndsOwnMovementsAddToUnitOneAndCreateAMissingWarehouseRow)

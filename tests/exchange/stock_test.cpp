@@ -62,7 +62,7 @@ TEST_F(Stock, ChangeRowsSumPerProductAndWarehouse)
 TEST_F(Stock, RebuildSplitsWarehouseRowsAndTotalsEachProduct)
 {
     exec("INSERT INTO [商品数量]([商品编号],[单位1换算],[单位2换算],[单位3换算],[数量1],[数量2],[数量3]) VALUES "
-         "('A',12,10,1,99,99,99),('B',12,10,1,0,0,0),('C',12,10,1,7,7,7),('D',12,0,0,0,0,0)");
+         "('A',12,10,1,99,99,99),('B',12,10,1,0,0,0),('C',12,10,1,7,7,7),('D',12,0,0,0,0,0),('E',12,10,1,NULL,0,NULL)");
     exec("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES "
          "('A','1',25,NULL,NULL),('B','1',5,0,0),('B','2',10,0,0),('D','1',30,1,0)");
     ASSERT_TRUE(calc_spsl());
@@ -72,6 +72,10 @@ TEST_F(Stock, RebuildSplitsWarehouseRowsAndTotalsEachProduct)
     EXPECT_EQ(counts("商品数量", "[商品编号]='B'"), "3.0/1.0/0.0");
     EXPECT_EQ(counts("商品数量", "[商品编号]='C'"), "0.0/0.0/0.0");    // 没有仓库行
     EXPECT_EQ(counts("kv仓库", "[商品编号]='D'"), "42.0/0.0/0.0");    // 单位2 不用时全在单位1
+    // 数已对的行不必再写，Null 却要写成 0
+    for (const char* table : {"kv仓库", "商品数量"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [数量1] IS NULL OR [数量2] IS NULL OR [数量3] IS NULL")
+                             .arg(QString::fromUtf8(table))).toLong(), 0) << table;
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
