@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     margin.push_back(QStringLiteral("SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE [日期]>=? AND [日期]<? GROUP BY 1"));
     const std::vector<QString> documents{
         QStringLiteral("SELECT * FROM [批发总表] WHERE") + kCounted + QStringLiteral(" ORDER BY [客户编号],[日期],[当日流水号]"),
-        QStringLiteral("SELECT [单据编号],sum([金额]) FROM [零售记录] WHERE") + kRetail + QStringLiteral(" GROUP BY 1")};
+        QStringLiteral("SELECT [单据编号],sum([金额]),min(rowid),[时间],[内容],[机器编号] FROM [零售记录] WHERE") + kRetail +
+            QStringLiteral(" GROUP BY [单据编号] ORDER BY [单据编号]")};
     const std::vector<QString> days{
         QStringLiteral("SELECT substr([日期],1,10),[退货],sum([合计金额]) FROM [批发总表] WHERE") + kCounted + QStringLiteral(" GROUP BY 1,2"),
         QStringLiteral("SELECT substr([时间],1,10),[内容],sum([金额]) FROM [零售记录] WHERE") + kRetail + QStringLiteral(" GROUP BY 1,2")};

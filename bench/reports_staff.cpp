@@ -180,7 +180,9 @@ int main(int argc, char** argv)
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         const double r = timed(w);
         line("frmywysphzb", r,
-             q(QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售金额]) FROM [业务员商品记录] WHERE [业务员]='Y1' AND [时间]%1 GROUP BY [商品编号]").arg(period)),
+             q(QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
+                              "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
+                              "WHERE [业务员]='Y1' AND [时间]%1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(period)),
              w.msf->rows());
     }
     {

@@ -32,15 +32,7 @@ std::vector<GoodsPurchase> goods_purchases(dao::Database& db, const Period& p, c
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         GoodsPurchase g;
         g.code = rs.field(QStringLiteral("bh")).toString();
-        g.name = rs.field(QStringLiteral("商品名称")).toString();
-        g.spec = rs.field(QStringLiteral("规格型号")).toString();
-        g.category = rs.field(QStringLiteral("类别")).toString();
-        g.units = {rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
-                   rs.field(QStringLiteral("单位3")).toString()};
-        g.f1 = money(rs.field(QStringLiteral("单位1换算")));
-        g.f2 = money(rs.field(QStringLiteral("单位2换算")));
-        g.f3 = money(rs.field(QStringLiteral("单位3换算")));
-        g.packing = spbz_text(rs);
+        read_goods(rs, g);
         g.bought = money(rs.field(QStringLiteral("je0")));
         g.returned = money(rs.field(QStringLiteral("je1")));
         auto smallest = [&](const char* c1, const char* c2, const char* c3) {
@@ -53,6 +45,19 @@ std::vector<GoodsPurchase> goods_purchases(dao::Database& db, const Period& p, c
         out.push_back(std::move(g));
     }
     return out;
+}
+
+void read_goods(const dao::Recordset& rs, GoodsPurchase& g)
+{
+    g.name = rs.field(QStringLiteral("商品名称")).toString();
+    g.spec = rs.field(QStringLiteral("规格型号")).toString();
+    g.category = rs.field(QStringLiteral("类别")).toString();
+    g.units = {rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
+               rs.field(QStringLiteral("单位3")).toString()};
+    g.f1 = money(rs.field(QStringLiteral("单位1换算")));
+    g.f2 = money(rs.field(QStringLiteral("单位2换算")));
+    g.f3 = money(rs.field(QStringLiteral("单位3换算")));
+    g.packing = spbz_text(rs);
 }
 
 QString quantity_text(const GoodsPurchase& g, dao::Money qty, bool multiUnit)

@@ -20,6 +20,8 @@ struct GoodsPurchase {
 };
 
 std::vector<GoodsPurchase> goods_purchases(dao::Database& db, const Period& p, const PurchaseFilter& f);
+// 选了 kGoodsColumns 的一行里的商品资料与单位（名称、规格、类别、三个单位与换算、箱装比率）
+void read_goods(const dao::Recordset& rs, GoodsPurchase& g);
 // 数量文字：multiUnit 时拆成三单位（零为空），否则最小单位的数加单位1
 QString quantity_text(const GoodsPurchase& g, dao::Money qty, bool multiUnit);
 

@@ -8,40 +8,54 @@
 #include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 namespace margin {
+
+namespace {
+
+// 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表）；键为大写的编号
+QHash<QString, GoodsPurchase> goods_by_code(dao::Database& db, const std::vector<GoodsLines>& list)
+{
+    QJsonArray codes;
+    for (const GoodsLines& g : list) codes.append(g.goods.code);
+    const QString sql = QStringLiteral("SELECT c.value AS bh,") + kGoodsColumns + QStringLiteral(" FROM json_each(?) c") +
+                        goods_join(QStringLiteral("c.value"));
+    QHash<QString, GoodsPurchase> out;
+    const dao::Params params{QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))};
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        GoodsPurchase g;
+        read_goods(rs, g);
+        out.insert(rs.field(0).toString().toUpper(), std::move(g));
+    }
+    return out;
+}
+
+} // namespace
 
 std::vector<GoodsLines> goods_purchase_lines(dao::Database& db, const Period& p, const PurchaseFilter& f)
 {
     dao::Params params;
-    const QString sql = QStringLiteral("SELECT l.[商品编号] AS bh,l.[进货单编号],h.[日期],h.[供应商流水号],h.[当日流水号],"
-                                       "h.[退货],ifnull(%1,0),l.[单价],l.[金额],l.[数量1],l.[数量2],l.[数量3],")
+    const QString sql = QStringLiteral("SELECT l.[商品编号],l.[进货单编号],h.[日期],h.[供应商流水号],h.[当日流水号],"
+                                       "h.[退货],ifnull(%1,0),l.[单价],l.[金额],l.[数量1],l.[数量2],l.[数量3]"
+                                       " FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号]"
+                                       " WHERE h.[退货] IN (0,1)")
                             .arg(kCountsQuantity) +
-                        kGoodsColumns +
-                        QStringLiteral(" FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号]") +
-                        goods_join(QStringLiteral("l.[商品编号]")) + QStringLiteral(" WHERE h.[退货] IN (0,1)") +
                         purchase_where(p, f, params) +
                         QStringLiteral(" ORDER BY l.[商品编号],h.[退货],l.[进货单编号],l.[id]");
     std::vector<GoodsLines> out;
+    std::vector<std::array<dao::Money, 3>> counts;   // 各行的三个计数，按行的次序；商品的换算读到后才折成最小单位
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         const QString code = rs.field(0).toString();
         if (out.empty() || out.back().goods.code.compare(code, Qt::CaseInsensitive) != 0) {
-            GoodsLines g;
-            g.goods.code = code;
-            g.goods.name = rs.field(QStringLiteral("商品名称")).toString();
-            g.goods.spec = rs.field(QStringLiteral("规格型号")).toString();
-            g.goods.category = rs.field(QStringLiteral("类别")).toString();
-            g.goods.units = {rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
-                             rs.field(QStringLiteral("单位3")).toString()};
-            g.goods.f1 = money(rs.field(QStringLiteral("单位1换算")));
-            g.goods.f2 = money(rs.field(QStringLiteral("单位2换算")));
-            g.goods.f3 = money(rs.field(QStringLiteral("单位3换算")));
-            g.goods.packing = spbz_text(rs);
-            out.push_back(std::move(g));
+            out.emplace_back();
+            out.back().goods.code = code;
         }
-        GoodsLines& g = out.back();
         PurchaseLine l;
         l.number = rs.field(1).toLong();
         l.date = rs.field(2);
@@ -51,11 +65,21 @@ std::vector<GoodsLines> goods_purchase_lines(dao::Database& db, const Period& p,
         l.hasQuantity = rs.field(6).toLong() != 0;
         l.price = money(rs.field(7));
         l.amount = money(rs.field(8));
-        if (l.hasQuantity)
-            l.qty = money(rs.field(9)) + money(rs.field(10)) * g.goods.f1 + money(rs.field(11)) * g.goods.f1 * g.goods.f2;
-        (l.isReturn ? g.goods.returned : g.goods.bought) += l.amount;
-        (l.isReturn ? g.goods.returnedQty : g.goods.boughtQty) += l.qty;
-        g.lines.push_back(std::move(l));
+        counts.push_back({money(rs.field(9)), money(rs.field(10)), money(rs.field(11))});
+        out.back().lines.push_back(std::move(l));
+    }
+    const QHash<QString, GoodsPurchase> goods = goods_by_code(db, out);
+    size_t at = 0;
+    for (GoodsLines& g : out) {
+        const QString code = g.goods.code;
+        g.goods = goods.value(code.toUpper());
+        g.goods.code = code;
+        for (PurchaseLine& l : g.lines) {
+            const std::array<dao::Money, 3>& c = counts[at++];
+            if (l.hasQuantity) l.qty = c[0] + c[1] * g.goods.f1 + c[2] * g.goods.f1 * g.goods.f2;
+            (l.isReturn ? g.goods.returned : g.goods.bought) += l.amount;
+            (l.isReturn ? g.goods.returnedQty : g.goods.boughtQty) += l.qty;
+        }
     }
     return out;
 }
@@ -116,9 +140,10 @@ void frmspcgmxb::fill(FillRun& run)
         if (!run.step(i + 1)) break;
         const margin::GoodsPurchase& g = list[i].goods;
         const QString unit = g.units.value(0);
+        const QString category = get_splbmc(g.category);
         for (const margin::PurchaseLine& l : list[i].lines) {
             Row row;
-            row.text(margin::date_shown(l.date)).text(g.code).text(g.name).text(g.spec).text(get_splbmc(g.category))
+            row.text(margin::date_shown(l.date)).text(g.code).text(g.name).text(g.spec).text(category)
                 .text(djbh_text(l.gyslsh)).text(djbh_text(l.drlsh)).money(l.price);
             auto qty = [&](Row& r) -> Row& { return l.hasQuantity ? r.number(l.qty, dwsl_text(l.qty) + unit) : r.blank(); };
             if (l.isReturn)

@@ -129,8 +129,7 @@ void frmspxsmxb::fill(FillRun& run)
         ui::msgbox(QStringLiteral("商品在此期间无销售记录！"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
-    dao::Params p;
-    const auto goods = staff::goods_info(db, staff::goods_sql(f, QString(), p), p);
+    const auto goods = staff::goods_info(db, d.goods);
     auto qtyText = [](const staff::GoodsInfo& g, Money t) { return dwsl_text(t) + g.units[0]; };
     run.start(int(d.goods.size()));
     size_t li = 0;

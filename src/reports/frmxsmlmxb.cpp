@@ -8,12 +8,35 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QVarLengthArray>
 
 namespace margin {
 
 namespace {
 
-using DocMap = QHash<QString, std::vector<MarginDoc>>;   // 商品编号（大写）→ 单据
+// 按商品编号读来的单据都在一个列表里，各商品记着它的几段（大写编号 → [起, 止)，通常一段）：
+// 几万张单据不必各商品各分配一个列表
+struct DocMap {
+    std::vector<MarginDoc> docs;
+    QHash<QString, QVarLengthArray<std::pair<size_t, size_t>, 2>> runs;
+
+    void add(const QString& code, MarginDoc&& d)
+    {
+        const QString key = code.toUpper();
+        if (!run_ || key != last_) {
+            auto& list = runs[key];
+            list.push_back({docs.size(), docs.size()});
+            run_ = &list.back();   // 到下一次插入 runs 之前都有效
+            last_ = key;
+        }
+        docs.push_back(std::move(d));
+        run_->second = docs.size();
+    }
+
+private:
+    QString last_;
+    std::pair<size_t, size_t>* run_ = nullptr;
+};
 
 void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
@@ -41,7 +64,7 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
         d.amount = money(rs.field(9));
         d.cost = money(rs.field(10));
         d.qty = money(rs.field(11));
-        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+        out.add(rs.field(0).toString(), std::move(d));
     }
 }
 
@@ -71,13 +94,13 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
         d.qty = money(rs.field(6));
         d.kind = rs.field(7).toString();
         d.date = rs.field(8);
-        out[rs.field(0).toString().toUpper()].push_back(std::move(d));
+        out.add(rs.field(0).toString(), std::move(d));
     }
 }
 
 } // namespace
 
-std::vector<GoodsDocs> goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f)
+GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f)
 {
     DocMap docs;
     wholesale_docs(db, p, f.warehouse, docs);
@@ -89,12 +112,22 @@ std::vector<GoodsDocs> goods_docs(dao::Database& db, const Period& p, const Good
                         contains(QStringLiteral("g.[商品编号]"), f.code, params) +
                         contains(QStringLiteral("g.[商品名称]"), f.name, params) +
                         QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
-    std::vector<GoodsDocs> out;
+    GoodsDocList out;
+    out.docs.reserve(docs.docs.size());
+    std::vector<size_t> starts;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        auto it = docs.find(rs.field(0).toString().toUpper());
-        if (it == docs.end()) continue;
-        out.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), std::move(*it)});
-        docs.erase(it);
+        auto it = docs.runs.find(rs.field(0).toString().toUpper());
+        if (it == docs.runs.end()) continue;
+        starts.push_back(out.docs.size());
+        for (const auto& [from, to] : *it)
+            for (size_t i = from; i < to; ++i) out.docs.push_back(std::move(docs.docs[i]));
+        out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
+        docs.runs.erase(it);
+    }
+    // 单据都放好了（列表不再变）才指向各商品的一段
+    for (size_t g = 0; g < out.goods.size(); ++g) {
+        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.docs.size();
+        out.goods[g].docs = std::span<const MarginDoc>(out.docs).subspan(starts[g], end - starts[g]);
     }
     return out;
 }
@@ -164,8 +197,9 @@ void frmxsmlmxb::fill(FillRun& run)
     const auto p = period_or_refuse();
     if (!p) return;
     dao::Database db = openMain();
-    const auto list = margin::goods_docs(db, {p->first, p->second},
-                                         {goods.txtspbh->text(), goods.txtsp->text(), cmbck->currentText()});
+    const auto found = margin::goods_docs(db, {p->first, p->second},
+                                          {goods.txtspbh->text(), goods.txtsp->text(), cmbck->currentText()});
+    const std::vector<margin::GoodsDocs>& list = found.goods;
     if (list.empty()) return;
     run.start(int(list.size()));
     Sums grand;

@@ -4,6 +4,7 @@
 // 没有 [商品数量] 行的商品单位为空，照常列出。
 #include "reportframe/report_window.h"
 #include "reports/frmxsmlhzb.h"
+#include <span>
 #include <vector>
 
 namespace margin {
@@ -22,12 +23,16 @@ struct MarginDoc {
 };
 
 struct GoodsDocs {
-    QString code, name, unit;   // unit：单位1
-    std::vector<MarginDoc> docs;    // 批发单按编号，再零售小票按号
+    QString code, name, unit;           // unit：单位1
+    std::span<const MarginDoc> docs;    // 批发单按编号，再零售小票按号（在 GoodsDocList::docs 里）
+};
+struct GoodsDocList {
+    std::vector<MarginDoc> docs;        // 各商品的单据按商品的次序接在一起
+    std::vector<GoodsDocs> goods;
 };
 
 // 期间里有单据的商品（删除的不算），按类别、商品编号
-std::vector<GoodsDocs> goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f);
+GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f);
 
 } // namespace margin
 

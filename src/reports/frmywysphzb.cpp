@@ -6,11 +6,6 @@
 using dao::Money;
 using namespace report;
 
-QString ywy_sp_codes_sql()
-{
-    return QStringLiteral("SELECT DISTINCT [商品编号] FROM [业务员商品记录] WHERE [业务员]=? AND ") + staff::days("时间");
-}
-
 dao::Params ywy_sp_params(const QString& ywy, const QDate& from, const QDate& to)
 {
     dao::Params p{ywy};
@@ -75,7 +70,9 @@ void frmywysphzb::fill(FillRun& run)
     if (!ywy) return;
     dao::Database db = openMain();
     const auto sums = ywy_sp_sums(db, *ywy, period->first, period->second);
-    const auto goods = staff::goods_info(db, ywy_sp_codes_sql(), ywy_sp_params(*ywy, period->first, period->second));
+    QStringList codes;
+    for (const YwySpSum& s : sums) codes << s.spbh;
+    const auto goods = staff::goods_info(db, codes);
     const bool multi = multi_units();
     run.start(int(sums.size()));
     for (int i = 1; i <= int(sums.size()); ++i) {

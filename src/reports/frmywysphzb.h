@@ -18,8 +18,7 @@ struct YwySpSum {
 
 // 按商品编号排
 std::vector<YwySpSum> ywy_sp_sums(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to);
-// [业务员商品记录] 里这个业务员这段期间的商品编号（给 goods_info 用的查询与参数）
-QString ywy_sp_codes_sql();
+// 查 [业务员商品记录] 里这个业务员这段期间的参数
 dao::Params ywy_sp_params(const QString& ywy, const QDate& from, const QDate& to);
 
 class frmywysphzb : public staff::StaffReport {

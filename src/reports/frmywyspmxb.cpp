@@ -30,7 +30,7 @@ std::vector<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, c
         r.kind = rs.field(9).toString();
         r.time = rs.field(10).toDateTime();
         r.djbh = rs.field(11).toLong();
-        out.push_back(r);
+        out.push_back(std::move(r));
     }
     return out;
 }
@@ -66,22 +66,25 @@ void frmywyspmxb::fill(FillRun& run)
     if (!ywy) return;
     dao::Database db = openMain();
     const auto records = ywy_sp_records(db, *ywy, period->first, period->second);
-    const auto goods = staff::goods_info(db, ywy_sp_codes_sql(), ywy_sp_params(*ywy, period->first, period->second));
+    QStringList codes;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (i == 0 || records[i].spbh != records[i - 1].spbh) codes << records[i].spbh;
+    const auto goods = staff::goods_info(db, codes);
     const bool multi = multi_units();
-    int blocks = 0;
-    for (size_t i = 0; i < records.size(); ++i) blocks += (i == 0 || records[i].spbh != records[i - 1].spbh);
-    run.start(blocks);
+    run.start(int(codes.size()));
     for (size_t i = 0, n = 0; i < records.size();) {
         if (!run.step(int(++n))) break;
         const QString sp = records[i].spbh;
         const staff::GoodsInfo g = goods.value(staff::goods_key(sp));
+        // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次
+        const QString zero = staff::qty_text(g, Money(), multi);
         std::array<Money, 4> qty, amount;
         for (; i < records.size() && records[i].spbh == sp; ++i) {
             const YwySpRecord& r = records[i];
             Row row;
             row.text(sp).text(g.name).text(g.spec).text(g.category);
             for (int k = 0; k < 4; ++k) {
-                row.number(r.qty[k], staff::qty_text(g, r.qty[k], multi)).money(r.amount[k]);
+                row.number(r.qty[k], r.qty[k].isZero() ? zero : staff::qty_text(g, r.qty[k], multi)).money(r.amount[k]);
                 qty[k] += r.qty[k];
                 amount[k] += r.amount[k];
             }

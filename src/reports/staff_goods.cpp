@@ -1,6 +1,8 @@
 #include "reports/staff_goods.h"
 #include "data/lookups.h"
 #include "data/units.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using dao::Money;
 
@@ -32,6 +34,12 @@ QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql,
         out.insert(key, g);
     }
     return out;
+}
+
+QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
+    return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json});
 }
 
 QString qty_text(const GoodsInfo& g, Money total, bool multi)
