@@ -59,11 +59,25 @@ struct GoodsWhere {
     dao::Params params;
 };
 
+// 要读的日子（from 到终止日）只占库存动态全部日子的一小段时，只从日期的索引读这一段（再按商品编号排序），
+// 读的行少；否则按商品编号与日期的索引的次序整个读一遍，不用排序
+bool few_days(dao::Database& db, const QDate& from, const QDate& to)
+{
+    if (!from.isValid()) return false;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT (SELECT min([日期]) FROM [库存动态表]),"
+                                                        "(SELECT max([日期]) FROM [库存动态表])"),
+                                         dao::dbOpenSnapshot);
+    const QDateTime first = rs.field(0).toDateTime(), last = rs.field(1).toDateTime();
+    if (!first.isValid() || !last.isValid()) return false;
+    return qint64(from.daysTo(to) + 1) * 4 < first.date().daysTo(last.date());
+}
+
 // 起点（from，无效时从头）到终止日的各商品库存动态之和（编号，数量与金额），其中开始日之前的（期初）与开始日起
-// 数量 > 0 的（收入）；发出是其余的。起点就是开始日时没有期初的部分。只读商品编号与日期的索引，按它的次序分组
-// （日期前的 + 不让它改用日期的索引）；FILTER 只把要的行交给求和。筛了商品时只算这些商品的
+// 数量 > 0 的（收入）；发出是其余的。起点就是开始日时没有期初的部分。日子多时只读商品编号与日期的索引，按它的
+// 次序分组（日期前的 + 不让它改用日期的索引）；FILTER 只把要的行交给求和。筛了商品时只算这些商品的
 SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f, const GoodsWhere& goods)
 {
+    const QString date = few_days(db, from, f.to) ? QStringLiteral("j.[日期]") : QStringLiteral("+j.[日期]");
     const dao::Value start = QDateTime(f.from, QTime(0, 0));
     dao::Params p;
     QString in = QStringLiteral("j.[数量]>0");
@@ -76,10 +90,10 @@ SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f,
         sql += QStringLiteral("NULL,NULL,");
     }
     sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE %1),sum(j.[金额]) FILTER (WHERE %1)").arg(in) +
-           QStringLiteral(" FROM [库存动态表] j WHERE +j.[日期]<?");
+           QStringLiteral(" FROM [库存动态表] j WHERE ") + date + QStringLiteral("<?");
     p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
     if (from.isValid()) {
-        sql += QStringLiteral(" AND +j.[日期]>=?");
+        sql += QStringLiteral(" AND ") + date + QStringLiteral(">=?");
         p.push_back(QDateTime(from, QTime(0, 0)));
     }
     if (!all_warehouses(f.warehouse)) {

@@ -41,10 +41,15 @@ TEST_F(StockSummary, OpeningStartsFromTheLastSnapshotBeforeTheStartMonth)
         // 从头算：一月二十五日补的 −1 也在里面
         {"no month closed", false, "所有", kFrom, "109", "545", "25", "24", "110", "555"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // 每个情形两遍：第二遍库存动态里多了多年前的一行（数量、金额为 0），要读的日子只是其中一小段，改为逐个商品
+    // 去找；数字一样
+    for (const Case& c : cases)
+    for (const bool longJournal : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (longJournal ? ", years of journal" : ""));
         if (!c.closed) drop_closing();
         dao::Database db = openMain();
+        if (longJournal) journal("2015-01-05 00:00:00", "A1", "主仓", "0", "0", "期初建帐");
+        else db.execute(QStringLiteral("DELETE FROM [库存动态表] WHERE [日期]<'2016'"));
         const auto list = stock::stock_summary(db, {{}, QString::fromUtf8(c.warehouse), c.from, kTo});
         const stock::GoodsStock* a1 = find(list, "A1");
         ASSERT_TRUE(a1);
