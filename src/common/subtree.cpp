@@ -1,7 +1,6 @@
 #include "common/subtree.h"
+#include "common/json_list.h"
 #include "data/db.h"
-#include <QJsonArray>
-#include <QJsonDocument>
 
 bool get_lbbh_son(const QString& lbbh, QStringList& son, const QString& xm)
 {
@@ -31,8 +30,6 @@ QString lbbh_filter(const QString& lbbh, const QStringList& son, dao::Params& pa
 {
     // 一个参数带全部代码（JSON 数组），子类别再多也不超出 SQL 的表达式深度与参数个数；
     // 比较用字段自己的排序规则（不分大小写）
-    QJsonArray codes{lbbh};
-    for (const QString& s : son) codes.append(s);
-    params.push_back(QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)));
+    params.push_back(json_list(QStringList{lbbh} + son));
     return QStringLiteral(" (") + field + QStringLiteral(" in (select value from json_each(?))) ");
 }

@@ -1,4 +1,5 @@
 #include "reports/frmspcgmxb.h"
+#include "common/json_list.h"
 #include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
@@ -9,8 +10,6 @@
 #include "reports/margin_rows.h"
 #include <QComboBox>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -22,12 +21,12 @@ namespace {
 // 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表）；键为大写的编号
 QHash<QString, GoodsPurchase> goods_by_code(dao::Database& db, const std::vector<GoodsLines>& list)
 {
-    QJsonArray codes;
-    for (const GoodsLines& g : list) codes.append(g.goods.code);
+    QStringList codes;
+    for (const GoodsLines& g : list) codes << g.goods.code;
     const QString sql = QStringLiteral("SELECT c.value AS bh,") + kGoodsColumns + QStringLiteral(" FROM json_each(?) c") +
                         goods_join(QStringLiteral("c.value"));
     QHash<QString, GoodsPurchase> out;
-    const dao::Params params{QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))};
+    const dao::Params params{json_list(codes)};
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         GoodsPurchase g;
         read_goods(rs, g);

@@ -1,8 +1,7 @@
 #include "reports/staff_goods.h"
+#include "common/json_list.h"
 #include "data/lookups.h"
 #include "data/units.h"
-#include <QJsonArray>
-#include <QJsonDocument>
 
 using dao::Money;
 
@@ -38,8 +37,7 @@ QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql,
 
 QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
 {
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
-    return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json});
+    return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json_list(codes)});
 }
 
 QString qty_text(const GoodsInfo& g, Money total, bool multi)
