@@ -118,12 +118,17 @@ int main(int argc, char** argv)
         "SELECT [商品编号],[内容],sum([金额]),sum([成本价]) FROM [零售记录] WHERE [时间]>=? AND [时间]<? GROUP BY 1,2");
     const QString goods = QStringLiteral("SELECT [商品编号],[商品名称],[类别] FROM [商品信息] ORDER BY [类别],[商品编号]");
     measure<frmxsmlhzb>("frmxsmlhzb", {wsLines, retailLines, goods});
+    // 窗口的两条语句：批发按商品与单号分组排好；零售是期间里有这个商品的小票的这个商品的全部行，连同小票的第一行
     measure<frmxsmlmxb>("frmxsmlmxb", {QStringLiteral(
-        "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],m.[单价],sum(m.[金额]),"
-        "sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
-        "WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"), QStringLiteral(
-        "SELECT [商品编号],[单据编号],[内容],[时间],[单价],sum([金额]),sum([成本价]),sum([数量小计]) FROM [零售记录] "
-        "WHERE [时间]>=? AND [时间]<? GROUP BY 1,2"), goods});
+        "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
+        "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
+        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
+        "ORDER BY m.[商品编号],m.[批发单编号]"), QStringLiteral(
+        "SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
+        "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
+        "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
+        "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1 "
+        "AND [时间]>=? AND [时间]<?) GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]"), goods});
     measure<frmxsadmljs>("frmxsadmljs", {QStringLiteral(
         "SELECT * FROM [批发总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0"),
         QStringLiteral("SELECT [单据编号],min([内容]),min([时间]),min([合计金额]),min([合计成本价]),min([机器编号]) FROM [零售记录] "

@@ -90,7 +90,7 @@ double raw(const QStringList& sqls, const dao::Params& p = {})
 {
     return cpu_seconds([&] {
         dao::Database db = openMain();
-        for (const QString& sql : sqls) read_all(db, sql, p);
+        for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
     });
 }
 
@@ -120,13 +120,15 @@ int main(int argc, char** argv)
     load_khxx();
     load_gysxx();
     const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    // 一年的汇总：各商品的月结存、期间的动态之和与收入，连同商品与单位
-    measure<frmspkchzb>("frmspkchzb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        ",s.sl,s.je,sum(j.[数量]),sum(j.[金额]),sum(CASE WHEN j.[数量]>0 THEN j.[数量] END),"
-        "sum(CASE WHEN j.[数量]>0 THEN j.[金额] END) FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
-        "LEFT JOIN (SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] GROUP BY [商品编号]) s "
-        "ON s.bh=g.[商品编号] LEFT JOIN [库存动态表] j ON j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<? "
-        "GROUP BY g.[商品编号] ORDER BY g.[商品编号]")}, year);
+    // 一年的汇总：窗口的三条语句，都按商品编号的次序（商品连同单位、月结存之和、期间的动态之和与收入）
+    measure<frmspkchzb>("frmspkchzb", {
+        QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
+                                                                   "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
+        QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
+                       "GROUP BY [商品编号] ORDER BY [商品编号]"),
+        QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE j.[数量]>0),"
+                       "sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE +j.[日期]>=? AND +j.[日期]<? "
+                       "GROUP BY j.[商品编号] ORDER BY j.[商品编号]")}, year);
     // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）
     const auto trade = [](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
         return QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"
