@@ -160,6 +160,7 @@ void frmsphwb::fill(FillRun& run)
     const bool multi = optdw.multi(), subtotals = chklbtotal->isChecked();
     const size_t n = pairs.size();
     std::vector<Money> totalQty(n), totalAmt(n), catQty(n), catAmt(n);
+    stock::UnitTexts texts(multi, stock::place_qty_text);
     QString category;
     int listed = 0;
     run.start(int(list.size()));
@@ -179,12 +180,11 @@ void frmsphwb::fill(FillRun& run)
             .text(g.goods.code).text(g.goods.name).text(g.goods.spec).text(name).money(g.cost);
         for (size_t k = 0; k < n; ++k) {
             const Money q = g.qty[k], amount = q * g.cost;
-            const QString shown = multi ? g.goods.units.split(q) : g.goods.units.smallest(q);
-            row.number(q, g.goods.units.present ? shown : QString()).money(amount);
+            row.number(q, g.goods.units.present ? texts.qty(g.goods.units, q) : QString()).money(amount);
             totalQty[k] += q, catQty[k] += q;
             totalAmt[k] += amount, catAmt[k] += amount;
         }
-        add(row.text(g.goods.units.packing()));
+        add(row.text(texts.packing(g.goods.units)));
     }
     if (subtotals && listed > 0)
         add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour);

@@ -57,6 +57,11 @@ QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi)
     return multi ? u.split(q) : dwsl_text(q) + u.units[0];
 }
 
+QString place_qty_text(const query::GoodsUnits& u, dao::Money q, bool multi)
+{
+    return multi ? u.split(q) : u.smallest(q);
+}
+
 void UnitTexts::use(const query::GoodsUnits& u)
 {
     if (units_ && units_->present == u.present && units_->units == u.units && units_->f1 == u.f1 && units_->f2 == u.f2 &&
@@ -71,7 +76,7 @@ const QString& UnitTexts::qty(const query::GoodsUnits& u, dao::Money q)
 {
     use(u);
     auto it = qty_.find(q.raw());
-    if (it == qty_.end()) it = qty_.insert(q.raw(), qty_text(u, q, multi_));
+    if (it == qty_.end()) it = qty_.insert(q.raw(), text_(u, q, multi_));
     return *it;
 }
 

@@ -42,17 +42,22 @@ int code_compare(QStringView a, QStringView b);
 // 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
 
+// 数量文字：多单位时同上，否则总数加单位1 的名称，零为空
+QString place_qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);
+
 // 一行行写商品的数量文字与包装文字时用：单位与换算同上一个商品的时，包装文字与同一个数的数量文字
-// 都只拼一次（一批商品多半单位相同，数也常重复）
+// 都只拼一次（一批商品多半单位相同，数也常重复）。数量文字缺省由 qty_text 写
 class UnitTexts {
 public:
-    explicit UnitTexts(bool multi) : multi_(multi) {}
-    const QString& qty(const query::GoodsUnits& u, dao::Money q);     // 同 qty_text
+    using QtyText = QString (*)(const query::GoodsUnits&, dao::Money, bool multi);
+    explicit UnitTexts(bool multi, QtyText text = qty_text) : multi_(multi), text_(text) {}
+    const QString& qty(const query::GoodsUnits& u, dao::Money q);
     const QString& packing(const query::GoodsUnits& u);
 
 private:
     void use(const query::GoodsUnits& u);
     bool multi_;
+    QtyText text_;
     std::optional<query::GoodsUnits> units_;
     std::optional<QString> packing_;
     QHash<qint64, QString> qty_;
