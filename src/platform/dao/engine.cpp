@@ -53,8 +53,9 @@ bool looksLikeSql(const QString& text)
         || w.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
-// 程序一开始就装好：之后打开的每个文件都经过它（测试包在缺省 VFS 外的几层也包在它外面）
-const bool holdInstalled = (holdvfs::install(), true);
+// 程序一开始就装好：之后打开的每个文件都经过它（测试包在缺省 VFS 外的几层也包在它外面）。
+// 在那之前关掉 SQLite 的内存统计（程序不读它）：每次分配少一把全局锁
+const bool holdInstalled = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), holdvfs::install(), true);
 
 } // namespace
 
