@@ -1,5 +1,6 @@
 #include "accounting/skfkd.h"
 #include "accounting/doc_checks.h"
+#include "accounting/party_kinds.h"
 #include "common/dateformats.h"
 #include "common/posting.h"
 #include "data/lists_gys.h"
@@ -17,16 +18,12 @@ const SkfkdKind kFkd{QStringLiteral("付款单"), QStringLiteral("付款"), QStr
 
 namespace {
 
-const QString kCustomer = QStringLiteral("客户");
-const QString kSupplier = QStringLiteral("供应商");
-const QString kOther = QStringLiteral("往来单位");
-
 // 所选类型的列表里编号为 dwbh 的条目号（不分大小写），没有时 0；类型不认得时 -1
 int partner_index(const QString& dwlx, const QString& dwbh)
 {
-    if (dwlx == kCustomer) return g_khxx.find(&Kh::bh, dwbh);
-    if (dwlx == kSupplier) return g_gysxx.find(&Gys::bh, dwbh);
-    if (dwlx == kOther) return g_wldwxx.find(&Wldw::bh, dwbh);
+    if (dwlx == kDwlxCustomer) return g_khxx.find(&Kh::bh, dwbh);
+    if (dwlx == kDwlxSupplier) return g_gysxx.find(&Gys::bh, dwbh);
+    if (dwlx == kDwlxOther) return g_wldwxx.find(&Wldw::bh, dwbh);
     return -1;
 }
 
@@ -37,10 +34,10 @@ Money skfkd_balance(const SkfkdKind& k, const QString& dwlx, const QString& dwbh
     const int i = partner_index(dwlx, dwbh);
     if (i <= 0) return Money();
     Money ysk;      // 收款单的看法：对方欠我们的为正
-    if (dwlx == kCustomer) {
+    if (dwlx == kDwlxCustomer) {
         const Kh& e = g_khxx.at(i);
         ysk = Money(e.zje) - Money(e.zsk) - Money(e.zqlje);
-    } else if (dwlx == kSupplier) {
+    } else if (dwlx == kDwlxSupplier) {
         const Gys& e = g_gysxx.at(i);
         ysk = -(Money(e.zje) - Money(e.zfk) - Money(e.zqlje));
     } else {

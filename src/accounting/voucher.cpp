@@ -1,4 +1,5 @@
 #include "accounting/voucher.h"
+#include "accounting/party_kinds.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
 #include "common/posting.h"
@@ -16,26 +17,23 @@ const QString kBank = QStringLiteral("__全部银行存款合计");
 const QString kCash = QStringLiteral("__现金");
 const QString kReceivable = QStringLiteral("__应收款合计");
 const QString kPayable = QStringLiteral("__应付款合计");
-const QString kKhKind = QStringLiteral("客户");
-const QString kGysKind = QStringLiteral("供应商");
-const QString kWldwKind = QStringLiteral("往来单位");
 
 // 明细科目的名称 → 代码，按单位类型；不认得的单位类型无值（字段不写）
 std::optional<QString> detail_code(const JzpzLine& l)
 {
     if (l.dwlx.isEmpty()) return get_kjkmbh(l.mxkm);
-    if (l.dwlx == kKhKind) return get_khbh(l.mxkm);
-    if (l.dwlx == kGysKind) return get_gysbh(l.mxkm);
-    if (l.dwlx == kWldwKind) return get_wldwbh(l.mxkm);
+    if (l.dwlx == kDwlxCustomer) return get_khbh(l.mxkm);
+    if (l.dwlx == kDwlxSupplier) return get_gysbh(l.mxkm);
+    if (l.dwlx == kDwlxOther) return get_wldwbh(l.mxkm);
     return std::nullopt;
 }
 
 QString detail_name(const QString& dwlx, const QString& code)
 {
     if (dwlx.isEmpty()) return get_kjkmmc(code);
-    if (dwlx == kKhKind) return get_khmc(code);
-    if (dwlx == kGysKind) return get_gysmc(code);
-    if (dwlx == kWldwKind) return get_wldwmc(code);
+    if (dwlx == kDwlxCustomer) return get_khmc(code);
+    if (dwlx == kDwlxSupplier) return get_gysmc(code);
+    if (dwlx == kDwlxOther) return get_wldwmc(code);
     return {};
 }
 
@@ -102,9 +100,9 @@ void post_line(const JzpzLine& l, const Coded& c, const QDateTime& rq, const QSt
     if (c.zz.compare(kBank, Qt::CaseInsensitive) == 0) account(l.mxkm);
     if (c.mx && c.mx->compare(kCash, Qt::CaseInsensitive) == 0) account(QStringLiteral("现金"));
     const QString dwbh = c.mx.value_or(QString());
-    if (c.zz.compare(kPayable, Qt::CaseInsensitive) == 0 && (l.dwlx == kGysKind || l.dwlx == kWldwKind))
+    if (c.zz.compare(kPayable, Qt::CaseInsensitive) == 0 && (l.dwlx == kDwlxSupplier || l.dwlx == kDwlxOther))
         posted(add_fkd(dwbh, l.dwlx, QStringLiteral("应付款"), l.jf - l.df, bz, rq, {}, false, djh, jsr));
-    if (c.zz.compare(kReceivable, Qt::CaseInsensitive) == 0 && (l.dwlx == kKhKind || l.dwlx == kWldwKind))
+    if (c.zz.compare(kReceivable, Qt::CaseInsensitive) == 0 && (l.dwlx == kDwlxCustomer || l.dwlx == kDwlxOther))
         posted(add_skd(dwbh, l.dwlx, QStringLiteral("应收款"), l.df - l.jf, bz, rq, {}, false, djh, jsr));
 }
 

@@ -13,8 +13,6 @@ namespace {
 enum { Kh = kDeldjKh, Gys = kDeldjGys, Wldw = kDeldjWldw, Ls, Crj, Pd, Zc, Jzpz, All };
 static_assert(All == kDeldjAll);
 
-void tell(const QString& text, const QString& title = ui::kPromptTitle) { ui::msgbox(text, ui::vbOKOnly, title); }
-
 // 一条删除语句：哪几类要做、表、日期字段、单位的条件
 struct Statement {
     QList<int> kinds;

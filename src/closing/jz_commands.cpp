@@ -15,7 +15,6 @@ namespace closing {
 namespace {
 
 int ask(const QString& text, int buttons, const QString& title = ui::kPromptTitle) { return ui::msgbox(text, buttons, title); }
-void inform(const QString& text) { ui::msgbox(text, ui::vbOKOnly, ui::kPromptTitle); }
 
 // "2024-3"、"2024-03" 或一个日期；读不成时为无效日期
 QDate startMonthOf(const QString& text)
@@ -55,7 +54,7 @@ bool cmdstartjz()
             ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("启动结帐")) != ui::vbYes)
         return false;
     if (!jz_month(month.year(), month.month(), false)) return false;
-    inform(QStringLiteral("启动结帐成功！"));
+    tell(QStringLiteral("启动结帐成功！"));
     return true;
 }
 
@@ -76,7 +75,7 @@ bool cmdjz(const QString& firstOpen, const QString& staff)
     const auto done = read([&](dao::Database& db) { return db.tableExists(jz_table(JzTable::Jc, year, month)); });
     if (!done) return false;
     if (*done) {
-        inform(QStringLiteral("日期:") + firstOpen + QStringLiteral(" 已经结账。"));
+        tell(QStringLiteral("日期:") + firstOpen + QStringLiteral(" 已经结账。"));
         return false;
     }
     if (ask(QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
@@ -84,7 +83,7 @@ bool cmdjz(const QString& firstOpen, const QString& staff)
             ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return false;
     if (!jz_month(year, month, true)) return false;
-    inform(QStringLiteral("结帐成功！"));
+    tell(QStringLiteral("结帐成功！"));
     return true;
 }
 
@@ -93,14 +92,14 @@ bool cmdback_cx_jzjr()
     const auto last = read([](dao::Database& db) { return last_jz_month(db); });
     if (!last) return false;
     if (last->isEmpty()) {
-        inform(QStringLiteral("没有可进行撤消的结帐记录！"));
+        tell(QStringLiteral("没有可进行撤消的结帐记录！"));
         return false;
     }
     if (ask(QStringLiteral("结帐月份：") + *last + QStringLiteral("\r\r你确认要撤消此结帐记录吗？"), ui::vbYesNo | ui::vbDefaultButton2) !=
         ui::vbYes)
         return false;
     if (!undo_jz(*last)) return false;
-    inform(QStringLiteral("撤消结帐成功！"));
+    tell(QStringLiteral("撤消结帐成功！"));
     return true;
 }
 
@@ -109,17 +108,17 @@ void cmdback_deljzjr()
     const auto oldest = read([](dao::Database& db) { return std::pair{oldest_kept_jz_month(db), last_jz_month(db)}; });
     if (!oldest) return;
     if (oldest->first.isEmpty()) {
-        inform(QStringLiteral("没有可进行删除的结帐记录！"));
+        tell(QStringLiteral("没有可进行删除的结帐记录！"));
         return;
     }
     if (oldest->first == oldest->second) {
-        inform(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
+        tell(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
         return;
     }
     if (ask(QStringLiteral("结帐月份：") + oldest->first + QStringLiteral("\r\r你确认要删除此结帐记录吗？"),
             ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return;
-    if (purge_jz(oldest->first)) inform(QStringLiteral("删除结帐成功！"));
+    if (purge_jz(oldest->first)) tell(QStringLiteral("删除结帐成功！"));
 }
 
 } // namespace closing

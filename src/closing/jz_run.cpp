@@ -80,13 +80,15 @@ std::pair<int, int> yearMonth(const QString& text)
     return {*ym / 100, *ym % 100};
 }
 
+} // namespace
+
+void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, ui::kPromptTitle); }
+
 void refuse(const QString& text)
 {
-    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     throw Abandoned{};
 }
-
-} // namespace
 
 bool undo_jz(const QString& month)
 {

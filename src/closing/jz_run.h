@@ -14,6 +14,10 @@ dao::Database open_main_exclusive(const QString& what);
 struct Abandoned {};
 // 按错误约定在一个写事务里运行 body；body 抛出 Abandoned 时回滚并返回假（不再提示）
 bool guarded_closing(const std::function<void()>& body);
+// 提示一句（标题“提示”，只有确定按钮）
+void tell(const QString& text);
+// 提示一句（感叹号）后抛出 Abandoned
+[[noreturn]] void refuse(const QString& text);
 
 // 结帐状态：第一个未结帐月份（"2024年01月"，从没结过帐时为空）；顺带删掉 [更改导入日期] 里不再落在
 // 已结帐月份的行（从没结过帐时全部）。读不成时（已提示）无值

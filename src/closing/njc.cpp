@@ -22,12 +22,6 @@ using dao::Money;
 namespace {
 const QString kLr = QStringLiteral("__本年利润");
 
-void refuse_year(const QString& text)
-{
-    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
-    throw Abandoned{};
-}
-
 // 科目对应的现金或银行帐户的名称：__现金 是“现金”，全部银行存款合计下的科目是它的名称；别的为空
 QString accountOf(const Chart& chart, int k)
 {
@@ -61,9 +55,9 @@ struct CarrySide {
 };
 
 const CarrySide kCarryCustomers{"客户信息", "客户编号", "批发总表", "批发明细表", "批发单编号", "客户流水号", "收款期限", "已收款", "应收款",
-                      "销售", "收款单", "收款金额", "客户", "总收款", "期初应收款", JzTable::Ysk, "应收款", "__应收款合计"};
+                                "销售", "收款单", "收款金额", "客户", "总收款", "期初应收款", JzTable::Ysk, "应收款", "__应收款合计"};
 const CarrySide kCarrySuppliers{"供应商信息", "供应商编号", "进货总表", "进货明细表", "进货单编号", "供应商流水号", "付款期限", "已付款", "应付款",
-                      "采购", "付款单", "付款金额", "供应商", "总付款", "期初应付款", JzTable::Yfk, "应付款", "__应付款合计"};
+                                "采购", "付款单", "付款金额", "供应商", "总付款", "期初应付款", JzTable::Yfk, "应付款", "__应付款合计"};
 
 QString f(const char* s) { return QString::fromUtf8(s); }
 
@@ -141,12 +135,12 @@ bool make_njc(const QString& month, const QString& staff)
     const QDateTime cut(d, QTime(0, 0)), dated(d.addDays(-1), QTime(0, 0));
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("年结存"));
-        if (last_jz_month(db) != month) refuse_year(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
+        if (last_jz_month(db) != month) refuse(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
         if (db.scalar(QStringLiteral("SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() == 1)
-            refuse_year(QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！"));
+            refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！"));
         for (JzTable t : {JzTable::Jzpz, JzTable::Ysk, JzTable::Yfk})
             if (!db.tableExists(jz_table(t, year, mon)))
-                refuse_year(QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！"));
+                refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！"));
 
         // 记帐凭证(M)：每个编号的第一行
         QHash<QString, Money> lines;

@@ -17,14 +17,14 @@ constexpr double kMoneyLimit = 922337203685477.0;   // 货币类型的范围
                                           .arg(table, field, shown, why));
 }
 
+} // namespace
+
 QString bracketed(const QStringList& fields)
 {
     QStringList out;
     for (const QString& f : fields) out << '[' + f + ']';
     return out.join(',');
 }
-
-} // namespace
 
 QStringList copiedFields(Run& run, const QString& table, IdRule rule)
 {

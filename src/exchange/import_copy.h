@@ -14,6 +14,8 @@ enum class IdRule {
 
 // 文件表 table 里要复制的字段（主库的写法）；主库没有的字段抛错，说明里写出表与字段
 QStringList copiedFields(Run& run, const QString& table, IdRule rule);
+// "[a],[b],..."
+QString bracketed(const QStringList& fields);
 
 struct CopySpec {
     QString table;                  // 文件与主库里同名的表

@@ -15,13 +15,6 @@ QString setList(const QStringList& fields)
     return out.join(',');
 }
 
-QString bracketed_fields(const QStringList& fields)
-{
-    QStringList out;
-    for (const QString& f : fields) out << '[' + f + ']';
-    return out.join(',');
-}
-
 QStringList without(QStringList fields, const QStringList& held)
 {
     fields.removeIf([&](const QString& f) { return held.contains(f, Qt::CaseInsensitive); });
@@ -50,7 +43,7 @@ int64_t insertRow(Run& run, const QString& table, const QStringList& fields, dao
     if (fields.isEmpty())
         run.main.execute(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(table));
     else
-        run.main.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, bracketed_fields(fields), marks.join(',')),
+        run.main.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, bracketed(fields), marks.join(',')),
                          values);
     return run.main.lastInsertId();
 }
@@ -84,9 +77,9 @@ struct Partners {
 };
 
 const Partners kMergeCustomers{"客户信息", "客户编号", "客户", "总收款", "期初应收款", "客户信息", "批发总表", "客户",
-                          &Run::customers};
+                               &Run::customers};
 const Partners kMergeSuppliers{"供应商信息", "供应商编号", "供应商", "总付款", "期初应付款", "供应商信息", "进货总表",
-                          "供应商", &Run::suppliers};
+                               "供应商", &Run::suppliers};
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 

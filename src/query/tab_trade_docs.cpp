@@ -45,9 +45,9 @@ struct DocSide {
 };
 
 const DocSide kSalesDocs{"批发总表", "批发单编号", "客户编号", "客户流水号", "收款期限", "已收款", "应收款",
-                     get_khbh, get_khmc};
+                         get_khbh, get_khmc};
 const DocSide kPurchaseDocs{"进货总表", "进货单编号", "供应商编号", "供应商流水号", "付款期限", "已付款", "应付款",
-                        get_gysbh, get_gysmc};
+                            get_gysbh, get_gysmc};
 
 const DocSide& doc_side_of(Side s) { return s == Side::Sales ? kSalesDocs : kPurchaseDocs; }
 

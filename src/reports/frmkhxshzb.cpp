@@ -9,10 +9,6 @@
 using report::Column;
 using report::Row;
 
-namespace {
-const QString kRetail = QStringLiteral("零售");
-}
-
 frmkhxshzb::frmkhxshzb() : SalesReport(QStringLiteral("frmkhxshzb"), QStringLiteral("客户销售汇总表"))
 {
     cmdmxb = add_button("cmdmxb", QStringLiteral("&M明细表"), 1035);
@@ -52,7 +48,7 @@ void frmkhxshzb::fill(report::FillRun& run)
     if (whole && f->khbh.isEmpty() && !f->categories) {
         // 零售算作收回的货款，退货不减
         const auto r = sales::retail_sums(db, *f);
-        add(Row().text(kRetail).text(kRetail).money(r.sales).money(r.returns).money(r.sales).blank());
+        add(Row().text(sales::kRetailLabel).text(sales::kRetailLabel).money(r.sales).money(r.returns).money(r.sales).blank());
     }
     total(QStringLiteral(" 合 计 :"), report::kSubtotalColour);
 }
@@ -79,7 +75,7 @@ void frmkhxshzb::cmdtb_Click()
 void frmkhxshzb::cmdskxq_Click()
 {
     const auto code = selected_key(0);
-    if (!code || *code == kRetail) return;
+    if (!code || *code == sales::kRetailLabel) return;
     drill::receipts(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }
 
@@ -87,6 +83,6 @@ void frmkhxshzb::cmddjxq_Click()
 {
     const auto code = selected_key(0);
     if (!code) return;
-    if (*code == kRetail) drill::retail(QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    if (*code == sales::kRetailLabel) drill::retail(QString(), txtsj1->text(), txtsj2->text(), txtdqgh->text());
     else drill::wholesale(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }

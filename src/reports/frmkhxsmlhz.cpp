@@ -11,8 +11,6 @@ using dao::Money;
 
 namespace {
 
-const QString kRetailName = QStringLiteral("零售");
-
 // 销售、退货（正数）、去零与净成本之后的一行：实际销售、毛利与毛利率
 Row margin_row(const QString& code, const QString& name, Money s, Money r, Money q, Money c)
 {
@@ -59,7 +57,7 @@ void frmkhxsmlhz::fill(report::FillRun& run)
     // 取消了也加零售行
     if (f->khbh.isEmpty() && !f->categories) {
         const auto r = sales::retail_sums(db, *f);
-        add(margin_row(kRetailName, kRetailName, r.sales, r.returns, Money(), r.salesCost - r.returnsCost));
+        add(margin_row(sales::kRetailLabel, sales::kRetailLabel, r.sales, r.returns, Money(), r.salesCost - r.returnsCost));
     }
     total(QStringLiteral(" 合 计 :"), report::kSubtotalColour);
 }

@@ -14,8 +14,6 @@ using report::Row;
 
 namespace {
 
-const QString kRetailText = QStringLiteral("零售");
-
 Row dated(const QDateTime& t) { return Row().date(t.date(), general_date_text(t.date(), t.time())); }
 
 } // namespace
@@ -55,7 +53,7 @@ void frmkhxsmxb::fill(report::FillRun& run)
         const auto tickets = sales::retail_tickets(db, *f);
         for (const sales::Ticket& t : tickets) {
             Row r = dated(t.time);
-            r.text(kRetailText).text(kRetailText).blank().blank();
+            r.text(sales::kRetailLabel).text(sales::kRetailLabel).blank().blank();
             sales::sale_or_return(r, !t.isSale(), t.amount).money(t.isSale() ? t.amount : -t.amount);
             add(r.blank().blank().text(t.machine).text(zero_padded(t.bh, 8)));
         }
@@ -70,6 +68,6 @@ void frmkhxsmxb::cmddj_Click()
     if (!number) return;
     const qint64 bh = number->toLongLong();
     if (bh == 0) return;
-    if (msf->textMatrix(msf->row(), 1) == kRetailText) drill::retail(QString::number(bh), txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    if (msf->textMatrix(msf->row(), 1) == sales::kRetailLabel) drill::retail(QString::number(bh), txtsj1->text(), txtsj2->text(), txtdqgh->text());
     else show_pfd(long(bh), txtdqgh->text());
 }

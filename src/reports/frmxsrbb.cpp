@@ -11,10 +11,6 @@
 using report::Column;
 using report::Row;
 
-namespace {
-const QString kRetailRow = QStringLiteral("零售");
-}
-
 frmxsrbb::frmxsrbb() : SalesReport(QStringLiteral("frmxsrbb"), QStringLiteral("销售日报表"))
 {
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
@@ -54,7 +50,7 @@ void frmxsrbb::fill(report::FillRun& run)
     const auto tickets = sales::retail_tickets(db, f);
     for (const sales::Ticket& t : tickets) {
         Row r;
-        r.text(kRetailRow).text(kRetailRow).blank().text(zero_padded(t.bh, 7));
+        r.text(sales::kRetailLabel).text(sales::kRetailLabel).blank().text(zero_padded(t.bh, 7));
         add(sales::sale_or_return(r, !t.isSale(), t.amount).text(t.machine).text(QString::number(t.bh)));
     }
     if (!tickets.empty()) subtotal(sales::kSubtotalLabel);
@@ -69,6 +65,6 @@ void frmxsrbb::cmddj_Click()
     if (!number) return;
     const qint64 bh = number->toLongLong();
     if (bh == 0) return;
-    if (msf->textMatrix(msf->row(), 0) == kRetailRow) drill::retail(QString::number(bh), txtsj1->text(), txtsj1->text(), txtdqgh->text());
+    if (msf->textMatrix(msf->row(), 0) == sales::kRetailLabel) drill::retail(QString::number(bh), txtsj1->text(), txtsj1->text(), txtdqgh->text());
     else show_pfd(long(bh), txtdqgh->text());
 }

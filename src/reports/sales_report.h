@@ -5,11 +5,11 @@
 #include "reports/sales_sums.h"
 #include <functional>
 
-
-
 namespace sales {
 
 inline const QString kSubtotalLabel = QStringLiteral(" 小 计 : ");
+// 零售小票的行在客户编号与名称两格写的字
+inline const QString kRetailLabel = QStringLiteral("零售");
 
 class SalesReport : public report::ReportWindow {
     Q_OBJECT
