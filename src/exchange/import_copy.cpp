@@ -1,5 +1,6 @@
 #include "exchange/import_copy.h"
 #include "dialogs/proc_loader.h"
+#include "platform/dao/batch.h"
 #include <cmath>
 
 namespace imp {
@@ -55,20 +56,18 @@ int copyTable(Run& run, const CopySpec& spec, const std::function<void(const dao
     if (!spec.mainDelete.isEmpty()) run.main.execute(spec.mainDelete);
     dao::Recordset rs = run.file.openRecordset(
         QStringLiteral("SELECT * FROM [%1]%2 ORDER BY %3").arg(spec.table, where, spec.order), dao::dbOpenSnapshot);
-    QStringList marks;
-    for (int i = 0; i < fields.size(); ++i) marks << QStringLiteral("?");
-    const QString insert =
-        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(spec.table, bracketed(fields), marks.join(','));
     std::vector<int> columns;
     for (const QString& f : fields) columns.push_back(rs.fieldIndex(f));
+    dao::BatchInsert rows(run.main, spec.table, fields);
     run.proc->start(total, spec.caption);
     int i = 0;
     for (; !rs.eof(); rs.moveNext()) {
         run.proc->step(++i);
-        if (!fields.isEmpty()) run.main.execute(insert, rs, columns);
+        if (!fields.isEmpty()) rows.add(rs, columns);
         if (perRow) perRow(rs);
     }
     rs.close();
+    rows.flush();
     if (after) after();
     run.file.execute(QStringLiteral("DELETE FROM [%1]").arg(spec.table));
     return total;
@@ -142,11 +141,20 @@ QString text(const dao::Recordset& rs, const QString& field)
 
 void addMovement(Run& run, const Movement& m)
 {
-    static const QString insert = QStringLiteral("INSERT INTO [库存动态表] ([商品编号],[数量],[仓库],[日期],[金额],"
-                                                 "[业务],[单据编号],[实际金额]) VALUES (?,?,?,?,?,?,?,?)");
     static const QString transfer = QStringLiteral("转仓");
-    run.main.execute(insert, {m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
+    if (!run.movements) {
+        static const QStringList fields{QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("仓库"),
+                                        QStringLiteral("日期"),     QStringLiteral("金额"), QStringLiteral("业务"),
+                                        QStringLiteral("单据编号"), QStringLiteral("实际金额")};
+        run.movements = std::make_unique<dao::BatchInsert>(run.main, QStringLiteral("库存动态表"), fields);
+    }
+    run.movements->add({m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
     if (run.stockChanges && m.yw != transfer) run.stockChanges->add(m.spbh, m.ck, m.sl);
+}
+
+void flushMovements(Run& run)
+{
+    if (run.movements) run.movements->flush();
 }
 
 void copyJournal(Run& run)

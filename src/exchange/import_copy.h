@@ -26,8 +26,8 @@ struct CopySpec {
     QString filter = {};            // 只复制满足这个条件的文件行（我们的条件）
 };
 
-// 按字段名把文件表的行加到主库同名表；每行加好后调用 perRow（rs 停在这一行，可按名读字段），
-// 全部加好后调用 after，最后清空文件表。文件表没有行时什么也不做，返回 0。
+// 按字段名把文件表的行加到主库同名表（成批写）；每行读到后调用 perRow（rs 停在这一行，可按名读字段），
+// 全部写进后调用 after，最后清空文件表。文件表没有行时什么也不做，返回 0。
 int copyTable(Run& run, const CopySpec& spec, const std::function<void(const dao::Recordset&)>& perRow = {},
               const std::function<void()>& after = {});
 
@@ -43,9 +43,10 @@ int docNumber(const dao::Recordset& rs, const QString& table, const QString& fie
 const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field);
 QString text(const dao::Recordset& rs, const QString& field);
 
-// 库存动态的一行写进主库 [库存动态表]；run.stockChanges 开着时，转仓以外的行也按商品、仓库累计数量
-// （转仓的变更由转仓单一节按 转仓数量小计 记）
+// 库存动态的一行加进主库 [库存动态表]（攒着成批写，flushMovements 写完）；run.stockChanges 开着时，
+// 转仓以外的行也按商品、仓库累计数量（转仓的变更由转仓单一节按 转仓数量小计 记）
 void addMovement(Run& run, const Movement& m);
+void flushMovements(Run& run);
 
 // 文件自己的 [库存动态表] 接进主库，排在各单据节写的行之后
 void copyJournal(Run& run);

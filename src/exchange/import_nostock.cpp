@@ -4,8 +4,10 @@
 #include "exchange/import_docs.h"
 #include "exchange/import_pairs.h"
 #include "exchange/stock.h"
+#include "platform/dao/batch.h"
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace imp {
 
@@ -37,11 +39,15 @@ std::vector<PairTable::Row> rowsOf(const PairSums& sums)
     return rows;
 }
 
-// 本次的变更按 sums 的次序写进 [库存变更表]，每对一行（数量 0 也写）。表在本次导入开始时已清空
-void writeChanges(Run& run, const PairSums& sums)
+// 本次的变更按 sums 的次序写进 [库存变更表]，每对一行（数量 0 也写），skip 标出的对不写。表在本次导入开始时已清空
+void writeChanges(Run& run, const PairSums& sums, const std::vector<char>& skip)
 {
-    const QString insert = QStringLiteral("INSERT INTO [库存变更表] ([商品编号],[仓库],[数量]) VALUES (?,?,?)");
-    for (const PairSums::Entry& e : sums.entries()) run.main.execute(insert, {e.spbh, e.ck, e.sl});
+    dao::BatchInsert batch(run.main, kBg, {QStringLiteral("商品编号"), QStringLiteral("仓库"), QStringLiteral("数量")});
+    for (size_t i = 0; i < sums.entries().size(); ++i) {
+        const PairSums::Entry& e = sums.entries()[i];
+        if (!skip[i]) batch.add({e.spbh, e.ck, e.sl});
+    }
+    batch.flush();
 }
 
 const QString kNotUsed = QStringLiteral("SELECT [商品编号] FROM [商品信息] WHERE [使用]=0");
@@ -75,10 +81,12 @@ std::vector<PairTable::Row> fileStock(Run& run)
 }
 
 // 四遍，每遍对所有的对一起做：a 文件里已没有的对删掉；b 不用的商品取文件的数（一对有几行时最后一行的）；
-// c 主库没有的对取文件的数（第一行的）、丢掉本次的变更，文件里删掉取走的行；d 本次的变更加到 数量1 上
+// c 主库没有的对取文件的数（第一行的）、不计本次的变更，文件里删掉取走的行；d 本次其余的变更写进 [库存变更表]，
+// 加到 数量1 上
 void mergeStock(Run& run)
 {
-    PairTable pairs(run.main, fileStock(run));
+    const std::vector<PairTable::Row> rows = fileStock(run);
+    PairTable pairs(run.main, rows);
     const QString& t = PairTable::name();
     const QString counts = QStringLiteral("[商品编号],[仓库],[数量1],[数量2],[数量3]");
 
@@ -93,18 +101,29 @@ void mergeStock(Run& run)
                          .arg(t, PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
     run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE [商品编号] IN (%1)").arg(kNotUsed));
 
-    const QString taken = QStringLiteral("t.[不用]=0 AND t.[首]=1 AND ") + noRowIn(kKv);                   // c
-    const QString takenRows =
-        run.main.scalar(QStringLiteral("SELECT json_group_array(t.[序]) FROM %1 t WHERE %2").arg(t, taken)).toString();
-    run.main.execute(QStringLiteral("DELETE FROM [库存变更表] WHERE rowid IN (SELECT b.rowid FROM %1 t "
-                                    "JOIN [库存变更表] b ON %2 WHERE %3)")
-                         .arg(t, PairTable::samePair("t", "b"), taken));
-    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t WHERE %3 ORDER BY t.[序]")
-                         .arg(counts, t, taken));
+    const PairSums& changes = run.collectedChanges;                                                        // c
+    std::vector<char> taken(changes.entries().size(), 0);
+    QStringList takenRows;
+    {
+        dao::Recordset rs = run.main.openRecordset(
+            QStringLiteral("SELECT t.[序] FROM %1 t WHERE t.[不用]=0 AND t.[首]=1 AND %2").arg(t, noRowIn(kKv)),
+            dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint64 seq = rs.field(0).toLong();
+            takenRows << QString::number(seq);
+            const auto r = std::lower_bound(rows.begin(), rows.end(), seq,
+                                            [](const PairTable::Row& a, qint64 s) { return a.seq < s; });
+            if (const int i = changes.indexOf(r->spbh, r->ck); i >= 0) taken[i] = 1;
+        }
+    }
+    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t WHERE t.[不用]=0 AND t.[首]=1 "
+                                    "AND %3 ORDER BY t.[序]")
+                         .arg(counts, t, noRowIn(kKv)));
     run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid IN (SELECT value FROM json_each(?))"),
-                     {takenRows});
+                     {'[' + takenRows.join(',') + ']'});
 
-    // d：变更表里每对只有一行（addChanges 按对合并），有仓库行的加上，没有的按变更表的写法新建
+    // d：变更表里每对只有一行（PairSums 按对合并），有仓库行的加上，没有的按变更表的写法新建
+    writeChanges(run, changes, taken);
     run.main.execute(QStringLiteral("UPDATE [kv仓库] SET [数量1]=coalesce([数量1],0)+b.[数量] FROM [库存变更表] b "
                                     "WHERE b.[商品编号]=[kv仓库].[商品编号] AND b.[仓库]=[kv仓库].[仓库]"));
     run.main.execute(QStringLiteral("INSERT INTO [kv仓库] ([商品编号],[仓库],[数量1]) SELECT [商品编号],[仓库],[数量] "
@@ -154,7 +173,7 @@ void import_zcd_bg(Run& run)
 
 void collect_kcbg(Run& run)
 {
-    writeChanges(run, *run.stockChanges);
+    run.collectedChanges = std::move(*run.stockChanges);
     run.stockChanges.reset();
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/import_pairs.h"
+#include "platform/dao/batch.h"
 
 namespace imp {
 
@@ -19,9 +20,13 @@ PairTable::PairTable(dao::Database& main, const std::vector<Row>& rows) : db_(ma
     db_.execute(QStringLiteral("CREATE TEMP TABLE %1 ([序] INTEGER, [商品编号] TEXT COLLATE NOCASE, "
                                "[仓库] TEXT COLLATE NOCASE, [数量1] REAL, [数量2] REAL, [数量3] REAL, "
                                "[不用] INTEGER, [首] INTEGER, [末] INTEGER)").arg(name()));
-    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?,?,?,?)").arg(name());
+    dao::BatchInsert batch(db_, QStringLiteral("导入_商品仓库"),
+                           {QStringLiteral("序"), QStringLiteral("商品编号"), QStringLiteral("仓库"), QStringLiteral("数量1"),
+                            QStringLiteral("数量2"), QStringLiteral("数量3"), QStringLiteral("不用"), QStringLiteral("首"),
+                            QStringLiteral("末")});
     for (const Row& r : rows)
-        db_.execute(insert, {static_cast<long long>(r.seq), r.spbh, r.ck, r.c1, r.c2, r.c3, r.notUsed, r.first, r.last});
+        batch.add({static_cast<long long>(r.seq), r.spbh, r.ck, r.c1, r.c2, r.c3, r.notUsed, r.first, r.last});
+    batch.flush();
     db_.execute(QStringLiteral("CREATE INDEX temp.[导入_商品仓库_对] ON [导入_商品仓库] ([商品编号],[仓库])"));
 }
 

@@ -6,7 +6,9 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/proc_loader.h"
 #include "exchange/dupcheck.h"
+#include "exchange/import_copy.h"
 #include "exchange/imported_files.h"
+#include "platform/dao/batch.h"
 #include "exchange/renames.h"
 #include "platform/ui/prompt.h"
 #include <QDir>
@@ -16,17 +18,31 @@
 
 namespace imp {
 
+int PairSums::numberOf(QHash<QString, int>& numbers, const QString& name)
+{
+    const QString upper = name.toUpper();
+    auto it = numbers.constFind(upper);
+    if (it == numbers.constEnd()) it = numbers.insert(upper, int(numbers.size()));
+    return *it;
+}
+
 void PairSums::add(const QString& spbh, const QString& ck, Money sl)
 {
-    key_.resize(0);
-    key_.append(spbh).append(QChar(0x1f)).append(ck);
-    key_ = std::move(key_).toUpper();
-    auto it = index_.constFind(key_);
-    if (it == index_.constEnd()) {
-        it = index_.insert(key_, int(entries_.size()));
+    const quint64 key = quint64(numberOf(goods_, spbh)) << 32 | quint32(numberOf(warehouses_, ck));
+    auto it = pairs_.constFind(key);
+    if (it == pairs_.constEnd()) {
+        it = pairs_.insert(key, int(entries_.size()));
         entries_.push_back({spbh, ck, {}});
     }
     entries_[*it].sl += sl;
+}
+
+int PairSums::indexOf(const QString& spbh, const QString& ck) const
+{
+    const auto g = goods_.constFind(spbh.toUpper());
+    const auto w = warehouses_.constFind(ck.toUpper());
+    if (g == goods_.constEnd() || w == warehouses_.constEnd()) return -1;
+    return pairs_.value(quint64(*g) << 32 | quint32(*w), -1);
 }
 
 void AmountList::add(const QString& key, Money a0, Money a1, Money a2)
@@ -169,7 +185,10 @@ int import_file(const QString& path, std::span<const Section> sections)
                 outcome = Empty;
             if (outcome == Imported) {
                 run.proc = std::make_unique<dialogs::ProcRun>(false);
-                for (Section s : sections) s(run);
+                for (Section s : sections) {
+                    s(run);
+                    flushMovements(run);
+                }
                 // 主库记两个摘要：编号更改之后的样子（opened）与送来时的样子（arrived）；
                 // 文件里也记下：提交了而文件没删掉时，清空了的文件凭它认出
                 recordImported(run.main, path, opened);

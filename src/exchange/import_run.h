@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace dialogs { class ProcRun; }
+namespace dao { class BatchInsert; }
 
 namespace imp {
 
@@ -50,11 +51,14 @@ public:
     };
     void add(const QString& spbh, const QString& ck, Money sl);
     const std::vector<Entry>& entries() const { return entries_; }
+    int indexOf(const QString& spbh, const QString& ck) const;     // entries() 里这一对的下标，没有时 -1
 
 private:
+    // 商品编号与仓库各自大写后编上序号，对按 (商品序号, 仓库序号) 找：不必每行拼一个键
+    static int numberOf(QHash<QString, int>& numbers, const QString& name);
     std::vector<Entry> entries_;
-    QHash<QString, int> index_;
-    QString key_;           // 查找用的键，逐次重写，已有的对不再分配
+    QHash<QString, int> goods_, warehouses_;
+    QHash<quint64, int> pairs_;                 // (商品序号 << 32 | 仓库序号) → entries_ 的下标
 };
 
 // 按名称或编号（不分大小写）累计的金额；键按第一次出现的写法保存
@@ -79,10 +83,12 @@ struct Run {
     dao::Database main;                 // 主库（独占）
     std::optional<QDate> cutoff;        // 第一个未结帐月的第一天；没有结帐月时为空
     std::optional<PairSums> stockChanges;   // 开着时（后台管库存）单据的库存变更按对累计，见 addMovement
+    PairSums collectedChanges;              // 累计完了的变更，合并库存时用
     AmountList banks;                   // 银行帐户名称 → 金额
     AmountList customers;               // 客户编号 → 合计金额、去零、已收款
     AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款
     QHash<QString, Date> dates;         // 文件里日期的写法 → 日期
+    std::unique_ptr<dao::BatchInsert> movements;    // 攒着的库存动态行，每节之后写完
     std::unique_ptr<dialogs::ProcRun> proc;
 
     Run();

@@ -1,3 +1,4 @@
+#include "platform/dao/batch.h"
 #include "platform/dao/convention.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/wrappingvfs.h"
@@ -179,6 +180,57 @@ TEST_F(DaoTest, RowOfAnotherFileBindsByColumnWithItsTypes)
     Recordset rs = src.openRecordset("SELECT a, b FROM t", dbOpenSnapshot);
     EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {0, 1}); }), err::TooFewParameters);
     EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {2}); }), err::FieldNotFound);
+}
+
+// 成批写进的行与逐行写进的一样：次序、编号、值与类型；满批与余下的几行都写，没 flush 的丢掉
+TEST_F(DaoTest, BatchInsertWritesRowsInOrderWithTheirTypes)
+{
+    const QString other = dirs.data() + "/x.mdb";
+    Database src = DBEngine().createDatabase(other);
+    src.execute("CREATE TABLE t (a, b, c, d, e)");
+    const char* values[] = {"(7, 2.5, '名称', NULL, x'00ff')", "('12', -0.0001, '', 3, NULL)", "(1, 2, 'it''s', 4, x'')",
+                            "(NULL, NULL, NULL, NULL, NULL)", "(-9, 1e300, '00123', 0, x'41')"};
+    for (int i = 0; i < 7; ++i) src.execute(QStringLiteral("INSERT INTO t VALUES %1").arg(values[i % 5]));
+    Database db = open();
+    db.execute("CREATE TABLE u (id INTEGER PRIMARY KEY AUTOINCREMENT, a, b, c, d, e)");
+    auto rows = [&] {
+        return db.scalar("SELECT group_concat(id||typeof(a)||a||typeof(b)||b||typeof(c)||c||typeof(d)||d||hex(e), ';') "
+                         "FROM (SELECT * FROM u ORDER BY id)").toString();
+    };
+    auto copyRowByRow = [&] {
+        Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) db.execute("INSERT INTO u (a,b,c,d,e) VALUES (?,?,?,?,?)", rs, {0, 1, 2, 3, 4});
+    };
+    copyRowByRow();
+    const QString want = rows();
+    const QStringList fields{"a", "b", "c", "d", "e"};
+    for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
+        for (int perStatement : {1, 3, 64}) {
+            db.execute("DELETE FROM u");
+            db.execute("DELETE FROM sqlite_sequence");
+            BatchInsert batch(db, "u", fields, perStatement);
+            Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", kind);
+            for (; !rs.eof(); rs.moveNext()) batch.add(rs, {0, 1, 2, 3, 4});
+            batch.flush();
+            EXPECT_EQ(rows(), want) << kind << ' ' << perStatement;
+        }
+    }
+    // 值表的行同样；没 flush 的行随对象丢掉
+    db.execute("DELETE FROM u");
+    {
+        BatchInsert batch(db, "u", fields, 2);
+        for (int i = 0; i < 3; ++i) batch.add({i, Money::fromString("1.25") * i, QString("名%1").arg(i), Value(), QByteArray("\x01", 1)});
+        EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM u").toString(), "0,1");
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(a||'|'||b||'|'||c||'|'||typeof(d)||'|'||hex(e), ';') FROM u").toString(),
+              "0|0.0|名0|null|01;1|1.25|名1|null|01");
+    BatchInsert batch(db, "u", fields);
+    EXPECT_EQ(errorNumber([&] { batch.add({1, 2}); }), err::TooFewParameters);
+    Recordset rs = src.openRecordset("SELECT a, b FROM t", dbOpenSnapshot);
+    EXPECT_EQ(errorNumber([&] { batch.add(rs, {0, 1, 2, 3, 4}); }), err::FieldNotFound);
+    batch.add({1, 2, 3, 4, 5});         // 出错的行一个值也没留下
+    batch.flush();
+    EXPECT_EQ(db.scalar("SELECT a||b||c||d||e FROM u ORDER BY id DESC LIMIT 1").toString(), "12345");
 }
 
 TEST_F(DaoTest, GuardedWriterRollsBackAndReports)

@@ -472,6 +472,11 @@ int Database::execute(const QString& sql, const Recordset& row, const std::vecto
     return run(sql, [&](Connection& c, sqlite3_stmt* st) { row.bindRow(c, st, columns); }, stepToEnd);
 }
 
+int Database::executeBound(const QString& sql, const std::function<void(Connection&, sqlite3_stmt*)>& bind)
+{
+    return run(sql, bind, stepToEnd);
+}
+
 Value Database::scalar(const QString& sql, const Params& params)
 {
     return run(sql, [&](Connection& c, sqlite3_stmt* st) { bindAll(c, st, params); }, [](Connection& c, sqlite3_stmt* st) {

@@ -384,6 +384,15 @@ void Recordset::bindRow(Connection& c, sqlite3_stmt* st, const std::vector<int>&
     }
 }
 
+sqlite3_stmt* Recordset::currentRow(int& offset) const
+{
+    auto& i = impl(d);
+    if (i.mode != Impl::None || !i.streaming) return nullptr;
+    i.needRow();
+    offset = i.offset();
+    return i.stmt;
+}
+
 void Recordset::edit()
 {
     auto& i = impl(d);

@@ -1,0 +1,143 @@
+#include "platform/dao/batch.h"
+#include "platform/dao/connection.h"
+#include <sqlite3.h>
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+
+QString insertSql(const QString& table, const QStringList& fields, size_t rows)
+{
+    QStringList names, marks;
+    for (const QString& f : fields) {
+        names << '[' + f + ']';
+        marks << QStringLiteral("?");
+    }
+    const QString row = '(' + marks.join(',') + ')';
+    QStringList values;
+    for (size_t i = 0; i < rows; ++i) values << row;
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3").arg(table, names.join(','), values.join(','));
+}
+
+} // namespace
+
+BatchInsert::BatchInsert(Database& db, const QString& table, const QStringList& fields, int rowsPerStatement)
+    : db_(db), width_(std::max<qsizetype>(fields.size(), 1))
+{
+    // 一条语句的参数个数有上限
+    const int limit = sqlite3_limit(db.raw(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    batchRows_ = std::clamp<size_t>(size_t(limit) / width_, 1, size_t(std::max(rowsPerStatement, 1)));
+    one_ = insertSql(table, fields, 1);
+    many_ = insertSql(table, fields, batchRows_);
+    slots_.reserve(batchRows_ * width_);
+}
+
+BatchInsert::~BatchInsert() = default;
+
+void BatchInsert::put(const Value& v)
+{
+    const auto& s = v.storage();
+    switch (s.index()) {
+    case 1: slots_.push_back({SQLITE_INTEGER, std::get<int64_t>(s)}); break;
+    case 2: slots_.push_back({SQLITE_FLOAT, 0, std::get<double>(s)}); break;
+    case 3: {
+        const qsizetype at = bytes_.size();
+        bytes_ += std::get<QString>(s).toUtf8();
+        slots_.push_back({SQLITE_TEXT, 0, 0, at, bytes_.size() - at});
+        break;
+    }
+    case 4: {
+        const QByteArray& b = std::get<QByteArray>(s);
+        slots_.push_back({SQLITE_BLOB, 0, 0, bytes_.size(), b.size()});
+        bytes_ += b;
+        break;
+    }
+    default: slots_.push_back({SQLITE_NULL}); break;
+    }
+}
+
+void BatchInsert::add(Params row)
+{
+    if (row.size() != width_) throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
+    for (const Value& v : row) put(v);
+    rowAdded();
+}
+
+void BatchInsert::add(const Recordset& row, const std::vector<int>& columns)
+{
+    if (columns.size() != width_)
+        throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
+    for (int c : columns)
+        if (c < 0 || c >= row.fieldCount()) throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。"));
+    int offset = 0;
+    sqlite3_stmt* st = row.currentRow(offset);
+    for (int c : columns) {
+        if (!st) {
+            put(row.field(c));
+            continue;
+        }
+        const int k = c + offset;
+        switch (const int type = sqlite3_column_type(st, k)) {
+        case SQLITE_INTEGER: slots_.push_back({type, sqlite3_column_int64(st, k)}); break;
+        case SQLITE_FLOAT: slots_.push_back({type, 0, sqlite3_column_double(st, k)}); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, k))
+                                                : static_cast<const char*>(sqlite3_column_blob(st, k));
+            const int n = sqlite3_column_bytes(st, k);
+            slots_.push_back({type, 0, 0, bytes_.size(), n});
+            bytes_.append(p, n);
+            break;
+        }
+        default: slots_.push_back({SQLITE_NULL}); break;
+        }
+    }
+    rowAdded();
+}
+
+void BatchInsert::rowAdded()
+{
+    if (slots_.size() == batchRows_ * width_) flush();
+}
+
+void BatchInsert::write(const QString& sql, size_t from, size_t rows)
+{
+    db_.executeBound(sql, [&](Connection& c, sqlite3_stmt* st) {
+        needParameters(st, rows * width_);
+        for (size_t k = 0; k < rows * width_; ++k) {
+            const Slot& s = slots_[from * width_ + k];
+            const int i = int(k) + 1;
+            const char* p = bytes_.constData() + s.at;
+            int rc = SQLITE_OK;
+            switch (s.type) {
+            case SQLITE_INTEGER: rc = sqlite3_bind_int64(st, i, s.i); break;
+            case SQLITE_FLOAT: rc = sqlite3_bind_double(st, i, s.d); break;
+            case SQLITE_TEXT: rc = sqlite3_bind_text(st, i, p, int(s.size), SQLITE_STATIC); break;    // 执行完才动 bytes_
+            case SQLITE_BLOB: rc = sqlite3_bind_blob(st, i, p, int(s.size), SQLITE_STATIC); break;
+            default: rc = sqlite3_bind_null(st, i); break;
+            }
+            if (rc != SQLITE_OK) c.fail(rc);
+        }
+    });
+}
+
+void BatchInsert::flush()
+{
+    struct Emptied {
+        BatchInsert& b;
+        ~Emptied()          // 写不进时也清掉：一批不会写两遍
+        {
+            b.slots_.clear();
+            b.bytes_.resize(0);
+        }
+    } emptied{*this};
+    const size_t rows = slots_.size() / width_;
+    if (rows == batchRows_) {
+        write(many_, 0, rows);
+    } else {
+        for (size_t r = 0; r < rows; ++r) write(one_, r, 1);     // 不满一批的余下几行逐行写
+    }
+}
+
+} // namespace dao

@@ -1,0 +1,42 @@
+#pragma once
+// 同一张表的许多行攒起来，每满一批用一条多行的 INSERT … VALUES (…),(…) 写进：省去逐行执行一条语句的
+// 开销（语句的开始与结束、自增计数的读写、取放语句）。行按加入的次序写进，编号与逐行写进时一样。
+// flush 之前别的语句看不见攒着的行；对象销毁时没写的行丢掉（调用方出错回滚时正好如此），
+// 要写进的行在用到之前 flush。
+#include "platform/dao/dao.h"
+#include <vector>
+
+namespace dao {
+
+class BatchInsert {
+public:
+    BatchInsert(Database& db, const QString& table, const QStringList& fields, int rowsPerStatement = 64);
+    ~BatchInsert();
+    BatchInsert(const BatchInsert&) = delete;
+    BatchInsert& operator=(const BatchInsert&) = delete;
+
+    void add(Params row);                                               // 值依次对应 fields
+    void add(const Recordset& row, const std::vector<int>& columns);    // row 当前行的这几列，值原样（不经 Value）
+    void flush();                                                       // 攒着的行都写进
+
+private:
+    // 攒着的一个值：数放在这里，文字与二进制放在 bytes_ 里（按 SQLite 的写法，UTF-8）
+    struct Slot {
+        int type;                           // SQLITE_NULL、SQLITE_INTEGER…
+        qint64 i = 0;
+        double d = 0;
+        qsizetype at = 0, size = 0;         // 在 bytes_ 里的位置
+    };
+    void put(const Value& v);
+    void rowAdded();
+    void write(const QString& sql, size_t from, size_t rows);
+
+    Database& db_;
+    size_t width_;
+    size_t batchRows_;
+    QString one_, many_;                    // 一行的与整批的语句
+    std::vector<Slot> slots_;
+    QByteArray bytes_;
+};
+
+} // namespace dao
