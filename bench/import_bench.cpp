@@ -1,8 +1,8 @@
 // 导入一个大的前台数据文件要多久，两种导入（前台管库存、后台管库存）各量一遍：与用 SQLite 直接复制
 // 同样几张单据表（ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍、四倍大的文件导入新的主库，
 // 看增长是否线性。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
-// 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算，各取几遍里最快的，
-// 墙钟时间一并列出。
+// 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
+// （忙闲的变化摊到每个倍数上），各取最快的一遍；墙钟时间一并列出。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
@@ -92,61 +93,65 @@ Cost fastest(const std::vector<Cost>& runs)
     return *std::min_element(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
 }
 
-// 生成 scale 倍大的文件，导入一个新的主库，做两遍取快的；copy 不为空时也量同一文件的直接复制（三遍）
-Cost importAt(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, Cost* copy)
+// 生成 scale 倍大的文件，导入一个新的主库；copies 不为空时先把同一文件直接复制进主库的副本一次
+Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, std::vector<Cost>* copies)
 {
     fixtures::QtsjCounts counts{.goods = 5000 * scale, .customers = 500 * scale, .suppliers = 200 * scale,
                                 .warehouses = 5, .categories = 50, .tickets = 6000 * scale, .wholesale = 2000 * scale,
                                 .purchases = 1000 * scale, .transfers = 500 * scale, .stocktakes = 100 * scale,
                                 .linesPerDocument = 10, .renames = 0};
-    std::vector<Cost> imports, copies;
-    for (int pass = 0; pass < 2; ++pass) {
-        const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
-        fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
-        newMain();
-        for (int i = 0; copy && pass == 0 && i < 3; ++i) {
-            const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
-            QFile::remove(mainCopy);
-            QFile::copy(mainDbPath(), mainCopy);
-            copies.push_back(plainCopy(qv, mainCopy));
-            QFile::remove(mainCopy);
-        }
-        int result = -1;
-        imports.push_back(measure([&] { result = v.load(qv); }));
-        if (result != 0 || QFile::exists(qv)) std::printf("%s: import x%d failed (result %d)\n", v.name, scale, result);
-        QFile::remove(qv);
+    const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
+    fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
+    newMain();
+    if (copies) {
+        const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
+        QFile::remove(mainCopy);
+        QFile::copy(mainDbPath(), mainCopy);
+        copies->push_back(plainCopy(qv, mainCopy));
+        QFile::remove(mainCopy);
     }
-    const Cost c = fastest(imports);
-    std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (faster of two; peak memory so far %.0f MB)\n", v.name, scale,
-                c.wall, c.cpu, peakMegabytes());
-    if (copy) *copy = fastest(copies);
+    int result = -1;
+    const Cost c = measure([&] { result = v.load(qv); });
+    if (result != 0 || QFile::exists(qv)) std::printf("%s: import x%d failed (result %d)\n", v.name, scale, result);
+    QFile::remove(qv);
     return c;
 }
 
-void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest)
+// 各个倍数轮流导入 passes 遍（机器忙闲的变化摊到每个倍数上），各取最快的一遍
+void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest, int passes)
 {
-    Cost copy;
-    Cost prev = importAt(dir, v, 1, sequence, &copy);
-    std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of three)\n", v.name,
-                copy.wall, copy.cpu);
-    std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, prev.cpu / copy.cpu, prev.wall / copy.wall);
-    for (int scale = 2; scale <= largest; scale *= 2) {
-        const Cost next = importAt(dir, v, scale, sequence, nullptr);
-        std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, next.cpu / prev.cpu, scale / 2,
-                    scale, next.wall / prev.wall);
-        prev = next;
+    std::map<int, std::vector<Cost>> imports;
+    std::vector<Cost> copies;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int scale = 1; scale <= largest; scale *= 2)
+            imports[scale].push_back(importOnce(dir, v, scale, sequence, scale == 1 ? &copies : nullptr));
+    Cost prev;
+    for (int scale = 1; scale <= largest; scale *= 2) {
+        const Cost c = fastest(imports[scale]);
+        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name, scale, c.wall, c.cpu, passes);
+        if (scale == 1) {
+            const Cost copy = fastest(copies);
+            std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name,
+                        copy.wall, copy.cpu, passes);
+            std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
+        } else {
+            std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, c.cpu / prev.cpu, scale / 2,
+                        scale, c.wall / prev.wall);
+        }
+        prev = c;
     }
 }
 
 } // namespace
 
-// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock）
+// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock），遍数（缺省 3）
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int largest = argc > 1 ? std::atoi(argv[1]) : 4;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     ui::setResponder([](const ui::Prompt& p) {
         if (!p.text.endsWith(QStringLiteral("数据导入成功！"))) std::printf("  message: %s\n", p.text.toUtf8().constData());
         return ui::Answer{ui::vbOK, {}};
@@ -157,7 +162,7 @@ int main(int argc, char** argv)
 
     int sequence = 0;
     for (const Variant& v : {Variant{"stock", &load_qtsj_stock}, Variant{"nostock", &load_qtsj_nostock}})
-        if (only.isEmpty() || only == QLatin1String(v.name)) run(dir, v, sequence, largest);
+        if (only.isEmpty() || only == QLatin1String(v.name)) run(dir, v, sequence, largest, passes);
     std::printf("peak memory %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -16,8 +16,6 @@ namespace {
 const QString kBg = QStringLiteral("库存变更表");
 const QString kKv = QStringLiteral("kv仓库");
 
-QString pairKey(const QString& spbh, const QString& ck) { return spbh.toUpper() + QChar(0x1f) + ck.toUpper(); }
-
 // 临时表 t 里没有主库 table 的行的对（a 是那张表的别名）
 QString noRowIn(const QString& table)
 {
@@ -61,18 +59,22 @@ std::vector<PairTable::Row> fileStock(Run& run)
         for (; !rs.eof(); rs.moveNext()) notUsed.insert(rs.field(0).toString().toUpper());
     }
     std::vector<PairTable::Row> rows;
-    QHash<QString, int> lastOf;
+    PairIndex pairs;
+    std::vector<int> lastOf;                    // 对的序号 → 最后一行
     {
         dao::Recordset rs = run.file.openRecordset(
             QStringLiteral("SELECT rowid AS [rid],* FROM [kv仓库] ORDER BY rowid"), dao::dbOpenSnapshot);
+        rows.reserve(size_t(run.file.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toLong()));
         for (; !rs.eof(); rs.moveNext()) {
             PairTable::Row r{.seq = rs.field(0).toLong(), .spbh = text(rs, QStringLiteral("商品编号")),
                              .ck = text(rs, QStringLiteral("仓库")), .c1 = money(rs, kKv, QStringLiteral("数量1")),
                              .c2 = money(rs, kKv, QStringLiteral("数量2")), .c3 = money(rs, kKv, QStringLiteral("数量3"))};
             r.notUsed = notUsed.contains(r.spbh.toUpper());
-            const QString key = pairKey(r.spbh, r.ck);
-            r.first = !lastOf.contains(key);
-            lastOf.insert(key, int(rows.size()));
+            const int pair = pairs.add(r.spbh, r.ck, r.first);
+            if (r.first)
+                lastOf.push_back(int(rows.size()));
+            else
+                lastOf[pair] = int(rows.size());
             rows.push_back(std::move(r));
         }
     }

@@ -18,7 +18,7 @@
 
 namespace imp {
 
-int PairSums::numberOf(QHash<QString, int>& numbers, const QString& name)
+int PairIndex::numberOf(QHash<QString, int>& numbers, const QString& name)
 {
     const QString upper = name.toUpper();
     auto it = numbers.constFind(upper);
@@ -26,23 +26,29 @@ int PairSums::numberOf(QHash<QString, int>& numbers, const QString& name)
     return *it;
 }
 
-void PairSums::add(const QString& spbh, const QString& ck, Money sl)
+int PairIndex::add(const QString& spbh, const QString& ck, bool& added)
 {
     const quint64 key = quint64(numberOf(goods_, spbh)) << 32 | quint32(numberOf(warehouses_, ck));
     auto it = pairs_.constFind(key);
-    if (it == pairs_.constEnd()) {
-        it = pairs_.insert(key, int(entries_.size()));
-        entries_.push_back({spbh, ck, {}});
-    }
-    entries_[*it].sl += sl;
+    added = it == pairs_.constEnd();
+    if (added) it = pairs_.insert(key, int(pairs_.size()));
+    return *it;
 }
 
-int PairSums::indexOf(const QString& spbh, const QString& ck) const
+int PairIndex::find(const QString& spbh, const QString& ck) const
 {
     const auto g = goods_.constFind(spbh.toUpper());
     const auto w = warehouses_.constFind(ck.toUpper());
     if (g == goods_.constEnd() || w == warehouses_.constEnd()) return -1;
     return pairs_.value(quint64(*g) << 32 | quint32(*w), -1);
+}
+
+void PairSums::add(const QString& spbh, const QString& ck, Money sl)
+{
+    bool added = false;
+    const int i = index_.add(spbh, ck, added);
+    if (added) entries_.push_back({spbh, ck, {}});
+    entries_[i].sl += sl;
 }
 
 void AmountList::add(const QString& key, Money a0, Money a1, Money a2)

@@ -42,6 +42,19 @@ struct Movement {
     Money sjje;         // 实际金额
 };
 
+// 商品与仓库的对（不分大小写）按第一次出现的次序编号：商品编号与仓库各自大写后编上序号，
+// 对按 (商品序号, 仓库序号) 找，不必每行拼一个键
+class PairIndex {
+public:
+    int add(const QString& spbh, const QString& ck, bool& added);  // 对的序号；新的对得到下一个序号，added 为真
+    int find(const QString& spbh, const QString& ck) const;        // 没有时 -1
+
+private:
+    static int numberOf(QHash<QString, int>& numbers, const QString& name);
+    QHash<QString, int> goods_, warehouses_;
+    QHash<quint64, int> pairs_;                 // (商品序号 << 32 | 仓库序号) → 对的序号
+};
+
 // 按商品与仓库（不分大小写）累计的数量；编号按第一次出现的写法保存
 class PairSums {
 public:
@@ -51,14 +64,11 @@ public:
     };
     void add(const QString& spbh, const QString& ck, Money sl);
     const std::vector<Entry>& entries() const { return entries_; }
-    int indexOf(const QString& spbh, const QString& ck) const;     // entries() 里这一对的下标，没有时 -1
+    int indexOf(const QString& spbh, const QString& ck) const { return index_.find(spbh, ck); }   // 没有时 -1
 
 private:
-    // 商品编号与仓库各自大写后编上序号，对按 (商品序号, 仓库序号) 找：不必每行拼一个键
-    static int numberOf(QHash<QString, int>& numbers, const QString& name);
     std::vector<Entry> entries_;
-    QHash<QString, int> goods_, warehouses_;
-    QHash<quint64, int> pairs_;                 // (商品序号 << 32 | 仓库序号) → entries_ 的下标
+    PairIndex index_;
 };
 
 // 按名称或编号（不分大小写）累计的金额；键按第一次出现的写法保存
