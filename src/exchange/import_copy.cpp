@@ -58,7 +58,7 @@ int copyTable(Run& run, const CopySpec& spec, const std::function<void(const dao
         QStringLiteral("SELECT * FROM [%1]%2 ORDER BY %3").arg(spec.table, where, spec.order), dao::dbOpenSnapshot);
     std::vector<int> columns;
     for (const QString& f : fields) columns.push_back(rs.fieldIndex(f));
-    dao::BatchInsert rows(run.main, spec.table, fields);
+    dao::BatchWrite rows(run.main, dao::BatchWrite::Insert, spec.table, fields);
     run.proc->start(total, spec.caption);
     int i = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -146,7 +146,7 @@ void addMovement(Run& run, const Movement& m)
         static const QStringList fields{QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("仓库"),
                                         QStringLiteral("日期"),     QStringLiteral("金额"), QStringLiteral("业务"),
                                         QStringLiteral("单据编号"), QStringLiteral("实际金额")};
-        run.movements = std::make_unique<dao::BatchInsert>(run.main, QStringLiteral("库存动态表"), fields);
+        run.movements = std::make_unique<dao::BatchWrite>(run.main, dao::BatchWrite::Insert, QStringLiteral("库存动态表"), fields);
     }
     run.movements->add({m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
     if (run.stockChanges && m.yw != transfer) run.stockChanges->add(m.spbh, m.ck, m.sl);

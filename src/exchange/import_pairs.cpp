@@ -20,7 +20,7 @@ PairTable::PairTable(dao::Database& main, const std::vector<Row>& rows) : db_(ma
     db_.execute(QStringLiteral("CREATE TEMP TABLE %1 ([序] INTEGER, [商品编号] TEXT COLLATE NOCASE, "
                                "[仓库] TEXT COLLATE NOCASE, [数量1] REAL, [数量2] REAL, [数量3] REAL, "
                                "[不用] INTEGER, [首] INTEGER, [末] INTEGER)").arg(name()));
-    dao::BatchInsert batch(db_, QStringLiteral("导入_商品仓库"),
+    dao::BatchWrite batch(db_, dao::BatchWrite::Insert, QStringLiteral("导入_商品仓库"),
                            {QStringLiteral("序"), QStringLiteral("商品编号"), QStringLiteral("仓库"), QStringLiteral("数量1"),
                             QStringLiteral("数量2"), QStringLiteral("数量3"), QStringLiteral("不用"), QStringLiteral("首"),
                             QStringLiteral("末")});

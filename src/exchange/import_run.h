@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace dialogs { class ProcRun; }
-namespace dao { class BatchInsert; }
+namespace dao { class BatchWrite; }
 
 namespace imp {
 
@@ -98,7 +98,7 @@ struct Run {
     AmountList customers;               // 客户编号 → 合计金额、去零、已收款
     AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款
     QHash<QString, Date> dates;         // 文件里日期的写法 → 日期
-    std::unique_ptr<dao::BatchInsert> movements;    // 攒着的库存动态行，每节之后写完
+    std::unique_ptr<dao::BatchWrite> movements;    // 攒着的库存动态行，每节之后写完
     std::unique_ptr<dialogs::ProcRun> proc;
 
     Run();

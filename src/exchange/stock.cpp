@@ -1,6 +1,7 @@
 #include "exchange/stock.h"
 #include "data/db.h"
 #include "data/units.h"
+#include "platform/dao/batch.h"
 #include "platform/ui/prompt.h"
 #include <QHash>
 #include <array>
@@ -52,7 +53,7 @@ Counts split(Money c1, Money c2, Money c3, const Factors& f)
     return out;
 }
 
-const QString kWriteCounts = QStringLiteral("UPDATE [%1] SET [数量1]=?,[数量2]=?,[数量3]=? WHERE rowid=?");
+const QStringList kCounts{QStringLiteral("数量1"), QStringLiteral("数量2"), QStringLiteral("数量3")};
 
 // 表里的三个数
 using Stored = std::array<dao::Value, 3>;
@@ -136,8 +137,11 @@ void rebuild_spsl()
             if (!alreadyIs(storedAt(rs, 2), c)) stock.push_back({rs.field(0).toLong(), c});
         }
     }
-    const QString writeStock = kWriteCounts.arg(QStringLiteral("kv仓库"));
-    for (const Written& r : stock) db.execute(writeStock, {r.c.c1, r.c.c2, r.c.c3, r.rowid});
+    {
+        dao::BatchWrite write(db, dao::BatchWrite::UpdateByRowid, QStringLiteral("kv仓库"), kCounts);
+        for (const Written& r : stock) write.add({r.c.c1, r.c.c2, r.c.c3, r.rowid});
+        write.flush();
+    }
     // 第二遍：每个商品按它各仓库行的合计
     QHash<QString, Counts> sums;
     {
@@ -148,12 +152,13 @@ void rebuild_spsl()
             sums.insert(rs.field(0).toString().toUpper(),
                         {rs.field(1).toMoney(), rs.field(2).toMoney(), rs.field(3).toMoney()});
     }
-    const QString writeTotal = kWriteCounts.arg(QStringLiteral("商品数量"));
+    dao::BatchWrite write(db, dao::BatchWrite::UpdateByRowid, QStringLiteral("商品数量"), kCounts);
     for (const Product& p : products) {
         const Counts s = sums.value(p.code.toUpper());
         const Counts c = split(s.c1, s.c2, s.c3, p.f);
-        if (!alreadyIs(p.now, c)) db.execute(writeTotal, {c.c1, c.c2, c.c3, p.rowid});
+        if (!alreadyIs(p.now, c)) write.add({c.c1, c.c2, c.c3, p.rowid});
     }
+    write.flush();
 }
 
 bool calc_spsl()

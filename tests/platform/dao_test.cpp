@@ -183,7 +183,7 @@ TEST_F(DaoTest, RowOfAnotherFileBindsByColumnWithItsTypes)
 }
 
 // 成批写进的行与逐行写进的一样：次序、编号、值与类型；满批与余下的几行都写，没 flush 的丢掉
-TEST_F(DaoTest, BatchInsertWritesRowsInOrderWithTheirTypes)
+TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
 {
     const QString other = dirs.data() + "/x.mdb";
     Database src = DBEngine().createDatabase(other);
@@ -208,7 +208,7 @@ TEST_F(DaoTest, BatchInsertWritesRowsInOrderWithTheirTypes)
         for (int perStatement : {1, 3, 64}) {
             db.execute("DELETE FROM u");
             db.execute("DELETE FROM sqlite_sequence");
-            BatchInsert batch(db, "u", fields, perStatement);
+            BatchWrite batch(db, BatchWrite::Insert, "u", fields, perStatement);
             Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", kind);
             for (; !rs.eof(); rs.moveNext()) batch.add(rs, {0, 1, 2, 3, 4});
             batch.flush();
@@ -217,14 +217,23 @@ TEST_F(DaoTest, BatchInsertWritesRowsInOrderWithTheirTypes)
     }
     // 值表的行同样；没 flush 的行随对象丢掉
     db.execute("DELETE FROM u");
+    db.execute("DELETE FROM sqlite_sequence");
     {
-        BatchInsert batch(db, "u", fields, 2);
+        BatchWrite batch(db, BatchWrite::Insert, "u", fields, 2);
         for (int i = 0; i < 3; ++i) batch.add({i, Money::fromString("1.25") * i, QString("名%1").arg(i), Value(), QByteArray("\x01", 1)});
         EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM u").toString(), "0,1");
     }
     EXPECT_EQ(db.scalar("SELECT group_concat(a||'|'||b||'|'||c||'|'||typeof(d)||'|'||hex(e), ';') FROM u").toString(),
               "0|0.0|名0|null|01;1|1.25|名1|null|01");
-    BatchInsert batch(db, "u", fields);
+    // 按 rowid 改行：满批与余下的行，只改给出的行
+    {
+        BatchWrite update(db, BatchWrite::UpdateByRowid, "u", {"c", "a"}, 2);
+        for (int id : {2, 1, 4}) update.add({QString("改%1").arg(id), id * 10, id});     // 没有 4：什么也不改
+        update.flush();
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(id||a||c, ';') FROM (SELECT * FROM u ORDER BY id)").toString(),
+              "110改1;220改2");
+    BatchWrite batch(db, BatchWrite::Insert, "u", fields);
     EXPECT_EQ(errorNumber([&] { batch.add({1, 2}); }), err::TooFewParameters);
     Recordset rs = src.openRecordset("SELECT a, b FROM t", dbOpenSnapshot);
     EXPECT_EQ(errorNumber([&] { batch.add(rs, {0, 1, 2, 3, 4}); }), err::FieldNotFound);

@@ -7,35 +7,41 @@ namespace dao {
 
 namespace {
 
-QString insertSql(const QString& table, const QStringList& fields, size_t rows)
+// 语句：kind 的开头、rows 个 (?,…)、结尾
+QString batchSql(BatchWrite::Kind kind, const QString& table, const QStringList& fields, size_t width, size_t rows)
 {
-    QStringList names, marks;
-    for (const QString& f : fields) {
-        names << '[' + f + ']';
-        marks << QStringLiteral("?");
-    }
+    QStringList marks;
+    for (size_t i = 0; i < width; ++i) marks << QStringLiteral("?");
     const QString row = '(' + marks.join(',') + ')';
     QStringList values;
     for (size_t i = 0; i < rows; ++i) values << row;
-    return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3").arg(table, names.join(','), values.join(','));
+    QStringList names;
+    for (const QString& f : fields) names << '[' + f + ']';
+    if (kind == BatchWrite::Insert)
+        return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3").arg(table, names.join(','), values.join(','));
+    QStringList sets;
+    for (qsizetype i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral("=v.column%1").arg(i + 1);
+    return QStringLiteral("UPDATE [%1] SET %2 FROM (VALUES %3) AS v WHERE [%1].rowid=v.column%4")
+        .arg(table, sets.join(','), values.join(','))
+        .arg(width);
 }
 
 } // namespace
 
-BatchInsert::BatchInsert(Database& db, const QString& table, const QStringList& fields, int rowsPerStatement)
-    : db_(db), width_(std::max<qsizetype>(fields.size(), 1))
+BatchWrite::BatchWrite(Database& db, Kind kind, const QString& table, const QStringList& fields, int rowsPerStatement)
+    : db_(db), width_(std::max<qsizetype>(fields.size() + (kind == UpdateByRowid ? 1 : 0), 1))
 {
     // 一条语句的参数个数有上限
     const int limit = sqlite3_limit(db.raw(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     batchRows_ = std::clamp<size_t>(size_t(limit) / width_, 1, size_t(std::max(rowsPerStatement, 1)));
-    one_ = insertSql(table, fields, 1);
-    many_ = insertSql(table, fields, batchRows_);
+    one_ = batchSql(kind, table, fields, width_, 1);
+    many_ = batchSql(kind, table, fields, width_, batchRows_);
     slots_.reserve(batchRows_ * width_);
 }
 
-BatchInsert::~BatchInsert() = default;
+BatchWrite::~BatchWrite() = default;
 
-void BatchInsert::put(const Value& v)
+void BatchWrite::put(const Value& v)
 {
     const auto& s = v.storage();
     switch (s.index()) {
@@ -57,14 +63,14 @@ void BatchInsert::put(const Value& v)
     }
 }
 
-void BatchInsert::add(Params row)
+void BatchWrite::add(Params row)
 {
     if (row.size() != width_) throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
     for (const Value& v : row) put(v);
     rowAdded();
 }
 
-void BatchInsert::add(const Recordset& row, const std::vector<int>& columns)
+void BatchWrite::add(const Recordset& row, const std::vector<int>& columns)
 {
     if (columns.size() != width_)
         throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
@@ -96,12 +102,12 @@ void BatchInsert::add(const Recordset& row, const std::vector<int>& columns)
     rowAdded();
 }
 
-void BatchInsert::rowAdded()
+void BatchWrite::rowAdded()
 {
     if (slots_.size() == batchRows_ * width_) flush();
 }
 
-void BatchInsert::write(const QString& sql, size_t from, size_t rows)
+void BatchWrite::write(const QString& sql, size_t from, size_t rows)
 {
     db_.executeBound(sql, [&](Connection& c, sqlite3_stmt* st) {
         needParameters(st, rows * width_);
@@ -122,10 +128,10 @@ void BatchInsert::write(const QString& sql, size_t from, size_t rows)
     });
 }
 
-void BatchInsert::flush()
+void BatchWrite::flush()
 {
     struct Emptied {
-        BatchInsert& b;
+        BatchWrite& b;
         ~Emptied()          // 写不进时也清掉：一批不会写两遍
         {
             b.slots_.clear();

@@ -1,21 +1,25 @@
 #pragma once
-// 同一张表的许多行攒起来，每满一批用一条多行的 INSERT … VALUES (…),(…) 写进：省去逐行执行一条语句的
-// 开销（语句的开始与结束、自增计数的读写、取放语句）。行按加入的次序写进，编号与逐行写进时一样。
-// flush 之前别的语句看不见攒着的行；对象销毁时没写的行丢掉（调用方出错回滚时正好如此），
-// 要写进的行在用到之前 flush。
+// 同一张表的许多行攒起来，每满一批用一条带多行 VALUES (…),(…) 的语句写进：省去逐行执行一条语句的
+// 开销（语句的开始与结束、自增计数的读写、取放语句）。两种：加行（INSERT），按 rowid 改行（UPDATE … FROM）。
+// 行按加入的次序写进，编号与逐行写进时一样。flush 之前别的语句看不见攒着的行；对象销毁时没写的行丢掉
+// （调用方出错回滚时正好如此），要写进的行在用到之前 flush。
 #include "platform/dao/dao.h"
 #include <vector>
 
 namespace dao {
 
-class BatchInsert {
+class BatchWrite {
 public:
-    BatchInsert(Database& db, const QString& table, const QStringList& fields, int rowsPerStatement = 64);
-    ~BatchInsert();
-    BatchInsert(const BatchInsert&) = delete;
-    BatchInsert& operator=(const BatchInsert&) = delete;
+    enum Kind {
+        Insert,             // 每行是 fields 的值
+        UpdateByRowid,      // 每行是 fields 的新值，最后是要改的行的 rowid（一批里的 rowid 各不相同）
+    };
+    BatchWrite(Database& db, Kind kind, const QString& table, const QStringList& fields, int rowsPerStatement = 64);
+    ~BatchWrite();
+    BatchWrite(const BatchWrite&) = delete;
+    BatchWrite& operator=(const BatchWrite&) = delete;
 
-    void add(Params row);                                               // 值依次对应 fields
+    void add(Params row);                                               // 值的个数见 Kind
     void add(const Recordset& row, const std::vector<int>& columns);    // row 当前行的这几列，值原样（不经 Value）
     void flush();                                                       // 攒着的行都写进
 

@@ -69,7 +69,7 @@ public:
 private:
     friend class Engine;
     friend class Recordset;
-    friend class BatchInsert;
+    friend class BatchWrite;
     template <class B, class F> auto run(const QString& sql, B bind, F step);
     // 执行 sql，参数由 bind 绑定（锁重试时再绑一遍）
     int executeBound(const QString& sql, const std::function<void(Connection&, sqlite3_stmt*)>& bind);
@@ -120,7 +120,7 @@ public:
 
 private:
     friend class Database;
-    friend class BatchInsert;
+    friend class BatchWrite;
     void bindRow(Connection& c, sqlite3_stmt* st, const std::vector<int>& columns) const;
     // 逐行模式下停在当前行的语句（字段 c 在语句的第 c + offset 列）；别的时候 nullptr，改用 field(c)
     sqlite3_stmt* currentRow(int& offset) const;
