@@ -135,8 +135,8 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
                         copy.wall, copy.cpu, passes);
             std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
         } else {
-            std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, c.cpu / prev.cpu, scale / 2,
-                        scale, c.wall / prev.wall);
+            std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, c.cpu / prev.cpu,
+                        scale / 2, scale, c.wall / prev.wall);
         }
         prev = c;
     }

@@ -146,7 +146,8 @@ void addMovement(Run& run, const Movement& m)
         static const QStringList fields{QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("仓库"),
                                         QStringLiteral("日期"),     QStringLiteral("金额"), QStringLiteral("业务"),
                                         QStringLiteral("单据编号"), QStringLiteral("实际金额")};
-        run.movements = std::make_unique<dao::BatchWrite>(run.main, dao::BatchWrite::Insert, QStringLiteral("库存动态表"), fields);
+        run.movements =
+            std::make_unique<dao::BatchWrite>(run.main, dao::BatchWrite::Insert, QStringLiteral("库存动态表"), fields);
     }
     run.movements->add({m.spbh, m.sl, m.ck, m.rq, m.je, m.yw, m.djbh, m.sjje});
     if (run.stockChanges && m.yw != transfer) run.stockChanges->add(m.spbh, m.ck, m.sl);

@@ -40,7 +40,8 @@ std::vector<PairTable::Row> rowsOf(const PairSums& sums)
 // 本次的变更按 sums 的次序写进 [库存变更表]，每对一行（数量 0 也写），skip 标出的对不写。表在本次导入开始时已清空
 void writeChanges(Run& run, const PairSums& sums, const std::vector<char>& skip)
 {
-    dao::BatchWrite batch(run.main, dao::BatchWrite::Insert, kBg, {QStringLiteral("商品编号"), QStringLiteral("仓库"), QStringLiteral("数量")});
+    dao::BatchWrite batch(run.main, dao::BatchWrite::Insert, kBg,
+                          {QStringLiteral("商品编号"), QStringLiteral("仓库"), QStringLiteral("数量")});
     for (size_t i = 0; i < sums.entries().size(); ++i) {
         const PairSums::Entry& e = sums.entries()[i];
         if (!skip[i]) batch.add({e.spbh, e.ck, e.sl});

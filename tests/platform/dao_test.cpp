@@ -199,7 +199,8 @@ TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
     };
     auto copyRowByRow = [&] {
         Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) db.execute("INSERT INTO u (a,b,c,d,e) VALUES (?,?,?,?,?)", rs, {0, 1, 2, 3, 4});
+        for (; !rs.eof(); rs.moveNext())
+            db.execute("INSERT INTO u (a,b,c,d,e) VALUES (?,?,?,?,?)", rs, {0, 1, 2, 3, 4});
     };
     copyRowByRow();
     const QString want = rows();
@@ -220,7 +221,8 @@ TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
     db.execute("DELETE FROM sqlite_sequence");
     {
         BatchWrite batch(db, BatchWrite::Insert, "u", fields, 2);
-        for (int i = 0; i < 3; ++i) batch.add({i, Money::fromString("1.25") * i, QString("名%1").arg(i), Value(), QByteArray("\x01", 1)});
+        for (int i = 0; i < 3; ++i)
+            batch.add({i, Money::fromString("1.25") * i, QString("名%1").arg(i), Value(), QByteArray("\x01", 1)});
         EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM u").toString(), "0,1");
     }
     EXPECT_EQ(db.scalar("SELECT group_concat(a||'|'||b||'|'||c||'|'||typeof(d)||'|'||hex(e), ';') FROM u").toString(),
