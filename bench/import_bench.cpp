@@ -1,6 +1,7 @@
 // 导入一个大的前台数据文件要多久，两种导入（前台管库存、后台管库存）各量一遍：与用 SQLite 直接复制
 // 同样几张单据表（ATTACH 后一个事务里 INSERT … SELECT）比较，再把两倍、四倍大的文件导入新的主库，
-// 看增长是否线性。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
+// 看增长是否线性。作参照，同样的复制也一行行地做（逐个维护索引）并列出它的增长：按商品编号的索引越大，
+// 每插一行找位置越慢，SQLite 自己也是如此。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
 // 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
 // （忙闲的变化摊到每个倍数上），各取最快的一遍；墙钟时间一并列出。
 #include "data/db.h"
@@ -47,8 +48,9 @@ template <class F> Cost measure(F f)
     return {t.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
 }
 
-// 文件的单据表直接复制进主库的一个副本
-Cost plainCopy(const QString& qv, const QString& mainCopy)
+// 文件的单据表直接复制进主库的一个副本。rowByRow 时加一个 WHERE：SQLite 不再整页搬运（目标表空时它按源表的
+// 索引次序一页页地搬），而是一行行地写、逐个维护索引，与导入写这些表的办法相同
+Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
 {
     sqlite3* db = nullptr;
     sqlite3_open(mainCopy.toUtf8().constData(), &db);
@@ -58,7 +60,9 @@ Cost plainCopy(const QString& qv, const QString& mainCopy)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* table : kDocumentTables) {
             const std::string sql =
-                QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]").arg(QString::fromUtf8(table)).toStdString();
+                QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]%2")
+                    .arg(QString::fromUtf8(table), rowByRow ? QStringLiteral(" WHERE 1") : QString())
+                    .toStdString();
             char* err = nullptr;
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) std::printf("  copy: %s\n", err);
             sqlite3_free(err);
@@ -93,8 +97,12 @@ Cost fastest(const std::vector<Cost>& runs)
     return *std::min_element(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
 }
 
-// 生成 scale 倍大的文件，导入一个新的主库；copies 不为空时先把同一文件直接复制进主库的副本一次
-Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, std::vector<Cost>* copies)
+struct Copies {
+    std::vector<Cost> plain, rowByRow;
+};
+
+// 生成 scale 倍大的文件，先把它直接复制进新主库的副本（两种复制各一次），再导入新主库
+Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequence, Copies& copies)
 {
     fixtures::QtsjCounts counts{.goods = 5000 * scale, .customers = 500 * scale, .suppliers = 200 * scale,
                                 .warehouses = 5, .categories = 50, .tickets = 6000 * scale, .wholesale = 2000 * scale,
@@ -103,11 +111,11 @@ Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequ
     const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
     fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
     newMain();
-    if (copies) {
+    for (bool rowByRow : {false, true}) {
         const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
         QFile::remove(mainCopy);
         QFile::copy(mainDbPath(), mainCopy);
-        copies->push_back(plainCopy(qv, mainCopy));
+        (rowByRow ? copies.rowByRow : copies.plain).push_back(plainCopy(qv, mainCopy, rowByRow));
         QFile::remove(mainCopy);
     }
     int result = -1;
@@ -121,16 +129,21 @@ Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequ
 void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest, int passes)
 {
     std::map<int, std::vector<Cost>> imports;
-    std::vector<Cost> copies;
+    std::map<int, Copies> copies;
     for (int pass = 0; pass < passes; ++pass)
         for (int scale = 1; scale <= largest; scale *= 2)
-            imports[scale].push_back(importOnce(dir, v, scale, sequence, scale == 1 ? &copies : nullptr));
-    Cost prev;
+            imports[scale].push_back(importOnce(dir, v, scale, sequence, copies[scale]));
+    Cost prev, prevCopy;
     for (int scale = 1; scale <= largest; scale *= 2) {
         const Cost c = fastest(imports[scale]);
         std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name, scale, c.wall, c.cpu, passes);
+        const Cost rowCopy = fastest(copies[scale].rowByRow);
+        std::printf("%s: plain copy row by row (... WHERE 1) x%d: cpu %.3f s", v.name, scale, rowCopy.cpu);
+        if (scale > 1) std::printf(", growth %.2f", rowCopy.cpu / prevCopy.cpu);
+        std::printf("\n");
+        prevCopy = rowCopy;
         if (scale == 1) {
-            const Cost copy = fastest(copies);
+            const Cost copy = fastest(copies[scale].plain);
             std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name,
                         copy.wall, copy.cpu, passes);
             std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
