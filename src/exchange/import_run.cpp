@@ -8,8 +8,8 @@
 #include "exchange/dupcheck.h"
 #include "exchange/import_copy.h"
 #include "exchange/imported_files.h"
-#include "platform/dao/batch.h"
 #include "exchange/renames.h"
+#include "platform/dao/batch.h"
 #include "platform/ui/prompt.h"
 #include <QDir>
 #include <QFile>

@@ -172,17 +172,20 @@ TEST_F(DaoTest, RowOfAnotherFileBindsByColumnWithItsTypes)
     for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
         db.execute("DELETE FROM u");
         Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", kind);
-        for (; !rs.eof(); rs.moveNext()) db.execute("INSERT INTO u VALUES (?,?,?,?,?)", rs, columns);
+        BatchWrite batch(db, BatchWrite::Insert, "u", {"a", "b", "c", "d", "e"});
+        for (; !rs.eof(); rs.moveNext()) batch.add(rs, columns);
+        batch.flush();
         const QString copied = otherProcess(path, {"SELECT typeof(a),a,typeof(b),b,typeof(c),c,typeof(d),hex(e) "
                                                    "FROM u ORDER BY rowid"});
         EXPECT_EQ(copied, "integer|7|real|2.5|text|名称|null|00FF\ntext|12|real|-0.0001|text||integer|") << kind;
     }
     Recordset rs = src.openRecordset("SELECT a, b FROM t", dbOpenSnapshot);
-    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {0, 1}); }), err::TooFewParameters);
-    EXPECT_EQ(errorNumber([&] { db.execute("INSERT INTO u (a) VALUES (?)", rs, {2}); }), err::FieldNotFound);
+    BatchWrite one(db, BatchWrite::Insert, "u", {"a"});
+    EXPECT_EQ(errorNumber([&] { one.add(rs, {0, 1}); }), err::TooFewParameters);
+    EXPECT_EQ(errorNumber([&] { one.add(rs, {2}); }), err::FieldNotFound);
 }
 
-// 成批写进的行与逐行写进的一样：次序、编号、值与类型；满批与余下的几行都写，没 flush 的丢掉
+// 成批写进的行与一句一行写进的一样：次序、编号、值与类型；满批与余下的几行都写，没 flush 的丢掉
 TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
 {
     const QString other = dirs.data() + "/x.mdb";
@@ -194,17 +197,11 @@ TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
     Database db = open();
     db.execute("CREATE TABLE u (id INTEGER PRIMARY KEY AUTOINCREMENT, a, b, c, d, e)");
     auto rows = [&] {
-        return db.scalar("SELECT group_concat(id||typeof(a)||a||typeof(b)||b||typeof(c)||c||typeof(d)||d||hex(e), ';') "
-                         "FROM (SELECT * FROM u ORDER BY id)").toString();
+        return db.scalar("SELECT group_concat(id||typeof(a)||quote(a)||typeof(b)||quote(b)||typeof(c)||quote(c)||"
+                         "typeof(d)||quote(d)||quote(e), ';') FROM (SELECT * FROM u ORDER BY id)").toString();
     };
-    auto copyRowByRow = [&] {
-        Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext())
-            db.execute("INSERT INTO u (a,b,c,d,e) VALUES (?,?,?,?,?)", rs, {0, 1, 2, 3, 4});
-    };
-    copyRowByRow();
-    const QString want = rows();
     const QStringList fields{"a", "b", "c", "d", "e"};
+    QString want;                                   // 一句一行（第一遍）写进的
     for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
         for (int perStatement : {1, 3, 64}) {
             db.execute("DELETE FROM u");
@@ -213,6 +210,10 @@ TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
             Recordset rs = src.openRecordset("SELECT * FROM t ORDER BY rowid", kind);
             for (; !rs.eof(); rs.moveNext()) batch.add(rs, {0, 1, 2, 3, 4});
             batch.flush();
+            if (want.isEmpty()) {
+                want = rows();
+                ASSERT_EQ(want.count(';'), 6);      // 七行都在
+            }
             EXPECT_EQ(rows(), want) << kind << ' ' << perStatement;
         }
     }

@@ -16,13 +16,13 @@ QString batchSql(BatchWrite::Kind kind, const QString& table, const QStringList&
     QStringList values;
     for (size_t i = 0; i < rows; ++i) values << row;
     QStringList names;
-    for (const QString& f : fields) names << '[' + f + ']';
+    for (const QString& f : fields) names << quoteName(f);
     if (kind == BatchWrite::Insert)
-        return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3").arg(table, names.join(','), values.join(','));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(quoteName(table), names.join(','), values.join(','));
     QStringList sets;
     for (qsizetype i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral("=v.column%1").arg(i + 1);
-    return QStringLiteral("UPDATE [%1] SET %2 FROM (VALUES %3) AS v WHERE [%1].rowid=v.column%4")
-        .arg(table, sets.join(','), values.join(','))
+    return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid=v.column%4")
+        .arg(quoteName(table), sets.join(','), values.join(','))
         .arg(width);
 }
 

@@ -51,8 +51,6 @@ public:
                             const Params& params = {});
     // 执行 delete/update/insert/DDL，返回受影响的行数
     int execute(const QString& sql, const Params& params = {});
-    // 同上，参数依次取 row 当前行的 columns 列，值原样绑定（不经 Value）；row 可以来自另一个文件
-    int execute(const QString& sql, const Recordset& row, const std::vector<int>& columns);
     // 单值查询，没有行时给 Null
     Value scalar(const QString& sql, const Params& params = {});
     int64_t lastInsertId() const;
@@ -121,7 +119,6 @@ public:
 private:
     friend class Database;
     friend class BatchWrite;
-    void bindRow(Connection& c, sqlite3_stmt* st, const std::vector<int>& columns) const;
     // 逐行模式下停在当前行的语句（字段 c 在语句的第 c + offset 列）；别的时候 nullptr，改用 field(c)
     sqlite3_stmt* currentRow(int& offset) const;
     std::unique_ptr<Impl> d;

@@ -467,11 +467,6 @@ int Database::execute(const QString& sql, const Params& params)
     return run(sql, [&](Connection& c, sqlite3_stmt* st) { bindAll(c, st, params); }, stepToEnd);
 }
 
-int Database::execute(const QString& sql, const Recordset& row, const std::vector<int>& columns)
-{
-    return run(sql, [&](Connection& c, sqlite3_stmt* st) { row.bindRow(c, st, columns); }, stepToEnd);
-}
-
 int Database::executeBound(const QString& sql, const std::function<void(Connection&, sqlite3_stmt*)>& bind)
 {
     return run(sql, bind, stepToEnd);

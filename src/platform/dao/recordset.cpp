@@ -367,23 +367,6 @@ Value Recordset::field(int c) const
     return i.rows[i.pos][c];
 }
 
-void Recordset::bindRow(Connection& c, sqlite3_stmt* st, const std::vector<int>& columns) const
-{
-    auto& i = impl(d);
-    needParameters(st, columns.size());
-    if (i.mode != Impl::None || !i.streaming) {
-        for (size_t k = 0; k < columns.size(); ++k) bindOne(c, st, int(k) + 1, field(columns[k]));
-        return;
-    }
-    i.needRow();
-    for (size_t k = 0; k < columns.size(); ++k) {
-        if (columns[k] < 0 || columns[k] >= i.names.size())
-            throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。"));
-        const int rc = sqlite3_bind_value(st, int(k) + 1, sqlite3_column_value(i.stmt, columns[k] + i.offset()));
-        if (rc != SQLITE_OK) c.fail(rc);
-    }
-}
-
 sqlite3_stmt* Recordset::currentRow(int& offset) const
 {
     auto& i = impl(d);
