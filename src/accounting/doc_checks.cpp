@@ -16,13 +16,10 @@ std::optional<QDate> doc_date(const QString& text)
 
 bool doc_after_closed_month(const QDate& rq)
 {
-    QString month;
-    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); })) return false;
-    if (!month.isEmpty() && rq < parse_date_text(month + QStringLiteral("01日"))) {
-        doc_tell(QStringLiteral("单据日期必须在结帐月份之后，请查对！"));
-        return false;
-    }
-    return true;
+    bool closed = false;
+    if (!dao::guarded(dao::Reads, [&] { closed = in_closed_month(rq); })) return false;
+    if (closed) doc_tell(kClosedMonthMessage);
+    return !closed;
 }
 
 void doc_tell_missing(size_t row, const QString& name)

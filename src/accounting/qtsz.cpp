@@ -2,6 +2,7 @@
 #include "accounting/doc_checks.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
+#include "common/months.h"
 #include "common/posting.h"
 #include "data/db.h"
 #include "data/lists_wldw.h"
@@ -65,6 +66,7 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
     try {
         if (!dao::guarded(dao::Writes, [&] {
                 dao::Database db = openMain();
+                require_open_month(rq.date());
                 n = take_djbh(db, k.counter);
                 if (hcOf != 0) mark_reversed(db, k.table, hcOf);
                 const QString insert = QStringLiteral(
@@ -82,6 +84,9 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
             }))
             return std::nullopt;
     } catch (const CalleeFailed&) {
+        return std::nullopt;
+    } catch (const ClosedMonthRefused&) {
+        doc_tell(kClosedMonthMessage);
         return std::nullopt;
     } catch (const SaveRefused& e) {
         doc_tell(e.text);

@@ -1,5 +1,6 @@
 #include "accounting/settlement.h"
 #include "accounting/doc_checks.h"
+#include "common/months.h"
 #include "common/posting.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
@@ -146,6 +147,7 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
+            require_open_month(rq);
             const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
             // 表里的未收金额与状态还是读取时的样子才改
@@ -159,13 +161,16 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
                 if (db.execute(update, {d.bc, d.bcql, d.bc, d.bcql, d.bh, d.wk, d.zt}) == 0) throw SaveRefused{t.stale};
                 if (!add_qljl(s.dwbh, t.dwlx, d.bcql, day, int(d.bh), jsr)) throw PostingFailed{};
             }
-            if (s.kind == SettleKind::Xssk)
-                add_to_totals(g_khxx, &Kh::bh, s.dwbh, {{&Kh::wfpk, -bc}, {&Kh::zqlje, ql}});
-            else
-                add_to_totals(g_gysxx, &Gys::bh, s.dwbh, {{&Gys::wfpk, -bc}, {&Gys::zqlje, ql}});
+            const bool found = s.kind == SettleKind::Xssk
+                ? add_to_totals(g_khxx, &Kh::bh, s.dwbh, {{&Kh::wfpk, -bc}, {&Kh::zqlje, ql}})
+                : add_to_totals(g_gysxx, &Gys::bh, s.dwbh, {{&Gys::wfpk, -bc}, {&Gys::zqlje, ql}});
+            require_totals_row(found, t.dwlx + ' ' + s.dwbh);
         });
         if (!ok) return SettleSave::Refused;
     } catch (const PostingFailed&) {
+        return SettleSave::Refused;
+    } catch (const ClosedMonthRefused&) {
+        doc_tell(kClosedMonthMessage);
         return SettleSave::Refused;
     } catch (const SaveRefused& e) {
         doc_tell(e.text);

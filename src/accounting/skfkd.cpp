@@ -2,6 +2,7 @@
 #include "accounting/doc_checks.h"
 #include "accounting/party_kinds.h"
 #include "common/dateformats.h"
+#include "common/months.h"
 #include "common/posting.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -72,10 +73,14 @@ bool save_skfkd(const SkfkdKind& k, const Skfkd& d)
     const QString bz = k.name + QStringLiteral("：");
     try {
         return dao::guarded(dao::Writes, [&] {
+            require_open_month(rq.date());
             for (const SkfkdLine& l : d.lines)
                 if (l.filled()) posted(k.post(d.dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));
         });
     } catch (const CalleeFailed&) {
+        return false;
+    } catch (const ClosedMonthRefused&) {
+        doc_tell(kClosedMonthMessage);
         return false;
     }
 }

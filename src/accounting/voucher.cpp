@@ -1,6 +1,7 @@
 #include "accounting/voucher.h"
 #include "accounting/party_kinds.h"
 #include "common/dateformats.h"
+#include "common/months.h"
 #include "common/numbers.h"
 #include "common/posting.h"
 #include "data/db.h"
@@ -143,6 +144,7 @@ std::optional<int> save_jzpz(const Jzpz& v)
         const bool ok = dao::guarded(dao::Writes, [&] {
             NestedRollbacks watch;
             dao::Database db = openMain();
+            require_open_month(rq.date());
             n = take_djbh(db, QStringLiteral("新记帐凭证单编号"));
             const QString djh = djbh_text(n);
             if (hcOf != 0) mark_reversed(db, QStringLiteral("记帐凭证"), hcOf);
@@ -162,6 +164,9 @@ std::optional<int> save_jzpz(const Jzpz& v)
         });
         if (!ok) return std::nullopt;
     } catch (const CalleeFailed&) {
+        return std::nullopt;
+    } catch (const ClosedMonthRefused&) {
+        doc_tell(kClosedMonthMessage);
         return std::nullopt;
     } catch (const SaveRefused& e) {
         doc_tell(e.text);

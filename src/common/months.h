@@ -1,7 +1,23 @@
 #pragma once
 // 第一个未结帐的月份："2006年01月" 这样的月份文字（年四位、月两位，文字顺序即时间顺序）。
+#include <QDate>
 #include <QString>
+#include <optional>
 
-// [结帐月份] 里最后一个月的下一个月；从没结过帐时为空。
-// 没有自己的错误处理：引擎错误与读不成月份的值（13，类型不匹配）抛给调用方
+// 日期落在已结帐月份里的单据不能存的消息
+inline const QString kClosedMonthMessage = QStringLiteral("单据日期必须在结帐月份之后，请查对！");
+
+// 第一个未结帐月份的第一天：[结帐月份] 里最后一个月的下一个月；从没结过帐时无值。
+// 没有自己的错误处理：引擎错误与读不成月份的值（13，类型不匹配）抛给调用方——读不成的月份不当作没结过帐
+std::optional<QDate> first_open_day();
+
+// 同上，月份文字；从没结过帐时为空
 QString get_xyjzyf();
+
+// 日期落在已结帐的月份里（第一个未结帐月份之前，无效的日期也算）；从没结过帐时为假。错误同 first_open_day
+bool in_closed_month(const QDate& rq);
+
+// 存单据的写事务里再查一次（问用户的时候别的电脑可能结了帐）：rq 落在已结帐的月份里时抛出
+// ClosedMonthRefused，调用方整体回滚后提示 kClosedMonthMessage
+struct ClosedMonthRefused {};
+void require_open_month(const QDate& rq);

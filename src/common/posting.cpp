@@ -60,14 +60,15 @@ bool movesPartner(const Kind& k, const Entry& e)
 void moveTotals(const Kind& k, const Entry& e)
 {
     const Money a = k.sign > 0 ? e.je : -e.je;     // 帐户余额与客户合计的增量
-    if (e.gxye) add_to_totals(g_yhzh, &Yhzh::mc, e.yhzh, {{&Yhzh::je, a}});
+    if (e.gxye) require_totals_row(add_to_totals(g_yhzh, &Yhzh::mc, e.yhzh, {{&Yhzh::je, a}}), QStringLiteral("银行帐户 ") + e.yhzh);
     if (!movesPartner(k, e)) return;
+    const QString partner = e.dwlx + ' ' + e.dwbh;
     if (e.dwlx == QStringLiteral("客户"))
-        add_to_totals(g_khxx, &Kh::bh, e.dwbh, {{&Kh::wfpk, a}, {&Kh::zsk, a}});
+        require_totals_row(add_to_totals(g_khxx, &Kh::bh, e.dwbh, {{&Kh::wfpk, a}, {&Kh::zsk, a}}), partner);
     else if (e.dwlx == QStringLiteral("供应商"))
-        add_to_totals(g_gysxx, &Gys::bh, e.dwbh, {{&Gys::wfpk, -a}, {&Gys::zfk, -a}});
+        require_totals_row(add_to_totals(g_gysxx, &Gys::bh, e.dwbh, {{&Gys::wfpk, -a}, {&Gys::zfk, -a}}), partner);
     else if (e.dwlx == QStringLiteral("往来单位"))
-        add_to_totals(g_wldwxx, &Wldw::bh, e.dwbh, {{k.partnerTotal, e.je}});
+        require_totals_row(add_to_totals(g_wldwxx, &Wldw::bh, e.dwbh, {{k.partnerTotal, e.je}}), partner);
 }
 
 bool post(const Kind& k, const Entry& e)

@@ -105,6 +105,13 @@ bool add_to_totals(lists::CachedList<E>& list, QString E::*key, const QString& v
     return true;
 }
 
+// add_to_totals 没找到行（别的电脑删掉了这个客户、帐户……）时保存不能做：抛 3021，说 what 已不存在，
+// 调用方的 dao::guarded 整体回滚并提示
+inline void require_totals_row(bool found, const QString& what)
+{
+    if (!found) throw dao::DaoError(dao::err::NoCurrentRow, what + QStringLiteral(" 已不存在，保存失败。"));
+}
+
 template <class E>
 std::optional<std::vector<dao::Money>> replace_on_row(lists::CachedList<E>& list, QString E::*key, const QString& value,
                                                       std::initializer_list<lists::FieldValue<E>> values)

@@ -71,48 +71,44 @@ void write_ywy_records(dao::Database& db, long pfdbh, const QString& ywybh, bool
 PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored)
 {
     if (check_qx(QStringLiteral("超级用户")) != 1) return PfdSaveResult::NoRight;
-    PfdSaveResult result = PfdSaveResult::Failed;
     DocAmounts after;
-    const bool ok = dao::guarded(dao::Writes, [&] {
-        dao::Database db = openMain();
-        const dao::Params key{qint64(c.pfdbh)};
-        const QString head = QStringLiteral("select * from [批发总表] where [批发单编号]=?");
-        dao::Recordset h = db.openRecordset(head, dao::dbOpenSnapshot, key);
-        if (h.eof()) throw dao::DaoError(3021, QStringLiteral("无当前记录。"));
-        const dao::Value date = h["日期"];
-        const QString open = get_xyjzyf();
-        if (!open.isEmpty() && date.toDate().toString(QStringLiteral("yyyy年MM月")) < open) {
-            result = PfdSaveResult::ClosedMonth;
-            return;
-        }
-        const bool th = h["退货"].toLong() == 1;
-        const bool valid = h["状态"].toString() == QStringLiteral("有效");
-        const QString khbh = h["客户编号"].toString();
-        h.close();
+    bool ok = false;
+    try {
+        ok = dao::guarded(dao::Writes, [&] {
+            dao::Database db = openMain();
+            const dao::Params key{qint64(c.pfdbh)};
+            const QString head = QStringLiteral("select * from [批发总表] where [批发单编号]=?");
+            dao::Recordset h = db.openRecordset(head, dao::dbOpenSnapshot, key);
+            if (h.eof()) throw dao::DaoError(3021, QStringLiteral("无当前记录。"));
+            const dao::Value date = h["日期"];
+            require_open_month(date.toDate());
+            const bool th = h["退货"].toLong() == 1;
+            const bool valid = h["状态"].toString() == QStringLiteral("有效");
+            const QString khbh = h["客户编号"].toString();
+            h.close();
 
-        db.execute(QStringLiteral("update [批发总表] set [业务员]=? where [批发单编号]=?"), {c.ywybh, qint64(c.pfdbh)});
-        Money change;
-        for (const PfdPriceEdit& e : c.prices) change += reprice_line(db, c.pfdbh, th, e);
-        // 退货单的表头金额与行金额反号
-        const Money t = th ? -change : change;
-        if (!t.isZero()) {
-            db.execute(QStringLiteral("update [批发总表] set [合计金额]=round(coalesce([合计金额],0)+?,4), "
-                                      "[应收款]=round(coalesce([应收款],0)+?,4) where [批发单编号]=?"),
-                       {t, t, qint64(c.pfdbh)});
-            if (valid) add_to_totals(g_khxx, &Kh::bh, khbh, {{&Kh::zje, t}});
-        }
-        write_ywy_records(db, c.pfdbh, c.ywybh, th, date);
+            db.execute(QStringLiteral("update [批发总表] set [业务员]=? where [批发单编号]=?"), {c.ywybh, qint64(c.pfdbh)});
+            Money change;
+            for (const PfdPriceEdit& e : c.prices) change += reprice_line(db, c.pfdbh, th, e);
+            // 退货单的表头金额与行金额反号
+            const Money t = th ? -change : change;
+            if (!t.isZero()) {
+                db.execute(QStringLiteral("update [批发总表] set [合计金额]=round(coalesce([合计金额],0)+?,4), "
+                                          "[应收款]=round(coalesce([应收款],0)+?,4) where [批发单编号]=?"),
+                           {t, t, qint64(c.pfdbh)});
+                if (valid) require_totals_row(add_to_totals(g_khxx, &Kh::bh, khbh, {{&Kh::zje, t}}), QStringLiteral("客户 ") + khbh);
+            }
+            write_ywy_records(db, c.pfdbh, c.ywybh, th, date);
 
-        h = db.openRecordset(head, dao::dbOpenSnapshot, key);
-        const auto shown = [&](const char* f) { return th ? -h[f].toMoney() : h[f].toMoney(); };
-        after = {shown("合计金额"), shown("已收款"), shown("去零"), shown("应收款")};
-        result = PfdSaveResult::Saved;
-    });
-    if (!ok) return PfdSaveResult::Failed;
-    if (result == PfdSaveResult::ClosedMonth) {
+            h = db.openRecordset(head, dao::dbOpenSnapshot, key);
+            const auto shown = [&](const char* f) { return th ? -h[f].toMoney() : h[f].toMoney(); };
+            after = {shown("合计金额"), shown("已收款"), shown("去零"), shown("应收款")};
+        });
+    } catch (const ClosedMonthRefused&) {
         ui::msgbox(kClosedMonthMessage, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
-        return result;
+        return PfdSaveResult::ClosedMonth;
     }
+    if (!ok) return PfdSaveResult::Failed;
     if (stored) *stored = after;
-    return result;
+    return PfdSaveResult::Saved;
 }

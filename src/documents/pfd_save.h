@@ -2,6 +2,7 @@
 // 批发单的修改（业务员与单价）存盘：一个事务，按行的 id 写改过单价的行与它在库存动态表里的行，
 // 业务员商品记录按表里的各行重写；单据的合计金额、应收款与客户的总金额按这些行金额的变化（增量）动，
 // 作废的单据不动客户的总金额。金额与数量在事务里从表里读，不用窗口显示的合计。
+#include "common/months.h"
 #include "documents/trade_doc.h"
 #include "platform/dao/money.h"
 #include <QString>
@@ -23,5 +24,3 @@ enum class PfdSaveResult { Saved, NoRight, ClosedMonth, Failed };
 // 先查当前工号有没有“超级用户”（找不到工号也不能存），再在事务里查单据日期不在已结帐的月份里，
 // 然后写；出错时整个回滚并按约定显示消息。存好时 stored 得到单据存下的四个金额（按显示的符号）。
 PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored = nullptr);
-
-inline const QString kClosedMonthMessage = QStringLiteral("单据日期必须在结帐月份之后，请查对！");

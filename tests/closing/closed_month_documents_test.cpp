@@ -6,6 +6,7 @@
 #include "accounting/moneylines.h"
 #include "closing_fixture.h"
 #include "documents/frmpf.h"
+#include "fixtures/lockholder.h"
 #include "platform/grid/flexgrid.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,22 @@ TEST_F(Closing, EveryDocumentWindowRefusesADateInAClosedMonth)
     pf.cmdsave_Click();
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_TRUE(scalar("SELECT [业务员] FROM [批发总表] WHERE [批发单编号]=2").isNull());
+}
+
+// 收款单先查日期再问“你确认要增加单据吗？”：问的时候别的电脑结了二月，保存在事务里再查，不存
+TEST_F(Closing, AReceiptConfirmedWhileAnotherWorkstationClosesItsMonthIsNotSaved)
+{
+    const long long before = rows(QStringLiteral("收款单"));
+    std::unique_ptr<QWidget> w = partnerDocument<frmskd>("银行帐户");
+    ui.answerWith([](const ui::Prompt& p) {
+        EXPECT_EQ(p.text, QStringLiteral("你确认要增加单据吗？"));
+        fixtures::otherProcess(mainDbPath(), {"INSERT INTO [结帐月份]([结帐月份],[删除],[年结存]) VALUES ('2024年02月',0,0)"});
+        return ui::Answer{ui::vbYes, {}};
+    });
+    ui.expectBox(QStringLiteral("单据日期必须在结帐月份之后，请查对！"));
+    w->findChild<QPushButton*>(QStringLiteral("cmdok"))->click();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(rows(QStringLiteral("收款单")), before);
 }
 
 } // namespace

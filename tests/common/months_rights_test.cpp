@@ -18,14 +18,28 @@ TEST_F(ListsTest, FirstOpenMonthFollowsTheLastClosedOne)
     EXPECT_EQ(get_xyjzyf(), "2008年11月");
     exec("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2009年12月')");
     EXPECT_EQ(get_xyjzyf(), "2010年01月");          // 跨年
+    EXPECT_TRUE(in_closed_month(QDate(2009, 12, 31)));
+    EXPECT_FALSE(in_closed_month(QDate(2010, 1, 1)));
+    // 最后一个结帐月份是 9999 年 12 月：下一个月写不成四位的年，日期照样都在已结帐的月份里
+    exec("INSERT INTO [结帐月份]([结帐月份]) VALUES ('9999年12月')");
+    EXPECT_EQ(first_open_day(), QDate(10000, 1, 1));
+    EXPECT_TRUE(in_closed_month(QDate(9999, 12, 31)));
+    EXPECT_THROW(require_open_month(QDate(2026, 5, 1)), ClosedMonthRefused);
+    exec("DELETE FROM [结帐月份] WHERE [结帐月份]='9999年12月'");
+    EXPECT_NO_THROW(require_open_month(QDate(2010, 1, 1)));
+    EXPECT_THROW(require_open_month(QDate()), ClosedMonthRefused);
 
     // 读不成月份的值交给调用方的错误处理
     exec("INSERT INTO [结帐月份]([结帐月份]) VALUES ('坏月份')");
-    try {
-        get_xyjzyf();
-        ADD_FAILURE() << "no error";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.number(), 13);
+    // （已结帐的测试也不放行读不成的月份）
+    for (const std::function<void()>& read : {std::function<void()>([] { get_xyjzyf(); }),
+                                               std::function<void()>([] { in_closed_month(QDate(2030, 1, 1)); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), 13);
+        }
     }
     EXPECT_TRUE(ui.shown().isEmpty());
 }

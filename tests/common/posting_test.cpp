@@ -130,7 +130,6 @@ TEST_F(Posting, OnlyBackOfficeReceivablesAndPayablesMovePartnerTotals)
         {true, "G1", "供应商", "应收款", "收款单：退款", "8", {"0", "0", "-8", "-8", "0", "0"}},
         {true, "W1", "往来单位", "应收款", "收款单：", "100", {"0", "0", "0", "0", "0", "100"}},
         {true, "前台零售", "零售", "应收款", "零售：前台收款", "50", {"0", "0", "0", "0", "0", "0"}},
-        {true, "NOBODY", "客户", "应收款", "收款单：", "5", {"0", "0", "0", "0", "0", "0"}},
         {false, "G1", "供应商", "应付款", "付款单：", "40", {"0", "0", "40", "40", "0", "0"}},
         {false, "G1", "供应商", "应付款", "进货单：前台付款", "40", {"0", "0", "0", "0", "0", "0"}},
         {false, "G1", "供应商", "应收款", "付款单：", "40", {"0", "0", "0", "0", "0", "0"}},
@@ -152,6 +151,11 @@ TEST_F(Posting, OnlyBackOfficeReceivablesAndPayablesMovePartnerTotals)
     EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), m("100"));   // 标志为假：余额不动
     EXPECT_EQ(money("客户信息", "未分配款", "客户编号", "K2"), m("0"));
     EXPECT_TRUE(ui.shown().isEmpty());
+    // 没有这个客户（别的电脑删了）：合计改不了，整笔不记
+    const long long receipts = rows("收款单");
+    ui.expectBox("ERR:客户 NOBODY 已不存在");
+    EXPECT_FALSE(add_skd("NOBODY", "客户", "应收款", m("5"), "收款单：", kWhen, QString(), false, QString(), QString()));
+    EXPECT_EQ(rows("收款单"), receipts);
 }
 
 TEST_F(Posting, AccountBalanceMovesOnlyWhenAsked)
@@ -159,13 +163,14 @@ TEST_F(Posting, AccountBalanceMovesOnlyWhenAsked)
     ASSERT_TRUE(add_skd("", "", "其它收入", m("25.25"), "其它收入：", kWhen, "现金", true, "", ""));
     ASSERT_TRUE(add_fkd("", "", "费用支出", m("50"), "费用支出：", kWhen, "工行", true, "", ""));
     ASSERT_TRUE(add_fkd("", "", "费用支出", m("50"), "费用支出：", kWhen, "工行", false, "", ""));
-    ASSERT_TRUE(add_skd("", "", "其它收入", m("9"), "其它收入：", kWhen, "没有的帐户", true, "", ""));
+    ui.expectBox("ERR:银行帐户 没有的帐户 已不存在");       // 没有的帐户：余额改不了，整笔不记
+    EXPECT_FALSE(add_skd("", "", "其它收入", m("9"), "其它收入：", kWhen, "没有的帐户", true, "", ""));
     EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), m("125.25"));
     EXPECT_EQ(money("银行帐户", "金额", "名称", "工行"), m("150"));
     EXPECT_EQ(g_yhzh_je(1), m("125.25"));
     EXPECT_EQ(g_yhzh_je(2), m("150"));
     EXPECT_EQ(rows("付款单"), 2);
-    EXPECT_EQ(rows("收款单"), 2);
+    EXPECT_EQ(rows("收款单"), 1);
 }
 
 // 两台电脑记同一个客户、同一个帐户：另一台（自己的连接）记的帐不被这边的旧缓存盖掉，缓存跟上表里的数
