@@ -48,12 +48,18 @@ bool cmdstartjz()
                                           QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
         if (text.isEmpty()) return false;
         month = startMonthOf(text);
+        const QDate now = QDate::currentDate();
+        if (month.isValid() && QDate(month.year(), month.month(), 1) > QDate(now.year(), now.month(), 1)) {
+            tell(QStringLiteral("启动结帐的月份不能在当前月份之后，请重新输入！"));
+            month = QDate();
+        }
     }
     if (ask(QStringLiteral("  启动结帐后不能再输入初始凭证,因此在，\r结帐前应确认所有的初始凭证已经录入，\r"
                            "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
             ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("启动结帐")) != ui::vbYes)
         return false;
-    if (!jz_month(month.year(), month.month(), false)) return false;
+    bool stale = false;
+    if (!jz_month(month.year(), month.month(), false, &stale)) return stale;
     tell(QStringLiteral("启动结帐成功！"));
     return true;
 }
@@ -82,7 +88,8 @@ bool cmdjz(const QString& firstOpen, const QString& staff)
                            "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
             ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return false;
-    if (!jz_month(year, month, true)) return false;
+    bool stale = false;
+    if (!jz_month(year, month, true, &stale)) return stale;
     tell(QStringLiteral("结帐成功！"));
     return true;
 }

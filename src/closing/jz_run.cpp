@@ -61,16 +61,17 @@ std::optional<QString> show_jzzt_month()
     return open;
 }
 
-bool jz_month(int year, int month, bool continuation)
-{
-    return guarded_closing([&] {
-        dao::Database db = open_main_exclusive(QStringLiteral("结帐"));
-        make_jzb(db, year, month);
-        if (!jz_filldata(db, year, month, continuation)) throw Abandoned{};
-    });
-}
-
 namespace {
+const QString kChangedElsewhere = QStringLiteral("结帐记录已被其他电脑改动，请重新操作！");
+
+// 结帐记录里 year-month 是不是下一个要结的月份：接着结帐时是最后一个结帐月份的下一个月，启动结帐时还没有结帐月份
+bool next_to_close(dao::Database& db, int year, int month, bool continuation)
+{
+    const QString last = last_jz_month(db);
+    if (!continuation) return last.isEmpty();
+    const std::optional<int> ym = jz_month_of(last);
+    return ym && QDate(*ym / 100, *ym % 100, 1).addMonths(1) == QDate(year, month, 1);
+}
 
 // 月份文字读成年月；读不成时 13
 std::pair<int, int> yearMonth(const QString& text)
@@ -81,6 +82,19 @@ std::pair<int, int> yearMonth(const QString& text)
 }
 
 } // namespace
+
+bool jz_month(int year, int month, bool continuation, bool* stale)
+{
+    return guarded_closing([&] {
+        dao::Database db = open_main_exclusive(QStringLiteral("结帐"));
+        if (!next_to_close(db, year, month, continuation)) {
+            if (stale) *stale = true;
+            refuse(kChangedElsewhere);
+        }
+        make_jzb(db, year, month);
+        if (!jz_filldata(db, year, month, continuation)) throw Abandoned{};
+    });
+}
 
 void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, ui::kPromptTitle); }
 
@@ -94,7 +108,7 @@ bool undo_jz(const QString& month)
 {
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("撤消结帐"));
-        if (last_jz_month(db) != month) refuse(QStringLiteral("结帐记录已被其他电脑改动，请重新操作！"));
+        if (last_jz_month(db) != month) refuse(kChangedElsewhere);
         const auto [y, m] = yearMonth(month);
         del_jzsj(db, y, m);
         db.execute(QStringLiteral("DELETE FROM [结帐月份] WHERE [结帐月份]=?"), {month});
@@ -105,7 +119,7 @@ bool purge_jz(const QString& month)
 {
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("删除结帐记录"));
-        if (oldest_kept_jz_month(db) != month) refuse(QStringLiteral("结帐记录已被其他电脑改动，请重新操作！"));
+        if (oldest_kept_jz_month(db) != month) refuse(kChangedElsewhere);
         if (last_jz_month(db) == month) refuse(QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
         const auto [y, m] = yearMonth(month);
         del_jzsj(db, y, m);

@@ -1,6 +1,7 @@
 // 系统设置的“结帐”页：启动结帐、结帐、删除结帐记录、撤消上次结帐几个按钮与显示的第一个未结帐月份
 #include "closing/closing_fixture.h"
 #include "closing/closing_windows.h"
+#include "fixtures/lockholder.h"
 #include "platform/window/registry.h"
 #include "settings/frmset.h"
 #include "support/widgets.h"
@@ -77,6 +78,75 @@ TEST_F(ClosingTab, ButtonsCloseUndoAndPurgeMonthsAndShowTheFirstOpenMonth)
     ui.expectBox("没有可进行撤消的结帐记录！");
     w->cmdback_cx_jzjr->click();
     EXPECT_EQ(ui.pending(), 0);
+}
+
+// 别的电脑撤消了上次结帐（删掉三月的表与行）
+void undoMarchElsewhere()
+{
+    QStringList sql{QStringLiteral("DELETE FROM [结帐月份] WHERE [结帐月份]='2024年03月'")};
+    for (closing::JzTable t : {closing::JzTable::Jc, closing::JzTable::Ysk, closing::JzTable::Yfk, closing::JzTable::Jzpz})
+        sql << QStringLiteral("DROP TABLE [%1]").arg(closing::jz_table(t, 2024, 3));
+    fixtures::otherProcess(mainDbPath(), sql);
+}
+
+// 窗口显示的第一个未结帐月份已不对（别的电脑在窗口读了之后、或在问“结帐后不能再输入新的凭证”时撤消了上次结帐）：
+// 结帐不结显示的那个月，说结帐记录已被改动，窗口重新显示
+TEST_F(ClosingTab, ClosingRefusesAMonthTheBoxNoLongerMatches)
+{
+    using S = std::pair<QString, bool>;
+    for (const bool duringQuestion : {false, true}) {
+        SCOPED_TRACE(duringQuestion ? "undone while the question is shown" : "undone before the button is pressed");
+        ASSERT_TRUE(close(2024, 2, false));
+        ASSERT_TRUE(close(2024, 3, true));
+        w->show_jzzt();
+        ASSERT_EQ(shown(), S("2024年04月", true));
+        if (duringQuestion) {
+            ui.answerWith([](const ui::Prompt& p) {
+                EXPECT_TRUE(p.text.contains("结帐后不能再输入新的凭证"));
+                undoMarchElsewhere();
+                return ui::Answer{ui::vbYes, {}};
+            });
+        } else {
+            undoMarchElsewhere();
+            ui.answer(ui::vbYes);
+        }
+        ui.expectBox("结帐记录已被其他电脑改动，请重新操作！");
+        w->cmdjz->click();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(table("结帐月份"), QStringList{"2024年02月|0|0"});
+        EXPECT_FALSE(openMain().tableExists(closing::jz_table(closing::JzTable::Jc, 2024, 4)));
+        EXPECT_EQ(shown(), S("2024年03月", true));
+        // 重新显示之后结的是三月
+        ui.answer(ui::vbYes).expectBox("结帐成功！");
+        w->cmdjz->click();
+        EXPECT_EQ(table("结帐月份"), (QStringList{"2024年02月|0|0", "2024年03月|0|0"}));
+        // 下一轮从头来
+        ui.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
+        w->cmdback_cx_jzjr->click();
+        w->cmdback_cx_jzjr->click();
+        ASSERT_EQ(rows("结帐月份"), 0);
+    }
+}
+
+// 启动结帐：别的电脑在问的时候已启动了结帐，这里不再启动；月份在当前月份之后的不收，重新问
+TEST_F(ClosingTab, StartingRefusesWhenAnotherWorkstationStartedAndAMonthAfterThisOne)
+{
+    using S = std::pair<QString, bool>;
+    ui.answerText("9999-12").expectBox("启动结帐的月份不能在当前月份之后").answerText({}, ui::vbCancel);
+    w->cmdstartjz->click();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(rows("结帐月份"), 0);
+
+    ui.answerText("2024-1").answerWith([](const ui::Prompt&) {
+        fixtures::otherProcess(mainDbPath(), {"INSERT INTO [结帐月份]([结帐月份],[删除],[年结存]) VALUES ('2024年02月',0,0)"});
+        return ui::Answer{ui::vbYes, {}};
+    });
+    ui.expectBox("结帐记录已被其他电脑改动，请重新操作！");
+    w->cmdstartjz->click();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(table("结帐月份"), QStringList{"2024年02月|0|0"});
+    EXPECT_FALSE(openMain().tableExists(closing::jz_table(closing::JzTable::Jc, 2024, 1)));
+    EXPECT_EQ(shown(), S("2024年03月", true));
 }
 
 // 状态每次都从数据库读：别的电脑结了帐，再显示时是它之后的月份；显示时顺带清掉不再落在结帐月份里的日志行
