@@ -87,10 +87,8 @@ void logClosedMonth(Run& run, const QString& table, const QString& dateField, co
     for (; !rs.eof(); rs.moveNext()) {
         const int number = docNumber(rs, table, numberField);
         const dao::Value date = rs.field(1);
-        if (oncePerDocument)
-            run.main.execute(insert, {table, number, date, table, number});
-        else
-            run.main.execute(insert, {table, number, date});
+        run.closedMonthDocs += oncePerDocument ? run.main.execute(insert, {table, number, date, table, number})
+                                               : run.main.execute(insert, {table, number, date});
     }
 }
 

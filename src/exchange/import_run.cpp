@@ -172,6 +172,7 @@ int import_file(const QString& path, std::span<const Section> sections)
     }
 
     enum { Imported, Empty, Duplicate } outcome = Imported;
+    int closedMonthDocs = 0;
     dao::Engine& eng = dao::DBEngine();
     const int base = eng.transactionLevel();
     {
@@ -202,6 +203,7 @@ int import_file(const QString& path, std::span<const Section> sections)
                 recordImported(run.file, path, arrived);
                 // 两个文件一起提交，超级日志在主库旁
                 eng.commitTrans(run.main);
+                closedMonthDocs = run.closedMonthDocs;
             } else {
                 eng.rollback();
             }
@@ -234,7 +236,11 @@ int import_file(const QString& path, std::span<const Section> sections)
                    ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return 0;
     }
-    ui::msgbox(QStringLiteral("文件：") + shown(path) + '\r' + QStringLiteral("数据导入成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    QString done = QStringLiteral("文件：") + shown(path) + '\r' + QStringLiteral("数据导入成功！");
+    if (closedMonthDocs > 0)
+        done += '\r' + QStringLiteral("其中 %1 张单据落在已结帐的月份里，下次结帐之前须在“更改单据日期”里把它们改到未结帐的月份。")
+                            .arg(closedMonthDocs);
+    ui::msgbox(done, ui::vbOKOnly, ui::kPromptTitle);
     return 0;
 }
 

@@ -28,7 +28,7 @@ struct LoadQtsjStock : exchangetest::ExchangeTest {
     {
         ui.answer(ui::vbOK);
         const int r = load_qtsj_stock(file);
-        EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("\r数据导入成功！"))) << ui.lastText().toStdString();
         return r;
     }
 };
@@ -130,6 +130,10 @@ TEST_F(LoadQtsjStock, DocumentsBeforeTheCutOffAreLoggedOncePerDocument)
     importExpectingSuccess();
     EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [表名],[单据号] FROM [更改导入日期] ORDER BY rowid")),
               (QStringList{"出入金记录|7", "出入金记录|7", "零售记录|1"}));
+    // 成功的消息说几张落在已结帐的月份里、结帐前要改日期
+    EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("数据导入成功！\r其中 3 张单据落在已结帐的月份里，下次结帐之前须在“更改单据日期”里"
+                                                      "把它们改到未结帐的月份。")))
+        << ui.lastText().toStdString();
 }
 
 TEST_F(LoadQtsjStock, OnlyValidDocumentsPostAndAReturnOrANullReturnFlagSetsTheSigns)
