@@ -5,3 +5,6 @@
 #include <functional>
 
 void on_activation(QWidget* window, std::function<void()> fn);
+
+// 只在主窗口 MDI 区里换到这个子窗口时做一件事：主窗口在提示框关掉后重新激活时，活动的子窗口还是它，不做
+void on_child_switch(QWidget* window, std::function<void()> fn);

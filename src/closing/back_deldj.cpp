@@ -61,17 +61,21 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
         tell(QStringLiteral("起始日期不能在终止日期之后，请核对！"));
         return false;
     }
-    QString open;
-    if (!dao::guarded(dao::Reads, [&] { open = get_xyjzyf(); })) return false;
-    if (open.isEmpty()) {
-        tell(QStringLiteral("系统后台还未启动结帐，删除单据操作失败！"));
-        return false;
-    }
-    const QDate d = parse_date_text(open + QStringLiteral("01日"));
-    if (from >= d || to >= d) {
-        tell(QStringLiteral("不能删除未进行结帐的单据,操作失败！"));
-        return false;
-    }
+    // 整段在已结帐的月份里；问用户之后在删除的事务里再查一次（别的电脑可能撤消了结帐）
+    auto closedPeriod = [&] {
+        const std::optional<QDate> open = first_open_day();
+        if (!open) {
+            tell(QStringLiteral("系统后台还未启动结帐，删除单据操作失败！"));
+            return false;
+        }
+        if (from >= *open || to >= *open) {
+            tell(QStringLiteral("不能删除未进行结帐的单据,操作失败！"));
+            return false;
+        }
+        return true;
+    };
+    bool closed = false;
+    if (!dao::guarded(dao::Reads, [&] { closed = closedPeriod(); }) || !closed) return false;
     if (deldj_needs_partner(kind) && code.isEmpty()) {
         ui::msgbox(QStringLiteral("请先输入单位。"), ui::vbOKOnly);
         return false;
@@ -84,6 +88,7 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
     bool refused = false;
     const bool ok = guarded_closing([&] {
         dao::Database db = openMain();
+        if (!closedPeriod()) throw Abandoned{};
         // 未完成收付款的单据：在事务里读，读到的就是要删的
         const std::pair<int, const char*> open[] = {{Kh, "批发总表|客户编号|应收款|在此期间有未完成收款的批发单，删除操作失败。"},
                                                     {Gys, "进货总表|供应商编号|应付款|在此期间有未完成付款的进货单，删除操作失败。"}};
@@ -114,7 +119,8 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
                 partner = s.partner == Statement::Customer ? QStringLiteral(" AND [客户编号]=?") : QStringLiteral(" AND [供应商编号]=?");
                 q.push_back(code);
             }
-            db.execute(QString::fromUtf8(s.sql).arg(periodOf(s.dateField), partner), q);
+            const QString sql = QString::fromUtf8(s.sql);
+            db.execute(s.partner == Statement::None ? sql.arg(periodOf(s.dateField)) : sql.arg(periodOf(s.dateField), partner), q);
         }
         db.execute(QStringLiteral("INSERT INTO [删除记录] ([时间1],[时间2]) VALUES (?,?)"),
                    {short_date_text(from), short_date_text(to)});

@@ -1,4 +1,5 @@
 #include "closing/frmggdjrq.h"
+#include "accounting/activation.h"
 #include "common/dateformats.h"
 #include "dialogs/frmdate.h"
 #include "masterdata/goods_controls.h"
@@ -9,7 +10,6 @@
 #include "platform/window/controls.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,13 +51,8 @@ frmggdjrq::frmggdjrq()
     init_djlb();
     init_ggdr_msf();
     load_ggdrrq();
-}
-
-bool frmggdjrq::event(QEvent* e)
-{
-    // 每次成为活动窗口都重新列出：没保存的日期不留
-    if (e->type() == QEvent::WindowActivate) load_ggdrrq();
-    return QWidget::event(e);
+    // 从别的子窗口换回来时重新列出（没保存的日期不留）；主窗口因提示框关掉而重新激活时不动
+    on_child_switch(this, [this] { load_ggdrrq(); });
 }
 
 void frmggdjrq::resizeEvent(QResizeEvent* e)
@@ -142,6 +137,10 @@ void frmggdjrq::cmdsave_Click()
     std::vector<closing::GgdjrqRow> changed;
     for (int i = 1; i <= int(rows_.size()); ++i)
         if (changed_[size_t(i)]) changed.push_back(rows_[size_t(i - 1)]);
+    if (changed.empty()) {
+        ui::msgbox(QStringLiteral("没有更改过日期的单据，没有保存。"), ui::vbOKOnly, QStringLiteral("提示"));
+        return;
+    }
     if (!closing::save_ggdjrq(changed)) return;
     ui::msgbox(QStringLiteral("保存操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
     load_ggdrrq();

@@ -1,7 +1,7 @@
 #pragma once
 // 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选）“更 改”为框里的
 // 日期（键入或从日历选），“保存修改”把改过日期的行写进数据库（ggdjrq.h），列表可打印、导出。
-// 每次激活都重新列出；表格随窗口变大变小。
+// 从别的子窗口换回来时重新列出；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
 #include <QWidget>
 
@@ -38,7 +38,6 @@ public:
     void cmdsave_Click();
 
 protected:
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

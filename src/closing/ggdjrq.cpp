@@ -1,6 +1,7 @@
 #include "closing/ggdjrq.h"
 #include "closing/jz_run.h"
 #include "common/months.h"
+#include "common/posting.h"
 #include "data/db.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
@@ -9,23 +10,27 @@ namespace closing {
 
 namespace {
 
-// 各类单据：日期字段、编号字段、库存动态的业务、收付款表与单位类型
+// 各类单据：日期字段、编号字段，以及别的表里属于这张单据、带日期的行（导入时与单据一起写下的）
 struct Kind {
     const char* table;
     const char* dateField;
     const char* keyField;
-    const char* business;       // 空：没有库存动态
-    const char* money;          // 空：没有收付款
-    const char* partnerType;
+    const char* business;       // 库存动态的业务；空：没有库存动态
+    const char* money;          // 导入记的收付款表；空：没有收付款
+    const char* partnerType;    // 收付款与去零的单位类型
+    const char* partnerField;   // 单据的单位编号字段；空：单位编号是 kImportRetailPartner
+    const char* note;           // 导入记的收付款的备注
+    bool rounding;              // 导入记的 [去零记录]（单据的日期）
+    const char* staffKind;      // [业务员商品记录] 的业务类型；空：没有
 };
 
 const Kind kDocKinds[] = {
-    {"零售记录", "时间", "单据编号", "零售", "收款单", "零售"},
-    {"出入金记录", "时间", "单据编号", nullptr, nullptr, nullptr},
-    {"转仓单", "时间", "转仓单编号", "转仓", nullptr, nullptr},
-    {"盘点记录表", "盘点时间", "盘点编号", "盘点", nullptr, nullptr},
-    {"进货总表", "日期", "进货单编号", "进货", "付款单", "供应商"},
-    {"批发总表", "日期", "批发单编号", "批发", "收款单", "客户"},
+    {"零售记录", "时间", "单据编号", "零售", "收款单", "零售", nullptr, kImportNoteRetail, false, nullptr},
+    {"出入金记录", "时间", "单据编号", nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr},
+    {"转仓单", "时间", "转仓单编号", "转仓", nullptr, nullptr, nullptr, nullptr, false, nullptr},
+    {"盘点记录表", "盘点时间", "盘点编号", "盘点", nullptr, nullptr, nullptr, nullptr, false, nullptr},
+    {"进货总表", "日期", "进货单编号", "进货", "付款单", "供应商", "供应商编号", kImportNotePurchase, true, nullptr},
+    {"批发总表", "日期", "批发单编号", "批发", "收款单", "客户", "客户编号", kImportNoteWholesale, true, "批发"},
 };
 
 const Kind* kindOf(const QString& table)
@@ -51,17 +56,47 @@ std::vector<GgdjrqRow> load_ggdrrq(const QString& kind)
     return out;
 }
 
+namespace {
+
+// 一张单据与属于它的行改到 to：单据表里它的各行、库存动态、导入记的收付款（单据号、单位与导入的备注都对上）、
+// 导入记的去零（单据号、单位与单据原来的日期都对上；单据收款的去零在收款的日期，不动）、业务员商品记录。
+// 单据已不在时什么也不改
+void redate(dao::Database& db, const Kind& k, qint64 djh, const QDateTime& to)
+{
+    const QString table = utf8(k.table), date = utf8(k.dateField), key = utf8(k.keyField);
+    dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [%2]=? ORDER BY rowid LIMIT 1").arg(table, key),
+                                           dao::dbOpenSnapshot, {djh});
+    if (head.eof()) return;
+    const QString partner = k.partnerField ? head[utf8(k.partnerField)].toString() : utf8(kImportRetailPartner);
+    const QDateTime was = dao::Value::parseDate(head[date].toString());
+    head.close();
+    db.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [%3]=?").arg(table, date, key), {to, djh});
+    if (k.business)
+        db.execute(QStringLiteral("UPDATE [库存动态表] SET [日期]=? WHERE [单据编号]=? AND [业务]=?"), {to, djh, utf8(k.business)});
+    if (k.money)
+        db.execute(QStringLiteral("UPDATE [%1] SET [日期]=? WHERE [单据号]=? AND [单位类型]=? AND [单位编号]=? AND [备注]=?")
+                       .arg(utf8(k.money)),
+                   {to, QString::number(djh), utf8(k.partnerType), partner, utf8(k.note)});
+    if (k.rounding && was.isValid())
+        db.execute(QStringLiteral("UPDATE [去零记录] SET [日期]=? WHERE [单据编号]=? AND [单位类型]=? AND [单位编号]=? AND [日期]=?"),
+                   {to, djh, utf8(k.partnerType), partner, was});
+    if (k.staffKind)
+        db.execute(QStringLiteral("UPDATE [业务员商品记录] SET [时间]=? WHERE [单据编号]=? AND [业务类型]=?"),
+                   {to, djh, utf8(k.staffKind)});
+}
+
+} // namespace
+
 bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
 {
     return guarded_closing([&] {
         dao::Database db = openMain();
-        const QString open = get_xyjzyf();
-        if (open.isEmpty()) throw Abandoned{};
-        const QDate first = QDate(open.left(4).toInt(), open.mid(5, 2).toInt(), 1);
-        const QDate next = first.addMonths(1);
+        const std::optional<QDate> first = first_open_day();
+        if (!first) throw Abandoned{};
+        const QDate next = first->addMonths(1);
         for (const GgdjrqRow& r : rows) {
-            if (r.sj.date() >= first) continue;
-            ui::msgbox(QStringLiteral("时间应选取在:%1年%2月").arg(first.year()).arg(first.month()) + '\r' + QStringLiteral("更改失败."),
+            if (r.sj.date() >= *first) continue;
+            ui::msgbox(QStringLiteral("时间应选取在:%1年%2月").arg(first->year()).arg(first->month()) + '\r' + QStringLiteral("更改失败."),
                        ui::vbOKOnly, QStringLiteral("提示"));
             throw Abandoned{};
         }
@@ -69,12 +104,7 @@ bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
             const QDateTime& to = r.sj;
             const Kind* k = kindOf(r.bm);
             if (!k) continue;
-            db.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [%3]=?").arg(utf8(k->table), utf8(k->dateField), utf8(k->keyField)), {to, r.djh});
-            if (k->business)
-                db.execute(QStringLiteral("UPDATE [库存动态表] SET [日期]=? WHERE [单据编号]=? AND [业务]=?"), {to, r.djh, utf8(k->business)});
-            if (k->money)
-                db.execute(QStringLiteral("UPDATE [%1] SET [日期]=? WHERE [单据号]=? AND [单位类型]=?").arg(utf8(k->money)),
-                           {to, QString::number(r.djh), utf8(k->partnerType)});
+            redate(db, *k, r.djh, to);
             if (to.date() < next)
                 db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
             else

@@ -15,7 +15,8 @@ struct GgdjrqRow {
 // 日志的各行（kind 空：全部，否则这一类）；引擎错误抛出 DaoError
 std::vector<GgdjrqRow> load_ggdrrq(const QString& kind);
 
-// 把 rows 里的单据（连同库存动态、收付款的行）改到各行的 sj：一个事务，只写这几行；新日期在第一个未结帐
+// 把 rows 里的单据（连同属于它的库存动态、导入记的收付款与去零、业务员商品记录）改到各行的 sj：一个事务，
+// 只写这几张单据的行；新日期在第一个未结帐
 // 月份里时删掉日志的行，在那以后时日志的时间跟着改。有一行在第一个未结帐月份之前、或从没结过帐时说明原因，
 // 什么也不改
 bool save_ggdjrq(const std::vector<GgdjrqRow>& rows);

@@ -19,6 +19,12 @@
 
 namespace dao { class Database; }
 
+// 前台导入的单据记的收付款的备注：导入写下，更改单据日期凭它（连同单据号与单位）认出单据自己的那一行
+inline constexpr const char* kImportNoteRetail = "零售：前台收款";
+inline constexpr const char* kImportRetailPartner = "前台零售";        // 零售收款的单位编号，单位类型“零售”
+inline constexpr const char* kImportNoteWholesale = "批发单：前台收款";
+inline constexpr const char* kImportNotePurchase = "进货单：前台付款";
+
 bool add_skd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,
              const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
 bool add_fkd(const QString& dwbh, const QString& dwlx, const QString& djlx, dao::Money je, const QString& bz,

@@ -35,9 +35,9 @@ struct TradeDocs {
 };
 
 const TradeDocs kPurchase{"进货明细表", "进货总表", "进货单编号", "分发仓库", "进货记录", "采购", "进货", false,
-                          "供应商编号", "供应商", "已付款", "进货单：前台付款", &Run::suppliers, -1, &PostingBatch::add_fkd, "应付款"};
+                          "供应商编号", "供应商", "已付款", kImportNotePurchase, &Run::suppliers, -1, &PostingBatch::add_fkd, "应付款"};
 const TradeDocs kWholesale{"批发明细表", "批发总表", "批发单编号", "仓库", "批发记录", "销售", "批发", true,
-                           "客户编号", "客户", "已收款", "批发单：前台收款", &Run::customers, +1, &PostingBatch::add_skd, "应收款"};
+                           "客户编号", "客户", "已收款", kImportNoteWholesale, &Run::customers, +1, &PostingBatch::add_skd, "应收款"};
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
@@ -171,8 +171,8 @@ void import_lsjl(Run& run)
                   for (; !rs.eof(); rs.moveNext()) {
                       const int n = docNumber(rs, table, QStringLiteral("单据编号"));
                       const Money amount = money(rs, table, QStringLiteral("合计金额")) * signOf(rs);
-                      if (!postings.add_skd(QStringLiteral("前台零售"), QStringLiteral("零售"), QStringLiteral("应收款"),
-                                            amount, QStringLiteral("零售：前台收款"),
+                      if (!postings.add_skd(QString::fromUtf8(kImportRetailPartner), QStringLiteral("零售"), QStringLiteral("应收款"),
+                                            amount, QString::fromUtf8(kImportNoteRetail),
                                             dateOf(run, rs, table, QStringLiteral("时间")).at, cash, false,
                                             QString::number(n), text(rs, QStringLiteral("工号"))))
                           postingFailed(table, n);

@@ -2,8 +2,10 @@
 #include "closing/back_deldj.h"
 #include "closing/ggdjrq.h"
 #include "closing_fixture.h"
+#include "fixtures/lockholder.h"
 
 using namespace closingtest;
+using closing::JzTable;
 
 TEST_F(Closing, DeletionIsRefusedWhileUnpaidDocumentsRemainAndLogsInsideItsTransaction)
 {
@@ -49,4 +51,67 @@ TEST_F(Closing, RedatingMovesALoggedRetailTicketWithItsLinkedRowsInOneSave)
     // 只动改了日期的那张：批发单与它的日志行原样
     EXPECT_EQ(table("更改导入日期"), QStringList{"批发总表|2|2024-02-10 00:00:00"});
     EXPECT_EQ(scalar("SELECT [日期] FROM [批发总表] WHERE [批发单编号]=2").toString(), "2024-02-10 00:00:00");
+}
+
+namespace {
+QStringList g_qtMessages;
+}
+
+// 问“你确认现在要删除单据吗？”的时候别的电脑撤消了二月的结帐：删除在事务里再查，二月的零售行留着。
+// 删除时不出 Qt 的警告（只有期间一个条件的语句）
+TEST_F(Closing, DeletionRechecksTheClosedMonthInsideItsTransaction)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    const int retail = int(closing::deldj_kinds().indexOf(QStringLiteral("零售单")));
+    const QString febRetail = QStringLiteral("SELECT count(*) FROM [零售记录] WHERE [时间] LIKE '2024-02%'");
+    ASSERT_EQ(scalar(febRetail).toLong(), 1);
+    ui.answerWith([](const ui::Prompt& p) {
+        EXPECT_EQ(p.text, QStringLiteral("你确认现在要删除单据吗？"));
+        QStringList sql{QStringLiteral("DELETE FROM [结帐月份]")};
+        for (JzTable t : {JzTable::Jc, JzTable::Ysk, JzTable::Yfk, JzTable::Jzpz})
+            sql << QStringLiteral("DROP TABLE [%1]").arg(closing::jz_table(t, 2024, 2));
+        fixtures::otherProcess(mainDbPath(), sql);
+        return ui::Answer{ui::vbYes, {}};
+    });
+    ui.expectBox(QStringLiteral("系统后台还未启动结帐，删除单据操作失败！"));
+    EXPECT_FALSE(closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29"));
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(scalar(febRetail).toLong(), 1);
+    EXPECT_EQ(rows("删除记录"), 0);
+
+    ASSERT_TRUE(close(2024, 2, false));
+    g_qtMessages.clear();
+    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { g_qtMessages << m; });
+    ui.answer(ui::vbYes).expectBox(QStringLiteral("删除操作成功！"));
+    const bool deleted = closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29");
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(scalar(febRetail).toLong(), 0);
+    EXPECT_EQ(g_qtMessages, QStringList());
+}
+
+// 更改批发单的日期：导入时与它一起记的收款、去零与业务员商品记录跟着走；别的客户单据号碰巧相同的收款、
+// 这张单据在收款时记的去零（收款的日期）不动
+TEST_F(Closing, RedatingAWholesaleDocumentMovesItsOwnPostingsAndOnlyThose)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('批发总表',2,'2024-02-10 00:00:00')");
+    exec("INSERT INTO [收款单]([日期],[单位编号],[单位类型],[收款金额],[备注],[单据类型],[单据号]) VALUES "
+         "('2024-02-10 00:00:00','K1','客户',300,'批发单：前台收款','应收款','2'),"
+         "('2024-02-10 00:00:00','K2','客户',70,'收款单：','应收款','2')");
+    exec("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额],[单据编号]) VALUES "
+         "('2024-02-10 00:00:00','K1','客户',0.5,2),('2024-03-05 00:00:00','K1','客户',0.25,2),"
+         "('2024-02-10 00:00:00','K2','客户',0.75,2)");
+    exec("INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) VALUES "
+         "('Y1','P1',60,1000,'批发',2,'2024-02-10 00:00:00')");
+    ASSERT_TRUE(closing::save_ggdjrq({{QStringLiteral("批发总表"), 2, QDateTime(QDate(2024, 3, 20), QTime(0, 0))}}));
+    const QString moved = "2024-03-20 00:00:00";
+    EXPECT_EQ(scalar("SELECT [日期] FROM [批发总表] WHERE [批发单编号]=2").toString(), moved);
+    EXPECT_EQ(scalar("SELECT [日期] FROM [库存动态表] WHERE [单据编号]=2 AND [业务]='批发'").toString(), moved);
+    EXPECT_EQ(scalar("SELECT group_concat([单位编号]||' '||[日期],', ') FROM [收款单] WHERE [单据号]='2' ORDER BY rowid").toString(),
+              "K1 " + moved + ", K2 2024-02-10 00:00:00");
+    EXPECT_EQ(scalar("SELECT group_concat([单位编号]||' '||[日期],', ') FROM [去零记录] WHERE [单据编号]=2 ORDER BY rowid").toString(),
+              "G1 2024-03-16 00:00:00, K1 " + moved + ", K1 2024-03-05 00:00:00, K2 2024-02-10 00:00:00");
+    EXPECT_EQ(scalar("SELECT [时间] FROM [业务员商品记录] WHERE [单据编号]=2").toString(), moved);
+    EXPECT_EQ(rows("更改导入日期"), 0);
 }

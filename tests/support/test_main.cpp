@@ -1,4 +1,4 @@
-// 测试程序入口：offscreen 平台上与程序相同的应用对象（区域、翻译、字体、漏出的异常的报告）。
+// 测试程序入口：offscreen 平台（或 KORVI_TEST_PLATFORM）上与程序相同的应用对象（区域、翻译、字体、漏出的异常的报告）。
 #include "platform/window/application.h"
 #include "platform/window/appsetup.h"
 #include "support/tempfolder.h"
@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // offscreen；在真的屏幕上运行的子进程（fixtures/realscreen.h）给出自己的平台
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("KORVI_TEST_PLATFORM") ? qgetenv("KORVI_TEST_PLATFORM") : "offscreen");
     // 临时文件都在它下面，结束时一起删
     const testsupport::ProcessTempRoot tmp(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
     platform::Application app(argc, argv);

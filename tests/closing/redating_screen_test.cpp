@@ -1,0 +1,109 @@
+// 更改单据日期在真的屏幕上（xcb、Xvfb 与窗口管理器）：“更 改”之后的提示框真的显示，关掉时主窗口重新激活，
+// 改过的日期还在列表里，“保存修改”真的存下；换到别的子窗口再回来时才重新列出。
+#include "closing/closing_windows.h"
+#include "closing/frmggdjrq.h"
+#include "closing_fixture.h"
+#include "fixtures/realscreen.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/qtdialogs.h"
+#include "platform/window/registry.h"
+#include "support/widgets.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+using closingtest::Closing;
+
+// 处理事件，直到 done 为真或过了 ms 毫秒；给出 done
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void settle(int ms) { waitFor([] { return false; }, ms); }
+
+// 真的显示提示框；它成了活动窗口后按它的按钮（只有确定的那种）
+ui::Answer showAndPress(const ui::Prompt& p)
+{
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) return;
+        press.stop();
+        box->buttons().first()->click();
+    });
+    press.start(50);
+    return ui::showQtDialog(p);
+}
+
+// 子进程：由下面的测试在真的屏幕上启动，单独运行时什么也不做
+TEST_F(Closing, DISABLED_RedatingOnARealScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(close(2024, 2, false));
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('零售记录',100,'2024-02-15 10:00:00')");
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    platform::setMdiArea(area);
+    main.resize(1400, 900);
+    main.show();
+    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }, 5000));
+    register_closing_windows();
+    auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
+    ASSERT_TRUE(w);
+    settle(300);
+
+    QStringList shown;
+    const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
+        shown << p.text;
+        return showAndPress(p);
+    });
+    w->txtsj->setText(QStringLiteral("2024年03月20日"));
+    testsupport::clickCell(*w->msf, 1, 1);
+    w->cmdok->click();
+    EXPECT_TRUE(waitFor([&] { return main.isActiveWindow(); }, 5000));
+    settle(500);
+    EXPECT_EQ(w->msf->textMatrix(1, 3), QStringLiteral("2024-03-20"));
+    w->cmdsave->click();
+    EXPECT_EQ(shown, (QStringList{"确认操作成功！", "保存操作成功！"}));
+    EXPECT_EQ(scalar("SELECT [时间] FROM [零售记录] WHERE [单据编号]=100").toString(), "2024-03-20 00:00:00");
+    EXPECT_EQ(rows("更改导入日期"), 0);
+
+    // 别的电脑导入了一张：换到别的子窗口再回来时列出
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('批发总表',2,'2024-02-10 00:00:00')");
+    QMdiSubWindow* other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    settle(200);
+    EXPECT_EQ(w->msf->rows(), 1);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    settle(200);
+    EXPECT_EQ(w->msf->rows(), 2);
+    EXPECT_EQ(w->msf->textMatrix(1, 1), QStringLiteral("批发总表"));
+    ui::setResponder(old);
+    platform::setMdiArea(nullptr);
+}
+
+TEST(RedatingScreen, TheChangedDateSurvivesTheBoxThatReactivatesTheMainWindow)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    QTemporaryDir folder;
+    QString output;
+    EXPECT_EQ(screen.run(QStringLiteral("Closing.DISABLED_RedatingOnARealScreen"), folder.path(), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+} // namespace
