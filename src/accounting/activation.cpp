@@ -23,7 +23,7 @@ protected:
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w_->parentWidget()); sub && sub->mdiArea()) {
                 hooked_ = true;
                 connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                    // 主窗口失去激活时 MDI 区报一个空的活动子窗口，重新激活时再报原来的那个
+                    // 程序失去激活（换到别的程序）时 MDI 区报一个空的活动子窗口，回来时再报原来的那个
                     if (!active) return;
                     const bool same = last_ == active;
                     last_ = active;

@@ -6,5 +6,6 @@
 
 void on_activation(QWidget* window, std::function<void()> fn);
 
-// 只在主窗口 MDI 区里换到这个子窗口时做一件事：主窗口在提示框关掉后重新激活时，活动的子窗口还是它，不做
+// 只在主窗口 MDI 区里换到这个子窗口时做一件事：提示框关掉、或从别的程序回来，主窗口重新激活时，活动的子窗口
+// 还是它，不做
 void on_child_switch(QWidget* window, std::function<void()> fn);
