@@ -63,10 +63,17 @@ QSet<QString> ownNames(const QString& database)
 
 } // namespace
 
+const QStringList& formerIndexes()
+{
+    static const QStringList names{QStringLiteral("库存动态表_商品编号_日期")};
+    return names;
+}
+
 QStringList foreignObjects(dao::Database& db, const QString& database)
 {
     static const QRegularExpression monthTable(QStringLiteral("\\(\\d{4}年\\d{2}月\\)$"));
-    const QSet<QString> own = ownNames(database);
+    QSet<QString> own = ownNames(database);
+    for (const QString& name : formerIndexes()) own.insert(name.toLower());
     QStringList out;
     dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY type, name"),
                                          dao::dbOpenSnapshot);

@@ -317,7 +317,7 @@ int add_sy_kcdt()
 {
     return step(false, [](dao::Database& db) {
         schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS [库存动态表_商品编号_日期]"));
+        for (const QString& name : schema::formerIndexes()) db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
     });
 }
 

@@ -156,6 +156,15 @@ TEST_F(BackupRestoreTest, BackupHoldingObjectsTheProgramDoesNotCreateIsRefused)
         EXPECT_TRUE(ui.lastText().startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3343")) << ui.lastText().toStdString();
         EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
     }
+    // 旧版本建过的索引是本系统的：照常恢复
+    QFile::remove(bak);
+    backup_database(dbs.mainPath(), bak);
+    fixtures::otherProcess(bak, {"UPDATE [后台系统设置] SET [软件编号]='000'",
+                                 "CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])"});
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
 }
 
 TEST_F(BackupRestoreTest, NoBackupInTheFolderOrCancelChangesNothing)
