@@ -12,7 +12,7 @@ namespace closing {
 dao::Database open_main_exclusive(const QString& what)
 {
     try {
-        return openMain(true);
+        return openMainAlone();
     } catch (const dao::DaoError& e) {
         if (!e.isLock()) throw;
         ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，") + what + QStringLiteral("失败。") + '\r' +

@@ -6,8 +6,9 @@
 int check_qx(const QString& qx)
 {
     const QString gh = platform::mainStaffNumber();
-    for (const Yg& yg : g_ygxx)
-        if (yg.gh == gh) return holds_right(yg.qx, qx) ? 1 : 0;
+    if (gh.isEmpty()) return 0;
+    const std::optional<Yg> yg = read_staff(gh);
+    if (yg && yg->gh == gh) return holds_right(yg->qx, qx) ? 1 : 0;     // 工号按原样比较（登录时已转大写）
     ui::msgbox(QStringLiteral("找不到工号:") + gh, ui::vbOKOnly, QStringLiteral("提示"));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "data/compact.h"
 #include "data/db.h"
+#include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/folders.h"
@@ -172,9 +173,10 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup)
         clearLeftovers(f);
         QStringList tables;
         {
-            // 独占打开：整理与改名期间别的电脑不能写入旧文件
-            dao::Database held = openExclusive(f.main);
+            // 独自打开：别的电脑开着本系统时不整理；整理与改名期间别的电脑不能写入旧文件
+            dao::Database held = dao::DBEngine().openAlone(f.main, dao::Engine::defaultConnect());
             tables = held.tableNames();
+            schema::checkOwnObjects(held, QStringLiteral("main"));      // 不把别人放进来的触发器、视图带进新库
             step(CompactStep::Compact);
             compactedOurs = !exists(f.compacted);
             engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());

@@ -1,4 +1,5 @@
 #include "data/db.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 
 QString g_sjk_lj;
@@ -8,8 +9,12 @@ QString sysDbPath() { return platform::programFile(QStringLiteral("korviback_sys
 
 dao::Database openMain(bool exclusive)
 {
-    return dao::DBEngine().openDatabase(mainDbPath(), exclusive, false, dao::Engine::defaultConnect());
+    dao::Database db = dao::DBEngine().openDatabase(mainDbPath(), exclusive, false, dao::Engine::defaultConnect());
+    dao::presence::mark(mainDbPath());       // 打开了才标记：找不到主库的文件夹里不留标记文件
+    return db;
 }
+
+dao::Database openMainAlone() { return dao::DBEngine().openAlone(mainDbPath(), dao::Engine::defaultConnect()); }
 
 dao::Database openSys(bool exclusive)
 {

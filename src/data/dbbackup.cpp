@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
@@ -72,27 +73,39 @@ void copyPages(sqlite3* source, RawFile& target, const BackupProgress& progress)
 
 } // namespace
 
+void check_writable_folder(const QString& folder, qint64 need)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.korvi-probe-XXXXXX"));
+    if (!probe.open()) {
+        if (errno == ENOSPC)
+            throw dao::DaoError(dao::err::DiskFull, QStringLiteral("文件夹 '%1' 所在的磁盘空间不够。").arg(folder));
+        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("没有写入文件夹 '%1' 的权限。").arg(folder));
+    }
+    probe.close();
+    const QStorageInfo space(folder);
+    if (space.isValid() && space.bytesAvailable() >= 0 && space.bytesAvailable() < need)
+        throw dao::DaoError(dao::err::DiskFull, QStringLiteral("文件夹 '%1' 所在的磁盘空间不够（需要 %2 字节）。").arg(folder).arg(need));
+}
+
 void check_integrity(const QString& file)
 {
+    // SQLite 的英文诊断不进消息
+    const QString damaged = QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(file).fileName());
     QString result;
     try {
         RawFile db(file, SQLITE_OPEN_READONLY);
         result = db.text("PRAGMA integrity_check");
-    } catch (const dao::DaoError& e) {
-        throw dao::DaoError(dao::err::Damaged, e.description());
+    } catch (const dao::DaoError&) {
+        throw dao::DaoError(dao::err::Damaged, damaged);
     }
-    if (result != QLatin1String("ok"))
-        throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：%2").arg(QFileInfo(file).fileName(), result));
+    if (result != QLatin1String("ok")) throw dao::DaoError(dao::err::Damaged, damaged);
 }
 
 void backup_database(const QString& from, const QString& to, const BackupProgress& progress)
 {
     const QString folder = QFileInfo(to).absolutePath();
     if (!QFileInfo(folder).isDir()) throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到"));
-    const qint64 need = QFileInfo(from).size();
-    const QStorageInfo space(folder);
-    if (space.isValid() && space.bytesAvailable() >= 0 && space.bytesAvailable() < need)
-        throw dao::DaoError(dao::err::DiskFull, QStringLiteral("备份路径 '%1' 的空间不够（需要 %2 字节）。").arg(folder).arg(need));
+    check_writable_folder(folder, QFileInfo(from).size());
 
     dao::Engine& engine = dao::DBEngine();
     const QString part = to + QStringLiteral(".part");

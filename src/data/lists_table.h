@@ -41,6 +41,9 @@ struct TableSpec {
     QString E::*key = nullptr;                  // 代码：保存按它找行
     std::function<bool(const E&)> keep;         // 这一条该不该在表里；空为都该在
     int E::*depth = nullptr;                    // 树的层次；有它就是按 id 先序的树
+    bool uniqueKey = false;                     // 代码在表里唯一：保存在事务里测重复（别的电脑刚加的也算）
+    bool asLoaded = false;                      // 要改的字段仍是载入时的值才改、整行仍如载入时才删；否则报错不写
+                                                // （两台电脑同时改同一字段时后一个不悄悄盖掉前一个）
 };
 
 namespace detail {
@@ -148,6 +151,35 @@ dao::Params rowOfKeyParams(const TableSpec<E>& s, const QString& key, int64_t ro
     return p;
 }
 
+// asLoaded：这些字段（运行合计除外）仍是载入时的值
+template <class E>
+QString asLoadedClause(const std::vector<const Field<E>*>& fields, const E& original, dao::Params& params)
+{
+    QString out;
+    for (const Field<E>* fp : fields) {
+        const Field<E>& f = *fp;
+        if (isTotal(f)) continue;
+        const bool text = std::holds_alternative<QString E::*>(f.member);
+        out += text ? QStringLiteral(" AND IFNULL([%1],'')=?").arg(f.name) : QStringLiteral(" AND [%1] IS ?").arg(f.name);
+        params.push_back(valueOf(original, f));
+    }
+    return out;
+}
+
+// uniqueKey：表里（除 rowid 这一行外）已有这个代码时报错
+template <class E>
+void refuseTakenKey(dao::Database& db, const TableSpec<E>& s, const QString& caption, const QString& key, int64_t rowid)
+{
+    dao::Params p{key, rowid};
+    QString sql = QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=? AND rowid<>?").arg(s.table, keyName(s));
+    if (!s.scopeField.isEmpty()) {
+        sql += QStringLiteral(" AND [%1]=?").arg(s.scopeField);
+        p.push_back(s.scopeValue);
+    }
+    if (!db.scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull())
+        throw dao::DaoError(dao::err::DuplicateKey, caption + QStringLiteral("“%1”已存在，这次的修改没有保存。").arg(key));
+}
+
 inline dao::DaoError changedElsewhere(const QString& what)
 {
     return dao::DaoError(dao::err::RowDeleted, what + QStringLiteral("已被其他电脑删除或改动，这次的修改没有保存，请重新打开后再改。"));
@@ -157,7 +189,7 @@ inline dao::DaoError changedElsewhere(const QString& what)
 template <class E>
 struct Plan {
     struct Update { int entry; int64_t rowid; E original; };
-    struct Delete { int64_t rowid; QString key; int entry; };      // entry 为 0：clear 掉的条目
+    struct Delete { int64_t rowid; QString key; int entry; const E* original; };   // entry 为 0：clear 掉的条目
     std::vector<Update> updates;
     std::vector<Delete> deletes;
     std::vector<int> inserts;                                       // 条目号，按列表顺序
@@ -193,11 +225,11 @@ Plan<E> keyedPlan(CachedList<E>& list, const TableSpec<E>& spec)
             plan.adopted.emplace_back(i, removed[r].rowid);
         } else if (t.before) {
             if (keep) plan.updates.push_back({i, t.rowid, *t.before});
-            else plan.deletes.push_back({t.rowid, (*t.before).*spec.key, i});
+            else plan.deletes.push_back({t.rowid, (*t.before).*spec.key, i, t.before.get()});
         }
     }
     for (size_t r = 0; r < removed.size(); ++r)
-        if (!reused[r]) plan.deletes.push_back({removed[r].rowid, removed[r].original.*spec.key, 0});
+        if (!reused[r]) plan.deletes.push_back({removed[r].rowid, removed[r].original.*spec.key, 0, &removed[r].original});
     return plan;
 }
 
@@ -224,7 +256,7 @@ Plan<E> treePlan(CachedList<E>& list, const TableSpec<E>& spec)
         if (!same) plan.updates.push_back({int(k) + 1, rowid, *original});
     }
     for (size_t k = p; k < plan.originals.size(); ++k)
-        plan.deletes.push_back({plan.originals[k].first, plan.originals[k].second->*spec.key, 0});
+        plan.deletes.push_back({plan.originals[k].first, plan.originals[k].second->*spec.key, 0, plan.originals[k].second});
     for (size_t k = p; k < entries.size(); ++k) plan.inserts.push_back(int(k) + 1);
     return plan;
 }
@@ -332,11 +364,16 @@ bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
                 db.execute(QStringLiteral("DELETE FROM [%1] WHERE rowid=?").arg(spec.table), {d.rowid});
                 continue;
             }
-            if (!d.key.isEmpty())
-                db.execute(QStringLiteral("DELETE FROM [%1] WHERE ").arg(spec.table) + detail::rowOfKey(spec),
-                           detail::rowOfKeyParams(spec, d.key, d.rowid));
-            else
-                db.execute(QStringLiteral("DELETE FROM [%1] WHERE rowid=?").arg(spec.table), {d.rowid});
+            dao::Params params = d.key.isEmpty() ? dao::Params{d.rowid} : detail::rowOfKeyParams(spec, d.key, d.rowid);
+            QString sql = QStringLiteral("DELETE FROM [%1] WHERE ").arg(spec.table)
+                + (d.key.isEmpty() ? QStringLiteral("rowid=?") : detail::rowOfKey(spec));
+            if (spec.asLoaded) {
+                std::vector<const Field<E>*> all;
+                for (const auto& f : spec.fields) all.push_back(&f);
+                sql += detail::asLoadedClause(all, *d.original, params);
+            }
+            if (db.execute(sql, params) == 0 && spec.asLoaded)
+                throw detail::changedElsewhere(list.caption() + QStringLiteral("“%1”").arg(d.key));
         }
 
         for (const auto& u : plan.updates) {
@@ -344,13 +381,17 @@ bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
             if (prepare) prepare(e);
             QStringList sets;
             dao::Params params;
+            std::vector<const Field<E>*> changed;
             for (const auto& f : spec.fields) {
                 if (detail::isTotal(f) || detail::sameField(e, u.original, f)) continue;
                 sets << QStringLiteral("[%1]=?").arg(f.name);
                 params.push_back(detail::valueOf(e, f));
+                changed.push_back(&f);
             }
             if (sets.isEmpty()) continue;
             const QString key = u.original.*spec.key;
+            if (spec.uniqueKey && (e.*spec.key).compare(key, Qt::CaseInsensitive) != 0)
+                detail::refuseTakenKey(db, spec, list.caption(), e.*spec.key, u.rowid);
             QString where;
             if (key.isEmpty()) {
                 where = QStringLiteral("rowid=?");
@@ -359,6 +400,7 @@ bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
                 where = detail::rowOfKey(spec);
                 for (auto& v : detail::rowOfKeyParams(spec, key, u.rowid)) params.push_back(std::move(v));
             }
+            if (spec.asLoaded) where += detail::asLoadedClause(changed, u.original, params);
             const int n = db.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE ").arg(spec.table, sets.join(',')) + where,
                                      params);
             if (n == 0) throw detail::changedElsewhere(list.caption() + QStringLiteral("“%1”").arg(key));
@@ -373,6 +415,7 @@ bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
         for (int i : plan.inserts) {
             E& e = entries[size_t(i - 1)];
             if (prepare) prepare(e);
+            if (spec.uniqueKey) detail::refuseTakenKey(db, spec, list.caption(), e.*spec.key, 0);
             params.clear();
             for (const auto& f : spec.fields) params.push_back(detail::valueOf(e, f));
             if (!spec.scopeField.isEmpty()) params.push_back(spec.scopeValue);

@@ -15,6 +15,8 @@ static const lists::TableSpec<Yg>& yg_spec()
         s.orderBy = QStringLiteral("[姓名]");
         s.key = &Yg::gh;
         s.keep = [](const Yg& e) { return !e.gh.isEmpty() && !e.xm.isEmpty(); };
+        s.uniqueKey = true;
+        s.asLoaded = true;          // 别的电脑同时改了这个员工的同一项：不悄悄盖掉
         return s;
     }();
     return s;
@@ -44,6 +46,20 @@ bool save_ygxx()
             throw dao::DaoError(dao::err::NullNotAllowed, QStringLiteral("员工密码无法散列，没有保存。"));
         e.mm = hashed;
     });
+}
+
+std::optional<Yg> read_staff(const QString& gh)
+{
+    std::optional<Yg> found;
+    dao::guarded(dao::Reads, [&] {
+        dao::Database db = openMain();
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
+                                                            "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
+                                             dao::dbOpenSnapshot, {gh});
+        if (!rs.eof())
+            found = Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+    });
+    return found;
 }
 
 bool holds_right(const QString& rights, const QString& right)

@@ -10,7 +10,14 @@ namespace schema {
 
 QStringList statements(const QString& database);     // "main" 或 "sys"
 void create(dao::Database& db, const QString& database);
-// 表结构里 table 上带 IF NOT EXISTS 的索引，在旧库上补建（已有时不动）
+// 表结构里 table 上带 IF NOT EXISTS 的索引（含唯一索引），在旧库上补建（已有时不动）
 void addMissingIndexes(dao::Database& db, const QString& database, const QString& table);
+// 旧版本建过、升级时换下的索引：旧库与它的备份里还有
+const QStringList& formerIndexes();
+// 库里本程序不建的对象（触发器、视图、表结构里没有的表与索引），"类型 名称" 各一项；
+// 结帐的月表（名称以 "(YYYY年MM月)" 结尾）、旧版本的索引与 SQLite 自己的对象不算
+QStringList foreignObjects(dao::Database& db, const QString& database);
+// 有这样的对象时抛出 3343（要恢复或整理的文件不用它）
+void checkOwnObjects(dao::Database& db, const QString& database);
 
 } // namespace schema

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace imp {
 
@@ -145,6 +146,12 @@ bool deleteFile(const QString& path)
 
 } // namespace
 
+bool is_plain_file(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 int askGoOn(const QString& what, const QString& detail)
 {
     const QString text =
@@ -157,6 +164,9 @@ int import_file(const QString& path, std::span<const Section> sections)
     dao::CallContext lockRetries;          // 整次导入的锁重试计数
     QByteArray arrived;                    // 文件到来时（回滚日志已在打开时恢复）的摘要
     try {
+        if (!is_plain_file(path))
+            throw dao::DaoError(dao::err::FileAccess,
+                                QStringLiteral("'%1' 不是导入文件夹里的普通文件（符号链接或链接到别处的文件），不导入。").arg(shown(path)));
         checkComplete(path);
         arrived = fileDigest(path);
         if (check_qtsj_cf(path, arrived)) {

@@ -117,6 +117,8 @@ std::optional<QDate> cutoffOf(dao::Database& main);
 // 导入出错时问是否接着导入后续文件（标题“导入提示”）；what 是文件或压缩包，detail 是错误的说明。
 // 答“否”返回 1（不再导入后续文件），否则 0
 int askGoOn(const QString& what, const QString& detail);
+// 可以收下的数据文件：路径上就是一个普通文件（不是符号链接，也不和别处的文件共用一个节点）
+bool is_plain_file(const QString& path);
 
 // 导入一个文件。返回 1：出错且用户不再导入后续文件；其余情况 0
 int import_file(const QString& path, std::span<const Section> sections);

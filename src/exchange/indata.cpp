@@ -45,8 +45,8 @@ QStringList localFiles(const QString& folder, const QString& rjbh)
 {
     const QDir dir(folder);
     QStringList paths;
-    for (const QString& name : dir.entryList({QStringLiteral("qv") + rjbh + QStringLiteral("*.mdb")}, QDir::Files))
-        paths << dir.filePath(name);
+    for (const QString& name : dir.entryList({QStringLiteral("qv") + rjbh + QStringLiteral("*.mdb")}, QDir::Files | QDir::NoSymLinks))
+        if (imp::is_plain_file(dir.filePath(name))) paths << dir.filePath(name);
     return bySequence(paths);
 }
 

@@ -1,6 +1,7 @@
 #include "settings/restore.h"
 #include "data/compact.h"
 #include "data/dbbackup.h"
+#include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -32,12 +33,13 @@ void removeOrThrow(const QString& path)
         throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
-// 能用数据库密码打开并通过检查
+// 能用数据库密码打开、通过检查，且只有本程序建的对象
 void checkOpens(const QString& file)
 {
     check_integrity(file);
     dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
     check_database(db);
+    schema::checkOwnObjects(db, QStringLiteral("main"));
 }
 
 } // namespace
@@ -60,11 +62,16 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     platform::WaitCursor hourglass;
     bool movedAside = false, replaced = false;
     try {
-        checkOpens(bak);
+        try {
+            checkOpens(bak);
+        } catch (const dao::DaoError& e) {
+            if (e.number() != dao::err::Damaged) throw;
+            throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
+        }
         {
             dao::Database held;
             try {
-                held = dao::DBEngine().openDatabase(main, true, false, dao::Engine::defaultConnect());
+                held = dao::DBEngine().openAlone(main, dao::Engine::defaultConnect());
             } catch (const dao::DaoError& e) {
                 if (!dao::isLockError(e.number())) throw;
                 hourglass.release();
@@ -72,10 +79,16 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
                            ui::vbInformation, ui::kPromptTitle);
                 return false;
             }
+            const qint64 need = QFileInfo(bak).size();
+            check_writable_folder(dataFolder, need);
             removeOrThrow(aside);
             removeOrThrow(incoming);
-            if (!QFile::copy(bak, incoming))
-                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(bak));
+            QFile source(bak);
+            if (!source.copy(incoming)) {
+                check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
+                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到数据文件夹：%2")
+                                                              .arg(QDir::toNativeSeparators(bak), source.errorString()));
+            }
             checkOpens(incoming);
             renameOrThrow(main, aside);
             movedAside = true;

@@ -238,7 +238,7 @@ void frmenter::clear_all_data()
             return;
         {
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
-            dao::Database held = openMain(true);
+            dao::Database held = openMainAlone();
             if (QFileInfo::exists(setAside))
                 throw dao::DaoError(dao::err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(setAside));
             if (!QFile::rename(mdb, setAside))

@@ -261,12 +261,14 @@ void frmmain::Form_Activate()
 
 void frmmain::guarded(const QString& right, const QString& window, bool raise)
 {
-    const int i = find_staff(platform::mainStaffNumber());
-    if (!i) {
+    // 权限从表里重读：别的电脑收回的权限、删掉的员工当即算数
+    const QString gh = platform::mainStaffNumber();
+    const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh);
+    if (!yg) {
         ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
-    if (holds_right(g_yg_qx(i), right))
+    if (holds_right(yg->qx, right))
         platform::openWindow(window, raise ? platform::Raise::Yes : platform::Raise::No);
     else
         frmenter::ask(right, raise);

@@ -17,10 +17,11 @@ bool staff_password_is(int i, const QString& password)
 
 LoginCheck check_login(const QString& gh, const QString& mm, const QString& purpose)
 {
-    const int i = find_staff(gh);
-    if (!i) return LoginCheck::NoStaff;
-    if (!staff_password_is(i, mm)) return LoginCheck::BadPassword;
-    if (purpose_needs_right(purpose) && !holds_right(g_yg_qx(i), purpose)) return LoginCheck::NoRight;
+    // 表里现在的员工：别的电脑删了他、改了密码或收回了权限，这里就按新的
+    const std::optional<Yg> yg = read_staff(gh);
+    if (!yg) return LoginCheck::NoStaff;
+    if (!verify_staff_password(mm, yg->mm)) return LoginCheck::BadPassword;
+    if (purpose_needs_right(purpose) && !holds_right(yg->qx, purpose)) return LoginCheck::NoRight;
     return LoginCheck::Ok;
 }
 

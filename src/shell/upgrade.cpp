@@ -317,7 +317,24 @@ int add_sy_kcdt()
 {
     return step(false, [](dao::Database& db) {
         schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS [库存动态表_商品编号_日期]"));
+        for (const QString& name : schema::formerIndexes()) db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
+    });
+}
+
+int add_sy_yggh()
+{
+    return step(false, [](dao::Database& db) {
+        QStringList taken;
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号] IS NOT NULL "
+                                                            "GROUP BY [工号] HAVING count(*)>1 ORDER BY [工号]"),
+                                             dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) taken << QStringLiteral("“%1”").arg(rs.field(0).toString());
+        rs.close();
+        if (!taken.isEmpty())
+            throw dao::DaoError(dao::err::DuplicateKey,
+                                QStringLiteral("员工信息里有重复的工号：%1。没有建工号的唯一索引，也没有删除任何员工；"
+                                               "请在系统设置里改正后再升级。").arg(taken.join(QStringLiteral("、"))));
+        schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("员工信息"));
     });
 }
 
@@ -349,4 +366,5 @@ void upgrade_main_db()
     add_zd_id();
     add_kjkm_nj();
     add_sy_kcdt();
+    add_sy_yggh();
 }

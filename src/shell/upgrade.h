@@ -26,6 +26,8 @@ int add_zd_qtzd();
 int add_zd_id();         // [转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id，旧行按原来的顺序编号
 int add_kjkm_nj();       // 科目表里缺的内建会计科目与银行帐户科目（data/kjkm_builtin.h），一个事务
 int add_sy_kcdt();       // [库存动态表] 按商品与日期连同仓库、数量、金额的索引，换下只有商品编号与日期的旧索引
+// [员工信息] 工号的唯一索引；已有重复的工号时不建，列出它们（"ERR:" 消息），一行也不删
+int add_sy_yggh();
 
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);

@@ -85,8 +85,7 @@ void StatementWindow::set_money(int r, int c, const std::optional<dao::Money>& v
 
 bool StatementWindow::lr_visible()
 {
-    const QString gh = platform::mainStaffNumber().toUpper();
-    for (const Yg& yg : g_ygxx)
-        if (yg.gh == gh) return !holds_right(yg.qx, QStringLiteral("隐藏利润"));
-    return false;
+    const QString gh = platform::mainStaffNumber();
+    const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh);
+    return yg && !holds_right(yg->qx, QStringLiteral("隐藏利润"));
 }

@@ -7,6 +7,7 @@
 #include "fixtures/closing_month.h"
 #include "fixtures/killchild.h"
 #include "fixtures/wrappingvfs.h"
+#include "platform/dao/presence.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -112,6 +113,7 @@ struct ClosingKilled : liststest::ListsTest {
         env.insert(kRunEnv, QString::fromLatin1(run));
         env.insert(kAtEnv, at);
         QProcess p;
+        dao::presence::leave(folder + QStringLiteral("/korvi_back.mdb"));   // 结帐的是子进程：本进程这时不算开着本系统
         fixtures::startTestChild(p, QStringLiteral("ClosingChild.DISABLED_KilledAtAPoint"), env, dbs.dirs().program());
         EXPECT_TRUE(p.waitForFinished(120000));
         if (said) *said = QString::fromUtf8(p.readAllStandardOutput());

@@ -3,6 +3,7 @@
 #include "closing/njc.h"
 #include "closing_fixture.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/otherprogram.h"
 #include "statements/zcfzb.h"
 
 using namespace closingtest;
@@ -39,6 +40,20 @@ TEST_F(Closing, AFailedClosingLeavesTheDatabaseExactlyAsBefore)
         }
         EXPECT_EQ(everything(), before);
     }
+}
+
+// 另一台电脑只是开着本系统（此刻没有锁）：结帐与撤消都拒绝，什么也不改
+TEST_F(Closing, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    const QStringList before = everything();
+    fixtures::OtherProgram other(g_sjk_lj);
+    ASSERT_TRUE(other.opened()) << other.said().toStdString();
+    ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，结帐失败。"));
+    EXPECT_FALSE(close(2024, 3, true));
+    ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，撤消结帐失败。"));
+    EXPECT_FALSE(closing::undo_jz(QStringLiteral("2024年02月")));
+    EXPECT_EQ(everything(), before);
 }
 
 TEST_F(Closing, UndoRemovesTheLastMonthAndPurgeRefusesIt)

@@ -75,6 +75,15 @@ TEST_F(ListsTest, RightsOfTheLoggedInStaffMember)
         EXPECT_EQ(ui.shown().first().title, "提示");
     }
     EXPECT_EQ(platform::mainStaffNumber(), "b01");   // 读它不改它
+
+    // 另一台电脑收回了权限、删掉了员工：按表里现在的（这边的列表还是旧的）
+    otherPc("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='B01'");
+    platform::setMainStaffNumber("B01");
+    EXPECT_EQ(check_qx("系统设置"), 0);
+    otherPc("DELETE FROM [员工信息] WHERE [工号]='B01'");
+    ui.clear();
+    EXPECT_EQ(check_qx("进入系统"), 0);
+    EXPECT_EQ(ui.texts(), QStringList{"找不到工号:B01"});
     platform::setMainStaffNumber({});
 }
 

@@ -2,6 +2,8 @@
 #include "data/db.h"
 #include "fixtures/databases.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/otherprogram.h"
+#include "platform/dao/presence.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QDir>
@@ -155,6 +157,39 @@ TEST_F(CompactTest, LockedByAnotherProcessFailsAndLeavesTheFile)
     expectMainIntact();
 }
 
+// 另一台电脑只是开着本系统（此刻没有锁）：不整理；独自用着主库时别的程序打不开它，放开之后能
+TEST_F(CompactTest, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
+{
+    const QByteArray original = bytesOf(mdb);
+    {
+        fixtures::OtherProgram other(g_sjk_lj);
+        ASSERT_TRUE(other.opened()) << other.said().toStdString();
+        EXPECT_FALSE(make_sjzl(false));
+    }
+    expectFailedWith(err::DatabaseLocked);
+    EXPECT_TRUE(script.lastText().contains("其他电脑正在使用数据库"));
+    EXPECT_EQ(bytesOf(mdb), original);
+    EXPECT_FALSE(QFileInfo::exists(compacted));
+    {
+        Database alone = openMainAlone();
+        fixtures::OtherProgram late(g_sjk_lj);
+        EXPECT_FALSE(late.opened()) << late.said().toStdString();
+    }
+    fixtures::OtherProgram after(g_sjk_lj);
+    EXPECT_TRUE(after.opened()) << after.said().toStdString();
+}
+
+// 主库里有本系统不建的对象：不整理（不把它们带进新库），主库不动
+TEST_F(CompactTest, ForeignObjectsInTheMainDatabaseAreRefused)
+{
+    fixtures::otherProcess(mdb, {"CREATE VIEW peek AS SELECT * FROM [员工信息]"});
+    const QByteArray original = bytesOf(mdb);
+    EXPECT_FALSE(make_sjzl(false));
+    expectFailedWith(err::Unrecognised);
+    EXPECT_TRUE(script.lastText().contains("view peek")) << script.lastText().toStdString();
+    EXPECT_EQ(bytesOf(mdb), original);
+}
+
 // 上次中断留下的文件：启动时（recover_compaction）与下一次整理都认得出来
 TEST_F(CompactTest, LeftoversAreRecognised)
 {
@@ -285,6 +320,7 @@ TEST_F(CompactTest, KilledCompactionIsRecoveredAtTheNextStartOrCompaction)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        dao::presence::leave(mdb);          // 整理的是子进程：本进程这时不算开着本系统
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KORVI_TEST_KILL_AT", QString::number(int(c.killedAt)));

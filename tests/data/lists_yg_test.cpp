@@ -57,6 +57,34 @@ TEST_F(ListsTest, StaffSaveWritesOnlyTheChangedEntry)
     EXPECT_TRUE(verify_staff_password("新密码", scalar("SELECT [密码] FROM [员工信息] WHERE [工号]='ADMIN'").toString()));
 }
 
+// 载入之后另一台电脑加了同一个工号、给同一个员工改了名：这边的保存在事务里看见，报错不写，
+// 另一台的改动留着；表上的唯一索引也不让重复的工号进来
+TEST_F(ListsTest, StaffNumberTakenOrRenamedElsewhereIsRefused)
+{
+    ASSERT_TRUE(load_ygxx());
+    otherPc(QStringLiteral("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('B02','乙','%1',':');"
+                           "UPDATE [员工信息] SET [姓名]='另一台改的' WHERE [工号]='ADMIN'")
+                .arg(hash_staff_password("x")));
+    g_ygxx.append(Yg{"b02", "丙", "pw", ":"});
+    ui.expectBox("ERR:员工信息“B02”已存在");
+    EXPECT_FALSE(save_ygxx());
+    EXPECT_EQ(scalar("SELECT group_concat([姓名]) FROM [员工信息] WHERE [工号]='B02'").toString(), "乙");
+
+    ASSERT_TRUE(load_ygxx());
+    otherPc("UPDATE [员工信息] SET [姓名]='又改了' WHERE [工号]='ADMIN'");
+    g_ygxx.edit(g_ygxx.find(&Yg::gh, fixtures::kStaffNo)).xm = "这边改的";
+    ui.expectBox("ERR:员工信息“ADMIN”已被其他电脑删除或改动");
+    EXPECT_FALSE(save_ygxx());
+    EXPECT_EQ(scalar("SELECT [姓名] FROM [员工信息] WHERE [工号]='ADMIN'").toString(), "又改了");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(mainDbPath().toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('b02','丁','x',':')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_CONSTRAINT);
+    sqlite3_close(db);
+}
+
 TEST_F(ListsTest, EmptyStoredPasswordEndsTheProgram)
 {
     int ended = -1;

@@ -6,12 +6,14 @@
 #include "exchange/frmindata.h"
 #include "exchange/ftpserver.h"
 #include "exchange/import_fixture.h"
+#include "exchange/import_run.h"
 #include "exchange/indata.h"
 #include "platform/folders.h"
 #include "support/widgets.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +60,24 @@ struct Frmindata : exchangetest::ExchangeTest {
         return path;
     }
 };
+
+// 导入文件夹里链到别处文件的（符号链接、硬链接）不收，别处的文件不会被导入清空
+TEST_F(Frmindata, OnlyPlainFilesLyingInTheFolderAreTaken)
+{
+    const QString outside = dbs.dirs().data() + QStringLiteral("/elsewhere");
+    QDir().mkpath(outside);
+    const QString target = outside + '/' + fixtures::qtsjName(QStringLiteral("001"), 5);
+    fixtures::write_qtsj(target, 7, counts, 1);
+    const QString symlink = folder + '/' + fixtures::qtsjName(QStringLiteral("001"), 5);
+    const QString hardlink = folder + '/' + fixtures::qtsjName(QStringLiteral("001"), 6);
+    ASSERT_TRUE(QFile::link(target, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hardlink).constData()), 0);
+    const QString plain = put(7, 100);
+    EXPECT_EQ(indata::localFiles(folder, QStringLiteral("001")), QStringList{plain});
+    EXPECT_FALSE(imp::is_plain_file(symlink));
+    EXPECT_FALSE(imp::is_plain_file(hardlink));
+    EXPECT_TRUE(imp::is_plain_file(plain));
+}
 
 TEST_F(Frmindata, AFreshDatabaseTakesAFolderInSequenceOrderAndKeepsTheDuplicate)
 {

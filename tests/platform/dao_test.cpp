@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 using namespace dao;
 using fixtures::Hold;
@@ -394,6 +396,37 @@ TEST_F(DaoTest, ReopenAfterTheFileWasReplacedSeesTheNewFile)
     // 别的进程改了文件：照样读到它写的
     otherProcess(path, {"insert into [客户] values ('py')"});
     EXPECT_EQ(count(), 3);
+}
+
+// 这边不停保存的当中，文件像恢复、整理那样被改名换掉（别的工作站做的也一样）：换了之后的
+// 保存进新文件，一次也不被拒绝；跨过替换还拿着的句柄不写旧文件，说明文件已被换掉
+TEST_F(DaoTest, SavesGoOnIntoAFileSwappedInMeanwhileAndNeverIntoTheOldOne)
+{
+    Database kept = open();
+    kept.execute("INSERT INTO [客户]([编号]) VALUES ('kept')");
+    const QString old = dirs.data() + "/old.mdb", incoming = dirs.data() + "/incoming.mdb";
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);   // 换下来的文件还看得到
+    DBEngine().createDatabase(incoming).execute("CREATE TABLE [客户] ([编号] TEXT)");
+    int refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20) ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+        try {
+            open().execute("INSERT INTO [客户]([编号]) VALUES (?)", {QString::number(i)});
+        } catch (const DaoError&) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(otherProcess(path, {"select count(*), min(cast([编号] as int)) from [客户]"}), "20|20");
+    EXPECT_EQ(otherProcess(old, {"select count(*) from [客户] where [编号]<>'kept'"}), "20");
+    try {
+        kept.execute("INSERT INTO [客户]([编号]) VALUES ('lost')");
+        ADD_FAILURE() << "wrote through a connection to the replaced file";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), err::ReadOnly);
+        EXPECT_TRUE(e.description().contains("已被换掉")) << e.description().toStdString();
+    }
+    EXPECT_EQ(otherProcess(old, {"select count(*) from [客户] where [编号]='lost'"}), "0");
 }
 
 TEST_F(DaoTest, LockMetAtCommitLeavesTheFileUsable)

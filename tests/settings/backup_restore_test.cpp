@@ -2,6 +2,7 @@
 // 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝
 #include "data/dbbackup.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/otherprogram.h"
 #include "platform/folders.h"
 #include "settings/restore.h"
 #include "settings_fixture.h"
@@ -94,6 +95,9 @@ TEST_F(BackupRestoreTest, DamagedBackupLeavesTheMainDatabase)
     ui.answer(ui::vbYes);
     EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
     EXPECT_TRUE(ui.lastText().startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3049")) << ui.lastText().toStdString();
+    // 说备份坏了，不带 SQLite 的英文诊断
+    EXPECT_TRUE(ui.lastText().contains("备份文件") && ui.lastText().contains("已损坏")) << ui.lastText().toStdString();
+    for (const char* english : {"***", "database", "btree", "Page"}) EXPECT_FALSE(ui.lastText().contains(english)) << english;
     EXPECT_EQ(ended, QList<int>{0});
     EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
     EXPECT_FALSE(QFileInfo::exists(aside));
@@ -110,6 +114,57 @@ TEST_F(BackupRestoreTest, RefusedWhileAnotherWorkstationHoldsTheDatabase)
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(aside));
     EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files).filter("korvi_back").size(), 1);
+}
+
+// 另一台电脑只是开着本系统（此刻没有锁）：不恢复；它退出之后就能恢复
+TEST_F(BackupRestoreTest, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
+{
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    fixtures::OtherProgram other(g_sjk_lj);
+    ASSERT_TRUE(other.opened()) << other.said().toStdString();
+    ui.answer(ui::vbYes);
+    EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_TRUE(ui.lastText().startsWith("其他电脑正在使用数据库，不能恢复。"));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+    other.quit();
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+}
+
+// 备份里有本系统不建的对象（放进来的触发器删光客户）：不恢复，主库不动
+TEST_F(BackupRestoreTest, BackupHoldingObjectsTheProgramDoesNotCreateIsRefused)
+{
+    const char* planted[] = {
+        "CREATE TRIGGER wipe AFTER INSERT ON [收款单] BEGIN DELETE FROM [客户信息]; END",
+        "CREATE VIEW peek AS SELECT * FROM [员工信息]",
+        "CREATE TABLE stray (x)",
+        "CREATE INDEX stray_idx ON [客户信息] ([客户])",
+    };
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    for (const char* sql : planted) {
+        SCOPED_TRACE(sql);
+        QFile::remove(bak);
+        backup_database(dbs.mainPath(), bak);
+        fixtures::otherProcess(bak, {QString::fromUtf8(sql)});
+        ui.clear();
+        ended.clear();
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+        EXPECT_TRUE(ui.lastText().startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3343")) << ui.lastText().toStdString();
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+    }
+    // 旧版本建过的索引是本系统的：照常恢复
+    QFile::remove(bak);
+    backup_database(dbs.mainPath(), bak);
+    fixtures::otherProcess(bak, {"UPDATE [后台系统设置] SET [软件编号]='000'",
+                                 "CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])"});
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
 }
 
 TEST_F(BackupRestoreTest, NoBackupInTheFolderOrCancelChangesNothing)

@@ -3,6 +3,7 @@
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "fixtures/lockholder.h"
 #include "platform/folders.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/registry.h"
@@ -139,6 +140,32 @@ TEST_F(LoginTest, GuardedCommandsAskForSomeoneWhoHoldsTheRight)
     EXPECT_EQ(ui.texts(), QStringList{"找不到此工号！"});   // 单据付款的窗口没登记：菜单项不可用
     EXPECT_FALSE(openLogin());
     for (const char* name : {"frmset", "frmxssk"}) platform::loadedWindow(name)->close();
+}
+
+// 另一台电脑收回了权限、删掉了员工：打开受权限保护的窗口时从表里重读，当即算数（这边的列表还是旧的）
+TEST_F(LoginTest, RightTakenAwayOrMemberDeletedElsewhereCountsAtOnce)
+{
+    platform::registerWindow("frmset", platform::Instancing::Single, [] { return new frmtestguarded("frmset"); });
+    addStaff("BOSS", "pw", ":进入系统:系统设置:");
+    frmmain main;
+    platform::setMainStaffNumber("BOSS");
+    fixtures::otherProcess(mainDbPath(), {"UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='BOSS'"});
+    main.run("mnusysset");
+    frmenter* f = openLogin();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(platform::loadedWindow("frmset"));
+    setText(f, "txtgh", "BOSS");                             // 再授权也按表里的权限
+    setText(f, "txtmm", "pw");
+    click(f, "cmdok");
+    EXPECT_EQ(ui.lastText(), kNoRight);
+    f->close();
+
+    fixtures::otherProcess(mainDbPath(), {"DELETE FROM [员工信息] WHERE [工号]='BOSS'"});
+    ui.clear();
+    main.run("mnusysset");
+    EXPECT_EQ(ui.texts(), QStringList{"找不到此工号！"});
+    EXPECT_FALSE(openLogin());
+    EXPECT_FALSE(platform::loadedWindow("frmset"));
 }
 
 // 初始密码没有缺省值：测试里设定一个

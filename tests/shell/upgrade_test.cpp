@@ -169,13 +169,13 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 12; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 13; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 12);
+    ASSERT_EQ(ui.shown().size(), 13);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
@@ -187,6 +187,24 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
     upgrade_main_db();
     EXPECT_EQ(ui.texts(), QStringList());
     EXPECT_EQ(mainScalar("SELECT [实际金额] FROM [库存动态表] ORDER BY rowid").toDouble(), -45.0);
+}
+
+// 旧库里同一个工号有两行（不分大小写）：不建唯一索引，列出它，一行也不删；改正之后建上
+TEST_F(UpgradeTest, StaffNumberKeyIsAddedOnlyOnceNoNumberIsTakenTwice)
+{
+    mainExec("DROP INDEX [员工信息_工号]");
+    mainExec("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('c1','甲','x',':'),('C1','乙','x',':')");
+    const QString hasKey = "SELECT count(*) FROM sqlite_master WHERE type='index' AND name='员工信息_工号'";
+    ui.expectBox("ERR:");
+    EXPECT_EQ(add_sy_yggh(), 0);
+    EXPECT_TRUE(ui.lastText().contains("“C1”", Qt::CaseInsensitive)) << ui.lastText().toStdString();
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息]").toLong(), 3);
+    EXPECT_EQ(mainScalar(hasKey).toLong(), 0);
+
+    mainExec("UPDATE [员工信息] SET [工号]='C2' WHERE [姓名]='乙'");
+    EXPECT_EQ(add_sy_yggh(), 1);
+    EXPECT_EQ(mainScalar(hasKey).toLong(), 1);
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息]").toLong(), 3);
 }
 
 TEST_F(UpgradeTest, AFieldWhoseStartingValueCannotBeWrittenIsNotLeftBehind)

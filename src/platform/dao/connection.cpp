@@ -142,6 +142,9 @@ DaoError errorFor(int rc, int extended, const QString& msg, const QString& path,
     case SQLITE_IOERR:
         return DaoError(err::DiskIo, QStringLiteral("磁盘或网络错误。"));
     case SQLITE_READONLY:
+        if (extended == SQLITE_READONLY_DBMOVED)
+            return DaoError(err::ReadOnly, QStringLiteral("数据库文件 '%1' 已被换掉（恢复、整理或清空了数据），没有写入旧文件。请关闭窗口后重新打开，或退出本系统后重新进入。").arg(file));
+        [[fallthrough]];
     case SQLITE_PERM:
         return DaoError(err::ReadOnly, QStringLiteral("无法打开文件 '%1'，它已经被别的用户以独占方式打开，或者没有写入数据的权限。").arg(file));
     case SQLITE_CANTOPEN:

@@ -42,7 +42,9 @@ public:
         unsigned long long dev = 0, ino = 0, size = 0;
         long long mtimeNs = 0;
         bool operator==(const FileStamp&) const = default;
+        bool sameFile(const FileStamp& o) const { return dev == o.dev && ino == o.ino; }
     } idleStamp;
+    FileStamp opened;                         // 打开时的文件：路径上换成了另一个文件（恢复、整理）就不再交出这个连接
     static bool stampOf(const QString& path, FileStamp& out);
 
 private:

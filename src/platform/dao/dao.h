@@ -73,6 +73,7 @@ private:
     int executeBound(const QString& sql, const std::function<void(Connection&, sqlite3_stmt*)>& bind);
     std::shared_ptr<Connection> conn_;
     bool exclusive_ = false;                // 这个句柄要求独占
+    bool alone_ = false;                    // 这个句柄独自用数据库（presence.h 的标记换成了排它锁）
     bool readOnly_ = false;                 // 这个句柄只读（连接本身总是可写的）
 };
 
@@ -131,6 +132,9 @@ public:
     // connect 形如 ";pwd=..."；exclusive 时其他进程在关闭前都打不开
     Database openDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                           const QString& connect = QString());
+    // 独自打开：独占，并且没有别的程序标记着在用这个文件（presence.h）；有时不等待，抛出 DatabaseLocked。
+    // 句柄关闭前别的程序打不开这个文件
+    Database openAlone(const QString& path, const QString& connect = QString());
     // 新建带密码的空库；已存在时 3010
     Database createDatabase(const QString& path, const QString& connect = QString());
     // 压缩：把 source 整理成新文件 target（VACUUM INTO），target 带同一密码

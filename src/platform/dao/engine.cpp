@@ -21,6 +21,7 @@
 #include "platform/dao/holdvfs.h"
 #include "platform/dao/jointcommit.h"
 #include "platform/dao/password.h"
+#include "platform/dao/presence.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,15 +90,18 @@ std::shared_ptr<Connection> Engine::live(const QString& path)
         ++it;
     }
     if (!found) return nullptr;
+    // 别的工作站（或本程序）把另一个文件换到了这个路径上：连接还指着旧文件，不再交出去，
+    // 下一次打开的是新文件。还拿着旧连接的句柄写不进旧文件（SQLite 认出文件已被移走，见 errorFor）
+    Connection::FileStamp now;
+    const bool there = Connection::stampOf(path, now);
+    if (found->joined == 0 && (!there || !now.sameFile(found->opened))) {
+        forget(*found);
+        return nullptr;
+    }
     auto idle = std::find(idle_.begin(), idle_.end(), found);
-    if (idle != idle_.end() && found.use_count() == 2) {       // 只有 idle_ 与 found 持有
-        Connection::FileStamp now;
-        if (!Connection::stampOf(path, now) || !(now == found->idleStamp)) {
-            idle_.erase(idle);                                // 文件换过或改过：不再用它
-            conns_.erase(std::remove_if(conns_.begin(), conns_.end(),
-                                        [&](auto& w) { return w.lock() == found; }), conns_.end());
-            return nullptr;
-        }
+    if (idle != idle_.end() && found.use_count() == 2 && !(now == found->idleStamp)) {   // 只有 idle_ 与 found 持有
+        forget(*found);                                       // 闲置中文件改过：不再用它
+        return nullptr;
     }
     return found;
 }
@@ -153,6 +157,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
         throw e;
     }
     auto c = std::make_shared<Connection>(db, path);
+    Connection::stampOf(path, c->opened);
     c->password = pwd;
     c->setBusyTimeout(busyTimeoutMs_);
     sqlite3_extended_result_codes(db, 1);
@@ -223,6 +228,14 @@ Database Engine::openDatabase(const QString& path, bool exclusive, bool readOnly
         }
         return d;
     });
+}
+
+Database Engine::openAlone(const QString& path, const QString& connect)
+{
+    Database d = openDatabase(path, true, false, connect);
+    presence::claim(d.path());          // 不重试：别的程序开着就是开着
+    d.alone_ = true;
+    return d;
 }
 
 Database Engine::createDatabase(const QString& path, const QString& connect)
@@ -400,6 +413,10 @@ void Engine::closing(Database& d)
 {
     if (!d.conn_) return;
     std::shared_ptr<Connection> c = std::move(d.conn_);
+    if (d.alone_) {
+        d.alone_ = false;
+        presence::yield(c->path);
+    }
     if (d.exclusive_) {
         d.exclusive_ = false;
         --c->exclusiveHandles;
@@ -409,9 +426,10 @@ void Engine::closing(Database& d)
 }
 
 Database::Database(Database&& o) noexcept
-    : conn_(std::move(o.conn_)), exclusive_(o.exclusive_), readOnly_(o.readOnly_)
+    : conn_(std::move(o.conn_)), exclusive_(o.exclusive_), alone_(o.alone_), readOnly_(o.readOnly_)
 {
     o.exclusive_ = false;
+    o.alone_ = false;
 }
 
 Database& Database::operator=(Database&& o) noexcept
@@ -420,8 +438,10 @@ Database& Database::operator=(Database&& o) noexcept
         close();
         conn_ = std::move(o.conn_);
         exclusive_ = o.exclusive_;
+        alone_ = o.alone_;
         readOnly_ = o.readOnly_;
         o.exclusive_ = false;
+        o.alone_ = false;
     }
     return *this;
 }

@@ -104,6 +104,7 @@ CREATE TABLE [员工信息] (
   [密码] TEXT COLLATE NOCASE,
   [权限] TEXT COLLATE NOCASE
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [员工信息_工号] ON [员工信息] ([工号]);
 
 CREATE TABLE [业务员信息] (
   [业务员] TEXT COLLATE NOCASE,
