@@ -272,12 +272,15 @@ void frmjzpz::cmdok_Click()
 void frmjzpz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
+    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
+    close();
+}
+
+bool frmjzpz::hasUnsavedChanges()
+{
     if (!tt->isHidden()) tt_KeyDown(0);
     const Jzpz v = voucher();
-    if (cmdok->isEnabled() && (v.total(&JzpzLine::jf) > Money() || v.total(&JzpzLine::df) > Money()) &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
-        return;
-    close();
+    return cmdok->isEnabled() && (v.total(&JzpzLine::jf) > Money() || v.total(&JzpzLine::df) > Money());
 }
 
 void frmjzpz::cmdprn_Click()

@@ -50,6 +50,7 @@ public:
     void tt_KeyDown(int keyCode);
     void cmdok_Click();
     void cmdcancel_Click();
+    bool hasUnsavedChanges() override;      // 可以保存时借方或贷方合计大于零
     void cmdprn_Click();
     void imgsj1_Click();
 

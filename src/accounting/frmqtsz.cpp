@@ -223,11 +223,14 @@ void frmqtsz::cmdok_Click()
 void frmqtsz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
-    if (!tt->isHidden()) tt_KeyDown(0);
-    if (cmdok->isEnabled() && lines_.sum() > Money() &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
-        return;
+    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
     close();
+}
+
+bool frmqtsz::hasUnsavedChanges()
+{
+    if (!tt->isHidden()) tt_KeyDown(0);
+    return cmdok->isEnabled() && lines_.sum() > Money();
 }
 
 void frmqtsz::cmdprn_Click()

@@ -45,6 +45,7 @@ public:
     void tt_KeyDown(int keyCode);
     void cmdok_Click();
     void cmdcancel_Click();
+    bool hasUnsavedChanges() override;      // 合计金额大于零（可以保存时）
     void cmdprn_Click();
     void imgsj1_Click();
 

@@ -149,11 +149,14 @@ void frmskfkd::cmdok_Click()
 void frmskfkd::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
-    if (!tt->isHidden()) tt_KeyDown(0);
-    if (lines_.sum() > Money() &&
-        ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbNo)
-        return;
+    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
     close();
+}
+
+bool frmskfkd::hasUnsavedChanges()
+{
+    if (!tt->isHidden()) tt_KeyDown(0);
+    return lines_.sum() > Money();
 }
 
 void frmskfkd::cmdprn_Click()

@@ -40,6 +40,7 @@ public:
     void tt_KeyDown(int keyCode);
     void cmdok_Click();
     void cmdcancel_Click();
+    bool hasUnsavedChanges() override;      // 合计金额大于零
     void cmdprn_Click();
     void imgsj1_Click();
     void show_balance();

@@ -1,4 +1,4 @@
-// 建库工具：在一个文件夹里新建系统数据库、主数据库（带第一个全权限员工）、“清空所有数据”用的
+// 建库工具：在一个文件夹里新建系统数据库、主数据库（带第一个员工：除“隐藏利润”外的全部权限）、“清空所有数据”用的
 // 空主数据库 korvi_back_EMP.mdb 与使用标记文件的模板 korvi_use.use。文件夹里已有其中任何一个时
 // 什么也不建；文件先建在临时文件夹，全部成功才移进去。
 //   korviback-mkdb <文件夹> <工号> [姓名]
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     try {
         for (const QString& path : newdb::createFolder(args[0], args[1], name, password))
             say(QStringLiteral("已建立 ") + path);
-        say(QStringLiteral("第一个员工：") + args[1].toUpper());
+        say(QStringLiteral("第一个员工：") + args[1].toUpper() + QStringLiteral("（除“隐藏利润”外的全部权限）"));
     } catch (const dao::DaoError& e) {
         complain(QStringLiteral("建库失败：") + QString::number(e.number()) + ' ' + e.description());
         return 1;

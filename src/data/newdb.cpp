@@ -14,6 +14,8 @@ namespace {
 
 const char* const kRights[] = {"进入系统", "销售收款", "采购付款", "系统设置",
                                "清除使用标记", "删除后台单据", "超级用户", "隐藏利润"};
+// 这一项是限制，不是权限：有它的员工看不到报表里的利润
+const QString kHideProfit = QStringLiteral("隐藏利润");
 
 // 建库、建表与 then() 在一层事务里；任何失败都删掉新文件
 template <typename Then>
@@ -39,10 +41,11 @@ void createWithSchema(const QString& path, const QString& database, Then then)
 
 } // namespace
 
-QString allRights()
+QString ownerRights()
 {
     QString s = QStringLiteral(":");
-    for (const char* r : kRights) s += QString::fromUtf8(r) + ':';
+    for (const char* r : kRights)
+        if (QString::fromUtf8(r) != kHideProfit) s += QString::fromUtf8(r) + ':';
     return s;
 }
 
@@ -58,7 +61,7 @@ void createUse(const QString& path)
 
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password)
 {
-    createWithSchema(path, QStringLiteral("main"), [&] { addStaff(path, gh, name, password, allRights()); });
+    createWithSchema(path, QStringLiteral("main"), [&] { addStaff(path, gh, name, password, ownerRights()); });
 }
 
 QStringList folderFiles()

@@ -7,13 +7,13 @@
 
 namespace newdb {
 
-// 八项权限全有的权限串 ":进入系统:销售收款:...:隐藏利润:"
-QString allRights();
+// 第一个员工（店主）的权限串：八项里除“隐藏利润”（一项限制）以外全有，":进入系统:销售收款:...:超级用户:"
+QString ownerRights();
 
 void createSys(const QString& path);
 // 使用标记文件的模板 korvi_use.use：只有一张空表 [使用]
 void createUse(const QString& path);
-// 主数据库与第一个员工（全部权限）
+// 主数据库与第一个员工（ownerRights 的权限）
 void createMain(const QString& path, const QString& gh, const QString& name, const QString& password);
 
 // 建库工具在一个文件夹里建的文件：系统数据库、主数据库（带现金帐户与内建的会计科目，kjkm_builtin.h）、

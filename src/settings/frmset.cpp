@@ -127,14 +127,16 @@ void frmset::buildStaffTab(QWidget* tab)
     txtxm = box(tab, "txtxm", "姓名：", 2400, 3420, 600, 1800);
     txtghmm = box(tab, "txtghmm", "密码：", 4980, 3420, 600, 1500);
     txtghmm->setEchoMode(QLineEdit::Password);
-    txtghmm->setEnabled(false);
-    Label6 = caption(tab, QStringLiteral("注：新增员工的密码是设定的初始密码（环境变量 KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）"),
-                     120, 3840, 10800);
+    txtghmm2 = box(tab, "txtghmm2", "确认：", 4980, 3840, 600, 1500);
+    txtghmm2->setEchoMode(QLineEdit::Password);
+    Label6 = caption(tab, QStringLiteral("注：新增员工的密码在密码框与确认框里各输入一次；两框都空时用设定的初始密码"
+                                         "（环境变量 KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）"),
+                     120, 4260, 10800);
     Label6->setObjectName(QStringLiteral("Label6"));
     cmdygzj = button(tab, "cmdygzj", "&A增 加", 7200, 3390);
     cmdyggg = button(tab, "cmdyggg", "&G更 改", 8460, 3390);
     cmdygsc = button(tab, "cmdygsc", "&D删 除", 9720, 3390);
-    QGroupBox* f = frame(tab, "权限", 120, 4200, 10800, 1200);
+    QGroupBox* f = frame(tab, "权限", 120, 4620, 10800, 1200);
     const char* names[] = {"chkjrxt", "chkxssk", "chkcgfk", "chkxtsz", "chkqcsybj", "chkschtdj", "chkuseall", "chkhiderr"};
     for (int k = 0; k < 8; ++k) {
         auto* c = platform::addControl<QCheckBox>(f, names[k], 240 + (k % 4) * 2600, 300 + (k / 4) * 420, 2400, 300);
@@ -145,7 +147,7 @@ void frmset::buildStaffTab(QWidget* tab)
     connect(cmdyggg, &QPushButton::clicked, this, &frmset::cmdyggg_Click);
     connect(cmdygsc, &QPushButton::clicked, this, &frmset::cmdygsc_Click);
     connect(msfyg, &platform::FlexGrid::clicked, this, &frmset::msfyg_Click);
-    masterdata::enter_moves_on({txtgh, txtxm, rights[3], rights[4], rights[5]});
+    masterdata::enter_moves_on({txtgh, txtxm, txtghmm, txtghmm2, rights[3], rights[4], rights[5]});
 }
 
 void frmset::buildCompanyTab(QWidget* tab)
@@ -545,13 +547,19 @@ void frmset::cmdygzj_Click()
 {
     platform::doEvents();
     if (refuseStaff(QStringLiteral("增加失败！"), 0)) return;
-    const QString password = initial_password();
-    if (password.isEmpty()) {
-        info(QStringLiteral("没有设定新员工的初始密码（KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）。\r增加失败！"));
+    const NewPassword p = new_staff_password(txtghmm->text(), txtghmm2->text(), initial_password());
+    if (!p.why.isEmpty()) {
+        info(p.why + QStringLiteral("\r增加失败！"));
+        txtghmm->setFocus();
         return;
     }
     if (info(QStringLiteral("你确认要增加此员工信息吗？"), ui::vbYesNo) != ui::vbYes) return;
-    staffSaved(add_staff(txtgh->text(), txtxm->text(), checkedRights(), password), false);
+    const bool saved = add_staff(txtgh->text(), txtxm->text(), checkedRights(), p.password);
+    if (saved) {
+        txtghmm->clear();
+        txtghmm2->clear();
+    }
+    staffSaved(saved, false);
 }
 
 // 保存之后：改了或删了当前登录的员工时结束程序，否则重填表格

@@ -32,7 +32,8 @@ public:
     platform::FlexGrid* msfyg;
     QLineEdit* txtgh;
     QLineEdit* txtxm;
-    QLineEdit* txtghmm;
+    QLineEdit* txtghmm;              // 新员工的密码（掩住）
+    QLineEdit* txtghmm2;             // 再输入一次
     QLabel* Label6;
     QPushButton* cmdygzj;
     QPushButton* cmdyggg;

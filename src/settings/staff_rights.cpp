@@ -1,5 +1,7 @@
 #include "settings/staff_rights.h"
 #include "data/lists_yg.h"
+#include "data/staffpassword.h"
+#include "platform/ui/prompt.h"
 
 const QStringList& staff_rights()
 {
@@ -39,6 +41,15 @@ bool staff_number_taken(const QString& gh, int except)
     return false;
 }
 
+NewPassword new_staff_password(const QString& typed, const QString& again, const QString& fallback)
+{
+    if (typed != again) return {{}, QStringLiteral("两次输入的密码不一致！")};
+    if (!typed.isEmpty()) return {typed, {}};
+    if (!fallback.isEmpty()) return {fallback, {}};
+    return {{}, QStringLiteral("请输入新员工的密码（密码框与确认框各一次）；也可以设定初始密码（KORVI_INITIAL_PASSWORD 或 "
+                               "korviback.ini 的 [staff] initial_password）。")};
+}
+
 namespace {
 // 保存后总是重新载入：成功时取表里的新样子，失败时丢掉没保存的改动
 bool saveAndReload()
@@ -51,7 +62,13 @@ bool saveAndReload()
 
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password)
 {
-    if (!g_ygxx.append(Yg{gh.toUpper(), xm.toUpper(), password, rights})) return false;
+    // 先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
+    const QString hashed = hash_staff_password(password);
+    if (hashed.isEmpty()) {
+        ui::msgbox(QStringLiteral("员工密码无法散列，没有保存。"), ui::vbCritical, ui::kPromptTitle);
+        return false;
+    }
+    if (!g_ygxx.append(Yg{gh.toUpper(), xm.toUpper(), hashed, rights})) return false;
     return saveAndReload();
 }
 

@@ -4,6 +4,7 @@
 #include "data/lists_yg.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/childwindow.h"
 #include "platform/window/cursor.h"
 #include "platform/window/registry.h"
 #include "platform/window/staff.h"
@@ -363,7 +364,19 @@ int frmmain::askExit()
 bool frmmain::confirmExit()
 {
     const int answer = askExit();
-    return answer == 2 || (answer == 1 && backup_or_confirm(QStringLiteral("退出")));
+    if (answer == 0 || !leaveUnsaved()) return false;
+    return answer == 2 || backup_or_confirm(QStringLiteral("退出"));
+}
+
+bool frmmain::leaveUnsaved()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* child = qobject_cast<platform::ChildWindow*>(w);
+        if (!child || child->isHidden() || !child->hasUnsavedChanges()) continue;
+        platform::showWindow(child, platform::Raise::Yes);      // 答“否”时就回到这张单据
+        return platform::confirmLeaveUnsaved();
+    }
+    return true;
 }
 
 void frmmain::closeEvent(QCloseEvent* e)

@@ -1,7 +1,7 @@
 #pragma once
 // 主窗口：多文档框架，菜单树（mainmenu.h）、工具栏、当前工号标签 txtdqgh、状态栏。
 // 载入 MDIForm_Load 就是启动的全过程；每次成为活动窗口时按“超级用户”权限显示或隐藏菜单；
-// 关闭时问退出对话框；备份并退出时备份没有完成，问过才退出。
+// 关闭时问退出对话框；有窗口里的单据没保存时再问一句；备份并退出时备份没有完成，问过才退出。
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -48,7 +48,10 @@ private:
     void buildToolbar();
     bool available(const MenuItem& item) const;
     int askExit();                                     // 模态显示退出对话框，给出答案
-    bool confirmExit();     // 退出对话框：直接退出，或备份好了（没备份成时用户仍要退出）；返回软件为假
+    // 退出对话框：直接退出，或备份好了（没备份成时用户仍要退出）；返回软件为假。
+    // 开着的窗口里有没保存的单据时先问（leaveUnsaved），答“否”也返回软件
+    bool confirmExit();
+    bool leaveUnsaved();    // 有没保存的单据时把它的窗口放到前面再问一句；答“否”时为假
     void guarded(const QString& right, const QString& window, bool raise);
     void browse(const QString& window);
     void chartBranch(const QString& account);

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <memory>
 
@@ -53,16 +52,16 @@ bool single_instance()
 {
     static std::unique_ptr<QLockFile> lock;
     static QString lockedPath;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    const QString path = platform::joinPath(folder, QStringLiteral("korviback.lock"));
+    const QString path = platform::programFile(QStringLiteral("korviback_instance.lock"));
     if (lock && lock->isLocked() && lockedPath == path) return true;
     lock = std::make_unique<QLockFile>(path);
     lockedPath = path;
     lock->setStaleLockTime(0);   // 只有持有者已不在时才算过期
-    if (lock->tryLock(0)) return true;
-    // 锁文件本身用不了（文件夹不可写等）时不拦住用户
-    return lock->error() != QLockFile::LockFailedError;
+    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) return true;
+    ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
+                   QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
+               ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    return false;
 }
 
 void first_run_settings()

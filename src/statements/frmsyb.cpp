@@ -52,12 +52,13 @@ void frmsyb::show_statement(const Syb& t)
         msf->setTextMatrix(r, 0, QString::number(r));
         msf->setTextMatrix(r, 1, l.mc);
         msf->setTextMatrix(r, 2, l.bh);
-        set_money(r, 3, hidden ? std::nullopt : l.by);
+        set_profit(r, 3, l.by, !hidden);
         set_money(r, 4, hidden ? std::nullopt : l.lj);
         // 百分数三位小数：先乘 100（比率本身只能精确到万分之一）
         msf->setTextMatrix(r, 5, l.fybl ? platform::formatNumber(*l.fybl * 100, QStringLiteral("0.000")) + '%' : QString());
     }
     msf->setRedraw(true);
+    show_month_note(t.ownMonthOnly);
 }
 
 void frmsyb::cmdmx_Click()

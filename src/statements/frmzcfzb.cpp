@@ -44,8 +44,8 @@ void frmzcfzb::show_sheet(const Zcfzb& t)
             const int r = int(i) + 1;
             msf->setTextMatrix(r, c, l.mc);
             msf->setTextMatrix(r, c + 1, l.bh);
-            const bool hidden = !lr && (l.kind == ZcfzLine::Profit || (l.kind == ZcfzLine::Equity && l.isClass()));
-            set_money(r, c + 2, hidden ? std::nullopt : l.je);
+            if (l.kind == ZcfzLine::Profit) set_profit(r, c + 2, l.je, lr);
+            else set_money(r, c + 2, !lr && l.kind == ZcfzLine::Equity && l.isClass() ? std::nullopt : l.je);
         }
     }
     msf->setTextMatrix(last, 1, QStringLiteral("资产总计："));
@@ -54,4 +54,5 @@ void frmzcfzb::show_sheet(const Zcfzb& t)
     set_money(last, 6, lr ? t.fzqyTotal : std::nullopt);
     for (int r = 1; r <= last; ++r) msf->setTextMatrix(r, 0, QString::number(r));
     msf->setRedraw(true);
+    show_month_note(t.ownMonthOnly);
 }

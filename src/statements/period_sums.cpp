@@ -124,17 +124,28 @@ Money get_km_qc(SumReader& s, const QString& code)
                  {code});
 }
 
+static QString snapshot_table(const QDate& month)
+{
+    return QStringLiteral("记帐凭证(%1)").arg(month.toString(QStringLiteral("yyyy年MM月")));
+}
+
 Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step, bool syb)
 {
     QDate m(year, month, 1);
     if (step == 1) m = m.addMonths(-1);
     const QString ym = m.toString(QStringLiteral("yyyy年MM月"));
-    const QString table = QStringLiteral("记帐凭证(%1)").arg(ym);
+    const QString table = snapshot_table(m);
     if (!s.db().tableExists(table)) return {};
     if (syb && s.sum(QStringLiteral("SELECT (SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=? LIMIT 1)"), {ym}) ==
                    Money::fromInt(1))
         return {};
     return s.sum(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE [科目编号]=?").arg(table), {code});
+}
+
+bool own_month_only(SumReader& s, const StatementPeriod& p)
+{
+    return p.snapshot && !s.db().tableExists(snapshot_table(p.month)) &&
+           !s.db().tableExists(snapshot_table(p.month.addMonths(-1)));
 }
 
 Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode)

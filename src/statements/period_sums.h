@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+struct StatementPeriod;
+
 // 客户的收款减付给客户的款（空编号：全部客户）；闭区间
 dao::Money calc_kh_skje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to);
 // 批发：合计金额，withOpening 为假时不算期初单据，lessRounding 时再减去去零；闭区间
@@ -32,6 +34,8 @@ dao::Money get_km_qc(SumReader& s, const QString& code);
 // 月结存表 记帐凭证(YYYY年MM月) 里科目的金额之和：step 0 为该月，1 为上月；没有这张表时 0。
 // syb（损益表的行）且那个月是年结存的月份时也是 0
 dao::Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step, bool syb);
+// 快照方式里所选的月与它的上月都没有月结存表：各数只是本月的发生，不含之前的余额
+bool own_month_only(SumReader& s, const StatementPeriod& p);
 // 盘点：mode 1 盘盈，-1 盘亏（正数），0 盘盈减盘亏，其他 0；闭区间
 dao::Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode);
 // 去零：有编号时只算这个单位（与单位类型）的，没有编号时 kind 空为全部、否则这一类单位的；闭区间

@@ -5,6 +5,7 @@
 #include "data/lists_kjkm.h"
 #include "platform/dao/convention.h"
 #include "statements/chart.h"
+#include "statements/period_sums.h"
 #include "statements/statement_period.h"
 #include "statements/sumreader.h"
 
@@ -20,7 +21,9 @@ bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Ch
     if (!dao::guarded(dao::Reads, [&] {
             dao::Database db = openMain();
             SumReader s(db);
-            fill(filled, chart, s, statement_period(monthText, firstClosing));
+            const StatementPeriod p = statement_period(monthText, firstClosing);
+            fill(filled, chart, s, p);
+            filled.ownMonthOnly = own_month_only(s, p);
         }))
         return false;
     t = std::move(filled);

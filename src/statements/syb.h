@@ -23,6 +23,7 @@ struct SybLine {
 struct Syb {
     std::vector<SybLine> lines;         // 表格的第 1 行起；最后一行是利润
     dao::Money lrBy, lrLj;              // 利润：收入的合计减支出的合计
+    bool ownMonthOnly = false;          // 上月没有结帐：累计只是本月的发生（period_sums.h 的 own_month_only）
 };
 
 // 由科目表排出各行，不算数

@@ -57,7 +57,7 @@ TEST_F(ListsTest, RightsOfTheLoggedInStaffMember)
         {"B01", "系统设置", 1}, {"B01", "进入系统", 1}, {"B01", "超级用户", 0},
         {"B01", "系统", 0},                         // 只是别的权限名的一部分
         {"C01", "进入系统", 0},                     // 权限串为空：0，不提示
-        {"ADMIN", "隐藏利润", 1},
+        {"ADMIN", "隐藏利润", 0},                  // 建库的第一个员工看得到利润
     };
     for (const Case& c : cases) {
         platform::setMainStaffNumber(QString::fromUtf8(c.gh));

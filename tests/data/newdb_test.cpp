@@ -51,15 +51,16 @@ TEST(NewDb, FilesHoldEveryTableAndTheStartingRows)
     EXPECT_EQ(s.scalar("select count(*) from [打印格式文件表]").toLong(), 9);
 }
 
-TEST(NewDb, FirstStaffHoldsEveryRightAndAHashedPassword)
+TEST(NewDb, FirstStaffHoldsEveryRightButHiddenProfitAndAHashedPassword)
 {
     fixtures::Databases dbs;
     Recordset rs = openMain().openRecordset("select * from [员工信息]", dbOpenSnapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.field("工号").toString(), fixtures::kStaffNo);
     const QString rights = rs.field("权限").toString();
-    for (const char* r : {"进入系统", "销售收款", "采购付款", "系统设置", "清除使用标记", "删除后台单据", "超级用户", "隐藏利润"})
+    for (const char* r : {"进入系统", "销售收款", "采购付款", "系统设置", "清除使用标记", "删除后台单据", "超级用户"})
         EXPECT_TRUE(rights.contains(":" + QString::fromUtf8(r) + ":")) << r;
+    EXPECT_FALSE(rights.contains(":隐藏利润:"));     // 店主看得到利润
     const QString stored = rs.field("密码").toString();
     EXPECT_NE(stored, fixtures::kStaffPassword);
     EXPECT_TRUE(verify_staff_password(fixtures::kStaffPassword, stored));
@@ -97,8 +98,8 @@ TEST(NewDb, ExistingFileIsRefusedAndLeftAlone)
 TEST(NewDb, StaffNeedsNumberNameAndPassword)
 {
     fixtures::Databases dbs;
-    EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "", "x", "pw", newdb::allRights()), DaoError);
-    EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "u1", "x", "", newdb::allRights()), DaoError);
+    EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "", "x", "pw", newdb::ownerRights()), DaoError);
+    EXPECT_THROW(newdb::addStaff(dbs.mainPath(), "u1", "x", "", newdb::ownerRights()), DaoError);
     EXPECT_EQ(openMain().scalar("select count(*) from [员工信息]").toLong(), 1);
 }
 

@@ -1,10 +1,11 @@
 // 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
-// 当前登录的员工改工号或删除时结束程序；没有设定初始密码时不加员工
+// 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码）
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
 #include "settings_fixture.h"
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
@@ -142,17 +143,59 @@ TEST_F(StaffTest, ChangingOrDeletingTheLoggedInMemberEndsTheProgram)
     EXPECT_EQ(ended, QList<int>{0});
 }
 
-TEST_F(StaffTest, NoInitialPasswordNoNewMember)
+TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
 {
     qunsetenv("KORVI_INITIAL_PASSWORD");
     auto w = open();
     EXPECT_FALSE(w->Label6->text().contains(QRegularExpression("\\d{6,}")));
     EXPECT_TRUE(w->Label6->text().contains("KORVI_INITIAL_PASSWORD"));
+    EXPECT_EQ(w->txtghmm->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->txtghmm2->echoMode(), QLineEdit::Password);
     setText(w.get(), "txtgh", "NEW");
     setText(w.get(), "txtxm", "新");
+    struct Case {
+        const char* typed;
+        const char* again;
+        const char* refusal;
+    };
+    const Case refused[] = {
+        {"", "", "请输入新员工的密码"},
+        {"pw-1", "pw-2", "两次输入的密码不一致！\r增加失败！"},
+        {"pw-1", "", "两次输入的密码不一致！\r增加失败！"},
+    };
+    for (const Case& c : refused) {
+        setText(w.get(), "txtghmm", c.typed);
+        setText(w.get(), "txtghmm2", c.again);
+        click(w.get(), "cmdygzj");
+        EXPECT_TRUE(ui.lastText().startsWith(c.refusal)) << c.typed << '/' << c.again;
+        EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+    }
+
+    setText(w.get(), "txtghmm", "pw-1");
+    setText(w.get(), "txtghmm2", "pw-1");
+    ui.answer(ui::vbYes);
     click(w.get(), "cmdygzj");
-    EXPECT_TRUE(ui.lastText().startsWith("没有设定新员工的初始密码"));
-    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+    const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='NEW'").toString();
+    EXPECT_TRUE(is_staff_password_hash(stored));
+    EXPECT_TRUE(verify_staff_password("pw-1", stored));
+    EXPECT_TRUE(w->txtghmm->text().isEmpty() && w->txtghmm2->text().isEmpty());   // 不留给下一个员工
+}
+
+TEST_F(StaffTest, ATypedPasswordWinsOverTheInitialOneAndIsHashedEvenWhenItLooksLikeAHash)
+{
+    auto w = open();
+    const QString lookalike = hash_staff_password("other");
+    setText(w.get(), "txtgh", "TYPED");
+    setText(w.get(), "txtxm", "打的");
+    setText(w.get(), "txtghmm", lookalike);
+    setText(w.get(), "txtghmm2", lookalike);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdygzj");
+    const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='TYPED'").toString();
+    EXPECT_NE(stored, lookalike);
+    EXPECT_TRUE(verify_staff_password(lookalike, stored));
+    EXPECT_FALSE(verify_staff_password("init-pw", stored));
+    EXPECT_FALSE(verify_staff_password("other", stored));
 }
 
 } // namespace

@@ -21,13 +21,6 @@ inline QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// 本测试进程的运行文件夹（单实例锁在这里）：并行的测试进程互不当作第二个实例
-inline QString runtimeFolder()
-{
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
 struct ShellTest : ::testing::Test {
     fixtures::Databases dbs;
     testsupport::UiScript ui;
@@ -36,7 +29,6 @@ struct ShellTest : ::testing::Test {
 
     ShellTest()
     {
-        qputenv("XDG_RUNTIME_DIR", runtimeFolder().toUtf8());
         oldEnder = ui::setProgramEnder([this](int code) { ended << code; });
         load_ygxx();
     }

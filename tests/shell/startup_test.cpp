@@ -199,11 +199,9 @@ TEST(SingleInstance, HolderProcess)
     QThread::sleep(60);
 }
 
-TEST_F(StartupTest, SecondInstanceEndsSilentlyBeforeTouchingAnything)
+TEST_F(StartupTest, SecondInstanceOnTheSameProgramFolderSaysSoAndEndsBeforeTouchingAnything)
 {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    QProcess other;
+    QProcess other;                     // 同一个程序文件夹（KORVI_PROGRAM_FOLDER 传给它）
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KORVI_TEST_HOLD_LOCK", "1");
     other.setProcessEnvironment(env);
@@ -219,14 +217,23 @@ TEST_F(StartupTest, SecondInstanceEndsSilentlyBeforeTouchingAnything)
         EXPECT_FALSE(main.MDIForm_Load({}));
     }
     EXPECT_EQ(ended, QList<int>{0});
-    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_EQ(ui.texts(), QStringList{"柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：" +
+                                      QDir::toNativeSeparators(dbs.dirs().program()) + "），请切换到它的窗口。"});
     EXPECT_EQ(bytesOf(sysDbPath()), sysBefore);
+
+    // 另一个程序文件夹（另一份程序与它的数据）照样启动
+    {
+        QTemporaryDir elsewhere;
+        platform::setProgramFolder(elsewhere.path());
+        EXPECT_TRUE(single_instance());
+        platform::setProgramFolder(dbs.dirs().program());
+    }
+    EXPECT_FALSE(single_instance());
 
     other.kill();
     other.waitForFinished();
+    ui.clear();
     EXPECT_TRUE(single_instance());   // 那个实例不在了：锁过期
-    qputenv("XDG_RUNTIME_DIR", shelltest::runtimeFolder().toUtf8());
-    EXPECT_TRUE(single_instance());
 }
 
 // 提示窗口的替身：刷新按钮把表格填到给定的行数

@@ -12,6 +12,7 @@
 #include "statements_fixture.h"
 #include "support/widgets.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -60,12 +61,12 @@ TEST_F(Statements, BalanceSheetWindowShowsTheSheetAndHidesTheProfitFromStaffWith
     EXPECT_EQ(w.msf->cellMoney(5, 3), m("2399.5"));
     expectPrint(ui, w, {"行号", "资产", "期末数", "负债及权益", "期末数"}, "资产负债表", "月份：2024年3月");
 
-    // 有“隐藏利润”权限的与不在员工列表里的：利润、权益类与负债及权益总计都是空的，别的格照样
+    // 有“隐藏利润”权限的与不在员工列表里的：利润一格说明已隐藏，权益类与负债及权益总计是空的，别的格照样
     for (const char* staff : {"E2", "没有的人"}) {
         platform::setMainStaffNumber(staff);
         ASSERT_TRUE(w.cmdref_Click());
         for (int r : {5, 8, 13}) {
-            EXPECT_EQ(w.msf->textMatrix(r, 6), "") << staff << r;
+            EXPECT_EQ(w.msf->textMatrix(r, 6), r == 8 ? "利润已隐藏" : "") << staff << r;
             EXPECT_FALSE(w.msf->hasCellMoney(r, 6)) << staff << r;
         }
         EXPECT_EQ(w.msf->textMatrix(7, 6), "6500.00");
@@ -98,8 +99,40 @@ TEST_F(Statements, ProfitAndLossWindowShowsTheStatementAndHidesOnlyTheProfitRow)
 
     platform::setMainStaffNumber("E2");
     ASSERT_TRUE(w.cmdref_Click());
-    EXPECT_EQ(gridRow(*w.msf, 19), (QStringList{"19", "利润", "", "", "", ""}));
+    EXPECT_EQ(gridRow(*w.msf, 19), (QStringList{"19", "利润", "", "利润已隐藏", "", ""}));
+    EXPECT_FALSE(w.msf->hasCellMoney(19, 3));
     EXPECT_EQ(gridRow(*w.msf, 10).mid(3), (QStringList{"2281.50", "3301.50", ""}));
+}
+
+TEST_F(Statements, BothWindowsSayWhenTheMonthBeforeWasNotClosed)
+{
+    // 只有二月结了帐（月结存表是空的也算）
+    exec("CREATE TABLE [记帐凭证(2024年02月)] ([科目编号] TEXT, [金额] REAL)");
+    exec("INSERT INTO [结帐月份] VALUES ('2024年02月',0,0)");
+    struct Case {
+        const char* month;
+        bool firstClosing;
+        bool note;
+    };
+    const Case cases[] = {
+        {"2024年2月", false, false},    // 本月自己结了帐
+        {"2024年3月", false, false},    // 上月结了帐
+        {"2024年4月", false, true},     // 两个月以后
+        {"2024年1月", false, true},     // 第一个结帐的月份之前
+        {"2024年4月", true, false},     // 首次结帐：逐笔方式
+    };
+    frmzcfzb zc;
+    frmsyb sy;
+    for (StatementWindow* w : std::initializer_list<StatementWindow*>{&zc, &sy}) {
+        w->show();
+        for (const Case& c : cases) {
+            w->txtsj1->setText(c.month);
+            w->chkfirst_jz->setChecked(c.firstClosing);
+            click(w, "cmdref");
+            EXPECT_EQ(w->lbnote->isVisible(), c.note) << w->objectName().toStdString() << ' ' << c.month;
+            EXPECT_EQ(w->lbnote->text(), "前一个月尚未结帐：本表只含本月发生额");
+        }
+    }
 }
 
 TEST_F(Statements, DetailButtonOpensALedgerThatEndsOnTheLinesCumulativeAmount)

@@ -1,4 +1,5 @@
 #include "platform/window/childwindow.h"
+#include "platform/ui/prompt.h"
 
 namespace platform {
 
@@ -8,6 +9,11 @@ ChildWindow::ChildWindow(const QString& name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     txtdqgh->setObjectName(QStringLiteral("txtdqgh"));
     txtdqgh->hide();
+}
+
+bool confirmLeaveUnsaved()
+{
+    return ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbNo;
 }
 
 } // namespace platform

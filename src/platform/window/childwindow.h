@@ -15,6 +15,12 @@ public:
     QLabel* txtdqgh;
     // 在主窗口里第一次显示时最大化（报表、单据一类的窗口）；否则按自己的大小
     bool openMaximized = false;
+
+    // 窗口里有没保存的改动（单据输入了而没保存）；正在格里编辑的数先收下再看。退出程序前主窗口问它
+    virtual bool hasUnsavedChanges() { return false; }
 };
+
+// 丢下没保存的单据之前问一句“单据尚未保存，你确认要退出吗？”：答“是”时为真
+bool confirmLeaveUnsaved();
 
 } // namespace platform
