@@ -1,21 +1,26 @@
 #include "data/dbbackup.h"
 #include "platform/dao/dao.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kPagesPerStep = 1024;
+constexpr qint64 kBytesPerStep = 4 << 20;
 
-// 只给副本用的原始连接（不经引擎：不加入事务，不查口令）
+// 只给检查副本用的原始连接（不经引擎：不加入事务，不查口令）
 class RawFile {
 public:
     explicit RawFile(const QString& path, int flags)
@@ -27,12 +32,6 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
-    sqlite3* db() const { return db_; }
-    void exec(const char* sql)
-    {
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-    }
     QString text(const char* sql)
     {
         sqlite3_stmt* st = nullptr;
@@ -55,20 +54,60 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-void copyPages(sqlite3* source, RawFile& target, const BackupProgress& progress)
+[[noreturn]] void writeFailed(const QString& part)
 {
-    sqlite3_backup* b = sqlite3_backup_init(target.db(), "main", source, "main");
-    if (!b) target.fail(sqlite3_errcode(target.db()), QStringLiteral("备份"));
-    int rc;
-    while ((rc = sqlite3_backup_step(b, kPagesPerStep)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (rc != SQLITE_OK) QThread::msleep(20);
-        const int total = sqlite3_backup_pagecount(b);
-        if (progress) progress(total - sqlite3_backup_remaining(b), total);
+    const int e = errno;
+    throw dao::DaoError(e == ENOSPC ? dao::err::DiskFull : dao::err::DiskIo,
+                        QStringLiteral("写 '%1' 失败：%2").arg(part, QString::fromLocal8Bit(std::strerror(e))));
+}
+
+// 本进程里已开着的、可读的同一文件（持读锁的 SQLite 连接的句柄）。复制用它而不另开：
+// 本进程关掉同一文件的任何一个句柄都会放掉 SQLite 在这个文件上的 POSIX 锁
+int heldHandle(const QString& path)
+{
+    struct stat want {};
+    if (::stat(QFile::encodeName(path).constData(), &want) != 0) return -1;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& name : fds) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        struct stat st {};
+        if (ok && ::fstat(fd, &st) == 0 && st.st_dev == want.st_dev && st.st_ino == want.st_ino &&
+            (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY)
+            return fd;
     }
-    const int total = sqlite3_backup_pagecount(b);
-    sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE && progress) progress(total, total);
-    if (rc != SQLITE_DONE) target.fail(rc, QStringLiteral("备份"));
+    return -1;
+}
+
+// 源库的文件原样写进 part（内核里复制，不经用户态缓冲），分步报告
+void copyFile(const QString& from, const QString& part, const BackupProgress& progress)
+{
+    const int in = heldHandle(from);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0)
+        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("备份：读不到 '%1'").arg(from));
+    const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) writeFailed(part);
+    const qint64 size = st.st_size;
+    const int total = int((size + kBytesPerStep - 1) / kBytesPerStep);
+    try {
+        off_t at = 0;
+        for (int step = 1; step <= total; ++step) {
+            const off_t end = std::min<off_t>(off_t(step) * kBytesPerStep, size);
+            while (at < end) {
+                const ssize_t n = ::sendfile(out, in, &at, size_t(end - at));   // at 随之前移，句柄的位置不动
+                if (n < 0 && errno == EINTR) continue;
+                if (n == 0) errno = EIO;   // 读锁下文件不会变短
+                if (n <= 0) writeFailed(part);
+            }
+            if (progress) progress(step, total);
+        }
+        if (::fsync(out) != 0) writeFailed(part);
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    if (::close(out) != 0) writeFailed(part);
 }
 
 } // namespace
@@ -115,10 +154,7 @@ void backup_database(const QString& from, const QString& to, const BackupProgres
         {
             dao::Database source = engine.openDatabase(from, false, true, dao::Engine::defaultConnect());
             source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
-            RawFile target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            target.exec("PRAGMA journal_mode=OFF");
-            target.exec("PRAGMA synchronous=OFF");
-            copyPages(source.raw(), target, progress);
+            copyFile(from, part, progress);
         }
         engine.commitTrans();
     } catch (...) {
@@ -131,10 +167,6 @@ void backup_database(const QString& from, const QString& to, const BackupProgres
     } catch (...) {
         QFile::remove(part);
         throw;
-    }
-    {
-        QFile f(part);   // 换名之前落盘
-        if (f.open(QIODevice::ReadWrite)) { f.flush(); ::fsync(f.handle()); }
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));

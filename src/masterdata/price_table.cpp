@@ -32,7 +32,8 @@ dialogs::PickQuery price_list_query(const PriceKind& kind, const dialogs::PickQu
     // 平均价：这个商品全部价格的平均
     return {QStringLiteral("select g.[商品编号] as [编号],g.[商品名称] as [名称],q.[商品编号] as [数量编号],"
                            "p.[") + partner + QStringLiteral("] as [伙伴],p.[单价] as [单价],"
-                           "avg(p.[单价]) over (partition by g.[商品编号]) as [pjj],p.[id] as [价格行] "
+                           "avg(p.[单价]) over (partition by g.[商品编号]) as [pjj],p.[id] as [价格行],"
+                           "q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
                            "from [商品信息] g left join [商品数量] q on q.[商品编号]=g.[商品编号] "
                            "left join [") + table + QStringLiteral("] p on p.[商品编号]=g.[商品编号] where") +
                 where.sql + QStringLiteral("order by g.[类别],g.[商品编号],p.[") + partner + QStringLiteral("],p.[id]"),
@@ -57,12 +58,12 @@ void list_prices(const PriceKind& kind, const dialogs::PickQuery& q, const std::
     dao::Database db = openMain();
     dao::Recordset rs = db.openRecordset(q.sql, dao::dbOpenSnapshot, q.params);
     enum Field { Code, Name, UnitsCode, Partner, Price, Average, PriceRow };
-    QString product, name, average;
+    QString product, name, packing, average;
     QStringList pairs;
     bool listed = false;                     // 这个商品有 [商品数量] 行
     const auto flush = [&] {
         if (!listed || pairs.isEmpty()) return;
-        add(price_product_row(product, name, get_spbz(product), average), true);
+        add(price_product_row(product, name, packing, average), true);
         for (const QString& row : price_pair_rows(pairs)) add(row, false);
     };
     int i = 0;
@@ -74,6 +75,7 @@ void list_prices(const PriceKind& kind, const dialogs::PickQuery& q, const std::
             product = code;
             name = rs.field(Name).toString();
             listed = !rs.field(UnitsCode).isNull();
+            packing = listed ? spbz_text(rs) : QString();
             average = platform::formatNumber(rs.field(Average).toMoney(), g_dj_xsd);
             pairs.clear();
         }

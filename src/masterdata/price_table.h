@@ -25,6 +25,7 @@ std::optional<dialogs::PickQuery> price_goods_where(const GoodsFilter& f);
 // 查找：符合条件的商品数（进度的总数）
 dialogs::PickQuery price_goods_count_query(const dialogs::PickQuery& where);
 // 一种价格的列表语句：每个商品的每个价格一行（没有价格的商品一行，价格为 Null），按类别、商品编号、伙伴编号
+// （每行带 [商品数量] 的单位与换算，箱装文字不再逐个商品去查）
 dialogs::PickQuery price_list_query(const PriceKind& kind, const dialogs::PickQuery& where);
 
 // 商品行：“商品编号/名称/箱装/平均价：”、编号、名称、箱装、平均价、空
