@@ -1,6 +1,7 @@
-// 备份一个大的主数据库（缺省 1024 MB，可给 MB 数作参数）：在线备份分步复制并更新进度窗口，
-// 与同一个文件的 cp 并排比较（cp 在前后各量一次，取较快的）。目标：不超过 cp 的 1.5 倍。
-#include "bench_main_db.h"
+// 备份一个大的主数据库（缺省 1024 MB，可给 MB 数作参数）：持读锁原样复制文件并更新进度窗口，再检查副本，
+// 与同一个文件的 cp（连同 sync）比。CPU 时间连同子进程（cp、sync），热身后轮流各量五次取中位数；
+// 也列出墙钟时间的中位数。目标：复制不超过 cp 的 1.3 倍，复制加检查不超过 2.5 倍。
+#include "bench_compare.h"
 #include "data/dbbackup.h"
 #include "dialogs/frmproc.h"
 #include "platform/dao/dao.h"
@@ -11,16 +12,20 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <cstdio>
+#include <sys/resource.h>
 
-static double timeCp(const QString& from, const QString& to)
+namespace {
+
+double rusageSeconds(int who)
 {
-    QFile::remove(to);
-    QElapsedTimer t;
-    t.start();
-    QProcess::execute("cp", {from, to});
-    QProcess::execute("sync", {to});
-    return t.elapsed() / 1000.0;
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+
+double cpuWithChildren() { return rusageSeconds(RUSAGE_SELF) + rusageSeconds(RUSAGE_CHILDREN); }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,27 +40,44 @@ int main(int argc, char** argv)
     const QString from = mainDbPath();
     const double size = QFileInfo(from).size() / 1048576.0;
     const QString viaCp = env.dir.filePath("cp.bak"), viaBackup = env.dir.filePath("korvi_back.bak");
-    const double cp1 = timeCp(from, viaCp);
 
     frmproc proc;
     proc.show();
-    QElapsedTimer t;
-    t.start();
-    backup_database(from, viaBackup, [&](int done, int total) {
-        proc.pb->setMaximum(total);
-        proc.pb->setValue(done);
-        proc.lbtotal->setText(QStringLiteral("总记录数：%1").arg(total));
-        proc.lbcur->setText(QStringLiteral("当前记录数：%1").arg(done));
-        QCoreApplication::processEvents();
+    std::vector<double> wallCp, wallBackup, checks;
+    const auto wall = [](std::vector<double>& into, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into.push_back(t.elapsed() / 1000.0);
+    };
+    const auto cp = [&] {
+        QFile::remove(viaCp);
+        wall(wallCp, [&] {
+            QProcess::execute("cp", {from, viaCp});
+            QProcess::execute("sync", {viaCp});
+        });
+    };
+    const auto backup = [&] {
+        wall(wallBackup, [&] {
+            backup_database(from, viaBackup, [&](int done, int total) {
+                proc.pb->setMaximum(total);
+                proc.pb->setValue(done);
+                proc.lbtotal->setText(QStringLiteral("总记录数：%1").arg(total));
+                proc.lbcur->setText(QStringLiteral("当前记录数：%1").arg(done));
+                QCoreApplication::processEvents();
+            });
+        });
+    };
+    const Compared c = compare_cpu(cp, backup, [](const std::function<void()>& f) {
+        const double at = cpuWithChildren();
+        f();
+        return cpuWithChildren() - at;
     });
-    QProcess::execute("sync", {viaBackup});
-    const double backup = t.elapsed() / 1000.0;
-    const double cp2 = timeCp(from, viaCp);
-    t.restart();
-    check_integrity(viaBackup);
-    const double check = t.elapsed() / 1000.0;
-    const double cp = std::min(cp1, cp2);
-    std::printf("main database %.0f MB: cp %.2f s (%.2f / %.2f), online backup with integrity check %.2f s "
-                "(the check alone %.2f s), ratio %.2f\n", size, cp, cp1, cp2, backup, check, backup / cp);
+    for (int i = 0; i < 5; ++i) checks.push_back(cpu_seconds([&] { check_integrity(viaBackup); }));
+    const double check = median_of(checks), copy = c.window - check;
+    std::printf("main database %.0f MB, CPU with children, median of 5: cp+sync %.2f s; backup %.2f s "
+                "(copy %.2f s, check %.2f s)\n", size, c.plain, c.window, copy, check);
+    std::printf("wall clock medians: cp+sync %.2f s; backup with check %.2f s\n", median_of(wallCp), median_of(wallBackup));
+    std::printf("backup copy/cp ratio %.2f; copy+check/cp ratio %.2f\n", copy / c.plain, c.ratio());
     return 0;
 }

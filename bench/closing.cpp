@@ -1,13 +1,12 @@
 // 月结：一个月 1,000,000 行零售、50,000 张批发单、50,000 个客户（外加进货、收付款、去零、费用、收入、凭证，
 // 五千个商品在三个仓库）。五月先首次结帐，再结六月（以后的结帐），与同样的合计直接用 SQL 算一遍比：
 // 上个月的三张月结存表、本月的库存动态、单据、去零、收付款按单位分组，零售、其它收入、费用支出三个合计，
-// 两张报表本月的合计。closing/raw ratio。
-#include "bench_main_db.h"
+// 报表本月的合计（读一遍）。CPU 时间；结帐会写库，只量一次，直接 SQL 热身后取五次的中位数。closing/raw ratio。
+#include "bench_compare.h"
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
 #include "fixtures/closing_month.h"
 #include "statement_sums.h"
-#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -15,10 +14,8 @@ namespace {
 using closing::JzTable;
 using closing::jz_table;
 
-double raw_sums(dao::Database& db, const QDate& f, const QDate& n)
+void raw_sums(dao::Database& db, const QDate& f, const QDate& n)
 {
-    QElapsedTimer t;
-    t.start();
     const dao::Params p{QDateTime(f, QTime(0, 0)), QDateTime(n, QTime(0, 0))};
     const auto run = [&](const QString& sql, const dao::Params& q = {}) { benchsums::run(db, sql, q); };
     const int y = f.addMonths(-1).year(), m = f.addMonths(-1).month();
@@ -43,13 +40,10 @@ double raw_sums(dao::Database& db, const QDate& f, const QDate& n)
     run(QStringLiteral("SELECT sum([金额]) FROM [零售记录] WHERE [时间]>=? AND [时间]<?"), p);
     run(QStringLiteral("SELECT sum([金额]) FROM [其它收入] WHERE [日期]>=? AND [日期]<?"), p);
     run(QStringLiteral("SELECT sum([金额]) FROM [费用支出] WHERE [日期]>=? AND [日期]<?"), p);
-    // 两张报表各一遍本月的合计，各读上个月的记帐凭证表
-    for (int i = 0; i < 2; ++i) {
-        benchsums::period_sums(db, f, n, false);
-        run(QStringLiteral("SELECT [科目编号],[金额] FROM [%1]").arg(jz_table(JzTable::Jzpz, y, m)));
-    }
+    // 报表本月的合计，上个月的记帐凭证表
+    benchsums::period_sums(db, f, n, false);
+    run(QStringLiteral("SELECT [科目编号],[金额] FROM [%1]").arg(jz_table(JzTable::Jzpz, y, m)));
     benchsums::opening_sums(db);
-    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -57,7 +51,7 @@ double raw_sums(dao::Database& db, const QDate& f, const QDate& n)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     BenchMainDb::generate([](dao::Database& db) {
         fixtures::generate_month(db, 2023, 6,
@@ -66,21 +60,24 @@ int main(int argc, char** argv)
                                   .incomes = 2000, .vouchers = 10000});
     });
     std::printf("generated the month in %.1f s\n", t.nsecsElapsed() / 1e9);
-    t.restart();
+    t.start();
     const bool mayOk = closing::jz_month(2023, 5, false);
     std::printf("first closing (May): %.3f s (%s)\n", t.nsecsElapsed() / 1e9, mayOk ? "ok" : "FAILED");
 
     double raw = 0;
     {
         dao::Database db = openMain();
-        raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));      // 先热一遍缓存
-        raw = raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));
+        const auto sums = [&] { raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1)); };
+        sums();
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i) runs.push_back(cpu_seconds(sums));
+        raw = median_of(runs);
     }
-    t.restart();
+    t.start();
     const bool ok = closing::jz_month(2023, 6, true);
     const double secs = t.nsecsElapsed() / 1e9;
     std::printf("closing of June: %.3f s (%s)\n", secs, ok ? "ok" : "FAILED");
-    std::printf("the same sums as plain SQL: %.3f s\n", raw);
+    std::printf("the same sums as plain SQL: %.3f s (CPU, median of 5)\n", raw);
     std::printf("closing/raw ratio %.2f\n", secs / raw);
     return ok && mayOk ? 0 : 1;
 }

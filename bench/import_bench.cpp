@@ -3,10 +3,12 @@
 // 看增长是否线性。作参照，同样的复制也一行行地做（逐个维护索引）并列出它的增长：按商品编号的索引越大，
 // 每插一行找位置越慢，SQLite 自己也是如此。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
 // 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
-// （忙闲的变化摊到每个倍数上），各取最快的一遍；墙钟时间一并列出。
+// （忙闲的变化摊到每个倍数上，缺省五遍），各取 CPU 时间的中位数；墙钟时间一并列出。直接复制用与导入
+// 同样的页缓存。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
+#include "exchange/import_run.h"
 #include "exchange/load_qtsj_stock.h"
 #include "fixtures/qtsj_generator.h"
 #include "platform/folders.h"
@@ -57,6 +59,11 @@ Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
     const Cost c = measure([&] {
         const std::string attach = "ATTACH DATABASE '" + qv.toStdString() + "' AS f";
         sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+        const std::string caches = QStringLiteral("PRAGMA main.cache_size=-%1; PRAGMA f.cache_size=-%2")
+                                       .arg(imp::kMainCacheMegabytes * 1024)
+                                       .arg(imp::kFileCacheMegabytes * 1024)
+                                       .toStdString();
+        sqlite3_exec(db, caches.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* table : kDocumentTables) {
             const std::string sql =
@@ -91,10 +98,11 @@ double peakMegabytes()
     return use.ru_maxrss / 1024.0;
 }
 
-// 几次里 CPU 时间最少的一次：别的程序抢机器时多出来的时间不算
-Cost fastest(const std::vector<Cost>& runs)
+// 几次里 CPU 时间的中位数那一次
+Cost median(std::vector<Cost> runs)
 {
-    return *std::min_element(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
+    std::sort(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
+    return runs[runs.size() / 2];
 }
 
 struct Copies {
@@ -125,7 +133,7 @@ Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequ
     return c;
 }
 
-// 各个倍数轮流导入 passes 遍（机器忙闲的变化摊到每个倍数上），各取最快的一遍
+// 各个倍数轮流导入 passes 遍（机器忙闲的变化摊到每个倍数上），各取中位数
 void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest, int passes)
 {
     std::map<int, std::vector<Cost>> imports;
@@ -135,16 +143,16 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
             imports[scale].push_back(importOnce(dir, v, scale, sequence, copies[scale]));
     Cost prev, prevCopy;
     for (int scale = 1; scale <= largest; scale *= 2) {
-        const Cost c = fastest(imports[scale]);
-        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name, scale, c.wall, c.cpu, passes);
-        const Cost rowCopy = fastest(copies[scale].rowByRow);
+        const Cost c = median(imports[scale]);
+        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (median of %d)\n", v.name, scale, c.wall, c.cpu, passes);
+        const Cost rowCopy = median(copies[scale].rowByRow);
         std::printf("%s: plain copy row by row (... WHERE 1) x%d: cpu %.3f s", v.name, scale, rowCopy.cpu);
         if (scale > 1) std::printf(", growth %.2f", rowCopy.cpu / prevCopy.cpu);
         std::printf("\n");
         prevCopy = rowCopy;
         if (scale == 1) {
-            const Cost copy = fastest(copies[scale].plain);
-            std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (fastest of %d)\n", v.name,
+            const Cost copy = median(copies[scale].plain);
+            std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (median of %d)\n", v.name,
                         copy.wall, copy.cpu, passes);
             std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
         } else {
@@ -157,14 +165,14 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
 
 } // namespace
 
-// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock），遍数（缺省 3）
+// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock），遍数（缺省 5）
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int largest = argc > 1 ? std::atoi(argv[1]) : 4;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     ui::setResponder([](const ui::Prompt& p) {
         if (!p.text.endsWith(QStringLiteral("数据导入成功！"))) std::printf("  message: %s\n", p.text.toUtf8().constData());
         return ui::Answer{ui::vbOK, {}};

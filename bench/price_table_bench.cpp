@@ -1,7 +1,7 @@
 // 商品进/销价格表：10,000 个商品，每个 5 个供应商进价、20 个客户批发价。
 // 量窗口的一次查找（两页，经进度窗口填表格），每种价格的列表单独填一个表格，
-// 以及同一条语句直接经 SQLite 读完全部行的时间；各取三轮里最好的一次。
-#include "bench_main_db.h"
+// 与同一条语句直接经 SQLite 读完全部行比（统一量法：CPU 时间、热身、五次的中位数、轮流先后）。
+#include "bench_compare.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -10,13 +10,12 @@
 #include "masterdata/price_table.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
-static const int Goods = 10000, Suppliers = 5, Customers = 20, Rounds = 3;
+static const int Goods = 10000, Suppliers = 5, Customers = 20;
 
 static void fill()
 {
@@ -48,11 +47,9 @@ static void fill()
 }
 
 // 同一条语句直接经 SQLite：准备、绑定、读完每一行的各列
-static double direct(const dialogs::PickQuery& q, int& rows)
+static int direct(const dialogs::PickQuery& q)
 {
     dao::Database db = openMain();
-    QElapsedTimer t;
-    t.start();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = q.sql.toUtf8();
     sqlite3_prepare_v2(db.raw(), sql.constData(), -1, &st, nullptr);
@@ -60,13 +57,13 @@ static double direct(const dialogs::PickQuery& q, int& rows)
         const QByteArray v = q.params[size_t(i)].toString().toUtf8();
         sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     }
-    rows = 0;
+    int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
         ++rows;
     }
     sqlite3_finalize(st);
-    return t.nsecsElapsed() / 1e9;
+    return rows;
 }
 
 int main(int argc, char** argv)
@@ -78,39 +75,30 @@ int main(int argc, char** argv)
     load_khxx();
 
     const std::optional<dialogs::PickQuery> where = masterdata::price_goods_where({});
-    std::printf("price table, %d goods, %d supplier and %d customer prices each (best of %d):\n", Goods, Suppliers,
-                Customers, Rounds);
+    std::printf("price table, %d goods, %d supplier and %d customer prices each:\n", Goods, Suppliers, Customers);
     for (const masterdata::PriceKind* kind : {&masterdata::purchase_prices(), &masterdata::sale_prices()}) {
         const dialogs::PickQuery q = masterdata::price_list_query(*kind, *where);
-        double listed = 1e9, sql = 1e9;
         int gridRows = 0, sqlRows = 0;
-        for (int r = 0; r < Rounds; ++r) {
+        const Compared c = compare_cpu([&] { sqlRows = direct(q); }, [&] {
             platform::GridTable grid;
             grid.setRows(1);
             grid.setCols(6);
-            QElapsedTimer t;
-            t.start();
             masterdata::list_prices(*kind, q, [](int) { return true; },
                                     [&](const QString& line, bool) { grid.addItem(line); });
-            listed = std::min(listed, t.nsecsElapsed() / 1e9);
             gridRows = grid.rows() - 1;
-            sql = std::min(sql, direct(q, sqlRows));
-        }
-        std::printf("  %s: %d grid rows from %d query rows in %.3f s (%.0f query rows/s); direct query %.3f s; "
-                    "ratio %.2f\n",
-                    kind->table, gridRows, sqlRows, listed, sqlRows / listed, sql, listed / sql);
+        });
+        print_compared(QStringLiteral("price list ") + QString::fromUtf8(kind->table), c,
+                       QStringLiteral("%1 grid rows from %2 query rows").arg(gridRows).arg(sqlRows));
     }
 
-    double window = 1e9;
+    std::vector<double> finds;
     int rows = 0;
-    for (int r = 0; r < Rounds; ++r) {
+    for (int r = 0; r < 5; ++r) {
         frmjgb w;
-        QElapsedTimer t;
-        t.start();
-        w.cmdfind->click();
-        window = std::min(window, t.nsecsElapsed() / 1e9);
+        finds.push_back(cpu_seconds([&] { w.cmdfind->click(); }));
         rows = w.msfjh->rows() + w.msfpf->rows() - 2;
     }
-    std::printf("  window find (both tabs, progress window): %d grid rows in %.3f s\n", rows, window);
+    std::printf("  window find (both tabs, progress window): %d grid rows in %.3f s (CPU, median of 5)\n", rows,
+                median_of(finds));
     return 0;
 }

@@ -1,6 +1,6 @@
 // 综合查询：500,000 个商品、一年 2,000,000 行零售记录。档案页（全部商品）、零售页（一个月）与商品库存页
-// （全部商品）各经页的代码查一遍（连同表格与进度），与同样的语句直接用 SQL 读一遍比：query <页> /raw ratio。
-#include "bench_main_db.h"
+// （全部商品）各经页的代码查一遍（连同表格与进度），与同样的语句直接用 SQL 读一遍比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "data/lists_lb.h"
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
@@ -33,22 +33,13 @@ void generate(dao::Database& db)
         "(i%97)*1.1, (i%5)*(i%97)*1.1, 'E1', '0'||(i%3), '个','盒','箱' FROM n"));
 }
 
-// 同样的语句直接用 SQL 读完（每一格读成文字）
-double raw(const query::Statement& s)
+// 经页的代码查一次（钻取写框、按查询）与同样的语句直接用 SQL 读完（每一格读成文字）比
+void measure(query::frmfind& w, const char* tab, int index, const query::Statement& s, const QStringList& boxes,
+             const QStringList& values)
 {
     dao::Database db = openMain();
-    return cpu_seconds([&] { read_all(db, s.sql, s.params); });
-}
-
-// 经页的代码查一次：钻取写框、按查询
-double timed(query::frmfind& w, int tab, const QStringList& boxes, const QStringList& values)
-{
-    return cpu_seconds([&] { w.drill(tab, boxes, values); });
-}
-
-void line(const char* tab, double window, double rawSecs, int rows)
-{
-    std::printf("query %s /raw ratio %.2f  (%.3fs / %.3fs, %d rows)\n", tab, window / rawSecs, window, rawSecs, rows);
+    const Compared c = compare_cpu([&] { read_all(db, s.sql, s.params); }, [&] { w.drill(index, boxes, values); });
+    print_compared(QStringLiteral("query ") + QString::fromUtf8(tab), c, QStringLiteral("%1 rows").arg(w.tab(index)->msf->rows()));
 }
 
 } // namespace
@@ -61,21 +52,10 @@ int main(int argc, char** argv)
     std::printf("generated 500,000 goods and 2,000,000 retail lines in %.1f s\n", made);
 
     query::frmfind w;
-    const query::Statement da = query::da_statement({});
-    raw(da);   // 先热一遍缓存
-    const double daRaw = raw(da);
-    const double daWin = timed(w, 0, {}, {});
-    line("da", daWin, daRaw, w.tab(0)->msf->rows());
-
+    measure(w, "da", 0, query::da_statement({}), {}, {});
     const QString from = QStringLiteral("2023-06-01"), to = QStringLiteral("2023-06-30");
-    const query::Statement ls = query::lsjr_statement({.sj1 = from, .sj2 = to});
-    const double lsRaw = raw(ls);
-    const double lsWin = timed(w, 1, {QStringLiteral("txtlsjrsj1"), QStringLiteral("txtlsjrsj2")}, {from, to});
-    line("lsjr", lsWin, lsRaw, w.tab(1)->msf->rows());
-
-    const query::Statement kc = query::spkc_statement({});
-    const double kcRaw = raw(kc);
-    const double kcWin = timed(w, 6, {}, {});
-    line("spkc", kcWin, kcRaw, w.tab(6)->msf->rows());
+    measure(w, "lsjr", 1, query::lsjr_statement({.sj1 = from, .sj2 = to}),
+            {QStringLiteral("txtlsjrsj1"), QStringLiteral("txtlsjrsj2")}, {from, to});
+    measure(w, "spkc", 6, query::spkc_statement({}), {}, {});
     return 0;
 }

@@ -1,6 +1,6 @@
 // 综合查询窗口：批发单页列一年的 500,000 张批发单（20,000 个客户），经窗口（语句、表格、进度、合计行）
-// 与同样的语句直接用 SQL 读一遍比：一行 query <页>/raw ratio。
-#include "bench_main_db.h"
+// 与同样的语句直接用 SQL 读一遍比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "data/lists_kh.h"
 #include "platform/grid/flexgrid.h"
 #include "query/frmfind.h"
@@ -24,11 +24,6 @@ void generate(dao::Database& db)
         "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END, CASE WHEN i%10=0 THEN '备注' ELSE NULL END FROM n"));
 }
 
-double raw(dao::Database& db, const query::Statement& s)
-{
-    return cpu_seconds([&] { read_all(db, s.sql, s.params); });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,11 +39,11 @@ int main(int argc, char** argv)
     w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj1"))->setText(from);
     w.findChild<QLineEdit*>(QStringLiteral("txtpfdsj2"))->setText(to);
     const query::Statement s = query::doc_statement(query::Side::Sales, {.sj1 = from, .sj2 = to});
-    raw(db, s);
-    const double r = raw(db, s);
-    const double shown = cpu_seconds([&] { w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click(); });
-    const int rows = w.findChild<platform::FlexGrid*>(QStringLiteral("msfpfd"))->rows();
-    std::printf("query frmfind pfd year: %.3f s, %d rows; raw %.3f s\n", shown, rows, r);
-    std::printf("query frmfind pfd/raw ratio %.2f\n", shown / r);
+    int rows = 0;
+    const Compared c = compare_cpu([&] { read_all(db, s.sql, s.params); }, [&] {
+        w.findChild<QPushButton*>(QStringLiteral("cmdpfdfind"))->click();
+        rows = w.findChild<platform::FlexGrid*>(QStringLiteral("msfpfd"))->rows();
+    });
+    print_compared(QStringLiteral("query frmfind pfd year"), c, QStringLiteral("%1 rows").arg(rows));
     return 0;
 }

@@ -1,8 +1,8 @@
 // 应收款帐簿、帐龄分析与超期应收款：50,000 个客户、一年里 500,000 张批发单（十分之一未结清，收款期限三十天，
 // 约一半已超期）、200,000 行收付款、50,000 条去零记录，五月已结帐（应收款(2023年05月) 每个客户一行）。
-// 三个窗口各刷新一次（经窗口，连同表格与进度），与同样的数直接用 SQL 算一遍比：book/raw、ageing/raw、
-// overdue/raw ratio；再量登录后的三个提示（开关都开着）一共占住主窗口多久。
-#include "bench_main_db.h"
+// 三个窗口各刷新（经窗口，连同表格与进度），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）；
+// 再量登录后的三个提示（开关都开着）一共占住主窗口多久。
+#include "bench_compare.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_xtxx.h"
@@ -45,10 +45,8 @@ void generate(dao::Database& db)
 
 // 读出全部行的每一格
 // 帐簿的数：三段期间（本期、本月起到起始日前一天）各一遍分组的合计，加月结存表
-double raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
+void raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
 {
-    CpuTimer t;
-    t.start();
     const QDate d0(d1.year(), d1.month(), 1);
     for (const auto& [from, to] : {std::pair{d1, d2.addDays(1)}, std::pair{d0, d1}}) {
         const dao::Params p{QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))};
@@ -63,30 +61,22 @@ double raw_book(dao::Database& db, const QDate& d1, const QDate& d2)
                                 "AND [单位类型]='客户' GROUP BY 1"),
              {QDateTime(d1, QTime(0, 0)), QDateTime(d2.addDays(1), QTime(0, 0))});
     read_all(db, QStringLiteral("SELECT [客户编号],[应收款] FROM [应收款(2023年05月)]"));
-    return t.nsecsElapsed() / 1e9;
 }
 
-double raw_ageing(dao::Database& db, const QDate& cutoff)
+void raw_ageing(dao::Database& db, const QDate& cutoff)
 {
-    CpuTimer t;
-    t.start();
     read_all(db, QStringLiteral("SELECT [客户编号],CAST(julianday(?)-julianday(substr([日期],1,10)) AS INTEGER)/30,sum([应收款]) "
                                 "FROM [批发总表] WHERE [日期]<=? AND [状态]='有效' AND [应收款]<>0 GROUP BY 1,2"),
              {cutoff.toString(Qt::ISODate), QDateTime(cutoff, QTime(0, 0))});
-    return t.nsecsElapsed() / 1e9;
 }
 
-double raw_overdue(dao::Database& db, const QDate& today)
+void raw_overdue(dao::Database& db, const QDate& today)
 {
-    CpuTimer t;
-    t.start();
     read_all(db, QStringLiteral("SELECT [批发单编号],[客户编号],[客户流水号],[当日流水号],[应收款],[收款期限],[日期],[退货] "
                                 "FROM [批发总表] WHERE replace(replace(replace([收款期限],'年','-'),'月','-'),'日','')<? "
                                 "AND [应收款]<>0 AND [状态]<>'作废' ORDER BY [收款期限],[日期],[当日流水号]"),
              {today.toString(Qt::ISODate)});
-    return t.nsecsElapsed() / 1e9;
 }
-
 
 } // namespace
 
@@ -101,12 +91,7 @@ int main(int argc, char** argv)
     std::printf("generated 50,000 customers and 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);
 
     dao::Database db = openMain();
-    const QDate d1(2023, 6, 10), d2(2023, 6, 30), cutoff(2023, 12, 31), today(2023, 7, 1);
-    raw_book(db, d1, d2);                                   // 先热一遍缓存
-    const double rawBook = raw_book(db, d1, d2);
-    const double rawAgeing = raw_ageing(db, cutoff);
-    const double rawOverdue = raw_overdue(db, QDate::currentDate());
-
+    const QDate d1(2023, 6, 10), d2(2023, 6, 30), cutoff(2023, 12, 31);
     const double bookRows = cpu_seconds([&] { (void)receivables::book_rows(db, receivables::Side::Receivable, d1, d2, {}); });
     const double ageSums = cpu_seconds([&] { (void)receivables::ageing_sums(db, receivables::Side::Receivable, cutoff); });
     const double overRows = cpu_seconds([&] { (void)receivables::overdue_rows(db, receivables::Side::Receivable, QDate::currentDate()); });
@@ -114,20 +99,16 @@ int main(int argc, char** argv)
     frmyskzb zb;
     zb.txtsj1->setText(QStringLiteral("2023年06月10日"));
     zb.txtsj2->setText(QStringLiteral("2023年06月30日"));
-    const double book = cpu_seconds([&] { zb.cmdref_Click(); });
+    print_compared(QStringLiteral("report book"), compare_cpu([&] { raw_book(db, d1, d2); }, [&] { zb.cmdref_Click(); }),
+                   QStringLiteral("%1 rows").arg(zb.msf->rows()));
     frmyskzlfx zl;
     zl.txtsj1->setText(QStringLiteral("2023年12月31日"));
-    const double ageing = cpu_seconds([&] { zl.cmdref_Click(); });
+    print_compared(QStringLiteral("report ageing"), compare_cpu([&] { raw_ageing(db, cutoff); }, [&] { zl.cmdref_Click(); }),
+                   QStringLiteral("%1 rows").arg(zl.msf->rows()));
     frmcqysk cq;
-    const double overdue = cpu_seconds([&] { cq.cmdref_Click(); });
-    (void)today;
-
-    std::printf("book %d rows: %.3f s, raw %.3f s\n", zb.msf->rows(), book, rawBook);
-    std::printf("ageing %d rows: %.3f s, raw %.3f s\n", zl.msf->rows(), ageing, rawAgeing);
-    std::printf("overdue %d rows: %.3f s, raw %.3f s\n", cq.msf->rows(), overdue, rawOverdue);
-    std::printf("report book/raw ratio %.2f\n", book / rawBook);
-    std::printf("report ageing/raw ratio %.2f\n", ageing / rawAgeing);
-    std::printf("report overdue/raw ratio %.2f\n", overdue / rawOverdue);
+    print_compared(QStringLiteral("report overdue"),
+                   compare_cpu([&] { raw_overdue(db, QDate::currentDate()); }, [&] { cq.cmdref_Click(); }),
+                   QStringLiteral("%1 rows").arg(cq.msf->rows()));
 
     // 登录后的提示：超期应付款没有（快速检查为假，不载入）、超期应收款与欠款超上限要填表与显示
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 1;

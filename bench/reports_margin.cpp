@@ -1,6 +1,6 @@
 // 毛利与采购报表：一年的批发、零售与进货数据上各刷新一次（经窗口，连同表格），与同样的合计直接用 SQL
-// 算一遍比：report <窗口>/raw ratio。
-#include "bench_main_db.h"
+// 算一遍比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_htxtsz.h"
@@ -79,12 +79,10 @@ void generate()
 }
 
 // 窗口的语句直接用 SQL：逐行读完，每一格读成文字（没有参数的语句不绑定期间）
-double raw(const QStringList& sqls, const dao::Params& p)
+void raw(const QStringList& sqls, const dao::Params& p)
 {
-    return cpu_seconds([&] {
-        dao::Database db = openMain();
-        for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});
-    });
+    dao::Database db = openMain();
+    for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});
 }
 
 template <class W>
@@ -95,11 +93,8 @@ void measure(const char* name, const QStringList& rawSqls, const std::function<v
     w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
     const dao::Params p{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    raw(rawSqls, p);   // 先热一遍缓存
-    const double r = raw(rawSqls, p);
-    const double win = cpu_seconds([&] { w.cmdref_Click(); });
-    std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
-                name, win / r);
+    const Compared c = compare_cpu([&] { raw(rawSqls, p); }, [&] { w.cmdref_Click(); });
+    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
 }
 
 } // namespace

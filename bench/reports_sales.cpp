@@ -1,6 +1,6 @@
 // 销售报表：一年的数据（1,000,000 行零售、50,000 张批发单各 10 行、20,000 个客户），七个窗口各刷新一个月
-// 与一年（经窗口，连同表格与进度），与同样的查询直接用 SQL 读一遍比：每个窗口一行 report <窗口> /raw ratio。
-#include "bench_main_db.h"
+// 与一年（经窗口，连同表格与进度），与同样的查询直接用 SQL 读一遍比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
 #include "platform/grid/flexgrid.h"
@@ -41,19 +41,17 @@ void generate(dao::Database& db)
 }
 
 // 同样的查询直接用 SQL 读完
-double raw(dao::Database& db, const std::vector<QString>& sqls, const dao::Params& p)
+void raw(dao::Database& db, const std::vector<QString>& sqls, const dao::Params& p)
 {
-    return cpu_seconds([&] {
-        for (const QString& sql : sqls) read_all(db, sql, p);
-    });
+    for (const QString& sql : sqls) read_all(db, sql, p);
 }
 
-double timed(report::ReportWindow& w)
+void report_line(const char* window, const char* span, report::ReportWindow& w, dao::Database& db,
+                 const std::vector<QString>& sqls, const dao::Params& p)
 {
-    CpuTimer t;
-    t.start();
-    w.cmdref_Click();
-    return t.nsecsElapsed() / 1e9;
+    const Compared c = compare_cpu([&] { raw(db, sqls, p); }, [&] { w.cmdref_Click(); });
+    print_compared(QStringLiteral("report %1 %2").arg(QString::fromUtf8(window), QString::fromUtf8(span)), c,
+                   QStringLiteral("%1 rows").arg(w.msf->rows()));
 }
 
 const QString kCounted = QStringLiteral(" [日期]>=? AND [日期]<? AND [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0");
@@ -122,20 +120,12 @@ int main(int argc, char** argv)
             // 月报表与年报表只有一种范围：月报表一个月，年报表一年
             if ((l.w == &yb && s.from.month() == 1 && s.to.month() == 12) || (l.w == &nb && s.to.month() == 6)) continue;
             l.setup();
-            raw(db, *l.sqls, p);
-            const double r = raw(db, *l.sqls, p);
-            const double w = timed(*l.w);
-            std::printf("report %s %s: %.3f s, %d rows; raw %.3f s\n", l.window, s.name, w, l.w->msf->rows(), r);
-            std::printf("report %s/raw ratio %.2f\n", l.window, w / r);
+            report_line(l.window, s.name, *l.w, db, *l.sqls, p);
         }
     }
     // 日报表：一天
     rb.txtsj1->setText(QStringLiteral("2023-06-15"));
     const dao::Params p{QDateTime(QDate(2023, 6, 15), QTime(0, 0)), QDateTime(QDate(2023, 6, 16), QTime(0, 0))};
-    raw(db, documents, p);
-    const double r = raw(db, documents, p);
-    const double w = timed(rb);
-    std::printf("report frmxsrbb day: %.3f s, %d rows; raw %.3f s\n", w, rb.msf->rows(), r);
-    std::printf("report frmxsrbb/raw ratio %.2f\n", w / r);
+    report_line("frmxsrbb", "day", rb, db, documents, p);
     return 0;
 }

@@ -1,6 +1,6 @@
 // 业务员与商品销售报表的基准：生成一个月的批发单、明细、零售与业务员商品记录（几千个客户与商品），
-// 每个窗口经窗口刷新一次（连同表格），与同样的数直接用 SQL 算一遍比：report <窗口> /raw ratio。
-#include "bench_main_db.h"
+// 每个窗口经窗口刷新（连同表格），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "data/lists_ck.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -111,32 +111,32 @@ void generate(sqlite3* db)
 }
 
 // 同样的数直接用 SQL 读一遍（只读出每一行，不做表格）
-double raw(sqlite3* db, const char* sql)
+void raw(sqlite3* db, const QString& text)
 {
-    CpuTimer t;
-    t.start();
+    const QByteArray sql = text.toUtf8();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
     sqlite3_finalize(st);
-    return t.nsecsElapsed() / 1e9;
 }
 
+// 窗口刷新三月份与同样的语句比
 template <class W>
-double timed(W& w)
+void measure(const char* name, W& w, sqlite3* db, const QStringList& sqls)
 {
     w.txtsj1->setText(QStringLiteral("2024年03月01日"));
     w.txtsj2->setText(QStringLiteral("2024年03月31日"));
-    CpuTimer t;
-    t.start();
-    w.cmdref_Click();
-    return t.nsecsElapsed() / 1e9;
+    const Compared c = compare_cpu([&] {
+        for (const QString& sql : sqls) raw(db, sql);
+    }, [&] { w.cmdref_Click(); });
+    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
 }
 
-void line(const char* name, double report, double rawSecs, int rows)
+// 三月份：与窗口一样不含结束日的下一天
+QString march(const char* column)
 {
-    std::printf("report %s /raw ratio %.2f  (%.3fs / %.3fs, %d rows)\n", name, report / rawSecs, report, rawSecs, rows);
+    return QStringLiteral("%1>='2024-03-01' AND %1<'2024-04-01'").arg(QString::fromUtf8(column));
 }
 
 } // namespace
@@ -155,67 +155,55 @@ int main(int argc, char** argv)
     load_ckxx();
     dao::Database db = openMain();
     sqlite3* s = db.raw();
-    const char* period = " BETWEEN '2024-03-01' AND '2024-04-01'";
-    auto q = [&](const QString& sql) { return raw(s, sql.toUtf8().constData()); };
 
+    const QString byDate = march("[日期]"), byTime = march("[时间]"), byHeadDate = march("h.[日期]");
     {
         frmywyxshzb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
-        const double r = timed(w);
-        line("frmywyxshzb_kh", r,
-             q(QStringLiteral("SELECT [客户编号],sum([合计金额]) FROM [批发总表] WHERE [业务员]='Y1' AND [日期]%1 GROUP BY [客户编号],[退货]").arg(period)),
-             w.msf->rows());
+        measure("frmywyxshzb_kh", w, s,
+                {QStringLiteral("SELECT [客户编号],sum([合计金额]) FROM [批发总表] WHERE [业务员]='Y1' AND %1 "
+                                "GROUP BY [客户编号],[退货]").arg(byDate)});
     }
     {
         frmywyxsmxb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
-        const double r = timed(w);
-        line("frmywyxsmxb_kh", r, q(QStringLiteral("SELECT * FROM [批发总表] WHERE [业务员]='Y1' AND [日期]%1 ORDER BY [客户编号],[日期]").arg(period)),
-             w.msf->rows());
+        measure("frmywyxsmxb_kh", w, s,
+                {QStringLiteral("SELECT * FROM [批发总表] WHERE [业务员]='Y1' AND %1 ORDER BY [客户编号],[日期]").arg(byDate)});
     }
     {
         frmywysphzb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
-        const double r = timed(w);
-        line("frmywysphzb", r,
-             q(QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
-                              "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
-                              "WHERE [业务员]='Y1' AND [时间]%1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(period)),
-             w.msf->rows());
+        measure("frmywysphzb", w, s,
+                {QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
+                                "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
+                                "WHERE [业务员]='Y1' AND %1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(byTime)});
     }
     {
         frmywyspmxb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
-        const double r = timed(w);
-        line("frmywyspmxb", r,
-             q(QStringLiteral("SELECT * FROM [业务员商品记录] WHERE [业务员]='Y1' AND [时间]%1 ORDER BY [商品编号],[时间]").arg(period)),
-             w.msf->rows());
+        measure("frmywyspmxb", w, s,
+                {QStringLiteral("SELECT * FROM [业务员商品记录] WHERE [业务员]='Y1' AND %1 ORDER BY [商品编号],[时间]").arg(byTime)});
     }
     {
         frmjybb w;
-        const double r = timed(w);
-        line("frmjybb", r, q(QStringLiteral("SELECT sum([合计金额]),sum([已收款]) FROM [批发总表] WHERE [日期]%1 GROUP BY [退货]").arg(period)),
-             w.msf->rows());
+        measure("frmjybb", w, s,
+                {QStringLiteral("SELECT sum([合计金额]),sum([已收款]) FROM [批发总表] WHERE %1 GROUP BY [退货]").arg(byDate)});
     }
     {
         frmspxshzb w;
-        const double r = timed(w);
-        line("frmspxshzb", r,
-             q(QStringLiteral("SELECT d.[商品编号],sum(d.[金额]),sum(d.[数量1]) FROM [批发明细表] d JOIN [批发总表] h ON "
-                              "h.[批发单编号]=d.[批发单编号] WHERE h.[日期]%1 GROUP BY d.[商品编号],h.[退货]").arg(period)) +
-                 q(QStringLiteral("SELECT [商品编号],sum([金额]) FROM [零售记录] WHERE [时间]%1 GROUP BY [商品编号],[内容]").arg(period)),
-             w.msf->rows());
+        measure("frmspxshzb", w, s,
+                {QStringLiteral("SELECT d.[商品编号],sum(d.[金额]),sum(d.[数量1]) FROM [批发明细表] d JOIN [批发总表] h ON "
+                                "h.[批发单编号]=d.[批发单编号] WHERE %1 GROUP BY d.[商品编号],h.[退货]").arg(byHeadDate),
+                 QStringLiteral("SELECT [商品编号],sum([金额]) FROM [零售记录] WHERE %1 GROUP BY [商品编号],[内容]").arg(byTime)});
     }
     {
         frmspxsmxb w;
-        const double r = timed(w);
-        line("frmspxsmxb", r,
-             q(QStringLiteral("SELECT d.*,h.* FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] "
-                              "WHERE h.[日期]%1 ORDER BY d.[商品编号]").arg(period)) +
-                 q(QStringLiteral("SELECT * FROM [零售记录] WHERE [时间]%1 ORDER BY [商品编号]").arg(period)),
-             w.msf->rows());
+        measure("frmspxsmxb", w, s,
+                {QStringLiteral("SELECT d.*,h.* FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] "
+                                "WHERE %1 ORDER BY d.[商品编号]").arg(byHeadDate),
+                 QStringLiteral("SELECT * FROM [零售记录] WHERE %1 ORDER BY [商品编号]").arg(byTime)});
     }
     return 0;
 }

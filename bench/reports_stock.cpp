@@ -1,6 +1,6 @@
 // 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
-// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比：report <窗口>/raw ratio。
-#include "bench_main_db.h"
+// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。
+#include "bench_compare.h"
 #include "closing/jzb.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
@@ -86,12 +86,10 @@ const QString kGoodsColumns = QStringLiteral(
     "q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算],q.[数量1],q.[数量2],q.[数量3],q.[最低库存1]");
 
 // 同样的语句直接用 SQL：逐行读完，每一格读成文字
-double raw(const QStringList& sqls, const dao::Params& p = {})
+void raw(const QStringList& sqls, const dao::Params& p = {})
 {
-    return cpu_seconds([&] {
-        dao::Database db = openMain();
-        for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
-    });
+    dao::Database db = openMain();
+    for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
 }
 
 template <class W>
@@ -101,10 +99,8 @@ void measure(const char* name, const QStringList& rawSqls, const dao::Params& p,
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const double win = cpu_seconds([&] { w.cmdref_Click(); });
-    const double r = raw(rawSqls, p);
-    std::printf("report %s: %.3f s (%d rows); plain SQL %.3f s; report %s/raw ratio %.2f\n", name, win, w.msf->rows(), r,
-                name, win / r);
+    const Compared c = compare_cpu([&] { raw(rawSqls, p); }, [&] { w.cmdref_Click(); });
+    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
     std::fflush(stdout);
 }
 

@@ -133,6 +133,7 @@ void check_integrity(const QString& file)
     QString result;
     try {
         RawFile db(file, SQLITE_OPEN_READONLY);
+        db.text("PRAGMA mmap_size=1099511627776");   // 只读的检查经内存映射读页，不逐页复制进页缓存
         result = db.text("PRAGMA integrity_check");
     } catch (const dao::DaoError&) {
         throw dao::DaoError(dao::err::Damaged, damaged);

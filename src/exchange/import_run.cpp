@@ -193,7 +193,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
-            BigCache mainCache(run.main, 64), fileCache(run.file, 32);
+            BigCache mainCache(run.main, kMainCacheMegabytes), fileCache(run.file, kFileCacheMegabytes);
             run.cutoff = cutoffOf(run.main);
             // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
             if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))

@@ -25,6 +25,10 @@ namespace imp {
 
 using dao::Money;
 
+// 导入期间连接的页缓存（MB）：主库与文件（基准的直接复制也用同样的缓存）
+inline constexpr int kMainCacheMegabytes = 64;
+inline constexpr int kFileCacheMegabytes = 32;
+
 // 文件里的一个日期：解析后的值与写进主库的文字（同一写法只解析一次）
 struct Date {
     QDateTime at;
