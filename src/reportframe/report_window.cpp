@@ -313,8 +313,7 @@ void ReportWindow::cmdprn_Click()
     if (run_) return;
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols{0, 0};
-    f.get_data(msf, cols, print_title(), print_subtitle(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, print_title(), print_subtitle(), QString());
     ui::showModal(&f);
 }
 
