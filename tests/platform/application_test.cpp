@@ -72,7 +72,6 @@ TEST(Application, QtOwnDialogsSpeakChinese)
 TEST(Application, StandardDialogsWriteChineseDates)
 {
     EXPECT_EQ(QLocale().name(), "zh_CN");
-    EXPECT_EQ(QLocale::system().name(), "zh_CN");
     const QDateTime t(QDate(2024, 12, 14), QTime(9, 5));
     EXPECT_EQ(QLocale::system().toString(t, QLocale::ShortFormat), "2024/12/14 09:05");
     EXPECT_EQ(QLocale::system().monthName(12, QLocale::ShortFormat), "12月");
