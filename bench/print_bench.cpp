@@ -69,8 +69,7 @@ int main(int argc, char** argv)
     const double fill = t.restart() / 1000.0;
 
     frmprn f;
-    QList<int> cols;
-    f.get_data(&grid, cols, "十万行导出", "基准", "");
+    f.get_data(&grid, PrnColumns::EveryVisible, "十万行导出", "基准", "");
     const double load = t.restart() / 1000.0;
     f.cmdouttoexcel->click();
     const double whole = t.restart() / 1000.0;

@@ -287,9 +287,8 @@ void frmjzpz::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
     const QString gap(5, ' ');
-    f.get_data(msf, cols, QStringLiteral("记帐凭证(系统单据号：") + txtstdjbh->text() + ')',
+    f.get_data(msf, PrnColumns::EveryVisible, QStringLiteral("记帐凭证(系统单据号：") + txtstdjbh->text() + ')',
                QStringLiteral("日期：") + txtsj1->text() + gap + QStringLiteral("经办人：") + cmbjbr->currentText() + gap +
                    QStringLiteral("单据号：") + txtdjh->text() + gap,
                QStringLiteral("备注：") + txtbz->text());

@@ -153,8 +153,7 @@ void frmqc_zcfz::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, QStringLiteral("期初-资产负债"), QString(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, QStringLiteral("期初-资产负债"), QString(), QString());
     ui::showModal(&f);
 }
 

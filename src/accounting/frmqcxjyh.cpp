@@ -159,8 +159,7 @@ void frmqcxjyh::cmdyhzhprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msfyhzh, cols, QStringLiteral("现金银行期初金额"), QString(), QString());
+    f.get_data(msfyhzh, PrnColumns::EveryVisible, QStringLiteral("现金银行期初金额"), QString(), QString());
     ui::showModal(&f);
 }
 

@@ -237,12 +237,11 @@ void frmqtsz::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
     const QString gap(5, ' ');
     QString sub = QStringLiteral("日期：") + txtsj1->text() + gap + QStringLiteral("经办人：") + cmbjbr->currentText() + gap +
                   QStringLiteral("单据号：") + txtdjh->text();
     if (look_of(kind_).printTotal) sub += gap + QStringLiteral("合计金额：") + money_text(lines_.sum());
-    f.get_data(msf, cols, kind_.name + QStringLiteral("单(系统单据号：") + txtstdjbh->text() + ')', sub,
+    f.get_data(msf, PrnColumns::EveryVisible, kind_.name + QStringLiteral("单(系统单据号：") + txtstdjbh->text() + ')', sub,
                QStringLiteral("备注：") + txtbz->text());
     ui::showModal(&f);
 }

@@ -163,8 +163,7 @@ void frmskfkd::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, kind_.name,
+    f.get_data(msf, PrnColumns::EveryVisible, kind_.name,
                kind_.verb + QStringLiteral("单位：") + dw.cmbdwmc->currentText() + QString(5, ' ') + QStringLiteral("本次") +
                    kind_.verb + QStringLiteral("：：") + txthjje->text(),
                QString());

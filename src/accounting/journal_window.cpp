@@ -53,8 +53,7 @@ void JournalWindow::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;                   // 空：全部可见的列
-    f.get_data(msf, cols, printTitle_,
+    f.get_data(msf, PrnColumns::EveryVisible, printTitle_,
                QStringLiteral("起始时间：") + txtsj1->text() + QStringLiteral(" 终止时间：") + txtsj2->text(), QString());
     ui::showModal(&f);
 }

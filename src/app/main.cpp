@@ -21,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::useChineseSystemLocale();
     platform::Application app(argc, argv);   // 事件处理里漏出的异常显示出来，不结束程序
     app.setApplicationVersion(QStringLiteral("1.0.0"));
     platform::setupApplication(app);

@@ -219,8 +219,7 @@ void RecordPicker::cmdprn_Click()
 {
     platform::doEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, d_.printTitle, QString(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, d_.printTitle, QString(), QString());
     ui::showModal(&f);
 }
 

@@ -113,8 +113,7 @@ void frmchtjd::cmdprn_Click()
         ui::vbYes)
         return;
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, QStringLiteral("存货调价单"),
+    f.get_data(msf, PrnColumns::EveryVisible, QStringLiteral("存货调价单"),
                QStringLiteral("单据编号：") + txtdjbh->text() + QStringLiteral("  日期：") + txtrq->text(), QString());
     ui::showModal(&f);
 }

@@ -86,8 +86,7 @@ void frmcptjb::cmdprn_Click()
 {
     platform::doEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, lbmain->text(), QString(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, lbmain->text(), QString(), QString());
     ui::showModal(&f);
 }
 

@@ -219,8 +219,7 @@ void frmfind_stockdocs::cmdprn_Click()
 {
     platform::doEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(msf, cols, layout_.printTitle.isEmpty() ? lbmain->text() + QStringLiteral("查询清单") : layout_.printTitle,
+    f.get_data(msf, PrnColumns::EveryVisible, layout_.printTitle.isEmpty() ? lbmain->text() + QStringLiteral("查询清单") : layout_.printTitle,
                QString(), QString());
     ui::showModal(&f);
 }

@@ -140,9 +140,8 @@ void frmjjcd::cmdprn_Click()
 {
     platform::doEvents();
     frmprn f;
-    QList<int> cols;
     const QString gap(5, ' ');
-    f.get_data(msf, cols, lbmain->text(),
+    f.get_data(msf, PrnColumns::EveryVisible, lbmain->text(),
                QStringLiteral("开单日期：") + txtrq->text() + gap + QStringLiteral("单据编号：") + txtdjbh->text() + gap +
                    QStringLiteral("单位名称：") + partner.cmbdwmc->currentText(),
                QString());

@@ -147,8 +147,7 @@ void frmjgb::cmdprn_Click()
 {
     const bool purchase = SSTab1->currentIndex() == 0;
     frmprn f;
-    QList<int> cols;
-    f.get_data(purchase ? msfjh : msfpf, cols, QStringLiteral("商品进/销价格表"),
+    f.get_data(purchase ? msfjh : msfpf, PrnColumns::EveryVisible, QStringLiteral("商品进/销价格表"),
                purchase ? QStringLiteral("采购价") : QStringLiteral("销售价"), QString());
     ui::showModal(&f);
 }

@@ -10,8 +10,7 @@ void print_grid(platform::FlexGrid* grid, const QString& title)
 {
     platform::doEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(grid, cols, title, QString(), QString());
+    f.get_data(grid, PrnColumns::EveryVisible, title, QString(), QString());
     ui::showModal(&f);
 }
 

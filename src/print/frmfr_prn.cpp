@@ -38,7 +38,7 @@ frmfr_prn::frmfr_prn(QWidget* parent) : QDialog(parent)
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P 打 印"), 300, 2700, 1650, 540);
     cmdpre = addButton(this, "cmdpre", QStringLiteral("&V 打印预览"), 2100, 2700, 1650, 540);
-    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O 导出成excel文件"), 3900, 2700, 2100, 540);
+    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O 导出成电子表格文件"), 3900, 2700, 2100, 540);
     cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 6150, 2700, 1350, 540);
     connect(cmdprn, &QPushButton::clicked, this, &frmfr_prn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmfr_prn::cmdpre_Click);

@@ -126,7 +126,7 @@ void frmprn::buildControls()
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 1200, 600);
     cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7500, 7500, 1275, 600);
-    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成excel文件"), 8850, 7500, 1650, 600);
+    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成电子表格文件"), 8850, 7500, 1650, 600);
     cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10575, 7500, 975, 600);
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
@@ -166,13 +166,16 @@ void frmprn::msf_prn_pre_init()
                        .arg(i, 4, 10, QLatin1Char('0')));
 }
 
-void frmprn::get_data(FlexGrid* msf, QList<int>& col, const QString& maintitle, const QString& sectitle,
+void frmprn::get_data(FlexGrid* msf, PrnColumns cols, const QString& maintitle, const QString& sectitle,
                       const QString& prngh)
 {
     Q_UNUSED(prngh);
     msf_ = msf;
-    if (col.isEmpty()) col = prn_visible_cols(msf->table());
-    col_ = col;
+    switch (cols) {
+    case PrnColumns::EveryVisible:
+        col_ = prn_visible_cols(msf->table());
+        break;
+    }
     lbrow->setText(QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
     txtmaintitle->setText(maintitle);
     txtsectitle->setText(sectitle);

@@ -2,8 +2,7 @@
 // 表格打印窗口“报表打印、导出”：报表、列表与单据的表格都经它打印、预览或导出到电子表格文件。
 // 调用方：
 //   frmprn f;
-//   QList<int> cols;                               // 空：窗口自己列出表格的列并填回
-//   f.get_data(msf, cols, "客户销售汇总表", "起始时间：…", "");
+//   f.get_data(msf, PrnColumns::EveryVisible, "客户销售汇总表", "起始时间：…", "");
 //   ui::showModal(&f);
 // 人选打印的列及次序、行、打印机、份数、方向与字体大小，可改标题；窗口把选中的行和列、表头行、
 // 对齐与列宽连同公司资料、操作员和标题写进打印数据库，执行“查询报表”打印任务。
@@ -20,6 +19,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
+// 交给打印窗口的列：EveryVisible 是表格里宽度大于 15 缇的每一列（更窄的算隐藏），按列的次序
+enum class PrnColumns { EveryVisible };
+
 namespace platform {
 class FlexGrid;
 }
@@ -31,10 +33,10 @@ public:
 
     // 打印格式设置窗口预览报表模板用：样本表格 msf_prn_pre 一个表头行、四列、十个数据行
     void msf_prn_pre_init();
-    // msf 要打印的表格；col 打印的列（表格列号，按打印次序），空时窗口列出宽度大于 15 缇的列并填回；
-    // 两个标题放进标题框；prngh 不用。载入后、显示前调用。
-    void get_data(platform::FlexGrid* msf, QList<int>& col, const QString& maintitle, const QString& sectitle,
+    // msf 要打印的表格，cols 列给人选的列；两个标题放进标题框；prngh 不用。载入后、显示前调用。
+    void get_data(platform::FlexGrid* msf, PrnColumns cols, const QString& maintitle, const QString& sectitle,
                   const QString& prngh);
+    const QList<int>& columns() const { return col_; }   // 打印的列（表格列号，按打印次序）
     // 把选中的列与行写进打印数据库并执行打印任务；两个标志原样交给 prn_fr_start。
     // 出错时显示“打印操作失败”消息并为假。
     bool fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag);

@@ -82,7 +82,7 @@ frmprnset_readme::frmprnset_readme(QWidget* parent) : QDialog(parent)
     // 第 0 页：导出为文件
     QWidget* p0 = pic[0];
     heading(p0, QStringLiteral("报表、单据导出为文件的操作方法："), 300, 300, 9000, 450);
-    addLabel(p0, nullptr, QStringLiteral("1、Excel：在打印窗口点击“导出成excel文件”按钮，输入文件名，保存为 Excel 工作簿（.xlsx）。"),
+    addLabel(p0, nullptr, QStringLiteral("1、电子表格：在打印窗口点击“导出成电子表格文件”按钮，输入文件名，保存为 .xlsx 文件。"),
              600, 1050, 11400, 330)->setTextFormat(Qt::PlainText);
     addLabel(p0, nullptr, QStringLiteral("2、PDF：在“输出到打印机”里选“PDF 文件”，点击“打 印”，输入文件名。"), 600, 1440, 11400, 330)
         ->setTextFormat(Qt::PlainText);

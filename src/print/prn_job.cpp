@@ -153,7 +153,7 @@ bool prn_fr_start(QString& kind, bool showDialog, bool showPrinterDialog, long r
     g_dy_fs = 1;
     if (!written || !runProgram()) return false;
     if (!g_bc_lj.isEmpty() && action == QStringLiteral("保存文件_excel"))
-        ui::msgbox(QStringLiteral("导出excel文件操作成功！") + QStringLiteral("\r\r") + QStringLiteral("文件保存位置：") + g_bc_lj);
+        ui::msgbox(QStringLiteral("导出电子表格文件操作成功！") + QStringLiteral("\r\r") + QStringLiteral("文件保存位置：") + g_bc_lj);
     if (toPdf)
         ui::msgbox(QStringLiteral("保存PDF文件操作成功！") + QStringLiteral("\r\r") + QStringLiteral("文件保存位置：") + g_bc_lj);
     return true;

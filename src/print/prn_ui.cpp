@@ -37,7 +37,7 @@ QString chooseSaveFile(const QString& title, const QString& filter, const QStrin
 
 QString choose_export_file()
 {
-    return chooseSaveFile(QStringLiteral("导出成 Excel 文件"), QStringLiteral("Excel 工作簿|*.xlsx"), QStringLiteral(".xlsx"));
+    return chooseSaveFile(QStringLiteral("导出成电子表格文件"), QStringLiteral("电子表格|*.xlsx"), QStringLiteral(".xlsx"));
 }
 
 QString choose_pdf_file()

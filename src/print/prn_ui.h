@@ -9,7 +9,7 @@ class QWidget;
 
 // 装好的每台打印机的设备名，最后是 kPdfPrinter（写成 PDF 文件）；选中缺省打印机，没有时选 PDF 文件
 void fill_printers(QComboBox* box);
-// 导出文件：保存对话框（“Excel 工作簿 (*.xlsx)”，从程序文件夹开始），没打后缀时加 ".xlsx"；
+// 导出文件：保存对话框（“电子表格 (*.xlsx)”，从程序文件夹开始），没打后缀时加 ".xlsx"；
 // 文件已在时问是否覆盖。取消或不覆盖时为空，否则是完整路径。
 QString choose_export_file();
 // PDF 文件：同上，“PDF 文件 (*.pdf)”，后缀 ".pdf"

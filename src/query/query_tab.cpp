@@ -129,8 +129,7 @@ void Tab::print()
     if (w->filling()) return;
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols{0, 0};
-    f.get_data(msf, cols, printTitle_, print_subtitle(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, printTitle_, print_subtitle(), QString());
     ui::showModal(&f);
 }
 

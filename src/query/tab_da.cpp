@@ -137,7 +137,7 @@ protected:
         auto price = [&](const QString& f) { return stored_money(rs.field(f)); };
         auto date = [&](const QString& f, report::Row& r) {
             const dao::Value v = rs.field(f);
-            r.date(v.isNull() ? QDate() : v.toDate(), v.toString());
+            r.date(v.isNull() ? QDate() : v.toDate(), stored_time_text(v));
         };
         const int n = next_number();
         report::Row r;

@@ -48,7 +48,7 @@ frmqcysyf::frmqcysyf(QWidget* parent) : ChildWindow(QStringLiteral("frmqcysyf"),
     cmdclose->setText(QStringLiteral("&C关 闭"));
     cmdclose->setAutoDefault(false);
     cmdfromgjp = addControl<QPushButton>(this, "cmdfromgjp", 9765, 660, 2085, 330);
-    cmdfromgjp->setText(QStringLiteral("接收管家婆的应收应付"));
+    cmdfromgjp->setText(QStringLiteral("接收其它财务软件的应收应付"));
     cmdfromgjp->setAutoDefault(false);
     cmdfromgjp->hide();
     SSTab1 = addControl<QTabWidget>(this, "SSTab1", 0, 1035, 11850, 7530);
@@ -241,8 +241,7 @@ void frmqcysyf::print(Tab& tab, const QString& title)
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;
-    f.get_data(tab.msf, cols, title, QString(), QString());
+    f.get_data(tab.msf, PrnColumns::EveryVisible, title, QString(), QString());
     ui::showModal(&f);
 }
 
@@ -256,8 +255,8 @@ void frmqcysyf::cmdclose_Click()
 void frmqcysyf::cmdfromgjp_Click()
 {
     QCoreApplication::processEvents();
-    const QString path = ui::openFileDialog(QStringLiteral("输入管婆的文件BTYPE.MDB："),
-                                            QStringLiteral("Access 数据库(*.mdb)|*.mdb"));
+    const QString path = ui::openFileDialog(QStringLiteral("选择往来单位文件 BTYPE.MDB："),
+                                            QStringLiteral("往来单位文件(*.mdb)|*.mdb"));
     if (path.isEmpty()) return;
     platform::WaitCursor wait;
     const auto khRows = gridRows(kh), gysRows = gridRows(gys);

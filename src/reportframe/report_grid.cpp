@@ -84,17 +84,17 @@ void RowMarks::markFixed(int row)
 
 bool RowMarks::isFixed(int row) const { return std::binary_search(fixed_.begin(), fixed_.end(), row); }
 
-void colour_row(platform::FlexGrid* grid, int row, const QColor& colour)
+void colour_row(platform::FlexGrid* grid, int row, const QColor& colour, int firstCol)
 {
-    for (int c = 0; c < grid->cols(); ++c) grid->setCellBackColor(row, c, colour);
+    for (int c = firstCol; c < grid->cols(); ++c) grid->setCellBackColor(row, c, colour);
 }
 
-void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour)
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour, int firstCol)
 {
     append_row(grid, row);
     const int r = grid->rows() - 1;
     marks.markFixed(r);
-    if (colour.isValid()) colour_row(grid, r, colour);
+    if (colour.isValid()) colour_row(grid, r, colour, firstCol);
 }
 
 namespace {

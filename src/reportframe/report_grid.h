@@ -62,8 +62,8 @@ private:
     QVarLengthArray<std::pair<int, dao::Money>, 12> values_;  // (列, 值)
 };
 
-// 固定行整行着色（合计色 &HFF8080，小计色 &HFFC0C0）
-void colour_row(platform::FlexGrid* grid, int row, const QColor& colour);
+// 固定行着色（合计色 &HFF8080，小计色 &HFFC0C0），从 firstCol 列到最后一列
+void colour_row(platform::FlexGrid* grid, int row, const QColor& colour, int firstCol = 0);
 extern const QColor kTotalColour;
 extern const QColor kSubtotalColour;
 
@@ -97,8 +97,8 @@ void append_total(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks
                   int labelCol = 0);
 // 小计行：上一个固定行之后的数据行的和
 void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, const QString& label);
-// 窗口自己算好的固定行（如小计行的数量要写成单位文字）：加在最后、记为固定行、整行着色
-void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour);
+// 窗口自己算好的固定行（如小计行的数量要写成单位文字）：加在最后、记为固定行、从 firstCol 列起着色
+void append_fixed(platform::FlexGrid* grid, RowMarks& marks, const Row& row, const QColor& colour, int firstCol = 0);
 
 // 表头单击排序：col 起到最后一列为键，升序（descending 时降序）；文字列不分大小写，其余按值
 // （没有值读文字开头的数）。只排固定行之间的数据行

@@ -251,13 +251,16 @@ void ReportWindow::total(const QString& label, const QColor& colour, int labelCo
     append_total(msf, cols_, marks_, label, colour, labelCol);
 }
 
-void ReportWindow::fixed_row(const Row& row, bool isTotal)
+void ReportWindow::fixed_row(const Row& row, bool isTotal, int firstColouredCol)
 {
-    append_fixed(msf, marks_, row, isTotal ? kTotalColour : kSubtotalColour);
+    append_fixed(msf, marks_, row, isTotal ? kTotalColour : kSubtotalColour, firstColouredCol);
     if (isTotal) msf->setRow(msf->rows() - 1);
 }
 
-void ReportWindow::add_fixed(const Row& row, const QColor& colour) { append_fixed(msf, marks_, row, colour); }
+void ReportWindow::add_fixed(const Row& row, const QColor& colour, int firstColouredCol)
+{
+    append_fixed(msf, marks_, row, colour, firstColouredCol);
+}
 
 void ReportWindow::cmdref_Click()
 {
@@ -310,8 +313,7 @@ void ReportWindow::cmdprn_Click()
     if (run_) return;
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols{0, 0};
-    f.get_data(msf, cols, print_title(), print_subtitle(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, print_title(), print_subtitle(), QString());
     ui::showModal(&f);
 }
 

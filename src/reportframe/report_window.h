@@ -101,8 +101,8 @@ protected:
     void subtotal(const QString& label);
     void total(const QString& label = QStringLiteral("合 计"), const QColor& colour = kTotalColour, int labelCol = 0);
     // 窗口自己算好的小计或合计行（如写成单位文字的数量）
-    void fixed_row(const Row& row, bool isTotal);
-    void add_fixed(const Row& row, const QColor& colour);
+    void fixed_row(const Row& row, bool isTotal, int firstColouredCol = 0);
+    void add_fixed(const Row& row, const QColor& colour, int firstColouredCol = 0);
     // 钻取：当前行是数据行时它的 keyCol 文字，否则空（表头、合计、小计、空行不做）
     std::optional<QString> selected_key(int keyCol) const;
     // 图表按钮：数据行的 labelCol 的文字与 valueCols 的值（不读文字）

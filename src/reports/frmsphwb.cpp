@@ -169,7 +169,7 @@ void frmsphwb::fill(FillRun& run)
         const stock::GoodsPlaces& g = list[i];
         const QString name = get_splbmc(g.goods.category);
         if (subtotals && name != category && listed > 0) {
-            add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour);
+            add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
             std::fill(catQty.begin(), catQty.end(), Money());
             std::fill(catAmt.begin(), catAmt.end(), Money());
         }
@@ -187,8 +187,8 @@ void frmsphwb::fill(FillRun& run)
         add(row.text(texts.packing(g.goods.units)));
     }
     if (subtotals && listed > 0)
-        add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour);
-    fixed_row(sums_row(QStringLiteral("合 计"), QString(), totalQty, totalAmt), true);
+        add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
+    fixed_row(sums_row(QStringLiteral("合 计"), QString(), totalQty, totalAmt), true, 1);
 }
 
 void frmsphwb::cmdspxq_Click()

@@ -129,7 +129,7 @@ void frmspxshzb::fill(FillRun& run)
         add(Row().text(s.spbh).text(g.name).text(g.spec).text(g.category).number(xs, xsText).money(s.xsje)
                 .number(th, thText).money(s.thje).text(g.packing));
     }
-    total(QStringLiteral(" 合 计 :"));
+    total(QStringLiteral(" 合 计 :"), kSubtotalColour);
 }
 
 void frmspxshzb::cmdmxb_Click()

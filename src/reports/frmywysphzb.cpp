@@ -84,7 +84,7 @@ void frmywysphzb::fill(FillRun& run)
         for (int k = 0; k < 4; ++k) row.number(s.f.qty[k], staff::qty_text(g, s.f.qty[k], multi)).money(s.f.amount[k]);
         add(row.text(g.packing));
     }
-    total(QStringLiteral(" 合 计 :"));
+    total(QStringLiteral(" 合 计 :"), kSubtotalColour);
 }
 
 void frmywysphzb::cmdmxb_Click()

@@ -83,7 +83,7 @@ void frmywyxshzb_kh::fill(FillRun& run)
         const YwyKhSum& s = sums[i - 1];
         add(Row().text(s.khbh).text(get_khmc(s.khbh)).money(s.xs).money(s.th).money(s.hs));
     }
-    total(QStringLiteral(" 合 计 :"));
+    total(QStringLiteral(" 合 计 :"), kSubtotalColour);
 }
 
 void frmywyxshzb_kh::cmdmxb_Click()

@@ -139,8 +139,7 @@ void frmprnset::runJob(int row, bool edit)
             break;
         }
         w->msf_prn_pre_init();
-        QList<int> cols{0, 0};
-        w->get_data(w->msf_prn_pre, cols, QStringLiteral("打印测试主标题"), QStringLiteral("打印测试副标题"), platform::mainStaffNumber());
+        w->get_data(w->msf_prn_pre, PrnColumns::EveryVisible, QStringLiteral("打印测试主标题"), QStringLiteral("打印测试副标题"), platform::mainStaffNumber());
         w->lbmsf_prn_pre->setText(QStringLiteral("1"));
         w->cmdpre->click();
     }

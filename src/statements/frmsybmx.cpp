@@ -126,8 +126,7 @@ void frmsybmx::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;                    // 空：宽度大于 15 缇的各列（隐藏的单据编号不打）
-    f.get_data(msf, cols, QStringLiteral("记帐科目明细帐"),
+    f.get_data(msf, PrnColumns::EveryVisible, QStringLiteral("记帐科目明细帐"),
                QStringLiteral("科目名称：") + txtkmmc->text().trimmed() + QStringLiteral("  月份：") + txtsj1->text(),
                QString());
     ui::showModal(&f);

@@ -63,8 +63,7 @@ void StatementWindow::cmdprn_Click()
 {
     QCoreApplication::processEvents();
     frmprn f;
-    QList<int> cols;                    // 空：宽度大于 15 缇的各列
-    f.get_data(msf, cols, title_, QStringLiteral("月份：") + txtsj1->text(), QString());
+    f.get_data(msf, PrnColumns::EveryVisible, title_, QStringLiteral("月份：") + txtsj1->text(), QString());
     ui::showModal(&f);
 }
 

@@ -2,6 +2,8 @@
 #include "platform/dao/error.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
+#include <QDateTime>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -64,6 +66,15 @@ TEST(Application, QtOwnDialogsSpeakChinese)
     if (!QFileInfo::exists(qm)) GTEST_SKIP() << "no " << qm.toStdString() << " (scripts/setup installs it)";
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "查找范围：");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+}
+
+// 标准对话框按系统区域写日期（如文件对话框的修改日期）：也是中文，不是 "14 Dec"
+TEST(Application, StandardDialogsWriteChineseDates)
+{
+    EXPECT_EQ(QLocale().name(), "zh_CN");
+    const QDateTime t(QDate(2024, 12, 14), QTime(9, 5));
+    EXPECT_EQ(QLocale::system().toString(t, QLocale::ShortFormat), "2024/12/14 09:05");
+    EXPECT_EQ(QLocale::system().monthName(12, QLocale::ShortFormat), "12月");
 }
 
 } // namespace

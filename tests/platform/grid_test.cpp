@@ -457,7 +457,7 @@ TEST(FlexGridWidget, EditingOneCellUpdatesOnlyItsOwnMerges)
     EXPECT_EQ(v->rowSpan(1, 2), 2);
 }
 
-// 格里的数与表头的字从不省略：列比里面最宽的数或表头的字窄时显示得更宽（关着 redraw 填的、逐格改的
+// 格里的数、日期与表头的字从不省略：列比里面最宽的数或表头的字窄时显示得更宽（关着 redraw 填的、逐格改的
 // 都算），设的列宽不变；文字列与隐藏的列（宽 0 或一像素）不动
 TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
 {
@@ -477,11 +477,12 @@ TEST(FlexGridWidget, ColumnsWidenSoNoFigureOrHeaderIsCut)
     const QString longName = "杭州市西湖区文三路很长名字的商贸有限公司的矿泉水";
     g.setRedraw(false);
     for (int i = 1; i <= 300; ++i)
-        g.addItem(QString("%1\t%2\t现金\t%3\t%4\t2024-01-15 10:30:00\t99999999.99\t88888888.88")
+        g.addItem(QString("%1\t%2\t现金\t%3\t%4\t%5\t99999999.99\t88888888.88")
                       .arg(i)
                       .arg(longName)
                       .arg(i == 7 ? "-1234567.8900" : "12")
-                      .arg(i == 3 ? "123,456,789,012.34" : "5.00"));
+                      .arg(i == 3 ? "123,456,789,012.34" : "5.00")
+                      .arg(i == 9 ? "2025年12月31日 10:30:00" : "2024-01-15 10:30:00"));
     g.setRedraw(true);
     g.setCellMoney(2, 3, dao::Money::fromString("98765432109.1234"), "98765432109.1234");   // 逐格改的
     g.resize(900, 400);

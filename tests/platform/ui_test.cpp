@@ -16,7 +16,7 @@ TEST(UiSeam, ScriptAnswersMessageAndInputBoxesInOrder)
     EXPECT_EQ(ui::msgbox("确认删除？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "提示"), ui::vbNo);
     EXPECT_EQ(ui::inputbox("更改备注", "更改备注", "旧备注"), "新备注");
     EXPECT_EQ(ui::inputbox("请输入行数（1-50）：", "图表行数", "10"), "");   // 取消
-    EXPECT_EQ(ui::inputbox("输入管婆的文件BTYPE.MDB："), "");                // 清空后确定，一样为空
+    EXPECT_EQ(ui::inputbox("选择往来单位文件 BTYPE.MDB："), "");                // 清空后确定，一样为空
     ui::msgbox("操作成功!");                                                  // 只有“确定”的不用准备
 
     ASSERT_EQ(script.shown().size(), 5);
@@ -27,19 +27,19 @@ TEST(UiSeam, ScriptAnswersMessageAndInputBoxesInOrder)
     EXPECT_EQ(script.shown()[1].defaultText, "旧备注");
     EXPECT_EQ(script.shown()[3].title, ui::appTitle());   // 不给标题时用程序标题
     EXPECT_EQ(script.texts(), QStringList({"确认删除？", "更改备注", "请输入行数（1-50）：",
-                                           "输入管婆的文件BTYPE.MDB：", "操作成功!"}));
+                                           "选择往来单位文件 BTYPE.MDB：", "操作成功!"}));
 }
 
 TEST(UiSeam, FileAndFolderDialogsRecordWhatWasAsked)
 {
     UiScript script;
     script.answerText("/tmp/out.xls").answerText({}, ui::vbCancel).answerText({}, ui::vbCancel);
-    EXPECT_EQ(ui::saveFileDialog({}, "输出到文件：Excel |*.xls", "/prog"), "/tmp/out.xls");
+    EXPECT_EQ(ui::saveFileDialog({}, "输出到文件：电子表格 |*.xls", "/prog"), "/tmp/out.xls");
     EXPECT_EQ(ui::openFileDialog({}, "数据库备份文件(korvi_back.bak)|korvi_back.bak", "/backup"), "");
     EXPECT_EQ(ui::browseFolder(), "");
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_EQ(script.shown()[0].kind, ui::Prompt::SaveFile);
-    EXPECT_EQ(script.shown()[0].filter, "输出到文件：Excel |*.xls");
+    EXPECT_EQ(script.shown()[0].filter, "输出到文件：电子表格 |*.xls");
     EXPECT_EQ(script.shown()[0].defaultText, "/prog");
     EXPECT_EQ(script.shown()[1].kind, ui::Prompt::OpenFile);
     EXPECT_EQ(script.shown()[2].title, "选择目录");
@@ -60,7 +60,7 @@ TEST(UiSeam, ModalWindowIsHandedToTheScript)
 
 TEST(UiSeam, FileFiltersBecomeQtFilters)
 {
-    EXPECT_EQ(ui::qtFileFilter("输出到文件：Excel |*.xls"), "输出到文件：Excel (*.xls)");
+    EXPECT_EQ(ui::qtFileFilter("输出到文件：电子表格 |*.xls"), "输出到文件：电子表格 (*.xls)");
     EXPECT_EQ(ui::qtFileFilter("数据库文件(korvi_back.mdb)|korvi_back.mdb"),
               "数据库文件(korvi_back.mdb) (korvi_back.mdb)");
     EXPECT_EQ(ui::qtFileFilter("打印格式文件(*.fr3)|*.fr3|全部|*.fr3;*.txt"),

@@ -76,7 +76,6 @@ struct GridPrintTest : ::testing::Test {
     fixtures::Databases dbs;
     FlexGrid grid;
     frmprn f;
-    QList<int> cols;
 
     GridPrintTest()
     {
@@ -102,7 +101,7 @@ struct GridPrintTest : ::testing::Test {
         grid.setColAlignment(4, platform::flexAlignGeneral);
         for (int i = 1; i <= 10; ++i)
             grid.addItem(QString("K%1\t商品'%1\tx\t%2\t%3.50").arg(i).arg(i * 10).arg(i));
-        f.get_data(&grid, cols, "客户销售汇总表", "起始时间：2024-01-01", "");
+        f.get_data(&grid, PrnColumns::EveryVisible, "客户销售汇总表", "起始时间：2024-01-01", "");
         printtest::fakePrintProgram();
         touch(kExportTemplate);
         touch("打印格式_查询报表_01.fr3");
@@ -145,7 +144,7 @@ struct GridPrintTest : ::testing::Test {
 
 TEST_F(GridPrintTest, GetDataListsVisibleColumnsAndFillsTheChooser)
 {
-    EXPECT_EQ(cols, QList<int>({0, 1, 3, 4}));
+    EXPECT_EQ(f.columns(), QList<int>({0, 1, 3, 4}));
     EXPECT_EQ(testsupport::gridRows(*f.msfprncol),
               QList<QStringList>({{"是", "0", "编号", "1"}, {"是", "1", "名称", "2"}, {"是", "3", "数量", "3"},
                                   {"是", "4", "金额", "4"}}));
@@ -171,7 +170,7 @@ TEST_F(GridPrintTest, ExportWritesChosenRowsColumnsHeaderRowsAndTitles)
     f.txtsel->setText("3-4,1");
     const QString out = dbs.dirs().file("导出.xls");
     exportTo(ui, out);
-    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + out);
+    EXPECT_EQ(ui.lastText(), "导出电子表格文件操作成功！\r\r文件保存位置：" + out);
 
     // 行按表格次序排好；导出不加空格
     EXPECT_EQ(table(fr::mx), QList<QStringList>({{"1", "K1", "商品'1", "10", "1.50"},
@@ -197,7 +196,7 @@ TEST_F(GridPrintTest, PreviewAddsBlanksAndTakesFontAndOrientation)
     UiScript ui;
     testsupport::FakePrinters printers({"办公室打印机", "仓库打印机"}, "仓库打印机");
     frmprn f;                                        // 载入时列出打印机
-    f.get_data(&grid, cols, "t", "", "");
+    f.get_data(&grid, PrnColumns::EveryVisible, "t", "", "");
     EXPECT_EQ(f.cmbprinter->currentText(), "仓库打印机");
     EXPECT_EQ(f.cmbprinter->itemText(2), kPdfPrinter);
     testsupport::choose(&f, "cmbprinter", "办公室打印机");
@@ -326,8 +325,7 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         g.setRows(1);
         g.setFixedRows(1);
         frmprn f;
-        QList<int> cols;
-        f.get_data(&g, cols, "t", "", "");
+        f.get_data(&g, PrnColumns::EveryVisible, "t", "", "");
         EXPECT_FALSE(f.cmdprn->isEnabled());
         testsupport::click(&f, "cmdpre");
         EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
@@ -339,11 +337,10 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         g.setFixedCols(0);
         g.setRows(3);
         frmprn f;
-        QList<int> cols;
-        f.get_data(&g, cols, "t", "", "");
+        f.get_data(&g, PrnColumns::EveryVisible, "t", "", "");
         EXPECT_FALSE(f.cmdprn->isEnabled());
         EXPECT_EQ(f.msfprncol->rows(), 0);
-        EXPECT_EQ(cols, QList<int>({0, 1}));
+        EXPECT_EQ(f.columns(), QList<int>({0, 1}));
     }
     {
         // 打印格式设置窗口修改报表模板：新窗口，不给表格，不写明细

@@ -54,7 +54,7 @@ TEST(TemplateHelpWindow, PagesNameTheRealButtonsOfOurPrintWindows)
     frmprn prn;
     QStringList captions;
     for (const QPushButton* b : prn.findChildren<QPushButton*>()) captions << platform::plainCaption(b->text()).mid(1);
-    for (const QString& quoted : {QString("导出成excel文件"), QString("打 印")}) {
+    for (const QString& quoted : {QString("导出成电子表格文件"), QString("打 印")}) {
         EXPECT_TRUE(all.contains("“" + quoted + "”")) << quoted.toStdString();
         EXPECT_TRUE(captions.contains(quoted)) << quoted.toStdString();
     }

@@ -172,7 +172,7 @@ TEST_F(RunnerTest, GridExportAndTemplateEditUseTheirOwnTemplates)
     touch(kExportTemplate);
     g_cl_fs = "保存文件_excel";
     EXPECT_TRUE(prn_fr_start(kind, true, false, 5));   // 对话框标志不起作用
-    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：/tmp/导出.xls");
+    EXPECT_EQ(ui.lastText(), "导出电子表格文件操作成功！\r\r文件保存位置：/tmp/导出.xls");
     EXPECT_EQ(param("报表文件名"), kExportTemplate);
 
     // 修改表格模板：不找模板文件，种类成为“修改格式”

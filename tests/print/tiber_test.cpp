@@ -31,43 +31,13 @@
 #include <QXmlStreamReader>
 
 using printtest::builtBin;
+using printtest::pdfText;
+using printtest::sheetCells;
+using printtest::sheetText;
 using printtest::installPrintProgram;
 using testsupport::UiScript;
 
 namespace {
-
-// 工作表里的格子：引用（如 "B3"）→ 文字；数的格子前面加 "#"
-QMap<QString, QString> sheetCells(const QString& xlsx)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    unzip.waitForFinished();
-    QXmlStreamReader x(unzip.readAllStandardOutput());
-    QMap<QString, QString> cells;
-    QString ref, type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement()) continue;
-        if (x.name() == u"c") {
-            ref = x.attributes().value("r").toString();
-            type = x.attributes().value("t").toString();
-        } else if (x.name() == u"t") {
-            cells[ref] = x.readElementText();
-        } else if (x.name() == u"v") {
-            const QString v = x.readElementText();
-            cells[ref] = type.isEmpty() || type == u"n" ? "#" + v : v;
-        }
-    }
-    return cells;
-}
-
-QString sheetText(const QString& xlsx, const QString& part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", xlsx, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
 
 struct ReportGrid {
     platform::FlexGrid grid;
@@ -152,15 +122,14 @@ TEST(PrintProgram, GridExportThroughTheRealPrintProgram)
     g_gs_mc = "柘岚商贸";
     ReportGrid report(3);
     frmprn f;
-    QList<int> cols;
-    f.get_data(&report.grid, cols, "客户'销售'汇总表", "起始时间：2024-01-01", "");
+    f.get_data(&report.grid, PrnColumns::EveryVisible, "客户'销售'汇总表", "起始时间：2024-01-01", "");
 
     UiScript ui;
     const QString out = dbs.dirs().data() + "/导出 报表.xls";
     ui.answerText(out);
     testsupport::click(&f, "cmdouttoexcel");
     g_gs_mc.clear();
-    ASSERT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + out) << ui.texts().join('\n').toStdString();
+    ASSERT_EQ(ui.lastText(), "导出电子表格文件操作成功！\r\r文件保存位置：" + out) << ui.texts().join('\n').toStdString();
 
     const QMap<QString, QString> c = sheetCells(out);
     EXPECT_EQ(c.value("A1"), "客户'销售'汇总表");
@@ -190,8 +159,7 @@ TEST(PrintProgram, PreviewPathRendersChinesePagesToPdf)
 
     ReportGrid report(120);
     frmprn f;
-    QList<int> cols;
-    f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
+    f.get_data(&report.grid, PrnColumns::EveryVisible, "客户销售汇总表", "第一季度", "");
     testsupport::choose(&f, "cmbprinter", kPdfPrinter);
     f.optfx_h->setChecked(true);
     UiScript ui;
@@ -312,14 +280,6 @@ std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y)
     return runs;
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 // 列比纸宽：缩小字体到下限，再把后面的列放到后面的页上，行标题重复；字与数都完整，没有 "…"
@@ -374,8 +334,7 @@ TEST(PrintProgram, PdfFileIsAnOutputOfItsOwn)
     g_gs_mc = "柘岚商贸";
     ReportGrid report(30);
     frmprn f;
-    QList<int> cols;
-    f.get_data(&report.grid, cols, "客户销售汇总表", "第一季度", "");
+    f.get_data(&report.grid, PrnColumns::EveryVisible, "客户销售汇总表", "第一季度", "");
     testsupport::choose(&f, "cmbprinter", kPdfPrinter);
     UiScript ui;
     const QString base = dbs.dirs().data() + "/汇总 表";
@@ -471,7 +430,7 @@ TEST(PrintProgram, ExportRefusesSheetsOverTheRowLimitAndKeepsTheOldFile)
     old.close();
     EXPECT_FALSE(tiber::export_xlsx(job, t, out, &error));
     EXPECT_TRUE(error.startsWith("要导出 ")) << error.toStdString();
-    EXPECT_TRUE(error.contains("超过了 Excel 工作表最多 1048576 行"));
+    EXPECT_TRUE(error.contains("超过了电子表格一页最多 1048576 行"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     old.close();
@@ -483,22 +442,21 @@ TEST(PrintProgram, ExportRefusesSheetsOverTheRowLimitAndKeepsTheOldFile)
     EXPECT_EQ(tiber::xlsx_error_text(LXW_ERROR_ZIP_CLOSE), "写压缩的文件内容出错（磁盘满了或不能写）");
 }
 
-// 导出对话框：Excel 工作簿，没打后缀时加 .xlsx
+// 导出对话框：电子表格，没打后缀时加 .xlsx
 TEST(PrintProgram, ExportDialogOffersXlsxAndAddsTheSuffix)
 {
     fixtures::Databases dbs;
     installPrintProgram(dbs.dirs().program());
     ReportGrid report(2);
     frmprn f;
-    QList<int> cols;
-    f.get_data(&report.grid, cols, "表", "", "");
+    f.get_data(&report.grid, PrnColumns::EveryVisible, "表", "", "");
     UiScript ui;
     const QString base = dbs.dirs().data() + "/导出";
     ui.answerText(base);
     testsupport::click(&f, "cmdouttoexcel");
-    EXPECT_EQ(ui.shown()[0].filter, "Excel 工作簿|*.xlsx");
-    EXPECT_EQ(ui::qtFileFilter(ui.shown()[0].filter), "Excel 工作簿 (*.xlsx)");
-    EXPECT_EQ(ui.lastText(), "导出excel文件操作成功！\r\r文件保存位置：" + base + ".xlsx");
+    EXPECT_EQ(ui.shown()[0].filter, "电子表格|*.xlsx");
+    EXPECT_EQ(ui::qtFileFilter(ui.shown()[0].filter), "电子表格 (*.xlsx)");
+    EXPECT_EQ(ui.lastText(), "导出电子表格文件操作成功！\r\r文件保存位置：" + base + ".xlsx");
     EXPECT_TRUE(QFileInfo::exists(base + ".xlsx"));
 }
 

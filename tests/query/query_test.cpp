@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace testsupport;
 using query::frmfind;
@@ -188,6 +189,22 @@ TEST_F(QueryTest, StockTabListsGoodsWithoutQuantitiesAndNullFactors)
     setChecked(w, "chkspkcqssp", true);
     click(w, "cmdspkcfind");
     EXPECT_EQ(col(g, 1), (QStringList{"X1"}));
+}
+
+// 档案页与商品库存页的最后进货时间一样写成日期
+TEST_F(QueryTest, GoodsAndStockTabsShowTheLastPurchaseAsADate)
+{
+    frmfind* w = window();
+    for (auto [tab, find, grid] : {std::tuple{0, "cmdfind", "msfda"}, std::tuple{6, "cmdspkcfind", "msfspkc"}}) {
+        w->SSTab1->setCurrentIndex(tab);
+        click(w, find);
+        const platform::FlexGrid& g = *control<platform::FlexGrid>(w, grid);
+        int c = 0;
+        while (c < g.cols() && g.textMatrix(0, c) != "最后进货时间") ++c;
+        ASSERT_LT(c, g.cols()) << grid;
+        EXPECT_EQ(g.textMatrix(1, 1), "A01") << grid;
+        EXPECT_EQ(g.textMatrix(1, c), "2024-03-05") << grid;
+    }
 }
 
 TEST_F(QueryTest, GoodsTabFiltersByNameWithAQuoteAndByCategoryWithItsSubcategories)

@@ -12,6 +12,7 @@
 #include "receivables/frmyskzbmx.h"
 #include "receivables/frmyskzlfx.h"
 #include "receivables/receivables_windows.h"
+#include "print/printprogram.h"
 #include "receivables_fixture.h"
 #include "shell/startup.h"
 #include "support/widgets.h"
@@ -234,3 +235,36 @@ TEST_F(Windows, PayablesBookAndItsStaffLabelShowTheDetail)
 }
 
 } // namespace
+
+// 五个窗口的打印与导出：每个可见列的表头与金额都印到 PDF 里、导出到 .xlsx（金额是数），经真的打印程序
+TEST_F(Windows, EveryWindowPrintsAndExportsEveryVisibleColumn)
+{
+    exec("UPDATE [批发总表] SET [收款期限]='2020年01月01日' WHERE [批发单编号] IN (2,5)");
+    exec("UPDATE [客户信息] SET [欠款上限]=300 WHERE [客户编号]='K1'");
+    ASSERT_TRUE(load_khxx());
+    printtest::installPrintProgram(dbs.dirs().program());
+    const struct {
+        const char* name;
+        std::function<void(report::ReportWindow*)> fill;
+    } windows[] = {
+        {"frmyskzb", [](auto* w) { period(w, "2024-03-01", "2024-03-31"); }},
+        {"frmyskzbmx", [](auto* w) {
+             period(w, "2024-03-01", "2024-03-31");
+             w->cmbbh->setEditText("K1");
+             w->cmbmc->setEditText("甲");
+         }},
+        {"frmyskzlfx", [](auto* w) { w->txtsj1->setText("2024-03-31"); }},
+        {"frmcqysk", [](auto*) {}},
+        {"frmqkcsx", [](auto*) {}},
+    };
+    for (const auto& win : windows) {
+        SCOPED_TRACE(win.name);
+        auto* w = open<report::ReportWindow>(win.name);
+        ASSERT_TRUE(w);
+        win.fill(w);
+        w->cmdref_Click();
+        ASSERT_GT(w->msf->rows(), 2);
+        const printtest::Printout out = printtest::printAndExport(ui, dbs.dirs().data(), [&] { click(w, "cmdprn"); });
+        printtest::expectEveryVisibleColumn(*w->msf, out);
+    }
+}

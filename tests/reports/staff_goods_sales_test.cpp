@@ -48,6 +48,7 @@ TEST_F(GoodsSales, SummaryAddsRetailUnlessACustomerIsChosen)
         EXPECT_EQ(column(w->msf, 5), c.sold);
         EXPECT_EQ(column(w->msf, 4), c.soldQty);
         EXPECT_EQ(column(w->msf, 7), c.returned);
+        EXPECT_EQ(w->msf->cellBackColor(w->msf->rows() - 1, 0), QColor(0xC0, 0xC0, 0xFF));   // 合计行 &HFFC0C0
     }
 }
 

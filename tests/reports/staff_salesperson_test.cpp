@@ -86,6 +86,7 @@ TEST_F(Salesperson, CustomerSummaryTotalsAndDrivesTheDetailWindow)
     EXPECT_EQ(w->msf->textMatrix(3, 2), "110.00");
     EXPECT_EQ(w->msf->textMatrix(3, 3), "30.00");
     EXPECT_EQ(w->msf->textMatrix(3, 4), "35.00");
+    EXPECT_EQ(w->msf->cellBackColor(3, 0), QColor(0xC0, 0xC0, 0xFF));   // 合计行 &HFFC0C0
 
     w->optall->setChecked(true);
     w->cmdmxb_Click();
@@ -132,6 +133,7 @@ TEST_F(Salesperson, GoodsSummaryListsGoodsWithoutMasterRowsAndSplitsSums)
     EXPECT_EQ(column(w->msf, 8), (QStringList{"0个", "3", ""}));
     EXPECT_EQ(column(w->msf, 11), (QStringList{"-20.00", "0.00", "-20.00"}));
     EXPECT_EQ(column(w->msf, 12), (QStringList{"1箱x10盒x12个", "", ""}));
+    EXPECT_EQ(w->msf->cellBackColor(3, 12), QColor(0xC0, 0xC0, 0xFF));  // 合计行 &HFFC0C0
     EXPECT_EQ(w->cmbywy->currentText(), "张三");
 
     w->optdw[0]->setChecked(true);

@@ -25,6 +25,12 @@ TEST_F(StockPlaces, WarehouseTotalWithCategorySubtotals)
     EXPECT_EQ(cells(w.msf, 5, 0, 8), (QStringList{"3", "A3", "枣", "", "杂货", "3.00", "", "0.00"}));
     EXPECT_EQ(cells(w.msf, 6, 0, 8), (QStringList{"4", "A4", "桃", "", "杂货", "2.00", "-5只", "-10.00"}));
     EXPECT_EQ(cells(w.msf, 8, 2, 6), (QStringList{"合 计", "", "", "", "29", "144.00"}));
+    // 小计与合计行从第 1 列着色，第 0 列不着色
+    for (auto [row, colour] : {std::pair{2, report::kSubtotalColour}, std::pair{8, report::kTotalColour}}) {
+        EXPECT_FALSE(w.msf->cellBackColor(row, 0).isValid()) << row;
+        EXPECT_EQ(w.msf->cellBackColor(row, 1), colour) << row;
+        EXPECT_EQ(w.msf->cellBackColor(row, 8), colour) << row;
+    }
 }
 
 TEST_F(StockPlaces, EveryWarehouseSideBySideAndOneWarehouse)

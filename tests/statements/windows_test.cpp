@@ -5,6 +5,7 @@
 #include "platform/window/registry.h"
 #include "platform/window/tag.h"
 #include "print/frmprn.h"
+#include "print/printprogram.h"
 #include "statements/frmsyb.h"
 #include "statements/frmsybmx.h"
 #include "statements/frmzcfzb.h"
@@ -183,6 +184,41 @@ TEST_F(Statements, DetailButtonOpensALedgerThatEndsOnTheLinesCumulativeAmount)
     EXPECT_EQ(voucher->txtdqgh->text(), "E1");
     voucher->close();
     for (frmsybmx* f : ledgers()) f->close();
+}
+
+// 资产负债表、损益表与明细帐的打印与导出：每个可见列的表头与金额都印到 PDF 里、导出到 .xlsx（金额是数），
+// 经真的打印程序；科目树的缩进印出来、导出来
+TEST_F(Statements, PrintsAndExportsKeepEveryVisibleColumnAndTheAccountTree)
+{
+    register_statements_windows();
+    printtest::installPrintProgram(dbs.dirs().program());
+    frmzcfzb sheet;
+    frmsyb profit;
+    sheet.txtsj1->setText("2024年3月");
+    profit.txtsj1->setText("2024年3月");
+    ASSERT_TRUE(sheet.cmdref_Click());
+    ASSERT_TRUE(profit.cmdref_Click());
+    profit.msf->setRow(1);
+    while (profit.msf->textMatrix(profit.msf->row(), 2) != "__销售收入") profit.msf->setRow(profit.msf->row() + 1);
+    click(&profit, "cmdmx");
+    ASSERT_FALSE(ledgers().isEmpty());
+    frmsybmx* ledger = ledgers().last();
+    for (QWidget* w : {static_cast<QWidget*>(&sheet), static_cast<QWidget*>(&profit), static_cast<QWidget*>(ledger)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        platform::FlexGrid* grid = w->findChild<platform::FlexGrid*>("msf");
+        const printtest::Printout out = printtest::printAndExport(ui, dbs.dirs().data(), [&] { click(w, "cmdprn"); });
+        printtest::expectEveryVisibleColumn(*grid, out);
+        if (w != &sheet) continue;
+        // 第 1 行“资产类”与第 8 行“      待摊费用”：下一层印得靠右，导出的文字带着缩进
+        const QStringList lines = out.pdf.split('\n');
+        auto column = [&](const QString& name) -> qsizetype {
+            for (const QString& l : lines)
+                if (l.contains(name)) return l.indexOf(name);
+            return -1;
+        };
+        EXPECT_GT(column("待摊费用"), column("资产类")) << out.pdf.toStdString();
+        EXPECT_TRUE(out.sheet.values().contains("      待摊费用"));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("KORVI_TEST_PLATFORM") ? qgetenv("KORVI_TEST_PLATFORM") : "offscreen");
     // 临时文件都在它下面，结束时一起删
     const testsupport::ProcessTempRoot tmp(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
+    platform::useChineseSystemLocale();
     platform::Application app(argc, argv);
     platform::setupApplication(app);
     testsupport::installStrictResponder();          // 测试里从不显示真的对话框

@@ -1,5 +1,6 @@
 #include "platform/grid/figurewidths.h"
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -12,6 +13,8 @@ bool figureChar(char16_t ch)
         || ch == u':' || ch == u'/' || ch == u' ';
 }
 
+constexpr std::array<char16_t, 3> kDateChars{u'年', u'月', u'日'};
+
 } // namespace
 
 void FigureWidths::setFont(const QFont& font)
@@ -20,6 +23,8 @@ void FigureWidths::setFont(const QFont& font)
     const QFontMetricsF fm(font);
     for (char16_t ch = 0; ch < 128; ++ch)
         advance_[ch] = figureChar(ch) ? std::max(float(fm.horizontalAdvance(QChar(ch))), 0.01f) : 0;
+    for (size_t k = 0; k < kDateChars.size(); ++k)
+        dateAdvance_[k] = std::max(float(fm.horizontalAdvance(QChar(kDateChars[k]))), 0.01f);
     reset();
 }
 
@@ -34,7 +39,13 @@ bool FigureWidths::note(int c, QStringView text)
     bool digit = false;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u >= 128 || advance_[u] <= 0) return false;   // 只有数里的字符有宽度
+        if (u >= 128) {                                   // 汉字只有日期的年、月、日
+            const auto k = std::find(kDateChars.begin(), kDateChars.end(), u);
+            if (k == kDateChars.end()) return false;
+            sum += dateAdvance_[size_t(k - kDateChars.begin())];
+            continue;
+        }
+        if (advance_[u] <= 0) return false;               // 只有数里的字符有宽度
         sum += advance_[u];
         digit = digit || (u >= u'0' && u <= u'9');
     }

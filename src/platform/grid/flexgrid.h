@@ -5,7 +5,7 @@
 // 行号、列号从 0 数，固定行在最上面（画在表头里，滚动时不动）。
 // 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
 // 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
-// 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等）或表头的字窄时显示得更宽
+// 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等，也有“2025年05月20日”）或表头的字窄时显示得更宽
 // （colWidth 仍是设的宽度）；改格时逐格量，关着 redraw 时攒到打开时一次放宽；列宽 0 的列仍隐藏。
 #include "platform/dao/money.h"
 #include "platform/grid/gridtable.h"

@@ -54,7 +54,7 @@ int defaultButton(int style);
 // 输入框：返回输入的文字；取消与清空后确定一样，都给空文字。不给标题时用程序标题
 QString inputbox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
-// 打开、保存文件对话框：返回选中的文件（"/" 分隔），取消给空。filter 如 "输出到文件：Excel |*.xls"
+// 打开、保存文件对话框：返回选中的文件（"/" 分隔），取消给空。filter 如 "PDF 文件|*.pdf"
 QString openFileDialog(const QString& title, const QString& filter, const QString& initialFolder = QString());
 QString saveFileDialog(const QString& title, const QString& filter, const QString& initialFolder = QString());
 

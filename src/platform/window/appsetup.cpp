@@ -35,6 +35,16 @@ public:
 
 } // namespace
 
+void useChineseSystemLocale()
+{
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : {"LC_TIME", "LC_NUMERIC"}) qputenv(category, "zh_CN.UTF-8");
+}
+
 void setupApplication(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

@@ -26,7 +26,21 @@ struct Col {
     double width = 0;             // 排好的宽度（设备像素，排好的字号）
 };
 
-// 按宽度折行：先在词间断，一个词放不下时在词中断。文字放得下时不折。
+QString without_trailing_blanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+
+// 格子里印的文字：去掉末尾的空白和打印窗口加在前面的一个空格，再前面的空格是缩进（如科目树），留着
+QString cell_shown(const QString& text)
+{
+    const QString s = without_trailing_blanks(text);
+    return s.startsWith(QLatin1Char(' ')) ? s.mid(1) : s;
+}
+
+// 按宽度折行：先在词间断，一个词放不下时在词中断。文字放得下时不折。第一行前面的缩进留着。
 QStringList wrapped(const QString& text, const QFont& font, QPaintDevice* device, double width)
 {
     if (text.isEmpty()) return {QString()};
@@ -39,7 +53,8 @@ QStringList wrapped(const QString& text, const QFont& font, QPaintDevice* device
     QStringList out;
     for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
         l.setLineWidth(qMax(1.0, width));
-        out << text.mid(l.textStart(), l.textLength()).trimmed();
+        const QString line = text.mid(l.textStart(), l.textLength());
+        out << (out.isEmpty() ? without_trailing_blanks(line) : line.trimmed());
     }
     layout.endLayout();
     return out.isEmpty() ? QStringList{text} : out;
@@ -195,7 +210,7 @@ private:
         const double pad = 2 * padding();
         for (int r = 0; r < int(job_.rows.size()); ++r)
             for (int i = 0; i < int(cols_.size()); ++i) {
-                const QString s = cell(r, i).trimmed();
+                const QString s = cell_shown(cell(r, i));
                 if (s.isEmpty()) continue;
                 const double w = fm.horizontalAdvance(s) + pad;
                 Col& c = cols_[size_t(i)];
@@ -278,7 +293,7 @@ private:
         std::vector<QStringList> out;
         out.reserve(band.size());
         for (int i : band) {
-            const QString s = texts.value(i).trimmed();
+            const QString s = cell_shown(texts.value(i));
             const double inner = cols_[size_t(i)].width - 2 * padding();
             out.push_back(looks_numeric(s) ? QStringList{s} : wrapped(s, f, &printer_, inner));
         }

@@ -226,7 +226,7 @@ QString xlsx_error_text(int e)
     case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("写压缩的文件内容出错（磁盘满了或不能写）");
     case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("格子里的文字太长");
     case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("超出了工作表的行数或列数");
-    default: return QStringLiteral("写 Excel 文件出错（代码 %1）").arg(e);
+    default: return QStringLiteral("写电子表格文件出错（代码 %1）").arg(e);
     }
 }
 
@@ -234,7 +234,7 @@ bool export_xlsx(const JobData& job, const Template& t, const QString& path, QSt
 {
     const qint64 rows = xlsx_sheet_rows(job, t);
     if (rows > LXW_ROW_MAX) {
-        *error = QStringLiteral("要导出 %1 行，超过了 Excel 工作表最多 %2 行，没有导出；请少选一些行再导出")
+        *error = QStringLiteral("要导出 %1 行，超过了电子表格一页最多 %2 行，没有导出；请少选一些行再导出")
                      .arg(rows)
                      .arg(LXW_ROW_MAX);
         return false;
