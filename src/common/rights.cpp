@@ -7,7 +7,9 @@ int check_qx(const QString& qx)
 {
     const QString gh = platform::mainStaffNumber();
     if (gh.isEmpty()) return 0;
-    const std::optional<Yg> yg = read_staff(gh);
+    bool failed = false;
+    const std::optional<Yg> yg = read_staff(gh, &failed);
+    if (failed) return 0;                                                 // 已提示读不出
     if (yg && yg->gh == gh) return holds_right(yg->qx, qx) ? 1 : 0;     // 工号按原样比较（登录时已转大写）
     ui::msgbox(QStringLiteral("找不到工号:") + gh, ui::vbOKOnly, QStringLiteral("提示"));
     return 0;

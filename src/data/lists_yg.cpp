@@ -48,10 +48,10 @@ bool save_ygxx()
     });
 }
 
-std::optional<Yg> read_staff(const QString& gh)
+std::optional<Yg> read_staff(const QString& gh, bool* failed)
 {
     std::optional<Yg> found;
-    dao::guarded(dao::Reads, [&] {
+    const bool ok = dao::guarded(dao::Reads, [&] {
         dao::Database db = openMain();
         dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
                                                             "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
@@ -59,6 +59,7 @@ std::optional<Yg> read_staff(const QString& gh)
         if (!rs.eof())
             found = Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
     });
+    if (failed) *failed = !ok;
     return found;
 }
 

@@ -20,8 +20,8 @@ bool load_ygxx();
 bool save_ygxx();
 
 // 员工现在在表里的样子（工号不分大小写；工号给大写）：别的电脑改了权限、删了员工，这里就看得见。
-// 员工不在时无值；读不出时按错误约定提示，也无值（按不在处理：权限一概没有）
-std::optional<Yg> read_staff(const QString& gh);
+// 员工不在时无值；读不出时按错误约定提示，也无值（权限一概没有），*failed 为真
+std::optional<Yg> read_staff(const QString& gh, bool* failed = nullptr);
 
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）
 bool holds_right(const QString& rights, const QString& right);

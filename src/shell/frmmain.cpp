@@ -264,7 +264,9 @@ void frmmain::guarded(const QString& right, const QString& window, bool raise)
 {
     // 权限从表里重读：别的电脑收回的权限、删掉的员工当即算数
     const QString gh = platform::mainStaffNumber();
-    const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh);
+    bool failed = false;
+    const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh, &failed);
+    if (failed) return;                                                   // 已提示读不出
     if (!yg) {
         ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
