@@ -69,3 +69,10 @@ QDate parse_date_text(const QString& text)
     }
     return {};
 }
+
+QDate stored_date(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    return parse_date_text(blank < 0 ? t : t.left(blank));
+}

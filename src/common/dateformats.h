@@ -23,3 +23,6 @@ QString time_text(const QTime& t);          // 08:30:00
 QString general_date_text(const QDate& d, const QTime& t);
 // 日期框的文字（长日期或短日期）读成日期；读不成时为无效日期
 QDate parse_date_text(const QString& text);
+// 表里存的日期文字（程序写过的每一种样子：短日期、长日期，补零或不补零，后面可带空格与时刻）读成日期；
+// 读不成时为无效日期
+QDate stored_date(const QString& text);

@@ -14,7 +14,7 @@ PickTable frmgetkh_contexts()
       << frmfind_name_context(QStringLiteral("收款单查询"), QStringLiteral("cmbskddw"))
       << frmfind_name_context(QStringLiteral("付款单查询"), QStringLiteral("cmbfkddw"));
     for (const char* c : {"客户销售汇总表", "客户销售明细表", "销售收款", "商品销售汇总表", "商品销售明细表",
-                          "应收款帐簿", "应收款帐龄分析", "应收款明细", "销售未结清单据"})
+                          "应收款帐簿", "应收款帐龄分析", "应收款明细", "销售未结清单据", "销售按单毛利计算"})
         t << pair_context(QString::fromUtf8(c), QStringLiteral("cmbkh"), QStringLiteral("cmbkhbh"), false);
     t << document_contexts(true);
     t << record_window_context(QStringLiteral("客户信息"), QStringLiteral("txtkhkhmc"), QStringLiteral("txtkhkhbh"),

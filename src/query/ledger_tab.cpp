@@ -49,6 +49,7 @@ protected:
         }
         cmbdw_ = combo(name("cmb%1dw").constData(), QString(), 1050, 540, 2700, true);
         bind_cmb_auto(cmbdw_);
+        dwbh_ = code_box(name("txt%1dwbh").constData(), cmbdw_);
         auto* get = picker(k_.pickerName, 3780, 540);
         connect(get, &QToolButton::clicked, this, [this] { pick(); });
         sj1_ = date_box(name("txt%1sj1").constData(), name("img%1sj1").constData(), k_.dateTitle + QStringLiteral("：从"),
@@ -93,7 +94,8 @@ protected:
 
     std::optional<Statement> statement() override
     {
-        return ledger_statement(k_, {.kind = kind(), .dw = cmbdw_->currentText(), .sj1 = sj1_->text(), .sj2 = sj2_->text()});
+        return ledger_statement(k_, {.kind = kind(), .dw = cmbdw_->currentText(), .sj1 = sj1_->text(), .sj2 = sj2_->text(),
+                                 .dwbh = dwbh_->text()});
     }
 
     std::optional<report::Row> row(const dao::Recordset& rs) override
@@ -156,7 +158,7 @@ private:
     const LedgerKind& k_;
     QRadioButton* opts_[3] = {};
     QComboBox* cmbdw_ = nullptr;
-    QLineEdit *sj1_ = nullptr, *sj2_ = nullptr;
+    QLineEdit *sj1_ = nullptr, *sj2_ = nullptr, *dwbh_ = nullptr;
 };
 
 } // namespace
@@ -165,12 +167,9 @@ Statement ledger_statement(const LedgerKind& k, const LedgerFilter& f)
 {
     Statement s;
     s.sql = QStringLiteral("SELECT * FROM [%1]").arg(k.table);
-    if (f.dw.isEmpty()) {
-        s.where_like(QStringLiteral("[单位编号]"), QString(), false);
-    } else {
-        s.add(QStringLiteral(" WHERE [单位编号]=?"));
-        s.params.push_back(partner_code(f.kind, f.dw));
-    }
+    if (!f.dwbh.isEmpty()) s.where_equal(QStringLiteral("[单位编号]"), f.dwbh);
+    else if (f.dw.isEmpty()) s.where_like(QStringLiteral("[单位编号]"), QString(), false);
+    else s.where_equal(QStringLiteral("[单位编号]"), partner_code(f.kind, f.dw));
     s.and_days(QStringLiteral("[日期]"), f.sj1, f.sj2);
     if (k.skipOpening) {
         s.add(QStringLiteral(" AND [单据类型]<>?"));

@@ -4,7 +4,7 @@
 //
 // 单位种类选项每页一组：选了另一种时清空单位框并换上这一种的名称列表（钻取先选种类再写名称）。
 // 单位框空时列出单位编号不为 Null 的全部行（零售收款也在内）；有名称时按所选种类查出编号，
-// 查不到时为空编号。
+// 查不到时为空编号。钻取交来编号时（看不见的框 txt<页>dwbh）按编号。
 #include "query/partner_kind.h"
 #include "query/query_sql.h"
 #include <memory>
@@ -39,6 +39,7 @@ extern const LedgerKind kFkd;
 struct LedgerFilter {
     PartnerKind kind = PartnerKind::Customer;
     QString dw{}, sj1{}, sj2{};     // 单位名称、日期从、到
+    QString dwbh{};                 // 钻取交来的单位编号：不空时按它，不看名称
 };
 Statement ledger_statement(const LedgerKind& k, const LedgerFilter& f);
 

@@ -83,12 +83,17 @@ Statement& Statement::and_positive(const QString& field, const QString& text)
     return *this;
 }
 
+Statement& Statement::where_equal(const QString& field, const QString& text)
+{
+    sql += QStringLiteral(" WHERE %1=?").arg(field);
+    params.push_back(text);
+    return *this;
+}
+
 Statement& Statement::where_code(const QString& field, const QString& name, QString (*code)(const QString&))
 {
     if (name.isEmpty()) return where_like(field, QString(), false);
-    sql += QStringLiteral(" WHERE %1=?").arg(field);
-    params.push_back(code(name));
-    return *this;
+    return where_equal(field, code(name));
 }
 
 Statement& Statement::and_days(const QString& field, const QString& from, const QString& to)

@@ -26,6 +26,8 @@ struct Statement {
     Statement& and_number(const QString& field, const QString& text);
     // AND [field] = 框里开头的数，只在这个数大于 0 时（流水号）
     Statement& and_positive(const QString& field, const QString& text);
+    // 第一个条件：[field] = 文字（空文字也按它）
+    Statement& where_equal(const QString& field, const QString& text);
     // 第一个条件，名称框：空时 [field] LIKE '%'；否则 [field] = code(名称)（名称不在列表里时为空文字）
     Statement& where_code(const QString& field, const QString& name, QString (*code)(const QString&));
     // 按日：AND [field] >= 起始日 0 点；AND [field] < 终止日的下一天（包含终止日整天）

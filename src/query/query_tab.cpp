@@ -198,6 +198,14 @@ QComboBox* Tab::combo(const char* name, const QString& caption, int left, int to
     return c;
 }
 
+QLineEdit* Tab::code_box(const char* name, QComboBox* partner)
+{
+    auto* e = addControl<QLineEdit>(page, name, 0, 0, 100, 300);
+    e->hide();
+    connect(partner, &QComboBox::currentTextChanged, e, &QLineEdit::clear);
+    return e;
+}
+
 QPushButton* Tab::button(const char* name, const QString& text, int left, int top, int width)
 {
     auto* b = addControl<QPushButton>(page, name, left, top, width, 375);

@@ -77,6 +77,9 @@ protected:
     QComboBox* combo(const char* name, const QString& caption, int left, int top, int width, bool editable,
                      int captionWidth = 900);
     QPushButton* button(const char* name, const QString& text, int left, int top, int width = 1000);
+    // 单位框旁一个看不见的编号框：钻取交来单位编号时写它（在写单位框之后），页按编号查，不经名称；
+    // 单位框的文字一变（打字、选择、程序写）它就清空
+    QLineEdit* code_box(const char* name, QComboBox* partner);
     QToolButton* picker(const char* name, int left, int top);
     // 日期框与旁边的日历图片
     QLineEdit* date_box(const char* name, const char* img, const QString& caption, int left, int top,

@@ -67,6 +67,7 @@ public:
 
     QComboBox *cmbpartner, *cmbzdr, *cmbywy = nullptr;
     QLineEdit *txtlsh, *txtdrlsh, *txtsj1, *txtsj2, *txtdjbh = nullptr;
+    QLineEdit* txtpartnercode;
     QCheckBox *chkyxdj, *chkzfdj, *chkzckd, *chkthkd;
     QPushButton *cmdckdj, *cmdchgbz;
 
@@ -88,6 +89,7 @@ protected:
         cmbpartner = combo(n("cmb%p%k").constData(), sales() ? QStringLiteral("客 户：") : QStringLiteral("供应商："), 1400, 150,
                            2300, true, 1300);
         auto* get = picker(n("cmdget%k_%p").constData(), 3730, 150);
+        txtpartnercode = code_box(n("txt%p%kbh").constData(), cmbpartner);
         txtlsh = box(n("txt%p%klsh").constData(), sales() ? QStringLiteral("客户流水号：") : QStringLiteral("供应商流水号："), 1400,
                      540, 1700, 1300);
         txtdrlsh = box(n("txt%pdrlsh").constData(), QStringLiteral("当日流水号："), 1400, 930, 1700, 1300);
@@ -162,7 +164,7 @@ protected:
 
     std::optional<Statement> statement() override
     {
-        const TradeDocFilter f{.partner = cmbpartner->currentText(), .lsh = txtlsh->text(), .drlsh = txtdrlsh->text(),
+        const TradeDocFilter f{.partner = cmbpartner->currentText(), .partnerCode = txtpartnercode->text(), .lsh = txtlsh->text(), .drlsh = txtdrlsh->text(),
                     .sj1 = txtsj1->text(), .sj2 = txtsj2->text(), .valid = chkyxdj->isChecked(),
                     .invalid = chkzfdj->isChecked(), .sale = chkzckd->isChecked(), .ret = chkthkd->isChecked(),
                     .zdr = cmbzdr->currentText(),
@@ -276,8 +278,9 @@ Statement doc_statement(Side side, const TradeDocFilter& flt)
                            "[退货], [状态], [备注]%7 FROM %8")
                 .arg(f(d.key), f(d.partner), f(d.lsh), f(d.term), f(d.paid), f(d.due),
                      side == Side::Sales ? QStringLiteral(", [业务员]") : QString(), f(d.table));
-    s.where_code(f(d.partner), flt.partner, d.code)
-        .and_positive(f(d.lsh), flt.lsh)
+    if (flt.partnerCode.isEmpty()) s.where_code(f(d.partner), flt.partner, d.code);
+    else s.where_equal(f(d.partner), flt.partnerCode);
+    s.and_positive(f(d.lsh), flt.lsh)
         .and_positive(QStringLiteral("[当日流水号]"), flt.drlsh)
         .and_days(QStringLiteral("[日期]"), flt.sj1, flt.sj2);
     if (!flt.valid) s.add(QStringLiteral(" AND [状态]<>'有效'"));

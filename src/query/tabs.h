@@ -59,6 +59,7 @@ enum class Side { Sales, Purchase };
 
 struct TradeDocFilter {
     QString partner{};            // 客户或供应商名称
+    QString partnerCode{};        // 钻取交来的编号：不空时按它，不看名称
     QString lsh{}, drlsh{};       // 客户（供应商）流水号、当日流水号
     QString sj1{}, sj2{};
     bool valid = true, invalid = true, sale = true, ret = true;   // 有效、作废、正常开单、退货开单

@@ -31,6 +31,17 @@ MdbCatalogEntry* find_table(MdbHandle* mdb, const char* name)
     throw DaoError(dao::err::TableNotFound, QStringLiteral("找不到输入表或查询“%1”。").arg(QLatin1String(name)));
 }
 
+// Jet 3 文件的文字是本机代码页的字节，不带代码页：按中文（CP936）读，换成 UTF-8（Jet 4 的文字是 Unicode）
+void read_jet3_as_chinese(MdbHandle* mdb)
+{
+    if (!IS_JET3(mdb)) return;
+    mdb_iconv_close(mdb);
+    mdb->iconv_in = iconv_open("UTF-8", "CP936");
+    mdb->iconv_out = iconv_open("CP936", "UTF-8");
+    if (mdb->iconv_in == iconv_t(-1) || mdb->iconv_out == iconv_t(-1))
+        throw DaoError(dao::err::Unrecognised, QStringLiteral("读不了中文（CP936）的文字。"));
+}
+
 Money amount(const QString& text)
 {
     const auto v = platform::parseTyped(text);
@@ -45,6 +56,7 @@ std::vector<BtypeRow> read_btype_mdb(const QString& path)
     if (!QFileInfo(path).isFile()) throw DaoError(dao::err::FileNotFound, QStringLiteral("找不到文件“%1”。").arg(path));
     std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
     if (!mdb) throw DaoError(dao::err::Unrecognised, QStringLiteral("不可识别的数据库格式“%1”。").arg(path));
+    read_jet3_as_chinese(mdb.get());
     MdbCatalogEntry* entry = find_table(mdb.get(), "btype");
     std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()))

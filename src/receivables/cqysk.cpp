@@ -1,16 +1,19 @@
 #include "receivables/cqysk.h"
+#include "common/dateformats.h"
+#include <algorithm>
 
 namespace receivables {
 
 namespace {
 
-// 期限是 today 之前的日期：长日期换成短日期的样子，取前十个字符比较
-QString overdue_where(const SideText& t)
+// 期限以外的条件：应收（付）款不为 0、没有作废、有期限
+QString candidates_where(const SideText& t)
 {
-    const QString day = QStringLiteral("substr(replace(replace(replace([%1],'年','-'),'月','-'),'日',''),1,10)").arg(t.term);
-    return QStringLiteral(" WHERE [%2]<>0 AND [状态]<>'作废' AND %1<? AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'")
-        .arg(day, t.due);
+    return QStringLiteral(" WHERE [%1]<>0 AND [状态]<>'作废' AND [%2] IS NOT NULL").arg(t.due, t.term);
 }
+
+// 期限读成日期（存的每一种样子）；读不成的不算超期
+QDate due_day(const dao::Value& term) { return stored_date(term.toString()); }
 
 } // namespace
 
@@ -19,21 +22,34 @@ std::vector<OverdueRow> overdue_rows(dao::Database& db, Side side, const QDate& 
     const SideText& t = side_text(side);
     const QString sql = QStringLiteral("SELECT [%1],[%2],[%3],[当日流水号],[%4],[%5],[日期],[退货] FROM [%6]")
                             .arg(t.key, t.partnerField, t.serial, t.due, t.term, t.head) +
-                        overdue_where(t) + QStringLiteral(" ORDER BY [%1],[日期],[当日流水号]").arg(t.term);
-    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {today.toString(Qt::ISODate)});
+                        candidates_where(t) + QStringLiteral(" ORDER BY [日期],[当日流水号]");
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot);
+    std::vector<std::pair<QDate, OverdueRow>> found;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDate day = due_day(rs.field(5));
+        if (!day.isValid() || day >= today) continue;
+        found.push_back({day, {rs.field(0).toLong(), rs.field(1).toString(), rs.field(2).toLong(), rs.field(3).toLong(),
+                               rs.field(4).toMoney(), rs.field(5).toString(), rs.field(6).toString(),
+                               rs.field(7).toLong() == 1}});
+    }
+    // 期限早的在前；同一天的按日期、当日流水号（读出的次序）
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<OverdueRow> rows;
-    for (; !rs.eof(); rs.moveNext())
-        rows.push_back({rs.field(0).toLong(), rs.field(1).toString(), rs.field(2).toLong(), rs.field(3).toLong(),
-                        rs.field(4).toMoney(), rs.field(5).toString(), rs.field(6).toString(), rs.field(7).toLong() == 1});
+    rows.reserve(found.size());
+    for (auto& f : found) rows.push_back(std::move(f.second));
     return rows;
 }
 
 bool overdue_exists(dao::Database& db, Side side, const QDate& today)
 {
     const SideText& t = side_text(side);
-    return db.scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1]").arg(t.head) + overdue_where(t) + QStringLiteral(")"),
-                     {today.toString(Qt::ISODate)})
-        .toBool();
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [%1] FROM [%2]").arg(t.term, t.head) + candidates_where(t),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDate day = due_day(rs.field(0));
+        if (day.isValid() && day < today) return true;
+    }
+    return false;
 }
 
 } // namespace receivables

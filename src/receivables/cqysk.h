@@ -1,6 +1,6 @@
 #pragma once
 // 超期的单据：收（付）款期限早于今天、应收（付）款不为 0、没有作废的批发单（进货单），
-// 按期限、日期、当日流水号排。期限的文字认长日期（2020年01月01日）与短日期（可带时刻）；
+// 按期限（读成日期）、日期、当日流水号排。期限认程序存过的每一种样子（stored_date）；
 // 读不成日期的期限不算超期。
 #include "receivables/side.h"
 #include <QDate>
@@ -18,7 +18,7 @@ struct OverdueRow {
 };
 
 std::vector<OverdueRow> overdue_rows(dao::Database& db, Side side, const QDate& today);
-// 有没有超期的单据（启动提示用：一次 EXISTS）
+// 有没有超期的单据（启动提示用：遇到第一张就停）
 bool overdue_exists(dao::Database& db, Side side, const QDate& today);
 
 } // namespace receivables

@@ -2,13 +2,13 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/units.h"
-#include "documents/stockdocs_scratch.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/registry.h"
 #include "reports/frmspcghzb.h"
 #include "reports/margin_rows.h"
+#include "reports/staff_sales_report.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -110,8 +110,6 @@ frmgysspdtb::frmgysspdtb(QWidget* parent)
     connect(cmdclose, &QPushButton::clicked, this, [this] { close(); });
 }
 
-frmgysspdtb::~frmgysspdtb() = default;
-
 Columns frmgysspdtb::grid_columns() const
 {
     return {Column::number(QStringLiteral("序号"), 600),    Column::text(QStringLiteral("商品编号"), 1200),
@@ -176,30 +174,20 @@ void frmgysspdtb::cmdcgmxb_Click()
     w->raise();
 }
 
-QString frmgysspdtb::scratch_name() const { return scratch_ ? scratch_->name() : QString(); }
-
 void frmgysspdtb::cmdxsmxb_Click()
 {
     if (filling()) return;
-    // 表里（照现在的次序）的商品编号，合计行除外，一个事务写进本窗口自己的临时表
+    // 表里（照现在的次序）的商品编号，合计行除外，交给商品销售汇总表
     QStringList codes;
     for (int r = 1; r < msf->rows(); ++r)
         if (!marks().isFixed(r)) codes << msf->textMatrix(r, 1);
-    const bool ok = dao::guarded(dao::Writes, [&] {
-        if (!scratch_) scratch_ = std::make_unique<ScratchTable>();
-        scratch_->clear();
-        for (const QString& c : codes)
-            scratch_->db().execute(QStringLiteral("INSERT INTO %1([商品编号]) VALUES (?)").arg(scratch_->name()), {c});
-    });
-    if (!ok) return;
-    QWidget* w = platform::loadWindow(QStringLiteral("frmspxshzb"));
+    auto* w = dynamic_cast<staff::SalesReport*>(platform::loadWindow(QStringLiteral("frmspxshzb")));
     if (!w) return;
-    if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("txtsj1"))) e->setText(txtsj1->text());
-    if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("txtsj2"))) e->setText(txtsj2->text());
-    if (auto* l = w->findChild<QLabel*>(QStringLiteral("txtdqgh"))) l->setText(txtdqgh->text());
-    if (auto* l = w->findChild<QLabel*>(QStringLiteral("lbgysspdtb"))) l->setText(QStringLiteral("1"));
-    w->setProperty("goods_list_table", scratch_->name());     // 销售汇总表读这张表
-    if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdref"))) b->click();
+    w->txtsj1->setText(txtsj1->text());
+    w->txtsj2->setText(txtsj2->text());
+    w->txtdqgh->setText(txtdqgh->text());
+    w->take_goods_list(codes);
+    w->cmdref_Click();
     platform::showWindow(w, platform::Raise::Yes);
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 // 供应商商品动态表 frmgysspdtb：一个供应商有进货单价的每个商品，期间里从它的净进货（数量、金额）、
 // 卖给所有人的净销售（批发与零售：数量、金额、成本）、现在的库存、毛利与毛利率（毛利 ÷ 销售金额），
-// 按类别、商品编号，最后合计。采购明细按钮打开商品采购汇总表；销售明细按钮把表里的商品编号写进本窗口
-// 自己的临时表（一个事务），打开商品销售汇总表只看这些商品。
+// 按类别、商品编号，最后合计。采购明细按钮打开商品采购汇总表；销售明细按钮把表里的商品编号交给商品
+// 销售汇总表，它只列这些商品。
 #include "reportframe/report_window.h"
 #include "reports/margin_sql.h"
-#include <memory>
 #include <vector>
-
-class ScratchTable;
 
 namespace margin {
 
@@ -28,19 +25,13 @@ class frmgysspdtb : public report::ReportWindow {
     Q_OBJECT
 public:
     explicit frmgysspdtb(QWidget* parent = nullptr);
-    ~frmgysspdtb() override;
     QPushButton *cmdcgmxb, *cmdxsmxb, *cmdclose;
     void cmdcgmxb_Click();
     void cmdxsmxb_Click();
-    // 销售明细交出的临时表（还没交过时为空）
-    QString scratch_name() const;
 
 protected:
     report::Columns grid_columns() const override;
     void fill(report::FillRun& run) override;
     bool may_refresh() override;
     bool event(QEvent* e) override;
-
-private:
-    std::unique_ptr<ScratchTable> scratch_;
 };

@@ -105,7 +105,7 @@ void frmspxshzb::fill(FillRun& run)
     if (!period) return;
     std::tie(f.from, f.to) = *period;
     f.retail = f.khbh.isEmpty();
-    if (f.restricted) f.khbh.clear();
+    if (f.goods) f.khbh.clear();
     dao::Database db = openMain();
     const auto sums = spxs_sums(db, f);
     if (sums.empty()) {

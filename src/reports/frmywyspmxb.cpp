@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
+#include "reports/stock_filters.h"
 #include "reports/frmywysphzb.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,9 +67,10 @@ void frmywyspmxb::fill(FillRun& run)
     if (!ywy) return;
     dao::Database db = openMain();
     const auto records = ywy_sp_records(db, *ywy, period->first, period->second);
+    // 商品编号按排序的规则分组（不分大小写），一组的编号取第一条记录的
     QStringList codes;
     for (size_t i = 0; i < records.size(); ++i)
-        if (i == 0 || records[i].spbh != records[i - 1].spbh) codes << records[i].spbh;
+        if (i == 0 || !stock::same_code(records[i].spbh, records[i - 1].spbh)) codes << records[i].spbh;
     const auto goods = staff::goods_info(db, codes);
     const bool multi = multi_units();
     run.start(int(codes.size()));
@@ -79,7 +81,7 @@ void frmywyspmxb::fill(FillRun& run)
         // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次
         const QString zero = staff::qty_text(g, Money(), multi);
         std::array<Money, 4> qty, amount;
-        for (; i < records.size() && records[i].spbh == sp; ++i) {
+        for (; i < records.size() && stock::same_code(records[i].spbh, sp); ++i) {
             const YwySpRecord& r = records[i];
             Row row;
             row.text(sp).text(g.name).text(g.spec).text(g.category);

@@ -4,6 +4,7 @@
 #include "data/lookups.h"
 #include "documents/documents_windows.h"
 #include "platform/grid/flexgrid.h"
+#include "reports/stock_filters.h"
 #include <QPushButton>
 
 using dao::Money;
@@ -58,14 +59,15 @@ void frmywyxsmxb_kh::fill(FillRun& run)
     dao::Database db = openMain();
     const auto docs = ywy_kh_docs(db, *ywy, period->first, period->second, optall->isChecked());
     int customers = 0;
-    for (size_t i = 0; i < docs.size(); ++i) customers += (i == 0 || docs[i].khbh != docs[i - 1].khbh);
+    // 客户编号按排序的规则分组（不分大小写），一组的编号与名称取第一张单据的
+    for (size_t i = 0; i < docs.size(); ++i) customers += (i == 0 || !stock::same_code(docs[i].khbh, docs[i - 1].khbh));
     run.start(customers);
     const QString serial = QStringLiteral("%1");
     for (size_t i = 0, n = 0; i < docs.size();) {
         if (!run.step(int(++n))) break;
         const QString kh = docs[i].khbh;
         const QString name = get_khmc(kh);
-        for (; i < docs.size() && docs[i].khbh == kh; ++i) {
+        for (; i < docs.size() && stock::same_code(docs[i].khbh, kh); ++i) {
             const YwyKhDoc& d = docs[i];
             Row row;
             row.text(kh).text(name).text(serial.arg(d.khlsh, 7, 10, QLatin1Char('0')))

@@ -13,7 +13,8 @@ void retail(const QString& ticket, const QString& from, const QString& to, const
 
 void wholesale(const QString& khbh, const QString& from, const QString& to, const QString& staff)
 {
-    find_drill(5, {{QStringLiteral("cmbpfdkh"), get_khmc(khbh)}, {QStringLiteral("txtpfdsj1"), from},
+    find_drill(5, {{QStringLiteral("cmbpfdkh"), get_khmc(khbh)}, {QStringLiteral("txtpfdkhbh"), khbh},
+                   {QStringLiteral("txtpfdsj1"), from},
                    {QStringLiteral("txtpfdsj2"), to}, {QStringLiteral("chkpfdzfdj"), QStringLiteral("0")}},
                staff);
 }
@@ -28,7 +29,7 @@ void purchases(const QString& gysName, const QString& from, const QString& to, c
 void receipts(const QString& khbh, const QString& from, const QString& to, const QString& staff)
 {
     find_drill(10, {{QStringLiteral("optskd_kh"), QStringLiteral("1")}, {QStringLiteral("cmbskddw"), get_khmc(khbh)},
-                    {QStringLiteral("txtskdsj1"), from}, {QStringLiteral("txtskdsj2"), to}},
+                    {QStringLiteral("txtskddwbh"), khbh}, {QStringLiteral("txtskdsj1"), from}, {QStringLiteral("txtskdsj2"), to}},
                staff);
 }
 

@@ -1,4 +1,5 @@
 #include "reports/staff_sales_filters.h"
+#include "common/json_list.h"
 #include "common/subtree.h"
 #include "data/lookups.h"
 #include "reports/staff_report.h"
@@ -13,7 +14,10 @@ void append(dao::Params& p, const dao::Params& more) { p.insert(p.end(), more.be
 
 QString goods_cond(const SalesFilters& f, dao::Params& p)
 {
-    if (f.restricted) return QStringLiteral("i.[商品编号] IN (SELECT [商品编号] FROM [临时表_已预组装数])");
+    if (f.goods) {
+        p.push_back(json_list(*f.goods));
+        return QStringLiteral("i.[商品编号] IN (SELECT value FROM json_each(?))");
+    }
     QString sql = QStringLiteral("1");
     if (!f.spbh.isEmpty()) sql += QStringLiteral(" AND instr(upper(i.[商品编号]),upper(?))>0"), p.push_back(f.spbh);
     if (!f.spmc.isEmpty()) sql += QStringLiteral(" AND instr(upper(i.[商品名称]),upper(?))>0"), p.push_back(f.spmc);

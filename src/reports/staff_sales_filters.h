@@ -1,10 +1,12 @@
 #pragma once
 // 商品销售汇总表与明细表共用的筛选：期间、客户编号、客户类别（连同各层子类别）、商品类别、
-// 商品编号与名称的一部分、仓库、机器编号，或只看别的窗口放进 [临时表_已预组装数] 的商品。
+// 商品编号与名称的一部分、仓库、机器编号，或只看别的窗口交来的一串商品。
 // 各条件写成 SQL 片段，值都是绑定参数，按片段在 SQL 里出现的次序加到 params 后面。
 #include "platform/dao/dao.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace staff {
 
@@ -15,7 +17,7 @@ struct SalesFilters {
     QString splb;            // 商品类别名称，空：不限
     QString spbh, spmc;      // 商品编号、商品名称里的一段
     QString ck, jqbh;        // 仓库、机器编号，整个相等
-    bool restricted = false; // 只看 [临时表_已预组装数] 的商品，不看商品编号、名称与类别
+    std::optional<QStringList> goods;   // 只看这些商品（别的窗口交来的），不看商品编号、名称与类别
     bool retail = true;      // 加上零售（没有选客户时）
 };
 

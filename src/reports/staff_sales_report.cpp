@@ -50,7 +50,7 @@ SalesFilters SalesReport::take_filters()
     f.spmc = txtsp->text();
     f.ck = cmbck->currentText();
     f.jqbh = txtjqbh_report->text();
-    f.restricted = restricted_;
+    if (restricted_) f.goods = handed_;
     return f;
 }
 
@@ -58,7 +58,14 @@ void SalesReport::hand_filters_to(SalesReport* other) const
 {
     copy_controls(this, other, {"cmblb", "txtsp", "txtspbh", "cmbkhlb", "txtsj1", "txtsj2", "cmbkh", "cmbkhbh",
                                 "cmbck", "txtjqbh_report"});
+    other->handed_ = handed_;
     other->lbgysspdtb->setText(restricted_ ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SalesReport::take_goods_list(const QStringList& codes)
+{
+    handed_ = codes;
+    lbgysspdtb->setText(QStringLiteral("1"));
 }
 
 } // namespace staff

@@ -1,7 +1,7 @@
 #pragma once
 // 商品销售汇总表与明细表共有的筛选框（名字与位置相同）：期间、客户编号与名称、客户类别、商品类别、
 // 商品编号、商品名称、仓库、机器编号，以及别的窗口交来商品清单时的标记 lbgysspdtb。
-// lbgysspdtb 为 "1" 时下一次刷新只列清单（[临时表_已预组装数]）里的商品，窗口上的 lbrestricted
+// 交来清单（take_goods_list）时标记为 "1"，下一次刷新只列清单里的商品，窗口上的 lbrestricted
 // 显示出来；刷新之后标记回到 "0"，用户再按刷新时是普通的筛选。
 #include "reportframe/report_window.h"
 #include "reports/staff_sales_filters.h"
@@ -18,7 +18,8 @@ public:
     QComboBox* cmbck;
     QLabel* lbgysspdtb;
     QLabel* lbrestricted;
-    bool restricted() const { return restricted_; }
+    // 别的窗口交来一串商品编号：下一次刷新只列这些商品
+    void take_goods_list(const QStringList& codes);
 
 protected:
     SalesReport(const QString& name, const QString& title, QWidget* parent);
@@ -29,7 +30,8 @@ protected:
     void hand_filters_to(SalesReport* other) const;
 
 private:
-    bool restricted_ = false;
+    QStringList handed_;            // 交来的清单
+    bool restricted_ = false;       // 这一次刷新按清单
 };
 
 } // namespace staff

@@ -38,6 +38,8 @@ Goods goods_of(const dao::Recordset& rs);           // goods_select() 的一行
 // 两个商品编号按编号列的排序规则（COLLATE NOCASE）比：只有 ASCII 字母不分大小写，其余按码位，
 // 与按这一列排好的查询结果的次序相同。小于、等于、大于各给负数、0、正数
 int code_compare(QStringView a, QStringView b);
+// 按同一规则是同一个编号（K01 与 k01）：按编号列排好的行这样分组
+inline bool same_code(QStringView a, QStringView b) { return code_compare(a, b) == 0; }
 
 // 数量文字：多单位时拆成三单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）
 QString qty_text(const query::GoodsUnits& u, dao::Money q, bool multi);

@@ -3,6 +3,7 @@
 #include "statements/period_sums.h"
 #include "statements/statement_refresh.h"
 #include <QHash>
+#include <map>
 
 using dao::Money;
 
@@ -33,22 +34,21 @@ Money figure(SumReader& s, const StatementPeriod& p, const QString& code, const 
     return movement() + get_km_qc(s, code);
 }
 
-// 一边的有下级的第二层科目：从下往上，层次 3 以下的各行之和写进它们上面第一个第二层（或更高）的行
-void parent_sums(std::vector<ZcfzLine>& side)
+// 一边的有下级的第二层科目：科目树里它下面层次 3 以下的各行之和（只算自己的下级；上级不在这一边的行，
+// 如本年利润的下级，不算进别的行）
+void parent_sums(std::vector<ZcfzLine>& side, const Chart& chart)
 {
-    Money sum;
-    int count = 0;
-    for (size_t i = side.size(); i-- > 1;) {
-        ZcfzLine& l = side[i];
-        if (l.cc >= 3) {
-            sum += l.je.value_or(Money());
-            ++count;
-        } else {
-            if (count > 0 && !l.isClass()) l.je = sum;
-            sum = Money();
-            count = 0;
-        }
+    QHash<int, size_t> lineOf;      // 第二层科目的条目 → 它的行
+    for (size_t i = 0; i < side.size(); ++i)
+        if (side[i].cc == 2 && side[i].entry >= 0) lineOf.insert(side[i].entry, i);
+    std::map<size_t, Money> sums;
+    for (const ZcfzLine& l : side) {
+        if (l.cc < 3 || l.entry < 0) continue;
+        int up = chart.parent(l.entry);
+        while (up >= 0 && chart.at(up).cc > 2) up = chart.parent(up);
+        if (const auto it = lineOf.constFind(up); it != lineOf.cend()) sums[*it] += l.je.value_or(Money());
     }
+    for (const auto& [i, sum] : sums) side[i].je = sum;
 }
 
 } // namespace
@@ -115,8 +115,8 @@ void zcfzb_fill(Zcfzb& t, const Chart& chart, SumReader& s, const StatementPerio
         if (l.kind == ZcfzLine::Profit) l.je = t.lr;
     }
     t.fzqyTotal = t.lr + fz + qy + t.qczb;
-    parent_sums(t.zc);
-    parent_sums(t.fzqy);
+    parent_sums(t.zc, chart);
+    parent_sums(t.fzqy, chart);
 }
 
 Money calc_qczb_je(SumReader& s, const Chart& chart)

@@ -38,6 +38,16 @@ TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
                   "WHERE d.[批发单编号]=h.[批发单编号]))>0.00001"), 0);
     EXPECT_EQ(one("SELECT count(*) FROM [进货总表] h WHERE abs(h.[合计金额]-(SELECT sum([金额]) FROM [进货明细表] d "
                   "WHERE d.[进货单编号]=h.[进货单编号]))>0.00001"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [批发总表] h WHERE abs(h.[合计成本价]-(SELECT sum([成本价]) FROM [批发明细表] d "
+                  "WHERE d.[批发单编号]=h.[批发单编号]))>0.00001"), 0);
+    // 行的成本价是数量 × 商品的进货价（不是售价）；流水号都不为 0（为 0 的是期初单据）
+    EXPECT_EQ(one("SELECT count(*) FROM [批发明细表] d JOIN [商品数量] q ON q.[商品编号]=d.[商品编号] "
+                  "WHERE abs(d.[成本价]-d.[数量小计]*q.[进货价1])>0.00001 OR q.[进货价1]>=q.[零售价1]"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [零售记录] r JOIN [商品数量] q ON q.[商品编号]=r.[商品编号] "
+                  "WHERE abs(r.[成本价]-r.[数量小计]*q.[进货价1])>0.00001"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [批发总表] WHERE [客户流水号]>0 AND [当日流水号]>0"), 5);
+    EXPECT_EQ(one("SELECT count(*) FROM [进货总表] WHERE [供应商流水号]>0 AND [当日流水号]>0"), 3);
+    EXPECT_EQ(one("SELECT count(*) FROM (SELECT 1 FROM [批发总表] GROUP BY [客户编号],[客户流水号] HAVING count(*)>1)"), 0);
     // 单据里的编号都在文件的主数据里
     for (const char* sql : {"SELECT count(*) FROM [零售记录] WHERE [商品编号] NOT IN (SELECT [商品编号] FROM [商品信息])",
                             "SELECT count(*) FROM [批发明细表] WHERE [仓库] NOT IN (SELECT [仓库编号] FROM [仓库信息])",
@@ -49,6 +59,8 @@ TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
         EXPECT_EQ(one(sql), 0) << sql;
     // 前台的写法：小票合计在每行上；状态“有效”/“作废”，单据类型“销售”/“采购”
     EXPECT_EQ(one("SELECT count(*) FROM [零售记录] r WHERE abs(r.[合计金额]-(SELECT sum([金额]) FROM [零售记录] t "
+                  "WHERE t.[单据编号]=r.[单据编号]))>0.00001"), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM [零售记录] r WHERE abs(r.[合计成本价]-(SELECT sum([成本价]) FROM [零售记录] t "
                   "WHERE t.[单据编号]=r.[单据编号]))>0.00001"), 0);
     EXPECT_EQ(one("SELECT count(*) FROM [批发总表] WHERE [状态]='有效' AND [单据类型]='销售'"), 5);
     EXPECT_EQ(one("SELECT count(*) FROM [进货总表] WHERE [状态]='有效' AND [单据类型]='采购'"), 3);

@@ -62,6 +62,9 @@ TEST_F(Receivables, OverdueDocumentsAreThoseDueBeforeToday)
         {longDate(today.addDays(-3)), "40", "作废", false},
         {"不是日期", "50", "有效", false},
         {QString(), "60", "有效", false},
+        {"2020年1月2日", "70", "有效", true},
+        {"2020-1-3 08:00:00", "80", "有效", true},
+        {"2020-01-04", "90", "有效", true},
     };
     int bh = 1;
     for (const Doc& d : docs) {
@@ -72,13 +75,13 @@ TEST_F(Receivables, OverdueDocumentsAreThoseDueBeforeToday)
     const auto rows = overdue_rows(db, Side::Receivable, today);
     QList<qint64> numbers;
     for (const OverdueRow& r : rows) numbers << r.number;
-    EXPECT_EQ(numbers, (QList<qint64>{3, 4, 1}));   // 按期限的文字：同一年里短日期排在长日期之前
+    EXPECT_EQ(numbers, (QList<qint64>{3, 9, 10, 11, 4, 1}));   // 期限读成日期，早的在前
     EXPECT_EQ(rows[0].serial, 0);
     EXPECT_EQ(rows[0].term, "2020年01月01日");
-    EXPECT_EQ(rows[1].due, m("-5"));
+    EXPECT_EQ(rows[4].due, m("-5"));
     EXPECT_TRUE(overdue_exists(db, Side::Receivable, today));
     EXPECT_FALSE(overdue_exists(db, Side::Payable, today));   // 进货单都没有期限
-    exec("UPDATE [批发总表] SET [应收款]=0 WHERE [批发单编号] IN (1,3,4)");
+    exec("UPDATE [批发总表] SET [应收款]=0 WHERE [批发单编号] IN (1,3,4,9,10,11)");
     EXPECT_FALSE(overdue_exists(db, Side::Receivable, today));
 }
 

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include "platform/window/registry.h"
 #include "support/finddrill_recorder.h"
+#include "support/widgets.h"
 
 using namespace margintest;
 
@@ -194,4 +196,19 @@ TEST(MarginDates, StoredTimesShowAsDayOrDayAndTime)
                  {QStringLiteral("2024-03-05"), "2024-03-05"},
                  {QStringLiteral("2024-02-30 00:00:00"), "2024-02-30 00:00:00"}};   // 不是日期：原样
     for (const auto& c : cases) EXPECT_EQ(margin::date_shown(c.stored), c.shown) << c.stored.toString().toStdString();
+}
+
+TEST_F(Margins, DocumentMarginCustomerPickerFillsTheCustomerBoxes)
+{
+    // 名称框里打的字先查一次；双击一行写回名称与编号，选择窗口关上
+    frmxsadmljs w;
+    w.cmbmc->setEditText(QStringLiteral("丁"));
+    ui.answerModal([](QWidget* picker) {
+        testsupport::doubleClickCell(*picker->findChild<platform::FlexGrid*>(QStringLiteral("msf")), 1, 1);
+        return 0;
+    });
+    w.cmdget->click();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(w.cmbmc->currentText(), "丁");
+    EXPECT_EQ(w.cmbbh->currentText(), "K2");
 }

@@ -7,6 +7,8 @@
 #include "reports/frmgysspdtb.h"
 #include "reports/frmspcghzb.h"
 #include "reports/frmspcgmxb.h"
+#include "reports/frmspxshzb.h"
+#include "reports/reports_windows.h"
 #include "reports/margin_fixture.h"
 #include "support/finddrill_recorder.h"
 #include <QComboBox>
@@ -190,26 +192,21 @@ TEST_F(Purchases, SupplierGoodsMovementAndItsTwoDrillDowns)
     EXPECT_EQ(cells(w.msf, 2, 5, 8), (QStringList{"4", "40.00", "5", "50.00", "", "50.00", "", "0.0%"}));
     EXPECT_EQ(cells(w.msf, 3, 1, 12), (QStringList{" 合 计 :", "", "", "", "22", "115.00", "7", "135.00", "5", "108.00",
                                                    "27.00", "20.0%"}));
-    // 销售明细：表里的商品（照现在的次序）写进本窗口自己的临时表，别的连接看不到
+    // 销售明细：表里的商品交给商品销售汇总表，它只列这些商品（共用的临时表里的 P2 不算），期间与工号照抄
+    exec("INSERT INTO [临时表_已预组装数]([商品编号]) VALUES ('P2')");
     sort_by_column(w.msf, w.columns(), w.marks(), 1, true);
-    static QWidget* summary;
-    platform::registerWindow(QStringLiteral("frmspxshzb"), platform::Instancing::Single, [] {
-        summary = new QWidget;
-        auto* flag = new QLabel(summary);
-        flag->setObjectName(QStringLiteral("lbgysspdtb"));
-        return summary;
-    });
+    register_staff_report_windows();
+    w.txtdqgh->setText(QStringLiteral("E7"));
     w.cmdxsmxb_Click();
-    ASSERT_FALSE(w.scratch_name().isEmpty());
-    QStringList codes;
-    for (dao::Recordset rs = openMain().openRecordset(QStringLiteral("SELECT [商品编号] FROM %1").arg(w.scratch_name()));
-         !rs.eof(); rs.moveNext())
-        codes << rs.field(0).toString();
-    EXPECT_EQ(codes, (QStringList{"P4", "P1"}));
-    EXPECT_EQ(rows(QStringLiteral("临时表_已预组装数")), 0);
-    EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("lbgysspdtb"))->text(), "1");
-    EXPECT_EQ(summary->property("goods_list_table").toString(), w.scratch_name());
-    delete summary;
+    auto* sales = dynamic_cast<frmspxshzb*>(platform::loadedWindow(QStringLiteral("frmspxshzb")));
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(column(sales->msf, 0), (QStringList{"P1", "P4", " 合 计 :"}));
+    EXPECT_EQ(sales->txtsj1->text(), w.txtsj1->text());
+    EXPECT_EQ(sales->txtdqgh->text(), "E7");
+    EXPECT_FALSE(sales->lbrestricted->isHidden());
+    sales->cmdref_Click();          // 用户再刷新：普通的筛选，梨也在
+    EXPECT_TRUE(column(sales->msf, 0).contains("P2"));
+    delete sales;
     // 采购明细：商品采购汇总表用这个供应商与期间刷新
     platform::registerWindow<frmspcghzb>(QStringLiteral("frmspcghzb"), platform::Instancing::Single);
     w.cmdcgmxb_Click();

@@ -1,4 +1,5 @@
-// 报表钻到综合查询的收款单页与付款单页（真的查询窗口）：先选单位种类再写名称，列出这个单位在期间里的行
+// 报表钻到综合查询的批发单页、收款单页与付款单页（真的查询窗口）：客户按编号交来，列出这个客户在期间里的
+// 行（客户列表里没有的编号、同名的两个客户也不错）；供应商按名称
 #include "data/lists_fixture.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -8,6 +9,8 @@
 #include "query/query_windows.h"
 #include "reports/query_drill.h"
 #include "support/widgets.h"
+#include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -19,12 +22,17 @@ struct QueryDrill : liststest::ListsTest {
     void SetUp() override
     {
         g_dj_xsd = QStringLiteral("0.00");
-        exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('甲','K1'),('乙','K2')");
+        exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('甲','K1'),('乙','K2'),('甲','K3')");
         exec("INSERT INTO [供应商信息]([供应商],[供应商编号]) VALUES ('丙','G1'),('甲','G2')");
         ASSERT_TRUE(load_khxx() && load_gysxx());
         exec("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) VALUES "
              "(1,'2024-03-31 10:00:00','K1','客户',10,'应收款'),(2,'2024-03-05 00:00:00','K2','客户',20,'应收款'),"
-             "(3,'2024-04-01 00:00:00','K1','客户',30,'应收款'),(4,'2024-03-05 00:00:00','G2','供应商',40,'应收款')");
+             "(3,'2024-04-01 00:00:00','K1','客户',30,'应收款'),(4,'2024-03-05 00:00:00','G2','供应商',40,'应收款'),"
+             "(5,'2024-03-06 00:00:00','K3','客户',50,'应收款'),(6,'2024-03-07 00:00:00','K9','客户',60,'应收款')");
+        exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[退货],[状态]) VALUES "
+             "(11,'K1',1,1,'2024-03-02 00:00:00',10,0,'有效'),(12,'K3',1,2,'2024-03-02 00:00:00',20,0,'有效'),"
+             "(13,'K9',1,3,'2024-03-03 00:00:00',30,0,'有效'),(14,'K1',2,1,'2024-03-04 00:00:00',40,0,'作废'),"
+             "(15,'K2',1,1,'2024-03-05 00:00:00',50,0,'有效')");
         exec("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) VALUES "
              "(1,'2024-03-05 00:00:00','G1','供应商',50,'应付款'),(2,'2024-03-05 00:00:00','G2','供应商',60,'应付款')");
         register_query_windows();
@@ -32,6 +40,14 @@ struct QueryDrill : liststest::ListsTest {
     void TearDown() override { delete platform::loadedWindow(QStringLiteral("frmfind")); }
 
     static QWidget* query() { return platform::loadWindow(QStringLiteral("frmfind")); }
+    // 批发单页列出的单据编号（最后一列，合计行除外）
+    static QStringList documents()
+    {
+        const auto& g = *control<platform::FlexGrid>(query(), QStringLiteral("msfpfd"));
+        QStringList out;
+        for (int r = 1; r < g.rows() - 1; ++r) out << g.textMatrix(r, g.cols() - 1);
+        return out;
+    }
     static QStringList numbers(const char* grid)
     {
         const auto& g = *control<platform::FlexGrid>(query(), QString::fromLatin1(grid));
@@ -56,6 +72,31 @@ TEST_F(QueryDrill, ReceiptAndPaymentDrillsListThePartnersRows)
     drill::payments("甲", "2024-03-01", "", "E1");
     EXPECT_EQ(numbers("msffkd"), (QStringList{"0000002"}));
     EXPECT_EQ(query()->findChild<QTabWidget*>("SSTab1")->currentIndex(), 11);
+}
+
+TEST_F(QueryDrill, CustomerDrillsFilterByTheCode)
+{
+    // 同名的 K1、K3，客户列表里没有的 K9（名称为空）：都只列这个编号的单据
+    const struct {
+        const char* code;
+        QStringList receipts, documents;
+    } cases[] = {
+        {"K1", {"0000001"}, {"11"}},
+        {"K3", {"0000005"}, {"12"}},
+        {"K9", {"0000006"}, {"13"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        drill::receipts(c.code, "2024-03-01", "2024-03-31", "E1");
+        EXPECT_EQ(numbers("msfskd"), c.receipts);
+        drill::wholesale(c.code, "2024-03-01", "2024-03-31", "E1");
+        EXPECT_EQ(documents(), c.documents);
+    }
+    // 用户再改客户框：按名称，编号不再管用
+    auto* kh = control<QComboBox>(query(), "cmbpfdkh");
+    kh->setCurrentText("乙");
+    control<QPushButton>(query(), "cmdpfdfind")->click();
+    EXPECT_EQ(documents(), (QStringList{"15"}));
 }
 
 } // namespace

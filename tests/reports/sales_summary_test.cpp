@@ -93,10 +93,10 @@ TEST_F(Sales, DrillDownsHandTheQueryTabTheCustomerNameDatesAndStaff)
         int tab;
         Boxes boxes;
     } cases[] = {
-        {"receipts of K01: the kind first, then the name", &hz, 1, [&] { hz.cmdskxq_Click(); }, 10,
-         {{"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskdsj1", from}, {"txtskdsj2", to}}},
+        {"receipts of K01: the kind first, then the name and the code", &hz, 1, [&] { hz.cmdskxq_Click(); }, 10,
+         {{"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskddwbh", "K01"}, {"txtskdsj1", from}, {"txtskdsj2", to}}},
         {"documents of K02 without void ones", &hz, 2, [&] { hz.cmddjxq_Click(); }, 5,
-         {{"cmbpfdkh", "乙"}, {"txtpfdsj1", from}, {"txtpfdsj2", to}, {"chkpfdzfdj", "0"}}},
+         {{"cmbpfdkh", "乙"}, {"txtpfdkhbh", "K02"}, {"txtpfdsj1", from}, {"txtpfdsj2", to}, {"chkpfdzfdj", "0"}}},
         {"retail row: every ticket of the period", &hz, 3, [&] { hz.cmddjxq_Click(); }, 1,
          {{"txtlsjrdjbh", ""}, {"txtlsjrsj1", from}, {"txtlsjrsj2", to}}},
         {"ticket 16 of the detail", &mx, 7, [&] { mx.cmddj_Click(); }, 1,

@@ -33,10 +33,10 @@ TEST_F(GoodsSales, SummaryAddsRetailUnlessACustomerIsChosen)
         QStringList codes, sold, soldQty, returned;
     } cases[] = {
         {"", "", {"P2", "P3", "P1", " 合 计 :"}, {"200.00", "0.00", "172.00", "372.00"}, {"5斤", "0", "17个", ""},
-         {"0.00", "-8.00", "-30.00", "-38.00"}},
-        {"k1", "", {"P3", "P1", " 合 计 :"}, {"0.00", "100.00", "100.00"}, {"0", "14个", ""}, {"0.00", "-30.00", "-30.00"}},
+         {"0.00", "8.00", "30.00", "38.00"}},     // 退货的行存正数，照存的加
+        {"k1", "", {"P3", "P1", " 合 计 :"}, {"0.00", "100.00", "100.00"}, {"0", "14个", ""}, {"0.00", "30.00", "30.00"}},
         {"", "大客户", {"P2", "P3", "P1", " 合 计 :"}, {"0.00", "0.00", "72.00", "72.00"}, {"0斤", "0", "3个", ""},
-         {"0.00", "-8.00", "0.00", "-8.00"}},
+         {"0.00", "8.00", "0.00", "8.00"}},
     };
     auto w = window<frmspxshzb>();
     for (const Case& c : cases) {
@@ -54,10 +54,11 @@ TEST_F(GoodsSales, SummaryAddsRetailUnlessACustomerIsChosen)
 
 TEST_F(GoodsSales, HandedOverGoodsListShowsOnTheWindowAndANormalRefreshClearsIt)
 {
-    exec("INSERT INTO [临时表_已预组装数]([商品编号]) VALUES ('P3')");
+    exec("INSERT INTO [临时表_已预组装数]([商品编号]) VALUES ('P1')");     // 共用的临时表：不读它
     auto w = window<frmspxshzb>();
     w->txtspbh->setText(QStringLiteral("P1"));
-    w->lbgysspdtb->setText(QStringLiteral("1"));
+    w->take_goods_list({QStringLiteral("p3")});
+    EXPECT_EQ(w->lbgysspdtb->text(), "1");
     w->cmdref_Click();
     EXPECT_EQ(column(w->msf, 0), (QStringList{"P3", " 合 计 :"}));
     EXPECT_FALSE(w->lbrestricted->isHidden());
@@ -85,7 +86,7 @@ TEST_F(GoodsSales, DetailListsLinesRetailAndPriceAdjustmentsAndIsDrivenByTheSumm
     EXPECT_EQ(column(d->msf, 9), (QStringList{"14个", "1个", "", "", "1个", "16个", ""}));   // 调价单不写数量
     EXPECT_EQ(column(d->msf, 10), (QStringList{"100.00", "50.00", "10.00", "", "12.00", "172.00", "172.00"}));
     EXPECT_EQ(column(d->msf, 11), (QStringList{"", "", "", "3个", "", "3个", ""}));
-    EXPECT_EQ(column(d->msf, 12), (QStringList{"", "", "", "-30.00", "", "-30.00", "-30.00"}));
+    EXPECT_EQ(column(d->msf, 12), (QStringList{"", "", "", "30.00", "", "30.00", "30.00"}));
     EXPECT_EQ(d->msf->textMatrix(5, 6), "<零售>");
     EXPECT_EQ(d->msf->textMatrix(5, 7), "0000005");
 

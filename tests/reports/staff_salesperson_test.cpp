@@ -163,6 +163,22 @@ TEST_F(Salesperson, GoodsDetailSubtotalSplitsTheSumAndGoesOnWhenRecordsVanish)
     d->close();
 }
 
+TEST_F(Salesperson, DetailsGroupCodesThatDifferOnlyInLetterCaseOnce)
+{
+    exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[业务员],[合计金额],[退货],"
+         "[状态],[单据类型]) VALUES (8,'k1',7,5,'2024-03-06 00:00:00','Y1',5,0,'有效','批发')");
+    exec("INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) VALUES "
+         "('Y1','p1',1,10,'批发',8,'2024-03-06 12:00:00')");
+    auto c = window<frmywyxsmxb_kh>(QStringLiteral("张三"));
+    c->cmdref_Click();
+    EXPECT_EQ(column(c->msf, 0), (QStringList{"K1", "K1", "K1", " 小 计 : ", "K3", " 小 计 : ", " 合 计 : "}));
+    EXPECT_EQ(column(c->msf, 4), (QStringList{"100.00", "5.00", "", "105.00", "10.00", "10.00", "115.00"}));
+    auto g = window<frmywyspmxb>(QStringLiteral("张三"));
+    g->cmdref_Click();
+    EXPECT_EQ(column(g->msf, 0), (QStringList{"P1", "P1", "P1", "P1", "小计", "P4", "小计", "总计"}));
+    EXPECT_EQ(g->msf->textMatrix(5, 5), "150.00");
+}
+
 TEST_F(Salesperson, DrillDownsHandTheQueryTabTheCustomerOrTheTicketAndGoods)
 {
     register_staff_report_windows();
@@ -179,11 +195,13 @@ TEST_F(Salesperson, DrillDownsHandTheQueryTabTheCustomerOrTheTicketAndGoods)
     w->cmddjxq_Click();
     ASSERT_EQ(query.calls().size(), 2u);
     const QList<std::pair<QString, QString>> receipts{
-        {"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskdsj1", "2024年03月01日"}, {"txtskdsj2", "2024年03月31日"}};
+        {"optskd_kh", "1"}, {"cmbskddw", "甲"}, {"txtskddwbh", "K1"}, {"txtskdsj1", "2024年03月01日"},
+        {"txtskdsj2", "2024年03月31日"}};
     EXPECT_EQ(query.calls()[0].tab, 10);
     EXPECT_EQ(query.calls()[0].boxes, receipts);
     EXPECT_EQ(query.calls()[1].tab, 5);
     EXPECT_EQ(query.calls()[1].box("cmbpfdkh"), "甲");
+    EXPECT_EQ(query.calls()[1].box("txtpfdkhbh"), "K1");
     EXPECT_EQ(query.calls()[1].box("chkpfdzfdj"), "0");
     EXPECT_EQ(query.calls()[1].staff, "E5");
 

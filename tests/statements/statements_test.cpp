@@ -278,4 +278,28 @@ TEST_F(Statements, ABuiltInAccountGivenSubAccountsDropsItsOwnSum)
     EXPECT_EQ(t.lrBy, m("186.3") + m("1386"));
 }
 
+TEST_F(Statements, AParentSumsOnlyItsOwnSubAccounts)
+{
+    // 本年利润下加了子科目，它前面另有一个权益科目：那个科目显示（月结存）它自己的数，不是本年利润下级的和
+    auto insertAt = [](int id, const char* mc, const char* bh, int cc) {
+        exec("UPDATE [类别] SET [id]=[id]+1000 WHERE [项目]='会计科目' AND [id]>=?", {id});
+        exec("INSERT INTO [类别]([id],[类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES (?,?,?,0,?,'会计科目')",
+             {id, QString::fromUtf8(mc), QString::fromUtf8(bh), cc});
+    };
+    const auto idOf = [](const char* bh) { return scalar("SELECT [id] FROM [类别] WHERE [类别编号]=?", {QString::fromUtf8(bh)}).toInt(); };
+    insertAt(idOf("__本年利润"), "盈余公积", "K-YYGJ", 2);
+    insertAt(idOf("K-SSZB"), "利润分配", "K-LRFP", 3);
+    voucher(7, "2024-03-10 00:00:00", "K-YYGJ", "0", "30");
+    voucher(7, "2024-03-10 00:00:00", "K-LRFP", "0", "70");
+    Zcfzb t;
+    ASSERT_TRUE(zcfzb_refresh(t, "2024年3月", false));
+    const QStringList right = text(t.fzqy);
+    EXPECT_TRUE(right.contains("      盈余公积|K-YYGJ|30.00")) << right.join('\n').toStdString();
+    EXPECT_TRUE(right.contains("            利润分配|K-LRFP|70.00")) << right.join('\n').toStdString();
+    EXPECT_EQ(*t.fzqyTotal, *t.zcTotal);
+    const auto jz = zcfzb_jz_lines("2024年3月", false);
+    ASSERT_TRUE(jz);
+    EXPECT_TRUE(text(*jz).contains("K-YYGJ=30.00"));
+}
+
 } // namespace
