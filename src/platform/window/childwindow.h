@@ -1,8 +1,11 @@
 #pragma once
 // 主窗口的子窗口的底子：窗口名（objectName，即窗体名）、当前工号标签 txtdqgh、关掉即卸载。
 // 窗口在构造函数里建控件、做载入时的事；关闭时的事放在 closeEvent。
+// 缺省按钮（QPushButton::setDefault）像在对话框里一样：回车落在自己不用回车的控件上时按它。
 #include <QLabel>
 #include <QWidget>
+
+class QPushButton;
 
 namespace platform {
 
@@ -15,6 +18,13 @@ public:
     QLabel* txtdqgh;
     // 在主窗口里第一次显示时最大化（报表、单据一类的窗口）；否则按自己的大小
     bool openMaximized = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
+
+// 回车在 control 上时要按的按钮：它所在的子窗口里可见、可用的缺省按钮；焦点在列表、表格上，
+// 或不在子窗口里时没有。回车当 Tab 用的框先问它（窗口有缺省按钮时回车归缺省按钮）
+QPushButton* enterButton(const QWidget* control);
 
 } // namespace platform
