@@ -1,4 +1,5 @@
 #include "common/dateformats.h"
+#include <QRegularExpression>
 
 namespace {
 Rqgs programFormats()
@@ -68,4 +69,13 @@ QDate parse_date_text(const QString& text)
         if (d.isValid()) return d;
     }
     return {};
+}
+
+QDate parse_month_text(const QString& text)
+{
+    static const QRegularExpression ym(QStringLiteral("^\\s*(\\d{4})年(\\d{1,2})月"));
+    const QRegularExpressionMatch m = ym.match(text);
+    if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    const QDate d = parse_date_text(text);
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
 }

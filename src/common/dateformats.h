@@ -23,3 +23,5 @@ QString time_text(const QTime& t);          // 08:30:00
 QString general_date_text(const QDate& d, const QTime& t);
 // 日期框的文字（长日期或短日期）读成日期；读不成时为无效日期
 QDate parse_date_text(const QString& text);
+// 月份框的文字（"2024年3月"，长日期、短日期也认）所指的月份的第一天；读不成时为无效日期
+QDate parse_month_text(const QString& text);
