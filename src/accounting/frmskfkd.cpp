@@ -45,10 +45,10 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     };
     dw.build(this, 120, 600);
 
-    add_caption(this, kind.balance, 4800, 1000);
+    add_caption(this, kind.balance, 4700, 1000);
     txtye = add_box(this, kind.sign > 0 ? "txtysk" : "txtyfk", 6000, 1000, 1800);
     txtye->setEnabled(false);
-    add_caption(this, QStringLiteral("合计%1金额：").arg(kind.verb), 4800, 1400);
+    add_caption(this, QStringLiteral("合计%1金额：").arg(kind.verb), 4700, 1400);
     txthjje = add_box(this, "txthjje", 6000, 1400, 1800);
     for (QLineEdit* b : {txtye, txthjje}) {
         b->setReadOnly(true);

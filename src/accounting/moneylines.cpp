@@ -149,7 +149,7 @@ void PartnerBoxes::build(QWidget* w, int left, int top)
         c->setText(text);
     };
     caption("lbdwlx", QStringLiteral("单位类型："), left, top);
-    optkh = addControl<QRadioButton>(w, "optkh", left + 1080, top, 700, 330);
+    optkh = addControl<QRadioButton>(w, "optkh", left + 1080, top, 750, 330);
     optgys = addControl<QRadioButton>(w, "optgys", left + 1830, top, 900, 330);
     optwldw = addControl<QRadioButton>(w, "optwldw", left + 2780, top, 1500, 330);
     optkh->setText(QStringLiteral("客户"));

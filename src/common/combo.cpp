@@ -1,4 +1,5 @@
 #include "common/combo.h"
+#include "platform/window/childwindow.h"
 #include "platform/window/keys.h"
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -6,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 bool g_zdbq_tg = false;
 
@@ -41,7 +43,9 @@ protected:
         const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
         if (key == platform::vbKeyDelete || key == platform::vbKeyBack) g_zdbq_tg = true;
         if (key != platform::vbKeyReturn) return false;
-        platform::focusNext(static_cast<QWidget*>(parent()));
+        // 窗口有缺省按钮时回车按它（下拉框自己吃掉回车，不交给窗口）
+        if (QPushButton* b = platform::enterButton(static_cast<QWidget*>(parent()))) b->click();
+        else platform::focusNext(static_cast<QWidget*>(parent()));
         return true;
     }
 };

@@ -1,4 +1,5 @@
 #include "common/dateformats.h"
+#include <QRegularExpression>
 
 namespace {
 Rqgs programFormats()
@@ -75,4 +76,13 @@ QDate stored_date(const QString& text)
     const QString t = text.trimmed();
     const qsizetype blank = t.indexOf(u' ');
     return parse_date_text(blank < 0 ? t : t.left(blank));
+}
+
+QDate parse_month_text(const QString& text)
+{
+    static const QRegularExpression ym(QStringLiteral("^\\s*(\\d{4})年(\\d{1,2})月"));
+    const QRegularExpressionMatch m = ym.match(text);
+    if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    const QDate d = parse_date_text(text);
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
 }

@@ -26,3 +26,5 @@ QDate parse_date_text(const QString& text);
 // 表里存的日期文字（程序写过的每一种样子：短日期、长日期，补零或不补零，后面可带空格与时刻）读成日期；
 // 读不成时为无效日期
 QDate stored_date(const QString& text);
+// 月份框的文字（"2024年3月"，长日期、短日期也认）所指的月份的第一天；读不成时为无效日期
+QDate parse_month_text(const QString& text);

@@ -53,6 +53,14 @@ frmdate::frmdate(QWidget* parent) : QDialog(parent)
     mvw->resize(width() - mvw->x(), mvw->height());
 }
 
+void frmdate::open_on(const QString& text)
+{
+    // 日期框的日子；月份框（"2024年3月"）为那个月的第一天
+    QDate d = parse_date_text(text);
+    if (!d.isValid()) d = parse_month_text(text);
+    mvw->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+}
+
 void frmdate::take_date()
 {
     if (target_) dialogs::set_control_text(target_, long_date_text(mvw->selectedDate()));
@@ -74,6 +82,7 @@ void frmdate::popup(QWidget* img, QWidget* target, int topOffset, bool rightEdge
     target->setFocus();
     frmdate picker;
     picker.get_obj(target);
+    picker.open_on(dialogs::control_text(target));
     const QWidget* caller = img->window();
     const QPoint origin = caller->mapToGlobal(QPoint(0, 0));
     const QPoint callerTwips(platform::pixelsToTwips(origin.x()),

@@ -1,7 +1,7 @@
 #pragma once
 // 日历 frmdate：日期框旁的日历图片按下时在图片下面弹出，选中的日期以长日期文字（如 2024年01月01日）
 // 写进日期框。确定、双击日期写入并关掉；返回、Esc、或程序的另一个窗口成了活动窗口时关掉，不写。
-// 每次打开日历都在今天。
+// 日历打开在日期框里的日子（月份框为那个月的第一天）；框里不是日期时在今天。
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +20,7 @@ public:
 
     void get_obj(QWidget* txt) { target_ = txt; }
     void take_date();                 // 选中的日期写进目标框，关掉
+    void open_on(const QString& text);  // 选中框里的日子；读不成时今天
 
     // 日历图片的单击（调用窗口的约定）：焦点到日期框，载入，get_obj，放在图片下面，模态显示。
     // topOffset 为纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界；

@@ -67,7 +67,7 @@ void RecordPicker::buildControls()
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3600, 450);
     lbmain->setText(d_.caption);
     lbmain->setFont(platform::titleFont(font(), QStringLiteral("楷体_GB2312")));
-    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", d_.txtdqghLeft, 180, 1300, 450);
+    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", d_.txtdqghLeft - 150, 180, 1450, 450);
     txtdqgh->setFont(platform::titleFont(font(), QStringLiteral("黑体")));
     txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
     cmbxm = place<QComboBox>(this, "cmbxm", d_.cmbxm);

@@ -51,15 +51,15 @@ private:
 void PartnerGroup::build(QWidget* window, int left, int top, const QString& context, bool interactive)
 {
     masterdata::caption(window, QStringLiteral("单位类型："), left, top + 45, 900);
-    optkh = addControl<QRadioButton>(window, "optkh", left + 900, top, 800, 300);
+    optkh = addControl<QRadioButton>(window, "optkh", left + 900, top, 870, 300);
     optkh->setText(QStringLiteral("客户&K"));
-    optgys = addControl<QRadioButton>(window, "optgys", left + 1700, top, 900, 300);
+    optgys = addControl<QRadioButton>(window, "optgys", left + 1770, top, 1050, 300);
     optgys->setText(QStringLiteral("供应商&G"));
     auto* kind = new QButtonGroup(window);
     kind->addButton(optkh);
     kind->addButton(optgys);
-    masterdata::caption(window, QStringLiteral("单位名称："), left + 2700, top + 45, 900);
-    cmbdwmc = addControl<QComboBox>(window, "cmbdwmc", left + 3600, top, 2200, 300);
+    masterdata::caption(window, QStringLiteral("单位名称："), left + 2850, top + 45, 900);
+    cmbdwmc = addControl<QComboBox>(window, "cmbdwmc", left + 3750, top, 2050, 300);
     masterdata::caption(window, QStringLiteral("单位编号："), left + 6000, top + 45, 900);
     cmbdwbh = addControl<QComboBox>(window, "cmbdwbh", left + 6900, top, 1500, 300);
     cmdgetdw = addControl<QPushButton>(window, "cmdgetdw", left + 8430, top, 330, 300);

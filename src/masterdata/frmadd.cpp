@@ -115,7 +115,7 @@ void frmadd::buildControls()
     }
     caption(this, QStringLiteral("加权数量："), 5300, 2790, 900);
     txtjqsl = box(this, "txtjqsl", 6200, 2760, 800);
-    caption(this, QStringLiteral("加权平均价："), L1, 3150, 900);
+    caption(this, QStringLiteral("加权平均价："), L1 - 210, 3150, 1110);
     txtjqpjj = box(this, "txtjqpjj", B1, 3120, 800);
     caption(this, QStringLiteral("元"), B1 + 830, 3150, 200);
 
@@ -127,8 +127,8 @@ void frmadd::buildControls()
     const char* rowLabels[] = {"１．", "２．", "３．"};
     for (int u = 0; u < 3; ++u) {
         const int top = 480 + u * 390;
-        caption(units, QString::fromUtf8(rowLabels[u]), 60, top + 30, 270);
-        cmbdw[u] = editableCombo(units, "cmbdw", colLeft[0], top, 700);
+        caption(units, QString::fromUtf8(rowLabels[u]), 30, top + 30, 375);
+        cmbdw[u] = editableCombo(units, "cmbdw", colLeft[0] + 105, top, 595);
         txtdwhs[u] = box(units, "txtdwhs", colLeft[1], top, 640, true);
         txtjhl[u] = box(units, "txtjhl", colLeft[2], top, 600, true);
         txtthl[u] = box(units, "txtthl", colLeft[3], top, 600, true);

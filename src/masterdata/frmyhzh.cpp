@@ -43,9 +43,9 @@ frmyhzh::frmyhzh()
     txtje->setEnabled(false);
     label("帐户备注：", 240, 4620);
     txtbz = platform::addControl<QLineEdit>(this, "txtbz", 1260, 4620, 5460, 300);
-    chkmrskzh = platform::addControl<QCheckBox>(this, "chkmrskzh", 6960, 4620, 1400, 300);
+    chkmrskzh = platform::addControl<QCheckBox>(this, "chkmrskzh", 6900, 4620, 1480, 300);
     chkmrskzh->setText(QStringLiteral("默认收款帐户"));
-    chkmrfkzh = platform::addControl<QCheckBox>(this, "chkmrfkzh", 8400, 4620, 1400, 300);
+    chkmrfkzh = platform::addControl<QCheckBox>(this, "chkmrfkzh", 8400, 4620, 1480, 300);
     chkmrfkzh->setText(QStringLiteral("默认付款帐户"));
 
     int left = 240;

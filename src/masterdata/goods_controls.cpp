@@ -32,7 +32,8 @@ void style_staff_label(QLabel* txtdqgh, int left, int top)
 {
     platform::placeAt(txtdqgh, left, top, 1500, 450);
     txtdqgh->setFont(bigFont(txtdqgh->font(), QStringLiteral("黑体")));
-    txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
+    // 浅黄的工号放在深色的底子上才看得清（同主窗口工具栏上的）
+    txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0; background: #3a4a5c; border-radius: 3px; padding: 0 4px"));
 }
 
 QLabel* staff_label(QWidget* window, int left, int top)

@@ -30,8 +30,8 @@ report::Columns frmcqysk::grid_columns() const
             Column::text(t.serial, 1000),
             Column::text(QStringLiteral("当日流水号"), 1000),
             Column::money(t.due + QStringLiteral("金额"), 1500),
-            Column::text(by_side(side_, "收款日期", "付款日期"), 1200),
-            Column::text(QStringLiteral("开单日期"), 1200),
+            Column::text(by_side(side_, "收款日期", "付款日期"), 1500),
+            Column::text(QStringLiteral("开单日期"), 1500),
             Column::text(QStringLiteral("开单"), 800),
             Column::text(t.key, 0)};
 }

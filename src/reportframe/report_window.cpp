@@ -78,6 +78,18 @@ QLabel* ReportWindow::add_label(const char* name, const QString& text, int left,
 
 namespace {
 
+// 框前的标签：量出文字要的宽度，右边靠着框（左边的空不够时从窗口左边起）
+QLabel* label_before(QWidget* w, const char* name, const QString& text, int boxLeft, int top)
+{
+    auto* l = addControl<QLabel>(w, name, 0, top, 0, 270);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int width = l->sizeHint().width();
+    const int right = platform::twipsToPixels(boxLeft) - 2;
+    l->setGeometry(std::max(0, right - width), l->y(), width, l->height());
+    return l;
+}
+
 QComboBox* add_combo(QWidget* w, const char* name, int left, int top, int width)
 {
     auto* c = addControl<QComboBox>(w, name, left, top, width, 300);
@@ -102,9 +114,9 @@ void fill_sorted(QComboBox* c, const QStringList& items)
 void ReportWindow::add_partner(Partner p, int top, int codeLeft, int nameLeft, const QString& context)
 {
     const bool kh = p == Partner::Customer;
-    add_label("lbbh", kh ? QStringLiteral("客户编号：") : QStringLiteral("供应商编号："), codeLeft - 1100, top + 30, 1100);
+    label_before(this, "lbbh", kh ? QStringLiteral("客户编号：") : QStringLiteral("供应商编号："), codeLeft, top + 15);
     cmbbh = add_combo(this, kh ? "cmbkhbh" : "cmbgysbh", codeLeft, top, 2130);
-    add_label("lbmc", kh ? QStringLiteral("客户名称：") : QStringLiteral("供应商名称："), nameLeft - 1100, top + 30, 1100);
+    label_before(this, "lbmc", kh ? QStringLiteral("客户名称：") : QStringLiteral("供应商名称："), nameLeft, top + 15);
     cmbmc = add_combo(this, kh ? "cmbkh" : "cmbgys", nameLeft, top, 2265);
     cmdget = addControl<QToolButton>(this, kh ? "cmdgetkh" : "cmdgetgys", nameLeft + 2295, top, 330, 285);
     cmdget->setText(QStringLiteral("…"));
@@ -138,7 +150,7 @@ void ReportWindow::add_category(Partner p, const char* name, const QString& labe
                                 const QString& context)
 {
     const bool kh = p == Partner::Customer;
-    add_label("lblb", label, left - 700, top + 30, 700);
+    label_before(this, "lblb", label, left, top + 15);
     cmblb = add_combo(this, name, left, top, 1770);
     QStringList names;
     const auto& list = kh ? g_khlb : g_gyslb;
@@ -155,7 +167,7 @@ void ReportWindow::add_category(Partner p, const char* name, const QString& labe
 
 QComboBox* ReportWindow::add_goods_category(int left, int top, const QString& context)
 {
-    add_label("lbsplb", QStringLiteral("商品类别："), left - 1000, top + 30, 1000);
+    label_before(this, "lbsplb", QStringLiteral("商品类别："), left, top + 15);
     auto* box = add_combo(this, "cmblb", left, top, 1770);
     QStringList names;
     for (int i = 1; i <= g_splb.count(); ++i) names << g_splb_mc(i);
@@ -187,7 +199,7 @@ private:
 
 QLineEdit* ReportWindow::add_goods_code(int left, int top, const QString& context)
 {
-    add_label("lbspbh", QStringLiteral("商品编号："), left - 1000, top + 15, 1000);
+    label_before(this, "lbspbh", QStringLiteral("商品编号："), left, top);
     auto* box = addControl<QLineEdit>(this, "txtspbh", left, top, 1770, 270);
     auto* pick = addControl<QToolButton>(this, "cmdgetspbh", left + 1800, top, 330, 270);
     pick->setText(QStringLiteral("…"));
@@ -201,7 +213,7 @@ void ReportWindow::add_dates(int top1, const QString& label1, int left1, const Q
 {
     auto date = [this](const QString& label, const char* labelName, const char* name, const char* imgName, int left,
                        int top) {
-        add_label(labelName, label, left - 1000, top + 15, 1000);
+        label_before(this, labelName, label, left, top);
         auto* box = addControl<QLineEdit>(this, name, left, top, 2130, 270);
         box->setText(long_date_text(QDate::currentDate()));
         auto* img = addControl<QToolButton>(this, imgName, left + 2160, top, 300, 270);
@@ -218,7 +230,7 @@ void ReportWindow::add_dates(int top1, const QString& label1, int left1, const Q
 
 void ReportWindow::add_machine_box(int left, int top)
 {
-    add_label("lb28", QStringLiteral("机器编号："), left - 1000, top + 15, 1000);
+    label_before(this, "lb28", QStringLiteral("机器编号："), left, top);
     txtjqbh_report = addControl<QLineEdit>(this, "txtjqbh_report", left, top, 1275, 270);
     txtjqbh_report->setAlignment(Qt::AlignRight);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace margin {
 
@@ -19,7 +20,8 @@ namespace {
 
 void label(QWidget* w, const QString& text, int right, int top)
 {
-    auto* l = addControl<QLabel>(w, "", right - 1000, top + 45, 1000, 270);
+    const int left = std::max(0, right - 1000);
+    auto* l = addControl<QLabel>(w, "", left, top + 45, right - left, 270);
     l->setText(text);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

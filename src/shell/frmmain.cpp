@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -417,7 +418,22 @@ bool frmmain::MDIForm_Load(const QStringList& args)
         if (notice) notice->close();
     }
     if (!load_cached_lists() || !frmenter::login()) return false;
+    alertsPending_ = true;
+    if (isVisible()) open_startup_alerts();
+    return true;
+}
+
+void frmmain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // 提示窗口等主窗口排好（MDI 区有了真的大小）再开，各按自己的大小
+    if (alertsPending_) QTimer::singleShot(0, this, [this] { open_startup_alerts(); });
+}
+
+void frmmain::open_startup_alerts()
+{
+    if (!alertsPending_) return;
+    alertsPending_ = false;
     open_alerts();
     cascade(mdi);
-    return true;
 }

@@ -20,9 +20,11 @@ public:
     frmmain();
     ~frmmain() override;
 
-    // 启动：单实例、升级、设置、找主数据库、试开、载入列表、登录、提示窗口、层叠。
-    // args 是命令行参数（不含程序名）。登录成功才返回 true；否则程序已在途中结束
+    // 启动：单实例、升级、设置、找主数据库、试开、载入列表、登录。
+    // args 是命令行参数（不含程序名）。登录成功才返回 true；否则程序已在途中结束。
+    // 提示窗口（与层叠）在主窗口显示、排好之后才开（open_startup_alerts）
     bool MDIForm_Load(const QStringList& args);
+    void open_startup_alerts();
 
     // 成为活动窗口时：工号转大写，按权限显示菜单（工号不在员工列表里时隐藏要“超级用户”的菜单）
     void Form_Activate();
@@ -41,6 +43,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -64,4 +67,5 @@ private:
     QHash<QString, std::function<void()>> commands_;
     QList<QAction*> toolActions_;
     QList<QAction*> windowList_;
+    bool alertsPending_ = false;     // 登录过了，提示窗口还没开
 };

@@ -34,9 +34,11 @@ frmsybmx::frmsybmx(QWidget* parent) : ChildWindow(QStringLiteral("frmsybmx"), pa
     addControl<QLabel>(this, "Label36", 120, 650, 800, 300)->setText(QStringLiteral("月 份："));
     txtsj1 = addControl<QLineEdit>(this, "txtsj1", 920, 650, 1500, 300);
     txtsj1->setEnabled(false);
+    platform::readableWhenDisabled(txtsj1);
     addControl<QLabel>(this, "Label1", 2600, 650, 1100, 300)->setText(QStringLiteral("科目名称："));
     txtkmmc = addControl<QLineEdit>(this, "txtkmmc", 3700, 650, 2800, 300);
     txtkmmc->setEnabled(false);
+    platform::readableWhenDisabled(txtkmmc);
     txtkmmc->setAlignment(Qt::AlignRight);
     cmddj = addControl<QPushButton>(this, "cmddj", 6700, 620, 1400, 375);
     cmddj->setText(QStringLiteral("&L查看单据"));

@@ -1,16 +1,8 @@
 #include "statements/statement_period.h"
 #include "common/dateformats.h"
 #include "common/months.h"
-#include <QRegularExpression>
 
-QDate month_of(const QString& text)
-{
-    static const QRegularExpression ym(QStringLiteral("^\\s*(\\d{4})年(\\d{1,2})月"));
-    const QRegularExpressionMatch m = ym.match(text);
-    if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1);
-    const QDate d = parse_date_text(text);
-    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
-}
+QDate month_of(const QString& text) { return parse_month_text(text); }
 
 QString month_text(const QDate& month)
 {

@@ -11,6 +11,8 @@ inline const QDate kLedgerStart(1978, 1, 1);
 
 // 月份框的文字所指的月份的第一天；读不成时为无效日期
 QDate month_of(const QString& text);
+// 月份框里不是月份时的提示
+inline const QString kMonthHint = QStringLiteral("请输入正确的月份，例如 2024年05月");
 // 写回月份框的样子：年、"年"、不带前导零的月、"月"
 QString month_text(const QDate& month);
 

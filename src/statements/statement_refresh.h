@@ -1,9 +1,10 @@
 #pragma once
 // 一张报表的一次刷新：重新载入科目表，排出各行（lines），按约定（dao::guarded，只读）算出各数（fill）。
-// 失败时已提示，为假，t 里只有排好的各行，没有数。
+// 失败时已提示，为假，t 里只有排好的各行，没有数。月份框读不成月份时说月份该怎样写。
 #include "data/db.h"
 #include "data/lists_kjkm.h"
 #include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
 #include "statements/chart.h"
 #include "statements/period_sums.h"
 #include "statements/statement_period.h"
@@ -17,6 +18,10 @@ bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Ch
     if (!load_kjkm()) return false;
     const Chart chart = Chart::cached();
     t = lines(chart);
+    if (!month_of(monthText).isValid()) {
+        ui::msgbox(kMonthHint, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return false;
+    }
     T filled = t;
     if (!dao::guarded(dao::Reads, [&] {
             dao::Database db = openMain();

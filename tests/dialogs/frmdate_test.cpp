@@ -16,7 +16,7 @@ TEST(FrmDate, WritesTheLongDateOrLeavesTheTextAlone)
     UiScript ui;
     ui.answerModal([](QWidget* w) {
         auto* d = static_cast<frmdate*>(w);
-        EXPECT_EQ(d->mvw->selectedDate(), QDate::currentDate());   // 总是打开在今天
+        EXPECT_EQ(d->mvw->selectedDate(), QDate(2020, 2, 2));      // 打开在框里的日子
         EXPECT_EQ(d->mvw->firstDayOfWeek(), Qt::Monday);
         click(d, "cmdexit");
         return 0;
@@ -34,6 +34,21 @@ TEST(FrmDate, WritesTheLongDateOrLeavesTheTextAlone)
     });
     frmdate::popup(&img, &box);
     EXPECT_EQ(box.text(), "2024年01月01日");
+
+    // 月份框打开在那个月的第一天，不是日期时在今天
+    const struct {
+        const char* text;
+        QDate opens;
+    } cases[] = {{"2024年3月", QDate(2024, 3, 1)}, {"abc", QDate::currentDate()}};
+    for (const auto& c : cases) {
+        box.setText(c.text);
+        ui.answerModal([&](QWidget* w) {
+            EXPECT_EQ(static_cast<frmdate*>(w)->mvw->selectedDate(), c.opens) << c.text;
+            click(w, "cmdexit");
+            return 0;
+        });
+        frmdate::popup(&img, &box);
+    }
 }
 
 TEST(FrmDate, PopupStaysInsideTheScreen)

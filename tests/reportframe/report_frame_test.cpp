@@ -6,6 +6,8 @@
 #include "platform/grid/flexgrid.h"
 #include "reportframe/report_window.h"
 #include "support/uiscript.h"
+#include "support/widgets.h"
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -57,6 +59,12 @@ protected:
         }
         total();
     }
+};
+
+// 也有客户编号框与名称框的
+class PartnerReport : public TestReport {
+public:
+    PartnerReport() { add_partner(Partner::Customer, 1170, 1035, 5220, QStringLiteral("测试报表")); }
 };
 
 class ReportFrameTest : public ::testing::Test {
@@ -224,6 +232,26 @@ TEST_F(ReportFrameTest, DatesThatAreNotDatesAreRefusedWithTheHeaderLeft)
     w->cmdref_Click();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("请先输入需汇总的时间段。")});
     EXPECT_EQ(w->msf->rows(), 1);
+}
+
+TEST_F(ReportFrameTest, EnterInTheDateAndPartnerBoxesRefreshesButNotInTheGrid)
+{
+    PartnerReport p;
+    p.lines = w->lines;
+    for (const char* box : {"txtsj1", "txtsj2", "cmbkhbh", "cmbkh"}) {
+        const int before = p.fills;
+        testsupport::activate(&p, box);
+        testsupport::pressFocusedKey(Qt::Key_Return);
+        EXPECT_EQ(p.fills, before + 1) << box;
+    }
+    EXPECT_EQ(p.msf->rows(), 5);
+    testsupport::activate(&p, "msf");
+    testsupport::pressFocusedKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(p.fills, 4);                      // 表格自己的回车
+    p.cmdref->setEnabled(false);                // 填表时刷新不可用：回车也不刷新
+    testsupport::activate(&p, "txtsj1");
+    testsupport::pressFocusedKey(Qt::Key_Return);
+    EXPECT_EQ(p.fills, 4);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -319,6 +321,59 @@ TEST_F(StartupTest, AlertWhoseQuickCheckFindsNothingIsNeitherLoadedNorRefreshed)
     register_alert_check("frmqkcsx", [] { return true; });
     g_ts_cqysk = g_ts_qkcsx = 0;
     shown->close();
+}
+
+TEST_F(StartupTest, AlertsOpenAfterTheMainWindowIsLaidOutEachAtItsDesignedSize)
+{
+    sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?, [提示超期应收款]=1, [提示超期应付款]=1, "
+            "[提示欠款超上限]=1, [提示库存不足报警]=1",
+            {dbs.dirs().data()});
+    const struct {
+        const char* window;
+        QSize size;
+        bool maximized;
+    } alerts[] = {
+        {"frmkcbjmxb", {800, 600}, true},      // 报表窗口：单独打开时最大化
+        {"frmcqyfk", {640, 420}, false},
+        {"frmcqysk", {640, 420}, false},
+        {"frmqkcsx", {1500, 1200}, false},     // 比 MDI 区大
+    };
+    for (const auto& a : alerts) {
+        const QString name = a.window;
+        platform::registerWindow(name, platform::Instancing::Single, [name, a] {
+            auto* w = new frmtestalert(name, 5);
+            w->resize(a.size);
+            w->openMaximized = a.maximized;
+            return w;
+        });
+    }
+    ui.answerModal(logIn("ADMIN", "admin"));
+    frmmain main;
+    ASSERT_TRUE(main.MDIForm_Load({}));
+    for (const auto& a : alerts) EXPECT_FALSE(platform::loadedWindow(a.window)) << a.window;
+    main.resize(1200, 900);
+    main.show();
+    QApplication::processEvents();
+    const QSize room = main.mdi->viewport()->size();
+    ASSERT_GT(room.height(), 600);
+    for (const auto& a : alerts) {
+        SCOPED_TRACE(a.window);
+        QWidget* w = platform::loadedWindow(a.window);
+        ASSERT_TRUE(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_TRUE(sub);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->isMaximized());      // 层叠过
+        EXPECT_EQ(sub->size(), a.size.grownBy(sub->contentsMargins()).boundedTo(room));
+        EXPECT_TRUE(main.mdi->viewport()->rect().contains(sub->geometry().topLeft()));
+    }
+    // 菜单再选它：还是那个大小
+    QWidget* overdue = platform::loadedWindow("frmcqysk");
+    const QSize before = overdue->parentWidget()->size();
+    platform::openWindow("frmcqysk");
+    EXPECT_EQ(overdue->parentWidget()->size(), before);
+    for (const auto& a : alerts) platform::loadedWindow(a.window)->close();
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -118,9 +118,9 @@ TEST_F(Statements, MonthTextsOfOneMonthGiveTheSameStatement)
     }
     for (const char* bad : {"", "三月"}) {
         Syb t;
-        ui.expectBox("ERR:");
+        ui.expectBox("请输入正确的月份，例如 2024年05月");
         EXPECT_FALSE(syb_refresh(t, bad, false)) << bad;
-        EXPECT_EQ(ui.lastText(), "ERR:类型不匹配。\rerr.numer:13");
+        EXPECT_EQ(ui.shown().back().style, ui::vbOKOnly | ui::vbExclamation) << bad;   // 不是错误框
         EXPECT_FALSE(t.lines.front().by) << bad;             // 各行都在，没有数
         EXPECT_EQ(t.lines.size(), kProfitAndLoss.size());
     }

@@ -88,6 +88,20 @@ TEST_F(Statements, AFailedRefreshLeavesTheLinesWithoutFigures)
         for (int c : {3, 6}) EXPECT_EQ(w.msf->textMatrix(r, c), "") << r << ',' << c;
 }
 
+TEST_F(Statements, EnterInTheMonthBoxRefreshesAndAMistypedMonthSaysWhatAMonthLooksLike)
+{
+    frmzcfzb w;
+    w.txtsj1->setText("三月");
+    ui.expectBox("请输入正确的月份，例如 2024年05月");
+    testsupport::activate(&w, "txtsj1");
+    testsupport::pressFocusedKey(Qt::Key_Return);
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(w.msf->textMatrix(13, 3), "");
+    w.txtsj1->setText("2024年3月");
+    testsupport::pressFocusedKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.msf->textMatrix(13, 3), "9886.00");
+}
+
 TEST_F(Statements, ProfitAndLossWindowShowsTheStatementAndHidesOnlyTheProfitRow)
 {
     frmsyb w;

@@ -1,8 +1,11 @@
 #pragma once
 // 主窗口的子窗口的底子：窗口名（objectName，即窗体名）、当前工号标签 txtdqgh、关掉即卸载。
 // 窗口在构造函数里建控件、做载入时的事；关闭时的事放在 closeEvent。
+// 缺省按钮（QPushButton::setDefault）像在对话框里一样：回车落在自己不用回车的控件上时按它。
 #include <QLabel>
 #include <QWidget>
+
+class QPushButton;
 
 namespace platform {
 
@@ -18,9 +21,15 @@ public:
 
     // 窗口里有没保存的改动（单据输入了而没保存）；正在格里编辑的数先收下再看。退出程序前主窗口问它
     virtual bool hasUnsavedChanges() { return false; }
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // 丢下没保存的单据之前问一句“单据尚未保存，你确认要退出吗？”：答“是”时为真
 bool confirmLeaveUnsaved();
+
+// 回车在 control 上时要按的按钮：它所在的子窗口里可见、可用的缺省按钮；焦点在列表、表格上，
+// 或不在子窗口里时没有。回车当 Tab 用的框先问它（窗口有缺省按钮时回车归缺省按钮）
+QPushButton* enterButton(const QWidget* control);
 
 } // namespace platform

@@ -4,7 +4,9 @@
 //   cmdok->setText(QStringLiteral("&O确定"));
 #include "platform/window/twips.h"
 #include <QFont>
+#include <QPalette>
 #include <QString>
+#include <QWidget>
 
 namespace platform {
 
@@ -16,6 +18,14 @@ inline QFont titleFont(const QFont& base, const QString& family = {})
     f.setPointSize(18);
     f.setBold(true);
     return f;
+}
+
+// 不可用的框照样看得清它的文字（只读的显示框）：不可用时的文字用可用时的颜色，底色仍是不可用的
+inline void readableWhenDisabled(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    w->setPalette(p);
 }
 
 template <class W>

@@ -39,6 +39,13 @@ void registerWindow(const QString& name, Instancing how, WindowFactory make)
 
 bool isWindowRegistered(const QString& name) { return registry().windows.contains(name); }
 
+QStringList registeredWindows()
+{
+    QStringList names = registry().windows.keys();
+    names.sort();
+    return names;
+}
+
 QWidget* loadedWindow(const QString& name)
 {
     auto it = registry().windows.find(name);
@@ -78,12 +85,14 @@ void showWindow(QWidget* window, Raise raise)
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub) {
-        // 子窗口框按窗口自己的大小（窗口没有布局，框不会自己量出来），大不过 MDI 区
+        // 子窗口框按窗口自己的大小（窗口没有布局，框不会自己量出来），大不过 MDI 区；
+        // 区还没显示时它的大小还不是真的，不拿来比
         const QSize size = window->size();
         sub = area->addSubWindow(window);
         // 窗口用自己的按钮关掉（关掉即删除）时框也关掉，不留下空框
         QObject::connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
-        sub->resize(size.grownBy(sub->contentsMargins()).boundedTo(area->viewport()->size()));
+        const QSize framed = size.grownBy(sub->contentsMargins());
+        sub->resize(area->isVisible() ? framed.boundedTo(area->viewport()->size()) : framed);
         window->show();
         auto* child = qobject_cast<ChildWindow*>(window);
         if (child && child->openMaximized) {

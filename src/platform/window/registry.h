@@ -12,6 +12,7 @@
 //   打开一次：openWindow(name)；打开一次不前置：openWindow(name, Raise::No)；
 //   每次新开：登记为 Instancing::New，再 openWindow(name, ..., setup)；只显示：没有 txtdqgh 的窗口。
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMdiArea;
@@ -30,6 +31,8 @@ void registerWindow(const QString& name, Instancing how)
     registerWindow(name, how, [] { return new W; });
 }
 bool isWindowRegistered(const QString& name);
+// 登记过的窗口名（按名字排）
+QStringList registeredWindows();
 
 // 已载入的单实例窗口；没有时为空
 QWidget* loadedWindow(const QString& name);
