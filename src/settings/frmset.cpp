@@ -129,8 +129,7 @@ void frmset::buildStaffTab(QWidget* tab)
     txtghmm->setEchoMode(QLineEdit::Password);
     txtghmm2 = box(tab, "txtghmm2", "确认：", 4980, 3840, 600, 1500);
     txtghmm2->setEchoMode(QLineEdit::Password);
-    Label6 = caption(tab, QStringLiteral("注：新增员工的密码在密码框与确认框里各输入一次；两框都空时用设定的初始密码"
-                                         "（环境变量 KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）"),
+    Label6 = caption(tab, QStringLiteral("注：两框都空时用设定的初始密码（环境变量 KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）"),
                      120, 4260, 10800);
     Label6->setObjectName(QStringLiteral("Label6"));
     cmdygzj = button(tab, "cmdygzj", "&A增 加", 7200, 3390);
