@@ -2,7 +2,9 @@
 // 欠款上限原样保存、两个工作站
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
+#include "data/lookups.h"
 #include "data/settings_htxtsz.h"
+#include "dialogs/recordpicker.h"
 #include "masterdata/frmgysxx.h"
 #include "masterdata/frmkhxx.h"
 #include "masterdata_fixture.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 
 using namespace testsupport;
 
@@ -53,6 +56,37 @@ TEST_F(KhxxTest, PickerChoiceLoadsTheCustomerWithItsReceivable)
     EXPECT_EQ(textOf(&w, "txtkhyszk"), "699.50");             // 1000 − 300 − 0.5
     EXPECT_EQ(textOf(&w, "txtkhwfpk"), "20.00");
     EXPECT_EQ(textOf(&w, "txtkhlsh"), "LS1");
+}
+
+// 名称框空着：选择窗口打开时不列；查询列出全部客户，双击第一个交回并关掉选择窗口（它的模态循环里
+// 窗口已载入这个客户），下一次打开照常显示
+TEST_F(KhxxTest, PickerOpenedWithoutANameListsOnQueryAndADoubleClickClosesItForTheNextOpening)
+{
+    w.show();
+    QPointer<QWidget> first;
+    QString chosen;
+    ui.runModal([&](QWidget* p) {
+        first = p;
+        auto* picker = dynamic_cast<dialogs::RecordPicker*>(p);
+        EXPECT_EQ(picker->msf->rows(), 1);
+        click(picker, "cmdfind");
+        ASSERT_EQ(picker->msf->rows(), 3);
+        chosen = picker->msf->textMatrix(1, 1);
+        doubleClickCell(*picker->msf, 1, 1);
+        EXPECT_FALSE(p->isVisible());
+    });
+    click(&w, "cmdgetkh");
+    EXPECT_TRUE(!first || !first->isVisible());
+    EXPECT_EQ(textOf(&w, "txtkhkhbh"), chosen);
+    EXPECT_EQ(textOf(&w, "txtkhkhmc"), get_khmc(chosen));
+
+    bool shown = false;
+    ui.runModal([&](QWidget* p) {
+        shown = true;
+        click(p, "cmdclose");
+    });
+    click(&w, "cmdgetkh");
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(KhxxTest, CategoryCodeFollowsTheNameOnEnterAndOnLeaving)

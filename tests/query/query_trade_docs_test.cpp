@@ -15,7 +15,10 @@
 #include "query_grid_helpers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
+#include <QApplication>
+#include <QMdiArea>
 #include <QTabWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -146,6 +149,40 @@ TEST_F(TradeDocsTest, RowsShowVoidInRedAndTotalsLeaveThemOutAndStayLast)
     click(w, "cmdjhdfind");
     EXPECT_EQ(j.rows(), 1);
     EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+// 最大化在主区里：进货单页的表格与批发单页的一样伸满它的页，日期列整个在表格里、比日期宽
+TEST_F(TradeDocsTest, PurchaseGridFillsItsTabLikeTheWholesaleGridAndShowsItsDatesWhole)
+{
+    QMdiArea area;
+    platform::setMdiArea(&area);
+    area.resize(1400, 900);
+    area.show();
+    find_drill(7, {{"cmbjhdgys", "丙厂"}}, "E1");   // 窗口显示前已在进货单页查询
+    auto* w = static_cast<frmfind*>(platform::loadedWindow(QStringLiteral("frmfind")));
+    ASSERT_TRUE(w && w->isVisible());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    w->SSTab1->setCurrentIndex(5);
+    click(w, "cmdpfdfind");
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    auto& pfd = *control<platform::FlexGrid>(w, "msfpfd");
+    auto& jhd = *control<platform::FlexGrid>(w, "msfjhd");
+    const QWidget* page = pfd.parentWidget();
+    EXPECT_GT(page->width(), 1300);
+    EXPECT_EQ(jhd.geometry(), pfd.geometry());
+    EXPECT_NEAR(pfd.geometry().right(), page->width() - 6, 2);    // 页右边少 75 缇、下边少 45 缇
+    EXPECT_NEAR(pfd.geometry().bottom(), page->height() - 4, 2);
+    w->SSTab1->setCurrentIndex(7);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(jhd.parentWidget()->size(), page->size());
+    for (platform::FlexGrid* g : {&pfd, &jhd}) {
+        const QString date = g->textMatrix(1, 9);
+        ASSERT_EQ(date, "2024-03-01");
+        const QTableView* v = g->view();
+        EXPECT_GT(v->columnWidth(9), v->fontMetrics().horizontalAdvance(date));
+        EXPECT_LE(v->columnViewportPosition(9) + v->columnWidth(9), v->viewport()->width()) << g->objectName().toStdString();
+    }
+    platform::setMdiArea(nullptr);
 }
 
 TEST_F(TradeDocsTest, RemarkChangeWritesOneDocumentAndCancelOrADeletedDocumentChangesNothing)
