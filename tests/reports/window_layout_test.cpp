@@ -1,23 +1,11 @@
 // 每个登记过的窗口按自己的大小打开：标签与按钮的文字不比控件宽，控件不在客户区的左边或上边以外，
 // 看得见的控件不盖住别的控件的文字
-#include "accounting/accounting_windows.h"
-#include "closing/closing_windows.h"
+#include "app/all_windows.h"
 #include "data/lists_fixture.h"
 #include "data/settings_htxtsz.h"
-#include "dialogs/dialogs_windows.h"
-#include "documents/documents_windows.h"
-#include "documents/stockdocs_windows.h"
-#include "exchange/exchange_windows.h"
-#include "masterdata/goods_windows.h"
-#include "masterdata/masterdata_windows.h"
 #include "platform/window/keys.h"
 #include "platform/window/registry.h"
 #include "platform/window/staff.h"
-#include "query/query_windows.h"
-#include "receivables/receivables_windows.h"
-#include "reports/reports_windows.h"
-#include "settings/settings_windows.h"
-#include "statements/statements_windows.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -111,19 +99,7 @@ struct WindowLayout : liststest::ListsTest {
     void SetUp() override
     {
         ASSERT_TRUE(load_htxtsz());
-        register_dialogs_windows();
-        register_goods_windows();
-        register_masterdata_windows();
-        register_exchange_windows();
-        register_documents_windows();
-        register_stockdocs_windows();
-        register_accounting_windows();
-        register_statements_windows();
-        register_closing_windows();
-        register_settings_windows();
-        register_receivables_windows();
-        register_query_windows();
-        register_reports_windows();
+        register_all_windows();
         platform::setMainStaffNumber(QStringLiteral("ADMIN"));
     }
     void TearDown() override { platform::setMainStaffNumber(QString()); }
