@@ -67,3 +67,11 @@ bool holds_right(const QString& rights, const QString& right)
 {
     return rights.contains(':' + right + ':');
 }
+
+const QStringList& staff_rights()
+{
+    static const QStringList names{QStringLiteral("进入系统"), QStringLiteral("销售收款"), QStringLiteral("采购付款"),
+                                   QStringLiteral("系统设置"), QStringLiteral("清除使用标记"), QStringLiteral("删除后台单据"),
+                                   QStringLiteral("超级用户"), kHideProfitRight};
+    return names;
+}

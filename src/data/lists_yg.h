@@ -26,6 +26,11 @@ std::optional<Yg> read_staff(const QString& gh, bool* failed = nullptr);
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）
 bool holds_right(const QString& rights, const QString& right);
 
+// 八项权限，权限串与员工表格的次序
+const QStringList& staff_rights();
+// 这一项是限制，不是权限：有它的员工看不到报表里的利润
+inline const QString kHideProfitRight = QStringLiteral("隐藏利润");
+
 inline const QString& g_yg_gh(int i) { return g_ygxx.at(i).gh; }
 inline const QString& g_yg_xm(int i) { return g_ygxx.at(i).xm; }
 inline const QString& g_yg_mm(int i) { return g_ygxx.at(i).mm; }

@@ -1,5 +1,6 @@
 #include "data/newdb.h"
 #include "data/kjkm_builtin.h"
+#include "data/lists_yg.h"
 #include "data/schema.h"
 #include "data/staffpassword.h"
 #include "platform/folders.h"
@@ -12,10 +13,6 @@ namespace newdb {
 
 namespace {
 
-const char* const kRights[] = {"进入系统", "销售收款", "采购付款", "系统设置",
-                               "清除使用标记", "删除后台单据", "超级用户", "隐藏利润"};
-// 这一项是限制，不是权限：有它的员工看不到报表里的利润
-const QString kHideProfit = QStringLiteral("隐藏利润");
 
 // 建库、建表与 then() 在一层事务里；任何失败都删掉新文件
 template <typename Then>
@@ -44,8 +41,8 @@ void createWithSchema(const QString& path, const QString& database, Then then)
 QString ownerRights()
 {
     QString s = QStringLiteral(":");
-    for (const char* r : kRights)
-        if (QString::fromUtf8(r) != kHideProfit) s += QString::fromUtf8(r) + ':';
+    for (const QString& r : staff_rights())
+        if (r != kHideProfitRight) s += r + ':';
     return s;
 }
 

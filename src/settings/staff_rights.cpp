@@ -3,14 +3,6 @@
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 
-const QStringList& staff_rights()
-{
-    static const QStringList names{QStringLiteral("进入系统"), QStringLiteral("销售收款"), QStringLiteral("采购付款"),
-                                   QStringLiteral("系统设置"), QStringLiteral("清除使用标记"), QStringLiteral("删除后台单据"),
-                                   QStringLiteral("超级用户"), QStringLiteral("隐藏利润")};
-    return names;
-}
-
 QString rights_string(const QList<bool>& held)
 {
     QString s = QStringLiteral(":");

@@ -2,14 +2,11 @@
 // 员工与权限（设置窗口的员工权限页）：不用控件的部分。
 // 增加、更改、删除都只改缓存列表里的这一个员工，save_ygxx 按工号只写这一行（别的电脑在载入之后
 // 加的员工留着）；无论保存成败都从表里重新载入列表（失败时列表回到表里的样子）。
+#include "data/lists_yg.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-struct Yg;
-
-// 八项权限，权限串与表格列的次序
-const QStringList& staff_rights();
 // 设了的权限（与 staff_rights 同序）组成的权限串：":" 加每项 "名:"；都没设时为 ":"
 QString rights_string(const QList<bool>& held);
 QList<bool> rights_held(const QString& rights);

@@ -98,5 +98,5 @@ bool StatementWindow::lr_visible()
 {
     const QString gh = platform::mainStaffNumber();
     const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh);
-    return yg && !holds_right(yg->qx, QStringLiteral("隐藏利润"));
+    return yg && !holds_right(yg->qx, kHideProfitRight);
 }
