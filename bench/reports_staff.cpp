@@ -176,14 +176,11 @@ std::vector<Plain> business_sums()
     return out;
 }
 
-// 商品销售表的一边：销售与退货的金额与数量1..3
-QString side_sums(const QString& sale, const QString& ret)
+// 商品销售表：一种记录（cond）的金额与数量1..3 的和
+QString goods_sums(const QString& cond)
 {
-    QString s;
-    for (const QString& cond : {sale, ret})
-        for (const char* f : {"金额", "数量1", "数量2", "数量3"})
-            s += QStringLiteral(",sum(CASE WHEN %1 THEN [%2] END)").arg(cond, QString::fromUtf8(f));
-    return s;
+    return QStringLiteral(",sum(CASE WHEN %1 THEN [金额] END),sum(CASE WHEN %1 THEN [数量1] END),"
+                          "sum(CASE WHEN %1 THEN [数量2] END),sum(CASE WHEN %1 THEN [数量3] END)").arg(cond);
 }
 
 } // namespace
@@ -259,12 +256,13 @@ int main(int argc, char** argv)
     {
         frmspxshzb w;
         measure("frmspxshzb", w, s,
-                {{QStringLiteral("SELECT sp") + side_sums(QStringLiteral("th=0"), QStringLiteral("th=1")) +
+                {{QStringLiteral("SELECT sp") + goods_sums(QStringLiteral("th=0")) + goods_sums(QStringLiteral("th=1")) +
                       QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,d.[金额] AS [金额],d.[数量1] AS [数量1],"
                                      "d.[数量2] AS [数量2],d.[数量3] AS [数量3] FROM [批发明细表] d JOIN [批发总表] h "
                                      "ON h.[批发单编号]=d.[批发单编号] WHERE %1) GROUP BY sp").arg(headDate),
                   kMarch},
-                 {QStringLiteral("SELECT [商品编号]") + side_sums(QStringLiteral("[内容]='销售'"), QStringLiteral("[内容]='退货'")) +
+                 {QStringLiteral("SELECT [商品编号]") + goods_sums(QStringLiteral("[内容]='销售'")) +
+                      goods_sums(QStringLiteral("[内容]='退货'")) +
                       QStringLiteral(" FROM [零售记录] WHERE %1 GROUP BY [商品编号]").arg(byTime),
                   kMarch},
                  {allGoods.arg(QStringLiteral("i.[类别],i.[商品编号]")), {}}});
