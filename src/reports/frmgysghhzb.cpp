@@ -116,11 +116,11 @@ void frmgysghhzb::fill(FillRun& run)
     colour_row(msf, msf->rows() - 1, margin::kLightBlue);
 }
 
-std::optional<QString> frmgysghhzb::selected_name() const
+std::optional<QString> frmgysghhzb::selected_code() const
 {
     const auto r = data_row(msf, marks(), 0);
     if (!r) return std::nullopt;
-    return msf->textMatrix(*r, 1);
+    return msf->textMatrix(*r, 0);
 }
 
 void frmgysghhzb::cmdmxb_Click()
@@ -138,14 +138,14 @@ void frmgysghhzb::cmdmxb_Click()
 
 void frmgysghhzb::cmdfkxq_Click()
 {
-    const auto name = selected_name();
-    if (!name) return;
-    drill::payments(*name, txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    const auto code = selected_code();
+    if (!code) return;
+    drill::payments(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }
 
 void frmgysghhzb::cmddjxq_Click()
 {
-    const auto name = selected_name();
-    if (!name) return;
-    drill::purchases(*name, txtsj1->text(), txtsj2->text(), txtdqgh->text());
+    const auto code = selected_code();
+    if (!code) return;
+    drill::purchases(*code, txtsj1->text(), txtsj2->text(), txtdqgh->text());
 }

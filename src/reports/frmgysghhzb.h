@@ -32,5 +32,5 @@ protected:
     void fill(report::FillRun& run) override;
 
 private:
-    std::optional<QString> selected_name() const;
+    std::optional<QString> selected_code() const;
 };

@@ -19,10 +19,11 @@ void wholesale(const QString& khbh, const QString& from, const QString& to, cons
                staff);
 }
 
-void purchases(const QString& gysName, const QString& from, const QString& to, const QString& staff)
+void purchases(const QString& gysbh, const QString& from, const QString& to, const QString& staff)
 {
-    find_drill(7, {{QStringLiteral("cmbjhdgys"), gysName}, {QStringLiteral("txtjhdsj1"), from},
-                   {QStringLiteral("txtjhdsj2"), to}, {QStringLiteral("chkjhdzfdj"), QStringLiteral("0")}},
+    find_drill(7, {{QStringLiteral("cmbjhdgys"), get_gysmc(gysbh)}, {QStringLiteral("txtjhdgysbh"), gysbh},
+                   {QStringLiteral("txtjhdsj1"), from}, {QStringLiteral("txtjhdsj2"), to},
+                   {QStringLiteral("chkjhdzfdj"), QStringLiteral("0")}},
                staff);
 }
 
@@ -33,10 +34,10 @@ void receipts(const QString& khbh, const QString& from, const QString& to, const
                staff);
 }
 
-void payments(const QString& gysName, const QString& from, const QString& to, const QString& staff)
+void payments(const QString& gysbh, const QString& from, const QString& to, const QString& staff)
 {
-    find_drill(11, {{QStringLiteral("optfkd_gys"), QStringLiteral("1")}, {QStringLiteral("cmbfkddw"), gysName},
-                    {QStringLiteral("txtfkdsj1"), from}, {QStringLiteral("txtfkdsj2"), to}},
+    find_drill(11, {{QStringLiteral("optfkd_gys"), QStringLiteral("1")}, {QStringLiteral("cmbfkddw"), get_gysmc(gysbh)},
+                    {QStringLiteral("txtfkddwbh"), gysbh}, {QStringLiteral("txtfkdsj1"), from}, {QStringLiteral("txtfkdsj2"), to}},
                staff);
 }
 

@@ -63,13 +63,15 @@ TEST_F(Purchases, PaymentAndDocumentDrillsHandTheSupplierToTheQueryTabs)
     w.cmddjxq_Click();
     ASSERT_EQ(query.calls().size(), 2u);
     // 付款单页：先选单位类型（选它会清空单位框），再写供应商
-    const QList<std::pair<QString, QString>> payments{{"optfkd_gys", "1"}, {"cmbfkddw", "乙"},
+    const QString code = w.msf->textMatrix(1, 0);
+    const QList<std::pair<QString, QString>> payments{{"optfkd_gys", "1"}, {"cmbfkddw", "乙"}, {"txtfkddwbh", code},
                                                       {"txtfkdsj1", w.txtsj1->text()}, {"txtfkdsj2", w.txtsj2->text()}};
     EXPECT_EQ(query.calls()[0].tab, 11);
     EXPECT_EQ(query.calls()[0].boxes, payments);
     // 进货单页：这个供应商的单据，不列作废单据
     EXPECT_EQ(query.calls()[1].tab, 7);
     EXPECT_EQ(query.calls()[1].box("cmbjhdgys"), "乙");
+    EXPECT_EQ(query.calls()[1].box("txtjhdgysbh"), code);
     EXPECT_EQ(query.calls()[1].box("chkjhdzfdj"), "0");
     EXPECT_EQ(query.calls()[1].staff, w.txtdqgh->text());
 }
