@@ -19,22 +19,26 @@ protected:
     {
         if (watched != w_) return false;
         if (e->type() == QEvent::ActivationChange && !switchOnly_ && w_->isWindow() && w_->isActiveWindow()) fn_();
-        if (e->type() == QEvent::Show && !hooked_) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w_->parentWidget()); sub && sub->mdiArea()) {
-                hooked_ = true;
-                connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                    // 程序失去激活（换到别的程序）时 MDI 区报一个空的活动子窗口，回来时再报原来的那个
-                    if (!active) return;
-                    const bool same = last_ == active;
-                    last_ = active;
-                    if (active == sub && !(switchOnly_ && same)) fn_();
-                });
-            }
-        }
+        // 放进 MDI 区的子窗口框时就接上：头一次显示时子窗口框的激活可能早于窗口自己的显示事件
+        if ((e->type() == QEvent::ParentChange || e->type() == QEvent::Show) && !hooked_) hook();
         return false;
     }
 
 private:
+    void hook()
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w_->parentWidget());
+        if (!sub || !sub->mdiArea()) return;
+        hooked_ = true;
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+            // 程序失去激活（换到别的程序）时 MDI 区报一个空的活动子窗口，回来时再报原来的那个
+            if (!active) return;
+            const bool same = last_ == active;
+            last_ = active;
+            if (active == sub && !(switchOnly_ && same)) fn_();
+        });
+    }
+
     QPointer<QWidget> w_;
     std::function<void()> fn_;
     bool switchOnly_;

@@ -5,7 +5,6 @@
 #include "closing_fixture.h"
 #include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/ui/qtdialogs.h"
 #include "platform/window/registry.h"
 #include "support/widgets.h"
 #include <QApplication>
@@ -13,39 +12,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
 
 using closingtest::Closing;
 
-// 处理事件，直到 done 为真或过了 ms 毫秒；给出 done
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void settle(int ms) { waitFor([] { return false; }, ms); }
-
-// 真的显示提示框；它成了活动窗口后按它的按钮（只有确定的那种）
-ui::Answer showAndPress(const ui::Prompt& p)
-{
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isActiveWindow()) return;
-        press.stop();
-        box->buttons().first()->click();
-    });
-    press.start(50);
-    return ui::showQtDialog(p);
-}
+using fixtures::settle;
+using fixtures::showAndPress;
+using fixtures::waitFor;
 
 // 子进程：由下面的测试在真的屏幕上启动，单独运行时什么也不做
 TEST_F(Closing, DISABLED_RedatingOnARealScreen)
@@ -53,13 +28,9 @@ TEST_F(Closing, DISABLED_RedatingOnARealScreen)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_TRUE(close(2024, 2, false));
     exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('零售记录',100,'2024-02-15 10:00:00')");
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    platform::setMdiArea(area);
-    main.resize(1400, 900);
-    main.show();
-    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }, 5000));
+    fixtures::MdiMainWindow screen;
+    QMainWindow& main = screen.main;
+    QMdiArea* area = screen.area;
     register_closing_windows();
     auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
     ASSERT_TRUE(w);
@@ -93,17 +64,13 @@ TEST_F(Closing, DISABLED_RedatingOnARealScreen)
     EXPECT_EQ(w->msf->rows(), 2);
     EXPECT_EQ(w->msf->textMatrix(1, 1), QStringLiteral("批发总表"));
     ui::setResponder(old);
-    platform::setMdiArea(nullptr);
 }
 
 TEST(RedatingScreen, TheChangedDateSurvivesTheBoxThatReactivatesTheMainWindow)
 {
     fixtures::RealScreen screen;
     if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
-    QTemporaryDir folder;
-    QString output;
-    EXPECT_EQ(screen.run(QStringLiteral("Closing.DISABLED_RedatingOnARealScreen"), folder.path(), &output), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    screen.expectPasses(QStringLiteral("Closing.DISABLED_RedatingOnARealScreen"));
 }
 
 } // namespace
