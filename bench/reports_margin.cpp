@@ -77,6 +77,20 @@ void generate()
                                       "[金额]) VALUES (?,?,5,1,0,15,6.6667,100)"),
                        {d, goods()});
     }
+    // 付给供应商的款、供应商退回的款与去零（供应商供货汇总的后三列）
+    for (int d = 1; d <= kPurchases; ++d) {
+        const QString supplier = QStringLiteral("G%1").arg(pick(kSuppliers));
+        db.execute(QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
+                                  "VALUES (?,?,?,'供应商',250,'应付款')"),
+                   {d, day(d), supplier});
+        if (d % 10 == 0) {
+            db.execute(QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
+                                      "VALUES (?,?,?,'供应商',40,'应收款')"),
+                       {d, day(d), supplier});
+            db.execute(QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) VALUES (?,?,'供应商',0.5)"),
+                       {day(d), supplier});
+        }
+    }
     dao::DBEngine().commitTrans();
 }
 
