@@ -1,7 +1,8 @@
 // 商品进/销价格表：10,000 个商品，每个 5 个供应商进价、20 个客户批发价。
-// 量窗口的一次查找（两页，经进度窗口填表格），每种价格的列表单独填一个表格，
-// 与同一条语句直接经 SQLite 读完全部行比（统一量法：CPU 时间、热身、五次的中位数、轮流先后）。
+// 每种价格的列表单独填一个表格，与窗口的一次查找（数商品，两页，经进度窗口填表格），各与同样的语句
+// 直接经 SQLite 读完全部行比（统一量法：CPU 时间、热身、五次的中位数、轮流先后）。
 #include "bench_compare.h"
+#include "plain_sqlite.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -11,9 +12,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
 #include <QPushButton>
-#include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 
 static const int Goods = 10000, Suppliers = 5, Customers = 20;
 
@@ -46,24 +45,13 @@ static void fill()
     dao::DBEngine().commitTrans();
 }
 
-// 同一条语句直接经 SQLite：准备、绑定、读完每一行的各列
+// 同一条语句直接经 SQLite：准备、绑定、读完每一行的各格
 static int direct(const dialogs::PickQuery& q)
 {
     dao::Database db = openMain();
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    sqlite3_prepare_v2(db.raw(), sql.constData(), -1, &st, nullptr);
-    for (int i = 0; i < int(q.params.size()); ++i) {
-        const QByteArray v = q.params[size_t(i)].toString().toUtf8();
-        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
+    QStringList params;
+    for (const dao::Value& v : q.params) params << v.toString();
+    return int(plain_read(db.raw(), q.sql, params).rows);
 }
 
 int main(int argc, char** argv)
@@ -91,14 +79,15 @@ int main(int argc, char** argv)
                        QStringLiteral("%1 grid rows from %2 query rows").arg(gridRows).arg(sqlRows));
     }
 
-    std::vector<double> finds;
-    int rows = 0;
-    for (int r = 0; r < 5; ++r) {
-        frmjgb w;
-        finds.push_back(cpu_seconds([&] { w.cmdfind->click(); }));
-        rows = w.msfjh->rows() + w.msfpf->rows() - 2;
-    }
-    std::printf("  window find (both tabs, progress window): %d grid rows in %.3f s (CPU, median of 5)\n", rows,
-                median_of(finds));
+    // 窗口的查找：数商品，再两种价格各一条语句（两页表格、进度窗口）
+    const dialogs::PickQuery count = masterdata::price_goods_count_query(*where);
+    frmjgb w;
+    const Compared find = compare_cpu([&] {
+        direct(count);
+        for (const masterdata::PriceKind* kind : {&masterdata::purchase_prices(), &masterdata::sale_prices()})
+            direct(masterdata::price_list_query(*kind, *where));
+    }, [&] { w.cmdfind->click(); });
+    print_compared(QStringLiteral("window find"), find,
+                   QStringLiteral("both tabs, %1 grid rows").arg(w.msfjh->rows() + w.msfpf->rows() - 2));
     return 0;
 }

@@ -1,6 +1,7 @@
-// 毛利与采购报表：一年的批发、零售与进货数据上各刷新一次（经窗口，连同表格），与同样的合计直接用 SQL
-// 算一遍比（统一量法，bench_compare.h）。
+// 毛利与采购报表：一年的批发、零售与进货数据上各刷新一次（经窗口，连同表格），与窗口的语句直接经 SQLite
+// 读一遍比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj）。
 #include "bench_compare.h"
+#include "common/json_list.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_htxtsz.h"
@@ -14,6 +15,7 @@
 #include "reports/frmxsadmljs.h"
 #include "reports/frmxsmlhzb.h"
 #include "reports/frmxsmlmxb.h"
+#include "plain_sqlite.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -75,26 +77,55 @@ void generate()
                                       "[金额]) VALUES (?,?,5,1,0,15,6.6667,100)"),
                        {d, goods()});
     }
+    // 付给供应商的款、供应商退回的款与去零（供应商供货汇总的后三列）
+    for (int d = 1; d <= kPurchases; ++d) {
+        const QString supplier = QStringLiteral("G%1").arg(pick(kSuppliers));
+        db.execute(QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
+                                  "VALUES (?,?,?,'供应商',250,'应付款')"),
+                   {d, day(d), supplier});
+        if (d % 10 == 0) {
+            db.execute(QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
+                                      "VALUES (?,?,?,'供应商',40,'应收款')"),
+                       {d, day(d), supplier});
+            db.execute(QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) VALUES (?,?,'供应商',0.5)"),
+                       {day(d), supplier});
+        }
+    }
     dao::DBEngine().commitTrans();
 }
 
-// 窗口的语句直接用 SQL：逐行读完，每一格读成文字（没有参数的语句不绑定期间）
-void raw(const QStringList& sqls, const dao::Params& p)
+// plain 一边的一条语句：SQL 与它的文字参数（期间的两个日子用 kFrom、kTo）
+struct PlainStatement {
+    QString sql;
+    QStringList params;
+};
+const QString kFrom = QStringLiteral("2024-01-01 00:00:00"), kTo = QStringLiteral("2025-01-01 00:00:00");
+const QStringList kPeriod{kFrom, kTo};
+
+sqlite3* g_plainDb = nullptr;
+QString g_only;   // 命令行给了窗口名时只量它（剖析用）
+
+void plain(const std::vector<PlainStatement>& statements)
 {
-    dao::Database db = openMain();
-    for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});
+    for (const PlainStatement& s : statements) plain_read(g_plainDb, s.sql, s.params);
 }
 
 template <class W>
-void measure(const char* name, const QStringList& rawSqls, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const std::function<void()>& plainSide, const std::function<void(W&)>& setup = {})
 {
+    if (!g_only.isEmpty() && g_only != QLatin1String(name)) return;
     W w;
     w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const dao::Params p{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    const Compared c = compare_cpu([&] { raw(rawSqls, p); }, [&] { w.cmdref_Click(); });
+    const Compared c = compare_cpu(plainSide, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+}
+
+template <class W>
+void measure(const char* name, const std::vector<PlainStatement>& statements, const std::function<void(W&)>& setup = {})
+{
+    measure<W>(name, [&] { plain(statements); }, setup);
 }
 
 } // namespace
@@ -102,49 +133,120 @@ void measure(const char* name, const QStringList& rawSqls, const std::function<v
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
+    if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
     g_dj_xsd = QStringLiteral("0.00");
     std::printf("generated data in %.1f s\n", cpu_seconds(generate));
     load_khxx();
     load_gysxx();
+    dao::Database db = openMain();
+    g_plainDb = db.raw();
+
+    // 销售毛利汇总：批发与零售的行各按商品与退货（销售、退货）合计，连同商品表
     const QString wsLines = QStringLiteral(
         "SELECT m.[商品编号],h.[退货],sum(m.[金额]),sum(m.[成本价]) FROM [批发明细表] m JOIN [批发总表] h "
         "ON h.[批发单编号]=m.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2");
     const QString retailLines = QStringLiteral(
         "SELECT [商品编号],[内容],sum([金额]),sum([成本价]) FROM [零售记录] WHERE [时间]>=? AND [时间]<? GROUP BY 1,2");
     const QString goods = QStringLiteral("SELECT [商品编号],[商品名称],[类别] FROM [商品信息] ORDER BY [类别],[商品编号]");
-    measure<frmxsmlhzb>("frmxsmlhzb", {wsLines, retailLines, goods});
+    measure<frmxsmlhzb>("frmxsmlhzb", {{wsLines, kPeriod}, {retailLines, kPeriod}, {goods, {}}});
     // 窗口的两条语句：批发按商品与单号分组排好；零售是期间里有这个商品的小票的这个商品的全部行，连同小票的第一行
-    measure<frmxsmlmxb>("frmxsmlmxb", {QStringLiteral(
+    measure<frmxsmlmxb>("frmxsmlmxb", {{QStringLiteral(
         "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
         "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
         "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
-        "ORDER BY m.[商品编号],m.[批发单编号]"), QStringLiteral(
+        "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod}, {QStringLiteral(
         "SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
         "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
         "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
         "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1 "
-        "AND [时间]>=? AND [时间]<?) GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]"), goods});
-    measure<frmxsadmljs>("frmxsadmljs", {QStringLiteral(
-        "SELECT * FROM [批发总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0"),
-        QStringLiteral("SELECT [单据编号],min([内容]),min([时间]),min([合计金额]),min([合计成本价]),min([机器编号]) FROM [零售记录] "
-                       "WHERE [时间]>=? AND [时间]<? GROUP BY [单据编号]")});
+        "AND [时间]>=? AND [时间]<?) GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]"), kPeriod},
+        {goods, {}}});
+    // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行
+    measure<frmxsadmljs>("frmxsadmljs", {{QStringLiteral(
+        "SELECT [批发单编号],[日期],[客户编号],[当日流水号],[客户流水号],[合计金额],ifnull([合计成本价],0)+ifnull([去零],0),"
+        "[退货],[机器编号] FROM [批发总表] WHERE [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0 "
+        "AND [日期]>=? AND [日期]<?"), kPeriod}, {QStringLiteral(
+        "SELECT f.[单据编号],f.[内容],f.[时间],f.[合计金额],f.[合计成本价],f.[机器编号] FROM [零售记录] f "
+        "WHERE f.rowid IN (SELECT min(rowid) FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] "
+        "WHERE [时间]>=? AND [时间]<?) GROUP BY [单据编号]) ORDER BY f.[单据编号]"), kPeriod}});
+    // 供应商供货汇总：进货与退货按供应商合计，付款、收回的款与去零各按单位合计
+    measure<frmgysghhzb>("frmgysghhzb", {{QStringLiteral(
+        "SELECT [供应商编号],sum(CASE WHEN [退货]=0 THEN [合计金额] END),sum(CASE WHEN [退货]=1 THEN [合计金额] END) "
+        "FROM [进货总表] WHERE [状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0 AND [日期]>=? AND [日期]<? "
+        "GROUP BY [供应商编号] ORDER BY [供应商编号]"), kPeriod}, {QStringLiteral(
+        "SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE [单位类型]='供应商' AND [单据类型]='应付款' "
+        "AND [日期]>=? AND [日期]<? GROUP BY [单位编号]"), kPeriod}, {QStringLiteral(
+        "SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE [单位类型]='供应商' AND [单据类型]='应收款' "
+        "AND [日期]>=? AND [日期]<? GROUP BY [单位编号]"), kPeriod}, {QStringLiteral(
+        "SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE [单位类型]='供应商' AND [日期]>=? AND [日期]<? "
+        "GROUP BY [单位编号]"), kPeriod}});
     const QString purchaseHeads = QStringLiteral(
-        "SELECT * FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' ORDER BY [供应商编号],[日期]");
-    measure<frmgysghhzb>("frmgysghhzb", {QStringLiteral(
-        "SELECT [供应商编号],[退货],sum([合计金额]) FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [状态]<>'作废' GROUP BY 1,2")});
-    measure<frmgysghmxb>("frmgysghmxb", {purchaseHeads});
-    const QString purchaseLines = QStringLiteral(
-        "SELECT l.*,h.[日期] FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号] "
-        "WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' ORDER BY l.[商品编号]");
-    measure<frmspcghzb>("frmspcghzb", {QStringLiteral(
-        "SELECT l.[商品编号],h.[退货],sum(l.[金额]),sum(l.[数量1]) FROM [进货明细表] l JOIN [进货总表] h "
-        "ON h.[进货单编号]=l.[进货单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2"), goods});
-    measure<frmspcgmxb>("frmspcgmxb", {purchaseLines});
-    measure<frmcgwfdj>("frmcgwfdj", {QStringLiteral(
-        "SELECT * FROM [进货总表] WHERE [日期]>=? AND [日期]<? AND [应付款]<>0 AND [状态]<>'作废' ORDER BY [日期],[当日流水号]")});
-    measure<frmgysspdtb>("frmgysspdtb", {wsLines}, [](frmgysspdtb& w) {
+        "SELECT [进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],[去零],[应付款],[退货],"
+        "[付款期限],[工号],[机器编号],[状态] FROM [进货总表] WHERE ");
+    measure<frmgysghmxb>("frmgysghmxb", {{purchaseHeads + QStringLiteral(
+        "[状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0 AND [日期]>=? AND [日期]<? "
+        "ORDER BY [供应商编号],[日期],[当日流水号],[供应商流水号]"), kPeriod}});
+    // 商品的资料与单位（[商品信息] 与 [商品数量] 里这个商品的第一行）
+    const auto goodsOf = [](const QString& from, const QString& code) {
+        return QStringLiteral(
+            "g.[商品名称],g.[规格型号],g.[类别],u.[单位1],u.[单位2],u.[单位3],u.[单位1换算],u.[单位2换算],u.[单位3换算],"
+            "u.[数量1],u.[数量2],u.[数量3] FROM %1 LEFT JOIN [商品信息] g ON g.[id]=(SELECT min([id]) FROM [商品信息] "
+            "WHERE [商品编号]=%2) LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(rowid) FROM [商品数量] WHERE [商品编号]=%2)").arg(from, code);
+    };
+    measure<frmspcghzb>("frmspcghzb", {{QStringLiteral("SELECT s.*,") + goodsOf(QStringLiteral(
+        "(SELECT l.[商品编号] AS bh,sum(CASE WHEN h.[退货]=0 THEN l.[金额] END) AS je0,"
+        "sum(CASE WHEN h.[退货]=1 THEN l.[金额] END) AS je1,"
+        "sum(CASE WHEN h.[退货]=0 AND h.[单据类型]<>'调价' THEN l.[数量1] END),"
+        "sum(CASE WHEN h.[退货]=0 AND h.[单据类型]<>'调价' THEN l.[数量2] END),"
+        "sum(CASE WHEN h.[退货]=0 AND h.[单据类型]<>'调价' THEN l.[数量3] END),"
+        "sum(CASE WHEN h.[退货]=1 AND h.[单据类型]<>'调价' THEN l.[数量1] END),"
+        "sum(CASE WHEN h.[退货]=1 AND h.[单据类型]<>'调价' THEN l.[数量2] END),"
+        "sum(CASE WHEN h.[退货]=1 AND h.[单据类型]<>'调价' THEN l.[数量3] END) "
+        "FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号] "
+        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY l.[商品编号]) s"), QStringLiteral("s.bh")) +
+        QStringLiteral(" ORDER BY s.bh"),
+        kPeriod}});
+    // 进货的行按商品排好，再查这些商品的资料（每个商品一次）
+    measure<frmspcgmxb>("frmspcgmxb", [&] {
+        QStringList codes;
+        plain_read(g_plainDb, QStringLiteral(
+            "SELECT l.[商品编号],l.[进货单编号],h.[日期],h.[供应商流水号],h.[当日流水号],h.[退货],ifnull(h.[单据类型]<>'调价',0),"
+            "l.[单价],l.[金额],l.[数量1],l.[数量2],l.[数量3] FROM [进货明细表] l JOIN [进货总表] h "
+            "ON h.[进货单编号]=l.[进货单编号] WHERE h.[退货] IN (0,1) AND h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? "
+            "ORDER BY l.[商品编号],h.[退货],l.[进货单编号],l.[id]"), kPeriod, [&](sqlite3_stmt* st) {
+                const QString code = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (codes.isEmpty() || codes.last() != code) codes << code;
+            });
+        plain_read(g_plainDb, QStringLiteral("SELECT c.value,") + goodsOf(QStringLiteral("json_each(?) c"),
+            QStringLiteral("c.value")), {json_list(codes)});
+    });
+    measure<frmcgwfdj>("frmcgwfdj", {{purchaseHeads + QStringLiteral(
+        "[应付款]<>0 AND [状态]<>'作废' AND [日期]>=? AND [日期]<? ORDER BY [日期],[当日流水号]"), kPeriod}});
+    // 供应商商品动态：这个供应商的进货、所有人的批发与零售的行带符号并在一起按商品合计，
+    // 列出这个供应商有进价的商品，连同商品的单位
+    const QString supplier = QStringLiteral("G1");
+    measure<frmgysspdtb>("frmgysspdtb", {{QStringLiteral(
+        "SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],u.[单位1],u.[单位2],u.[单位3],u.[单位1换算],u.[单位2换算],"
+        "u.[单位3换算],u.[数量1],u.[数量2],u.[数量3],s.pj,s.pq,s.sj,s.sq,s.sc FROM [商品信息] g LEFT JOIN (SELECT bh,"
+        "sum(pj) AS pj,sum(pq) AS pq,sum(sj) AS sj,sum(sq) AS sq,sum(sc) AS sc FROM ("
+        "SELECT l.[商品编号] AS bh,CASE h.[退货] WHEN 0 THEN l.[金额] WHEN 1 THEN -l.[金额] END AS pj,"
+        "CASE h.[退货] WHEN 0 THEN l.[数量小计] WHEN 1 THEN -l.[数量小计] END AS pq,NULL AS sj,NULL AS sq,NULL AS sc "
+        "FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号] "
+        "WHERE h.[状态]<>'作废' AND h.[供应商编号]=? AND h.[日期]>=? AND h.[日期]<? "
+        "UNION ALL SELECT m.[商品编号],NULL,NULL,CASE h.[退货] WHEN 0 THEN m.[金额] WHEN 1 THEN -m.[金额] END,"
+        "CASE h.[退货] WHEN 0 THEN m.[数量小计] WHEN 1 THEN -m.[数量小计] END,"
+        "CASE h.[退货] WHEN 0 THEN m.[成本价] WHEN 1 THEN -m.[成本价] END "
+        "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
+        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? "
+        "UNION ALL SELECT [商品编号],NULL,NULL,CASE [内容] WHEN '销售' THEN [金额] WHEN '退货' THEN -[金额] END,"
+        "CASE [内容] WHEN '销售' THEN [数量小计] WHEN '退货' THEN -[数量小计] END,"
+        "CASE [内容] WHEN '销售' THEN [成本价] WHEN '退货' THEN -[成本价] END "
+        "FROM [零售记录] WHERE [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
+        "LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(rowid) FROM [商品数量] WHERE [商品编号]=g.[商品编号]) "
+        "WHERE g.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) ORDER BY g.[类别],g.[商品编号]"),
+        {supplier, kFrom, kTo, kFrom, kTo, kFrom, kTo, supplier}}}, [&](frmgysspdtb& w) {
         w.cmbmc->setEditText(QStringLiteral("供应商1"));
-        w.cmbbh->setEditText(QStringLiteral("G1"));
+        w.cmbbh->setEditText(supplier);
     });
     return 0;
 }

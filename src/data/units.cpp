@@ -48,14 +48,29 @@ void calc_dwsl_ce(Money& a1, Money& a2, Money& a3, Money f1, Money f2, Money f3,
     b3 = a3;
 }
 
+// 四位小数去掉末尾的 0（同 toString(4) 再去 0）：数量一张报表要写几万个，逐位直接写
 QString dwsl_text(Money v)
 {
-    QString s = v.toString(4);
-    if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
+    static_assert(Money::Scale == 10000);
+    const int64_t raw = v.raw();
+    uint64_t mag = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    int frac = int(mag % 10000);
+    mag /= 10000;
+    if (frac != 0) {
+        int digits = 4;
+        for (; frac % 10 == 0; frac /= 10) --digits;
+        for (int i = 0; i < digits; ++i, frac /= 10) *--p = char('0' + frac % 10);
+        *--p = '.';
     }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    do {
+        *--p = char('0' + mag % 10);
+        mag /= 10;
+    } while (mag > 0);
+    if (raw < 0) *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString make_dwsl(const QStringList& units, Money c1, Money c2, Money c3)

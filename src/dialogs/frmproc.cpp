@@ -4,6 +4,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/tag.h"
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -40,6 +41,7 @@ frmproc::frmproc(QWidget* parent) : QDialog(parent)
     cmdcancel->setAutoDefault(false);
     cmdcancel->hide();
     connect(cmdcancel, &QPushButton::clicked, this, [this] { cmdcancel_Click(); });
+    cmdcancel->installEventFilter(this);
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
@@ -48,9 +50,12 @@ frmproc::frmproc(QWidget* parent) : QDialog(parent)
     platform::setTag(cmdcancel, QStringLiteral("0"));
 }
 
-bool frmproc::cancelled() const
+bool frmproc::eventFilter(QObject* watched, QEvent* e)
 {
-    return std::nearbyint(platform::leadingNumber(platform::tagOf(cmdcancel))) == 1;
+    if (watched == cmdcancel && e->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "Tag")
+        cancelled_ = std::nearbyint(platform::leadingNumber(platform::tagOf(cmdcancel))) == 1;
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmproc::cmdcancel_Click()

@@ -19,14 +19,17 @@ public:
     QProgressBar* pb;
     QPushButton* cmdcancel;
 
-    bool cancelled() const;          // cmdcancel.Tag 读作数等于 1
+    bool cancelled() const { return cancelled_; }   // cmdcancel.Tag 读作数等于 1
 
 protected:
     void reject() override;          // Esc：取消按钮可见时按它，否则不做
     void closeEvent(QCloseEvent* e) override;
+    // cmdcancel.Tag 改了（不论谁改）就重读：加载过程每一行都问 cancelled()，按名字查属性太慢
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void cmdcancel_Click();
+    bool cancelled_ = false;
 };
 
 // 让窗口总在别的窗口前面（set_form_top）

@@ -2,7 +2,6 @@
 #include "platform/dao/error.h"
 #include <QHash>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -109,36 +108,35 @@ struct Section {
         zero = format(0);
     }
 
-    // 绝对值的文字（不含符号）
+    // 绝对值的文字（不含符号）：先算好长度，一次分配，直接写进去
     QString format(uint64_t mag) const
     {
         if (!figure) return prefix;
         if (percent) mag *= 100;
-        const int useDec = std::min(maxDec, 4);
-        const uint64_t rounded = roundAway(mag, useDec);
-        // 整数位倒着写进 digits，再按需要补零、加千位分隔
-        QVarLengthArray<char16_t, 32> digits;
-        for (uint64_t v = rounded / 10000; v > 0; v /= 10) digits.push_back(char16_t(u'0' + v % 10));
-        while (digits.size() < minInt) digits.push_back(u'0');
-        QVarLengthArray<char16_t, 64> number;
-        for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-            number.push_back(digits[i]);
-            if (thousands && i > 0 && i % 3 == 0) number.push_back(u',');
+        const uint64_t rounded = roundAway(mag, std::min(maxDec, 4));
+        uint64_t whole = rounded / 10000;
+        int intLen = 0;
+        for (uint64_t v = whole; v > 0; v /= 10) ++intLen;
+        intLen = std::max(intLen, minInt);
+        const int commas = thousands && intLen > 0 ? (intLen - 1) / 3 : 0;
+        char16_t dec[4];
+        uint64_t frac = rounded % 10000;
+        for (int i = 3; i >= 0; --i, frac /= 10) dec[i] = char16_t(u'0' + frac % 10);
+        int keep = maxDec;   // 第四位以后的小数都是 0
+        while (keep > minDec && (keep > 4 || dec[keep - 1] == u'0')) --keep;
+        QString out(prefix.size() + intLen + commas + (dot ? 1 + keep : 0) + suffix.size(), Qt::Uninitialized);
+        QChar* p = std::copy(prefix.cbegin(), prefix.cend(), out.data()) + intLen + commas;
+        // 整数位从右往左写，不够 minInt 位时补零，每三位前加千位分隔
+        QChar* q = p;
+        for (int i = 0; i < intLen; ++i, whole /= 10) {
+            if (thousands && i > 0 && i % 3 == 0) *--q = u',';
+            *--q = QChar(char16_t(u'0' + whole % 10));
         }
         if (dot) {
-            number.push_back(u'.');
-            uint64_t frac = rounded % 10000;
-            char16_t dec[4];
-            for (int i = 3; i >= 0; --i, frac /= 10) dec[i] = char16_t(u'0' + frac % 10);
-            int keep = maxDec;   // 第四位以后的小数都是 0
-            while (keep > minDec && (keep > 4 || dec[keep - 1] == u'0')) --keep;
-            for (int i = 0; i < keep; ++i) number.push_back(i < 4 ? dec[i] : u'0');
+            *p++ = u'.';
+            for (int i = 0; i < keep; ++i) *p++ = QChar(i < 4 ? dec[i] : u'0');
         }
-        QString out;
-        out.reserve(prefix.size() + number.size() + suffix.size() + 1);
-        out += prefix;
-        out.append(reinterpret_cast<const QChar*>(number.constData()), number.size());
-        out += suffix;
+        std::copy(suffix.cbegin(), suffix.cend(), p);
         return out;
     }
 };

@@ -12,8 +12,25 @@ QString candidates_where(const SideText& t)
     return QStringLiteral(" WHERE [%1]<>0 AND [状态]<>'作废' AND [%2] IS NOT NULL").arg(t.due, t.term);
 }
 
-// 期限读成日期（存的每一种样子）；读不成的不算超期
-QDate due_day(const dao::Value& term) { return stored_date(term.toString()); }
+// 期限读成日期（存的每一种样子）；读不成的不算超期。最常见的 "yyyy年MM月dd日" 直接读数字
+// （与 stored_date 读出的相同，不必经过格式解析），别的样子交给 stored_date
+QDate due_day(const dao::Value& term)
+{
+    const QString s = term.toString();
+    if (s.size() == 11 && s[4] == u'年' && s[7] == u'月' && s[10] == u'日') {
+        int n[3] = {0, 0, 0};
+        bool digits = true;
+        for (int k = 0; k < 10 && digits; ++k) {
+            if (k == 4 || k == 7) continue;
+            const char16_t c = s[k].unicode();
+            digits = c >= u'0' && c <= u'9';
+            int& part = n[k < 4 ? 0 : k < 7 ? 1 : 2];
+            part = part * 10 + (c - u'0');
+        }
+        if (digits) return QDate(n[0], n[1], n[2]);
+    }
+    return stored_date(s);
+}
 
 } // namespace
 

@@ -6,10 +6,12 @@ namespace receivables {
 
 namespace {
 
+// 结存表的数：存成文字时读文字开头的数；存成数时直接用（不必先写成文字再读回）
 dao::Money amount(const dao::Value& v)
 {
     if (v.isNull()) return {};
-    return dao::Money::fromDouble(platform::leadingNumber(v.toString()));
+    if (v.isText()) return dao::Money::fromDouble(platform::leadingNumber(v.toString()));
+    return dao::Money::fromDouble(v.toDouble());
 }
 
 } // namespace
@@ -36,8 +38,9 @@ PartnerSums snapshot_all(dao::Database& db, Side s, const QDate& d1)
         QStringLiteral("SELECT [%1],[%2] FROM [%3] ORDER BY rowid").arg(side_text(s).partnerField, side_text(s).due, t),
         dao::dbOpenSnapshot);
     for (; !rs.eof(); rs.moveNext()) {
-        const QString code = rs.field(0).toString().toUpper();
-        if (!out.contains(code)) out.insert(code, amount(rs.field(1)));
+        const qsizetype before = out.size();
+        dao::Money& v = out[rs.field(0).toString().toUpper()];
+        if (out.size() != before) v = amount(rs.field(1));   // 同一编号只取第一行
     }
     return out;
 }

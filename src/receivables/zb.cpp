@@ -37,15 +37,34 @@ std::vector<BookRow> book_rows(dao::Database& db, Side side, const QDate& d1, co
     const PartnerSums paid = ys ? calc_kh_skje_all(db, d0, dp) : calc_gys_fkje_all(db, d0, dp);
     const PartnerSums p = snapshot_all(db, side, d1);
 
+    // 各合计先并到一张表上（每个编号一项），每个单位只查一次
+    struct Sums {
+        dao::Money o, s, r, q;
+    };
+    QHash<QString, Sums> by;
+    by.reserve(p.size() + s.size());
+    const auto merge = [&by](const PartnerSums& from, dao::Money Sums::*field, bool less) {
+        for (auto it = from.cbegin(); it != from.cend(); ++it) {
+            dao::Money& v = by[it.key()].*field;
+            v = less ? v - it.value() : v + it.value();
+        }
+    };
+    merge(s, &Sums::s, false);
+    merge(r, &Sums::r, false);
+    merge(q, &Sums::q, false);
+    merge(p, &Sums::o, false);
+    merge(docs, &Sums::o, false);
+    merge(paid, &Sums::o, true);
+
     std::vector<BookRow> rows;
     rows.reserve(ids.size());
+    const Sums none;
     for (int i : ids) {
-        const QString key = partner_code(side, i).toUpper();
-        BookRow row{partner_code(side, i), partner_name(side, i), {}, s.value(key), r.value(key), q.value(key), {}};
-        if (f.hideIdle && row.s.isZero() && row.r.isZero() && row.q.isZero()) continue;
-        row.o = p.value(key) + docs.value(key) - paid.value(key);
-        row.c = row.o + row.s - row.r - row.q;
-        rows.push_back(row);
+        const QString& code = partner_code(side, i);
+        const auto found = by.constFind(code.toUpper());
+        const Sums& t = found == by.cend() ? none : *found;
+        if (f.hideIdle && t.s.isZero() && t.r.isZero() && t.q.isZero()) continue;
+        rows.push_back({code, partner_name(side, i), t.o, t.s, t.r, t.q, t.o + t.s - t.r - t.q});
     }
     return rows;
 }

@@ -3,7 +3,9 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include <QCollator>
+#include <QHash>
 #include <algorithm>
+#include <numeric>
 
 namespace report {
 
@@ -148,7 +150,7 @@ void append_subtotal(platform::FlexGrid* grid, const Columns& cols, RowMarks& ma
 
 namespace {
 
-// 排序的键：每行每列只取一次（数按值、文字按排序键），比较时只比取好的键
+// 排序的键：每行每列只取一次（数按值；文字按排序键排出的名次，同样的文字只取一次排序键），比较时只比取好的键
 class SortKeys {
 public:
     SortKeys(const platform::GridTable& t, const Columns& cols, int col) : t_(t), from_(col)
@@ -156,7 +158,7 @@ public:
         collator_.setCaseSensitivity(Qt::CaseInsensitive);
         for (int c = col; c < t.cols(); ++c) {
             const bool text = c >= cols.size() || cols[c].kind == Kind::Text;
-            keys_.push_back({text, {}, {}});
+            keys_.push_back({text, {}});
         }
     }
 
@@ -164,34 +166,50 @@ public:
     int compare(int a, int b, int c)
     {
         Key& k = keys_[size_t(c - from_)];
-        if (k.text) {
-            if (k.words.empty()) fillWords(k, c);
-            return k.words[size_t(a)].compare(k.words[size_t(b)]);
-        }
-        if (k.numbers.empty()) fillNumbers(k, c);
-        const double x = k.numbers[size_t(a)], y = k.numbers[size_t(b)];
+        if (k.keys.empty()) k.text ? fillRanks(k, c) : fillNumbers(k, c);
+        const double x = k.keys[size_t(a)], y = k.keys[size_t(b)];
         return x < y ? -1 : x > y ? 1 : 0;
     }
 
 private:
     struct Key {
         bool text;
-        std::vector<double> numbers;
-        std::vector<QCollatorSortKey> words;
+        std::vector<double> keys;   // 各行的键：数列是值，文字列是名次
     };
 
     void fillNumbers(Key& k, int c)
     {
-        k.numbers.resize(size_t(t_.rows()));
+        k.keys.resize(size_t(t_.rows()));
         for (int r = 0; r < t_.rows(); ++r)
-            k.numbers[size_t(r)] = t_.hasValue(r, c) ? double(t_.value(r, c)) / dao::Money::Scale
-                                                     : platform::leadingNumber(t_.textView(r, c));
+            k.keys[size_t(r)] = t_.hasValue(r, c) ? double(t_.value(r, c)) / dao::Money::Scale
+                                                  : platform::leadingNumber(t_.textView(r, c));
     }
 
-    void fillWords(Key& k, int c)
+    // 不同的文字各取一次排序键，按排序键排好，排序键相同的同一个名次
+    void fillRanks(Key& k, int c)
     {
-        k.words.reserve(size_t(t_.rows()));
-        for (int r = 0; r < t_.rows(); ++r) k.words.push_back(collator_.sortKey(t_.text(r, c)));
+        QHash<QStringView, int> seen;
+        std::vector<QCollatorSortKey> distinct;
+        std::vector<int> of(size_t(t_.rows()));
+        for (int r = 0; r < t_.rows(); ++r) {
+            const QStringView s = t_.textView(r, c);
+            auto it = seen.constFind(s);
+            if (it == seen.constEnd()) {
+                it = seen.insert(s, int(distinct.size()));
+                distinct.push_back(collator_.sortKey(s.toString()));
+            }
+            of[size_t(r)] = *it;
+        }
+        std::vector<int> order(distinct.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int x, int y) { return distinct[size_t(x)].compare(distinct[size_t(y)]) < 0; });
+        std::vector<int> rank(distinct.size());
+        for (size_t i = 0, r = 0; i < order.size(); ++i) {
+            if (i > 0 && distinct[size_t(order[i - 1])].compare(distinct[size_t(order[i])]) != 0) ++r;
+            rank[size_t(order[i])] = int(r);
+        }
+        k.keys.resize(of.size());
+        for (size_t r = 0; r < of.size(); ++r) k.keys[r] = rank[size_t(of[r])];
     }
 
     const platform::GridTable& t_;

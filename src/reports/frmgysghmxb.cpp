@@ -110,7 +110,7 @@ void frmgysghmxb::fill(FillRun& run)
             else
                 row.money(d.amount).blank();
             row.money(d.paid).money(d.rounding).money(d.payable)
-                .number(Money::fromInt(d.number), QStringLiteral("%1").arg(d.number, 8, 10, QLatin1Char('0')));
+                .number(Money::fromInt(d.number), zero_padded(d.number, 8));
             add(row);
         }
         subtotal(QStringLiteral(" 小 计 : "));

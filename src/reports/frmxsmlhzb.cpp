@@ -32,13 +32,14 @@ std::vector<GoodsMargin> goods_margins(dao::Database& db, const Period& p, const
         ls += QStringLiteral(" AND [仓库]=?");
         params.push_back(f.warehouse);
     }
-    QString sql = QStringLiteral("SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],"
-                                 "sum(s.je1),sum(s.cb1),sum(s.je2),sum(s.cb2) FROM (") +
+    // 先按商品编号合计（编号不分大小写），再每个商品连接一次商品表（编号在商品表里唯一）
+    QString sql = QStringLiteral("SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],s.je1,s.cb1,s.je2,s.cb2 FROM "
+                                 "(SELECT bh,sum(je1) AS je1,sum(cb1) AS cb1,sum(je2) AS je2,sum(cb2) AS cb2 FROM (") +
                   pf + ls +
-                  QStringLiteral(") s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1") +
+                  QStringLiteral(") GROUP BY bh) s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1") +
                   contains(QStringLiteral("g.[商品编号]"), f.code, params) +
                   contains(QStringLiteral("g.[商品名称]"), f.name, params) +
-                  QStringLiteral(" GROUP BY g.[商品编号] ORDER BY g.[类别],g.[商品编号]");
+                  QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
     std::vector<GoodsMargin> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         GoodsMargin g{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString(),

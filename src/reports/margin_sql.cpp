@@ -70,7 +70,16 @@ bool stored_time_form(const QString& s)
         const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 || i == 16 ? c == u':' : c.isDigit();
         if (!ok) return false;
     }
-    const auto num = [&](int at, int n) { return QStringView(s).mid(at, n).toInt(); };
+    // 逐位算，同 toInt：有不是 ASCII 的数字时读不成数，得 0（比 toInt 便宜，报表一次要读几万个）
+    const auto num = [&](int at, int n) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i) {
+            const char16_t u = s[i].unicode();
+            if (u < u'0' || u > u'9') return 0;
+            v = v * 10 + (u - u'0');
+        }
+        return v;
+    };
     return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
 }
 

@@ -96,6 +96,16 @@ TEST_F(ProcTest, ConfirmedCancelStopsBeforeTheNextRow)
     EXPECT_EQ(shownProc(), nullptr);
 }
 
+TEST_F(ProcTest, CancelFollowsTheTagWhoeverSetsIt)
+{
+    frmproc p;
+    EXPECT_FALSE(p.cancelled());
+    platform::setTag(p.cmdcancel, QStringLiteral("1"));
+    EXPECT_TRUE(p.cancelled());
+    platform::setTag(p.cmdcancel, QStringLiteral("0"));
+    EXPECT_FALSE(p.cancelled());
+}
+
 TEST_F(ProcTest, DeclinedCancelShowsTheWindowAgainAndGoesOn)
 {
     shelves(4);

@@ -65,6 +65,7 @@ TEST_F(Receivables, OverdueDocumentsAreThoseDueBeforeToday)
         {"2020年1月2日", "70", "有效", true},
         {"2020-1-3 08:00:00", "80", "有效", true},
         {"2020-01-04", "90", "有效", true},
+        {"2020年02月30日", "100", "有效", false},   // 长日期的样子，但没有这一天
     };
     int bh = 1;
     for (const Doc& d : docs) {

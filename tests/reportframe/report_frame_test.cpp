@@ -133,6 +133,23 @@ TEST_F(ReportFrameTest, HeaderSortUsesValuesAndLeavesTotalAndSubtotalRowsInPlace
     EXPECT_EQ(w->msf->cellMoney(3, 2), Money::fromRaw(19990000));   // 小计行的和跟着它的两行
 }
 
+TEST_F(ReportFrameTest, TextSortTiesRepeatedAndCaseOnlyDifferentTextsAndBreaksThemOnTheNextColumn)
+{
+    platform::FlexGrid grid;
+    const Columns cols{Column::text(QStringLiteral("客户"), 900), Column::text(QStringLiteral("机号"), 900),
+                       Column::money(QStringLiteral("金额"), 1300)};
+    RowMarks marks;
+    set_header(&grid, cols);
+    const QList<std::tuple<QString, QString, int>> rows{{"b", "02", 1}, {"A", "02", 2}, {"a", "01", 3}, {"", "01", 4},
+                                                         {"b", "01", 5}, {"张", "01", 6}, {"a", "02", 7}};
+    for (const auto& [name, machine, v] : rows) append_row(&grid, Row().text(name).text(machine).money(Money::fromInt(v)));
+    sort_by_column(&grid, cols, marks, 0);
+    QStringList order;
+    for (int r = 1; r < grid.rows(); ++r) order << grid.textMatrix(r, 2);
+    // 空在前，汉字按排序规则；a 与 A 同名次，按机号再按金额；b 的两行按机号
+    EXPECT_EQ(order, (QStringList{"4.00", "6.00", "3.00", "2.00", "7.00", "5.00", "1.00"}));
+}
+
 TEST_F(ReportFrameTest, EachSubtotalSumsTheRowsSinceTheLastFixedRowAndTheTotalSkipsThem)
 {
     platform::FlexGrid grid;

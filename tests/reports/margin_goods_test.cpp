@@ -41,6 +41,14 @@ TEST_F(Margins, GoodsMarginsNetReturnsAndSkipDeletedVoidAndZeroGoods)
             EXPECT_EQ(list[i].cost, m(c.salesCost[i].second));
         }
     }
+    // 行上的编号大小写不同也算进同一个商品，只出一行
+    exec("UPDATE [零售记录] SET [商品编号]='p1' WHERE [单据编号]=7 AND [商品编号]='P1'");
+    exec("UPDATE [批发明细表] SET [商品编号]='p1' WHERE [批发单编号]=102");
+    const auto list = margin::goods_margins(db, kMarch, {});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].code, QStringLiteral("P1"));
+    EXPECT_EQ(list[0].sales, m("85"));
+    EXPECT_EQ(list[0].cost, m("58"));
 }
 
 TEST_F(Margins, SummaryWindowShowsRatesOverCostAndTotal)

@@ -132,7 +132,18 @@ void FlexGrid::appendRow(QStringView text, std::span<const int> ends,
     QVarLengthArray<std::pair<int, qint64>, 16> raw;
     for (const auto& [c, v] : values) raw.append({c, v.raw()});
     model_->appendRow(text, ends, raw);
-    noteRow(rows() - 1);
+    const int r = rows() - 1;
+    if (r < fixedRows()) {
+        noteRow(r);
+        return;
+    }
+    // 新的数据行的各格就是 text 按 ends 切开的各段：直接量，不再逐格回表里找（右边没给的列是空的）
+    const int n = std::min(int(ends.size()), cols());
+    for (int c = 0, start = 0; c < n; start = ends[size_t(c)], ++c) {
+        if (!figures_.note(c, text.mid(start, ends[size_t(c)] - start))) continue;
+        if (model_->redraw()) fitColumn(c);
+        else widthsPending_ = true;
+    }
 }
 
 void FlexGrid::removeItem(int index)
