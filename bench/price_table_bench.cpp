@@ -2,7 +2,7 @@
 // 每种价格的列表单独填一个表格，与窗口的一次查找（数商品，两页，经进度窗口填表格），各与同样的语句
 // 直接经 SQLite 读完全部行比（统一量法：CPU 时间、热身、五次的中位数、轮流先后）。
 #include "bench_compare.h"
-#include "plain_sqlite.h"
+#include "plain_sql.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"

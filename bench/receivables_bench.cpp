@@ -3,7 +3,7 @@
 // 三个窗口各刷新（经窗口，连同表格与进度），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）；
 // 再量登录后的三个提示（开关都开着）一共占住主窗口多久。
 #include "bench_compare.h"
-#include "plain_sqlite.h"
+#include "plain_sql.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_xtxx.h"

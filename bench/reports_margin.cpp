@@ -15,7 +15,7 @@
 #include "reports/frmxsadmljs.h"
 #include "reports/frmxsmlhzb.h"
 #include "reports/frmxsmlmxb.h"
-#include "plain_sqlite.h"
+#include "plain_sql.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>

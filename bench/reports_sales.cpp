@@ -55,11 +55,11 @@ void raw(sqlite3* db, const std::vector<Plain>& sqls)
 {
     for (const Plain& q : sqls) {
         if (q.name < 0) {
-            plain_rows(db, q.sql, q.binds);
+            plain_read(db, q.sql, q.binds);
             continue;
         }
         PlainLookup names(db, kCustomerName);
-        plain_rows(db, q.sql, q.binds, [&](sqlite3_stmt* row) { names.lookup(row, q.name); });
+        plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) { names.lookup(row, q.name); });
     }
 }
 

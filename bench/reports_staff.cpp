@@ -133,7 +133,7 @@ void raw(sqlite3* db, const std::vector<Plain>& sqls)
 {
     for (const Plain& q : sqls) {
         PlainLookup names(db, kCustomerName), goods(db, kGoodsInfo);
-        plain_rows(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
+        plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
             if (q.name >= 0) names.lookup(row, q.name);
             if (q.goods >= 0) goods.lookup(row, q.goods);
         });
