@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace imp {
@@ -29,11 +30,17 @@ int PairIndex::numberOf(QHash<QString, int>& numbers, const QString& name)
 
 int PairIndex::add(const QString& spbh, const QString& ck, bool& added)
 {
-    const quint64 key = quint64(numberOf(goods_, spbh)) << 32 | quint32(numberOf(warehouses_, ck));
-    auto it = pairs_.constFind(key);
-    added = it == pairs_.constEnd();
-    if (added) it = pairs_.insert(key, int(pairs_.size()));
-    return *it;
+    const int goods = numberOf(goods_, spbh), warehouse = numberOf(warehouses_, ck);
+    if (size_t(goods) == pairsOf_.size()) pairsOf_.emplace_back();
+    std::vector<Pair>& pairs = pairsOf_[size_t(goods)];
+    for (const Pair& p : pairs)
+        if (p.warehouse == warehouse) {
+            added = false;
+            return p.pair;
+        }
+    added = true;
+    pairs.push_back({warehouse, pairs_});
+    return pairs_++;
 }
 
 int PairIndex::find(const QString& spbh, const QString& ck) const
@@ -41,7 +48,9 @@ int PairIndex::find(const QString& spbh, const QString& ck) const
     const auto g = goods_.constFind(spbh.toUpper());
     const auto w = warehouses_.constFind(ck.toUpper());
     if (g == goods_.constEnd() || w == warehouses_.constEnd()) return -1;
-    return pairs_.value(quint64(*g) << 32 | quint32(*w), -1);
+    for (const Pair& p : pairsOf_[size_t(*g)])
+        if (p.warehouse == *w) return p.pair;
+    return -1;
 }
 
 void PairSums::add(const QString& spbh, const QString& ck, Money sl)
@@ -75,6 +84,13 @@ const AmountList::Entry* AmountList::find(const QString& key) const
 Run::Run() = default;
 Run::~Run() = default;
 
+int mainCacheMegabytes(qint64 fileBytes)
+{
+    // 导入在主库里写的页约是文件大小的 3.4 倍（单据连同库存动态与各索引）；至少 64 MB，至多 1 GB
+    constexpr qint64 kTimesFile = 4, kLeast = 64, kMost = 1024;
+    return int(std::clamp(fileBytes * kTimesFile / (1024 * 1024), kLeast, kMost));
+}
+
 std::optional<QDate> cutoffOf(dao::Database& main)
 {
     const dao::Value last =
@@ -102,8 +118,7 @@ void reloadCaches()
 
 QString detailOf(const dao::DaoError& e) { return e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e); }
 
-// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复。主库 64 MB、文件 32 MB：
-// 四倍大的文件导入时进程的峰值内存约 240 MB，再大的缓存多占内存而不见快
+// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
 class BigCache {
 public:
     BigCache(dao::Database& db, int megabytes) : db_(db)
@@ -193,7 +208,8 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
-            BigCache mainCache(run.main, kMainCacheMegabytes), fileCache(run.file, kFileCacheMegabytes);
+            BigCache mainCache(run.main, mainCacheMegabytes(QFileInfo(path).size()));
+            BigCache fileCache(run.file, kFileCacheMegabytes);
             run.cutoff = cutoffOf(run.main);
             // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
             if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))

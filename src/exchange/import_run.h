@@ -25,9 +25,10 @@ namespace imp {
 
 using dao::Money;
 
-// 导入期间连接的页缓存（MB）：主库与文件（基准的直接复制也用同样的缓存）
-inline constexpr int kMainCacheMegabytes = 64;
+// 导入期间连接的页缓存（MB）：文件 32 MB；主库按文件的大小给，整个事务写的页都留在缓存里，不必中途写出
+// 再读回（固定大小时，文件一大，中途写出的页就比文件增长得快）。基准的直接复制也用同样的缓存
 inline constexpr int kFileCacheMegabytes = 32;
+int mainCacheMegabytes(qint64 fileBytes);
 
 // 文件里的一个日期：解析后的值与写进主库的文字（同一写法只解析一次）
 struct Date {
@@ -48,16 +49,20 @@ struct Movement {
 };
 
 // 商品与仓库的对（不分大小写）按第一次出现的次序编号：商品编号与仓库各自大写后编上序号，
-// 对按 (商品序号, 仓库序号) 找，不必每行拼一个键
+// 每个商品记着它的几个仓库（仓库没几个）与对的序号：每行只按商品编号查一次表，不必拼键
 class PairIndex {
 public:
     int add(const QString& spbh, const QString& ck, bool& added);  // 对的序号；新的对得到下一个序号，added 为真
     int find(const QString& spbh, const QString& ck) const;        // 没有时 -1
 
 private:
+    struct Pair {
+        int warehouse, pair;
+    };
     static int numberOf(QHash<QString, int>& numbers, const QString& name);
     QHash<QString, int> goods_, warehouses_;
-    QHash<quint64, int> pairs_;                 // (商品序号 << 32 | 仓库序号) → 对的序号
+    std::vector<std::vector<Pair>> pairsOf_;    // 商品序号 → 它的仓库序号与对的序号
+    int pairs_ = 0;
 };
 
 // 按商品与仓库（不分大小写）累计的数量；编号按第一次出现的写法保存
