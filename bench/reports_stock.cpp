@@ -1,5 +1,6 @@
 // 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
-// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。
+// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。一年的汇总表先在一半的
+// 数据上量一遍，列出数据加倍时的增长。
 #include "bench_compare.h"
 #include "closing/jzb.h"
 #include "data/lists_ck.h"
@@ -17,8 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -29,54 +34,56 @@ QString series(int n)
 {
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n);
 }
-// 第 i 行的商品编号与 2024 年里的一天
-const QString kCode = QStringLiteral("printf('SP%06d',(i*7919)%500000)");
 const QString kDay = QStringLiteral("date('2024-01-01','+'||((i*31)%366)||' days')||' 00:00:00'");
 
-void generate(dao::Database& db)
+// 全部数据的 1/part：商品、库存动态与各种单据都按比例少，日子与仓库不变
+void generate(dao::Database& db, int part)
 {
-    db.execute(series(kGoods) +
-               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) "
-                              "SELECT printf('SP%06d',i%500000),'商品'||i,'C'||(i%50),5,"
-                              "date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
-    db.execute(series(kGoods) +
+    const auto n = [&](int full) { return series(full / part); };
+    const QString goods = QString::number(kGoods / part);
+    const QString code = QStringLiteral("printf('SP%06d',(i*7919)%") + goods + ')';   // 第 i 行的商品编号
+    const QString ith = QStringLiteral("printf('SP%06d',i%") + goods + ')';
+    db.execute(n(kGoods) +
+               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) SELECT ") +
+               ith + QStringLiteral(",'商品'||i,'C'||(i%50),5,date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
+    db.execute(n(kGoods) +
                QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[单位3换算],"
-                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) "
-                              "SELECT printf('SP%06d',i%500000),'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,"
-                              "200 FROM n"));
-    db.execute(series(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT printf('SP%06d',i%500000),"
-                                               "CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
+                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) SELECT ") +
+               ith + QStringLiteral(",'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,200 FROM n"));
+    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT ") + ith +
+               QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
     db.execute(QStringLiteral("INSERT INTO [仓库信息]([仓库]) VALUES ('主仓'),('分仓')"));
     for (int c = 0; c < 50; ++c)
         db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')"),
                    {QStringLiteral("类别%1").arg(c), QStringLiteral("C%1").arg(c)});
-    db.execute(series(kJournal) +
+    db.execute(n(kJournal) +
                QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额],[业务]) SELECT ") + kDay +
-               QStringLiteral(",") + kCode +
+               QStringLiteral(",") + code +
                QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,CASE WHEN i%3=0 THEN 5 ELSE -2 END,"
                               "CASE WHEN i%3=0 THEN 25 ELSE -10 END,"
                               "CASE i%20 WHEN 0 THEN '借出单' WHEN 1 THEN '商品获赠单' ELSE '批发' END FROM n"));
     closing::make_jzb(db, 2023, 12);
     db.execute(QStringLiteral("INSERT INTO [结存(2023年12月)] SELECT [商品编号],[仓库],100,500 FROM [kv仓库]"));
-    db.execute(series(20000) + QStringLiteral(
+    const QString purchases = QString::number(20000 / part), sales = QString::number(50000 / part);
+    db.execute(n(20000) + QStringLiteral(
         "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
         "SELECT i,'G1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(series(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
-                                               "SELECT 1+i%20000,") + kCode + QStringLiteral(",'主仓',5 FROM n"));
-    db.execute(series(50000) + QStringLiteral(
+    db.execute(n(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
+                                          "SELECT 1+i%") + purchases + ',' + code + QStringLiteral(",'主仓',5 FROM n"));
+    db.execute(n(50000) + QStringLiteral(
         "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
         "SELECT i,'K1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
-                                               "SELECT 1+i%50000,") + kCode + QStringLiteral(",'主仓',2 FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
-                                               "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + kCode +
+    db.execute(n(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
+                                          "SELECT 1+i%") + sales + ',' + code + QStringLiteral(",'主仓',2 FROM n"));
+    db.execute(n(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
+                                          "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + code +
                QStringLiteral(",'主仓',1 FROM n"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
-                                              "SELECT 1+i/5,'主仓','分仓',") + kCode + QStringLiteral(",3,") + kDay +
+    db.execute(n(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
+                                         "SELECT 1+i/5,'主仓','分仓',") + code + QStringLiteral(",3,") + kDay +
                QStringLiteral(" FROM n"));
-    db.execute(series(100000) + QStringLiteral(
+    db.execute(n(100000) + QStringLiteral(
         "INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量1],[盘点前数量小计],[盘点数量1],[盘点数量小计],"
-        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + kCode +
+        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + code +
                QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
 }
 
@@ -92,16 +99,125 @@ void raw(const QStringList& sqls, const dao::Params& p = {})
     for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
 }
 
+// 窗口（setup 填好条件）与 plain 比；after 看刷新完的窗口
 template <class W>
-void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
+Compared measure(const char* name, const std::function<void()>& plain, const std::function<void(W&)>& setup = {},
+                 const std::function<void(W&)>& after = {})
 {
     W w;
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const Compared c = compare_cpu([&] { raw(rawSqls, p); }, [&] { w.cmdref_Click(); });
+    const Compared c = compare_cpu(plain, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    if (after) after(w);
     std::fflush(stdout);
+    return c;
+}
+
+template <class W>
+void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
+{
+    measure<W>(name, [&] { raw(rawSqls, p); }, setup);
+}
+
+// 一条语句（参数是文字）；调用方逐行 sqlite3_step，最后 sqlite3_finalize
+sqlite3_stmt* prepare(sqlite3* db, const char* sql, std::initializer_list<const char*> params = {})
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::printf("prepare: %s\n", sqlite3_errmsg(db));
+    int i = 0;
+    for (const char* p : params) sqlite3_bind_text(st, ++i, p, -1, SQLITE_STATIC);
+    return st;
+}
+
+// 按商品编号排好的一串合计行（第 0 列是编号），跟着商品的次序往前读：编号为 code 的一行（在当前行或其后）
+class PlainSums {
+public:
+    explicit PlainSums(sqlite3_stmt* st) : st_(st) { more_ = sqlite3_step(st_) == SQLITE_ROW; }
+    ~PlainSums() { sqlite3_finalize(st_); }
+    sqlite3_stmt* find(const char* code)
+    {
+        while (more_ && before(code)) more_ = sqlite3_step(st_) == SQLITE_ROW;
+        return more_ && !before(code) && sqlite3_stricmp(at(), code) == 0 ? st_ : nullptr;
+    }
+
+private:
+    const char* at() { return reinterpret_cast<const char*>(sqlite3_column_text(st_, 0)); }
+    bool before(const char* code) { return !at() || sqlite3_stricmp(at(), code) < 0; }
+    sqlite3_stmt* st_;
+    bool more_;
+};
+
+// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
+// 配起来，逐个商品算期初、收入、发出、期末与合计，类别名称按编号查。返回合计的八个数
+std::array<double, 8> plain_summary()
+{
+    dao::Database main = openMain();
+    sqlite3* db = main.raw();
+    std::unordered_map<std::string, std::string> categories;
+    for (sqlite3_stmt* st = prepare(db, "SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"); ; ) {
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            sqlite3_finalize(st);
+            break;
+        }
+        categories[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    }
+    {
+        sqlite3_stmt* count = prepare(db, "SELECT count(*) FROM [商品信息] g");
+        sqlite3_step(count);
+        sqlite3_finalize(count);
+    }
+    sqlite3_stmt* goods = prepare(db, QByteArray("SELECT " + kGoodsColumns.toUtf8() +
+                                                 " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+                                                 "ORDER BY g.[商品编号]").constData());
+    PlainSums closed(prepare(db, "SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
+                                 "GROUP BY [商品编号] ORDER BY [商品编号]"));
+    PlainSums moves(prepare(db, "SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE "
+                                "j.[数量]>0),sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE "
+                                "+j.[日期]<? AND +j.[日期]>=? GROUP BY j.[商品编号] ORDER BY j.[商品编号]",
+                            {"2025-01-01 00:00:00", "2024-01-01 00:00:00"}));
+    std::array<double, 8> totals{};
+    std::string category;
+    while (sqlite3_step(goods) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(goods); ++c) sqlite3_column_text(goods, c);
+        const char* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
+        if (const char* lb = reinterpret_cast<const char*>(sqlite3_column_text(goods, 3))) {
+            const auto it = categories.find(lb);
+            category = it == categories.end() ? std::string() : it->second;
+        }
+        double sums[8] = {};     // 月结存、全部动态、期初的动态、收入：各是数量与金额
+        if (code) {
+            if (sqlite3_stmt* c = closed.find(code))
+                for (int k = 0; k < 2; ++k) sums[k] = sqlite3_column_double(c, 1 + k);
+            if (sqlite3_stmt* m = moves.find(code))
+                for (int k = 0; k < 6; ++k) sums[2 + k] = sqlite3_column_double(m, 1 + k);
+        }
+        const double open[2] = {sums[0] + sums[4], sums[1] + sums[5]};
+        const double out[2] = {sums[4] + sums[6] - sums[2], sums[5] + sums[7] - sums[3]};
+        for (int k = 0; k < 2; ++k) {
+            totals[k] += open[k];
+            totals[2 + k] += sums[6 + k];
+            totals[4 + k] += out[k];
+            totals[6 + k] += open[k] + sums[6 + k] - out[k];
+        }
+    }
+    sqlite3_finalize(goods);
+    return totals;
+}
+
+// 一年的汇总表：窗口与 plain_summary 比，另列两边的合计（窗口的是最后一行显示的）
+Compared measure_summary(const char* name)
+{
+    std::array<double, 8> totals{};
+    return measure<frmspkchzb>(name, [&] { totals = plain_summary(); }, {}, [&](frmspkchzb& w) {
+        std::printf("  totals: plain");
+        for (double t : totals) std::printf(" %.2f", t);
+        std::printf("; window");
+        for (int k = 4; k < 12; ++k) std::printf(" %s", w.msf->textMatrix(w.msf->rows() - 1, k).toUtf8().constData());
+        std::printf("\n");
+    });
 }
 
 } // namespace
@@ -110,21 +226,34 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     g_dj_xsd = QStringLiteral("0.00");
-    std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
-    load_splb();
-    load_ckxx();
-    load_khxx();
-    load_gysxx();
+    const auto load = [](int part) {
+        // 生成时给的大页缓存会留在闲置的连接上：之后窗口与 plain 用回连接原来的页缓存，否则一半的数据比全部的数据
+        // 多装进缓存里，增长量的是缓存装下了多少
+        const qint64 usual = openMain().scalar(QStringLiteral("PRAGMA cache_size")).toLong();
+        std::printf("generated 1/%d of the data in %.1f s\n", part,
+                    cpu_seconds([&] { BenchMainDb::generate([&](dao::Database& db) { generate(db, part); }); }));
+        openMain().execute(QStringLiteral("PRAGMA cache_size=%1").arg(usual));
+        load_splb();
+        load_ckxx();
+        load_khxx();
+        load_gysxx();
+    };
+    // 一年的汇总表先在另一个文件夹里一半的数据上量
+    const QString folder = g_sjk_lj;
+    QTemporaryDir halfFolder;
+    g_sjk_lj = halfFolder.path();
+    {
+        dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
+        schema::create(db, QStringLiteral("main"));
+    }
+    load(2);
+    const Compared half = measure_summary("frmspkchzb (half the data)");
+    g_sjk_lj = folder;
+    load(1);
+    const Compared full = measure_summary("frmspkchzb");
+    std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
+                full.plain / half.plain);
     const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    // 一年的汇总：窗口的三条语句，都按商品编号的次序（商品连同单位、月结存之和、期间的动态之和与收入）
-    measure<frmspkchzb>("frmspkchzb", {
-        QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
-                                                                   "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
-        QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
-                       "GROUP BY [商品编号] ORDER BY [商品编号]"),
-        QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE j.[数量]>0),"
-                       "sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE +j.[日期]>=? AND +j.[日期]<? "
-                       "GROUP BY j.[商品编号] ORDER BY j.[商品编号]")}, year);
     // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）
     const auto trade = [](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
         return QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"
