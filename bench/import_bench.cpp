@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +60,7 @@ Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
         const std::string attach = "ATTACH DATABASE '" + qv.toStdString() + "' AS f";
         sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
         const std::string caches = QStringLiteral("PRAGMA main.cache_size=-%1; PRAGMA f.cache_size=-%2")
-                                       .arg(imp::mainCacheMegabytes(QFileInfo(qv).size()) * 1024)
+                                       .arg(imp::kMainCacheMegabytes * 1024)
                                        .arg(imp::kFileCacheMegabytes * 1024)
                                        .toStdString();
         sqlite3_exec(db, caches.c_str(), nullptr, nullptr, nullptr);

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 #include <sys/stat.h>
 
 namespace imp {
@@ -84,13 +83,6 @@ const AmountList::Entry* AmountList::find(const QString& key) const
 Run::Run() = default;
 Run::~Run() = default;
 
-int mainCacheMegabytes(qint64 fileBytes)
-{
-    // 导入在主库里写的页约是文件大小的 3.4 倍（单据连同库存动态与各索引）；至少 64 MB，至多 1 GB
-    constexpr qint64 kTimesFile = 4, kLeast = 64, kMost = 1024;
-    return int(std::clamp(fileBytes * kTimesFile / (1024 * 1024), kLeast, kMost));
-}
-
 std::optional<QDate> cutoffOf(dao::Database& main)
 {
     const dao::Value last =
@@ -118,7 +110,8 @@ void reloadCaches()
 
 QString detailOf(const dao::DaoError& e) { return e.isLock() ? dao::lockMessage(e) : dao::generalMessage(e); }
 
-// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复
+// 导入期间给连接大一些的页缓存（大文件时索引页不必反复读写），之后恢复。主库 64 MB、文件 32 MB：
+// 四倍大的文件导入时进程的峰值内存约 240 MB，再大的缓存多占内存而不见快
 class BigCache {
 public:
     BigCache(dao::Database& db, int megabytes) : db_(db)
@@ -208,8 +201,7 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.file = eng.openDatabase(path, true, false, dao::Engine::defaultConnect());
             run.main = openMain(true);
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
-            BigCache mainCache(run.main, mainCacheMegabytes(QFileInfo(path).size()));
-            BigCache fileCache(run.file, kFileCacheMegabytes);
+            BigCache mainCache(run.main, kMainCacheMegabytes), fileCache(run.file, kFileCacheMegabytes);
             run.cutoff = cutoffOf(run.main);
             // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
             if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))

@@ -25,10 +25,9 @@ namespace imp {
 
 using dao::Money;
 
-// 导入期间连接的页缓存（MB）：文件 32 MB；主库按文件的大小给，整个事务写的页都留在缓存里，不必中途写出
-// 再读回（固定大小时，文件一大，中途写出的页就比文件增长得快）。基准的直接复制也用同样的缓存
+// 导入期间连接的页缓存（MB）：主库与文件（基准的直接复制也用同样的缓存）
+inline constexpr int kMainCacheMegabytes = 64;
 inline constexpr int kFileCacheMegabytes = 32;
-int mainCacheMegabytes(qint64 fileBytes);
 
 // 文件里的一个日期：解析后的值与写进主库的文字（同一写法只解析一次）
 struct Date {
@@ -49,7 +48,7 @@ struct Movement {
 };
 
 // 商品与仓库的对（不分大小写）按第一次出现的次序编号：商品编号与仓库各自大写后编上序号，
-// 每个商品记着它的几个仓库（仓库没几个）与对的序号：每行只按商品编号查一次表，不必拼键
+// 每个商品记着它的几个仓库（仓库没几个）与对的序号：不再为对另查一张随数据变大的散列表
 class PairIndex {
 public:
     int add(const QString& spbh, const QString& ck, bool& added);  // 对的序号；新的对得到下一个序号，added 为真
