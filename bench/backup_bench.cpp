@@ -1,6 +1,8 @@
 // 备份一个大的主数据库（缺省 1024 MB，可给 MB 数作参数）：持读锁原样复制文件并更新进度窗口，再检查副本，
 // 与同一个文件的 cp（连同 sync）比。CPU 时间连同子进程（cp、sync），热身后轮流各量五次取中位数；
 // 也列出墙钟时间的中位数。目标：复制不超过 cp 的 1.3 倍，复制加检查不超过 2.5 倍。
+// 两边量之前都先删掉自己上一次的结果：虚拟机里头一回碰到久未用的内存页很贵（写 1 GB 多花几秒 CPU），
+// 一边写进刚放出的页、另一边写进久未用的页时，比的就是内存而不是复制。
 #include "bench_compare.h"
 #include "data/dbbackup.h"
 #include "dialogs/frmproc.h"
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
         });
     };
     const auto backup = [&] {
+        QFile::remove(viaBackup);   // 与 cp 一样写进刚放出的内存（见文件头）
         wall(wallBackup, [&] {
             backup_database(from, viaBackup, [&](int done, int total) {
                 proc.pb->setMaximum(total);

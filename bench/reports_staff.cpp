@@ -1,6 +1,7 @@
 // 业务员与商品销售报表的基准：生成一个月的批发单、明细、零售与业务员商品记录（几千个客户与商品），
 // 每个窗口经窗口刷新（连同表格），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）。
 #include "bench_compare.h"
+#include "plain_sql.h"
 #include "data/lists_ck.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -110,33 +111,76 @@ void generate(sqlite3* db)
     exec(db, "COMMIT");
 }
 
-// 同样的数直接用 SQL 读一遍（只读出每一行，不做表格）
-void raw(sqlite3* db, const QString& text)
+// 三月份（窗口的期间：整天，不含结束日的下一天）与业务员 Y1 的参数
+const QStringList kMarch{QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-04-01 00:00:00")};
+const QStringList kY1March = QStringList{QStringLiteral("Y1")} + kMarch;
+
+const QString kCustomerName = QStringLiteral("SELECT [客户] FROM [客户信息] WHERE [客户编号]=?");
+// 报表里一个商品的资料：名称、规格、类别名称、三个单位与换算
+const QString kGoodsInfo = QStringLiteral(
+    "SELECT i.[商品名称],i.[规格型号],(SELECT [类别] FROM [类别] WHERE [项目]='商品' AND [类别编号]=i.[类别]),"
+    "q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
+    "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] WHERE i.[商品编号]=?");
+
+// 窗口的语句直接用 SQL 读完（只读出每一行，不做表格）；name 与 goods 不是 -1 时按这一列的编号查客户名称、商品资料
+struct Plain {
+    QString sql;
+    QStringList binds;
+    int name = -1, goods = -1;
+};
+
+void raw(sqlite3* db, const std::vector<Plain>& sqls)
 {
-    const QByteArray sql = text.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-    sqlite3_finalize(st);
+    for (const Plain& q : sqls) {
+        PlainLookup names(db, kCustomerName), goods(db, kGoodsInfo);
+        plain_rows(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
+            if (q.name >= 0) names.lookup(row, q.name);
+            if (q.goods >= 0) goods.lookup(row, q.goods);
+        });
+    }
 }
 
 // 窗口刷新三月份与同样的语句比
 template <class W>
-void measure(const char* name, W& w, sqlite3* db, const QStringList& sqls)
+void measure(const char* name, W& w, sqlite3* db, const std::vector<Plain>& sqls)
 {
     w.txtsj1->setText(QStringLiteral("2024年03月01日"));
     w.txtsj2->setText(QStringLiteral("2024年03月31日"));
-    const Compared c = compare_cpu([&] {
-        for (const QString& sql : sqls) raw(db, sql);
-    }, [&] { w.cmdref_Click(); });
+    const Compared c = compare_cpu([&] { raw(db, sqls); }, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
 }
 
-// 三月份：与窗口一样不含结束日的下一天
-QString march(const char* column)
+// 经营报表的七个和：表、日期字段、一类记录的条件
+std::vector<Plain> business_sums()
 {
-    return QStringLiteral("%1>='2024-03-01' AND %1<'2024-04-01'").arg(QString::fromUtf8(column));
+    const char* const sums[][3] = {
+        {"SELECT sum([合计金额]),sum([已收款]) FROM [批发总表]", "日期", " AND [退货]=0 AND [状态]='有效'"},
+        {"SELECT sum([合计金额]),sum([已收款]) FROM [批发总表]", "日期", " AND [退货]=1 AND [状态]='有效'"},
+        {"SELECT sum([合计金额]),sum([已付款]) FROM [进货总表]", "日期", " AND [退货]=0 AND [状态]='有效'"},
+        {"SELECT sum([合计金额]),sum([已付款]) FROM [进货总表]", "日期", " AND [退货]=1 AND [状态]='有效'"},
+        {"SELECT sum(CASE WHEN [成本价]>0 THEN [成本价] END),sum(CASE WHEN [成本价]<0 THEN [成本价] END) FROM [盘点记录表]",
+         "盘点时间", ""},
+        {"SELECT sum(CASE WHEN [内容]='销售' THEN [入金] END),sum(CASE WHEN [内容]='退货' THEN [出金] END),"
+         "sum(CASE WHEN [内容]='入金' THEN [入金] END),sum(CASE WHEN [内容]='出金' THEN [出金] END) FROM [出入金记录]",
+         "时间", ""},
+        {"SELECT sum(CASE WHEN [单据类型]='借进单' THEN [金额] END),sum(CASE WHEN [单据类型]='借进还出单' THEN [金额] END),"
+         "sum(CASE WHEN [单据类型]='借出单' THEN [金额] END),sum(CASE WHEN [单据类型]='借出还回单' THEN [金额] END) "
+         "FROM [借进出单]",
+         "日期", ""},
+    };
+    std::vector<Plain> out;
+    for (const auto& s : sums)
+        out.push_back({QStringLiteral("%1 WHERE [%2]>=? AND [%2]<?%3").arg(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]),
+                                                                          QString::fromUtf8(s[2])),
+                       kMarch});
+    return out;
+}
+
+// 商品销售表：一种记录（cond）的金额与数量1..3 的和
+QString goods_sums(const QString& cond)
+{
+    return QStringLiteral(",sum(CASE WHEN %1 THEN [金额] END),sum(CASE WHEN %1 THEN [数量1] END),"
+                          "sum(CASE WHEN %1 THEN [数量2] END),sum(CASE WHEN %1 THEN [数量3] END)").arg(cond);
 }
 
 } // namespace
@@ -156,54 +200,85 @@ int main(int argc, char** argv)
     dao::Database db = openMain();
     sqlite3* s = db.raw();
 
-    const QString byDate = march("[日期]"), byTime = march("[时间]"), byHeadDate = march("h.[日期]");
+    const QString byDate = QStringLiteral("[日期]>=? AND [日期]<?"), byTime = QStringLiteral("[时间]>=? AND [时间]<?");
     {
         frmywyxshzb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
         measure("frmywyxshzb_kh", w, s,
-                {QStringLiteral("SELECT [客户编号],sum([合计金额]) FROM [批发总表] WHERE [业务员]='Y1' AND %1 "
-                                "GROUP BY [客户编号],[退货]").arg(byDate)});
+                {{QStringLiteral("SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE %1 AND [单位类型]='客户' "
+                                 "AND [单据类型]='应收款' GROUP BY [单位编号]").arg(byDate), kMarch},
+                 {QStringLiteral("SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE %1 AND [单位类型]='客户' "
+                                 "AND [单据类型]='应付款' GROUP BY [单位编号]").arg(byDate), kMarch},
+                 {QStringLiteral("SELECT [客户编号],sum(CASE WHEN [退货]=0 THEN [合计金额] END),"
+                                 "sum(CASE WHEN [退货]=1 THEN [合计金额] END) FROM [批发总表] "
+                                 "WHERE [状态]<>'作废' AND [业务员]=? AND %1 GROUP BY [客户编号] ORDER BY [客户编号]").arg(byDate),
+                  kY1March, 0}});
     }
     {
         frmywyxsmxb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
         measure("frmywyxsmxb_kh", w, s,
-                {QStringLiteral("SELECT * FROM [批发总表] WHERE [业务员]='Y1' AND %1 ORDER BY [客户编号],[日期]").arg(byDate)});
+                {{QStringLiteral("SELECT [客户编号],[客户流水号],[当日流水号],[批发单编号],[合计金额],[退货],[日期] "
+                                 "FROM [批发总表] WHERE [状态]<>'作废' AND [业务员]=? AND %1 "
+                                 "ORDER BY [客户编号],[日期],[当日流水号],[客户流水号]").arg(byDate),
+                  kY1March, 0}});
     }
     {
         frmywysphzb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         measure("frmywysphzb", w, s,
-                {QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
-                                "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
-                                "WHERE [业务员]='Y1' AND %1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(byTime)});
+                {{QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
+                                 "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
+                                 "WHERE [业务员]=? AND %1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(byTime),
+                  kY1March, -1, 0}});
     }
     {
         frmywyspmxb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         measure("frmywyspmxb", w, s,
-                {QStringLiteral("SELECT * FROM [业务员商品记录] WHERE [业务员]='Y1' AND %1 ORDER BY [商品编号],[时间]").arg(byTime)});
+                {{QStringLiteral("SELECT [商品编号],[销售数量],[销售退货数量],[进货数量],[进货退货数量],"
+                                 "[销售金额],[销售退货金额],[进货金额],[进货退货金额],[业务类型],[时间],[单据编号] "
+                                 "FROM [业务员商品记录] WHERE [业务员]=? AND %1 ORDER BY [商品编号],[时间]").arg(byTime),
+                  kY1March, -1, 0}});
     }
     {
         frmjybb w;
-        measure("frmjybb", w, s,
-                {QStringLiteral("SELECT sum([合计金额]),sum([已收款]) FROM [批发总表] WHERE %1 GROUP BY [退货]").arg(byDate)});
+        measure("frmjybb", w, s, business_sums());
     }
+    // 商品销售表：全部商品（按窗口的次序）连同资料，客户名称按批发单的客户编号
+    const QString allGoods = QStringLiteral(
+        "SELECT i.[商品编号],i.[商品名称],i.[规格型号],(SELECT [类别] FROM [类别] WHERE [项目]='商品' AND [类别编号]=i.[类别]),"
+        "q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
+        "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] ORDER BY %1");
+    const QString headDate = QStringLiteral("h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<?");
     {
         frmspxshzb w;
         measure("frmspxshzb", w, s,
-                {QStringLiteral("SELECT d.[商品编号],sum(d.[金额]),sum(d.[数量1]) FROM [批发明细表] d JOIN [批发总表] h ON "
-                                "h.[批发单编号]=d.[批发单编号] WHERE %1 GROUP BY d.[商品编号],h.[退货]").arg(byHeadDate),
-                 QStringLiteral("SELECT [商品编号],sum([金额]) FROM [零售记录] WHERE %1 GROUP BY [商品编号],[内容]").arg(byTime)});
+                {{QStringLiteral("SELECT sp") + goods_sums(QStringLiteral("th=0")) + goods_sums(QStringLiteral("th=1")) +
+                      QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,d.[金额] AS [金额],d.[数量1] AS [数量1],"
+                                     "d.[数量2] AS [数量2],d.[数量3] AS [数量3] FROM [批发明细表] d JOIN [批发总表] h "
+                                     "ON h.[批发单编号]=d.[批发单编号] WHERE %1) GROUP BY sp").arg(headDate),
+                  kMarch},
+                 {QStringLiteral("SELECT [商品编号]") + goods_sums(QStringLiteral("[内容]='销售'")) +
+                      goods_sums(QStringLiteral("[内容]='退货'")) +
+                      QStringLiteral(" FROM [零售记录] WHERE %1 GROUP BY [商品编号]").arg(byTime),
+                  kMarch},
+                 {allGoods.arg(QStringLiteral("i.[类别],i.[商品编号]")), {}}});
     }
     {
         frmspxsmxb w;
         measure("frmspxsmxb", w, s,
-                {QStringLiteral("SELECT d.*,h.* FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] "
-                                "WHERE %1 ORDER BY d.[商品编号]").arg(byHeadDate),
-                 QStringLiteral("SELECT * FROM [零售记录] WHERE %1 ORDER BY [商品编号]").arg(byTime)});
+                {{QStringLiteral("SELECT d.[商品编号],h.[退货],h.[单据类型],h.[日期],h.[客户编号],h.[机器编号],h.[客户流水号],"
+                                 "h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],d.[数量1],d.[数量2],d.[数量3] "
+                                 "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1 "
+                                 "ORDER BY d.[商品编号],h.[退货],h.[批发单编号]").arg(headDate),
+                  kMarch, 4},
+                 {QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
+                                 "FROM [零售记录] WHERE %1 ORDER BY [商品编号],[内容]='退货'").arg(byTime),
+                  kMarch},
+                 {allGoods.arg(QStringLiteral("i.[商品编号]")), {}}});
     }
     return 0;
 }

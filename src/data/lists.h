@@ -23,7 +23,10 @@
 // 载入或保存发生在调用方的事务里时，该事务（或外层）回滚后列表从表里重新载入。
 #include "platform/dao/money.h"
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -153,6 +156,26 @@ public:
     {
         int i = find(key, value);
         return i ? at(i).*result : QString();
+    }
+
+    // 一批值各自的 lookup 结果，键为大写的值（没有的值不在里面）。索引已建好时用它；还没有时只为这几个值
+    // 从第 1 条起走一遍列表，不为一次少量的查找建整个索引
+    QHash<QString, QString> lookups(QString E::*key, QString E::*result, const QStringList& values) const
+    {
+        QHash<QString, QString> out;
+        const bool indexed = std::any_of(indexes_.begin(), indexes_.end(), [&](const Index& ix) { return ix.key == key; });
+        if (indexed) {
+            for (const QString& v : values)
+                if (const int i = find(key, v)) out.insert(v.toUpper(), at(i).*result);
+            return out;
+        }
+        QSet<QString> wanted;
+        for (const QString& v : values) wanted.insert(v.toUpper());
+        for (auto e = entries_.begin(); e != entries_.end() && !wanted.isEmpty(); ++e) {
+            QString k = ((*e).*key).toUpper();
+            if (wanted.remove(k)) out.insert(std::move(k), (*e).*result);
+        }
+        return out;
     }
 
     const TableSpec<E>& spec() const { return spec_(); }

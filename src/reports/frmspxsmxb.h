@@ -4,7 +4,7 @@
 // 加单位1 的名称；调价单的行不写数量、不计入数量。单据按钮（或双击）打开批发单或零售小票。
 #include "reports/staff_goods.h"
 #include "reports/staff_sales_report.h"
-#include <vector>
+#include <deque>
 
 struct SpxsLine {
     QString spbh;
@@ -19,7 +19,7 @@ struct SpxsLine {
 // 商品依编号；每个商品的行：批发销售、批发退货、零售销售、零售退货。goods 是要列出的商品（有行或没有）
 struct SpxsDetail {
     QStringList goods;
-    std::vector<SpxsLine> lines;
+    std::deque<SpxsLine> lines;     // 几十万行：逐行加在后面，不搬动已读的行
 };
 SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f);
 

@@ -11,6 +11,11 @@
 using report::Column;
 using report::Row;
 
+namespace {
+// 一天的批发单少于这么多张时一下子就填完，不显示进度窗口
+constexpr size_t kProgressFromDocs = 1000;
+}
+
 frmxsrbb::frmxsrbb() : SalesReport(QStringLiteral("frmxsrbb"), QStringLiteral("销售日报表"))
 {
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
@@ -37,12 +42,18 @@ void frmxsrbb::fill(report::FillRun& run)
     if (!day) return;
     const sales::Filter f = machine_filter(*day, *day);
     dao::Database db = openMain();
-    const bool whole = add_customer_groups(run, sales::wholesale_docs(db, f), [](const sales::WholesaleDoc& d) {
+    const auto docs = sales::wholesale_docs(db, f);
+    // 只查这一天的客户的名称
+    QStringList codes;
+    for (const sales::WholesaleDoc& d : docs)
+        if (codes.isEmpty() || codes.back() != d.khbh) codes << d.khbh;
+    const auto names = get_khmcs(codes);
+    const bool whole = add_customer_groups(run, docs, [&](const sales::WholesaleDoc& d) {
         Row r;
-        r.text(d.khbh).text(get_khmc(d.khbh)).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
+        r.text(d.khbh).text(names.value(d.khbh.toUpper())).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
         return sales::sale_or_return(r, d.isReturn, d.isReturn ? -d.amount : d.amount)
             .text(d.machine).text(QString::number(d.bh));
-    });
+    }, kProgressFromDocs);
     if (!whole) {
         total(QStringLiteral(" 合 计 : "));
         return;

@@ -12,7 +12,7 @@
 using dao::Money;
 using namespace report;
 
-std::vector<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to)
+std::deque<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to)
 {
     dao::Recordset rs = db.openRecordset(
         QStringLiteral("SELECT [商品编号],[销售数量],[销售退货数量],[进货数量],[进货退货数量],"
@@ -20,18 +20,19 @@ std::vector<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, c
                        "FROM [业务员商品记录] WHERE [业务员]=? AND ") +
             staff::days("时间") + QStringLiteral(" ORDER BY [商品编号],[时间]"),
         dao::dbOpenSnapshot, ywy_sp_params(ywy, from, to));
-    std::vector<YwySpRecord> out;
+    std::deque<YwySpRecord> out;
     for (; !rs.eof(); rs.moveNext()) {
-        YwySpRecord r;
+        YwySpRecord& r = out.emplace_back();
         r.spbh = rs.field(0).toString();
         for (int k = 0; k < 4; ++k) {
             r.qty[k] = rs.field(1 + k).toMoney();
             r.amount[k] = rs.field(5 + k).toMoney();
         }
         r.kind = rs.field(9).toString();
-        r.time = rs.field(10).toDateTime();
+        const QDateTime time = rs.field(10).toDateTime();
+        r.day = time.date();
+        r.clock = time.time();
         r.djbh = rs.field(11).toLong();
-        out.push_back(std::move(r));
     }
     return out;
 }
@@ -73,24 +74,39 @@ void frmywyspmxb::fill(FillRun& run)
         if (i == 0 || !stock::same_code(records[i].spbh, records[i - 1].spbh)) codes << records[i].spbh;
     const auto goods = staff::goods_info(db, codes);
     const bool multi = multi_units();
+    // 时间与上一条的相同时用上一条的文字
+    QString when;
+    QDate shownDay;
+    QTime shownClock;
     run.start(int(codes.size()));
     for (size_t i = 0, n = 0; i < records.size();) {
         if (!run.step(int(++n))) break;
         const QString sp = records[i].spbh;
         const staff::GoodsInfo g = goods.value(staff::goods_key(sp));
-        // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次
+        // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次；一列的数量与上一条的相同时
+        // 用上一条的文字
         const QString zero = staff::qty_text(g, Money(), multi);
-        std::array<Money, 4> qty, amount;
+        std::array<Money, 4> qty, amount, shownQty;
+        std::array<QString, 4> shown;
         for (; i < records.size() && stock::same_code(records[i].spbh, sp); ++i) {
             const YwySpRecord& r = records[i];
             Row row;
             row.text(sp).text(g.name).text(g.spec).text(g.category);
             for (int k = 0; k < 4; ++k) {
-                row.number(r.qty[k], r.qty[k].isZero() ? zero : staff::qty_text(g, r.qty[k], multi)).money(r.amount[k]);
+                if (!r.qty[k].isZero() && (shown[k].isNull() || r.qty[k] != shownQty[k])) {
+                    shown[k] = staff::qty_text(g, r.qty[k], multi);
+                    shownQty[k] = r.qty[k];
+                }
+                row.number(r.qty[k], r.qty[k].isZero() ? zero : shown[k]).money(r.amount[k]);
                 qty[k] += r.qty[k];
                 amount[k] += r.amount[k];
             }
-            row.text(g.packing).text(r.kind).date(r.time.date(), general_date_text(r.time.date(), r.time.time()));
+            if (r.day != shownDay || r.clock != shownClock || when.isNull()) {
+                when = general_date_text(r.day, r.clock);
+                shownDay = r.day;
+                shownClock = r.clock;
+            }
+            row.text(g.packing).text(r.kind).date(r.day, when);
             add(row.text(QString::number(r.djbh)));
         }
         Row sub;

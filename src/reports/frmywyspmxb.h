@@ -5,18 +5,22 @@
 // 记录一次读完再加行，读完之后别的电脑删掉的记录不影响这一次的报表。
 #include "reports/staff_goods.h"
 #include "reports/staff_report.h"
+#include <QDate>
+#include <QTime>
 #include <array>
-#include <vector>
+#include <deque>
 
 struct YwySpRecord {
     QString spbh;
     std::array<dao::Money, 4> qty, amount;   // 销售、销售退货、进货、进货退货
     QString kind;                            // 业务类型
-    QDateTime time;
+    QDate day;                               // 时间：日期与时刻
+    QTime clock;
     qint64 djbh = 0;
 };
 
-std::vector<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to);
+// 逐条加在后面、不搬动已读的记录（几万条）
+std::deque<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, const QDate& from, const QDate& to);
 
 class frmywyspmxb : public staff::StaffReport {
     Q_OBJECT

@@ -298,7 +298,7 @@ TEST_F(VoucherSave, LockHeldByAnotherProcessLeavesEverythingAsBefore)
             if (exclusive) {
                 holder.emplace(mainDbPath());
             } else {
-                reader.start("python3", {"-c", "import sqlite3,sys,time\n"
+                reader.start(fixtures::python3(), {"-c", "import sqlite3,sys,time\n"
                                                "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                                "c.execute('BEGIN'); c.execute('SELECT count(*) FROM [类别]').fetchall()\n"
                                                "print('reading', flush=True)\ntime.sleep(60)\n",

@@ -96,6 +96,18 @@ TEST_F(Lookups, FollowEditsAndNeverSeeDroppedEntries)
     EXPECT_EQ(get_ywybh(""), "");
 }
 
+// 一批编号一起查：索引还没建时走一遍列表，建好之后（连同之后的修改）用索引，结果都与一个一个查的相同
+TEST_F(Lookups, BatchOfCodesAgreesWithSingleLookups)
+{
+    const QStringList codes{"k01", "K02", "k02", "K03", "k03 ", "", "K99", "K10"};
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2) g_khxx.edit(1).bh = "K10";
+        const auto names = get_khmcs(codes);
+        for (const QString& c : codes) EXPECT_EQ(names.value(c.toUpper()), get_khmc(c)) << c.toStdString() << pass;
+        EXPECT_FALSE(names.contains("K99"));
+    }
+}
+
 // 索引在各种修改之后与逐条查找一致：改键、只改大小写、改别的字段、同一条改几次、建好索引后再加
 TEST_F(Lookups, IndexAgreesWithLinearScan)
 {

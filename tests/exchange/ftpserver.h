@@ -5,6 +5,7 @@
 // 的权限（缺省可列、可读、可写、可删；"elr" 只读）；dropUploadAfterBytes > 0 时每次上传收到这么多字节后
 // 关掉数据连接、答复 426（服务器还在）；refuseRenameOver 时不许改名成已有的文件名（有的服务器这样）。
 #include "data/settings_htxtsz.h"
+#include "fixtures/lockholder.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,13 +56,6 @@ print('PORT', server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )";
 
-inline QString pythonWithFtpd()
-{
-    // Debian 的 python3-pyftpdlib 装在系统的 python 里
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
-}
-
 class FtpServer {
 public:
     static inline const QString kUser = QStringLiteral("shop");
@@ -70,7 +64,7 @@ public:
     explicit FtpServer(int dieAfterBytes = 0, const QString& perm = QStringLiteral("elradfmw"),
                        int dropUploadAfterBytes = 0, bool refuseRenameOver = false)
     {
-        p_.start(pythonWithFtpd(), {QStringLiteral("-c"), QString::fromUtf8(kServerScript), root_.path(), kUser,
+        p_.start(fixtures::python3(), {QStringLiteral("-c"), QString::fromUtf8(kServerScript), root_.path(), kUser,
                                     kPassword, QString::number(dieAfterBytes), perm,
                                     QString::number(dropUploadAfterBytes), refuseRenameOver ? "1" : "0"});
         while (port_ == 0 && (p_.canReadLine() || p_.waitForReadyRead(10000))) {

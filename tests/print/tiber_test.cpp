@@ -286,7 +286,12 @@ std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y)
 TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
 {
     fixtures::Databases dbs;
-    const tiber::JobData job = partnerList(40);
+    tiber::JobData job = partnerList(40);
+    // 日期与时间也是数：缩小后的字号下也不折行
+    for (int r = 0; r < 40; ++r) {
+        job.rows[r][3] = QString("2024-03-%1 09:30:00").arg(r % 28 + 1, 2, 10, QChar('0'));
+        job.rows[r][5] = QString("2024年05月%1日").arg(r % 28 + 1, 2, 10, QChar('0'));
+    }
     QString error;
     const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
     ASSERT_EQ(error, "");
@@ -306,6 +311,8 @@ TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
     for (const QString& h : job.fixRows[0]) EXPECT_TRUE(text.contains(h)) << h.toStdString();
     for (int c = 24; c < 29; ++c) EXPECT_TRUE(text.contains(job.rows[39].value(c + 1))) << c;
     EXPECT_TRUE(text.contains("0571-88886666"));
+    EXPECT_TRUE(text.contains("2024-03-28 09:30:00")) << "date and time on one line";
+    EXPECT_TRUE(text.contains("2024年05月28日"));
     // 行标题（客户编号）在每一段都印出来
     EXPECT_GE(text.count("KH00040"), 2);
 }

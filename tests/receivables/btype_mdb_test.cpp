@@ -1,5 +1,6 @@
 // 读外部的 Access（Jet 4 与 Jet 3）文件：测试用的文件由 write_jet.py 写（只有一张表、一页数据）。
 // 读出 [btype] 的行与金额，Jet 3 的文字按中文读；文件不存在、不是 Access 文件、坏了、没有表 [btype]、缺字段时给出各自的错误号
+#include "fixtures/lockholder.h"
 #include "qcysyf_fixture.h"
 #include "support/tempfolder.h"
 #include "receivables/btype_import.h"
@@ -29,7 +30,7 @@ struct BtypeFile : ::testing::Test {
         if (jet3) args << "--jet3";
         args << path << QString::fromUtf8(table) << QString::fromUtf8(columns) << QString::fromUtf8(rows);
         QProcess p;
-        p.start("python3", args);
+        p.start(fixtures::python3(), args);
         ASSERT_TRUE(p.waitForFinished(20000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }

@@ -36,7 +36,7 @@ TEST_F(BackupRestoreTest, BackupWhileAnotherWorkstationWritesIsConsistent)
     openMain().execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<40000) "
                        "INSERT INTO filler SELECT n, hex(randomblob(100)) FROM c");
     QProcess writer;
-    writer.start("python3", {"-c", "import sqlite3,sys,time\n"
+    writer.start(fixtures::python3(), {"-c", "import sqlite3,sys,time\n"
                                    "c=sqlite3.connect(sys.argv[1], timeout=10, isolation_level=None)\n"
                                    "print('go', flush=True)\n"
                                    "end=time.time()+3\n"

@@ -309,7 +309,7 @@ TEST_F(ClearTest, DataFileHeldElsewhereIsLeftAsItWas)
     {
         // 另一台电脑开着它并在写：读得了，独占打不开
         QProcess other;
-        other.start("python3", {"-c", "import sqlite3,sys,time\n"
+        other.start(fixtures::python3(), {"-c", "import sqlite3,sys,time\n"
                                       "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                       "c.execute('BEGIN IMMEDIATE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
                                 mainDbPath()});

@@ -4,6 +4,7 @@
 #include "shell/frmenter.h"
 #include "shell/frmggmm.h"
 #include "shell/login.h"
+#include "fixtures/lockholder.h"
 #include "shell_fixture.h"
 #include <QLineEdit>
 #include <QProcess>
@@ -94,7 +95,7 @@ TEST_F(PasswordTest, FailedSaveIsNotReportedAsSuccess)
     const QString before = storedHash();
     dao::DBEngine().setBusyTimeout(50);
     QProcess other;   // 另一台电脑正在写主数据库
-    other.start("python3", {"-c", "import sqlite3,sys,time\n"
+    other.start(fixtures::python3(), {"-c", "import sqlite3,sys,time\n"
                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                   "c.execute('BEGIN IMMEDIATE')\nprint('locked', flush=True)\ntime.sleep(60)\n",
                             mainDbPath()});

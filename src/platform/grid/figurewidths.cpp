@@ -10,12 +10,30 @@ namespace {
 bool figureChar(char16_t ch)
 {
     return (ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'%'
-        || ch == u':' || ch == u'/' || ch == u' ';
+        || ch == u':' || ch == u'/' || ch == u' ' || ch == u'$';
 }
 
-constexpr std::array<char16_t, 3> kDateChars{u'年', u'月', u'日'};
+// 数里可有的非 ASCII 字符：日期的年、月、日，货币符号 ￥ 与 ¥
+constexpr std::array<char16_t, 5> kWideFigureChars{u'年', u'月', u'日', u'\uFFE5', u'\u00A5'};
+
+int wideFigureIndex(char16_t ch)
+{
+    const auto k = std::find(kWideFigureChars.begin(), kWideFigureChars.end(), ch);
+    return k == kWideFigureChars.end() ? -1 : int(k - kWideFigureChars.begin());
+}
 
 } // namespace
+
+bool isFigureText(QStringView text)
+{
+    bool digit = false;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 128 ? !figureChar(u) : wideFigureIndex(u) < 0) return false;
+        digit = digit || (u >= u'0' && u <= u'9');
+    }
+    return digit;
+}
 
 void FigureWidths::setFont(const QFont& font)
 {
@@ -23,8 +41,8 @@ void FigureWidths::setFont(const QFont& font)
     const QFontMetricsF fm(font);
     for (char16_t ch = 0; ch < 128; ++ch)
         advance_[ch] = figureChar(ch) ? std::max(float(fm.horizontalAdvance(QChar(ch))), 0.01f) : 0;
-    for (size_t k = 0; k < kDateChars.size(); ++k)
-        dateAdvance_[k] = std::max(float(fm.horizontalAdvance(QChar(kDateChars[k]))), 0.01f);
+    for (size_t k = 0; k < kWideFigureChars.size(); ++k)
+        wideAdvance_[k] = std::max(float(fm.horizontalAdvance(QChar(kWideFigureChars[k]))), 0.01f);
     reset();
 }
 
@@ -39,10 +57,10 @@ bool FigureWidths::note(int c, QStringView text)
     bool digit = false;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u >= 128) {                                   // 汉字只有日期的年、月、日
-            const auto k = std::find(kDateChars.begin(), kDateChars.end(), u);
-            if (k == kDateChars.end()) return false;
-            sum += dateAdvance_[size_t(k - kDateChars.begin())];
+        if (u >= 128) {
+            const int k = wideFigureIndex(u);
+            if (k < 0) return false;
+            sum += wideAdvance_[size_t(k)];
             continue;
         }
         if (advance_[u] <= 0) return false;               // 只有数里的字符有宽度

@@ -1,6 +1,6 @@
 #pragma once
-// 表格各列里最宽的数（金额、数量、日期、编号这类只由数字和 , . - + % : / 空格组成的文字，
-// 以及写成“2025年05月20日”的日期）有多宽（像素）。
+// 表格各列里最宽的数（金额、数量、日期、时间、编号这类只由数字和 , . - + % : / 空格、货币符号组成的文字，
+// 以及写成“2025年05月20日”的日期）有多宽（像素）。屏幕上的表格与打印的表格按同一个规则认数：数不省略、不折行。
 // 填表时每格都过一遍，所以要快：先按字符查表累加，只有比本列已知的最宽还宽时才用字体精确量一次。
 #include <QFont>
 #include <QStringView>
@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace platform {
+
+// 这格文字是不是数（上面说的字符，至少一个数字）
+bool isFigureText(QStringView text);
 
 class FigureWidths {
 public:
@@ -21,7 +24,7 @@ public:
 private:
     QFont font_;
     std::array<float, 128> advance_{};
-    std::array<float, 3> dateAdvance_{};        // 年、月、日
+    std::array<float, 5> wideAdvance_{};        // 年、月、日与两种人民币符号
     std::vector<int> widest_;
 };
 

@@ -1,4 +1,5 @@
 #include "print/tiber/prnrender.h"
+#include "platform/grid/figurewidths.h"
 #include "print/tiber/prnbarcode.h"
 #include "print/md_fr.h"
 #include <QFontMetricsF>
@@ -20,6 +21,7 @@ constexpr double kLabelShare = 0.4;      // 每页重复的行标题列最多占
 struct Col {
     double want = 0;              // 要求的宽度（设备像素，原字号）
     double number = 0;            // 本列最宽的数（含边距，原字号）；数不折行、不省略
+    QString widestNumber;         // 那个数：缩小字号后再量（字号不同，字宽不全按比例）
     double text = 0;              // 本列最宽的文字（含边距，原字号）
     int numberCells = 0, textCells = 0;   // 看起来是数的格与文字格各有几个
     Qt::Alignment align = Qt::AlignLeft;
@@ -214,7 +216,8 @@ private:
                 if (s.isEmpty()) continue;
                 const double w = fm.horizontalAdvance(s) + pad;
                 Col& c = cols_[size_t(i)];
-                const bool number = looks_numeric(s);
+                const bool number = platform::isFigureText(s);
+                if (number && w > c.number) c.widestNumber = s;
                 double& slot = number ? c.number : c.text;
                 slot = qMax(slot, w);
                 ++(number ? c.numberCells : c.textCells);
@@ -227,9 +230,17 @@ private:
     double minWidth(const Col& c, double s) const
     {
         const double three = QFontMetricsF(base_, &printer_).horizontalAdvance(QStringLiteral("国国国")) + 2 * padding();
-        return s * qMax(c.number, qMin(c.want, three));
+        return qMax(numberWidth(c, s), s * qMin(c.want, three));
     }
-    double naturalWidth(const Col& c, double s) const { return s * qMax(c.want, c.number); }
+    double naturalWidth(const Col& c, double s) const { return qMax(s * c.want, numberWidth(c, s)); }
+    // 本列最宽的数在缩放 s 下要的宽度（含边距）
+    double numberWidth(const Col& c, double s) const
+    {
+        if (c.widestNumber.isEmpty()) return 0;
+        QFont f = base_;
+        f.setPointSizeF(base_.pointSizeF() * s);
+        return qMax(s * c.number, QFontMetricsF(f, &printer_).horizontalAdvance(c.widestNumber) + 2 * padding());
+    }
 
     // 列宽、字号与分段：先按纸宽缩小字体（不小于下限），再让文字列折行变窄，
     // 还放不下时把后面的列放到后面的页上，每页重复前面的行标题列
@@ -295,7 +306,7 @@ private:
         for (int i : band) {
             const QString s = cell_shown(texts.value(i));
             const double inner = cols_[size_t(i)].width - 2 * padding();
-            out.push_back(looks_numeric(s) ? QStringList{s} : wrapped(s, f, &printer_, inner));
+            out.push_back(platform::isFigureText(s) ? QStringList{s} : wrapped(s, f, &printer_, inner));
         }
         return out;
     }
@@ -446,16 +457,6 @@ private:
 };
 
 } // namespace
-
-bool looks_numeric(const QString& text)
-{
-    bool digit = false;
-    for (QChar ch : text) {
-        if (ch.isDigit() && ch.unicode() < 128) digit = true;
-        else if (!QStringView(u",.-+%￥¥$").contains(ch)) return false;
-    }
-    return digit;
-}
 
 double grid_width_mm(double widthValue) { return widthValue / kWidthValuesPerMm; }
 

@@ -23,9 +23,6 @@ struct TableFit {
 };
 TableFit table_fit(const JobData& job, const Template& t, QPrinter& printer);
 
-// 看起来是数（数字与 , . - + % ￥ $，至少一个数字）：打印时不折行，列宽要放得下它
-bool looks_numeric(const QString& text);
-
 // 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
 double grid_width_mm(double widthValue);
 // 字体大小：模板的；为 job 时取任务参数（不是正数时 10）
