@@ -2,6 +2,7 @@
 // （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。一年的汇总表先在一半的
 // 数据上量一遍，列出数据加倍时的增长。
 #include "bench_compare.h"
+#include "plain_sql.h"
 #include "closing/jzb.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
@@ -18,12 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -121,33 +123,29 @@ void measure(const char* name, const QStringList& rawSqls, const dao::Params& p,
     measure<W>(name, [&] { raw(rawSqls, p); }, setup);
 }
 
-// 一条语句（参数是文字）；调用方逐行 sqlite3_step，最后 sqlite3_finalize
-sqlite3_stmt* prepare(sqlite3* db, const char* sql, std::initializer_list<const char*> params = {})
+// 按商品编号排好的一串合计行（第 0 列是编号，Null 读作空）：编号与其后的几个和
+struct CodeSums {
+    std::string code;
+    std::array<double, 6> sums{};
+};
+
+std::vector<CodeSums> sums_by_code(sqlite3* db, const QString& sql, const QStringList& binds, int n)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::printf("prepare: %s\n", sqlite3_errmsg(db));
-    int i = 0;
-    for (const char* p : params) sqlite3_bind_text(st, ++i, p, -1, SQLITE_STATIC);
-    return st;
+    std::vector<CodeSums> out;
+    plain_rows(db, sql, binds, [&](sqlite3_stmt* st) {
+        CodeSums& r = out.emplace_back();
+        if (const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) r.code = code;
+        for (int k = 0; k < n; ++k) r.sums[size_t(k)] = sqlite3_column_double(st, 1 + k);
+    });
+    return out;
 }
 
-// 按商品编号排好的一串合计行（第 0 列是编号），跟着商品的次序往前读：编号为 code 的一行（在当前行或其后）
-class PlainSums {
-public:
-    explicit PlainSums(sqlite3_stmt* st) : st_(st) { more_ = sqlite3_step(st_) == SQLITE_ROW; }
-    ~PlainSums() { sqlite3_finalize(st_); }
-    sqlite3_stmt* find(const char* code)
-    {
-        while (more_ && before(code)) more_ = sqlite3_step(st_) == SQLITE_ROW;
-        return more_ && !before(code) && sqlite3_stricmp(at(), code) == 0 ? st_ : nullptr;
-    }
-
-private:
-    const char* at() { return reinterpret_cast<const char*>(sqlite3_column_text(st_, 0)); }
-    bool before(const char* code) { return !at() || sqlite3_stricmp(at(), code) < 0; }
-    sqlite3_stmt* st_;
-    bool more_;
-};
+// rows 里从 at 起编号为 code 的一行（按编号列的规则不分大小写）；at 停在它上面或其后。没有时为空
+const CodeSums* find_code(const std::vector<CodeSums>& rows, size_t& at, const char* code)
+{
+    while (at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) < 0) ++at;
+    return at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) == 0 ? &rows[at] : nullptr;
+}
 
 // 汇总表一年的数直接用 SQLite：窗口的语句（商品数、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
 // 配起来，逐个商品算期初、收入、发出、期末与合计，类别名称按编号查。返回合计的八个数
@@ -156,43 +154,34 @@ std::array<double, 8> plain_summary()
     dao::Database main = openMain();
     sqlite3* db = main.raw();
     std::unordered_map<std::string, std::string> categories;
-    for (sqlite3_stmt* st = prepare(db, "SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"); ; ) {
-        if (sqlite3_step(st) != SQLITE_ROW) {
-            sqlite3_finalize(st);
-            break;
-        }
+    plain_rows(db, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"), {}, [&](sqlite3_stmt* st) {
         categories[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
             reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    }
-    {
-        sqlite3_stmt* count = prepare(db, "SELECT count(*) FROM [商品信息] g");
-        sqlite3_step(count);
-        sqlite3_finalize(count);
-    }
-    sqlite3_stmt* goods = prepare(db, QByteArray("SELECT " + kGoodsColumns.toUtf8() +
-                                                 " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
-                                                 "ORDER BY g.[商品编号]").constData());
-    PlainSums closed(prepare(db, "SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
-                                 "GROUP BY [商品编号] ORDER BY [商品编号]"));
-    PlainSums moves(prepare(db, "SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE "
-                                "j.[数量]>0),sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE "
-                                "+j.[日期]<? AND +j.[日期]>=? GROUP BY j.[商品编号] ORDER BY j.[商品编号]",
-                            {"2025-01-01 00:00:00", "2024-01-01 00:00:00"}));
+    });
+    plain_rows(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
+    const std::vector<CodeSums> closed = sums_by_code(
+        db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
+                           "GROUP BY [商品编号] ORDER BY [商品编号]"), {}, 2);
+    const std::vector<CodeSums> moves = sums_by_code(
+        db, QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE "
+                           "j.[数量]>0),sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE "
+                           "+j.[日期]<? AND +j.[日期]>=? GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
+        {QStringLiteral("2025-01-01 00:00:00"), QStringLiteral("2024-01-01 00:00:00")}, 6);
     std::array<double, 8> totals{};
     std::string category;
-    while (sqlite3_step(goods) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(goods); ++c) sqlite3_column_text(goods, c);
-        const char* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
-        if (const char* lb = reinterpret_cast<const char*>(sqlite3_column_text(goods, 3))) {
+    size_t closedAt = 0, movesAt = 0;
+    plain_rows(db, QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
+                                                                              "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
+               {}, [&](sqlite3_stmt* goods) {
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
+        if (const auto* lb = reinterpret_cast<const char*>(sqlite3_column_text(goods, 3))) {
             const auto it = categories.find(lb);
             category = it == categories.end() ? std::string() : it->second;
         }
         double sums[8] = {};     // 月结存、全部动态、期初的动态、收入：各是数量与金额
         if (code) {
-            if (sqlite3_stmt* c = closed.find(code))
-                for (int k = 0; k < 2; ++k) sums[k] = sqlite3_column_double(c, 1 + k);
-            if (sqlite3_stmt* m = moves.find(code))
-                for (int k = 0; k < 6; ++k) sums[2 + k] = sqlite3_column_double(m, 1 + k);
+            if (const CodeSums* c = find_code(closed, closedAt, code)) std::copy_n(c->sums.begin(), 2, sums);
+            if (const CodeSums* m = find_code(moves, movesAt, code)) std::copy_n(m->sums.begin(), 6, sums + 2);
         }
         const double open[2] = {sums[0] + sums[4], sums[1] + sums[5]};
         const double out[2] = {sums[4] + sums[6] - sums[2], sums[5] + sums[7] - sums[3]};
@@ -202,8 +191,7 @@ std::array<double, 8> plain_summary()
             totals[4 + k] += out[k];
             totals[6 + k] += open[k] + sums[6 + k] - out[k];
         }
-    }
-    sqlite3_finalize(goods);
+    });
     return totals;
 }
 
