@@ -1,6 +1,8 @@
 // 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
-// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。
+// （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。一年的汇总表先在一半的
+// 数据上量一遍，列出数据加倍时的增长。
 #include "bench_compare.h"
+#include "plain_sql.h"
 #include "closing/jzb.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
@@ -17,8 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -29,54 +36,56 @@ QString series(int n)
 {
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n);
 }
-// 第 i 行的商品编号与 2024 年里的一天
-const QString kCode = QStringLiteral("printf('SP%06d',(i*7919)%500000)");
 const QString kDay = QStringLiteral("date('2024-01-01','+'||((i*31)%366)||' days')||' 00:00:00'");
 
-void generate(dao::Database& db)
+// 全部数据的 1/part：商品、库存动态与各种单据都按比例少，日子与仓库不变
+void generate(dao::Database& db, int part)
 {
-    db.execute(series(kGoods) +
-               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) "
-                              "SELECT printf('SP%06d',i%500000),'商品'||i,'C'||(i%50),5,"
-                              "date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
-    db.execute(series(kGoods) +
+    const auto n = [&](int full) { return series(full / part); };
+    const QString goods = QString::number(kGoods / part);
+    const QString code = QStringLiteral("printf('SP%06d',(i*7919)%") + goods + ')';   // 第 i 行的商品编号
+    const QString ith = QStringLiteral("printf('SP%06d',i%") + goods + ')';
+    db.execute(n(kGoods) +
+               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) SELECT ") +
+               ith + QStringLiteral(",'商品'||i,'C'||(i%50),5,date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
+    db.execute(n(kGoods) +
                QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[单位3换算],"
-                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) "
-                              "SELECT printf('SP%06d',i%500000),'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,"
-                              "200 FROM n"));
-    db.execute(series(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT printf('SP%06d',i%500000),"
-                                               "CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
+                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) SELECT ") +
+               ith + QStringLiteral(",'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,200 FROM n"));
+    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT ") + ith +
+               QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
     db.execute(QStringLiteral("INSERT INTO [仓库信息]([仓库]) VALUES ('主仓'),('分仓')"));
     for (int c = 0; c < 50; ++c)
         db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')"),
                    {QStringLiteral("类别%1").arg(c), QStringLiteral("C%1").arg(c)});
-    db.execute(series(kJournal) +
+    db.execute(n(kJournal) +
                QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额],[业务]) SELECT ") + kDay +
-               QStringLiteral(",") + kCode +
+               QStringLiteral(",") + code +
                QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,CASE WHEN i%3=0 THEN 5 ELSE -2 END,"
                               "CASE WHEN i%3=0 THEN 25 ELSE -10 END,"
                               "CASE i%20 WHEN 0 THEN '借出单' WHEN 1 THEN '商品获赠单' ELSE '批发' END FROM n"));
     closing::make_jzb(db, 2023, 12);
     db.execute(QStringLiteral("INSERT INTO [结存(2023年12月)] SELECT [商品编号],[仓库],100,500 FROM [kv仓库]"));
-    db.execute(series(20000) + QStringLiteral(
+    const QString purchases = QString::number(20000 / part), sales = QString::number(50000 / part);
+    db.execute(n(20000) + QStringLiteral(
         "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
         "SELECT i,'G1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(series(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
-                                               "SELECT 1+i%20000,") + kCode + QStringLiteral(",'主仓',5 FROM n"));
-    db.execute(series(50000) + QStringLiteral(
+    db.execute(n(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
+                                          "SELECT 1+i%") + purchases + ',' + code + QStringLiteral(",'主仓',5 FROM n"));
+    db.execute(n(50000) + QStringLiteral(
         "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
         "SELECT i,'K1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
-                                               "SELECT 1+i%50000,") + kCode + QStringLiteral(",'主仓',2 FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
-                                               "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + kCode +
+    db.execute(n(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
+                                          "SELECT 1+i%") + sales + ',' + code + QStringLiteral(",'主仓',2 FROM n"));
+    db.execute(n(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
+                                          "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + code +
                QStringLiteral(",'主仓',1 FROM n"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
-                                              "SELECT 1+i/5,'主仓','分仓',") + kCode + QStringLiteral(",3,") + kDay +
+    db.execute(n(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
+                                         "SELECT 1+i/5,'主仓','分仓',") + code + QStringLiteral(",3,") + kDay +
                QStringLiteral(" FROM n"));
-    db.execute(series(100000) + QStringLiteral(
+    db.execute(n(100000) + QStringLiteral(
         "INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量1],[盘点前数量小计],[盘点数量1],[盘点数量小计],"
-        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + kCode +
+        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + code +
                QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
 }
 
@@ -92,16 +101,111 @@ void raw(const QStringList& sqls, const dao::Params& p = {})
     for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
 }
 
+// 窗口（setup 填好条件）与 plain 比；after 看刷新完的窗口
 template <class W>
-void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
+Compared measure(const char* name, const std::function<void()>& plain, const std::function<void(W&)>& setup = {},
+                 const std::function<void(W&)>& after = {})
 {
     W w;
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
-    const Compared c = compare_cpu([&] { raw(rawSqls, p); }, [&] { w.cmdref_Click(); });
+    const Compared c = compare_cpu(plain, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    if (after) after(w);
     std::fflush(stdout);
+    return c;
+}
+
+template <class W>
+void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
+{
+    measure<W>(name, [&] { raw(rawSqls, p); }, setup);
+}
+
+// 按商品编号排好的一串合计行（第 0 列是编号，Null 读作空）：编号与其后的几个和
+struct CodeSums {
+    std::string code;
+    std::array<double, 6> sums{};
+};
+
+std::vector<CodeSums> sums_by_code(sqlite3* db, const QString& sql, const QStringList& binds, int n)
+{
+    std::vector<CodeSums> out;
+    plain_rows(db, sql, binds, [&](sqlite3_stmt* st) {
+        CodeSums& r = out.emplace_back();
+        if (const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) r.code = code;
+        for (int k = 0; k < n; ++k) r.sums[size_t(k)] = sqlite3_column_double(st, 1 + k);
+    });
+    return out;
+}
+
+// rows 里从 at 起编号为 code 的一行（按编号列的规则不分大小写）；at 停在它上面或其后。没有时为空
+const CodeSums* find_code(const std::vector<CodeSums>& rows, size_t& at, const char* code)
+{
+    while (at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) < 0) ++at;
+    return at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) == 0 ? &rows[at] : nullptr;
+}
+
+// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
+// 配起来，逐个商品算期初、收入、发出、期末与合计，类别名称按编号查。返回合计的八个数
+std::array<double, 8> plain_summary()
+{
+    dao::Database main = openMain();
+    sqlite3* db = main.raw();
+    std::unordered_map<std::string, std::string> categories;
+    plain_rows(db, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"), {}, [&](sqlite3_stmt* st) {
+        categories[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    });
+    plain_rows(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
+    const std::vector<CodeSums> closed = sums_by_code(
+        db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
+                           "GROUP BY [商品编号] ORDER BY [商品编号]"), {}, 2);
+    const std::vector<CodeSums> moves = sums_by_code(
+        db, QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE "
+                           "j.[数量]>0),sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE "
+                           "+j.[日期]<? AND +j.[日期]>=? GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
+        {QStringLiteral("2025-01-01 00:00:00"), QStringLiteral("2024-01-01 00:00:00")}, 6);
+    std::array<double, 8> totals{};
+    std::string category;
+    size_t closedAt = 0, movesAt = 0;
+    plain_rows(db, QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
+                                                                              "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
+               {}, [&](sqlite3_stmt* goods) {
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
+        if (const auto* lb = reinterpret_cast<const char*>(sqlite3_column_text(goods, 3))) {
+            const auto it = categories.find(lb);
+            category = it == categories.end() ? std::string() : it->second;
+        }
+        double sums[8] = {};     // 月结存、全部动态、期初的动态、收入：各是数量与金额
+        if (code) {
+            if (const CodeSums* c = find_code(closed, closedAt, code)) std::copy_n(c->sums.begin(), 2, sums);
+            if (const CodeSums* m = find_code(moves, movesAt, code)) std::copy_n(m->sums.begin(), 6, sums + 2);
+        }
+        const double open[2] = {sums[0] + sums[4], sums[1] + sums[5]};
+        const double out[2] = {sums[4] + sums[6] - sums[2], sums[5] + sums[7] - sums[3]};
+        for (int k = 0; k < 2; ++k) {
+            totals[k] += open[k];
+            totals[2 + k] += sums[6 + k];
+            totals[4 + k] += out[k];
+            totals[6 + k] += open[k] + sums[6 + k] - out[k];
+        }
+    });
+    return totals;
+}
+
+// 一年的汇总表：窗口与 plain_summary 比，另列两边的合计（窗口的是最后一行显示的）
+Compared measure_summary(const char* name)
+{
+    std::array<double, 8> totals{};
+    return measure<frmspkchzb>(name, [&] { totals = plain_summary(); }, {}, [&](frmspkchzb& w) {
+        std::printf("  totals: plain");
+        for (double t : totals) std::printf(" %.2f", t);
+        std::printf("; window");
+        for (int k = 4; k < 12; ++k) std::printf(" %s", w.msf->textMatrix(w.msf->rows() - 1, k).toUtf8().constData());
+        std::printf("\n");
+    });
 }
 
 } // namespace
@@ -110,21 +214,34 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     g_dj_xsd = QStringLiteral("0.00");
-    std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
-    load_splb();
-    load_ckxx();
-    load_khxx();
-    load_gysxx();
+    const auto load = [](int part) {
+        // 生成时给的大页缓存会留在闲置的连接上：之后窗口与 plain 用回连接原来的页缓存，否则一半的数据比全部的数据
+        // 多装进缓存里，增长量的是缓存装下了多少
+        const qint64 usual = openMain().scalar(QStringLiteral("PRAGMA cache_size")).toLong();
+        std::printf("generated 1/%d of the data in %.1f s\n", part,
+                    cpu_seconds([&] { BenchMainDb::generate([&](dao::Database& db) { generate(db, part); }); }));
+        openMain().execute(QStringLiteral("PRAGMA cache_size=%1").arg(usual));
+        load_splb();
+        load_ckxx();
+        load_khxx();
+        load_gysxx();
+    };
+    // 一年的汇总表先在另一个文件夹里一半的数据上量
+    const QString folder = g_sjk_lj;
+    QTemporaryDir halfFolder;
+    g_sjk_lj = halfFolder.path();
+    {
+        dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
+        schema::create(db, QStringLiteral("main"));
+    }
+    load(2);
+    const Compared half = measure_summary("frmspkchzb (half the data)");
+    g_sjk_lj = folder;
+    load(1);
+    const Compared full = measure_summary("frmspkchzb");
+    std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
+                full.plain / half.plain);
     const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    // 一年的汇总：窗口的三条语句，都按商品编号的次序（商品连同单位、月结存之和、期间的动态之和与收入）
-    measure<frmspkchzb>("frmspkchzb", {
-        QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
-                                                                   "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
-        QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
-                       "GROUP BY [商品编号] ORDER BY [商品编号]"),
-        QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),NULL,NULL,sum(j.[数量]) FILTER (WHERE j.[数量]>0),"
-                       "sum(j.[金额]) FILTER (WHERE j.[数量]>0) FROM [库存动态表] j WHERE +j.[日期]>=? AND +j.[日期]<? "
-                       "GROUP BY j.[商品编号] ORDER BY j.[商品编号]")}, year);
     // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）
     const auto trade = [](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
         return QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"

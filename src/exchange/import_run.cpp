@@ -29,11 +29,17 @@ int PairIndex::numberOf(QHash<QString, int>& numbers, const QString& name)
 
 int PairIndex::add(const QString& spbh, const QString& ck, bool& added)
 {
-    const quint64 key = quint64(numberOf(goods_, spbh)) << 32 | quint32(numberOf(warehouses_, ck));
-    auto it = pairs_.constFind(key);
-    added = it == pairs_.constEnd();
-    if (added) it = pairs_.insert(key, int(pairs_.size()));
-    return *it;
+    const int goods = numberOf(goods_, spbh), warehouse = numberOf(warehouses_, ck);
+    if (size_t(goods) == pairsOf_.size()) pairsOf_.emplace_back();
+    std::vector<Pair>& pairs = pairsOf_[size_t(goods)];
+    for (const Pair& p : pairs)
+        if (p.warehouse == warehouse) {
+            added = false;
+            return p.pair;
+        }
+    added = true;
+    pairs.push_back({warehouse, pairs_});
+    return pairs_++;
 }
 
 int PairIndex::find(const QString& spbh, const QString& ck) const
@@ -41,7 +47,9 @@ int PairIndex::find(const QString& spbh, const QString& ck) const
     const auto g = goods_.constFind(spbh.toUpper());
     const auto w = warehouses_.constFind(ck.toUpper());
     if (g == goods_.constEnd() || w == warehouses_.constEnd()) return -1;
-    return pairs_.value(quint64(*g) << 32 | quint32(*w), -1);
+    for (const Pair& p : pairsOf_[size_t(*g)])
+        if (p.warehouse == *w) return p.pair;
+    return -1;
 }
 
 void PairSums::add(const QString& spbh, const QString& ck, Money sl)

@@ -48,16 +48,20 @@ struct Movement {
 };
 
 // 商品与仓库的对（不分大小写）按第一次出现的次序编号：商品编号与仓库各自大写后编上序号，
-// 对按 (商品序号, 仓库序号) 找，不必每行拼一个键
+// 每个商品记着它的几个仓库（仓库没几个）与对的序号：不再为对另查一张随数据变大的散列表
 class PairIndex {
 public:
     int add(const QString& spbh, const QString& ck, bool& added);  // 对的序号；新的对得到下一个序号，added 为真
     int find(const QString& spbh, const QString& ck) const;        // 没有时 -1
 
 private:
+    struct Pair {
+        int warehouse, pair;
+    };
     static int numberOf(QHash<QString, int>& numbers, const QString& name);
     QHash<QString, int> goods_, warehouses_;
-    QHash<quint64, int> pairs_;                 // (商品序号 << 32 | 仓库序号) → 对的序号
+    std::vector<std::vector<Pair>> pairsOf_;    // 商品序号 → 它的仓库序号与对的序号
+    int pairs_ = 0;
 };
 
 // 按商品与仓库（不分大小写）累计的数量；编号按第一次出现的写法保存
