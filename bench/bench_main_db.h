@@ -53,13 +53,16 @@ struct BenchMainDb {
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
         schema::create(db, QStringLiteral("main"));
     }
-    // 在一个事务里生成数据；生成时整个事务的页都留在内存里
+    // 在一个事务里生成数据；生成时整个事务的页都留在内存里。之后连接用回原来的页缓存：
+    // 窗口与 plain 量的是程序平常的缓存，不是生成时的大缓存装下了多少
     static void generate(const std::function<void(dao::Database&)>& fill)
     {
         dao::Database db = openMain();
+        const qint64 usual = db.scalar(QStringLiteral("PRAGMA cache_size")).toLong();
         db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
         dao::DBEngine().beginTrans();
         fill(db);
         dao::DBEngine().commitTrans();
+        db.execute(QStringLiteral("PRAGMA cache_size=%1").arg(usual));
     }
 };

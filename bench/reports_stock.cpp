@@ -132,7 +132,7 @@ struct CodeSums {
 std::vector<CodeSums> sums_by_code(sqlite3* db, const QString& sql, const QStringList& binds, int n)
 {
     std::vector<CodeSums> out;
-    plain_rows(db, sql, binds, [&](sqlite3_stmt* st) {
+    plain_read(db, sql, binds, [&](sqlite3_stmt* st) {
         CodeSums& r = out.emplace_back();
         if (const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) r.code = code;
         for (int k = 0; k < n; ++k) r.sums[size_t(k)] = sqlite3_column_double(st, 1 + k);
@@ -154,11 +154,11 @@ std::array<double, 8> plain_summary()
     dao::Database main = openMain();
     sqlite3* db = main.raw();
     std::unordered_map<std::string, std::string> categories;
-    plain_rows(db, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"), {}, [&](sqlite3_stmt* st) {
+    plain_read(db, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"), {}, [&](sqlite3_stmt* st) {
         categories[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
             reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     });
-    plain_rows(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
+    plain_read(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
     const std::vector<CodeSums> closed = sums_by_code(
         db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
                            "GROUP BY [商品编号] ORDER BY [商品编号]"), {}, 2);
@@ -170,7 +170,7 @@ std::array<double, 8> plain_summary()
     std::array<double, 8> totals{};
     std::string category;
     size_t closedAt = 0, movesAt = 0;
-    plain_rows(db, QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
+    plain_read(db, QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
                                                                               "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
                {}, [&](sqlite3_stmt* goods) {
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
@@ -215,12 +215,8 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     g_dj_xsd = QStringLiteral("0.00");
     const auto load = [](int part) {
-        // 生成时给的大页缓存会留在闲置的连接上：之后窗口与 plain 用回连接原来的页缓存，否则一半的数据比全部的数据
-        // 多装进缓存里，增长量的是缓存装下了多少
-        const qint64 usual = openMain().scalar(QStringLiteral("PRAGMA cache_size")).toLong();
         std::printf("generated 1/%d of the data in %.1f s\n", part,
                     cpu_seconds([&] { BenchMainDb::generate([&](dao::Database& db) { generate(db, part); }); }));
-        openMain().execute(QStringLiteral("PRAGMA cache_size=%1").arg(usual));
         load_splb();
         load_ckxx();
         load_khxx();
