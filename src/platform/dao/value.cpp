@@ -38,6 +38,13 @@ void localZoneOnce()
     (void)once;
 }
 
+// 去掉空白后的文字开头的 "yyyy-MM-dd"；不是时为无效日期
+QDate dayOf(const QString& t)
+{
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-' || digits(t, 0, 4) < 0) return {};
+    return QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+}
+
 } // namespace
 
 // "yyyy-MM-dd HH:mm:ss"，或只有前面的日期（时刻不对时也只取日期）。
@@ -46,9 +53,8 @@ QDateTime Value::parseDate(const QString& text)
 {
     localZoneOnce();
     const QString t = text.trimmed();
-    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
-    const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
-    if (!d.isValid() || digits(t, 0, 4) < 0) return {};
+    const QDate d = dayOf(t);
+    if (!d.isValid()) return {};
     if (t.size() == 19 && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
         const QTime tm(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
         const QDateTime dt(d, tm);
@@ -124,6 +130,12 @@ Money Value::toMoney() const
 QDateTime Value::toDateTime() const
 {
     if (v_.index() == 3) return parseDate(std::get<QString>(v_));
+    return {};
+}
+
+QDate Value::toDate() const
+{
+    if (v_.index() == 3) return dayOf(std::get<QString>(v_).trimmed());
     return {};
 }
 

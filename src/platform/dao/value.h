@@ -39,7 +39,7 @@ public:
     double toDouble() const;
     Money toMoney() const;
     QDateTime toDateTime() const;
-    QDate toDate() const { return toDateTime().date(); }
+    QDate toDate() const;                                // toDateTime() 的日期，不经本地时间
     QByteArray toBlob() const;
     bool toBool() const { return toLong() != 0; }
     QVariant toVariant() const;
