@@ -36,6 +36,18 @@
 namespace lists {
 
 template <class E> struct TableSpec;
+template <class E> class CachedList;
+
+// 一批查找（CachedList::lookups）的结果：按值取，与查找一样不分大小写；没有找到的值给空文字
+class BatchLookup {
+public:
+    QString value(const QString& v) const { return found_.value(v.toUpper()); }
+    bool contains(const QString& v) const { return found_.contains(v.toUpper()); }
+
+private:
+    template <class E> friend class CachedList;
+    QHash<QString, QString> found_;
+};
 
 namespace detail {
 struct ListAccess;
@@ -158,22 +170,22 @@ public:
         return i ? at(i).*result : QString();
     }
 
-    // 一批值各自的 lookup 结果，键为大写的值（没有的值不在里面）。索引已建好时用它；还没有时只为这几个值
-    // 从第 1 条起走一遍列表，不为一次少量的查找建整个索引
-    QHash<QString, QString> lookups(QString E::*key, QString E::*result, const QStringList& values) const
+    // 一批值各自的 lookup 结果。索引已建好时用它；还没有时只为这几个值从第 1 条起走一遍列表，
+    // 不为一次少量的查找建整个索引
+    BatchLookup lookups(QString E::*key, QString E::*result, const QStringList& values) const
     {
-        QHash<QString, QString> out;
+        BatchLookup out;
         const bool indexed = std::any_of(indexes_.begin(), indexes_.end(), [&](const Index& ix) { return ix.key == key; });
         if (indexed) {
             for (const QString& v : values)
-                if (const int i = find(key, v)) out.insert(v.toUpper(), at(i).*result);
+                if (const int i = find(key, v)) out.found_.insert(v.toUpper(), at(i).*result);
             return out;
         }
         QSet<QString> wanted;
         for (const QString& v : values) wanted.insert(v.toUpper());
         for (auto e = entries_.begin(); e != entries_.end() && !wanted.isEmpty(); ++e) {
             QString k = ((*e).*key).toUpper();
-            if (wanted.remove(k)) out.insert(std::move(k), (*e).*result);
+            if (wanted.remove(k)) out.found_.insert(std::move(k), (*e).*result);
         }
         return out;
     }

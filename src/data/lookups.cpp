@@ -8,7 +8,7 @@
 QString get_gysmc(const QString& code) { return g_gysxx.lookup(&Gys::bh, &Gys::mc, code); }
 QString get_gysbh(const QString& name) { return g_gysxx.lookup(&Gys::mc, &Gys::bh, name); }
 QString get_khmc(const QString& code) { return g_khxx.lookup(&Kh::bh, &Kh::mc, code); }
-QHash<QString, QString> get_khmcs(const QStringList& codes) { return g_khxx.lookups(&Kh::bh, &Kh::mc, codes); }
+lists::BatchLookup get_khmcs(const QStringList& codes) { return g_khxx.lookups(&Kh::bh, &Kh::mc, codes); }
 QString get_khbh(const QString& name) { return g_khxx.lookup(&Kh::mc, &Kh::bh, name); }
 QString get_kh_ywy(const QString& code) { return g_khxx.lookup(&Kh::bh, &Kh::ywy, code); }
 QString get_ywymc(const QString& code) { return g_ywyxx.lookup(&Ywy::bh, &Ywy::mc, code); }

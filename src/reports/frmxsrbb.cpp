@@ -50,7 +50,7 @@ void frmxsrbb::fill(report::FillRun& run)
     const auto names = get_khmcs(codes);
     const bool whole = add_customer_groups(run, docs, [&](const sales::WholesaleDoc& d) {
         Row r;
-        r.text(d.khbh).text(names.value(d.khbh.toUpper())).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
+        r.text(d.khbh).text(names.value(d.khbh)).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
         return sales::sale_or_return(r, d.isReturn, d.isReturn ? -d.amount : d.amount)
             .text(d.machine).text(QString::number(d.bh));
     }, kProgressFromDocs);

@@ -47,11 +47,7 @@ struct Frmindata : exchangetest::ExchangeTest {
 
     void SetUp() override
     {
-        QDir().mkpath(folder);
-        exec(QStringLiteral("UPDATE [后台系统设置] SET [软件编号]='001'"));
-        g_dr_lx = QStringLiteral("本地");
-        g_dr_sjk_lj = folder + '/';
-        g_qt_kc = 0;
+        useLocalIntake(folder);
     }
     QString put(int sequence, int firstNumber)
     {

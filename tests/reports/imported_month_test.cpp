@@ -27,11 +27,7 @@ struct ImportedMonth : exchangetest::ExchangeTest {
 
     void SetUp() override
     {
-        QDir().mkpath(folder);
-        exec(QStringLiteral("UPDATE [后台系统设置] SET [软件编号]='001'"));
-        g_dr_lx = QStringLiteral("本地");
-        g_dr_sjk_lj = folder + '/';
-        g_qt_kc = 0;
+        useLocalIntake(folder);
         g_dj_xsd = QStringLiteral("0.00");
         for (const Lb& e : builtin_kjkm())
             exec(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES (?,?,0,?,'会计科目')"),
