@@ -13,7 +13,7 @@ TEST(PrintColumns, FiguresCodesAndQuantitiesWithUnitsNeverBreak)
         CellKind kind;
     };
     const Case cases[] = {
-        {"123456.78", CellKind::Whole},        {"2024-03-01 09:30:00", CellKind::Whole},
+        {"123456.78", CellKind::Whole},        {"2024-03-01 09:30:00", CellKind::Name},
         {"2024年05月20日", CellKind::Whole},   {"SP00001", CellKind::Whole},
         {"6901234567890", CellKind::Whole},    {"A-01/B", CellKind::Whole},
         {"12个", CellKind::Whole},             {"1件x10盒x60个", CellKind::Whole},
@@ -44,7 +44,10 @@ TEST(PrintColumns, NamesWrapToTwoLinesAtTheirTwoLineWidthAndCodesStayWhole)
     // 英文词不在词中断
     EXPECT_FALSE(m.wrap("Golden dragon fish blended oil", m.twoLineWidth("Golden dragon fish blended oil")).contains("fi"));
     // 编号、数与带单位的数量：放得下就一行，两行的宽度就是一行的宽度
-    for (const QString& whole : {QString("SP00001"), QString("2024-03-28 09:30:00"), QString("120g×24袋")}) {
+    // 日期与时间只在中间的空格断开
+    EXPECT_EQ(m.wrap("2024-03-28 09:30:00", m.twoLineWidth("2024-03-28 09:30:00")), QStringList({"2024-03-28", "09:30:00"}));
+    EXPECT_EQ(m.wrap("2024-03-28 09:30:00", m.width("2024-03-28 09:30") + 0.1), QStringList({"2024-03-28", "09:30:00"}));
+    for (const QString& whole : {QString("SP00001"), QString("0571-88886666"), QString("120g×24袋")}) {
         EXPECT_DOUBLE_EQ(m.twoLineWidth(whole), m.width(whole)) << whole.toStdString();
         EXPECT_EQ(m.wrap(whole, m.width(whole)), QStringList{whole}) << whole.toStdString();
     }
@@ -53,7 +56,7 @@ TEST(PrintColumns, NamesWrapToTwoLinesAtTheirTwoLineWidthAndCodesStayWhole)
 namespace {
 
 ColumnNeed whole(double want, double w) { return {want, w, 0, 0, 0, 10}; }
-ColumnNeed name(double want, double one, double two) { return {want, 0, one, two, 10, 0}; }
+ColumnNeed name(double want, double one, double two) { return {want, 0, one, two, 10, 0, std::vector<double>(9, one)}; }
 double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 
 } // namespace
@@ -134,4 +137,16 @@ TEST(PrintColumns, AColumnWiderThanThePaperGetsAPageOfItsOwn)
     ASSERT_EQ(l.across(), 2);
     EXPECT_NEAR(l.widths[1], 170, 1e-6);
     EXPECT_EQ(l.pages[1], (std::vector<int>{0, 2}));
+}
+
+TEST(PrintColumns, PagesAcrossShareTheColumnsSoThatNamesNeedNotWrap)
+{
+    // 编号、金额、四个名称（一行 50，两行 26）、两个金额：两页宽。依次装满第一页的话名称都得折行，
+    // 分开来两页都放得下一行的名称
+    std::vector<ColumnNeed> cols{whole(20, 20), whole(30, 30)};
+    for (int i = 0; i < 4; ++i) cols.push_back(name(40, 50, 26));
+    for (int i = 0; i < 2; ++i) cols.push_back(whole(30, 30));
+    const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
+    ASSERT_EQ(l.across(), 2);
+    for (int i = 2; i <= 5; ++i) EXPECT_GE(l.widths[size_t(i)] + 1e-9, 50) << "name " << i << " on one line";
 }

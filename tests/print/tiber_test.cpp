@@ -304,7 +304,7 @@ TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
 {
     fixtures::Databases dbs;
     tiber::JobData job = partnerList(40);
-    // 日期与时间也是数：缩小后的字号下也不折行
+    // 日期与时间也是数：各自不折开
     for (int r = 0; r < 40; ++r) {
         job.rows[r][3] = QString("2024-03-%1 09:30:00").arg(r % 28 + 1, 2, 10, QChar('0'));
         job.rows[r][5] = QString("2024年05月%1日").arg(r % 28 + 1, 2, 10, QChar('0'));
@@ -325,7 +325,8 @@ TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
     for (const QString& h : job.fixRows[0]) EXPECT_TRUE(words.contains(h)) << h.toStdString();
     for (int c = 24; c < 29; ++c) EXPECT_TRUE(text.contains(job.rows[39].value(c + 1))) << c;
     EXPECT_TRUE(text.contains("0571-88886666"));
-    EXPECT_TRUE(text.contains("2024-03-28 09:30:00")) << "date and time on one line";
+    EXPECT_TRUE(text.contains("2024-03-28")) << "date whole";
+    EXPECT_TRUE(text.contains("09:30:00")) << "time whole";
     EXPECT_TRUE(text.contains("2024年05月28日"));
     // 行标题（客户编号）在每一段都印出来
     EXPECT_GE(text.count("KH00040"), 2);
@@ -653,11 +654,13 @@ TEST(PrintProgram, LongWideReportsNumberRowPagesAndSayWhichPartAPageIs)
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(plan.pages))));
-    // 第 2 页行的第 2 部分是第 across + 2 张纸
-    QProcess page;
-    const QString sheet = QString::number(across + 2);
-    page.start("pdftotext", {"-f", sheet, "-l", sheet, "-layout", pdf, "-"});
-    ASSERT_TRUE(page.waitForFinished(30000));
-    const QString text = QString::fromUtf8(page.readAllStandardOutput()).remove(QRegularExpression("\\s"));
-    EXPECT_TRUE(text.contains(QString("第2页（2/%1）/共%2页").arg(across).arg(plan.rowPages))) << text.toStdString();
+    // 第 2 页行的第 2 部分是第 across + 2 张纸；最后一张是最后一页行的最后一部分
+    auto sheet = [&](int n) {
+        QProcess page;
+        page.start("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", pdf, "-"});
+        page.waitForFinished(30000);
+        return QString::fromUtf8(page.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    };
+    EXPECT_TRUE(sheet(across + 2).contains(QString("第2页（2/%1）/共%2页").arg(across).arg(plan.rowPages)));
+    EXPECT_TRUE(sheet(plan.pages).contains(QString("第%1页（%2/%2）/共%1页").arg(plan.rowPages).arg(across)));
 }

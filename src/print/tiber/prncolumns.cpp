@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace tiber {
@@ -36,7 +37,7 @@ QString cell_shown(const QString& text)
 
 CellKind cell_kind(QStringView text)
 {
-    if (platform::isFigureText(text)) return CellKind::Whole;
+    if (platform::isFigureText(text)) return text.contains(QLatin1Char(' ')) ? CellKind::Name : CellKind::Whole;
     bool digit = false, wide = false, wideRun = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
@@ -108,8 +109,13 @@ void TextMeasure::locate(Entry& e, const QString& text)
     e.x.resize(size_t(n) + 1);
     for (int i = 0; i <= n; ++i) e.x[size_t(i)] = line.isValid() ? line.cursorToX(i) : 0;
     for (int i = 1; i <= n; ++i) e.x[size_t(i)] = std::max(e.x[size_t(i)], e.x[size_t(i) - 1]);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary()) e.breaks.push_back(int(p));
+    if (platform::isFigureText(text)) {           // 日期与时间这类：只在空白后断
+        for (int p = 1; p < n; ++p)
+            if (text.at(p - 1).isSpace() && !text.at(p).isSpace()) e.breaks.push_back(p);
+    } else {
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary()) e.breaks.push_back(int(p));
+    }
     QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype p = chars.toNextBoundary(); p > 0 && p < n; p = chars.toNextBoundary()) e.graphemes.push_back(int(p));
 }
@@ -196,18 +202,25 @@ std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const Q
             c.twoLines = std::max(c.twoLines, m.twoLineWidth(s) + pad);
         }
     };
+    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) out[size_t(c)].want = want[size_t(c)];
     for (const QStringList& h : heads)
         for (int c = 0; c < n && c < h.size(); ++c)
-            if (const QString s = without_trailing_blanks(h[c]); !s.isEmpty()) note(out[size_t(c)], s, head);
+            if (const QString s = cell_shown(h[c]); !s.isEmpty()) note(out[size_t(c)], s, head);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c) {
             const QString s = cell(r, c);
             if (s.isEmpty()) continue;
             ColumnNeed& need = out[size_t(c)];
             note(need, s, body);
-            ++(cell_kind(s) == CellKind::Whole ? need.others : need.names);
+            ++(cell_kind(s) == CellKind::Name && !platform::isFigureText(s) ? need.names : need.others);
+            if (cell_kind(s) == CellKind::Name) nameWidths[size_t(c)].push_back(body.width(s) + pad);
         }
+    for (int c = 0; c < n; ++c) {
+        std::vector<double>& w = nameWidths[size_t(c)];
+        std::sort(w.begin(), w.end(), std::greater<>());
+        for (size_t k = 1; k < 10 && !w.empty(); ++k) out[size_t(c)].wraps.push_back(w[k * w.size() / 10]);
+    }
     return out;
 }
 
@@ -216,6 +229,8 @@ namespace {
 double lowest(const ColumnNeed& c) { return std::max({c.whole, c.twoLines, kEmptyColumnMm}); }
 double content(const ColumnNeed& c) { return std::max({c.whole, c.oneLine, lowest(c)}); }
 double given(const ColumnNeed& c) { return std::max(c.want, lowest(c)); }
+// 分页时一列想要的宽度：名称排成一行；没有名称的列只会折表头，不算
+double demand(const ColumnNeed& c) { return c.wraps.empty() ? lowest(c) : content(c); }
 
 // 各列按 room 成比例地让出（sign -1）或拿到（sign 1）共 amount 的宽度；返回实际的量
 double share(std::vector<double>& w, const std::vector<double>& room, double amount, int sign)
@@ -240,6 +255,16 @@ void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, doubl
     if (sum > paper) {
         rooms([](const ColumnNeed& c, double x) { return x - content(c); });
         sum -= share(w, room, sum - paper, -1);
+    }
+    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让；日期与时间这类一齐折行的最后让。
+    // 没有名称的列只折表头，先让
+    for (size_t k = 0; k < 9 && sum > paper; ++k) {
+        rooms([k](const ColumnNeed& c, double x) {
+            return x - (c.wraps.empty() ? lowest(c) : std::max(lowest(c), c.wraps[std::min(k, c.wraps.size() - 1)]));
+        });
+        sum -= share(w, room, sum - paper, -1);
+    }
+    if (sum > paper) {
         rooms([](const ColumnNeed& c, double x) { return x - lowest(c); });
         sum -= share(w, room, sum - paper, -1);
         if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
@@ -250,25 +275,56 @@ void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, doubl
     for (size_t k = 0; k < idx.size(); ++k) widths[size_t(idx[k])] = w[k];
 }
 
-// 从 from 起的列按各自的宽度依次装进宽 cap 的页
-std::vector<std::vector<int>> pack(const std::vector<ColumnNeed>& cols, int from, double cap,
-                                   const std::function<double(const ColumnNeed&)>& width)
+// 从 from 起的列按至少要的宽度依次装进宽 cap 的页：最少要几页
+size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
 {
-    std::vector<std::vector<int>> pages;
-    std::vector<int> page;
-    double used = 0;
+    size_t pages = 0;
+    double used = cap;
     for (int i = from; i < int(cols.size()); ++i) {
-        const double w = std::min(width(cols[size_t(i)]), cap);
-        if (!page.empty() && used + w > cap + kFitSlack) {
-            pages.push_back(std::move(page));
-            page.clear();
+        const double w = std::min(lowest(cols[size_t(i)]), cap);
+        if (used + w > cap + kFitSlack) {
+            ++pages;
             used = 0;
         }
-        page.push_back(i);
         used += w;
     }
-    if (!page.empty()) pages.push_back(std::move(page));
     return pages;
+}
+
+// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下，各页名称排成一行还差的宽度
+// （要让名称折行的宽度）之和最小。分不成时为空
+std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int from, double cap, size_t pages)
+{
+    const int m = int(cols.size()) - from;
+    std::vector<double> least(size_t(m) + 1), full(size_t(m) + 1);
+    for (int k = 0; k < m; ++k) {
+        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(cols[size_t(from + k)]), cap);
+        full[size_t(k) + 1] = full[size_t(k)] + demand(cols[size_t(from + k)]);
+    }
+    const double none = std::numeric_limits<double>::infinity();
+    // best[p][j]：前 j 列分成 p 页的最小代价；start[p][j]：这时最后一页的第一列
+    std::vector<std::vector<double>> best(pages + 1, std::vector<double>(size_t(m) + 1, none));
+    std::vector<std::vector<int>> start(pages + 1, std::vector<int>(size_t(m) + 1, -1));
+    best[0][0] = 0;
+    for (size_t p = 1; p <= pages; ++p)
+        for (int j = 1; j <= m; ++j)
+            for (int i = j - 1; i >= 0; --i) {
+                if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
+                if (best[p - 1][size_t(i)] == none) continue;
+                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap);
+                if (c < best[p][size_t(j)]) {
+                    best[p][size_t(j)] = c;
+                    start[p][size_t(j)] = i;
+                }
+            }
+    if (best[pages][size_t(m)] == none) return {};
+    std::vector<std::vector<int>> out(pages);
+    for (int j = m, p = int(pages); p > 0; --p) {
+        const int i = start[size_t(p)][size_t(j)];
+        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(from + k);
+        j = i;
+    }
+    return out;
 }
 
 } // namespace
@@ -297,27 +353,21 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
     const int from = int(labels.size());
     double labelLeast = 0;
     for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
-    // 页数取最少的；在这个页数里列尽量宽：先试给的宽度，再试收回多余的，最后才让名称折两行。
-    // 每页重复的列先保宽度（它们说这一行是谁）
-    const size_t fewest = pack(cols, from, paperMm - labelLeast, lowest).size();
+    // 页数取最少的。每页重复的列（说这一行是谁）先保宽度：试给的宽度（至少排成一行）、收回多余的、让名称折两行，
+    // 取第一个还能分成这么多页的；其余的列在这么多页里分得名称最少折行
+    const size_t fewest = fewest_pages(cols, from, paperMm - labelLeast);
     const std::function<double(const ColumnNeed&)> levels[] = {
-        given, [](const ColumnNeed& c) { return std::min(given(c), content(c)); }, lowest};
+        [](const ColumnNeed& c) { return std::max(given(c), content(c)); }, content, lowest};
     std::vector<std::vector<int>> groups;
     double cap = paperMm;
-    for (const auto& labelLevel : levels) {
-        double labelWidth = 0;
-        if (!labels.empty()) {
-            double budget = 0;
-            for (int i : labels) budget += labelLevel(cols[size_t(i)]);
-            fit(cols, labels, std::min(budget, kLabelShare * paperMm), out.widths);
-            for (int i : labels) labelWidth += out.widths[size_t(i)];
-        }
-        cap = paperMm - labelWidth;
-        for (const auto& level : levels) {
-            groups = pack(cols, from, cap, level);
-            if (groups.size() <= fewest) break;
-        }
-        if (groups.size() <= fewest) break;
+    for (const auto& level : levels) {
+        double budget = 0;
+        for (int i : labels) budget += level(cols[size_t(i)]);
+        if (!labels.empty()) fit(cols, labels, std::min(budget, kLabelShare * paperMm), out.widths);
+        cap = paperMm;
+        for (int i : labels) cap -= out.widths[size_t(i)];
+        groups = partition(cols, from, cap, fewest);
+        if (!groups.empty()) break;
     }
     for (const std::vector<int>& g : groups) {
         fit(cols, g, cap, out.widths);

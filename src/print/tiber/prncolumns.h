@@ -61,6 +61,8 @@ struct ColumnNeed {
     double twoLines = 0;   // 名称（与表头）折成至多两行要的宽度
     int names = 0;         // 名称格的个数
     int others = 0;        // 其余非空格的个数
+    // 名称排成一行的宽度的十分位，从宽到窄：列窄到 wraps[k] 时约有 (k + 1) / 10 的名称折行
+    std::vector<double> wraps;
 };
 
 // 量表格的列：want 每列给的宽度（毫米），heads 表头行（用 head 的字体量），rows 行 cell(r, c)（印出的文字）

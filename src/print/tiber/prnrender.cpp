@@ -276,7 +276,6 @@ private:
                 }
             }
         }
-        part_ = 1;
     }
 
     void labels()
