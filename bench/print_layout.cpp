@@ -1,7 +1,7 @@
 // 长报表印几页：一年的数据（前台数据文件生成器按前台的写法写、店里常见的名称，经导入进主库），
-// 商品销售明细表与档案查询清单（600 个商品）经打印窗口打到“PDF 文件”（A4，字体 10），
+// 商品销售明细表（字体 10 与 8）与档案查询清单（600 个商品，字体 10）经打印窗口打到“PDF 文件”（A4），
 // 再用同一份打印数据在进程内算纵向与横向各几页、每页几行、横向几页、一行最多印几行，各写一份 PDF。
-// 给出另一个打印程序（如改动前构建的 tiber_prn）时，让它用同一份打印数据纵向、横向各打一遍，比页数。
+// 给出另一个打印程序（如改动前构建的 tiber_prn）时，让它用字体 10 的打印数据纵向、横向各打一遍，比页数。
 // 用法：bench_print_layout [PDF 放到的文件夹] [另一个 tiber_prn]
 #include "data/db.h"
 #include "data/newdb.h"
@@ -90,14 +90,15 @@ int otherProgramPages(const QString& program, const QString& job, const QString&
     return pdfPages(pdf);
 }
 
-// 打印窗口打一份：press 打开它；窗口里选“PDF 文件”，记下它说的打印宽度，按“打 印”
-QString printThroughWindow(const std::function<void()>& press, const QString& pdf)
+// 打印窗口打一份：press 打开它；窗口里选“PDF 文件”与字体，记下它说的打印宽度，按“打 印”
+QString printThroughWindow(const std::function<void()>& press, const QString& pdf, const QString& fontSize)
 {
     QString said;
     ui::setResponder([&](const ui::Prompt& p) {
         if (p.kind == ui::Prompt::Modal) {
             if (auto* f = qobject_cast<frmprn*>(p.window)) {
                 f->cmbprinter->setCurrentText(kPdfPrinter);
+                f->cmbfontsize->setCurrentText(fontSize);
                 f->show_yk();
                 said = f->lbyk->text();
                 f->optfx_h->setChecked(true);
@@ -116,13 +117,13 @@ QString printThroughWindow(const std::function<void()>& press, const QString& pd
     return said;
 }
 
-void summary(const char* name, int gridRows, const QString& said, const QString& outFolder, const QString& other)
+void summary(const QString& name, int gridRows, const QString& said, const QString& outFolder, const QString& other)
 {
     const QString job = prn_tempfile_path();
     tiber::JobData data = tiber::read_job(job);
     QString error;
     const tiber::Template t = tiber::read_template(platform::programFile(kReportTemplate), &error);
-    std::printf("%s: %d grid rows, %zu printed rows, %d columns\n", name, gridRows, data.rows.size(), data.gridColumns());
+    std::printf("%s: %d grid rows, %zu printed rows, %d columns\n", qPrintable(name), gridRows, data.rows.size(), data.gridColumns());
     std::printf("  print window says: %s\n", qPrintable(said));
     for (const QString& o : {QStringLiteral("纵向"), QStringLiteral("横向")}) {
         data.params[QStringLiteral("打印表格_纸张排列")] = o;
@@ -143,14 +144,14 @@ void summary(const char* name, int gridRows, const QString& said, const QString&
                     qPrintable(o), plan.pages, plan.rowPages, plan.columns.across(),
                     double(plan.lines.size()) / std::max(1, plan.rowPages), twoLines, most, secs);
         if (!outFolder.isEmpty()) {
-            const QString pdf = QStringLiteral("%1/%2_%3.pdf").arg(outFolder, QString::fromUtf8(name), o);
+            const QString pdf = QStringLiteral("%1/%2_%3.pdf").arg(outFolder, name, o);
             timer.restart();
             tiber::write_pdf(data, t, pdf, &error);
             std::printf("    %s (%d pages, %.1f s)\n", qPrintable(pdf), pdfPages(pdf), timer.elapsed() / 1000.0);
         }
         if (!other.isEmpty()) {
             const QString pdf = QStringLiteral("%1/%2_%3_other.pdf").arg(outFolder.isEmpty() ? QDir::tempPath() : outFolder,
-                                                                         QString::fromUtf8(name), o);
+                                                                         name, o);
             std::printf("    other print program: %d pages\n", otherProgramPages(other, job, o, pdf));
         }
     }
@@ -195,9 +196,13 @@ int main(int argc, char** argv)
     w->txtsj1->setText(QStringLiteral("2024-01-01"));
     w->txtsj2->setText(QStringLiteral("2024-12-31"));
     w->cmdref_Click();
-    QString said = printThroughWindow([&] { w->findChild<QPushButton*>(QStringLiteral("cmdprn"))->click(); },
-                                      dir.filePath(QStringLiteral("明细.pdf")));
-    summary("商品销售明细表", w->msf->rows(), said, outFolder, other);
+    QString said;
+    for (const QString& size : {QStringLiteral("10"), QStringLiteral("8")}) {
+        said = printThroughWindow([&] { w->findChild<QPushButton*>(QStringLiteral("cmdprn"))->click(); },
+                                  dir.filePath(QStringLiteral("明细.pdf")), size);
+        summary(QStringLiteral("商品销售明细表_字体%1").arg(size), w->msf->rows(), said, outFolder,
+                size == QLatin1String("10") ? other : QString());
+    }
     delete w;
 
     register_query_windows();
@@ -207,8 +212,9 @@ int main(int argc, char** argv)
             find->SSTab1->setCurrentIndex(i);
             query::Tab* tab = find->tab(i);
             tab->cmdfind->click();
-            said = printThroughWindow([&] { tab->cmdprn->click(); }, dir.filePath(QStringLiteral("档案.pdf")));
-            summary("档案查询清单", tab->msf->rows(), said, outFolder, other);
+            said = printThroughWindow([&] { tab->cmdprn->click(); }, dir.filePath(QStringLiteral("档案.pdf")),
+                                      QStringLiteral("10"));
+            summary(QStringLiteral("档案查询清单"), tab->msf->rows(), said, outFolder, other);
         }
     delete find;
     return 0;
