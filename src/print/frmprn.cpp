@@ -3,6 +3,7 @@
 #include "print/md_fr.h"
 #include "print/prn_job.h"
 #include "print/prn_ui.h"
+#include "print/tiber/prntemplate.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
@@ -123,6 +124,14 @@ void frmprn::buildControls()
     txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
     addLabel(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
+    lbyk = addLabel(this, "lbyk", QString(), 6225, 6810, 5325, 630);
+    lbyk->setWordWrap(true);
+    connect(optfx_h, &QRadioButton::toggled, this, [this] {
+        if (isVisible()) show_yk();
+    });
+    connect(cmbfontsize, &QComboBox::currentTextChanged, this, [this] {
+        if (isVisible()) show_yk();
+    });
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 1200, 600);
     cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7500, 7500, 1275, 600);
@@ -241,6 +250,7 @@ void frmprn::msfprncol_Click()
             g->setCellBackColor(r, 0, platform::vbColor(0xC0FFC0));
             for (int i = 1; i < g->cols(); ++i) g->setCellBackColor(r, i, platform::vbColor(0xFFFFFF));
         }
+        if (isVisible()) show_yk();
     } else if (c == 3) {
         g->setRow(r);
         g->setCol(c);
@@ -274,9 +284,50 @@ void frmprn::tt_commit()
         g->setColSel(3);
         g->sort(platform::flexSortNumericAscending);
         for (int r = 1; r < g->rows(); ++r) g->setTextMatrix(r, 3, QString::number(r));
+        if (isVisible()) show_yk();
     }
     g->setRow(curRow);
     g->setCol(curCol);
+}
+
+void frmprn::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    show_yk();
+}
+
+void frmprn::show_yk()
+{
+    if (!msf_ || msf_->fixedRows() < 1) {
+        lbyk->clear();
+        return;
+    }
+    const double fontSize = leadingNumber(cmbfontsize->currentText());
+    if (fontSize != needFont_) needs_.clear();
+    needFont_ = fontSize;
+    const tiber::Template t = prn_report_template();
+    std::vector<tiber::ColumnNeed> chosen;
+    for (int r = 1; r < msfprncol->rows(); ++r) {
+        if (msfprncol->textMatrix(r, 0) != kYes) continue;
+        const int c = int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
+        auto it = needs_.find(c);
+        if (it == needs_.end())
+            it = needs_.emplace(c, prn_col_need(msf_->table(), c, msf_->font().pointSizeF(), fontSize, t)).first;
+        chosen.push_back(it->second);
+    }
+    if (chosen.empty()) {
+        lbyk->clear();
+        return;
+    }
+    const int across = prn_pages_across(chosen, t, optfx_h->isChecked());
+    if (across <= 1) {
+        lbyk->setText(QStringLiteral("打印宽度：所选的列一页宽放得下。"));
+        return;
+    }
+    lbyk->setText(QStringLiteral("打印宽度：所选的列要分 %1 页宽打印，每张重复第一列。%2")
+                      .arg(across)
+                      .arg(optfx_h->isChecked() ? QStringLiteral("可选小一点的字体或少选几列。")
+                                                : QStringLiteral("可改横向、小一点的字体或少选几列。")));
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)

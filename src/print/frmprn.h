@@ -7,8 +7,10 @@
 // 人选打印的列及次序、行、打印机、份数、方向与字体大小，可改标题；窗口把选中的行和列、表头行、
 // 对齐与列宽连同公司资料、操作员和标题写进打印数据库，执行“查询报表”打印任务。
 #include "platform/grid/gridtable.h"
+#include "print/tiber/prncolumns.h"
 #include <QDialog>
 #include <QPointer>
+#include <map>
 #include <vector>
 
 class QComboBox;
@@ -60,6 +62,7 @@ public:
     QComboBox* cmbfontsize;
     QLineEdit* txtmaintitle;
     QLineEdit* txtsectitle;
+    QLabel* lbyk;                              // 打印宽度：所选的列按现在的方向与字体要几页宽
     QPushButton* cmdprn;
     QPushButton* cmdpre;
     QPushButton* cmdouttoexcel;
@@ -68,9 +71,12 @@ public:
     QLabel* lbmsf_prn_pre;                     // "1"：打印格式设置窗口在预览样本（隐藏）
 
     void msfprncol_Click();                    // 打印列选择的单击（按鼠标所在的格）
+    // 在 lbyk 说所选的列按现在的方向与字体要几页宽（窗口显示时，列、方向或字体一变就说）
+    void show_yk();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -93,4 +99,6 @@ private:
     std::vector<int> rows_;                    // 打印的行
     int editRow_ = 0, editCol_ = 0;
     long editOld_ = 0;
+    double needFont_ = 0;                      // needs_ 按这个字号量的
+    std::map<int, tiber::ColumnNeed> needs_;   // 表格列 → 量过的宽度
 };

@@ -1,5 +1,10 @@
 #include "print/frmprn_data.h"
 #include "print/md_fr.h"
+#include "print/prn_mb.h"
+#include "print/tiber/prncolumns.h"
+#include "print/tiber/prnrender.h"
+#include "print/tiber/prntemplate.h"
+#include "print/tiber/tiber.h"
 #include "platform/grid/gridtable.h"
 #include <cmath>
 
@@ -111,4 +116,42 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
         eng.rollback();
         throw;
     }
+}
+
+tiber::ColumnNeed prn_col_need(const platform::GridTable& grid, int col, double gridFont, double printFont,
+                               const tiber::Template& t)
+{
+    const double size = tiber::font_size(t, double(whole_number(printFont)));
+    tiber::TextMeasure body(tiber::table_font(t, size, false)), head(tiber::table_font(t, size, true));
+    QList<QStringList> heads;
+    for (int r = 0; r < grid.fixedRows(); ++r) heads << QStringList{grid.text(r, col)};
+    const int code = grid.colAlignment(col), first = grid.fixedRows();
+    const double want = tiber::grid_width_mm(double(prn_col_width(grid.colWidth(col), gridFont, printFont)));
+    return tiber::measure_columns({want}, heads, grid.rows() - first,
+                                  [&](int r, int) { return tiber::cell_shown(prn_cell_text(grid.text(first + r, col), code)); },
+                                  body, head)
+        .front();
+}
+
+int prn_pages_across(const std::vector<tiber::ColumnNeed>& cols, const tiber::Template& t, bool landscape)
+{
+    const double paper = tiber::page_layout(t, landscape).paintRect(QPageLayout::Millimeter).width();
+    return tiber::layout_columns(cols, paper).across();
+}
+
+tiber::Template prn_report_template()
+{
+    tiber::Template t;
+    t.orientation = QStringLiteral("job");
+    t.fontSize = QStringLiteral("job");
+    QString name, error;
+    try {
+        name = prn_mb_file(QStringLiteral("查询报表"));
+    } catch (const dao::DaoError&) {
+        return t;
+    }
+    const QString path = tiber::template_path(name, &error);
+    if (path.isEmpty()) return t;
+    const tiber::Template chosen = tiber::read_template(path, &error);
+    return error.isEmpty() ? chosen : t;
 }

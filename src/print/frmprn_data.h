@@ -7,6 +7,10 @@
 namespace platform {
 class GridTable;
 }
+namespace tiber {
+struct ColumnNeed;
+struct Template;
+}
 
 // 最近的整数，一半取偶数
 long whole_number(double v);
@@ -37,3 +41,12 @@ QStringList msf_prn_hz_values(const QString& maintitle, const QString& sectitle,
 // 引擎错误抛出 dao::DaoError。
 void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                         double gridFont, double printFont);
+
+// 打印宽度（与打印程序同一个规则，见 tiber/prncolumns.h）：
+// 表格 col 列印出来要的宽度：列宽按打印的字号缩放（同写进打印数据的宽度值），量表头与每个数据行印出的文字
+tiber::ColumnNeed prn_col_need(const platform::GridTable& grid, int col, double gridFont, double printFont,
+                               const tiber::Template& t);
+// 这些列（按打印次序）印在模板的纸上要几页宽
+int prn_pages_across(const std::vector<tiber::ColumnNeed>& cols, const tiber::Template& t, bool landscape);
+// 表格打印（“查询报表”）的模板：打印设置里选的；读不到时缺省的，方向与字号取自打印窗口
+tiber::Template prn_report_template();

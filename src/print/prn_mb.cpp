@@ -19,15 +19,18 @@ bool make_prn_mbb()
     });
 }
 
+QString prn_mb_file(const QString& kind)
+{
+    dao::Database db = openSys(true);
+    dao::Recordset rs = db.openRecordset(kSelect, dao::dbOpenDynaset, {kind});
+    return rs.eof() ? QString() : rs.field(QStringLiteral("文件名")).toString();
+}
+
 QString get_prn_mb(const QString& kind)
 {
     platform::doEvents();
     QString name;
-    dao::guarded(dao::Reads, [&] {
-        dao::Database db = openSys(true);
-        dao::Recordset rs = db.openRecordset(kSelect, dao::dbOpenDynaset, {kind});
-        if (!rs.eof()) name = rs.field(QStringLiteral("文件名")).toString();
-    });
+    dao::guarded(dao::Reads, [&] { name = prn_mb_file(kind); });
     return name;
 }
 

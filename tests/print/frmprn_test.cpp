@@ -2,6 +2,8 @@
 #include "print/frmprn_data.h"
 #include "print/md_fr.h"
 #include "print/prn_job.h"
+#include "print/tiber/prnjobdata.h"
+#include "print/tiber/prnrender.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/databases.h"
 #include "platform/grid/flexgrid.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -366,4 +369,78 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         EXPECT_EQ(f.msf_prn_pre->colWidth(0), 500);
         EXPECT_EQ(f.msf_prn_pre->colAlignment(3), platform::flexAlignRightCenter);
     }
+}
+
+namespace {
+
+// 窗口的打印宽度说要几页宽（“一页宽放得下”为 1）
+int pagesAcrossSaid(frmprn& f)
+{
+    f.show_yk();
+    const QString said = f.lbyk->text();
+    const auto m = QRegularExpression("要分 (\\d+) 页宽").match(said);
+    return m.hasMatch() ? m.captured(1).toInt() : said.contains("一页宽放得下") ? 1 : -1;
+}
+
+} // namespace
+
+// 打印宽度：窗口说的页宽数就是打印程序排出来的（同一个规则）；横向、小一点的字体、少选列时少
+TEST(GridPrintWindow, SaysHowManyPagesAcrossThePrintProgramWillPrint)
+{
+    fixtures::Databases dbs;
+    UiScript ui;
+    printtest::fakePrintProgram();
+    QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
+    FlexGrid grid;
+    QFont font = grid.font();
+    font.setPointSize(9);
+    grid.setFont(font);
+    grid.setCols(14);
+    grid.setRows(1);
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    for (int c = 0; c < 14; ++c) {
+        grid.setTextMatrix(0, c, c == 0 ? "商品编号" : c == 1 ? "商品名称" : QString("金额%1").arg(c));
+        grid.setColWidth(c, c == 1 ? 2500 : 1200);
+        grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
+    }
+    for (int r = 1; r <= 30; ++r) {
+        QString line = QString("SP%1\t康师傅红烧牛肉面%1号").arg(r, 5, 10, QChar('0'));
+        for (int c = 2; c < 14; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
+        grid.addItem(line);
+    }
+    frmprn f;
+    f.get_data(&grid, PrnColumns::EveryVisible, "宽报表", "", "");
+    const int portrait = pagesAcrossSaid(f);
+    EXPECT_GT(portrait, 1);
+    EXPECT_TRUE(f.lbyk->text().contains("可改横向")) << f.lbyk->text().toStdString();
+
+    // 打印程序排同样的打印数据
+    auto printed = [&] {
+        testsupport::click(&f, "cmdpre");
+        const tiber::JobData job = tiber::read_job(prn_tempfile_path());
+        QString error;
+        const tiber::Template t = tiber::read_template(dbs.dirs().file("打印格式_查询报表_01.fr3"), &error);
+        QPrinter printer(QPrinter::HighResolution);
+        tiber::setup_page(job, t, printer);
+        return tiber::table_plan(job, t, printer).columns.across();
+    };
+    EXPECT_EQ(printed(), portrait);
+
+    f.optfx_h->setChecked(true);
+    const int landscape = pagesAcrossSaid(f);
+    EXPECT_LT(landscape, portrait);
+    EXPECT_EQ(printed(), landscape);
+
+    f.optfx_z->setChecked(true);
+    f.cmbfontsize->setCurrentText("6");
+    const int small = pagesAcrossSaid(f);
+    EXPECT_LT(small, portrait);
+    EXPECT_EQ(printed(), small);
+
+    f.cmbfontsize->setCurrentText("10");
+    for (int r = 6; r <= 14; ++r) testsupport::clickCell(*f.msfprncol, r, 0);   // 只印前五列
+    EXPECT_EQ(pagesAcrossSaid(f), 1);
+    EXPECT_EQ(printed(), 1);
+    EXPECT_EQ(ui.texts().size(), 0);
 }

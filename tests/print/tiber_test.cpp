@@ -268,6 +268,23 @@ tiber::JobData partnerList(int rows)
     return job;
 }
 
+// 查询报表的缺省模板
+tiber::Template reportTemplate()
+{
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
+    EXPECT_EQ(error, "");
+    return t;
+}
+
+// 表格排好的样子（纸张按模板与任务参数）
+tiber::TablePlan planOf(const tiber::JobData& job, const tiber::Template& t)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    tiber::setup_page(job, t, printer);
+    return tiber::table_plan(job, t, printer);
+}
+
 // 一条扫描线上的黑条：各条的 [起, 止)
 std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y)
 {
@@ -282,55 +299,49 @@ std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y)
 
 } // namespace
 
-// 列比纸宽：缩小字体到下限，再把后面的列放到后面的页上，行标题重复；字与数都完整，没有 "…"
+// 列比纸宽：字号不变，后面的列接到后面的页上，行标题重复；字与数都完整，名称至多两行，没有 "…"
 TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
 {
     fixtures::Databases dbs;
     tiber::JobData job = partnerList(40);
-    // 日期与时间也是数：缩小后的字号下也不折行
+    // 日期与时间也是数：各自不折开
     for (int r = 0; r < 40; ++r) {
         job.rows[r][3] = QString("2024-03-%1 09:30:00").arg(r % 28 + 1, 2, 10, QChar('0'));
         job.rows[r][5] = QString("2024年05月%1日").arg(r % 28 + 1, 2, 10, QChar('0'));
     }
+    const tiber::Template t = reportTemplate();
+    const tiber::TablePlan plan = planOf(job, t);
+    EXPECT_GT(plan.columns.across(), 1);
+    EXPECT_EQ(*std::max_element(plan.lines.begin(), plan.lines.end()), 2) << "the long names on two lines";
+    EXPECT_EQ(plan.pages, plan.rowPages * plan.columns.across());
     QString error;
-    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
-    ASSERT_EQ(error, "");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        tiber::setup_page(job, t, printer);
-        const tiber::TableFit fit = tiber::table_fit(job, t, printer);
-        EXPECT_EQ(fit.fontSize, 7);                  // 缩到下限为止
-        EXPECT_GT(fit.bands, 1);                     // 还放不下：分段
-    }
     const QString pdf = dbs.dirs().file("客户 列表.pdf");
     ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
     const QString text = pdfText(pdf);
     EXPECT_FALSE(text.contains(QChar(0x2026))) << "elided text";
     EXPECT_TRUE(text.contains("客户资料列表"));
     EXPECT_TRUE(text.contains("123456789012.34")) << "long amount whole";
-    for (const QString& h : job.fixRows[0]) EXPECT_TRUE(text.contains(h)) << h.toStdString();
+    const QString words = pdfText(pdf, false).remove(QRegularExpression("\\s"));   // 折成两行的表头连在一起
+    for (const QString& h : job.fixRows[0]) EXPECT_TRUE(words.contains(h)) << h.toStdString();
     for (int c = 24; c < 29; ++c) EXPECT_TRUE(text.contains(job.rows[39].value(c + 1))) << c;
     EXPECT_TRUE(text.contains("0571-88886666"));
-    EXPECT_TRUE(text.contains("2024-03-28 09:30:00")) << "date and time on one line";
+    EXPECT_TRUE(text.contains("2024-03-28")) << "date whole";
+    EXPECT_TRUE(text.contains("09:30:00")) << "time whole";
     EXPECT_TRUE(text.contains("2024年05月28日"));
     // 行标题（客户编号）在每一段都印出来
     EXPECT_GE(text.count("KH00040"), 2);
 }
 
-// 放得下的表格不缩小、不分段
-TEST(PrintProgram, NarrowTablesKeepTheirFont)
+// 放得下的表格一页宽，名称有地方时排成一行
+TEST(PrintProgram, NarrowTablesStayOnOnePageAcross)
 {
     tiber::JobData job = partnerList(3);
     job.fields = job.fields.mid(0, 5);
     job.fixRows[0] = job.fixRows[0].mid(0, 4);
     for (auto& r : job.rows) r = r.mid(0, 5);
-    QString error;
-    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
-    QPrinter printer(QPrinter::HighResolution);
-    tiber::setup_page(job, t, printer);
-    const tiber::TableFit fit = tiber::table_fit(job, t, printer);
-    EXPECT_EQ(fit.fontSize, 10);
-    EXPECT_EQ(fit.bands, 1);
+    const tiber::TablePlan plan = planOf(job, reportTemplate());
+    EXPECT_EQ(plan.columns.across(), 1);
+    EXPECT_EQ(plan.lines, std::vector<int>(3, 1));
 }
 
 // 打印机选“PDF 文件”：问文件名（没打后缀加 .pdf），打印程序自己写 PDF，pdftotext 读得回中文与数
@@ -614,16 +625,42 @@ TEST(PrintProgram, WideReportPagesRepeatCodeAndNameEvenWhenCodesAreNumbers)
         job.rows[size_t(r)][1] = QString("%1").arg(r + 1, 6, 10, QChar('0'));
         job.rows[size_t(r)][2] = QString("客户名称%1号").arg(r + 1);
     }
-    QString error;
-    const tiber::Template t = tiber::read_template(builtBin() + "/打印格式_查询报表_01.fr3", &error);
-    ASSERT_EQ(error, "");
-    QPrinter printer(QPrinter::HighResolution);
-    tiber::setup_page(job, t, printer);
-    const int bands = tiber::table_fit(job, t, printer).bands;
+    const tiber::Template t = reportTemplate();
+    const int bands = planOf(job, t).columns.across();
     ASSERT_GT(bands, 1);
+    QString error;
     const QString pdf = dbs.dirs().file("宽报表.pdf");
     ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count("000040"), bands);
     EXPECT_EQ(text.count("客户名称40号"), bands);
+}
+
+// 长报表横向分页：纸的张数是行的页数 × 横向页数；页脚的页码数行的页，并说是第几部分
+TEST(PrintProgram, LongWideReportsNumberRowPagesAndSayWhichPartAPageIs)
+{
+    fixtures::Databases dbs;
+    tiber::JobData job = partnerList(150);
+    const tiber::Template t = reportTemplate();
+    const tiber::TablePlan plan = planOf(job, t);
+    const int across = plan.columns.across();
+    ASSERT_GT(across, 1);
+    ASSERT_GT(plan.rowPages, 1);
+    EXPECT_EQ(plan.pages, plan.rowPages * across);
+    const QString pdf = dbs.dirs().file("长报表.pdf");
+    QString error;
+    ASSERT_TRUE(tiber::write_pdf(job, t, pdf, &error)) << error.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(plan.pages))));
+    // 第 2 页行的第 2 部分是第 across + 2 张纸；最后一张是最后一页行的最后一部分
+    auto sheet = [&](int n) {
+        QProcess page;
+        page.start("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", pdf, "-"});
+        page.waitForFinished(30000);
+        return QString::fromUtf8(page.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    };
+    EXPECT_TRUE(sheet(across + 2).contains(QString("第2页（2/%1）/共%2页").arg(across).arg(plan.rowPages)));
+    EXPECT_TRUE(sheet(plan.pages).contains(QString("第%1页（%2/%2）/共%1页").arg(plan.rowPages).arg(across)));
 }

@@ -1,31 +1,42 @@
 #pragma once
 // 按模板把任务画到打印机（真的打印机、预览或 PDF）上，分页。
-// 表格比纸宽时：字体连同列宽一起缩小（不小于 7 磅）；还放不下时文字列折行变窄；
-// 再放不下时后面的列放到后面的页上，每页重复说明这一行的列（编号与名称）。格子里的字从不省略成 "…"，数从不折行。
+// 表格的列按 prncolumns.h 的规则排：字号是任务给的，数与编号不折行，名称至多两行；
+// 纸宽放不下时后面的列接到后面的页上（横向分页），每页重复第一列。格子里的字从不省略成 "…"。
+// 页码：横向分页时 [页码] 与 [总页数] 数的是行的页，[分页] 是“（第几/几）”，说这是这一页的第几部分。
+#include "print/tiber/prncolumns.h"
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prntemplate.h"
+#include <QPageLayout>
 
 class QPrinter;
 
 namespace tiber {
 
-// 纸张、方向与页边距：模板给的，方向为 job 时取任务参数
+// 纸张、方向与页边距：模板给的；模板的方向为 job 时 landscape 说是不是横向
+QPageLayout page_layout(const Template& t, bool landscape);
+// 按模板与任务参数设好打印机的纸张
 void setup_page(const JobData& job, const Template& t, QPrinter& printer);
 // 画全部页（预览窗口的重画也用它）；返回页数
 int render(const JobData& job, const Template& t, QPrinter& printer);
 // 设好纸张后画全部页
 int print_job(const JobData& job, const Template& t, QPrinter& printer);
 
-// 表格排好的样子：表格的字号（磅）与分成几段（列太多时后面的列放到后面的页上）
-struct TableFit {
-    double fontSize = 0;
-    int bands = 1;
+// 表格排好的样子：列宽与横向各页、每个明细行印几行、行分成几页，一共几页（= 行的页数 × 横向页数，
+// 表格后面的文字另占页时再加）
+struct TablePlan {
+    ColumnLayout columns;
+    std::vector<int> lines;
+    int rowPages = 0;
+    int pages = 0;
 };
-TableFit table_fit(const JobData& job, const Template& t, QPrinter& printer);
+TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer);
 
 // 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
 double grid_width_mm(double widthValue);
-// 字体大小：模板的；为 job 时取任务参数（不是正数时 10）
+// 字体大小：模板的；为 job 时取 jobSize（不是正数时 10）
+double font_size(const Template& t, double jobSize);
 double font_size(const JobData& job, const Template& t);
+// 表格的字体：模板的字体，字号 size；head 时加粗（表头）
+QFont table_font(const Template& t, double size, bool head);
 
 } // namespace tiber

@@ -1,0 +1,389 @@
+#include "print/tiber/prncolumns.h"
+#include "platform/grid/figurewidths.h"
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace tiber {
+
+namespace {
+
+constexpr int kMeasureDpi = 1200;                        // 量字用的分辨率（与高分辨率的打印机一样）
+constexpr double kMmPerDot = 25.4 / kMeasureDpi;
+constexpr double kFitSlack = 1e-6;                       // 毫米：量出的宽度与排好的宽度比较时的误差
+constexpr double kLabelShare = 0.4;                      // 每页重复的列最多占纸宽的比例
+constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
+
+bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
+
+} // namespace
+
+QString without_trailing_blanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+
+QString cell_shown(const QString& text)
+{
+    const QString s = without_trailing_blanks(text);
+    return s.startsWith(QLatin1Char(' ')) ? s.mid(1) : s;
+}
+
+CellKind cell_kind(QStringView text)
+{
+    if (platform::isFigureText(text)) return text.contains(QLatin1Char(' ')) ? CellKind::Name : CellKind::Whole;
+    bool digit = false, wide = false, wideRun = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isSpace()) return CellKind::Name;
+        digit = digit || ch.isDigit();
+        const bool w = wide_char(ch);
+        wideRun = wideRun || (w && i > 0 && wide_char(text.at(i - 1)));
+        wide = wide || w;
+    }
+    if (!wide) return CellKind::Whole;                    // 编号
+    return digit && !wideRun ? CellKind::Whole : CellKind::Name;
+}
+
+// 一段文字量过的结果（点，量字的分辨率）。x 与 breaks 只有名称（或放不下的整段）才量。
+struct TextMeasure::Entry {
+    CellKind kind = CellKind::Name;
+    double width = -1;
+    double twoLines = -1;
+    std::vector<double> x;          // 每个位置（0 到长度）的横坐标
+    std::vector<int> breaks;        // 可断的位置（不含两头）
+    std::vector<int> graphemes;     // 字的边界（不含两头）：一段放不下时在这里断
+
+    // [a, b) 去掉末尾空白后的宽度
+    double span(const QString& text, int a, int b) const
+    {
+        while (b > a && text.at(b - 1).isSpace()) --b;
+        return x[size_t(b)] - x[size_t(a)];
+    }
+};
+
+TextMeasure::TextMeasure(const QFont& font) : font_(font)
+{
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
+    const int dpm = qRound(kMeasureDpi / 0.0254);
+    image->setDotsPerMeterX(dpm);
+    image->setDotsPerMeterY(dpm);
+    device_ = std::move(image);
+}
+
+TextMeasure::~TextMeasure() = default;
+
+TextMeasure::Entry& TextMeasure::entry(const QString& text)
+{
+    auto it = cache_.find(text);
+    if (it != cache_.end()) return **it;
+    auto e = std::make_shared<Entry>();
+    e->kind = cell_kind(text);
+    if (e->kind == CellKind::Whole) {
+        e->width = QFontMetricsF(font_, device_.get()).horizontalAdvance(text);
+    } else {
+        locate(*e, text);
+        e->width = e->span(text, 0, int(text.size()));
+    }
+    return **cache_.insert(text, std::move(e));
+}
+
+void TextMeasure::locate(Entry& e, const QString& text)
+{
+    if (!e.x.empty()) return;
+    const int n = int(text.size());
+    QTextLayout layout(text, font_, device_.get());
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    layout.endLayout();
+    e.x.resize(size_t(n) + 1);
+    for (int i = 0; i <= n; ++i) e.x[size_t(i)] = line.isValid() ? line.cursorToX(i) : 0;
+    for (int i = 1; i <= n; ++i) e.x[size_t(i)] = std::max(e.x[size_t(i)], e.x[size_t(i) - 1]);
+    if (platform::isFigureText(text)) {           // 日期与时间这类：只在空白后断
+        for (int p = 1; p < n; ++p)
+            if (text.at(p - 1).isSpace() && !text.at(p).isSpace()) e.breaks.push_back(p);
+    } else {
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary()) e.breaks.push_back(int(p));
+    }
+    QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype p = chars.toNextBoundary(); p > 0 && p < n; p = chars.toNextBoundary()) e.graphemes.push_back(int(p));
+}
+
+double TextMeasure::width(const QString& text) { return text.isEmpty() ? 0 : entry(text).width * kMmPerDot; }
+
+double TextMeasure::twoLineWidth(const QString& text)
+{
+    if (text.isEmpty()) return 0;
+    Entry& e = entry(text);
+    if (e.twoLines >= 0) return e.twoLines * kMmPerDot;
+    e.twoLines = e.width;
+    if (e.kind == CellKind::Name) {
+        const int n = int(text.size());
+        for (int k : e.breaks) {
+            int s = k;
+            while (s < n && text.at(s).isSpace()) ++s;
+            e.twoLines = std::min(e.twoLines, std::max(e.span(text, 0, k), e.span(text, s, n)));
+        }
+    }
+    return e.twoLines * kMmPerDot;
+}
+
+// 按宽度贪心折行：每行放到最后一个放得下的可断处；第一段就放不下时按字断
+std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double width)
+{
+    const int n = int(text.size());
+    if (n == 0) return {{0, 0}};
+    Entry& e = entry(text);
+    const double w = width / kMmPerDot + kFitSlack / kMmPerDot;
+    if (e.kind == CellKind::Whole && e.width <= w) return {{0, n}};
+    locate(e, text);
+    std::vector<int> stops = e.breaks;
+    stops.push_back(n);
+    std::vector<std::pair<int, int>> out;
+    int start = 0;
+    while (start < n) {
+        int end = -1;
+        for (int b : stops) {
+            if (b <= start) continue;
+            if (e.span(text, start, b) > w) break;
+            end = b;
+        }
+        if (end < 0) {
+            for (int g : e.graphemes) {
+                if (g <= start) continue;
+                if (end >= 0 && e.span(text, start, g) > w) break;
+                end = g;
+            }
+            if (end < 0) end = n;
+        }
+        out.push_back({start, end});
+        start = end;
+        while (start < n && text.at(start).isSpace()) ++start;
+    }
+    return out;
+}
+
+QStringList TextMeasure::wrap(const QString& text, double width)
+{
+    QStringList out;
+    for (const auto& [a, b] : lines(text, width)) out << without_trailing_blanks(text.mid(a, b - a));
+    return out;
+}
+
+int TextMeasure::lineCount(const QString& text, double width)
+{
+    if (text.isEmpty()) return 1;
+    return int(lines(text, width).size());
+}
+
+std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const QList<QStringList>& heads, int rows,
+                                        const std::function<QString(int, int)>& cell, TextMeasure& body,
+                                        TextMeasure& head)
+{
+    const int n = int(want.size());
+    std::vector<ColumnNeed> out(static_cast<size_t>(n));
+    const double pad = 2 * kCellPaddingMm;
+    auto note = [&](ColumnNeed& c, const QString& s, TextMeasure& m) {
+        if (cell_kind(s) == CellKind::Whole) {
+            c.whole = std::max(c.whole, m.width(s) + pad);
+        } else {
+            c.oneLine = std::max(c.oneLine, m.width(s) + pad);
+            c.twoLines = std::max(c.twoLines, m.twoLineWidth(s) + pad);
+        }
+    };
+    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) out[size_t(c)].want = want[size_t(c)];
+    for (const QStringList& h : heads)
+        for (int c = 0; c < n && c < h.size(); ++c)
+            if (const QString s = cell_shown(h[c]); !s.isEmpty()) note(out[size_t(c)], s, head);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < n; ++c) {
+            const QString s = cell(r, c);
+            if (s.isEmpty()) continue;
+            ColumnNeed& need = out[size_t(c)];
+            note(need, s, body);
+            ++(cell_kind(s) == CellKind::Name && !platform::isFigureText(s) ? need.names : need.others);
+            if (cell_kind(s) == CellKind::Name) nameWidths[size_t(c)].push_back(body.width(s) + pad);
+        }
+    for (int c = 0; c < n; ++c) {
+        std::vector<double>& w = nameWidths[size_t(c)];
+        std::sort(w.begin(), w.end(), std::greater<>());
+        for (size_t k = 1; k < 10 && !w.empty(); ++k) out[size_t(c)].wraps.push_back(w[k * w.size() / 10]);
+    }
+    return out;
+}
+
+namespace {
+
+double lowest(const ColumnNeed& c) { return std::max({c.whole, c.twoLines, kEmptyColumnMm}); }
+double content(const ColumnNeed& c) { return std::max({c.whole, c.oneLine, lowest(c)}); }
+double given(const ColumnNeed& c) { return std::max(c.want, lowest(c)); }
+// 分页时一列想要的宽度：名称排成一行；没有名称的列只会折表头，不算
+double demand(const ColumnNeed& c) { return c.wraps.empty() ? lowest(c) : content(c); }
+
+// 各列按 room 成比例地让出（sign -1）或拿到（sign 1）共 amount 的宽度；返回实际的量
+double share(std::vector<double>& w, const std::vector<double>& room, double amount, int sign)
+{
+    const double total = std::accumulate(room.begin(), room.end(), 0.0);
+    if (total <= 0 || amount <= 0) return 0;
+    const double moved = std::min(amount, total);
+    for (size_t k = 0; k < w.size(); ++k) w[k] += sign * room[k] * moved / total;
+    return moved;
+}
+
+// 一页上 idx 这些列分 paper 宽：从给的宽度起；宽了先收回用不着的宽度，再让名称折两行；
+// 有多的宽度时给折行的名称放宽到一行
+void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, double paper, std::vector<double>& widths)
+{
+    std::vector<double> w, room(idx.size());
+    for (int i : idx) w.push_back(given(cols[size_t(i)]));
+    double sum = std::accumulate(w.begin(), w.end(), 0.0);
+    auto rooms = [&](const std::function<double(const ColumnNeed&, double)>& f) {
+        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, f(cols[size_t(idx[k])], w[k]));
+    };
+    if (sum > paper) {
+        rooms([](const ColumnNeed& c, double x) { return x - content(c); });
+        sum -= share(w, room, sum - paper, -1);
+    }
+    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让；日期与时间这类一齐折行的最后让。
+    // 没有名称的列只折表头，先让
+    for (size_t k = 0; k < 9 && sum > paper; ++k) {
+        rooms([k](const ColumnNeed& c, double x) {
+            return x - (c.wraps.empty() ? lowest(c) : std::max(lowest(c), c.wraps[std::min(k, c.wraps.size() - 1)]));
+        });
+        sum -= share(w, room, sum - paper, -1);
+    }
+    if (sum > paper) {
+        rooms([](const ColumnNeed& c, double x) { return x - lowest(c); });
+        sum -= share(w, room, sum - paper, -1);
+        if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
+    } else {
+        rooms([](const ColumnNeed& c, double x) { return content(c) - x; });
+        share(w, room, paper - sum, 1);
+    }
+    for (size_t k = 0; k < idx.size(); ++k) widths[size_t(idx[k])] = w[k];
+}
+
+// 从 from 起的列按至少要的宽度依次装进宽 cap 的页：最少要几页
+size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
+{
+    size_t pages = 0;
+    double used = cap;
+    for (int i = from; i < int(cols.size()); ++i) {
+        const double w = std::min(lowest(cols[size_t(i)]), cap);
+        if (used + w > cap + kFitSlack) {
+            ++pages;
+            used = 0;
+        }
+        used += w;
+    }
+    return pages;
+}
+
+// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下，各页名称排成一行还差的宽度
+// （要让名称折行的宽度）之和最小。分不成时为空
+std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int from, double cap, size_t pages)
+{
+    const int m = int(cols.size()) - from;
+    std::vector<double> least(size_t(m) + 1), full(size_t(m) + 1);
+    for (int k = 0; k < m; ++k) {
+        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(cols[size_t(from + k)]), cap);
+        full[size_t(k) + 1] = full[size_t(k)] + demand(cols[size_t(from + k)]);
+    }
+    const double none = std::numeric_limits<double>::infinity();
+    // best[p][j]：前 j 列分成 p 页的最小代价；start[p][j]：这时最后一页的第一列
+    std::vector<std::vector<double>> best(pages + 1, std::vector<double>(size_t(m) + 1, none));
+    std::vector<std::vector<int>> start(pages + 1, std::vector<int>(size_t(m) + 1, -1));
+    best[0][0] = 0;
+    for (size_t p = 1; p <= pages; ++p)
+        for (int j = 1; j <= m; ++j)
+            for (int i = j - 1; i >= 0; --i) {
+                if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
+                if (best[p - 1][size_t(i)] == none) continue;
+                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap);
+                if (c < best[p][size_t(j)]) {
+                    best[p][size_t(j)] = c;
+                    start[p][size_t(j)] = i;
+                }
+            }
+    if (best[pages][size_t(m)] == none) return {};
+    std::vector<std::vector<int>> out(pages);
+    for (int j = m, p = int(pages); p > 0; --p) {
+        const int i = start[size_t(p)][size_t(j)];
+        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(from + k);
+        j = i;
+    }
+    return out;
+}
+
+} // namespace
+
+ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
+{
+    ColumnLayout out;
+    const int n = int(cols.size());
+    out.widths.assign(size_t(n), 0);
+    if (n == 0) return out;
+    std::vector<int> all(static_cast<size_t>(n));
+    std::iota(all.begin(), all.end(), 0);
+    double least = 0;
+    for (const ColumnNeed& c : cols) least += lowest(c);
+    if (least <= paperMm + kFitSlack) {
+        fit(cols, all, paperMm, out.widths);
+        out.pages.push_back(all);
+        return out;
+    }
+    // 每页重复的列：第一列；它是编号（不是名称）而第二列是名称时连同第二列
+    std::vector<int> labels{0};
+    if (n > 2 && cols[0].names <= cols[0].others && cols[1].names > cols[1].others
+        && lowest(cols[0]) + lowest(cols[1]) <= kLabelShare * paperMm)
+        labels.push_back(1);
+    if (lowest(cols[0]) > kLabelShare * paperMm) labels.clear();
+    const int from = int(labels.size());
+    double labelLeast = 0;
+    for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
+    // 页数取最少的。每页重复的列（说这一行是谁）先保宽度：试给的宽度（至少排成一行）、收回多余的、让名称折两行，
+    // 取第一个还能分成这么多页的；其余的列在这么多页里分得名称最少折行
+    const size_t fewest = fewest_pages(cols, from, paperMm - labelLeast);
+    const std::function<double(const ColumnNeed&)> levels[] = {
+        [](const ColumnNeed& c) { return std::max(given(c), content(c)); }, content, lowest};
+    std::vector<std::vector<int>> groups;
+    double cap = paperMm;
+    for (const auto& level : levels) {
+        double budget = 0;
+        for (int i : labels) budget += level(cols[size_t(i)]);
+        if (!labels.empty()) fit(cols, labels, std::min(budget, kLabelShare * paperMm), out.widths);
+        cap = paperMm;
+        for (int i : labels) cap -= out.widths[size_t(i)];
+        groups = partition(cols, from, cap, fewest);
+        if (!groups.empty()) break;
+    }
+    for (const std::vector<int>& g : groups) {
+        fit(cols, g, cap, out.widths);
+        std::vector<int> page = labels;
+        page.insert(page.end(), g.begin(), g.end());
+        out.pages.push_back(std::move(page));
+    }
+    return out;
+}
+
+int row_lines(const ColumnLayout& layout, const std::function<QString(int)>& cell, TextMeasure& measure)
+{
+    int n = 1;
+    for (int c = 0; c < int(layout.widths.size()); ++c)
+        n = std::max(n, measure.lineCount(cell(c), layout.widths[size_t(c)] - 2 * kCellPaddingMm));
+    return n;
+}
+
+} // namespace tiber
