@@ -133,10 +133,10 @@ void frmprn::buildControls()
         if (isVisible()) show_yk();
     });
 
-    cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 1200, 600);
-    cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7500, 7500, 1275, 600);
-    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成电子表格文件"), 8850, 7500, 1650, 600);
-    cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10575, 7500, 975, 600);
+    cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 975, 600);
+    cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7275, 7500, 1200, 600);
+    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成电子表格文件"), 8550, 7500, 2100, 600);
+    cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10725, 7500, 825, 600);
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);

@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace ui {
 
@@ -15,6 +18,17 @@ namespace {
 QString withNewlines(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+}
+
+// 提示框至少这么宽：窗口管理器的标题栏放得下整个标题。QMessageBox 只按内容定宽，
+// "启动结帐成功！" 这样的短框在标题栏上只剩下图标与按钮，标题被省略成 "…"
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()) - m.left() - m.right(), 0), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 Answer showMessage(const Prompt& p)
@@ -50,6 +64,7 @@ Answer showMessage(const Prompt& p)
         if (b.vb == def) box.setDefaultButton(btn);
     }
     if (bs.size() == 1 || set == 1 || set == 3 || set == 5) box.setEscapeButton(box.buttons().last());
+    keepTitleWhole(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const B& b : bs)
@@ -101,9 +116,21 @@ private:
     QEventLoop& loop_;
 };
 
+// 没有父窗口的模态窗口（如打印窗口）交给窗口管理器时说明它属于当前活动的窗口，窗口管理器就总把它放在
+// 那个窗口上面。不说明时点一下主窗口，主窗口就盖住它，接下来的一次点击落在主窗口上，被模态挡掉
+void keepAboveActiveWindow(QWidget* w)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (w->parentWidget() || !active || active == w) return;
+    w->winId();
+    if (QWindow* handle = w->windowHandle(); handle && !handle->transientParent())
+        handle->setTransientParent(active->windowHandle());
+}
+
 Answer showWindowModal(const Prompt& p)
 {
     QPointer<QWidget> w = p.window;
+    keepAboveActiveWindow(w);
     if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
         int r = dlg->exec();
         return {r, {}};
@@ -124,6 +151,13 @@ Answer showWindowModal(const Prompt& p)
 }
 
 } // namespace
+
+int titleBarWidth(const QString& title)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarFrameWidth;
+}
 
 QString qtFileFilter(const QString& filter)
 {

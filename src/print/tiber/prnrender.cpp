@@ -38,6 +38,18 @@ struct PageCount {
     int rowPages = 1;     // 行的页数（横向只一页时同 pages）
 };
 
+// 折好的行 ls 留下 n 行（n ≥ 1）：最后一行放余下的文字，放不下的末尾省略成 "…"
+QStringList cut_lines(const QString& text, const QStringList& ls, int n, const QFont& font, QPaintDevice* device,
+                      double width)
+{
+    if (ls.size() <= n) return ls;
+    QStringList out = ls.mid(0, qMax(0, n - 1));
+    qsizetype at = 0;
+    for (const QString& l : out) at = text.indexOf(l, at) + l.size();
+    out << QFontMetricsF(font, device).elidedText(text.mid(at).trimmed(), Qt::ElideRight, width);
+    return out;
+}
+
 // 一次排版：dry 时只数页，不画
 class Renderer {
 public:
@@ -293,7 +305,62 @@ private:
         }
     }
 
-    // 一张标签：文字行折行；含 [..条形码] 的行画成条形码
+    static bool barcodeLine(const TextLine& l) { return l.text.contains(QStringLiteral("条形码]")); }
+
+    // 条形码的高度：每行文字只占一行时留给它的（8 到 16 毫米），每张标签都一样
+    double labelBarcodeHeight(double inner) const
+    {
+        double text = 0;
+        int codes = 0;
+        for (const TextLine& l : t_.labelLines) {
+            if (barcodeLine(l)) ++codes;
+            else text += lineStep(fontOf(l));
+        }
+        return codes ? qBound(dpmm_ * 8, (inner - text) / codes, dpmm_ * 16) : 0;
+    }
+
+    struct LabelText {
+        QString text;
+        QFont font;
+        QStringList lines;
+    };
+
+    // 文字行放进 budget 高：折了行放不下时，折了行的行先缩小字号（字大的先，不小于 kMinFontPt），
+    // 再从最后一个折了行的行起少折一行，末行放不下的省略成 "…"
+    std::vector<LabelText> fitLabelText(int r, double width, double budget) const
+    {
+        std::vector<LabelText> out;
+        for (const TextLine& l : t_.labelLines) {
+            if (barcodeLine(l)) continue;
+            LabelText t{lineText(l, r).trimmed(), fontOf(l), {}};
+            t.lines = wrapped(t.text, t.font, &printer_, width);
+            out.push_back(t);
+        }
+        auto height = [&] {
+            double h = 0;
+            for (const LabelText& t : out) h += lineStep(t.font) * double(t.lines.size());
+            return h;
+        };
+        while (height() > budget + 0.5) {
+            LabelText* big = nullptr;
+            for (LabelText& t : out)
+                if (t.lines.size() > 1 && t.font.pointSizeF() > kMinFontPt && (!big || t.font.pointSizeF() > big->font.pointSizeF()))
+                    big = &t;
+            if (big) {
+                big->font.setPointSizeF(qMax(kMinFontPt, big->font.pointSizeF() - 0.5));
+                big->lines = wrapped(big->text, big->font, &printer_, width);
+                continue;
+            }
+            LabelText* last = nullptr;
+            for (LabelText& t : out)
+                if (t.lines.size() > 1) last = &t;
+            if (!last) break;
+            last->lines = cut_lines(last->text, last->lines, int(last->lines.size()) - 1, last->font, &printer_, width);
+        }
+        return out;
+    }
+
+    // 一张标签：条形码行画成条形码，高度每张一样；文字行折行，放不下时缩小或截短
     void label(int r, const QRectF& box)
     {
         p_->setPen(QPen(Qt::lightGray, dpmm_ * 0.1));
@@ -301,22 +368,27 @@ private:
         p_->save();
         p_->setClipRect(box);
         const QRectF in = box.adjusted(dpmm_ * 2, dpmm_ * 1.5, -dpmm_ * 2, -dpmm_ * 1.5);
+        const double codeH = labelBarcodeHeight(in.height());
+        double budget = in.height();
+        for (const TextLine& l : t_.labelLines)
+            if (barcodeLine(l) && !lineText(l, r).trimmed().isEmpty()) budget -= codeH;
+        const std::vector<LabelText> texts = fitLabelText(r, in.width(), budget);
+        size_t k = 0;
         double ly = in.top();
         for (const TextLine& l : t_.labelLines) {
-            const QString text = lineText(l, r).trimmed();
             p_->setPen(Qt::black);
-            if (l.text.contains(QStringLiteral("条形码]")) && !text.isEmpty()) {
-                const double bh = qMax(in.bottom() - ly, dpmm_ * 8);
-                const QRectF area(in.left(), ly, in.width(), qMin(bh, dpmm_ * 16));
-                draw_barcode(*p_, text, area);
-                ly += area.height();
+            if (barcodeLine(l)) {
+                const QString code = lineText(l, r).trimmed();
+                if (code.isEmpty()) continue;
+                p_->setFont(fontOf(l));
+                draw_barcode(*p_, code, QRectF(in.left(), ly, in.width(), codeH));
+                ly += codeH;
                 continue;
             }
-            const QFont f = fontOf(l);
-            p_->setFont(f);
-            const QStringList ls = wrapped(text, f, &printer_, in.width());
-            const double h = lineStep(f) * ls.size();
-            drawWrapped(QRectF(in.left(), ly, in.width(), h), ls, l.align, lineStep(f));
+            const LabelText& t = texts[k++];
+            p_->setFont(t.font);
+            const double h = lineStep(t.font) * double(t.lines.size());
+            drawWrapped(QRectF(in.left(), ly, in.width(), h), t.lines, l.align, lineStep(t.font));
             ly += h;
         }
         p_->restore();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMap>
 #include <xlsxwriter.h>
+#include <utility>
 #include <vector>
 
 namespace tiber {
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double kPixelsPerChar = 7.0;      // 表格软件的列宽单位约为 7 个像素
 constexpr int kMaxText = 32767;             // 一个格子的最多字符
+constexpr double kMaxColumnChars = 255;     // 表格软件的列宽上限（字符）
+constexpr double kCellMarginChars = 2;      // 格子里文字两边的空白
+constexpr double kSheetFontPt = 10;         // 这个字号的数字约一个列宽单位宽；更大的字按比例更宽
 
 uint8_t xlsxAlign(Qt::Alignment a)
 {
@@ -25,6 +29,7 @@ uint8_t xlsxAlign(Qt::Alignment a)
 class Formats {
 public:
     Formats(lxw_workbook* wb, QString family, double size) : wb_(wb), family_(family.toUtf8()), size_(size) {}
+    double size() const { return size_; }
     lxw_format* get(uint8_t align, bool bold, double size, bool border, const QByteArray& num = {})
     {
         const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(align).arg(bold).arg(size).arg(border).arg(QString::fromLatin1(num));
@@ -100,7 +105,32 @@ private:
                 chars << 20;
             }
         }
+        widen(chars);
         for (int c = 0; c < chars.size(); ++c) worksheet_set_column(ws_, c, c, chars[c], nullptr);
+    }
+
+    // 列不比它里面最宽的格子（表头行在内）窄：量写进去的文字，写成数的量按数字格式显示的文字
+    void widen(QList<double>& chars) const
+    {
+        QList<double> widest(chars.size(), 0.0);
+        auto note = [&](int c, const QString& shown) { widest[c] = qMax(widest[c], sheet_chars(shown)); };
+        for (const QStringList& h : heads_)
+            for (int c = 0; c < chars.size(); ++c) note(c, h.value(c));
+        for (int r = 0; r < int(job_.rows.size()); ++r)
+            for (int c = 0; c < chars.size(); ++c) note(c, shown(c, value(r, c)));
+        const double scale = qMax(1.0, formats_.size() / kSheetFontPt);
+        for (int c = 0; c < chars.size(); ++c)
+            if (widest[c] > 0) chars[c] = qMin(kMaxColumnChars, qMax(chars[c], widest[c] * scale + kCellMarginChars));
+    }
+
+    // 明细格子显示的文字：写成数的按它的数字格式
+    QString shown(int c, const QString& s) const
+    {
+        double v;
+        QByteArray num;
+        if (!asNumber(c, s, &v, &num)) return s;
+        const int dot = int(num.indexOf('.'));
+        return QString::number(v, 'f', dot < 0 ? 0 : int(num.size()) - dot - 1);
     }
 
     QString value(int r, int c) const
@@ -139,11 +169,17 @@ private:
         return byDecimals[k];
     }
 
+    // 数的列（靠右）里看起来是数的文字写成数
+    bool asNumber(int c, const QString& s, double* v, QByteArray* num) const
+    {
+        return (aligns_.value(c) & Qt::AlignRight) && numeric_cell(s, v, num);
+    }
+
     void cell(int c, const QString& s)
     {
         double v;
         QByteArray num;
-        if ((aligns_.value(c) & Qt::AlignRight) && numeric_cell(s, &v, &num))
+        if (asNumber(c, s, &v, &num))
             keep(worksheet_write_number(ws_, row_, c, v, cellFormat(c, num)));
         else
             text(c, s, cellFormat(c, {}));
@@ -175,6 +211,32 @@ private:
 };
 
 } // namespace
+
+double sheet_chars(QStringView text)
+{
+    double n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        n += wide_char(u) ? 2 : 1;
+    }
+    return n;
+}
+
+bool wide_char(char32_t u)
+{
+    // 东亚文字里占两格的（全角）：谚文字母、中日韩符号与文字、谚文音节、兼容汉字、竖排与全角形式、补充平面的汉字
+    static constexpr std::pair<char32_t, char32_t> kWide[] = {
+        {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+        {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
+    };
+    for (const auto& [first, last] : kWide)
+        if (u >= first && u <= last) return true;
+    return false;
+}
 
 bool numeric_cell(const QString& text, double* value, QByteArray* format)
 {

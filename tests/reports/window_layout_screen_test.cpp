@@ -1,0 +1,194 @@
+// 真的屏幕上（Xvfb 与窗口管理器 openbox，xcb 平台）：短的提示框在标题栏上印出整个标题（不是 "…"）；
+// 打印窗口的文字完整，标题完整，每个按钮在窗口里、上面没有别的控件或窗口，窗口管理器把它放在主窗口上面。
+#include "fixtures/realscreen.h"
+#include "small_report.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/qtdialogs.h"
+#include "print/frmprn.h"
+#include "support/layoutfaults.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixtures::settle;
+using fixtures::waitFor;
+
+// 窗口管理器给窗口加的框：左、右、上、下（上沿就是标题栏的高度）；还没有框时为空
+QList<int> frameExtents(const QWidget* w)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<int> extents;
+    if (!out.contains(u'=')) return extents;
+    for (const QString& n : out.section(u'=', 1).split(u',')) extents << n.trimmed().toInt();
+    return extents.size() == 4 && extents[2] > 0 ? extents : QList<int>{};
+}
+
+// 标题栏的图像
+QImage titleBar(const QWidget* w)
+{
+    const QList<int> e = frameExtents(w);
+    if (e.isEmpty()) return {};
+    const QRect client = w->geometry();
+    return w->screen()->grabWindow(0, client.x() - e[0], client.y() - e[2], client.width() + e[0] + e[1], e[2]).toImage();
+}
+
+// 标题栏上一段段的图形（图标、标题文字、按钮）：和背景（每行一个灰度）不同的列，隔开不到 6 像素的连成一段
+struct Ink {
+    int from, to;       // [from, to)
+};
+std::vector<Ink> inkRuns(const QImage& bar, const std::vector<int>& background)
+{
+    auto differs = [&](int x) {
+        for (int y = 2; y + 2 < bar.height() && y < int(background.size()); ++y)
+            if (qAbs(qGray(bar.pixel(x, y)) - background[size_t(y)]) > 40) return true;
+        return false;
+    };
+    std::vector<Ink> runs;
+    for (int x = 0; x < bar.width(); ++x) {
+        if (!differs(x)) continue;
+        if (!runs.empty() && x - runs.back().to < 6) runs.back().to = x + 1;
+        else runs.push_back({x, x + 1});
+    }
+    return runs;
+}
+
+// 标题在宽窗口上的样子：它的标题栏、背景与标题文字那一段
+struct WholeTitle {
+    QImage bar;
+    std::vector<int> background;
+    Ink text{0, 0};
+};
+
+WholeTitle wholeTitle(const QString& title)
+{
+    QWidget wide;
+    wide.setWindowTitle(title);
+    wide.setFixedSize(800, 60);
+    wide.show();
+    EXPECT_TRUE(waitFor([&] { return wide.isActiveWindow() && !frameExtents(&wide).isEmpty(); }, 5000));
+    settle(300);
+    WholeTitle out;
+    out.bar = titleBar(&wide);
+    for (int y = 0; y < out.bar.height(); ++y) out.background.push_back(qGray(out.bar.pixel(out.bar.width() / 4, y)));
+    for (const Ink& r : inkRuns(out.bar, out.background))
+        if (r.from <= out.bar.width() / 2 + 40 && r.to >= out.bar.width() / 2 - 40) out.text = r;   // 文字在标题栏中间
+    wide.close();
+    settle(300);             // 窗口管理器给同名的窗口加编号：先关掉它
+    return out;
+}
+
+// 窗口的标题栏上有一段和整个标题一模一样（差几个像素以内）
+bool showsWholeTitle(const QWidget* w, const WholeTitle& whole)
+{
+    const QImage bar = titleBar(w);
+    const int width = whole.text.to - whole.text.from;
+    if (width <= 0 || bar.height() != whole.bar.height()) return false;
+    for (const Ink& r : inkRuns(bar, whole.background)) {
+        if (qAbs(r.to - r.from - width) > 1) continue;
+        int differ = 0;
+        for (int x = 0; x < qMin(width, r.to - r.from); ++x)
+            for (int y = 0; y < bar.height(); ++y)
+                if (qAbs(qGray(bar.pixel(r.from + x, y)) - qGray(whole.bar.pixel(whole.text.from + x, y))) > 40) ++differ;
+        if (differ <= width * bar.height() / 30) return true;
+    }
+    return false;
+}
+
+// 真的显示窗口（提示框或模态窗口）；它成了活动窗口、窗口管理器画好框之后调用 look，再关掉它
+void showAndLook(const ui::Prompt& p, const std::function<void(QWidget*)>& look)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isActiveWindow()) return;
+        poll.stop();
+        EXPECT_TRUE(waitFor([w] { return !frameExtents(w).isEmpty(); }, 3000)) << "no frame";
+        settle(300);
+        look(w);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) box->buttons().first()->click();
+        else if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+    });
+    poll.start(50);
+    ui::showQtDialog(p);
+}
+
+} // namespace
+
+// 子进程：由下面的测试在真的屏幕上启动
+TEST(WindowLayoutScreen, DISABLED_MessageBoxTitles)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    struct Case {
+        const char* text;
+        const char* title;
+    } cases[] = {{"启动结帐成功！", "提示"}, {"确认操作成功！", "提示"}, {"好", "柘岚销售管理系统-后台财务系统"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const WholeTitle whole = wholeTitle(c.title);
+        ASSERT_GT(whole.text.to, whole.text.from) << "no title text on a wide window";
+        ui::Prompt p;
+        p.text = c.text;
+        p.title = c.title;
+        bool looked = false;
+        showAndLook(p, [&](QWidget* box) {
+            looked = true;
+            EXPECT_TRUE(showsWholeTitle(box, whole)) << "box " << box->width() << " px wide";
+        });
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(WindowLayoutScreen, DISABLED_PrintWindow)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    platform::FlexGrid grid;
+    reportstest::fillSmallReport(grid);
+    const WholeTitle whole = wholeTitle(QStringLiteral("报表打印、导出"));
+    frmprn f;
+    f.get_data(&grid, PrnColumns::EveryVisible, QStringLiteral("客户销售汇总表"), QString(), QString());
+    ui::Prompt p;
+    p.kind = ui::Prompt::Modal;
+    p.window = &f;
+    bool looked = false;
+    showAndLook(p, [&](QWidget* w) {
+        looked = true;
+        EXPECT_EQ(w, &f);
+        EXPECT_EQ(testsupport::layoutFaults(&f), QStringList());
+        EXPECT_TRUE(showsWholeTitle(&f, whole));
+        // 窗口管理器知道它属于主窗口：点一下主窗口，主窗口也不会盖住它
+        EXPECT_EQ(f.windowHandle()->transientParent(), screen.main.windowHandle());
+        for (QPushButton* b : f.findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const QPoint centre = b->mapToGlobal(b->rect().center());
+            EXPECT_TRUE(f.geometry().contains(centre)) << b->objectName().toStdString();
+            EXPECT_EQ(QApplication::widgetAt(centre), b) << b->objectName().toStdString() << " lies under another widget";
+        }
+    });
+    EXPECT_TRUE(looked);
+}
+
+TEST(WindowLayoutScreen, ShortMessageBoxesShowTheirWholeTitle)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    screen.expectPasses(QStringLiteral("WindowLayoutScreen.DISABLED_MessageBoxTitles"));
+}
+
+TEST(WindowLayoutScreen, ThePrintWindowShowsWholeAndEveryButtonCanBeClicked)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    screen.expectPasses(QStringLiteral("WindowLayoutScreen.DISABLED_PrintWindow"));
+}
