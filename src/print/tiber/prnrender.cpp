@@ -12,6 +12,8 @@ namespace tiber {
 
 namespace {
 
+constexpr double kMinFontPt = 7;         // 标签文字缩小字号的下限（再小就难读了）
+
 // 按宽度折行：先在词间断，一个词放不下时在词中断。文字放得下时不折。第一行前面的缩进留着。
 QStringList wrapped(const QString& text, const QFont& font, QPaintDevice* device, double width)
 {
