@@ -22,7 +22,7 @@ std::vector<int> marksOn(const RowMarks& m)
 
 void markClick(RowMarks& m, const MarkClick& c) { m.click(c.row, c.row, c.key == Shift, c.key == Ctrl); }
 
-TEST(RowMarks, ClicksMarkWhatThePartSays)
+TEST(RowMarks, ClicksMarkAnchorRangesAndToggles)
 {
     struct Case {
         const char* name;
