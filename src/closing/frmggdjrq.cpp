@@ -8,11 +8,12 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 using masterdata::caption;
@@ -43,7 +44,9 @@ frmggdjrq::frmggdjrq()
     cmdprn->setText(QStringLiteral("打印、导出为文件"));
     msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 1400, 9100, 5000);
     connect(cmbdjlb, &QComboBox::currentTextChanged, this, [this] { load_ggdrrq(); });
-    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(QApplication::keyboardModifiers()); });
+    msf->setHighLight(platform::flexHighlightNever);
+    msf->view()->viewport()->installEventFilter(this);
+    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(pressKeys_); });
     connect(cmdok, &QPushButton::clicked, this, &frmggdjrq::cmdok_Click);
     connect(cmdsave, &QPushButton::clicked, this, &frmggdjrq::cmdsave_Click);
     connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj); });
@@ -85,47 +88,68 @@ void frmggdjrq::load_ggdrrq()
     init_ggdr_msf();
     std::vector<closing::GgdjrqRow> rows;
     if (!dao::guarded(dao::Reads, [&] { rows = closing::load_ggdrrq(cmbdjlb->currentText()); })) rows.clear();
-    rows_ = std::move(rows);
-    selected_.assign(rows_.size() + 1, false);
-    changed_.assign(rows_.size() + 1, false);
-    for (size_t i = 0; i < rows_.size(); ++i)
-        msf->addItem(QString::number(i + 1) + '\t' + rows_[i].bm + '\t' + QString::number(rows_[i].djh) + '\t' +
-                     general_date_text(rows_[i].sj.date(), rows_[i].sj.time()));
+    items_.clear();
+    for (closing::GgdjrqRow& r : rows) items_.push_back({int(items_.size()) + 1, std::move(r)});
+    marks_.reset(int(items_.size()));
+    fill();
 }
 
-void frmggdjrq::paint(int row, bool selected)
+// 表格的数据行照 items_ 与标记重画
+void frmggdjrq::fill()
 {
-    selected_[size_t(row)] = selected;
-    for (int c = 1; c <= 3; ++c) msf->setCellBackColor(row, c, selected ? kSelected : QColor());
+    msf->setRedraw(false);
+    msf->setRows(1);
+    for (const closing::GgdjrqItem& item : items_) msf->addItem(closing::ggdjrq_cells(item).join('\t'));
+    for (int r = 1; r <= int(items_.size()); ++r) paint(r);
+    msf->setRedraw(true);
+}
+
+void frmggdjrq::paint(int row)
+{
+    const bool on = marks_.marked(row);
+    for (int c = 1; c <= 3; ++c) msf->setCellBackColor(row, c, on ? kSelected : QColor());
+}
+
+void frmggdjrq::sort(int col)
+{
+    const std::vector<int> order = closing::ggdjrq_sort_order(items_, col);
+    std::vector<closing::GgdjrqItem> sorted;
+    for (int i : order) sorted.push_back(std::move(items_[size_t(i)]));
+    items_ = std::move(sorted);
+    marks_.reorder(order);
+    fill();
+}
+
+bool frmggdjrq::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) pressKeys_ = static_cast<QMouseEvent*>(event)->modifiers();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmggdjrq::msf_Click(Qt::KeyboardModifiers keys)
 {
-    const int n = int(rows_.size());
-    const int r = msf->row();
-    if (r < 1 || r > n) return;
-    if (anchor_ < 1 || anchor_ > n) anchor_ = r;
-    if (keys & Qt::ShiftModifier) {
-        for (int i = std::min(anchor_, r); i <= std::max(anchor_, r); ++i) paint(i, true);
-    } else if (keys & Qt::ControlModifier) {
-        paint(r, !selected_[size_t(r)]);
-    } else {
-        for (int i = 1; i <= n; ++i)
-            if (selected_[size_t(i)]) paint(i, false);
-        paint(r, true);
+    const int r = msf->mouseRow();
+    if (r == 0) {
+        if (msf->mouseCol() < msf->cols()) sort(msf->mouseCol());
+        return;
     }
-    anchor_ = r;
+    if (r > int(items_.size())) return;
+    msf->setRedraw(false);
+    for (int changed : marks_.click(r, r, keys & Qt::ShiftModifier, keys & Qt::ControlModifier)) paint(changed);
+    msf->setRow(marks_.anchor());
+    msf->setRedraw(true);
 }
 
 void frmggdjrq::cmdok_Click()
 {
     const QDate d = parse_date_text(txtsj->text());
     if (!d.isValid()) return;
-    for (int i = 1; i <= int(rows_.size()); ++i) {
-        if (!selected_[size_t(i)]) continue;
-        rows_[size_t(i - 1)].sj = QDateTime(d, QTime(0, 0));
-        changed_[size_t(i)] = true;
-        msf->setTextMatrix(i, 3, short_date_text(d));
+    for (int i = 1; i <= int(items_.size()); ++i) {
+        if (!marks_.marked(i)) continue;
+        closing::GgdjrqItem& item = items_[size_t(i - 1)];
+        item.row.sj = QDateTime(d, QTime(0, 0));
+        item.changed = true;
+        msf->setTextMatrix(i, 3, closing::ggdjrq_cells(item).at(3));
     }
     ui::msgbox(QStringLiteral("确认操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
 }
@@ -135,8 +159,8 @@ void frmggdjrq::cmdsave_Click()
     const QDate d = parse_date_text(txtsj->text());
     if (!d.isValid()) return;
     std::vector<closing::GgdjrqRow> changed;
-    for (int i = 1; i <= int(rows_.size()); ++i)
-        if (changed_[size_t(i)]) changed.push_back(rows_[size_t(i - 1)]);
+    for (const closing::GgdjrqItem& item : items_)
+        if (item.changed) changed.push_back(item.row);
     if (changed.empty()) {
         ui::msgbox(QStringLiteral("没有更改过日期的单据，没有保存。"), ui::vbOKOnly, QStringLiteral("提示"));
         return;

@@ -1,8 +1,10 @@
 #pragma once
-// 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选）“更 改”为框里的
-// 日期（键入或从日历选），“保存修改”把改过日期的行写进数据库（ggdjrq.h），列表可打印、导出。
+// 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选，单击表头排序）“更 改”
+// 为框里的日期（键入或从日历选），“保存修改”把改过日期的行写进数据库（ggdjrq.h），列表可打印、导出。
+// 选中的行是窗口自己的标记（RowMarks），涂成选中的颜色；表格不画它自己的选择。
 // 从别的子窗口换回来时重新列出；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
+#include "masterdata/salesperson_marks.h"
 #include <QWidget>
 
 class QComboBox;
@@ -33,17 +35,20 @@ public:
     void init_djlb();
     void init_ggdr_msf();
     void load_ggdrrq();
+    // 单击：鼠标下的行（表头时排序），keys 是按下鼠标时的 Shift、Ctrl
     void msf_Click(Qt::KeyboardModifiers keys);
     void cmdok_Click();
     void cmdsave_Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void paint(int row, bool selected);
-    std::vector<closing::GgdjrqRow> rows_;      // 列出的日志行，与表格的数据行一一对应
-    std::vector<bool> selected_;
-    std::vector<bool> changed_;
-    int anchor_ = 0;
+    void fill();
+    void paint(int row);
+    void sort(int col);
+    std::vector<closing::GgdjrqItem> items_;    // 列出的行，与表格的数据行一一对应
+    masterdata::RowMarks marks_;                // 选中的行
+    Qt::KeyboardModifiers pressKeys_;
 };

@@ -1,10 +1,12 @@
 #include "closing/ggdjrq.h"
 #include "closing/jz_run.h"
+#include "common/dateformats.h"
 #include "common/months.h"
 #include "common/posting.h"
 #include "data/db.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
+#include <numeric>
 
 namespace closing {
 
@@ -54,6 +56,33 @@ std::vector<GgdjrqRow> load_ggdrrq(const QString& kind)
                            dao::dbOpenSnapshot, {kind});
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toString(), rs.field(1).toLong(), rs.field(2).toDateTime()});
     return out;
+}
+
+QStringList ggdjrq_cells(const GgdjrqItem& item)
+{
+    return {QString::number(item.xh), item.row.bm, QString::number(item.row.djh),
+            general_date_text(item.row.sj.date(), item.row.sj.time())};
+}
+
+std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col)
+{
+    // 一列比较：负为甲在前，正为乙在前
+    const auto compare = [](const GgdjrqItem& a, const GgdjrqItem& b, int c) -> int {
+        switch (c) {
+        case 0: return a.xh < b.xh ? -1 : a.xh > b.xh;
+        case 1: return a.row.bm.compare(b.row.bm, Qt::CaseInsensitive);
+        case 2: return QString::number(a.row.djh).compare(QString::number(b.row.djh), Qt::CaseInsensitive);
+        default: return a.row.sj < b.row.sj ? -1 : a.row.sj > b.row.sj;
+        }
+    };
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int c = std::max(col, 0); c <= 3; ++c)
+            if (const int d = compare(items[size_t(a)], items[size_t(b)], c)) return d < 0;
+        return false;
+    });
+    return order;
 }
 
 namespace {

@@ -12,6 +12,19 @@ void RowMarks::set(int row, bool on)
     if (row >= 1 && row <= rows()) marks_[size_t(row)] = on;
 }
 
+void RowMarks::reorder(const std::vector<int>& order)
+{
+    std::vector<char> moved(marks_.size(), 0);
+    int anchor = 0;
+    for (size_t k = 0; k < order.size() && k + 1 < marks_.size(); ++k) {
+        const int from = order[k] + 1;
+        moved[k + 1] = marked(from);
+        if (from == anchor_) anchor = int(k) + 1;
+    }
+    marks_ = std::move(moved);
+    if (anchor) anchor_ = anchor;
+}
+
 int RowMarks::clamp(int row) const { return std::clamp(row, 1, rows()); }
 
 std::vector<int> RowMarks::click(int current, int selEnd, bool shift, bool ctrl)

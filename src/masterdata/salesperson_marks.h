@@ -1,7 +1,7 @@
 #pragma once
-// 业务员窗口下面两张表格的行标记：单击只标这一行，Ctrl+单击加上或去掉一行，Shift+单击标出从锚行到
-// 单击的行的一段（原有的标记留着）。锚行是上次单击的行，重新列出后仍保留。
-// 标记只给人看选了哪些行，别处不读。
+// 表格的行标记（业务员窗口下面两张表格、查询窗口、单据查找、更改单据日期）：单击只标这一行，Ctrl+单击加上或
+// 去掉一行，Shift+单击标出从锚行到单击的行的一段（原有的标记留着）。锚行是上次单击的行，重新列出后仍保留。
+// 没有行时单击什么也不做；锚行在重新列出的行之外时收回到最后一行。
 #include <vector>
 
 namespace masterdata {
@@ -16,6 +16,8 @@ public:
     int anchor() const { return anchor_; }
     bool marked(int row) const;
     void set(int row, bool on);            // 排序后按行的颜色重新对上
+    // 行排过序：新的第 k+1 行是原来的第 order[k]+1 行；标记与锚行跟着行走
+    void reorder(const std::vector<int>& order);
 
     // 一次单击：current 当前行，selEnd 选择的末行（Shift+单击的那一行）。
     // 返回标记变了的行；之后当前行应设为 anchor()

@@ -1,8 +1,9 @@
 // 更改单据日期在真的屏幕上（xcb、Xvfb 与窗口管理器）：“更 改”之后的提示框真的显示，关掉时主窗口重新激活，
 // 改过的日期还在列表里，“保存修改”真的存下；换到别的子窗口再回来时才重新列出。
+// 鼠标单击、Shift、Ctrl 选中的行就是涂了颜色的行，“更 改”“保存修改”只动这些单据。
 #include "closing/closing_windows.h"
 #include "closing/frmggdjrq.h"
-#include "closing_fixture.h"
+#include "redating_fixture.h"
 #include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/registry.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using closingtest::Closing;
+using closingtest::Redating;
 
 using fixtures::settle;
 using fixtures::showAndPress;
@@ -64,6 +66,54 @@ TEST_F(Closing, DISABLED_RedatingOnARealScreen)
     EXPECT_EQ(w->msf->rows(), 2);
     EXPECT_EQ(w->msf->textMatrix(1, 1), QStringLiteral("批发总表"));
     ui::setResponder(old);
+}
+
+TEST_F(Redating, DISABLED_SelectionOnARealScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    register_closing_windows();
+    auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
+    ASSERT_TRUE(w);
+    settle(300);
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
+        testsupport::systemClickCell(*w->msf, row, 1, keys);
+        settle(50);
+    };
+    using V = std::vector<int>;
+    clickRow(1, Qt::NoModifier);
+    clickRow(3, Qt::ShiftModifier);
+    EXPECT_EQ(closingtest::shownSelection(*w), (V{1, 2, 3}));
+    clickRow(2, Qt::ControlModifier);
+    EXPECT_EQ(closingtest::shownSelection(*w), (V{1, 3}));
+    clickRow(2, Qt::ControlModifier);
+    EXPECT_EQ(closingtest::shownSelection(*w), (V{1, 2, 3}));
+    clickRow(4, Qt::ShiftModifier);
+    clickRow(2, Qt::NoModifier);
+    EXPECT_EQ(closingtest::shownSelection(*w), V{2});
+    clickRow(4, Qt::ControlModifier);
+    EXPECT_EQ(closingtest::shownSelection(*w), (V{2, 4}));
+
+    QStringList shown;
+    const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
+        shown << p.text;
+        return showAndPress(p);
+    });
+    w->txtsj->setText(QStringLiteral("2024年03月20日"));
+    w->cmdok->click();
+    EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }, 5000));
+    w->cmdsave->click();
+    ui::setResponder(old);
+    EXPECT_EQ(shown, (QStringList{"确认操作成功！", "保存操作成功！"}));
+    EXPECT_EQ(closingtest::moved(), "2,4");
+    EXPECT_EQ(scalar("SELECT group_concat([单据号]) FROM [更改导入日期]").toString(), "1,3,5");
+}
+
+TEST(RedatingScreen, MouseClicksSelectTheRowsThatArePainted)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    screen.expectPasses(QStringLiteral("Redating.DISABLED_SelectionOnARealScreen"));
 }
 
 TEST(RedatingScreen, TheChangedDateSurvivesTheBoxThatReactivatesTheMainWindow)

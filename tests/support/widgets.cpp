@@ -199,6 +199,11 @@ void clickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers
     mouse(grid.view()->viewport(), QEvent::MouseButtonRelease, p, mods);
 }
 
+void systemClickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods)
+{
+    systemClick(grid.view()->viewport(), cellCentre(grid, row, col), mods);
+}
+
 void doubleClickCell(platform::FlexGrid& grid, int row, int col)
 {
     const QPoint p = cellCentre(grid, row, col);

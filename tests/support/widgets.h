@@ -53,5 +53,9 @@ QList<QStringList> gridRows(const platform::FlexGrid& grid, int from = -1);
 void clickHeader(platform::FlexGrid& grid, int col, int line = 0);
 void clickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void doubleClickCell(platform::FlexGrid& grid, int row, int col);
+// 像用户那样点鼠标：经 QTest 在控件的 pos 处按下、放开（事件当作来自窗口系统），按着 mods（Shift、Ctrl）；
+// 点表格的数据格
+void systemClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void systemClickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
 } // namespace testsupport

@@ -208,6 +208,14 @@ void FlexGrid::setColSel(int c)
     syncSelection();
 }
 
+void FlexGrid::setHighLight(int code)
+{
+    highLight_ = code == flexHighlightNever ? flexHighlightNever : flexHighlightAlways;
+    view_->setSelectionMode(highLight_ == flexHighlightNever ? QAbstractItemView::NoSelection
+                                                             : QAbstractItemView::ContiguousSelection);
+    syncSelection();
+}
+
 int FlexGrid::topRow() const
 {
     const int r = view_->rowAt(0);
@@ -351,7 +359,7 @@ void FlexGrid::rescanFigures()
         for (int c = 0; c < t.cols(); ++c) figures_.note(c, t.textView(r, c));
 }
 
-// 把 row/col/rowSel/colSel 画到视图的选择上；视图当前格放在 (rowSel, colSel)
+// 把 row/col/rowSel/colSel 画到视图的选择上（不高亮时视图没有选择）；视图当前格放在 (rowSel, colSel)
 void FlexGrid::syncSelection()
 {
     if (!model_->redraw()) {
@@ -368,7 +376,7 @@ void FlexGrid::syncSelection()
     const int r1 = std::max(std::min(row_, rowSel_), fixed) - fixed;
     const int r2 = std::min(std::max(row_, rowSel_) - fixed, dataRows - 1);
     const int c1 = std::min(col_, colSel_), c2 = std::min(std::max(col_, colSel_), model_->columnCount() - 1);
-    if (r1 <= r2 && c1 <= c2)
+    if (r1 <= r2 && c1 <= c2 && highLight_ != flexHighlightNever)
         sm->select(QItemSelection(model_->index(r1, c1), model_->index(r2, c2)), QItemSelectionModel::ClearAndSelect);
     else
         sm->clearSelection();

@@ -5,6 +5,8 @@
 // 行号、列号从 0 数，固定行在最上面（画在表头里，滚动时不动）。
 // 事件是 Qt 信号：clicked、doubleClicked、keyDown(键码, Shift)、keyPress(字符码)、scrolled。
 // 报表填数前关掉 redraw，填完再打开：中间不发任何刷新，五十万行也很快。
+// 选择的高亮（highLight）：flexHighlightNever 时视图不留自己的选择、不画选择的颜色（单击只移动当前格），
+// 窗口用格子的背景色自己画选中的行，看到的就是窗口的选择。
 // 格里的字不省略成“…”：列比它里面最宽的数（金额、数量、日期等，也有“2025年05月20日”）或表头的字窄时显示得更宽
 // （colWidth 仍是设的宽度）；改格时逐格量，关着 redraw 时攒到打开时一次放宽；列宽 0 的列仍隐藏。
 #include "platform/dao/money.h"
@@ -17,6 +19,8 @@
 class QTableView;
 
 namespace platform {
+
+enum FlexHighLight { flexHighlightNever = 0, flexHighlightAlways = 1 };
 
 class FlexGridModel;
 class FlexHeader;
@@ -69,6 +73,8 @@ public:
     void setRowSel(int r);
     int colSel() const { return colSel_; }
     void setColSel(int c);
+    int highLight() const { return highLight_; }
+    void setHighLight(int code);
     int topRow() const;
     void setTopRow(int r);
     int mouseRow() const { return mouseRow_; }
@@ -136,6 +142,7 @@ private:
     std::optional<QString> typed_;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int mouseRow_ = 0, mouseCol_ = 0;
+    int highLight_ = flexHighlightAlways;
     bool syncing_ = false, selectionPending_ = false, spansPending_ = false;
     bool pressed_ = false, resized_ = false;
     bool figuresStale_ = false, widthsPending_ = false;

@@ -1,6 +1,7 @@
 #include "platform/window/registry.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/staff.h"
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -111,6 +112,11 @@ void showWindow(QWidget* window, Raise raise)
     if (raise == Raise::Yes) {
         area->setActiveSubWindow(sub);
         sub->raise();
+        // 从别的顶层窗口（如系统设置）打开时主窗口也到前面来，成为活动窗口（模态窗口开着时不动）
+        if (!QApplication::activeModalWidget()) {
+            area->window()->raise();
+            area->window()->activateWindow();
+        }
     }
 }
 

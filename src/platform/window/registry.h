@@ -46,7 +46,7 @@ W* loadWindow(const QString& name)
 
 // 窗口的 txtdqgh（有的话）← 主窗口的当前工号
 void copyStaffNumber(QWidget* window);
-// 在主窗口的 MDI 区里非模态显示（没有 MDI 区时作顶层窗口），需要时前置
+// 在主窗口的 MDI 区里非模态显示（没有 MDI 区时作顶层窗口），需要时前置（主窗口也到前面来、成为活动窗口）
 void showWindow(QWidget* window, Raise raise);
 // 载入、复制工号、setup（原来在显示前做的设置）、显示、前置
 QWidget* openWindow(const QString& name, Raise raise = Raise::Yes,

@@ -1,0 +1,61 @@
+#pragma once
+// 更改单据日期的选择测试：二月结过帐，五张出入金记录导入时记在日志里（日期不按编号的次序）；
+// 看到的选中行与改了日期的单据。
+#include "closing/frmggdjrq.h"
+#include "closing_fixture.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/twips.h"
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace closingtest {
+
+struct Redating : Closing {
+    void SetUp() override
+    {
+        Closing::SetUp();
+        ASSERT_TRUE(close(2024, 2, false));
+        const char* days[] = {"2024-02-20", "2024-02-05", "2024-02-15", "2024-02-01", "2024-02-10"};
+        for (int n = 1; n <= 5; ++n) {
+            const QString at = QString::fromLatin1(days[n - 1]) + QStringLiteral(" 09:00:00");
+            exec("INSERT INTO [出入金记录]([单据编号],[时间],[内容],[入金]) VALUES (?,?,'找零',10)", {n, at});
+            exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('出入金记录',?,?)", {n, at});
+        }
+    }
+};
+
+// 看到的选中行：画出来的表格里名称、单据编号、时间三格都近于选中的颜色而不近于底色（当前格上有焦点框的淡色），
+// 只涂了一部分的行让测试失败；表格自己没有选择
+inline std::vector<int> shownSelection(const frmggdjrq& w)
+{
+    QTableView* v = w.msf->view();
+    const QImage image = v->viewport()->grab().toImage();
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor selected = platform::vbColor(0xFFC0C0), base = v->palette().color(QPalette::Base);
+    std::vector<int> out;
+    for (int r = 1; r < w.msf->rows(); ++r) {
+        int painted = 0;
+        for (int c = 1; c <= 3; ++c) {
+            const QRect cell = v->visualRect(v->model()->index(r - 1, c));
+            const QColor shown = image.pixelColor(cell.right() - 6, cell.center().y());
+            painted += distance(shown, selected) < distance(shown, base);
+        }
+        EXPECT_TRUE(painted == 0 || painted == 3) << "row " << r;
+        if (painted) out.push_back(r);
+    }
+    EXPECT_TRUE(v->selectionModel()->selectedIndexes().isEmpty());
+    return out;
+}
+
+// 日期改成 2024-03-20 的出入金记录的编号，以逗号相连
+inline QString moved()
+{
+    return Closing::scalar("SELECT group_concat(n) FROM (SELECT [单据编号] n FROM [出入金记录] WHERE [时间] LIKE '2024-03-20%' "
+                           "ORDER BY [单据编号])")
+        .toString();
+}
+
+} // namespace closingtest
