@@ -96,7 +96,8 @@ void clearLeftovers(const Files& f)
     if (!exists(f.setAside) && !exists(f.compacted)) return;
     bool mainDamaged = false;
     try {
-        dao::Database held = openExclusive(f.main);
+        // 独自用：别的程序开着本系统（或正在整理、恢复）时什么也不删
+        dao::Database held = dao::DBEngine().openAlone(f.main, dao::Engine::defaultConnect());
         if (exists(f.setAside)) {
             try {
                 check_database(held);
@@ -181,11 +182,10 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup)
             compactedOurs = !exists(f.compacted);
             engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
             step(CompactStep::SetAside);
-            renameOrThrow(f.main, f.setAside);
+            // 独自用着换上：换的时候别的程序打不开新旧两个文件
+            dao::putInPlace(f.compacted, f.main, f.setAside, [] { step(CompactStep::PutInPlace); });
             movedAside = true;
         }
-        step(CompactStep::PutInPlace);
-        renameOrThrow(f.compacted, f.main);
         step(CompactStep::Verify);
         checkCompacted(f.main, tables);
         verified = true;

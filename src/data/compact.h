@@ -5,8 +5,9 @@
 #include <functional>
 
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
-// 收拾不了时算失败）；独占打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
-// 压缩后的库改名成 korvi_back.mdb（一步到位，不会有复制了一半的主库），检查通过后才删掉 korvi_back.rrr。
+// 收拾不了时算失败）；独自打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
+// 压缩后的库取得原库的权限（与属主）改名成 korvi_back.mdb（dao::putInPlace，一步到位，不会有复制了一半的主库），
+// 检查通过后才删掉 korvi_back.rrr。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时显示“数据整理失败！”，
 // 把原库放回 korvi_back.mdb，结束程序（ui::endProgram），返回 false。
@@ -22,7 +23,7 @@ void set_compact_observer(std::function<void(CompactStep)> observer);
 //   - 两个都在：korvi_back.mdb 检查通过就删掉 korvi_back.rrr；它坏了而 korvi_back.rrr 完好时，
 //     用 korvi_back.rrr 换掉它；
 //   - korvi_back_c.mdb：压缩中断的半成品或已用不着的副本，删掉。
-// 除了改回原库，都要独占打开主库才做：别的电脑正开着它时什么也不删，留到下一次。
+// 除了改回原库，都要独自打开主库（dao/presence.h）才做：别的电脑开着本系统时什么也不删，留到下一次。
 // 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。
 void recover_compaction(const QString& folder);
 

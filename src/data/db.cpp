@@ -9,9 +9,8 @@ QString sysDbPath() { return platform::programFile(QStringLiteral("korviback_sys
 
 dao::Database openMain(bool exclusive)
 {
-    dao::Database db = dao::DBEngine().openDatabase(mainDbPath(), exclusive, false, dao::Engine::defaultConnect());
-    dao::presence::mark(mainDbPath());       // 打开了才标记：找不到主库的文件夹里不留标记文件
-    return db;
+    dao::presence::mark(mainDbPath());       // 先标记：别的电脑正独自用着时不等锁，立即拒绝
+    return dao::DBEngine().openDatabase(mainDbPath(), exclusive, false, dao::Engine::defaultConnect());
 }
 
 dao::Database openMainAlone() { return dao::DBEngine().openAlone(mainDbPath(), dao::Engine::defaultConnect()); }

@@ -3,6 +3,7 @@
 #include "data/dbbackup.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
@@ -18,12 +19,6 @@ QString backupIn(const QString& folder)
     for (const QString& name : QDir(folder).entryList(QDir::Files))
         if (name.compare(QStringLiteral("korvi_back.bak"), Qt::CaseInsensitive) == 0) return platform::joinPath(folder, name);
     return {};
-}
-
-void renameOrThrow(const QString& from, const QString& to)
-{
-    if (!QFile::rename(from, to))
-        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(from, to));
 }
 
 void removeOrThrow(const QString& path)
@@ -60,7 +55,6 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
     const QString incoming = main + QStringLiteral(".part");
     platform::WaitCursor hourglass;
-    bool movedAside = false, replaced = false;
     try {
         try {
             checkOpens(bak);
@@ -90,22 +84,21 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
                                                               .arg(QDir::toNativeSeparators(bak), source.errorString()));
             }
             checkOpens(incoming);
-            renameOrThrow(main, aside);
-            movedAside = true;
-            renameOrThrow(incoming, main);
-            replaced = true;
+            dao::putInPlace(incoming, main, aside);     // 独自用跟着换上的文件，检查完之前别的程序打不开它
+            try {
+                check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
+                removeOrThrow(aside);
+            } catch (...) {
+                QFile::remove(main);
+                QFile::rename(aside, main);
+                throw;
+            }
         }
-        check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
-        removeOrThrow(aside);
         hourglass.release();
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
         QFile::remove(incoming);
-        if (movedAside) {
-            if (replaced) QFile::remove(main);
-            QFile::rename(aside, main);
-        }
         ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbInformation, ui::kPromptTitle);
     }

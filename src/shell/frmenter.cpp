@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -230,6 +231,7 @@ void frmenter::clear_all_data()
 
     const QString mdb = mainDbPath();
     const QString setAside = platform::joinPath(g_sjk_lj, QStringLiteral("korvi_back.rrr"));
+    const QString incoming = mdb + QStringLiteral(".part");
     bool movedAside = false;
     platform::WaitCursor hourglass;
     try {
@@ -239,14 +241,12 @@ void frmenter::clear_all_data()
         {
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
             dao::Database held = openMainAlone();
-            if (QFileInfo::exists(setAside))
-                throw dao::DaoError(dao::err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(setAside));
-            if (!QFile::rename(mdb, setAside))
-                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(mdb, setAside));
+            QFile::remove(incoming);
+            if (!QFile::copy(empty, incoming))
+                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
+            dao::putInPlace(incoming, mdb, setAside);
             movedAside = true;
         }
-        if (!copy_file(empty, mdb))
-            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
         {
             dao::Database db = openMain();
             dao::Recordset rs = db.openRecordset(QStringLiteral("后台系统设置"), dao::dbOpenTable);
@@ -265,6 +265,7 @@ void frmenter::clear_all_data()
         ui::msgbox(QStringLiteral("数据清空失败,系统将自动终止，请重新进入！") + '\r' + QString::number(e.number()) + '\r'
                        + e.description(),
                    ui::vbInformation, ui::kPromptTitle);
+        QFile::remove(incoming);
         if (movedAside) {
             if (QFileInfo::exists(mdb)) QFile::remove(mdb);
             QFile::rename(setAside, mdb);

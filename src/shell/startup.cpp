@@ -32,9 +32,18 @@
 
 namespace {
 
-bool cannotOpen()
+// 主库在，只是别的电脑正独自用着：不是数据库连接的问题
+bool inExclusiveUse()
 {
-    ui::msgbox(QStringLiteral("不能打开数据库，请检查系统设置中的数据库连接。"), ui::vbOKOnly, ui::kPromptTitle);
+    ui::msgbox(QStringLiteral("其他电脑正在独自使用数据库（结帐、恢复、整理或清空数据），现在不能进入本系统。\r\r请稍后再启动本系统。"),
+               ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    ui::endProgram(1);
+    return false;
+}
+
+bool cannotOpen(const QString& why = QStringLiteral("不能打开数据库，请检查系统设置中的数据库连接。"))
+{
+    ui::msgbox(why, ui::vbOKOnly, ui::kPromptTitle);
     ui::endProgram(1);
     return false;
 }
@@ -110,6 +119,8 @@ bool test_open_main()
             check_database(db);
             return true;
         } catch (const dao::DaoError& e) {
+            if (e.isLock()) return inExclusiveUse();
+            if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
             if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) return cannotOpen();
             if (repairs == kRepairRounds) {
                 ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())

@@ -21,7 +21,9 @@ bool main_db_found(const QString& folder);
 bool locate_main_db();
 
 // 试开主数据库并做完整性检查（check_database：坏页、零长度的文件都算损坏）。损坏或不认识的库
-// （3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。其他错误显示
+// （3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。
+// 别的电脑独自用着主库（结帐、恢复、整理、清空数据；锁错误）时说请稍后再进入，并结束；不能在主库上做
+// 在用的标记（3050）时说原因并结束。其他错误显示
 // “不能打开数据库，请检查系统设置中的数据库连接。”并结束
 constexpr int kRepairRounds = 2;
 bool test_open_main();

@@ -42,18 +42,24 @@ TEST_F(Closing, AFailedClosingLeavesTheDatabaseExactlyAsBefore)
     }
 }
 
-// 另一台电脑只是开着本系统（此刻没有锁）：结帐与撤消都拒绝，什么也不改
+// 另一台电脑只是开着本系统（此刻没有锁）：结帐与撤消都拒绝，什么也不改。
+// 以别的账号运行、只能读主库的程序也算开着
 TEST_F(Closing, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
 {
     ASSERT_TRUE(close(2024, 2, false));
     const QStringList before = everything();
-    fixtures::OtherProgram other(g_sjk_lj);
-    ASSERT_TRUE(other.opened()) << other.said().toStdString();
-    ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，结帐失败。"));
-    EXPECT_FALSE(close(2024, 3, true));
-    ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，撤消结帐失败。"));
-    EXPECT_FALSE(closing::undo_jz(QStringLiteral("2024年02月")));
-    EXPECT_EQ(everything(), before);
+    for (const auto account : {testsupport::Account::Same, testsupport::Account::Other}) {
+        if (account == testsupport::Account::Other && !testsupport::otherAccount()) continue;
+        SCOPED_TRACE(account == testsupport::Account::Same ? "the same account" : "another account");
+        if (account == testsupport::Account::Other) testsupport::setAccess(mainDbPath(), {0644, 0, 0});   // 它只能读
+        fixtures::OtherProgram other(g_sjk_lj, fixtures::OtherProgram::Use::Open, account);
+        ASSERT_TRUE(other.opened()) << other.said().toStdString();
+        ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，结帐失败。"));
+        EXPECT_FALSE(close(2024, 3, true));
+        ui.expectBox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，撤消结帐失败。"));
+        EXPECT_FALSE(closing::undo_jz(QStringLiteral("2024年02月")));
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 TEST_F(Closing, UndoRemovesTheLastMonthAndPurgeRefusesIt)

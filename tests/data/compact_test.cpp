@@ -179,6 +179,23 @@ TEST_F(CompactTest, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
     EXPECT_TRUE(after.opened()) << after.said().toStdString();
 }
 
+// 整理后的库取得原库的权限与属主：别的账号之后照样能保存
+TEST_F(CompactTest, CompactedFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    for (const auto& c : testsupport::sharedFileCases(*who)) {
+        SCOPED_TRACE(c.name);
+        testsupport::setAccess(mdb, c.access);
+        EXPECT_TRUE(make_sjzl(false));
+        EXPECT_EQ(testsupport::accessOf(mdb), c.access);
+        EXPECT_EQ(fixtures::otherProcess(mdb, {"UPDATE [客户信息] SET [客户]='乙'", "SELECT [客户] FROM [客户信息]"}, 0.1,
+                                         testsupport::Account::Other),
+                  "乙");
+    }
+}
+
 // 主库里有本系统不建的对象：不整理（不把它们带进新库），主库不动
 TEST_F(CompactTest, ForeignObjectsInTheMainDatabaseAreRefused)
 {

@@ -116,22 +116,51 @@ TEST_F(BackupRestoreTest, RefusedWhileAnotherWorkstationHoldsTheDatabase)
     EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files).filter("korvi_back").size(), 1);
 }
 
-// 另一台电脑只是开着本系统（此刻没有锁）：不恢复；它退出之后就能恢复
+// 另一台电脑只是开着本系统（此刻没有锁）：不恢复；它退出之后就能恢复。
+// 以别的账号运行、只能读主库的程序也算开着
 TEST_F(BackupRestoreTest, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
 {
     backup_database(dbs.mainPath(), bak);
-    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
-    fixtures::OtherProgram other(g_sjk_lj);
-    ASSERT_TRUE(other.opened()) << other.said().toStdString();
-    ui.answer(ui::vbYes);
-    EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
-    EXPECT_TRUE(ui.lastText().startsWith("其他电脑正在使用数据库，不能恢复。"));
-    EXPECT_TRUE(ended.isEmpty());
-    EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
-    other.quit();
-    ui.answer(ui::vbYes);
-    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
-    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+    for (const auto account : {testsupport::Account::Same, testsupport::Account::Other}) {
+        if (account == testsupport::Account::Other && !testsupport::otherAccount()) continue;
+        SCOPED_TRACE(account == testsupport::Account::Same ? "the same account" : "another account");
+        if (account == testsupport::Account::Other) testsupport::setAccess(dbs.mainPath(), {0644, 0, 0});   // 它只能读
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+        fixtures::OtherProgram other(g_sjk_lj, fixtures::OtherProgram::Use::Open, account);
+        ASSERT_TRUE(other.opened()) << other.said().toStdString();
+        ui.answer(ui::vbYes);
+        EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
+        EXPECT_TRUE(ui.lastText().startsWith("其他电脑正在使用数据库，不能恢复。"));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+        other.quit();
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+        ended.clear();
+    }
+}
+
+// 恢复上去的库取得被换下的库的权限与属主（不是备份文件的、恢复者的）：别的账号之后照样能保存
+TEST_F(BackupRestoreTest, RestoredFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    backup_database(dbs.mainPath(), bak);
+    for (const auto& c : testsupport::sharedFileCases(*who)) {
+        SCOPED_TRACE(c.name);
+        testsupport::setAccess(dbs.mainPath(), c.access);
+        ASSERT_NE(testsupport::accessOf(bak), c.access);
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+        EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+        EXPECT_EQ(testsupport::accessOf(dbs.mainPath()), c.access);
+        EXPECT_EQ(fixtures::otherProcess(dbs.mainPath(),
+                                         {"UPDATE [后台系统设置] SET [软件编号]='777'", "SELECT [软件编号] FROM [后台系统设置]"}, 0.1,
+                                         testsupport::Account::Other),
+                  "777");
+    }
 }
 
 // 备份里有本系统不建的对象（放进来的触发器删光客户）：不恢复，主库不动

@@ -300,6 +300,28 @@ TEST_F(ClearTest, ClearingKeepsOnlyTheSoftwareNumber)
     frmenter::load()->close();
 }
 
+// 换上的空库取得原库的权限与属主：别的账号之后照样能保存
+TEST_F(ClearTest, ClearedFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    newdb::createMain(emptyDb, "DEMO", "演示", initial_password());
+    for (const auto& c : testsupport::sharedFileCases(*who)) {
+        SCOPED_TRACE(c.name);
+        testsupport::setAccess(mainDbPath(), c.access);
+        ui.answer(ui::vbYes).answer(ui::vbNo);
+        frmenter::load()->clear_all_data();
+        EXPECT_EQ(ui.lastText(), "数据清空成功,系统将自动终止，请重新进入！");
+        EXPECT_EQ(testsupport::accessOf(mainDbPath()), c.access);
+        EXPECT_EQ(fixtures::otherProcess(mainDbPath(),
+                                         {"UPDATE [后台系统设置] SET [软件编号]='777'", "SELECT [软件编号] FROM [后台系统设置]"}, 0.1,
+                                         testsupport::Account::Other),
+                  "777");
+        frmenter::load()->close();
+    }
+}
+
 TEST_F(ClearTest, DataFileHeldElsewhereIsLeftAsItWas)
 {
     newdb::createMain(emptyDb, "DEMO", "演示", initial_password());

@@ -1,6 +1,8 @@
 // 启动：找不到主数据库时问用户并记住新文件夹；“否”结束；损坏的库整理失败时原库不动；
 // 密码不对的库；升级模式；第二个实例；登录后的提示窗口
 #include "data/settings_xtxx.h"
+#include "fixtures/otherprogram.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/childwindow.h"
@@ -168,6 +170,39 @@ TEST_F(StartupTest, DatabaseWithAnotherPasswordCannotBeOpened)
     EXPECT_FALSE(test_open_main());
     EXPECT_EQ(ui.texts(), QStringList{"不能打开数据库，请检查系统设置中的数据库连接。"});
     EXPECT_EQ(ended, QList<int>{1});
+}
+
+// 另一台电脑正在结帐、恢复或整理（独自用着主库）：不叫人去改数据库路径，说请稍后再进入；
+// 真打不开的库（不在了、另一个密码的）仍是原来的话
+TEST_F(StartupTest, DatabaseInExclusiveUseElsewhereIsNotCalledUnopenable)
+{
+    const QString inUse = "其他电脑正在独自使用数据库（结帐、恢复、整理或清空数据），现在不能进入本系统。\r\r请稍后再启动本系统。";
+    const QString unopenable = "不能打开数据库，请检查系统设置中的数据库连接。";
+    std::unique_ptr<fixtures::OtherProgram> closing;
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+    } cases[] = {
+        {"another workstation holds it alone",
+         [&] {
+             dao::presence::leave(mainDbPath());     // 本进程这时还没启动
+             closing = std::make_unique<fixtures::OtherProgram>(g_sjk_lj, fixtures::OtherProgram::Use::Alone);
+             ASSERT_TRUE(closing->opened()) << closing->said().toStdString();
+         },
+         inUse},
+        {"the file went missing", [] { ASSERT_TRUE(QFile::remove(mainDbPath())); }, unopenable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        c.arrange();
+        EXPECT_FALSE(test_open_main());
+        EXPECT_EQ(ui.texts(), QStringList{c.message});
+        EXPECT_EQ(ended, QList<int>{1});
+        closing.reset();
+    }
 }
 
 TEST_F(StartupTest, UpdateModeUpgradesBothFilesAroundTheLocateStep)

@@ -137,12 +137,9 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
         return c;
     }
     QFileInfo fi(path);
-    if (!fi.dir().exists())
-        throw DaoError(err::PathNotFound, QStringLiteral("'%1' 不是一个有效的路径。请确认路径名称拼写是否正确，以及是否连接到文件所在的服务器。").arg(fi.absolutePath()));
+    if (!fi.dir().exists() || (!create && !fi.exists())) throw missingFile(path);
     if (create && fi.exists())
         throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
-    if (!create && !fi.exists())
-        throw DaoError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
     if (!create && fi.isDir())
         throw DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
 

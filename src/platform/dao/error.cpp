@@ -1,5 +1,7 @@
 #include "platform/dao/error.h"
 #include "platform/dao/retry.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace dao {
 
@@ -10,6 +12,14 @@ bool isLockError(int n)
 }
 
 bool DaoError::isLock() const { return isLockError(number_); }
+
+DaoError missingFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.dir().exists())
+        return DaoError(err::PathNotFound, QStringLiteral("'%1' 不是一个有效的路径。请确认路径名称拼写是否正确，以及是否连接到文件所在的服务器。").arg(fi.absolutePath()));
+    return DaoError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+}
 
 namespace {
 thread_local CallContext* g_current = nullptr;

@@ -25,6 +25,7 @@ constexpr int BadPassword = 3031;
 constexpr int DiskIo = 3043;
 constexpr int PathNotFound = 3044;
 constexpr int Damaged = 3049;
+constexpr int CannotLock = 3050;     // 不能锁定文件（文件系统不给锁）
 constexpr int ReadOnly = 3051;
 constexpr int TooFewParameters = 3061;
 constexpr int SyntaxError = 3075;
@@ -59,5 +60,8 @@ private:
 };
 
 bool isLockError(int number);
+
+// 要打开的文件不在：文件夹也不在时 PathNotFound，否则 FileNotFound
+DaoError missingFile(const QString& path);
 
 } // namespace dao

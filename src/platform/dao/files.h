@@ -2,6 +2,7 @@
 // 数据库文件与它旁边的回滚日志（文件名加 "-journal"）。文件被删掉或换成另一个时日志要一起去掉：
 // 留下的日志会在下次打开同名文件时被 SQLite 当作热日志放进新文件（页错误、文件打不开）。
 #include <QString>
+#include <functional>
 
 namespace dao {
 
@@ -10,5 +11,13 @@ QString journalOf(const QString& path);
 bool removeJournal(const QString& path);
 // 删掉文件与它的回滚日志；都不在时也算成功
 bool removeWithJournal(const QString& path);
+
+// 把新文件 fresh 放到 target 的位置上（恢复、整理、清空数据），原来的 target 改名为 aside，
+// 由调用方检查过新文件之后删掉（或放回）。新文件取得原文件的权限，可以时连属主与组，
+// 别的用户照样能写它；本程序独自用着 target 时独自用带到新文件上（presence.h）；target 的旧回滚日志去掉。
+// aside 已存在时不做。afterSetAside 在原文件改了名、新文件还没换上时调用。
+// 做不了时抛出，两个文件都在原来的名字下（afterSetAside 抛出时也是）
+void putInPlace(const QString& fresh, const QString& target, const QString& aside,
+                const std::function<void()>& afterSetAside = {});
 
 } // namespace dao
