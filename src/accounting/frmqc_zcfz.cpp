@@ -92,7 +92,7 @@ void frmqc_zcfz::closingTest()
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdchg->setEnabled(false);
-    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, ui::kPromptTitle);
+    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqc_zcfz::msf_KeyDown(int keyCode)

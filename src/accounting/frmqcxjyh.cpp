@@ -106,7 +106,7 @@ void frmqcxjyh::closingTest()
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdyhzhchg->setEnabled(false);
-    ui::msgbox(QStringLiteral("您已启动结帐，不能再设置期初值."), ui::vbOKOnly, ui::kPromptTitle);
+    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcxjyh::msfyhzh_KeyDown(int keyCode)

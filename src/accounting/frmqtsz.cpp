@@ -164,7 +164,7 @@ void frmqtsz::msf_KeyDown(int keyCode)
     if (cmdok->isEnabled()) lines_.open(keyCode);
 }
 
-void frmqtsz::tt_KeyDown(int keyCode) { lines_.commit(keyCode, [this] { select_kjkm(); }); }
+void frmqtsz::tt_KeyDown(int keyCode) { lines_.commit(keyCode, [this](const QString&) { select_kjkm(); }); }
 
 // 会计科目窗口：只认路径上有“费用合计”（收入为“其它收入”）的末级科目；不选就关掉时类别格清空
 void frmqtsz::select_kjkm()

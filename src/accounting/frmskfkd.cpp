@@ -5,6 +5,7 @@
 #include "common/combo.h"
 #include "common/dateformats.h"
 #include "data/lists_yg.h"
+#include "data/lists_yhzh.h"
 #include "dialogs/frmdate.h"
 #include "dialogs/frmgetyhzh.h"
 #include "platform/grid/flexgrid.h"
@@ -102,12 +103,19 @@ void frmskfkd::show_balance()
 
 void frmskfkd::msf_KeyDown(int keyCode) { lines_.open(keyCode); }
 
-void frmskfkd::tt_KeyDown(int keyCode) { lines_.commit(keyCode, [this] { select_yhzh(); }); }
+void frmskfkd::tt_KeyDown(int keyCode) { lines_.commit(keyCode, [this](const QString& typed) { select_yhzh(typed); }); }
 
-// 帐户窗口关掉而没有选时格子不变
-void frmskfkd::select_yhzh()
+// 键入了别的帐户名称：帐户列表里有（本机没有时从表里重新载入一次再找）就写进格，没有时说明，格子不变。
+// 没有键入别的时打开帐户窗口；窗口关掉而没有选时格子不变
+void frmskfkd::select_yhzh(const QString& typed)
 {
-    if (const auto chosen = frmgetyhzh::pick(this, kind_.name)) msf->setTextMatrix(lines_.editRow, 0, *chosen);
+    const int row = lines_.editRow;
+    if (!typed.isEmpty() && typed != msf->textMatrix(row, 0)) {
+        if (const int i = g_yhzh.findTyped(&Yhzh::mc, typed)) msf->setTextMatrix(row, 0, g_yhzh_mc(i));
+        else ui::msgbox(QStringLiteral("找不到银行帐户“%1”，请查对！").arg(typed), ui::vbOKOnly, ui::kPromptTitle);
+        return;
+    }
+    if (const auto chosen = frmgetyhzh::pick(this, kind_.name)) msf->setTextMatrix(row, 0, *chosen);
 }
 
 Skfkd frmskfkd::document() const

@@ -1,6 +1,6 @@
 #pragma once
 // 收款单窗口 frmskd 与付款单窗口 frmfkd：单位类型（客户、供应商、其它往来单位）、单位名称与编号
-// （打字补全、离开时查对、选择窗口）、它的应收款或应付款、49 行的表格（银行帐户只从帐户窗口选、
+// （打字补全、离开时查对、选择窗口）、它的应收款或应付款、49 行的表格（银行帐户从帐户窗口选或键入帐户名称、
 // 摘要、金额）与合计。确认时检查并在一个事务里记帐（skfkd.h），客户与供应商随后可转到按单据结算。
 // 窗口只录入，不读回存过的单据。
 #include "accounting/moneylines.h"
@@ -52,7 +52,7 @@ protected:
 
 private:
     void init_header();
-    void select_yhzh();
+    void select_yhzh(const QString& typed);
 
     const SkfkdKind& kind_;
     MoneyLines lines_;

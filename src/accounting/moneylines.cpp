@@ -103,7 +103,7 @@ Money MoneyLines::sum() const
     return t;
 }
 
-void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
+void MoneyLines::commit(int keyCode, const std::function<void(const QString& typed)>& pick)
 {
     using namespace platform;
     if (keyCode != vbKeyReturn && keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != 0) return;
@@ -124,7 +124,7 @@ void MoneyLines::commit(int keyCode, const std::function<void()>& pick)
     }
     default:        // 帐户或类别：只能从选择窗口来
         if (keyCode == vbKeyReturn) {
-            pick();
+            pick(tt->text());
             msf->setRow(editRow);
             tt->setText(msf->textMatrix(editRow, lAccount));
             if (tt->text().isEmpty()) setAmount(editRow, Money());

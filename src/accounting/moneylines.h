@@ -2,7 +2,7 @@
 // 收款单、付款单、费用支出、其它收入共用的两样东西：
 //   MoneyLines：三列的行表（0 帐户或类别，只从选择窗口来；1 摘要；2 金额）与合计框。金额格里放值（0 显示
 //     为空），合计是各行的值之和，合计框只显示它。编辑框提交时按列写回：摘要照写；金额在没有帐户的行上作 0，
-//     超出范围的不收（格与合计不动）；帐户列回车时调 pick（它写帐户格），之后帐户格空时金额离开合计；
+//     超出范围的不收（格与合计不动）；帐户列回车时以编辑框的文字调 pick（它写帐户格），之后帐户格空时金额离开合计；
 //     别的键在编辑框空时清掉整行（帐户、摘要、金额）。
 //   PartnerBoxes：单位类型的三个选项、名称与编号框、选择按钮：按类型填列表、离开或选中时查对、打开选择窗口。
 #include "platform/dao/money.h"
@@ -29,7 +29,7 @@ struct MoneyLines {
 
     void init(const QString& firstHeader);
     void open(int keyCode);                                 // 格上按键，单击为 0
-    void commit(int keyCode, const std::function<void()>& pick);
+    void commit(int keyCode, const std::function<void(const QString& typed)>& pick);
     dao::Money amount(int row) const;
     void setAmount(int row, dao::Money v);                  // 并显示新的合计
     dao::Money sum() const;

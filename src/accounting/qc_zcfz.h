@@ -16,5 +16,6 @@ struct QcZcfzRow {
 // 按缓存的科目表与表里的金额列出；读表出错时已提示，无值
 std::optional<std::vector<QcZcfzRow>> qc_zcfz_rows();
 
-// 一个事务里按科目编号写：有的改金额，没有的加，不在列表里的科目的行删掉。失败时已提示，表不变
+// 一个事务里按科目编号写：有的改金额，没有的加，不在列表里的科目的行删掉。已启动结帐时（在事务里再查）
+// 提示 kQcClosed。失败时已提示，表不变
 bool save_qc_zcfz(const std::vector<std::pair<QString, dao::Money>>& values);

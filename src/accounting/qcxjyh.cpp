@@ -1,4 +1,5 @@
 #include "accounting/qcxjyh.h"
+#include "common/months.h"
 #include "common/posting.h"
 #include "data/db.h"
 #include "data/lists_totals.h"
@@ -42,6 +43,7 @@ bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QStr
     struct PostingFailed {};
     try {
         return dao::guarded(dao::Writes, [&] {
+            require_no_closing();
             dao::Database db = openMain();
             const QDateTime day(rq, QTime(0, 0));
             for (const QcxjyhRow& r : rows) {
@@ -52,6 +54,9 @@ bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QStr
             }
         });
     } catch (const PostingFailed&) {
+        return false;
+    } catch (const ClosingStarted&) {
+        ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
         return false;
     }
 }

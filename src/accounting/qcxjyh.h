@@ -16,5 +16,5 @@ struct QcxjyhRow {
 // 缓存的帐户列表，按列表的次序；数据库错误已提示，无值
 std::optional<std::vector<QcxjyhRow>> load_qcxjyh();
 
-// 日期无效时提示“日期有误，操作失败！”。成功为真（不提示）；失败已提示、已回滚，帐户列表从表里重新载入
+// 日期无效时提示“日期有误，操作失败！”；已启动结帐时（在保存的事务里再查）提示 kQcClosed，什么也不写。成功为真（不提示）；失败已提示、已回滚，帐户列表从表里重新载入
 bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QString& jsr);

@@ -2,7 +2,9 @@
 #include "closing/jz_run.h"
 #include "common/dateformats.h"
 #include "common/months.h"
+#include "common/rights.h"
 #include "data/db.h"
+#include "data/lists_yg.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include <QDateTime>
@@ -50,7 +52,7 @@ const QStringList& deldj_kinds()
 
 bool deldj_needs_partner(int kind) { return kind == Kh || kind == Gys || kind == Wldw; }
 
-bool back_deldj(int kind, const QString& code, const QString& start, const QString& end)
+bool back_deldj(int kind, const QString& code, const QString& start, const QString& end, const QString& staff)
 {
     const QDate from = parse_date_text(start), to = parse_date_text(end);
     if (!from.isValid() || !to.isValid()) {
@@ -88,6 +90,12 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
     bool refused = false;
     const bool ok = guarded_closing([&] {
         dao::Database db = openMain();
+        const std::optional<Yg> yg = staff_in(db, staff.toUpper());
+        if (!yg || !holds_right(yg->qx, kDeldjRight)) {
+            refused = true;
+            tell(kNoRightMessage);
+            throw Abandoned{};
+        }
         if (!closedPeriod()) throw Abandoned{};
         // 未完成收付款的单据：在事务里读，读到的就是要删的
         const std::pair<int, const char*> open[] = {{Kh, "批发总表|客户编号|应收款|在此期间有未完成收款的批发单，删除操作失败。"},

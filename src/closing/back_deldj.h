@@ -14,7 +14,11 @@ inline constexpr int kDeldjKh = 0, kDeldjGys = 1, kDeldjWldw = 2;   // 客户、
 inline constexpr int kDeldjAll = 8;             // “所有”
 bool deldj_needs_partner(int kind);             // 客户、供应商、其它往来单位
 
-// 按次序检查、问“你确认现在要删除单据吗？”、删除。不合条件时说明原因，什么也不改。删除了为真
-bool back_deldj(int kind, const QString& code, const QString& start, const QString& end);
+// 删除单据要的权限
+inline const QString kDeldjRight = QStringLiteral("删除后台单据");
+
+// 按次序检查、问“你确认现在要删除单据吗？”、删除。不合条件时说明原因，什么也不改。删除了为真。
+// 删除的事务里再从表里读工号 staff 的权限：别的电脑收回了权限或删掉了员工时提示没有权限，什么也不删
+bool back_deldj(int kind, const QString& code, const QString& start, const QString& end, const QString& staff);
 
 } // namespace closing

@@ -187,7 +187,7 @@ void frmback_deldj::cmddel_Click()
 {
     const int kind = cmbdelitem->currentIndex();
     if (closing::back_deldj(kind, closing::deldj_needs_partner(kind) ? cmbdwbh->currentText() : QString(), txtsj1->text(),
-                            txtsj2->text()))
+                            txtsj2->text(), txtdqgh->text()))
         cmdref_Click();
 }
 
@@ -195,15 +195,16 @@ namespace closing {
 
 void open_back_deldj(const QString& staff)
 {
-    int found = 0;
-    for (int i = 1; i <= g_ygxx.count() && !found; ++i)
-        if (g_yg_gh(i) == staff.toUpper()) found = i;
-    if (!found) {
+    // 权限从表里重读：别的电脑收回的权限、删掉的员工当即算数
+    bool failed = false;
+    const std::optional<Yg> yg = staff.isEmpty() ? std::nullopt : read_staff(staff.toUpper(), &failed);
+    if (failed) return;                                                   // 已提示读不出
+    if (!yg) {
         ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
-    if (!g_yg_qx(found).contains(QStringLiteral(":删除后台单据:"))) {
-        frmenter::ask(QStringLiteral("删除后台单据"), true);
+    if (!holds_right(yg->qx, kDeldjRight)) {
+        frmenter::ask(kDeldjRight, true);
         return;
     }
     platform::openWindow(QStringLiteral("frmback_deldj"), platform::Raise::Yes, [&](QWidget* w) {

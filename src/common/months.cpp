@@ -31,3 +31,8 @@ void require_open_month(const QDate& rq)
 {
     if (in_closed_month(rq)) throw ClosedMonthRefused{};
 }
+
+void require_no_closing()
+{
+    if (first_open_day()) throw ClosingStarted{};
+}

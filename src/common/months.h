@@ -21,3 +21,10 @@ bool in_closed_month(const QDate& rq);
 // ClosedMonthRefused，调用方整体回滚后提示 kClosedMonthMessage
 struct ClosedMonthRefused {};
 void require_open_month(const QDate& rq);
+
+// 期初值（现金银行、资产负债权益、应收应付）只在启动结帐之前设置
+inline const QString kQcClosed = QStringLiteral("您已启动结帐，不能再设置期初值.");
+// 期初值的保存在写事务里再查一次（别的电脑可能刚启动结帐）：结过帐时抛出 ClosingStarted，
+// 调用方整体回滚后提示 kQcClosed。错误同 first_open_day
+struct ClosingStarted {};
+void require_no_closing();

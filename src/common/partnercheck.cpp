@@ -14,12 +14,12 @@ void putText(QComboBox* box, const QString& text)
 }
 
 template <class E>
-void checkPair(const lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QString E::*key,
+void checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QString E::*key,
                QString E::*result, const char* message)
 {
     const QString text = from->currentText();
     if (text.isEmpty()) return;
-    if (const int i = list.find(key, text)) {
+    if (const int i = list.findTyped(key, text)) {    // 别的电脑刚加的也认
         putText(to, list.at(i).*result);
         return;
     }

@@ -14,3 +14,17 @@ int check_qx(const QString& qx)
     ui::msgbox(QStringLiteral("找不到工号:") + gh, ui::vbOKOnly, QStringLiteral("提示"));
     return 0;
 }
+
+bool staff_may(const QString& gh, const QString& right)
+{
+    bool failed = false;
+    const std::optional<Yg> yg = gh.isEmpty() ? std::nullopt : read_staff(gh.toUpper(), &failed);
+    if (failed) return false;
+    if (!yg) {
+        ui::msgbox(QStringLiteral("找不到此工号！"), ui::vbOKOnly, ui::kPromptTitle);
+        return false;
+    }
+    if (holds_right(yg->qx, right)) return true;
+    ui::msgbox(kNoRightMessage, ui::vbOKOnly, ui::kPromptTitle);
+    return false;
+}

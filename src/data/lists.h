@@ -15,6 +15,9 @@
 // 银行帐户的金额）在列表里只读：没有赋值，整条记录也不能赋值覆盖。表里的数只由 add_to_totals
 // （lists_totals.h）在调用方的事务里按增量改，改后列表的那一条取表里的新数。
 //
+// 键入的（或选来的）代码、名称用 findTyped、lookupTyped：列表里没有时先从表里重新载入一次再找，
+// 别的电脑刚加的条目不必等本机重新启动。
+//
 // 代码与名称的查找（find、lookup、lookups.h）用按需建的索引，结果与从第 1 条起逐条比较（两边都
 // 转大写，第一个相等的胜出）相同。edit(i) 只在这一条的键字段真的变了时才让那个索引重建；
 // edit(i) 给出的引用只在下一次查找之前修改有效。
@@ -96,6 +99,8 @@ public:
 
     // 保存前：没有完整载入时提示并返回 false
     bool checkSavable() const;
+    // 从表里重新载入（这个列表的载入过程）；成功为真
+    bool reload() { return reload_ && reload_(); }
     // 加入第 bound+1 条时的提示
     void refuseAppend() const;
 
@@ -129,6 +134,7 @@ public:
     E& edit(int i)
     {
         at(i);
+        changed_ = true;
         E& e = entries_[size_t(i - 1)];
         detail::Track<E>& t = track_[size_t(i - 1)];
         if (t.rowid && !t.before) t.before = std::make_unique<E>(e);
@@ -142,6 +148,7 @@ public:
     bool append(E e)
     {
         if (count() >= bound()) { refuseAppend(); return false; }
+        changed_ = true;
         entries_.push_back(std::move(e));
         track_.emplace_back();
         for (Index& ix : indexes_) {
@@ -154,6 +161,7 @@ public:
     // 是否完整载入不变
     void clear()
     {
+        changed_ = true;
         for (size_t i = 0; i < entries_.size(); ++i)
             if (track_[i].rowid)
                 removed_.push_back({track_[i].rowid, track_[i].before ? *track_[i].before : entries_[i]});
@@ -164,9 +172,25 @@ public:
 
     // 第一条 key 字段与 value 不分大小写相等的条目号；没有时 0
     int find(QString E::*key, const QString& value) const { return index(key).value(value.toUpper(), 0); }
+    // 键入的（或从选择窗口选来的）代码、名称：列表里没有时从表里重新载入一次再找，别的电脑在本机载入之后
+    // 加的也找得到。空文字不找；列表里有这台电脑没存的改动时不重新载入（改动不丢）。仍没有时 0
+    int findTyped(QString E::*key, const QString& value)
+    {
+        if (value.isEmpty()) return 0;
+        if (const int i = find(key, value)) return i;
+        refresh();
+        return find(key, value);
+    }
+    // 从表里重新载入；列表里有这台电脑没存的改动时不载入（改动不丢）。载入了为真
+    bool refresh() { return !changed_ && reload(); }
     QString lookup(QString E::*key, QString E::*result, const QString& value) const
     {
         int i = find(key, value);
+        return i ? at(i).*result : QString();
+    }
+    QString lookupTyped(QString E::*key, QString E::*result, const QString& value)
+    {
+        const int i = findTyped(key, value);
         return i ? at(i).*result : QString();
     }
 
@@ -227,6 +251,7 @@ private:
     }
 
     const TableSpec<E>& (*spec_)();
+    bool changed_ = false;                              // edit、append、clear 之后，到载入或保存为止
     std::vector<E> entries_;
     std::vector<detail::Track<E>> track_;
     std::vector<detail::Removed<E>> removed_;

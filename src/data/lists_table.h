@@ -63,7 +63,10 @@ struct ListAccess {
         l.track_ = std::move(track);
         l.removed_.clear();
         l.indexes_.clear();
+        l.changed_ = false;
     }
+    template <class E>
+    static void saved(CachedList<E>& l) { l.changed_ = false; }
     static void set(RunningTotal& t, dao::Money v) { t.v_ = v; }
 };
 
@@ -437,6 +440,7 @@ bool saveTable(CachedList<E>& list, const std::function<void(E&)>& prepare = {})
             if (detail::isTotal(f)) detail::assign(entries[size_t(i - 1)], f, dao::Value(dao::Money()));
     }
     detail::ListAccess::removed(list).clear();
+    detail::ListAccess::saved(list);
     list.noteTableAccess();
     return true;
 }

@@ -66,7 +66,7 @@ static void checkPair(QComboBox* from, QComboBox* to, QString Wldw::*key, QStrin
 {
     const QString text = from->currentText();
     if (text.isEmpty()) return;
-    if (const int i = g_wldwxx.find(key, text)) {
+    if (const int i = g_wldwxx.findTyped(key, text)) {
         setBoxText(to, g_wldwxx.at(i).*result);
         return;
     }

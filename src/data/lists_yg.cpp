@@ -48,16 +48,21 @@ bool save_ygxx()
     });
 }
 
+std::optional<Yg> staff_in(dao::Database& db, const QString& gh)
+{
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
+                                                        "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
+                                         dao::dbOpenSnapshot, {gh});
+    if (rs.eof()) return std::nullopt;
+    return Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+}
+
 std::optional<Yg> read_staff(const QString& gh, bool* failed)
 {
     std::optional<Yg> found;
     const bool ok = dao::guarded(dao::Reads, [&] {
         dao::Database db = openMain();
-        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
-                                                            "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
-                                             dao::dbOpenSnapshot, {gh});
-        if (!rs.eof())
-            found = Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+        found = staff_in(db, gh);
     });
     if (failed) *failed = !ok;
     return found;

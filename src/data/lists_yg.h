@@ -3,6 +3,7 @@
 // mm 是密码的口令散列（staffpassword.h），登录用 verify_staff_password 比较；
 // 保存时不是散列的密码先散列再写，表里和列表里都不留可还原的密码。
 #include "data/lists.h"
+#include "platform/dao/dao.h"
 #include <optional>
 
 struct Yg {
@@ -22,6 +23,8 @@ bool save_ygxx();
 // 员工现在在表里的样子（工号不分大小写；工号给大写）：别的电脑改了权限、删了员工，这里就看得见。
 // 员工不在时无值；读不出时按错误约定提示，也无值（权限一概没有），*failed 为真
 std::optional<Yg> read_staff(const QString& gh, bool* failed = nullptr);
+// 同上，在调用方的连接（与事务）里读；引擎错误抛出
+std::optional<Yg> staff_in(dao::Database& db, const QString& gh);
 
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）
 bool holds_right(const QString& rights, const QString& right);

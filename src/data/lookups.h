@@ -1,6 +1,7 @@
 #pragma once
 // 代码与名称互查：只读内存里的列表。两边转大写后比较（不去空格），第一个相等的条目胜出，
 // 没有时给空文本。每个列表按需建索引（lists.h），平均 O(1)，结果与逐条查找相同。
+// 名称 → 代码（键入的名称）：列表里没有时先从表里重新载入一次再找（CachedList::findTyped）。
 #include "data/lists.h"
 #include <QString>
 #include <QStringList>

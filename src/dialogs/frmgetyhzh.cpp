@@ -67,6 +67,7 @@ frmgetyhzh::frmgetyhzh(QWidget* parent) : QDialog(parent)
         msfyhzh->setColWidth(c, kColumns[c].width);
         msfyhzh->setColAlignment(c, platform::flexAlignLeftCenter);
     }
+    g_yhzh.refresh();       // 别的电脑刚加的帐户也列出
     msfyhzh->setRedraw(false);
     for (int i = 1; i <= g_yhzh.count(); ++i) msfyhzh->addItem(getyhzh_row(i));
     msfyhzh->setRedraw(true);

@@ -9,13 +9,9 @@
 
 using dao::Money;
 
-const QString kQcClosed = QStringLiteral("您已启动结帐，不能再设置期初值.");
-
 namespace {
 
 const QString kBz = QStringLiteral("期初建帐");
-
-struct Closed {};
 
 template <class E>
 std::vector<QcysyfRow> rows_of(const lists::CachedList<E>& list, Money E::*je, Money E::*je2 = nullptr)
@@ -24,12 +20,6 @@ std::vector<QcysyfRow> rows_of(const lists::CachedList<E>& list, Money E::*je, M
     rows.reserve(size_t(list.count()));
     for (const E& e : list) rows.push_back({e.mc, e.bh, e.*je, je2 ? e.*je2 : Money()});
     return rows;
-}
-
-// 保存的开头：启动结帐之后不再改期初
-void refuse_after_closing()
-{
-    if (!get_xyjzyf().isEmpty()) throw Closed{};
 }
 
 // 一边（客户或供应商）的期初单据
@@ -58,7 +48,7 @@ bool save_side(lists::CachedList<E>& list, Money E::*opening, lists::RunningTota
     try {
         return dao::guarded(dao::Writes, [&] {
             list.noteTableAccess();
-            refuse_after_closing();
+            require_no_closing();
             dao::Database db = openMain();
             db.execute(QStringLiteral("DELETE FROM [%1] WHERE [%2]=0 AND [当日流水号]=0")
                            .arg(QString::fromUtf8(side.table), QString::fromUtf8(serialField)));
@@ -74,7 +64,7 @@ bool save_side(lists::CachedList<E>& list, Money E::*opening, lists::RunningTota
                 db.execute(QString::fromUtf8(side.insert), {r.bh, due, day, ++number, gh, kBz, r.je, r.je});
             }
         });
-    } catch (const Closed&) {
+    } catch (const ClosingStarted&) {
         ui::msgbox(kQcClosed, ui::vbOKOnly, QStringLiteral("提示"));
         return false;
     }
@@ -101,7 +91,7 @@ bool save_qcwldw(const std::vector<QcysyfRow>& rows)
     try {
         return dao::guarded(dao::Writes, [&] {
             g_wldwxx.noteTableAccess();
-            refuse_after_closing();
+            require_no_closing();
             for (const QcysyfRow& r : rows) {
                 if (!g_wldwxx.find(&Wldw::bh, r.bh)) continue;
                 const auto stored = replace_on_row(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::qcsr, r.je}, {&Wldw::qczc, r.je2}});
@@ -109,7 +99,7 @@ bool save_qcwldw(const std::vector<QcysyfRow>& rows)
                     add_to_totals(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::sr, r.je - (*stored)[0]}, {&Wldw::zc, r.je2 - (*stored)[1]}});
             }
         });
-    } catch (const Closed&) {
+    } catch (const ClosingStarted&) {
         ui::msgbox(kQcClosed, ui::vbOKOnly, QStringLiteral("提示"));
         return false;
     }

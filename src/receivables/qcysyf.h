@@ -7,6 +7,7 @@
 // 按表格的行序逐行把期初值换成新的（按编号找本身的记录，读表里现在的期初值），总金额或收入、支出
 // 按“新 − 表里原有的”增量改（别的电脑同时记的数都算数），再写期初单据，编号从 9000000 + 1 起。
 // 任何一步失败整体回滚，不提示成功；缓存的列表从表里重新载入。
+#include "common/months.h"
 #include "platform/dao/money.h"
 #include <QDate>
 #include <QString>
@@ -30,6 +31,3 @@ inline constexpr int kQcdjBase = 9000000;
 bool save_qcysk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
 bool save_qcyfk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
 bool save_qcwldw(const std::vector<QcysyfRow>& rows);
-
-// 结过帐时的提示
-extern const QString kQcClosed;

@@ -1,4 +1,5 @@
 #include "shell/frmenter.h"
+#include "common/rights.h"
 #include "data/compact.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
@@ -171,7 +172,7 @@ void frmenter::cmdok_Click()
         txtmm->setFocus();
         return;
     case LoginCheck::NoRight:
-        ui::msgbox(QStringLiteral("对不起，你无权限进行此项操作！"), ui::vbOKOnly, ui::kPromptTitle);
+        ui::msgbox(kNoRightMessage, ui::vbOKOnly, ui::kPromptTitle);
         if (why == kLogin) {
             ui::endProgram(0);
             close();

@@ -1,6 +1,8 @@
 #include "shell/frmmain.h"
 #include "common/dateformats.h"
 #include "common/gridwidths.h"
+#include "common/rights.h"
+#include "data/db.h"
 #include "data/lists_yg.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -15,7 +17,6 @@
 #include "shell/frmenter.h"
 #include "shell/frmexitsystem.h"
 #include "shell/frmsoft_update.h"
-#include "shell/login.h"
 #include "shell/mainmenu.h"
 #include "shell/mdiarrange.h"
 #include "shell/procedures.h"
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -43,6 +45,40 @@
 namespace {
 
 QString text(const char* s) { return QString::fromUtf8(s); }
+
+// 要权限的三个命令：权限（也是再授权的目的）、窗口、是否前置
+struct GuardedCommand {
+    const char* command;
+    const char* right;
+    const char* window;
+    bool raise;
+};
+constexpr GuardedCommand kGuardedCommands[] = {
+    {"mnuxssk", "销售收款", "frmxssk", true},
+    {"mnucgfk", "采购付款", "frmcgfk", true},
+    {"mnusysset", "系统设置", "frmset", false},
+};
+
+const QString kSuperRight = QStringLiteral("超级用户");
+
+// 只从“超级用户”的菜单（或它们的子菜单）打开的窗口
+QSet<QString> super_windows()
+{
+    QHash<QString, bool> super;      // 菜单项 → 在“超级用户”的菜单里
+    QHash<QString, bool> onlySuper;  // 窗口 → 打开它的菜单项都在“超级用户”的菜单里
+    for (const MenuItem& item : main_menu_items()) {
+        const bool s = item.super || (item.menu && super.value(text(item.menu)));
+        super.insert(text(item.name), s);
+        if (item.target && item.rule != MenuRule::Submenu) {
+            const QString w = text(item.target);
+            onlySuper.insert(w, onlySuper.value(w, true) && s);
+        }
+    }
+    QSet<QString> out;
+    for (auto it = onlySuper.cbegin(); it != onlySuper.cend(); ++it)
+        if (it.value()) out.insert(it.key());
+    return out;
+}
 
 const QStyle::StandardPixmap kToolIcons[] = {
     QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView, QStyle::SP_ArrowDown,
@@ -65,9 +101,18 @@ frmmain::frmmain()
     buildMenus();
     buildToolbar();
     refreshAvailability();
+
+    // 要权限的窗口不论从哪里打开，都按表里现在的权限（别的电脑收回的当即算数）
+    for (const QString& w : super_windows()) platform::requireRight(w, kSuperRight);
+    for (const GuardedCommand& g : kGuardedCommands) platform::requireRight(text(g.window), text(g.right));
+    platform::setRightCheck(&staff_may);
 }
 
-frmmain::~frmmain() { platform::bindMainStaffLabel(nullptr); }
+frmmain::~frmmain()
+{
+    platform::setRightCheck({});
+    platform::bindMainStaffLabel(nullptr);
+}
 
 void frmmain::buildMenus()
 {
@@ -119,9 +164,6 @@ void frmmain::buildMenus()
              if (auto* opt = w ? w->findChild<QAbstractButton*>(QStringLiteral("optgys")) : nullptr) opt->click();
              platform::showWindow(w, platform::Raise::Yes);
          }},
-        {QStringLiteral("mnuxssk"), [this] { guarded(QStringLiteral("销售收款"), QStringLiteral("frmxssk"), true); }},
-        {QStringLiteral("mnucgfk"), [this] { guarded(QStringLiteral("采购付款"), QStringLiteral("frmcgfk"), true); }},
-        {QStringLiteral("mnusysset"), [this] { guarded(QStringLiteral("系统设置"), QStringLiteral("frmset"), false); }},
         {QStringLiteral("mnuprn_bjq"), [this] { printLabels(); }},
         {QStringLiteral("mnucompact_database"), [] { frmenter::ask(QStringLiteral("整理数据"), false); }},
         {QStringLiteral("mnuclear_data"), [] { frmenter::ask(QStringLiteral("清空数据"), false); }},
@@ -141,6 +183,8 @@ void frmmain::buildMenus()
              if (confirmExit()) ui::endProgram(0);
          }},
     };
+    for (const GuardedCommand& g : kGuardedCommands)
+        commands_.insert(text(g.command), [this, g] { guarded(text(g.right), text(g.window), g.raise); });
     // 借进出单与获赠赠送单的查询：新窗口，lbmain 与窗口标题决定它列哪种单据
     struct Titled {
         const char* command;
@@ -254,10 +298,17 @@ bool frmmain::event(QEvent* e)
 void frmmain::Form_Activate()
 {
     txtdqgh->setText(txtdqgh->text().toUpper());
-    const int i = find_staff(txtdqgh->text());
-    const bool super = i && holds_right(g_yg_qx(i), QStringLiteral("超级用户"));
-    for (const MenuItem& item : main_menu_items())
-        if (item.super) actions_.value(text(item.name))->setVisible(super);
+    // 权限从表里重读（别的电脑收回的当即算数）。读不出时不提示（提示框关掉又激活主窗口），菜单照旧
+    std::optional<bool> super;
+    try {
+        dao::Database db = openMain();
+        const std::optional<Yg> yg = staff_in(db, txtdqgh->text());
+        super = yg && holds_right(yg->qx, kSuperRight);
+    } catch (const dao::DaoError&) {
+    }
+    if (super)
+        for (const MenuItem& item : main_menu_items())
+            if (item.super) actions_.value(text(item.name))->setVisible(*super);
     refreshAvailability();
 }
 

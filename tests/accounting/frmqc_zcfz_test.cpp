@@ -1,4 +1,4 @@
-// 期初-资产负债权益：列出的科目、能输入的格、按科目编号保存；启动结帐之后拒绝
+// 期初-资产负债权益：列出的科目、能输入的格、按科目编号保存；启动结帐之后拒绝（窗口开着时别处启动的也算）
 #include "accounting/frmqc_zcfz.h"
 #include "accounting_fixture.h"
 #include "platform/window/keys.h"
@@ -95,6 +95,19 @@ TEST_F(OpeningValues, ClosingStartedRefusesChanges)
     testsupport::pressKey(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(ui.pending(), 0);
+}
+
+// 窗口开着时别的电脑启动了结帐：保存在事务里再查，表不变
+TEST_F(OpeningValues, ClosingStartedElsewhereWhileOpenWritesNothing)
+{
+    exec("INSERT INTO [资产负债权益期初]([科目编号],[金额]) VALUES ('K-FW',7)");
+    frmqc_zcfz w;
+    type(w, 3, "8");
+    otherPc("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2005年03月')");
+    ui.answer(ui::vbOK);
+    w.cmdchg_Click();
+    EXPECT_EQ(ui.lastText(), "您已启动结帐，不能再设置期初值.");
+    EXPECT_EQ(stored(), QStringList{"K-FW=7.00"});
 }
 
 TEST_F(OpeningValues, FailedSaveKeepsTheFormerRowsAndTheWindow)

@@ -1,5 +1,5 @@
 // 收款单与付款单窗口：新单据的样子、单位类型、帐户与金额的格内编辑和合计、帐户窗口取消时格子不变、
-// 确认保存（先检查还是先问）、转到结算窗口与重置、不在列表里的单位编号不存
+// 别的电脑刚加的帐户键入名称就认、确认保存（先检查还是先问）、转到结算窗口与重置、不在列表里的单位编号不存
 #include "accounting/accounting_windows.h"
 #include "accounting/frmskfkd.h"
 #include "accounting/frmxssk.h"
@@ -124,6 +124,32 @@ TEST_F(MoneyWindow, LinesAndTotal)
     EXPECT_EQ(testsupport::gridRow(*w->msf, 1), (QStringList{"", "", ""}));
     EXPECT_EQ(w->txthjje->text(), "0.00");
     EXPECT_EQ(ui.texts(), (QStringList{"frmgetyhzh", "frmgetyhzh"}));      // 只有帐户窗口，没有消息
+}
+
+// 别的电脑刚加的帐户：键入名称回车就认（列表从表里重新载入一次），帐户窗口也列出；不存在的名称说明，格子不变
+TEST_F(MoneyWindow, AccountAddedOnAnotherWorkstationIsTakenByNameAndListed)
+{
+    open(false);
+    otherPc("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('3','农行',0)");
+    type(1, 0, "农行");
+    EXPECT_EQ(w->msf->textMatrix(1, 0), "农行");
+    ui.expectBox("找不到银行帐户“建行”，请查对！");
+    type(2, 0, "建行");
+    EXPECT_TRUE(w->msf->textMatrix(2, 0).isEmpty());
+
+    otherPc("INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('4','建行',0)");
+    int listed = 0;
+    ui.answerModal([&listed](QWidget* win) {
+        auto* picker = qobject_cast<frmgetyhzh*>(win);
+        listed = picker->msfyhzh->rows() - 1;
+        picker->msfyhzh->setRow(listed);
+        picker->choose();
+        return 0;
+    });
+    type(2, 0, "");
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(w->msf->textMatrix(2, 0), "建行");
+    EXPECT_EQ(ui.pending(), 0);
 }
 
 TEST_F(MoneyWindow, SavesHandsOverAndStartsAgain)

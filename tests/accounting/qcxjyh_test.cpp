@@ -3,6 +3,7 @@
 #include "accounting/frmqcxjyh.h"
 #include "accounting/qcxjyh.h"
 #include "accounting_fixture.h"
+#include "common/months.h"
 #include "data/lists_yhzh.h"
 #include "platform/window/keys.h"
 #include "support/widgets.h"
@@ -76,6 +77,22 @@ TEST_F(OpeningCash, OpeningSavedElsewhereMeanwhileMovesTheBalanceByWhatIsStored)
     EXPECT_EQ(balance("工行"), m("200"));
     EXPECT_EQ(balance("现金"), m("100"));
     EXPECT_EQ(balance("农行"), m("40"));
+    EXPECT_EQ(Money(g_yhzh.at(2).je), m("200"));
+}
+
+// 本机读入之后别的电脑启动了结帐：保存在事务里再查，什么也不写
+TEST_F(OpeningCash, ClosingStartedElsewhereMeanwhileWritesNothing)
+{
+    auto rows = load_qcxjyh();
+    ASSERT_TRUE(rows);
+    (*rows)[1].je = m("80");
+    otherPc("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2005年03月')");
+    ui.answer(ui::vbOK);
+    EXPECT_FALSE(save_qcxjyh(*rows, QDate(2006, 1, 1), "E1"));
+    EXPECT_EQ(ui.lastText(), kQcClosed);
+    EXPECT_EQ(openingRows(), "1:现金:30.0:2005-01-01 00:00:00:,2:工行:50.0:2005-01-01 00:00:00:,"
+                             "3:工行:20.0:2005-01-01 00:00:00:");
+    EXPECT_EQ(balance("工行"), m("200"));
     EXPECT_EQ(Money(g_yhzh.at(2).je), m("200"));
 }
 

@@ -10,10 +10,14 @@
 namespace closingtest {
 
 
+// 有“删除后台单据”权限的员工
+inline const QString kDeleter = QStringLiteral("D1");
+
 struct Closing : statements_test::Statements {
     void SetUp() override
     {
         Statements::SetUp();
+        exec("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES (?,'删单员','-',':进入系统:删除后台单据:')", {kDeleter});
         exec("UPDATE [库存动态表] SET [仓库]='CK1', [数量]=[金额]/10");
         stock("2024-03-02 00:00:00", "P1", "-10", "转仓", 41);
         stock("2024-03-02 00:00:00", "P1", "10", "转仓", 41);

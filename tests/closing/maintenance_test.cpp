@@ -2,6 +2,7 @@
 #include "closing/back_deldj.h"
 #include "closing/ggdjrq.h"
 #include "closing_fixture.h"
+#include "common/rights.h"
 #include "fixtures/lockholder.h"
 
 using namespace closingtest;
@@ -23,12 +24,12 @@ TEST_F(Closing, DeletionIsRefusedWhileUnpaidDocumentsRemainAndLogsInsideItsTrans
         SCOPED_TRACE(c.name);
         if (QString(c.name).startsWith("an unpaid")) ui.answer(ui::vbYes);
         ui.expectBox(c.message);
-        EXPECT_FALSE(closing::back_deldj(closing::kDeldjAll, {}, c.start, c.end));
+        EXPECT_FALSE(closing::back_deldj(closing::kDeldjAll, {}, c.start, c.end, kDeleter));
         EXPECT_EQ(everything(), before);
     }
     exec("UPDATE [批发总表] SET [应收款]=0");
     ui.answer(ui::vbYes).answer(ui::vbOK);
-    EXPECT_TRUE(closing::back_deldj(closing::kDeldjAll, {}, "2024-02-01", "2024-02-29"));
+    EXPECT_TRUE(closing::back_deldj(closing::kDeldjAll, {}, "2024-02-01", "2024-02-29", kDeleter));
     EXPECT_EQ(scalar("SELECT count(*) FROM [批发总表] WHERE [日期] LIKE '2024-02%'").toLong(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM [零售记录] WHERE [时间] LIKE '2024-02%'").toLong(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM [库存动态表] WHERE [日期] LIKE '2024-02%'").toLong(), 2);
@@ -74,7 +75,7 @@ TEST_F(Closing, DeletionRechecksTheClosedMonthInsideItsTransaction)
         return ui::Answer{ui::vbYes, {}};
     });
     ui.expectBox(QStringLiteral("系统后台还未启动结帐，删除单据操作失败！"));
-    EXPECT_FALSE(closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29"));
+    EXPECT_FALSE(closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29", kDeleter));
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(scalar(febRetail).toLong(), 1);
     EXPECT_EQ(rows("删除记录"), 0);
@@ -83,11 +84,37 @@ TEST_F(Closing, DeletionRechecksTheClosedMonthInsideItsTransaction)
     g_qtMessages.clear();
     const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { g_qtMessages << m; });
     ui.answer(ui::vbYes).expectBox(QStringLiteral("删除操作成功！"));
-    const bool deleted = closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29");
+    const bool deleted = closing::back_deldj(retail, {}, "2024-02-01", "2024-02-29", kDeleter);
     qInstallMessageHandler(old);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(scalar(febRetail).toLong(), 0);
     EXPECT_EQ(g_qtMessages, QStringList());
+}
+
+// 问“你确认现在要删除单据吗？”的时候别的电脑收回了删除的权限，或删掉了这个员工：删除在事务里再读权限，
+// 说没有权限，什么也不删、不记
+TEST_F(Closing, DeletionRechecksTheRightInsideItsTransaction)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    exec("UPDATE [批发总表] SET [应收款]=0");
+    const QString febDocs = QStringLiteral("SELECT (SELECT count(*) FROM [批发总表] WHERE [日期] LIKE '2024-02%') || '/' || "
+                                           "(SELECT count(*) FROM [零售记录] WHERE [时间] LIKE '2024-02%')");
+    const QString before = scalar(febDocs).toString();
+    ASSERT_NE(before, "0/0");
+    const char* meanwhile[] = {"UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='D1'",
+                               "DELETE FROM [员工信息] WHERE [工号]='D1'"};
+    for (const char* sql : meanwhile) {
+        SCOPED_TRACE(sql);
+        ui.answerWith([sql](const ui::Prompt&) {
+            fixtures::otherProcess(mainDbPath(), {QString::fromUtf8(sql)});
+            return ui::Answer{ui::vbYes, {}};
+        });
+        ui.expectBox(kNoRightMessage);
+        EXPECT_FALSE(closing::back_deldj(closing::kDeldjAll, {}, "2024-02-01", "2024-02-29", kDeleter));
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(scalar(febDocs).toString(), before);
+        EXPECT_EQ(rows("删除记录"), 0);
+    }
 }
 
 // 更改批发单的日期：导入时与它一起记的收款、去零与业务员商品记录跟着走；别的客户单据号碰巧相同的收款、

@@ -5,6 +5,7 @@
 #include "closing/frmback_deldj.h"
 #include "closing/frmggdjrq.h"
 #include "closing_fixture.h"
+#include "fixtures/lockholder.h"
 #include "common/dateformats.h"
 #include "data/lists_wldw.h"
 #include "dialogs/recordpicker.h"
@@ -68,8 +69,17 @@ TEST_F(Closing, DeletionWindowOpensAfterTheRightCheckWithItsPickersAndClosesOnEs
     EXPECT_FALSE(enter->isVisible());
     EXPECT_EQ(platform::loadedWindow("frmback_deldj"), nullptr);
 
+    // 本机的员工列表里有这个权限，别的电脑已收回：照样转到登录窗口
     exec("UPDATE [员工信息] SET [权限]=':进入系统:超级用户:删除后台单据:' WHERE [工号]='E1'");
     ASSERT_TRUE(load_ygxx());
+    fixtures::otherProcess(mainDbPath(), {"UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='E1'"});
+    closing::open_back_deldj("E1");
+    EXPECT_EQ(frmenter::load()->purpose(), "删除后台单据");
+    pressing(frmenter::load(), Qt::Key_Escape);
+    EXPECT_EQ(platform::loadedWindow("frmback_deldj"), nullptr);
+    // 本机列表里没有、别的电脑又给了权限：打开
+    ASSERT_TRUE(load_ygxx());
+    fixtures::otherProcess(mainDbPath(), {"UPDATE [员工信息] SET [权限]=':进入系统:超级用户:删除后台单据:' WHERE [工号]='E1'"});
     closing::open_back_deldj("E1");
     auto* w = qobject_cast<frmback_deldj*>(platform::loadedWindow("frmback_deldj"));
     ASSERT_TRUE(w);

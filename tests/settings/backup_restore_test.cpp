@@ -1,7 +1,9 @@
 // 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；save_bf 报告真实的结果；
-// 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝
+// 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同的备份不恢复，
+// 旧版本的备份照常恢复
 #include "data/dbbackup.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/older_version.h"
 #include "fixtures/otherprogram.h"
 #include "platform/folders.h"
 #include "settings/restore.h"
@@ -190,6 +192,58 @@ TEST_F(BackupRestoreTest, BackupHoldingObjectsTheProgramDoesNotCreateIsRefused)
     backup_database(dbs.mainPath(), bak);
     fixtures::otherProcess(bak, {"UPDATE [后台系统设置] SET [软件编号]='000'",
                                  "CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])"});
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+}
+
+// 备份里本系统的表或索引定义不同（下次启动时读不到字段、保存被放进来的唯一索引挡住）：不恢复，主库不动
+TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefused)
+{
+    const struct {
+        const char* name;
+        QStringList sql;
+        const char* object;
+    } cases[] = {
+        {"a table with another column", {"ALTER TABLE [客户信息] ADD COLUMN [备注9] TEXT"}, "table 客户信息（备注9）"},
+        {"a table without a column", {"ALTER TABLE [客户信息] DROP COLUMN [客户税号]"}, "table 客户信息（客户税号）"},
+        {"a column of another type",
+         {"ALTER TABLE [客户信息] DROP COLUMN [期初应收款]", "ALTER TABLE [客户信息] ADD COLUMN [期初应收款] TEXT"},
+         "table 客户信息（期初应收款）"},
+        {"a redefined index",
+         {"DROP INDEX [员工信息_工号]", "CREATE UNIQUE INDEX [员工信息_工号] ON [员工信息] ([姓名])"}, "index 员工信息_工号"},
+        {"a planted UNIQUE index",
+         {"DROP INDEX [客户信息_类别]", "CREATE UNIQUE INDEX [客户信息_类别] ON [客户信息] ([类别])"}, "index 客户信息_类别"},
+    };
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bak);
+        backup_database(dbs.mainPath(), bak);
+        fixtures::otherProcess(bak, c.sql);
+        ui.clear();
+        ended.clear();
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+        const QString said = ui.lastText();
+        EXPECT_TRUE(said.startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3343")) << said.toStdString();
+        EXPECT_TRUE(said.contains("定义与本系统不同的对象") && said.contains(QString::fromUtf8(c.object))) << said.toStdString();
+        EXPECT_EQ(ended, QList<int>{0});
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+        EXPECT_FALSE(QFileInfo::exists(aside));
+    }
+}
+
+// 旧版本的备份（升级能补齐的字段、旧的索引）照常恢复
+TEST_F(BackupRestoreTest, BackupOfAnOlderVersionRestores)
+{
+    {
+        dao::Database db = openMain();
+        fixtures::make_older_main(db);
+    }
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
     ui.answer(ui::vbYes);
     EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
     EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");

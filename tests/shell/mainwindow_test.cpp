@@ -4,6 +4,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/registry.h"
 #include "platform/window/tree.h"
+#include "fixtures/lockholder.h"
 #include "shell/backup.h"
 #include "shell/frmmain.h"
 #include "shell/mainmenu.h"
@@ -142,6 +143,50 @@ TEST_F(MainWindowTest, SuperUserMenusFollowTheRightAndFailClosed)
         EXPECT_FALSE(main.menuAction("mnuzzyl")->isVisible());
     }
     EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+// 别的电脑收回“超级用户”或删掉员工：菜单在下一次激活时按表里的权限；激活之前从菜单（或别的路径）打开
+// 要这个权限的报表也不许，只在“超级用户”菜单以外也有的窗口照开
+TEST_F(MainWindowTest, RightsRemovedOnAnotherWorkstationCountAtOnce)
+{
+    for (const char* n : {"frmkhxsmlhz", "frmsyb", "frmfind"}) registerChild(n, platform::Instancing::Single);
+    addStaff("BOSS", "pw", ":进入系统:超级用户:");
+    frmmain main;
+    main.refreshAvailability();
+    platform::setMainStaffNumber("BOSS");
+    main.Form_Activate();
+    EXPECT_TRUE(main.menuAction("mnuxsbb")->isVisible());
+    main.run("mnukhxsmlhzb");
+    ASSERT_TRUE(child("frmkhxsmlhz"));
+    child("frmkhxsmlhz")->close();
+
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {{"UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='BOSS'", "对不起，你无权限进行此项操作！"},
+                 {"DELETE FROM [员工信息] WHERE [工号]='BOSS'", "找不到此工号！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        mainExec("DELETE FROM [员工信息] WHERE [工号]='BOSS'");
+        addStaff("BOSS", "pw", ":进入系统:超级用户:");
+        main.Form_Activate();
+        ASSERT_TRUE(main.menuAction("mnuzw")->isVisible());
+        fixtures::otherProcess(mainDbPath(), {QString::fromUtf8(c.sql)});
+        for (const char* command : {"mnukhxsmlhzb", "mnusyb"}) {
+            ui.expectBox(c.message);
+            main.run(command);
+        }
+        ui.expectBox(c.message);
+        EXPECT_EQ(platform::openWindow("frmsyb"), nullptr);       // 不经菜单也一样
+        EXPECT_TRUE(opened("frmkhxsmlhz").isEmpty() && opened("frmsyb").isEmpty());
+        main.run("mnuprn_bjq");                                    // 综合查询也在“查询”菜单里：照开
+        ASSERT_TRUE(child("frmfind"));
+        child("frmfind")->close();
+        main.Form_Activate();
+        for (const char* name : {"mnuxsbb", "mnuzw", "mnutool", "mnupdykbgb"})
+            EXPECT_FALSE(main.menuAction(name)->isVisible()) << name;
+        EXPECT_EQ(ui.pending(), 0);
+    }
 }
 
 TEST_F(MainWindowTest, CommandsSetUpTheWindowsTheyOpen)

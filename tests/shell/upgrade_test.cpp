@@ -2,7 +2,9 @@
 // 批发的实际金额对上各自的明细行
 #include "data/kjkm_builtin.h"
 #include "data/required_fields.h"
+#include "data/schema.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/older_version.h"
 #include "shell/procedures.h"
 #include "shell/upgrade.h"
 #include "shell_fixture.h"
@@ -28,43 +30,20 @@ struct UpgradeTest : ShellTest {
         }
     }
 
-    // 旧版本的表没有自动编号 id：照现在的定义去掉 id 那一行重建，索引建回
-    static void dropCounter(const QString& table)
-    {
-        dao::Database db = openMain();
-        QString create = db.scalar("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {table}).toString();
-        create.remove(QRegularExpression(QStringLiteral("\\[id\\] INTEGER PRIMARY KEY AUTOINCREMENT,\\s*")));
-        QStringList indexes;
-        dao::Recordset rs = db.openRecordset("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=?",
-                                             dao::dbOpenSnapshot, {table});
-        for (; !rs.eof(); rs.moveNext()) indexes << rs.field(0).toString();
-        rs.close();
-        db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
-        db.execute(create);
-        for (const QString& index : indexes) db.execute(index);
-    }
-
     // 旧版本的库：缺这些字段与行；[转仓单] 已有机器编号（上次升级做到一半）
     void makeOldFiles()
     {
-        drop(true, "系统信息", {"备份方式", "复制书籍信息类型", "公告信息1", "公告信息2", "公告信息3"});
+        {
+            dao::Database sys = openSys();
+            fixtures::make_older_sys(sys);
+        }
         sysExec("DELETE FROM [转仓单打印设置] WHERE [项目]='序号'");
-        const QStringList ftp{"数据传送方式", "ftp服务器", "ftp用户", "ftp密码", "ftp端口"};
-        drop(false, "后台系统设置", ftp);
-        drop(false, "系统设置", ftp + QStringList{"零售更改单价", "条码称识别码", "条码称编号位数", "条码称金额位数", "条码称取值"});
-        drop(false, "结帐月份", {"年结存"});
-        drop(false, "库存动态表", {"实际金额"});
-        drop(false, "零售记录", {"时间time"});
-        drop(false, "出入金记录", {"时间time"});
-        for (const char* t : {"盘点记录表", "借进出单", "存货调价单", "获赠赠送单"}) drop(false, t, {"机器编号"});
-        drop(false, "零售记录", {"合计金额", "单位1", "单位2", "单位3"});
-        drop(false, "转仓单", {"成本价"});
-        drop(false, "盘点记录表", {"商品备注", "工号"});
-        drop(false, "系统设置", {"软件编号"});
-        for (const char* t : {"转仓单", "kv批发单价", "库存动态表"}) dropCounter(t);
-        // 旧库按商品读动态的索引只有商品编号与日期
-        mainExec("DROP INDEX [库存动态表_商品编号_日期_仓库_数量_金额]");
-        mainExec("CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])");
+        {
+            dao::Database db = openMain();
+            fixtures::make_older_main(db);
+        }
+        mainExec("ALTER TABLE [转仓单] ADD COLUMN [机器编号] TEXT COLLATE NOCASE");
+        mainExec("CREATE UNIQUE INDEX [员工信息_工号] ON [员工信息] ([工号])");
 
         mainExec("INSERT INTO [结帐月份] ([结帐月份]) VALUES ('2020年01月')");
         for (const char* t : {"零售记录", "零售记录", "出入金记录", "盘点记录表", "借进出单", "存货调价单", "获赠赠送单"})
@@ -163,6 +142,29 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
     QStringList again = expected;
     again[3] = "1|1|0|6|5|0";
     EXPECT_EQ(upgradedValues(), again);
+}
+
+// 旧版本的库（缺升级补的全部字段、索引是旧的）通过定义的检查（恢复旧的备份），升级之后也通过；
+// 升级补的字段正是检查允许缺的那些
+TEST_F(UpgradeTest, OlderFilesPassTheDefinitionCheckBeforeAndAfterTheUpgrade)
+{
+    auto redefined = [] {
+        dao::Database main = openMain(), sys = openSys();
+        return schema::redefinedObjects(main, "main") + schema::redefinedObjects(sys, "sys");
+    };
+    {
+        dao::Database main = openMain(), sys = openSys();
+        fixtures::make_older_sys(sys);
+        fixtures::make_older_main(main);
+        for (const schema::LaterField& f : schema::laterFields())
+            EXPECT_FALSE((f.database == "sys" ? sys : main).fieldExists(f.table, f.field))
+                << f.table.toStdString() << " " << f.field.toStdString();
+    }
+    EXPECT_EQ(redefined(), QStringList());
+    upgrade_sys_db();
+    upgrade_main_db();
+    EXPECT_EQ(ui.texts(), QStringList());
+    EXPECT_EQ(redefined(), QStringList());
 }
 
 TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)

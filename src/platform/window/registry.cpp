@@ -23,6 +23,8 @@ struct Entry {
 struct Registry {
     QHash<QString, Entry> windows;
     QPointer<QMdiArea> area;
+    QHash<QString, QString> rights;     // 窗口 → 要的权限
+    RightCheck check;
 };
 
 Registry& registry()
@@ -122,13 +124,25 @@ void showWindow(QWidget* window, Raise raise)
 
 QWidget* openWindow(const QString& name, Raise raise, const std::function<void(QWidget*)>& setup)
 {
+    QWidget* const before = loadedWindow(name);
     QWidget* w = loadWindow(name);
     if (!w) return nullptr;
+    auto* label = w->findChild<QLabel*>(QStringLiteral("txtdqgh"));
+    const QString staffBefore = label ? label->text() : QString();
     copyStaffNumber(w);
     if (setup) setup(w);
+    const QString right = registry().rights.value(name);
+    if (!right.isEmpty() && registry().check && !registry().check(label ? label->text() : mainStaffNumber(), right)) {
+        if (w != before) delete w;
+        else if (label) label->setText(staffBefore);
+        return nullptr;
+    }
     showWindow(w, raise);
     return w;
 }
+
+void requireRight(const QString& window, const QString& right) { registry().rights.insert(window, right); }
+void setRightCheck(RightCheck check) { registry().check = std::move(check); }
 
 void setMdiArea(QMdiArea* area) { registry().area = area; }
 QMdiArea* mdiArea() { return registry().area; }

@@ -52,6 +52,13 @@ void showWindow(QWidget* window, Raise raise);
 QWidget* openWindow(const QString& name, Raise raise = Raise::Yes,
                     const std::function<void(QWidget*)>& setup = {});
 
+// 要一项权限才能打开的窗口：openWindow 在显示之前（setup 之后）按窗口 txtdqgh 的工号问 check，
+// check 说了不许（它自己说明原因）时不显示、给空：刚载入的窗口卸掉，已开着的照旧（工号标签复原）。
+// 没装 check 时不查。check 由主窗口装上，菜单以外的路径（下钻、设置窗口的按钮）打开同一窗口也查
+void requireRight(const QString& window, const QString& right);
+using RightCheck = std::function<bool(const QString& staff, const QString& right)>;
+void setRightCheck(RightCheck check);
+
 // 主窗口把 MDI 区交给这里
 void setMdiArea(QMdiArea* area);
 QMdiArea* mdiArea();
