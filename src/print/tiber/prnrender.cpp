@@ -1,6 +1,8 @@
 #include "print/tiber/prnrender.h"
 #include "platform/grid/figurewidths.h"
 #include "print/tiber/prnbarcode.h"
+#include "print/tiber/prnprogress.h"
+#include "print/prn_progress.h"
 #include "print/md_fr.h"
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -94,6 +96,7 @@ public:
             line(l, -1);
         }
         pageFooter();
+        if (p_) report(page_, total_, kPrnPages);
         return page_;
     }
 
@@ -170,6 +173,7 @@ private:
     void nextPage()
     {
         pageFooter();
+        if (p_) report(page_, total_, kPrnPages);
         if (p_) printer_.newPage();
         ++page_;
         y_ = 0;
@@ -493,9 +497,16 @@ TableFit table_fit(const JobData& job, const Template& t, QPrinter& printer)
 
 int render(const JobData& job, const Template& t, QPrinter& printer)
 {
+    report(0, 0, kPrnPages);
     const int pages = Renderer(job, t, printer, nullptr).run(1);
+    report(0, pages, kPrnPages);
     QPainter painter(&printer);
-    Renderer(job, t, printer, &painter).run(pages);
+    try {
+        Renderer(job, t, printer, &painter).run(pages);
+    } catch (const Cancelled&) {
+        printer.abort();   // 打印机上不出半个任务
+        throw;
+    }
     return pages;
 }
 
