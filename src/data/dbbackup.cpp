@@ -16,13 +16,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
 namespace {
 
 constexpr qint64 kBytesPerStep = 4 << 20;
+constexpr qint64 kDirectAlign = 4096;
 
 // 只给检查副本用的原始连接（不经引擎：不加入事务，不查口令）
 class RawFile {
@@ -87,7 +89,11 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& o) noexcept
+    {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
@@ -95,12 +101,13 @@ private:
     int fd_;
 };
 
-// 从 fd 的 at 处读满 n 字节（文件先到头时给读到的）
-qint64 readFull(int fd, char* buf, qint64 n, off_t at)
+// 从 fd 的 at 处读满 n 字节（文件先到头时给读到的）；每次要 want 字节（不直读时为 n）
+qint64 readFull(int fd, char* buf, qint64 n, off_t at, qint64 want = -1)
 {
+    if (want < 0) want = n;
     qint64 got = 0;
     while (got < n) {
-        const ssize_t r = ::pread(fd, buf + got, size_t(n - got), at + got);
+        const ssize_t r = ::pread(fd, buf + got, size_t(want - got), at + got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) break;
@@ -174,16 +181,16 @@ public:
                 if (n == 0) errno = EIO;   // 读锁下文件不会变短
                 if (n <= 0) ioFailed(QStringLiteral("写"), part);
             }
-            const qint64 got = readFull(in, buf_.data(), end - start, start);
+            const qint64 got = readFull(in, buf_.get(), end - start, start);
             if (got != end - start) {
                 if (got >= 0) errno = EIO;
                 ioFailed(QStringLiteral("读"), from);
             }
             if (start == 0) {
-                const qint64 expected = sizeInHeader(buf_.data(), got, from);
+                const qint64 expected = sizeInHeader(buf_.get(), got, from);
                 if (expected >= 0 && expected != *size) damaged(from);
             }
-            XXH3_128bits_update(&state, buf_.data(), size_t(got));
+            XXH3_128bits_update(&state, buf_.get(), size_t(got));
             report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
@@ -192,24 +199,31 @@ public:
         return XXH3_128bits_digest(&state);
     }
 
-    // 写好的副本从磁盘读回（先丢掉页缓存里的），与复制时读到的比
+    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比
     void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
     {
         report(from, true, 0, size);
-        Fd in(::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC));
+        const QByteArray name = QFile::encodeName(part);
+        bool direct = true;
+        Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+        if (in.get() < 0 && errno == EINVAL) {
+            direct = false;
+            in = Fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+            if (in.get() >= 0) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+        }
         if (in.get() < 0) ioFailed(QStringLiteral("读"), part);
-        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         struct stat st {};
         if (::fstat(in.get(), &st) != 0 || st.st_size != size) copySpoilt(part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
         for (qint64 at = 0; at < size; at += kBytesPerStep) {
             const qint64 n = std::min(kBytesPerStep, size - at);
-            if (readFull(in.get(), buf_.data(), n, off_t(at)) != n) copySpoilt(part);
-            XXH3_128bits_update(&state, buf_.data(), size_t(n));
+            const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
+            if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
+            XXH3_128bits_update(&state, buf_.get(), size_t(n));
             report(from, true, at + n, size);
         }
-        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
     }
 
@@ -222,7 +236,8 @@ private:
     }
 
     const BackupProgress& progress_;
-    std::vector<char> buf_ = std::vector<char>(size_t(kBytesPerStep));
+    // 直读要按块对齐的缓冲
+    std::unique_ptr<char, decltype(&std::free)> buf_{static_cast<char*>(std::aligned_alloc(kDirectAlign, kBytesPerStep)), &std::free};
     int step_ = 0, steps_ = 0;
 };
 
