@@ -131,4 +131,19 @@ TEST_F(PrintProgress, CancelStopsThePrintProgramAndLeavesNoFile)
     EXPECT_EQ(left, QStringList()) << "no PDF and no half-written temporary file";
 }
 
+// 预览还在排页时取消：打印程序关掉预览窗口结束，不提示
+TEST_F(PrintProgress, CancelEndsAPreviewStillBeingLaidOut)
+{
+    probeLog().cancelAt = 0;
+    ManyRows data(20000);
+    frmprn f;
+    f.get_data(&data.grid, PrnColumns::EveryVisible, "商品清单", "", "");
+    UiScript ui;
+    testsupport::click(&f, "cmdpre");
+    for (const ui::Prompt& p : ui.shown()) EXPECT_NE(p.kind, ui::Prompt::MsgBox) << p.text.toStdString();
+    EXPECT_FALSE(prn_job_running());
+    EXPECT_GE(probeLog().loaded, 1);
+    EXPECT_EQ(probeLog().alive, 0);
+}
+
 } // namespace
