@@ -69,7 +69,7 @@ bool copyWithProgress(const QList<BackupFile>& files)
     platform::ProcWindow proc(true, true);
     QElapsedTimer shown;
     return backup_databases(files, [&](const BackupStep& s) {
-        // 窗口最多约每 kRefreshMs 毫秒画一次：每 4 MB 都画，画的比复制还费时
+        // 窗口最多约每 kRefreshMs 毫秒画一次（每遍的开始与结束一定画）
         if (s.done != 0 && s.done != s.size && shown.isValid() && shown.elapsed() < kRefreshMs) return true;
         shown.start();
         if (s.done == 0) proc.start(s.steps, QStringLiteral("正在备份 %1，共 %2").arg(s.file, megabytes(s.size)));
