@@ -1,18 +1,20 @@
-// 备份一个大的主数据库（缺省 1024 MB，可给 MB 数作参数）：持读锁原样复制文件并更新进度窗口，再检查副本，
-// 与同一个文件的 cp（连同 sync）比。CPU 时间连同子进程（cp、sync），热身后轮流各量五次取中位数；
-// 也列出墙钟时间的中位数。目标：复制不超过 cp 的 1.3 倍，复制加检查不超过 2.5 倍。
+// 备份一个大商店一年的主数据库（商品、零售、客户、批发单与库存动态，各表连同索引；shop_year.h），走设置窗口
+// 备份按钮的路（backup_sjk：主库与系统库，进度窗口，检查副本，到“数据备份成功！”为止），与同样两个文件的
+// cp 再 sync 比。CPU 时间连同子进程（cp、sync），热身后轮流各量几轮（缺省 5，可给轮数作参数）取中位数，
+// 列出各轮比值的最小与最大、不带窗口的复制与检查，也列出墙钟时间的中位数。
 // 两边量之前都先删掉自己上一次的结果：虚拟机里头一回碰到久未用的内存页很贵（写 1 GB 多花几秒 CPU），
 // 一边写进刚放出的页、另一边写进久未用的页时，比的就是内存而不是复制。
 #include "bench_compare.h"
+#include "shop_year.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
 #include "data/dbbackup.h"
-#include "dialogs/frmproc.h"
-#include "platform/dao/dao.h"
+#include "shell/backup.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProcess>
-#include <QProgressBar>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -27,25 +29,41 @@ double rusageSeconds(int who)
 
 double cpuWithChildren() { return rusageSeconds(RUSAGE_SELF) + rusageSeconds(RUSAGE_CHILDREN); }
 
+void generate(dao::Database& db)
+{
+    shop_year::goods_and_retail(db);
+    shop_year::customers_and_wholesale(db);
+    shop_year::stock_journal(db, 5000000, QStringLiteral("printf('P%06d',(i*7919)%500000+1)"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    const int mb = argc > 1 ? QString(argv[1]).toInt() : 1024;
+    const int rounds = argc > 1 ? qMax(1, QString(argv[1]).toInt()) : 5;
+    platform::setProgramFolder(env.dir.path());
     {
-        dao::Database db = dao::DBEngine().openDatabase(mainDbPath(), false, false, dao::Engine::defaultConnect());
-        db.execute("CREATE TABLE filler(n INTEGER, t BLOB)");
-        db.execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<?) "
-                   "INSERT INTO filler SELECT n, randomblob(3900) FROM c", {mb * 256});
+        dao::Database sys = dao::DBEngine().createDatabase(sysDbPath(), dao::Engine::defaultConnect());
+        schema::create(sys, QStringLiteral("sys"));
     }
+    std::printf("generated the shop's year in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
+
     const QString from = mainDbPath();
     const double size = QFileInfo(from).size() / 1048576.0;
-    const QString viaCp = env.dir.filePath("cp.bak"), viaBackup = env.dir.filePath("korvi_back.bak");
+    const QString folder = env.dir.filePath("bak");
+    QDir().mkpath(folder);
+    const QStringList cpCopies{env.dir.filePath("cp.bak"), env.dir.filePath("cp_sys.bak")};
+    const QStringList backups{platform::joinPath(folder, "korvi_back.bak"), platform::joinPath(folder, "korviback_sys.bak")};
 
-    frmproc proc;
-    proc.show();
-    std::vector<double> wallCp, wallBackup, checks;
+    // 消息框都按缺省按钮回答，记下最后一个
+    QString said;
+    ui::setResponder([&](const ui::Prompt& p) {
+        said = p.text;
+        return ui::Answer{ui::defaultButton(p.style), {}};
+    });
+
+    std::vector<double> wallCp, wallBackup;
     const auto wall = [](std::vector<double>& into, const std::function<void()>& f) {
         QElapsedTimer t;
         t.start();
@@ -53,34 +71,42 @@ int main(int argc, char** argv)
         into.push_back(t.elapsed() / 1000.0);
     };
     const auto cp = [&] {
-        QFile::remove(viaCp);
+        for (const QString& f : cpCopies) QFile::remove(f);
         wall(wallCp, [&] {
-            QProcess::execute("cp", {from, viaCp});
-            QProcess::execute("sync", {viaCp});
+            QProcess::execute("cp", {from, cpCopies[0]});
+            QProcess::execute("cp", {sysDbPath(), cpCopies[1]});
+            QProcess::execute("sync", cpCopies);
         });
     };
     const auto backup = [&] {
-        QFile::remove(viaBackup);   // 与 cp 一样写进刚放出的内存（见文件头）
+        for (const QString& f : backups) QFile::remove(f);   // 与 cp 一样写进刚放出的内存（见文件头）
         wall(wallBackup, [&] {
-            backup_database(from, viaBackup, [&](int done, int total) {
-                proc.pb->setMaximum(total);
-                proc.pb->setValue(done);
-                proc.lbtotal->setText(QStringLiteral("总记录数：%1").arg(total));
-                proc.lbcur->setText(QStringLiteral("当前记录数：%1").arg(done));
-                QCoreApplication::processEvents();
-            });
+            QString box = folder;
+            if (!backup_sjk(box, false, g_sjk_lj)) std::fprintf(stderr, "backup failed: %s\n", said.toUtf8().constData());
         });
     };
     const Compared c = compare_cpu(cp, backup, [](const std::function<void()>& f) {
         const double at = cpuWithChildren();
         f();
         return cpuWithChildren() - at;
-    });
-    for (int i = 0; i < 5; ++i) checks.push_back(cpu_seconds([&] { check_integrity(viaBackup); }));
-    const double check = median_of(checks), copy = c.window - check;
-    std::printf("main database %.0f MB, CPU with children, median of 5: cp+sync %.2f s; backup %.2f s "
-                "(copy %.2f s, check %.2f s)\n", size, c.plain, c.window, copy, check);
-    std::printf("wall clock medians: cp+sync %.2f s; backup with check %.2f s\n", median_of(wallCp), median_of(wallBackup));
-    std::printf("backup copy/cp ratio %.2f; copy+check/cp ratio %.2f\n", copy / c.plain, c.ratio());
+    }, rounds);
+    // 同样的复制与检查，没有窗口与消息：窗口占了多少
+    std::vector<double> bare;
+    for (int i = 0; i < rounds; ++i) {
+        for (const QString& f : backups) QFile::remove(f);
+        const double at = cpuWithChildren();
+        backup_databases({{from, backups[0]}, {sysDbPath(), backups[1]}});
+        bare.push_back(cpuWithChildren() - at);
+    }
+    const auto [lo, hi] = c.ratioRange();
+    std::printf("main database %.0f MB; CPU with children, median of %d: cp+sync %.2f s, backup button %.2f s; "
+                "ratio %.2f (rounds %.2f-%.2f)\n", size, rounds, c.plain, c.window, c.ratio(), lo, hi);
+    std::printf("CPU per round: cp+sync");
+    for (double v : c.plainRuns) std::printf(" %.2f", v);
+    std::printf("; backup");
+    for (double v : c.windowRuns) std::printf(" %.2f", v);
+    std::printf("\ncopy and check without the window: median %.2f s\n", median_of(bare));
+    std::printf("wall clock medians: cp+sync %.2f s; backup button %.2f s (last message: %s)\n", median_of(wallCp),
+                median_of(wallBackup), said.toUtf8().constData());
     return 0;
 }

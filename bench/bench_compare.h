@@ -5,11 +5,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct Compared {
     double plain = 0, window = 0;
+    std::vector<double> plainRuns, windowRuns;   // 每一轮的，按量的次序
     double ratio() const { return plain > 0 ? window / plain : 0; }
+    // 各轮 窗口 / plain 的最小与最大
+    std::pair<double, double> ratioRange() const
+    {
+        double lo = 0, hi = 0;
+        for (size_t i = 0; i < plainRuns.size() && i < windowRuns.size(); ++i) {
+            const double r = plainRuns[i] > 0 ? windowRuns[i] / plainRuns[i] : 0;
+            lo = i == 0 ? r : std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        return {lo, hi};
+    }
 };
 
 inline double median_of(std::vector<double> v)
@@ -36,7 +49,7 @@ inline Compared compare_cpu(const std::function<void()>& plain, const std::funct
             p.push_back(measure(plain));
         }
     }
-    return {median_of(p), median_of(w)};
+    return {median_of(p), median_of(w), p, w};
 }
 
 // 一行结果：<what>: window x s; plain y s; <what>/plain ratio r（中位数）

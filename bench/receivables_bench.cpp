@@ -4,6 +4,7 @@
 // 再量登录后的三个提示（开关都开着）一共占住主窗口多久。
 #include "bench_compare.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_xtxx.h"
@@ -24,28 +25,6 @@
 #include <vector>
 
 namespace {
-
-QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
-QString day(const char* i) { return QStringLiteral("date('2023-01-01', '+'||(%1%365)||' days')||' 00:00:00'").arg(QString::fromUtf8(i)); }
-
-void generate(dao::Database& db)
-{
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号],[总金额],[总收款],[欠款上限]) "
-                                              "SELECT '客户'||i, 'K'||i, i%1000, i%900, CASE WHEN i%1000=0 THEN 1 ELSE 0 END FROM n"));
-    db.execute(series(500000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
-                                               "[收款期限],[合计金额],[去零],[应收款],[退货],[状态]) SELECT i, 'K'||(i%50000+1), i, i%50, ") +
-               day("i") + QStringLiteral(", strftime('%Y年%m月%d日', date('2023-01-31', '+'||(i%365)||' days')), (i%300)*10.5, (i%7)*0.1, "
-                                         "CASE WHEN i%10=0 THEN (i%300)*10.5 ELSE 0 END, 0, CASE WHEN i%500=0 THEN '作废' ELSE '有效' END FROM n"));
-    db.execute(series(150000) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
-                                               "SELECT i, ") + day("i") + QStringLiteral(", 'K'||(i%50000+1), '客户', (i%997)*0.37, '应收款' FROM n"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
-                                              "SELECT i, ") + day("i") + QStringLiteral(", 'K'||(i%50000+1), '客户', (i%499)*0.21, '应付款' FROM n"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) SELECT ") + day("i") +
-               QStringLiteral(", 'K'||(i%50000+1), '客户', (i%9)*0.1 FROM n"));
-    db.execute(QStringLiteral("CREATE TABLE [应收款(2023年05月)]([客户编号] TEXT,[合计金额] REAL,[去零金额] REAL,[已收款] REAL,[应收款] REAL)"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [应收款(2023年05月)]([客户编号],[应收款]) SELECT 'K'||i, (i%777)*1.3 FROM n"));
-    db.execute(QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2023年05月')"));
-}
 
 // 帐簿的行，窗口的八条语句：本期的批发、去零、收款与付给客户的款，本月第一天到起始日前一天的批发（减去零）、
 // 收款与付款，各按客户分组合计；上月的月结存表（每个客户取第一行）。合计按编号合在一起，再按客户列表
@@ -123,7 +102,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     CpuTimer t;
     t.start();
-    BenchMainDb::generate(generate);
+    BenchMainDb::generate(shop_year::customers_and_wholesale);
     load_khxx();
     register_receivables_windows();
     std::printf("generated 50,000 customers and 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);

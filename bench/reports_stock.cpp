@@ -3,6 +3,7 @@
 // 数据上量一遍，列出数据加倍时的增长。
 #include "bench_compare.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include "closing/jzb.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
@@ -31,12 +32,8 @@ namespace {
 
 constexpr int kGoods = 500000, kJournal = 5000000;
 
-// 1..n 的数列
-QString series(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n);
-}
-const QString kDay = QStringLiteral("date('2024-01-01','+'||((i*31)%366)||' days')||' 00:00:00'");
+using shop_year::series;
+const QString& kDay = shop_year::kDay2024;
 
 // 全部数据的 1/part：商品、库存动态与各种单据都按比例少，日子与仓库不变
 void generate(dao::Database& db, int part)
@@ -58,12 +55,7 @@ void generate(dao::Database& db, int part)
     for (int c = 0; c < 50; ++c)
         db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')"),
                    {QStringLiteral("类别%1").arg(c), QStringLiteral("C%1").arg(c)});
-    db.execute(n(kJournal) +
-               QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额],[业务]) SELECT ") + kDay +
-               QStringLiteral(",") + code +
-               QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,CASE WHEN i%3=0 THEN 5 ELSE -2 END,"
-                              "CASE WHEN i%3=0 THEN 25 ELSE -10 END,"
-                              "CASE i%20 WHEN 0 THEN '借出单' WHEN 1 THEN '商品获赠单' ELSE '批发' END FROM n"));
+    shop_year::stock_journal(db, kJournal / part, code);
     closing::make_jzb(db, 2023, 12);
     db.execute(QStringLiteral("INSERT INTO [结存(2023年12月)] SELECT [商品编号],[仓库],100,500 FROM [kv仓库]"));
     const QString purchases = QString::number(20000 / part), sales = QString::number(50000 / part);

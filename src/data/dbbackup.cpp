@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,10 +15,16 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <cstdlib>
+#include <memory>
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
 constexpr qint64 kBytesPerStep = 4 << 20;
+constexpr qint64 kDirectAlign = 4096;
 
 // 只给检查副本用的原始连接（不经引擎：不加入事务，不查口令）
 class RawFile {
@@ -54,11 +60,77 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-[[noreturn]] void writeFailed(const QString& part)
+[[noreturn]] void ioFailed(const QString& what, const QString& file)
 {
     const int e = errno;
     throw dao::DaoError(e == ENOSPC ? dao::err::DiskFull : dao::err::DiskIo,
-                        QStringLiteral("写 '%1' 失败：%2").arg(part, QString::fromLocal8Bit(std::strerror(e))));
+                        QStringLiteral("%1 '%2' 失败：%3").arg(what, file, QString::fromLocal8Bit(std::strerror(e))));
+}
+
+[[noreturn]] void damaged(const QString& file)
+{
+    throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(file).fileName()));
+}
+
+// 读回的副本与复制时读到的不一样（写坏了、写短了）
+[[noreturn]] void copySpoilt(const QString& part)
+{
+    throw dao::DaoError(dao::err::Damaged,
+                        QStringLiteral("写出的备份 '%1' 与数据库不一致，备份失败。").arg(QFileInfo(part).completeBaseName()));
+}
+
+struct Cancelled {};
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(Fd&& o) noexcept
+    {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// 从 fd 的 at 处读满 n 字节（文件先到头时给读到的）；每次要 want 字节（不直读时为 n）
+qint64 readFull(int fd, char* buf, qint64 n, off_t at, qint64 want = -1)
+{
+    if (want < 0) want = n;
+    qint64 got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, buf + got, size_t(want - got), at + got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += r;
+    }
+    return got;
+}
+
+quint32 bigEndian(const char* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+// 库头（前 100 字节）记的文件大小：页大小乘页数；库头的页数不可信（旧版本写的）时为 -1。不是库时抛出 3049
+qint64 sizeInHeader(const char* h, qint64 have, const QString& file)
+{
+    if (have < 100 || std::memcmp(h, "SQLite format 3", 16) != 0) damaged(file);
+    const quint32 pageSize = bigEndian(h + 16, 2) == 1 ? 65536 : bigEndian(h + 16, 2);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) damaged(file);
+    if (bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
+    return qint64(pageSize) * bigEndian(h + 28, 4);
 }
 
 // 本进程里已开着的、可读的同一文件（持读锁的 SQLite 连接的句柄）。复制用它而不另开：
@@ -79,36 +151,95 @@ int heldHandle(const QString& path)
     return -1;
 }
 
-// 源库的文件原样写进 part（内核里复制，不经用户态缓冲），分步报告
-void copyFile(const QString& from, const QString& part, const BackupProgress& progress)
-{
-    const int in = heldHandle(from);
-    struct stat st {};
-    if (in < 0 || ::fstat(in, &st) != 0)
-        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("备份：读不到 '%1'").arg(from));
-    const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) writeFailed(part);
-    const qint64 size = st.st_size;
-    const int total = int((size + kBytesPerStep - 1) / kBytesPerStep);
-    try {
+class Backup {
+public:
+    Backup(const QList<BackupFile>& files, const BackupProgress& progress) : progress_(progress)
+    {
+        for (const BackupFile& f : files) steps_ += 2 * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
+    }
+
+    // 源库的文件原样写进 part（持源库的读锁；内核里复制，不经用户态缓冲），同一段再读一遍算摘要。
+    // 返回摘要与大小
+    XXH128_hash_t copy(const QString& from, const QString& part, qint64* size)
+    {
+        const int in = heldHandle(from);
+        struct stat st {};
+        if (in < 0 || ::fstat(in, &st) != 0)
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("备份：读不到 '%1'").arg(from));
+        *size = st.st_size;
+        Fd out(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (out.get() < 0) ioFailed(QStringLiteral("写"), part);
+        XXH3_state_t state;
+        XXH3_128bits_reset(&state);
+        report(from, false, 0, *size);
         off_t at = 0;
-        for (int step = 1; step <= total; ++step) {
-            const off_t end = std::min<off_t>(off_t(step) * kBytesPerStep, size);
+        while (at < *size) {
+            const off_t start = at, end = std::min<off_t>(start + kBytesPerStep, *size);
             while (at < end) {
-                const ssize_t n = ::sendfile(out, in, &at, size_t(end - at));   // at 随之前移，句柄的位置不动
+                const ssize_t n = ::sendfile(out.get(), in, &at, size_t(end - at));   // at 随之前移，句柄的位置不动
                 if (n < 0 && errno == EINTR) continue;
                 if (n == 0) errno = EIO;   // 读锁下文件不会变短
-                if (n <= 0) writeFailed(part);
+                if (n <= 0) ioFailed(QStringLiteral("写"), part);
             }
-            if (progress) progress(step, total);
+            const qint64 got = readFull(in, buf_.get(), end - start, start);
+            if (got != end - start) {
+                if (got >= 0) errno = EIO;
+                ioFailed(QStringLiteral("读"), from);
+            }
+            if (start == 0) {
+                const qint64 expected = sizeInHeader(buf_.get(), got, from);
+                if (expected >= 0 && expected != *size) damaged(from);
+            }
+            XXH3_128bits_update(&state, buf_.get(), size_t(got));
+            report(from, false, end, *size);
         }
-        if (::fsync(out) != 0) writeFailed(part);
-    } catch (...) {
-        ::close(out);
-        throw;
+        if (*size == 0) damaged(from);
+        if (::fsync(out.get()) != 0) ioFailed(QStringLiteral("写"), part);
+        if (::close(out.release()) != 0) ioFailed(QStringLiteral("写"), part);
+        return XXH3_128bits_digest(&state);
     }
-    if (::close(out) != 0) writeFailed(part);
-}
+
+    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比
+    void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
+    {
+        report(from, true, 0, size);
+        const QByteArray name = QFile::encodeName(part);
+        bool direct = true;
+        Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+        if (in.get() < 0 && errno == EINVAL) {
+            direct = false;
+            in = Fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+            if (in.get() >= 0) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+        }
+        if (in.get() < 0) ioFailed(QStringLiteral("读"), part);
+        struct stat st {};
+        if (::fstat(in.get(), &st) != 0 || st.st_size != size) copySpoilt(part);
+        XXH3_state_t state;
+        XXH3_128bits_reset(&state);
+        for (qint64 at = 0; at < size; at += kBytesPerStep) {
+            const qint64 n = std::min(kBytesPerStep, size - at);
+            const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
+            if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
+            XXH3_128bits_update(&state, buf_.get(), size_t(n));
+            report(from, true, at + n, size);
+        }
+        if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
+    }
+
+private:
+    void report(const QString& from, bool checking, qint64 done, qint64 size)
+    {
+        if (done > 0) ++step_;
+        if (progress_ && !progress_({QFileInfo(from).fileName(), checking, done, size, std::min(step_, steps_), steps_}))
+            throw Cancelled{};
+    }
+
+    const BackupProgress& progress_;
+    // 直读要按块对齐的缓冲
+    std::unique_ptr<char, decltype(&std::free)> buf_{static_cast<char*>(std::aligned_alloc(kDirectAlign, kBytesPerStep)), &std::free};
+    int step_ = 0, steps_ = 0;
+};
 
 } // namespace
 
@@ -141,37 +272,56 @@ void check_integrity(const QString& file)
     if (result != QLatin1String("ok")) throw dao::DaoError(dao::err::Damaged, damaged);
 }
 
-void backup_database(const QString& from, const QString& to, const BackupProgress& progress)
+bool backup_databases(const QList<BackupFile>& files, const BackupProgress& progress)
 {
-    const QString folder = QFileInfo(to).absolutePath();
-    if (!QFileInfo(folder).isDir()) throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到"));
-    check_writable_folder(folder, QFileInfo(from).size());
+    QMap<QString, qint64> need;   // 目标文件夹 → 要写的字节
+    for (const BackupFile& f : files) {
+        const QString folder = QFileInfo(f.to).absolutePath();
+        if (!QFileInfo(folder).isDir()) throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到"));
+        need[folder] += QFileInfo(f.from).size();
+    }
+    for (auto it = need.cbegin(); it != need.cend(); ++it) check_writable_folder(it.key(), it.value());
 
     dao::Engine& engine = dao::DBEngine();
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    engine.beginTrans();
+    Backup backup(files, progress);
+    QStringList parts;
+    const auto dropParts = [&] {
+        for (const QString& p : parts) QFile::remove(p);
+    };
     try {
-        {
-            dao::Database source = engine.openDatabase(from, false, true, dao::Engine::defaultConnect());
-            source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
-            copyFile(from, part, progress);
+        for (const BackupFile& f : files) {
+            const QString part = f.to + QStringLiteral(".part");
+            QFile::remove(part);
+            parts << part;
+            qint64 size = 0;
+            XXH128_hash_t digest{};
+            engine.beginTrans();
+            try {
+                {
+                    dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
+                    source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
+                    digest = backup.copy(f.from, part, &size);
+                }
+                engine.commitTrans();
+            } catch (...) {
+                engine.rollback();
+                throw;
+            }
+            backup.check(f.from, part, size, digest);
         }
-        engine.commitTrans();
+    } catch (const Cancelled&) {
+        dropParts();
+        return false;
     } catch (...) {
-        engine.rollback();
-        QFile::remove(part);
+        dropParts();
         throw;
     }
-    try {
-        check_integrity(part);
-    } catch (...) {
-        QFile::remove(part);
-        throw;
+    for (int i = 0; i < files.size(); ++i) {
+        if (std::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(files[i].to).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            dropParts();
+            throw dao::DaoError(dao::err::FileAccess, why);
+        }
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-        throw dao::DaoError(dao::err::FileAccess, why);
-    }
+    return true;
 }

@@ -1,15 +1,35 @@
 #pragma once
-// 数据库文件的一致副本：在源库上持有读事务（共享锁）时把文件原样分步复制。回滚日志模式下别的电脑
-// 这时提交不了，写入等到复制结束（副本是开始那一刻的样子，不会只进去一半）。
-// 先写 to + ".part"，完整性检查（PRAGMA integrity_check）通过后才换名成 to：失败时旧的 to 不变。
-// 失败抛出 dao::DaoError：目标文件夹不存在 76，不能写入 70，空间不够 3026，副本检查不过 3049，其他按引擎的错误号。
+// 数据库文件的一致副本：在源库上持有读事务（共享锁）时把文件原样分步复制，边读边算摘要。回滚日志模式下
+// 别的电脑这时提交不了，写入等到复制结束（副本是开始那一刻的样子，不会只进去一半）。
+// 先写 to + ".part"；放掉读锁后把写好的副本从磁盘读回，摘要与读到的一样、大小与库头记的一样才算数。
+// 几个文件一起备份时全都检查过才一起换名成 to：失败或取消时 .part 删掉，旧的备份一个也不变。
+// 失败抛出 dao::DaoError：目标文件夹不存在 76，不能写入 70，空间不够 3026，库或副本坏了 3049，其他按引擎的错误号。
+#include <QList>
 #include <QString>
 #include <functional>
 
-// 每一步之后报告已复制的步数与总步数
-using BackupProgress = std::function<void(int done, int total)>;
+// 一步之后的进度（每步 4 MB；先复制，再读回检查）
+struct BackupStep {
+    QString file;          // 源文件名（不带文件夹）
+    bool checking = false; // 假：复制；真：读回检查
+    qint64 done = 0;       // 这个文件这一遍已做的字节
+    qint64 size = 0;       // 这个文件的字节数
+    int step = 0;          // 整个备份已做的步数
+    int steps = 1;         // 整个备份的总步数
+};
+// 每一遍开始时（done 为 0）与每一步之后调用；返回 false 时停下（取消）
+using BackupProgress = std::function<bool(const BackupStep&)>;
 
-void backup_database(const QString& from, const QString& to, const BackupProgress& progress = {});
+struct BackupFile {
+    QString from, to;
+};
+
+// 全部备份好并换上时为真；取消时为假（什么也没换）
+bool backup_databases(const QList<BackupFile>& files, const BackupProgress& progress = {});
+inline bool backup_database(const QString& from, const QString& to, const BackupProgress& progress = {})
+{
+    return backup_databases({{from, to}}, progress);
+}
 
 // 要往 folder 里写 need 字节：没有写入权限时抛出 70、空间不够时 3026，说明里是这个文件夹
 void check_writable_folder(const QString& folder, qint64 need);

@@ -4,6 +4,7 @@
 #include "dialogs/frmgetwldw.h"
 #include "dialogs/frmgyslb.h"
 #include "dialogs/frmkhlb.h"
+#include "dialogs/frmproc.h"
 #include "dialogs/frmsplb.h"
 #include "platform/window/registry.h"
 
@@ -15,4 +16,5 @@ void register_dialogs_windows()
     platform::registerWindow<frmsplb>(QStringLiteral("frmsplb"), platform::Instancing::Single);
     platform::registerWindow<frmkhlb>(QStringLiteral("frmkhlb"), platform::Instancing::Single);
     platform::registerWindow<frmgyslb>(QStringLiteral("frmgyslb"), platform::Instancing::Single);
+    platform::registerWindow<frmproc>(QStringLiteral("frmproc"), platform::Instancing::New);   // 低层经 platform::ProcWindow 用它
 }

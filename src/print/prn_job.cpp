@@ -2,14 +2,18 @@
 #include "print/frmfr_prn.h"
 #include "print/md_fr.h"
 #include "print/prn_mb.h"
+#include "print/prn_progress.h"
 #include "print/prn_ui.h"
 #include "platform/dao/convention.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
+#include "platform/window/procwindow.h"
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+#include <optional>
 
 QString g_bb_mb;
 QString g_cl_fs;
@@ -22,6 +26,8 @@ long g_dy_fs = 0;
 namespace {
 
 bool g_running = false;
+
+constexpr int kStopMs = 5000;   // 请打印程序停下后最多等这么久
 
 const QString kNoTemplate = QStringLiteral("您还没有选择打印模板文件，请先在【打印设置】里进行选择！");
 
@@ -42,7 +48,21 @@ bool writeParams(const QString& kind, bool showPrinterDialog, long rowCount)
     return true;
 }
 
-// 启动打印程序，等它结束（等的时候事件照常运行）
+// 打印程序报的进度显示在进度窗口里（做完一遍就卸载；预览重画时再显示）
+void showStep(std::optional<platform::ProcWindow>& proc, const PrnProgress& s)
+{
+    const bool rows = s.unit == kPrnRows;
+    if (!proc) proc.emplace(true, false);
+    if (s.done == 0)
+        proc->start(s.total, s.total == 0 ? QStringLiteral("正在排版…")
+                                          : (rows ? QStringLiteral("总记录数：") : QStringLiteral("总页数：")) + QString::number(s.total));
+    if (s.total == 0) return;
+    proc->set(s.done, (rows ? QStringLiteral("当前记录数：") : QStringLiteral("当前页数：")) + QString::number(s.done));
+    if (s.done >= s.total) proc.reset();
+}
+
+// 启动打印程序，等它结束（等的时候事件照常运行，别的窗口照常能用）。它报的进度显示在进度窗口里；
+// 取消时请它停下（SIGTERM），几秒内没停就结束它。取消了为假，不提示
 bool runProgram()
 {
     const QString prog = prn_program_path();
@@ -56,6 +76,25 @@ bool runProgram()
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    std::optional<platform::ProcWindow> proc;
+    bool cancelled = false;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &p, [&] {
+        while (p.canReadLine()) {
+            const std::optional<PrnProgress> s = prn_progress_parse(p.readLine());
+            if (s && !cancelled) showStep(proc, *s);
+        }
+    });
+    QTimer cancelWatch;
+    QObject::connect(&cancelWatch, &QTimer::timeout, &p, [&] {
+        if (cancelled || !proc || !proc->cancelled()) return;
+        cancelled = true;
+        proc.reset();
+        p.terminate();
+        QTimer::singleShot(kStopMs, &p, [&p] {
+            if (p.state() != QProcess::NotRunning) p.kill();
+        });
+    });
+    cancelWatch.start(100);
     g_running = true;
     struct Idle { ~Idle() { g_running = false; } } idle;
     platform::doEvents();
@@ -66,7 +105,10 @@ bool runProgram()
     }
     if (p.state() != QProcess::NotRunning) loop.exec();
     if (p.state() != QProcess::NotRunning) p.waitForFinished(-1);
+    cancelWatch.stop();
+    proc.reset();
     platform::doEvents();
+    if (cancelled) return false;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         // 打印程序把出错原因写在标准错误的最后一行（前面可能有 Qt 的警告）
         const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);

@@ -6,12 +6,15 @@
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
+#include "platform/window/procwindow.h"
 #include "platform/window/registry.h"
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 
@@ -56,18 +59,35 @@ bool takeFolder(QString& folder)
     return true;
 }
 
-// 在沙漏下复制并报告：copies 为假表示用户放弃（不再提示）；引擎或文件的错误显示失败消息
-bool copyReported(const std::function<bool(platform::WaitCursor&)>& copies)
+constexpr int kRefreshMs = 50;
+
+QString megabytes(qint64 bytes) { return QLocale().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat); }
+
+// 备份这些文件，进度窗口（别的窗口这时不接受输入）显示复制与检查，可以取消。取消时为假，旧的备份不变
+bool copyWithProgress(const QList<BackupFile>& files)
 {
-    platform::WaitCursor hourglass;
+    platform::ProcWindow proc(true, true);
+    QElapsedTimer shown;
+    return backup_databases(files, [&](const BackupStep& s) {
+        // 窗口最多约每 kRefreshMs 毫秒画一次（每遍的开始与结束一定画）
+        if (s.done != 0 && s.done != s.size && shown.isValid() && shown.elapsed() < kRefreshMs) return true;
+        shown.start();
+        if (s.done == 0) proc.start(s.steps, QStringLiteral("正在备份 %1，共 %2").arg(s.file, megabytes(s.size)));
+        proc.set(s.step, (s.checking ? QStringLiteral("已检查 %1") : QStringLiteral("已复制 %1")).arg(megabytes(s.done)));
+        platform::doEvents();
+        return !proc.cancelled();
+    });
+}
+
+// 复制并报告：copies 为假表示没有复制（用户放弃或取消，不再提示）；引擎或文件的错误显示失败消息
+bool copyReported(const std::function<bool()>& copies)
+{
     try {
-        if (!copies(hourglass)) return false;
+        if (!copies()) return false;
     } catch (const dao::DaoError& e) {
-        hourglass.release();
         failed(e);
         return false;
     }
-    hourglass.release();
     ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, ui::kPromptTitle);
     return true;
 }
@@ -89,26 +109,21 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
     const QString sysBak = platform::joinPath(target, QStringLiteral("korviback_sys.bak"));
     if ((QFileInfo::exists(sysBak) || QFileInfo::exists(mainBak)) && !askOverwrite()) return false;
 
-    return copyReported([&](platform::WaitCursor& hourglass) {
-        auto copyBoth = [&] {
-            backup_database(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak);
-            backup_database(sysDbPath(), sysBak);
-        };
+    const QList<BackupFile> files{{platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak},
+                                  {sysDbPath(), sysBak}};
+    return copyReported([&] {
         try {
-            copyBoth();
+            return copyWithProgress(files);
         } catch (const dao::DaoError& e) {
             if (e.number() != dao::err::FolderNotFound) throw;
-            hourglass.release();
-            if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
-                return false;
-            if (!make_ml(folder)) {
-                ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
-                return false;
-            }
-            platform::WaitCursor again;
-            copyBoth();
         }
-        return true;
+        if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
+            return false;
+        if (!make_ml(folder)) {
+            ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
+            return false;
+        }
+        return copyWithProgress(files);
     });
 }
 
@@ -117,10 +132,7 @@ bool save_bf(QString& folder, const QString& fileName)
     if (!takeFolder(folder)) return false;
     const QString target = platform::joinPath(folder.trimmed(), fileName);
     if (QFileInfo::exists(target) && !askOverwrite()) return false;
-    return copyReported([&](platform::WaitCursor&) {
-        backup_database(mainDbPath(), target);
-        return true;
-    });
+    return copyReported([&] { return copyWithProgress({{mainDbPath(), target}}); });
 }
 
 bool press_cmdbak()

@@ -1,7 +1,10 @@
-// 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；save_bf 报告真实的结果；
+// 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；写坏、写短的副本与坏了的库不换掉旧的备份；
+// 备份按钮的进度窗口（复制与检查，可以取消，取消时旧的备份不变）；save_bf 报告真实的结果；
 // 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同的备份不恢复，
 // 旧版本的备份照常恢复
 #include "data/dbbackup.h"
+#include "dialogs/dialogs_windows.h"
+#include "dialogs/frmproc.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/older_version.h"
 #include "fixtures/otherprogram.h"
@@ -12,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 
 namespace {
@@ -50,13 +57,137 @@ TEST_F(BackupRestoreTest, BackupWhileAnotherWorkstationWritesIsConsistent)
                              dbs.mainPath()});
     ASSERT_TRUE(writer.waitForReadyRead(10000));
     int steps = 0;
-    backup_database(dbs.mainPath(), bak, [&](int, int) { ++steps; });
+    EXPECT_TRUE(backup_database(dbs.mainPath(), bak, [&](const BackupStep&) {
+        ++steps;
+        return true;
+    }));
     writer.waitForFinished(20000);
     EXPECT_GT(steps, 1);
     EXPECT_NO_THROW(check_integrity(bak));
     EXPECT_EQ(dao::DBEngine().openDatabase(bak, false, true, dao::Engine::defaultConnect())
                   .scalar("SELECT count(*) FROM filler WHERE n>0").toLong(), 40000);
     EXPECT_FALSE(QFileInfo::exists(bak + ".part"));
+}
+
+// 副本写出来之后、读回检查之前被改坏或截短（如网络盘上写坏了）：不换掉旧的备份
+TEST_F(BackupRestoreTest, DamagedOrShortCopyIsRefusedAndTheOldBackupStays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QFile&)> spoil;
+    };
+    const Case cases[] = {
+        {"a changed byte", [](QFile& f) { f.seek(f.size() / 2); f.write("\x01"); }},
+        {"cut short", [](QFile& f) { f.resize(f.size() - 4096); }},
+    };
+    ASSERT_TRUE(backup_database(dbs.mainPath(), bak));
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            backup_database(dbs.mainPath(), bak, [&](const BackupStep& s) {
+                if (s.checking && s.done == 0) {
+                    QFile part(bak + ".part");
+                    EXPECT_TRUE(part.open(QIODevice::ReadWrite));
+                    c.spoil(part);
+                }
+                return true;
+            });
+            ADD_FAILURE() << "accepted";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::err::Damaged);
+        }
+        EXPECT_EQ(softwareNumber(bak), "000");
+        EXPECT_FALSE(QFileInfo::exists(bak + ".part"));
+    }
+}
+
+// 主库本身短了（库头记的页数比文件多）：不备份，旧的备份不变
+TEST_F(BackupRestoreTest, TruncatedDatabaseIsNotBackedUp)
+{
+    ASSERT_TRUE(backup_database(dbs.mainPath(), bak));
+    const QString shortDb = platform::joinPath(dbs.dirs().program(), "short.mdb");
+    ASSERT_TRUE(QFile::copy(dbs.mainPath(), shortDb));
+    {
+        QFile f(shortDb);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() - 4096);
+    }
+    try {
+        backup_database(shortDb, bak);
+        ADD_FAILURE() << "accepted";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::Damaged);
+        EXPECT_TRUE(e.description().contains("short.mdb")) << e.description().toStdString();
+    }
+    EXPECT_EQ(softwareNumber(bak), "000");
+    EXPECT_FALSE(QFileInfo::exists(bak + ".part"));
+}
+
+// 备份按钮走的路：进度窗口挡住别的窗口，先复制后检查，做完卸载；取消（问过之后）时两个旧的备份都不变
+struct BackupProgressTest : BackupRestoreTest {
+    QString sysBak = platform::joinPath(folder, "korviback_sys.bak");
+    QStringList seen;              // 进度窗口的 lbcur
+    bool blocking = true;
+    BackupProgressTest()
+    {
+        register_dialogs_windows();
+        openMain().execute("CREATE TABLE filler(n INTEGER, t TEXT)");
+        openMain().execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<40000) "
+                           "INSERT INTO filler SELECT n, hex(randomblob(100)) FROM c");
+    }
+    // 事件每跑一次就看一眼进度窗口；cancel 时按它的取消按钮
+    void watch(QTimer& timer, bool cancel)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, cancel] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* proc = qobject_cast<frmproc*>(w);
+                if (!proc || !proc->isVisible()) continue;
+                blocking = blocking && proc->windowModality() == Qt::ApplicationModal;
+                if (seen.isEmpty() || seen.last() != proc->lbcur->text()) seen << proc->lbcur->text();
+                if (cancel && !proc->cancelled()) proc->cmdcancel->click();
+            }
+        });
+        timer.start(0);
+    }
+};
+
+TEST_F(BackupProgressTest, ProgressWindowShowsCopyThenCheckAndCloses)
+{
+    QTimer timer;
+    watch(timer, false);
+    QString box = folder;
+    ASSERT_TRUE(backup_sjk(box, false, g_sjk_lj));
+    timer.stop();
+    EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
+    ASSERT_FALSE(seen.isEmpty());
+    const auto copied = std::find_if(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith("已复制"); });
+    const auto checked = std::find_if(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith("已检查"); });
+    EXPECT_TRUE(copied != seen.end() && checked != seen.end() && copied < checked) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(blocking) << "other windows take no input while the backup runs";
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmproc*>(w)) << "progress window left";
+    EXPECT_EQ(softwareNumber(bak), "000");
+}
+
+TEST_F(BackupProgressTest, CancelLeavesBothOldBackupsUntouched)
+{
+    QString box = folder;
+    ASSERT_TRUE(backup_sjk(box, false, g_sjk_lj));
+    const QByteArray oldSys = [&] { QFile f(sysBak); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    ui.clear();
+    ui.answer(ui::vbYes);                                 // 备份文件已有是否覆盖？
+    ui.expectBox("你确认要终止当前的操作吗？", ui::vbYes);
+    QTimer timer;
+    watch(timer, true);
+    EXPECT_FALSE(backup_sjk(box, false, g_sjk_lj));
+    timer.stop();
+    EXPECT_EQ(ui.texts(), QStringList({"备份文件已有是否覆盖？", "你确认要终止当前的操作吗？"}));
+    EXPECT_EQ(softwareNumber(bak), "000");
+    const QByteArray nowSys = [&] { QFile f(sysBak); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(nowSys, oldSys);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"korvi_back.bak", "korviback_sys.bak"}));
 }
 
 TEST_F(BackupRestoreTest, SaveUnderANameReportsItsRealOutcome)

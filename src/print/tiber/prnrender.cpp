@@ -1,5 +1,7 @@
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnbarcode.h"
+#include "print/tiber/prnprogress.h"
+#include "print/prn_progress.h"
 #include "print/md_fr.h"
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -85,6 +87,7 @@ public:
             line(l, -1);
         }
         pageFooter();
+        if (p_) report(page_, total_.pages, kPrnPages);
         return {page_, rowPage_};
     }
 
@@ -165,6 +168,7 @@ private:
     void nextPage(int rowPage = 0, int part = 1)
     {
         pageFooter();
+        if (p_) report(page_, total_.pages, kPrnPages);
         if (p_) printer_.newPage();
         ++page_;
         rowPage_ = rowPage > 0 ? rowPage : rowPage_ + 1;
@@ -463,9 +467,16 @@ TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer)
 
 int render(const JobData& job, const Template& t, QPrinter& printer)
 {
+    report(0, 0, kPrnPages);
     const PageCount count = Renderer(job, t, printer, nullptr).run({});
+    report(0, count.pages, kPrnPages);
     QPainter painter(&printer);
-    Renderer(job, t, printer, &painter).run(count);
+    try {
+        Renderer(job, t, printer, &painter).run(count);
+    } catch (const Cancelled&) {
+        printer.abort();   // 打印机上不出半个任务
+        throw;
+    }
     return count.pages;
 }
 

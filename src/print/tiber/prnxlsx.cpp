@@ -1,5 +1,7 @@
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/prnrender.h"
+#include "print/tiber/prnprogress.h"
+#include "print/prn_progress.h"
 #include "print/md_fr.h"
 #include "print/tiber/replacefile.h"
 #include <QFile>
@@ -70,9 +72,12 @@ public:
             for (int c = 0; c < width(); ++c) text(c, h.value(c), formats_.get(LXW_ALIGN_CENTER, true, 0, true));
             ++row_;
         }
-        for (int r = 0; r < int(job_.rows.size()) && err_ == LXW_NO_ERROR; ++r) {
+        const int n = int(job_.rows.size());
+        report(0, n, kPrnRows);
+        for (int r = 0; r < n && err_ == LXW_NO_ERROR; ++r) {
             for (int c = 0; c < width(); ++c) cell(c, value(r, c));
             ++row_;
+            report(r + 1, n, kPrnRows);
         }
         lines(t_.footer);
         return err_;

@@ -1,6 +1,7 @@
 #include "print/tiber/tiber.h"
 #include "print/tiber/prnedit.h"
 #include "print/tiber/prnjobdata.h"
+#include "print/tiber/prnprogress.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prnxlsx.h"
 #include "print/tiber/replacefile.h"
@@ -26,9 +27,19 @@ bool preview(const JobData& job, const Template& t)
     setup_page(job, t, printer);
     QPrintPreviewDialog dlg(&printer);
     dlg.setWindowTitle(QStringLiteral("打印预览 - ") + job.param(QStringLiteral("业务类型")));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) { render(job, t, *p); });
+    // 画页时取消：异常不穿过 Qt 的信号，关掉预览之后再抛出
+    bool cancelled = false;
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
+        try {
+            render(job, t, *p);
+        } catch (const Cancelled&) {
+            cancelled = true;
+            QMetaObject::invokeMethod(&dlg, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();
+    if (cancelled || cancel_requested()) throw Cancelled{};
     return true;
 }
 
