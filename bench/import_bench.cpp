@@ -4,18 +4,23 @@
 // 每插一行找位置越慢，SQLite 自己也是如此。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
 // 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
 // （忙闲的变化摊到每个倍数上，缺省五遍），各取 CPU 时间的中位数；墙钟时间一并列出。直接复制用与导入
-// 同样的页缓存。
+// 同样的页缓存。导入进去的也可以是已有大店一年数据的主库（shop_whole_year.h，参数 shop）：每次导入前复制一份，
+// 直接复制进的是同一个库的副本。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
 #include "exchange/import_run.h"
 #include "exchange/load_qtsj_stock.h"
 #include "fixtures/qtsj_generator.h"
+#include "shop_whole_year.h"
+#include "statement_plans.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +55,25 @@ template <class F> Cost measure(F f)
     return {t.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
 }
 
+// 导入进去的主库：空的新库，或（shopBase 不空时）已有大店一年数据的库的副本
+QString shopBase;
+
+// 复制进已有数据的主库的列：不带自动编号 [id]（由主库接着编，与导入一样）。空主库照原样整表复制（SELECT *，
+// SQLite 整页搬运）
+QString shopColumns(sqlite3* db, const QString& table)
+{
+    QStringList columns;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA main.table_info([%1])").arg(table).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (name != QLatin1String("id")) columns << '[' + name + ']';
+    }
+    sqlite3_finalize(st);
+    return columns.join(',');
+}
+
 // 文件的单据表直接复制进主库的一个副本。rowByRow 时加一个 WHERE：SQLite 不再整页搬运（目标表空时它按源表的
 // 索引次序一页页地搬），而是一行行地写、逐个维护索引，与导入写这些表的办法相同
 Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
@@ -66,9 +90,11 @@ Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
         sqlite3_exec(db, caches.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* table : kDocumentTables) {
+            const QString t = QString::fromUtf8(table), where = rowByRow ? QStringLiteral(" WHERE 1") : QString();
             const std::string sql =
-                QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]%2")
-                    .arg(QString::fromUtf8(table), rowByRow ? QStringLiteral(" WHERE 1") : QString())
+                (shopBase.isEmpty() ? QStringLiteral("INSERT INTO main.[%1] SELECT * FROM f.[%1]%2").arg(t, where)
+                                    : QStringLiteral("INSERT INTO main.[%1](%2) SELECT %2 FROM f.[%1]%3")
+                                          .arg(t, shopColumns(db, t), where))
                     .toStdString();
             char* err = nullptr;
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) std::printf("  copy: %s\n", err);
@@ -83,7 +109,29 @@ Cost plainCopy(const QString& qv, const QString& mainCopy, bool rowByRow)
 void newMain()
 {
     QFile::remove(mainDbPath());
+    if (!shopBase.isEmpty()) {
+        QFile::copy(shopBase, mainDbPath());
+        return;
+    }
     newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
+}
+
+// 大店一年的主库（shop_whole_year.h），生成一次，每次导入前复制一份
+void makeShopBase(const QTemporaryDir& dir)
+{
+    newMain();
+    {
+        dao::Database db = openMain();
+        db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
+        dao::DBEngine().beginTrans();
+        shop_whole_year::generate(db);
+        dao::DBEngine().commitTrans();
+    }
+    const QString base = dir.filePath(QStringLiteral("shop_year.mdb"));
+    QFile::remove(base);
+    QFile::copy(mainDbPath(), base);
+    shopBase = base;
+    std::printf("a shop's year: %.0f MB\n", QFileInfo(shopBase).size() / 1048576.0);
 }
 
 struct Variant {
@@ -104,6 +152,8 @@ Cost median(std::vector<Cost> runs)
     std::sort(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
     return runs[runs.size() / 2];
 }
+
+bool profile = false;   // 记下每个语句的用时（statement_plans.h），列出最后一次导入里用时多的
 
 struct Copies {
     std::vector<Cost> plain, rowByRow;
@@ -127,6 +177,7 @@ Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequ
         QFile::remove(mainCopy);
     }
     int result = -1;
+    stmtplans::clear();
     const Cost c = measure([&] { result = v.load(qv); });
     if (result != 0 || QFile::exists(qv)) std::printf("%s: import x%d failed (result %d)\n", v.name, scale, result);
     QFile::remove(qv);
@@ -161,11 +212,16 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
         }
         prev = c;
     }
+    if (profile) {
+        std::printf("%s: the last import's statements (x%d), the slowest first:\n", v.name, largest);
+        stmtplans::print(stdout, {}, 0.05);
+    }
 }
 
 } // namespace
 
-// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock），遍数（缺省 5）
+// 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock，两种都量为 both），遍数（缺省 5），
+// 导入进去的主库（empty 空的新库，缺省；shop 已有大店一年数据的库），profile 时列出最后一次导入里用时多的语句
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -173,6 +229,9 @@ int main(int argc, char** argv)
     const int largest = argc > 1 ? std::atoi(argv[1]) : 4;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const bool intoShop = argc > 4 && QLatin1String(argv[4]) == QLatin1String("shop");
+    profile = argc > 5 && QLatin1String(argv[5]) == QLatin1String("profile");
+    if (profile) stmtplans::install();
     ui::setResponder([](const ui::Prompt& p) {
         if (!p.text.endsWith(QStringLiteral("数据导入成功！"))) std::printf("  message: %s\n", p.text.toUtf8().constData());
         return ui::Answer{ui::vbOK, {}};
@@ -181,9 +240,10 @@ int main(int argc, char** argv)
     platform::setProgramFolder(dir.path());
     g_sjk_lj = dir.path();
 
+    if (intoShop) makeShopBase(dir);
     int sequence = 0;
     for (const Variant& v : {Variant{"stock", &load_qtsj_stock}, Variant{"nostock", &load_qtsj_nostock}})
-        if (only.isEmpty() || only == QLatin1String(v.name)) run(dir, v, sequence, largest, passes);
+        if (only.isEmpty() || only == QLatin1String("both") || only == QLatin1String(v.name)) run(dir, v, sequence, largest, passes);
     std::printf("peak memory %.0f MB\n", peakMegabytes());
     return 0;
 }

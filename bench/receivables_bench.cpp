@@ -82,8 +82,8 @@ void raw_book(sqlite3* db, const std::vector<std::string>& customers, const QDat
 
 void raw_ageing(sqlite3* db, const QDate& cutoff)
 {
-    plain_read(db, QStringLiteral("SELECT [客户编号],CAST(julianday(?)-julianday(substr([日期],1,10)) AS INTEGER)/30,"
-                                  "sum([应收款]) FROM [批发总表] WHERE [日期]<=? AND [状态]='有效' AND [应收款]<>0 GROUP BY 1,2"),
+    plain_read(db, QStringLiteral("SELECT +[客户编号],CAST(julianday(?)-julianday(substr([日期],1,10)) AS INTEGER)/30,"
+                                  "sum([应收款]) FROM [批发总表] WHERE +[日期]<=? AND [状态]='有效' AND [应收款]<>0 GROUP BY 1,2"),
                {cutoff.toString(Qt::ISODate), cutoff.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
 }
 

@@ -218,7 +218,7 @@ Statement da_statement(const DaFilter& f)
         .and_category(QStringLiteral("g.[类别]"), f.lb)
         .and_like(QStringLiteral("g.[规格型号]"), f.ggxh, true)
         .and_instants(QStringLiteral("g.[最后进货时间]"), f.sj1, f.sj2)
-        .add(QStringLiteral(" ORDER BY g.[类别], g.[商品编号]"));
+        .add(QStringLiteral(" ORDER BY +g.[类别], g.[商品编号]"));   // "+"：读一遍再排，不按类别索引逐行回表
     return s;
 }
 

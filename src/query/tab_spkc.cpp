@@ -149,7 +149,7 @@ Statement spkc_statement(const SpkcFilter& f)
     if (f.shortOnly)
         s.add(QStringLiteral(" AND g.[商品编号] IN (SELECT [商品编号] FROM [商品数量] WHERE [最低库存1]<>0"
                              " AND ([数量1]+[数量2]*[单位1换算]+[数量3]*[单位1换算]*[单位2换算])<[最低库存1])"));
-    s.add(QStringLiteral(" ORDER BY g.[类别], g.[商品编号]"));
+    s.add(QStringLiteral(" ORDER BY +g.[类别], g.[商品编号]"));   // "+"：读一遍再排，不按类别索引逐行回表
     return s;
 }
 

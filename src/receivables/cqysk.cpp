@@ -37,9 +37,10 @@ QDate due_day(const dao::Value& term)
 std::vector<OverdueRow> overdue_rows(dao::Database& db, Side side, const QDate& today)
 {
     const SideText& t = side_text(side);
+    // 未结清的单据少：整表读一遍再排（"+"），不按日期的索引逐张取全部单据；日期与流水号都相同的按写进去的先后
     const QString sql = QStringLiteral("SELECT [%1],[%2],[%3],[当日流水号],[%4],[%5],[日期],[退货] FROM [%6]")
                             .arg(t.key, t.partnerField, t.serial, t.due, t.term, t.head) +
-                        candidates_where(t) + QStringLiteral(" ORDER BY [日期],[当日流水号]");
+                        candidates_where(t) + QStringLiteral(" ORDER BY +[日期],[当日流水号],rowid");
     dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot);
     std::vector<std::pair<QDate, OverdueRow>> found;
     for (; !rs.eof(); rs.moveNext()) {

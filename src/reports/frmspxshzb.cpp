@@ -62,8 +62,8 @@ std::vector<SpxsSum> spxs_sums(dao::Database& db, const staff::SalesFilters& f)
                             QStringLiteral(" GROUP BY [商品编号]");
         add_figures(sums, db.openRecordset(sql, dao::dbOpenSnapshot, p));
     }
-    dao::Params p;
-    dao::Recordset rs = db.openRecordset(staff::goods_sql(f, QStringLiteral("i.[类别],i.[商品编号]"), p),
+    dao::Params p;   // 类别前的 "+"：读一遍再排，不按类别索引逐行回表
+    dao::Recordset rs = db.openRecordset(staff::goods_sql(f, QStringLiteral("+i.[类别],i.[商品编号]"), p),
                                          dao::dbOpenSnapshot, p);
     std::vector<SpxsSum> out;
     for (; !rs.eof(); rs.moveNext()) {

@@ -30,12 +30,13 @@ std::vector<SlowGoods> slow_goods(dao::Database& db, const GoodsFilter& f, const
 {
     const QDate cutoff = today.addDays(-qint64(n));   // 这天以后（不含）的进货或销售都不行
     dao::Params p{QDateTime(cutoff.addDays(1), QTime(0, 0))};
+    // 分组前的 "+"：零售与批发明细整表读一遍再排，不按商品编号的索引逐行回表
     const QString sql =
         goods_select() + QStringLiteral(",r.t,w.d") + goods_from() +
-        QStringLiteral(" LEFT JOIN (SELECT [商品编号] AS bh,max([时间]) AS t FROM [零售记录] GROUP BY [商品编号]) r "
+        QStringLiteral(" LEFT JOIN (SELECT [商品编号] AS bh,max([时间]) AS t FROM [零售记录] GROUP BY +[商品编号]) r "
                        "ON r.bh=g.[商品编号] "
                        "LEFT JOIN (SELECT m.[商品编号] AS bh,max(h.[日期]) AS d FROM [批发明细表] m JOIN [批发总表] h "
-                       "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY m.[商品编号]) w "
+                       "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY +m.[商品编号]) w "
                        "ON w.bh=g.[商品编号] WHERE g.[最后进货时间]<?") +
         goods_where(f, p) + QStringLiteral(" ORDER BY g.[id]");
     std::vector<SlowGoods> out;

@@ -111,7 +111,7 @@ GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f
                                        "FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1") +
                         contains(QStringLiteral("g.[商品编号]"), f.code, params) +
                         contains(QStringLiteral("g.[商品名称]"), f.name, params) +
-                        QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
+                        QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
     GoodsDocList out;
     out.docs.reserve(docs.docs.size());
     std::vector<size_t> starts;

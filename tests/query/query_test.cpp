@@ -26,6 +26,7 @@
 
 using namespace testsupport;
 using query::frmfind;
+using query::Statement;
 
 namespace {
 
@@ -204,6 +205,20 @@ TEST_F(QueryTest, GoodsAndStockTabsShowTheLastPurchaseAsADate)
         ASSERT_LT(c, g.cols()) << grid;
         EXPECT_EQ(g.textMatrix(1, 1), "A01") << grid;
         EXPECT_EQ(g.textMatrix(1, c), "2024-03-05") << grid;
+    }
+}
+
+// 档案页与商品库存页按类别（不分大小写）再按编号排，与写进去的次序无关
+TEST_F(QueryTest, GoodsAndStockTabsListByCategoryThenCode)
+{
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[使用]) VALUES ('Z9','后加的','l1',0),('A00','先','L2',0),"
+         "('B02','乙','L1',0)");
+    const QStringList want{"A01", "B02", "Z9", "A02", "A00", "B01", "X1"};   // 没有名称的 C01 不列出
+    for (const Statement& s : {query::da_statement({}), query::spkc_statement({})}) {
+        QStringList codes;
+        for (dao::Recordset rs = openMain().openRecordset(s.sql, dao::dbOpenSnapshot, s.params); !rs.eof(); rs.moveNext())
+            codes << rs.field(QStringLiteral("商品编号")).toString();
+        EXPECT_EQ(codes, want) << s.sql.toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-// 帐龄的七段（边上的天数、截止日当天带时刻的单据）、超期的单据（今天到期的不算，长日期与短日期的期限）、
+// 帐龄的七段（边上的天数、截止日当天带时刻的单据）、超期的单据（今天到期的不算，长日期与短日期的期限，同一天到期的次序）、
 // 欠款超上限的客户。
 #include "data/lists_totals.h"
 #include "receivables/cqysk.h"
@@ -84,6 +84,33 @@ TEST_F(Receivables, OverdueDocumentsAreThoseDueBeforeToday)
     EXPECT_FALSE(overdue_exists(db, Side::Payable, today));   // 进货单都没有期限
     exec("UPDATE [批发总表] SET [应收款]=0 WHERE [批发单编号] IN (1,3,4,9,10,11)");
     EXPECT_FALSE(overdue_exists(db, Side::Receivable, today));
+}
+
+// 同一天到期的按开单日期、当日流水号排，两样都相同的按写进去的先后；写进去的次序故意是乱的
+TEST_F(Receivables, OverdueDocumentsOfOneDueDayFollowDateThenDailySerial)
+{
+    const QString due = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy年MM月dd日"));
+    struct Doc {
+        qint64 number;
+        const char* date;
+        int daily;
+    } docs[] = {{11, "2024-03-02 00:00:00", 5}, {12, "2024-03-01 00:00:00", 7}, {13, "2024-03-01 00:00:00", 2},
+                {14, "2024-03-02 00:00:00", 1}, {15, "2024-03-01 00:00:00", 7}, {16, "2024-03-01 00:00:00", 2},
+                {17, "2024-02-29 00:00:00", 9}};
+    for (Side side : {Side::Receivable, Side::Payable}) {
+        const SideText& t = side_text(side);
+        SCOPED_TRACE(t.head.toStdString());
+        exec(QStringLiteral("DELETE FROM [%1]").arg(t.head));
+        for (const Doc& d : docs)
+            exec(QStringLiteral("INSERT INTO [%1]([%2],[%3],[%4],[当日流水号],[日期],[%5],[%6],[退货],[状态]) "
+                                "VALUES (?,'X',1,?,?,?,?,0,'有效')")
+                     .arg(t.head, t.key, t.partnerField, t.serial, t.term, t.due),
+                 {d.number, d.daily, d.date, due, m("1")});
+        dao::Database db = openMain();
+        QList<qint64> numbers;
+        for (const OverdueRow& r : overdue_rows(db, side, QDate::currentDate())) numbers << r.number;
+        EXPECT_EQ(numbers, (QList<qint64>{17, 13, 16, 12, 15, 14, 11}));
+    }
 }
 
 TEST_F(Receivables, OverLimitListComparesTheDebtWithTheLimit)

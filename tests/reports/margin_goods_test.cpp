@@ -93,6 +93,19 @@ TEST_F(Margins, DetailListsEachDocumentWithSubtotalsAndGoodsWithoutUnits)
     EXPECT_EQ(cells(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
 }
 
+// 商品按类别（不分大小写）再按编号排，与写进去的次序无关
+TEST_F(Margins, DetailListsTheGoodsByCategoryThenCode)
+{
+    exec("UPDATE [商品信息] SET [类别]=CASE [商品编号] WHEN 'P2' THEN 'c1' WHEN 'P5' THEN 'C1' ELSE 'C2' END");
+    frmxsmlmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    QStringList codes;
+    for (int r = 1; r < w.msf->rows(); ++r)
+        if (w.msf->textMatrix(r, 0) == QStringLiteral("编号/商品：")) codes << w.msf->textMatrix(r, 1);
+    EXPECT_EQ(codes, (QStringList{"P2", "P5", "P1", "P4"}));
+}
+
 TEST_F(Margins, DetailWarehouseKeepsTicketsHoldingTheGoodsThereWithAllTheirLines)
 {
     // 小票 8 的梨在分仓：选主仓时不列；小票 7 的梨在主仓
