@@ -1,6 +1,6 @@
 // 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
 // （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。一年的汇总表先在一半的
-// 数据上量一遍，列出数据加倍时的增长。
+// 数据上量一遍，列出数据加倍时的增长。参数：只量一个窗口时给它的名字（如 frmsphwb；剖析用，不量一半的数据）。
 #include "bench_compare.h"
 #include "plain_sql.h"
 #include "closing/jzb.h"
@@ -95,6 +95,8 @@ const QString kGoodsColumns = QStringLiteral(
     "g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],g.[条形码],g.[最后进货时间],q.[商品编号],q.[单位1],q.[单位2],"
     "q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算],q.[数量1],q.[数量2],q.[数量3],q.[最低库存1]");
 
+QString g_only;   // 命令行给了窗口名时只量名字以它开头的
+
 const PlainNames* g_categories = nullptr;   // 类别编号 → 名称（窗口从内存里的类别列表查）
 const PlainNames* g_partners = nullptr;     // 客户与供应商编号 → 名称（同上）
 
@@ -120,6 +122,7 @@ template <class W>
 Compared measure(const char* name, const std::function<void()>& plain, const std::function<void(W&)>& setup = {},
                  const std::function<void(W&)>& after = {})
 {
+    if (!g_only.isEmpty() && !QString::fromUtf8(name).startsWith(g_only)) return {};
     W w;
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
@@ -218,6 +221,7 @@ Compared measure_summary(const char* name)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
+    if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
     g_dj_xsd = QStringLiteral("0.00");
     const auto load = [](int part) {
         std::printf("generated 1/%d of the data in %.1f s\n", part,
@@ -245,15 +249,22 @@ int main(int argc, char** argv)
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
         schema::create(db, QStringLiteral("main"));
     }
-    load(2);
-    names();
-    const Compared half = measure_summary("frmspkchzb (half the data)");
-    g_sjk_lj = folder;
-    load(1);
-    names();
-    const Compared full = measure_summary("frmspkchzb");
-    std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
-                full.plain / half.plain);
+    if (g_only.isEmpty()) {
+        load(2);
+        names();
+        const Compared half = measure_summary("frmspkchzb (half the data)");
+        g_sjk_lj = folder;
+        load(1);
+        names();
+        const Compared full = measure_summary("frmspkchzb");
+        std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
+                    full.plain / half.plain);
+    } else {
+        g_sjk_lj = folder;
+        load(1);
+        names();
+        measure_summary("frmspkchzb");
+    }
     const QStringList year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
     const QStringList january{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")};
     // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）；

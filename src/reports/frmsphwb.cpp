@@ -32,7 +32,16 @@ QStringList warehouse_pairs(const QString& choice)
     return pairs << QString();
 }
 
-std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs)
+qsizetype goods_places_count(dao::Database& db, const GoodsFilter& f)
+{
+    dao::Params p;
+    // 商品信息的行数：[商品数量] 的左联接不少行
+    const QString sql = QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[商品名称] IS NOT NULL") + goods_where(f, p);
+    return qsizetype(db.scalar(sql, p).toLong());
+}
+
+void goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs,
+                  const std::function<bool(const GoodsPlaces&)>& each)
 {
     // 各仓库的三个计数：商品编号（大写）→ 它在 counts 里的一段（各仓库按 named 的次序）；整表读一遍，不按仓库索引逐行回表
     QStringList named;
@@ -76,9 +85,8 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
     const QString sql = goods_select() + QStringLiteral(",g.[%1],q.[进货价1]").arg(costField) + goods_from() +
                         QStringLiteral(" WHERE g.[商品名称] IS NOT NULL") + goods_where(f, p) +
                         QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");
-    std::vector<GoodsPlaces> out;
+    GoodsPlaces g;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
-        GoodsPlaces g;
         g.goods = goods_of(rs);
         const int n = rs.fieldCount();
         g.cost = margin::money(rs.field(n - 2));
@@ -86,7 +94,7 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
         const query::GoodsUnits& u = g.goods.units;
         const auto places = named.isEmpty() || !u.present ? at.cend() : at.constFind(g.goods.code.toUpper());
         size_t place = 0;
-        g.qty.reserve(size_t(pairs.size()));
+        g.qty.clear();
         for (const QString& w : pairs) {
             if (!u.present) {
                 g.qty.push_back({});
@@ -98,9 +106,8 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
             }
             if (!w.isEmpty()) ++place;
         }
-        out.push_back(std::move(g));
+        if (!each(g)) return;
     }
-    return out;
 }
 
 } // namespace stock
@@ -174,9 +181,9 @@ void frmsphwb::fill(FillRun& run)
 {
     const QStringList pairs = stock::warehouse_pairs(cmbck->currentText());
     dao::Database db = openMain();
-    const auto list = stock::goods_places(
-        db, {txtspbh->text(), txtspmc->text(), cmblb->currentText(), txttxm->text(), txtggxh->text()}, pairs);
-    if (list.empty()) {
+    const stock::GoodsFilter filter{txtspbh->text(), txtspmc->text(), cmblb->currentText(), txttxm->text(), txtggxh->text()};
+    const qsizetype count = stock::goods_places_count(db, filter);
+    if (count == 0) {
         ui::msgbox(QStringLiteral("找不到记录！"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
@@ -184,13 +191,13 @@ void frmsphwb::fill(FillRun& run)
     const size_t n = pairs.size();
     std::vector<Money> totalQty(n), totalAmt(n), catQty(n), catAmt(n);
     stock::UnitTexts texts(multi, stock::place_qty_text);
-    QString category, name;
+    QString category, name, code;   // code：上一个商品的类别编号
     int listed = 0;
-    run.start(int(list.size()));
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!run.step(i + 1)) break;
-        const stock::GoodsPlaces& g = list[i];
-        if (i == 0 || g.goods.category != list[i - 1].goods.category) name = get_splbmc(g.goods.category);   // 按类别排着
+    run.start(int(count));
+    stock::goods_places(db, filter, pairs, [&](const stock::GoodsPlaces& g) {
+        if (!run.step(listed + 1)) return false;
+        if (listed == 0 || g.goods.category != code) name = get_splbmc(g.goods.category);   // 按类别排着
+        code = g.goods.category;
         if (subtotals && name != category && listed > 0) {
             add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
             std::fill(catQty.begin(), catQty.end(), Money());
@@ -208,7 +215,8 @@ void frmsphwb::fill(FillRun& run)
             totalAmt[k] += amount, catAmt[k] += amount;
         }
         add(row.text(texts.packing(g.goods.units)));
-    }
+        return true;
+    });
     if (subtotals && listed > 0)
         add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
     fixed_row(sums_row(QStringLiteral("合 计"), QString(), totalQty, totalAmt), true, 1);
