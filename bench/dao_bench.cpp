@@ -1,6 +1,7 @@
-// 同一次运行里比较：经数据访问层与直接用 SQLite 预编译语句，
-// 在一个事务里插入 1,000,000 行再读回；再量往这张大表追加一行（表记录集不该读表），
+// 同一次运行里比较：经数据访问层与直接用 SQLite 预编译语句，在一个事务里插入 1,000,000 行再读回（统一量法，
+// bench_compare.h：CPU 时间，两边轮流各量几次取中位数，每次一个新文件）；再量往这张大表追加一行（表记录集不该读表），
 // 以及另一个进程锁住文件时一次调用多久放弃。
+#include "bench_compare.h"
 #include "platform/dao/dao.h"
 #include "../tests/fixtures/lockholder.h"
 #include <sqlite3.h>
@@ -15,10 +16,11 @@ using namespace dao;
 
 static const int N = 1000000;
 
-static double viaLayer(const QString& path)
+// 两边读回的行数、编号的总长与金额之和（两边该相同）
+static QString g_layerRead, g_rawRead;
+
+static void viaLayer(const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     Database db = DBEngine().createDatabase(path);
     db.execute("CREATE TABLE [明细] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT COLLATE NOCASE, [数量] INTEGER, [金额] REAL)");
     DBEngine().beginTrans();
@@ -34,14 +36,11 @@ static double viaLayer(const QString& path)
         q += rs.field(1).toLong();
         sum += rs.field(2).toMoney();
     }
-    std::printf("  layer: rows=%lld len=%lld sum=%s\n", q > 0 ? (long long)N : 0, len, qPrintable(sum.toString(2)));
-    return t.elapsed() / 1000.0;
+    g_layerRead = QStringLiteral("rows=%1 len=%2 sum=%3").arg(q > 0 ? N : 0).arg(len).arg(sum.toString(2));
 }
 
-static double viaRaw(const QString& path)
+static void viaRaw(const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE [明细] (id INTEGER PRIMARY KEY AUTOINCREMENT, [编号] TEXT COLLATE NOCASE, [数量] INTEGER, [金额] REAL)", nullptr, nullptr, nullptr);
@@ -69,8 +68,7 @@ static double viaRaw(const QString& path)
     }
     sqlite3_finalize(sel);
     sqlite3_close(db);
-    std::printf("  raw:   rows=%lld len=%lld sum=%s\n", q > 0 ? (long long)N : 0, len, qPrintable(sum.toString(2)));
-    return t.elapsed() / 1000.0;
+    g_rawRead = QStringLiteral("rows=%1 len=%2 sum=%3").arg(q > 0 ? N : 0).arg(len).arg(sum.toString(2));
 }
 
 static long peakRssMb()
@@ -117,10 +115,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    double raw = viaRaw(dir.path() + "/raw.mdb");
-    double layer = viaLayer(dir.path() + "/layer.mdb");
-    std::printf("insert+read %d rows: raw %.2f s, layer %.2f s, ratio %.2f\n", N, raw, layer, layer / raw);
-    appendOne(dir.path() + "/layer.mdb");
-    lockGiveUp(dir.path() + "/layer.mdb");
+    // 每次写一个新文件，量完删掉
+    const auto once = [&](void (*write)(const QString&)) {
+        const QString path = dir.path() + QStringLiteral("/once.mdb");
+        write(path);
+        QFile::remove(path);
+    };
+    const Compared c = compare_cpu([&] { once(viaRaw); }, [&] { once(viaLayer); }, cpu_seconds, 3);
+    std::printf("insert+read %d rows: layer %.2f s, raw %.2f s, ratio %.2f (CPU, median of 3); layer %s, raw %s\n", N,
+                c.window, c.plain, c.ratio(), qPrintable(g_layerRead), qPrintable(g_rawRead));
+    const QString last = dir.path() + QStringLiteral("/layer.mdb");
+    viaLayer(last);
+    appendOne(last);
+    lockGiveUp(last);
     return 0;
 }

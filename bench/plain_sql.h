@@ -1,13 +1,16 @@
 #pragma once
 // 基准的 plain 一边：不经程序的数据库层（记录集、值、金额），在同一个 SQLite 连接上直接准备、
-// 绑定文字参数、逐行 sqlite3_step，每一格按它存的种类读出来；名称与资料按编号另查（窗口从缓存列表
-// 或另一个语句查的客户名称、商品资料）。出错时报告并结束程序。
+// 绑定文字参数、逐行 sqlite3_step，每一格按它存的种类读出来。名称按编号查：窗口从内存里的缓存列表查的
+// （客户名称、类别名称）在 PlainNames 里查，窗口用另一个语句查的用 PlainLookup。出错时报告并结束程序。
+#include "platform/dao/dao.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <sqlite3.h>
 
 struct PlainSums {
@@ -70,6 +73,14 @@ inline PlainSums plain_read(sqlite3* db, const QString& sql, const QStringList& 
     return PlainStatement(db, sql).run(params, row);
 }
 
+// 程序的语句的参数写成 plain 绑定的文字（日期与时刻写成存的样子 "yyyy-MM-dd HH:mm:ss"）
+inline QStringList plain_binds(const dao::Params& params)
+{
+    QStringList out;
+    for (const dao::Value& v : params) out << v.toString();
+    return out;
+}
+
 // 按编号另查一行（sql 只有一个参数，如客户名称、商品资料）：编号与上一次的相同时不再查
 class PlainLookup {
 public:
@@ -86,4 +97,40 @@ public:
 private:
     PlainStatement st_;
     QByteArray last_;
+};
+
+// 编号 → 名称，量之前读进内存（窗口的缓存列表也是量之前载入的）；编号按编号列的规则不分大小写
+class PlainNames {
+public:
+    PlainNames(sqlite3* db, const QString& sql)   // sql 选编号与名称两列
+    {
+        plain_read(db, sql, {}, [&](sqlite3_stmt* row) {
+            if (const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(row, 0))) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+                names_.emplace(key(code), name ? name : "");
+            }
+        });
+    }
+    // 这一行第 column 格的编号的名称；没有时为空
+    const std::string& find(sqlite3_stmt* row, int column) const
+    {
+        static const std::string none;
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        if (!code) return none;
+        const auto it = names_.find(key(code));
+        const std::string& name = it == names_.end() ? none : it->second;
+        found_ += name.size();
+        return name;
+    }
+
+private:
+    static std::string key(const char* code)
+    {
+        std::string k(code);
+        for (char& c : k)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return k;
+    }
+    std::unordered_map<std::string, std::string> names_;
+    mutable size_t found_ = 0;   // 查到的名称的总长（让查到的名称有个去处）
 };

@@ -1,9 +1,10 @@
-// 毛利与采购报表：一年的批发、零售与进货数据上各刷新一次（经窗口，连同表格），与窗口的语句直接经 SQLite
-// 读一遍比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj）。
+// 毛利与采购报表：一家店一年的上限（500,000 个商品、45,000 个客户、2,000,000 行零售）上各刷新一年（经窗口，
+// 连同表格），与窗口的语句直接经 SQLite 读一遍、名称按编号在内存里查比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj）。
 #include "bench_compare.h"
 #include "common/json_list.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
+#include "data/lists_lb.h"
 #include "data/settings_htxtsz.h"
 #include "platform/grid/flexgrid.h"
 #include "reports/frmcgwfdj.h"
@@ -21,83 +22,71 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 namespace {
 
-constexpr int kGoods = 2000, kSuppliers = 100, kCustomers = 500, kDocs = 12000, kTickets = 12000, kPurchases = 4000;
+constexpr int kGoods = 500000, kSuppliers = 200, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
 
-QString day(int i) { return QDate(2024, 1, 1).addDays(i % 366).toString(QStringLiteral("yyyy-MM-dd 00:00:00")); }
+// 1..n 的数列
+QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
+// 2024 年里的第 i 天
+QString day(const char* i) { return QStringLiteral("date('2024-01-01','+'||((%1)%366)||' days')||' 00:00:00'").arg(QString::fromUtf8(i)); }
+// 第 i 行的商品（打散在全部商品里）
+QString goods(const char* i) { return QStringLiteral("printf('SP%06d',((%1)*7919)%%2)").arg(QString::fromUtf8(i)).arg(kGoods); }
 
-void generate()
+// 一家店一年的上限：500,000 个商品、45,000 个客户、100,000 张批发单各 5 行、1,000,000 张小票各 2 行（2,000,000 行零售）、
+// 20,000 张进货单各 5 行
+void generate(dao::Database& db)
 {
-    std::mt19937 rnd(7);
-    auto pick = [&](int n) { return int(rnd() % n); };
-    dao::Database db = openMain();
-    dao::DBEngine().beginTrans();
-    for (int g = 0; g < kGoods; ++g) {
-        const QString code = QStringLiteral("SP%1").arg(g, 5, 10, QLatin1Char('0'));
-        db.execute(QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES (?,?,?,0)"),
-                   {code, QStringLiteral("商品%1").arg(g), QStringLiteral("C%1").arg(g % 20)});
-        db.execute(QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[数量1]) "
-                                  "VALUES (?,'个','盒',10,0,?)"),
-                   {code, pick(100)});
-        db.execute(QStringLiteral("INSERT INTO [kv进货单价]([商品编号],[供应商编号],[单价]) VALUES (?,?,5)"),
-                   {code, QStringLiteral("G%1").arg(g % kSuppliers)});
-    }
-    for (int s = 0; s < kSuppliers; ++s)
-        db.execute(QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) VALUES (?,?)"),
-                   {QStringLiteral("供应商%1").arg(s), QStringLiteral("G%1").arg(s)});
-    for (int c = 0; c < kCustomers; ++c)
-        db.execute(QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) VALUES (?,?)"),
-                   {QStringLiteral("客户%1").arg(c), QStringLiteral("K%1").arg(c)});
-    auto goods = [&] { return QStringLiteral("SP%1").arg(pick(kGoods), 5, 10, QLatin1Char('0')); };
-    for (int d = 1; d <= kDocs; ++d) {
-        const int th = pick(10) == 0;
-        db.execute(QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],"
-                                  "[合计成本价],[去零],[退货],[状态],[机器编号]) VALUES (?,?,?,?,?,300,200,1,?,'有效','01')"),
-                   {d, QStringLiteral("K%1").arg(pick(kCustomers)), d, d, day(d), th});
-        for (int l = 0; l < 3; ++l)
-            db.execute(QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价]) "
-                                      "VALUES (?,?,'主仓',2,50,100,66.6667)"),
-                       {d, goods()});
-    }
-    for (int t = 1; t <= kTickets; ++t)
-        for (int l = 0; l < 2; ++l)
-            db.execute(QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计],[单价],[金额],"
-                                      "[成本价],[合计金额],[合计成本价],[机器编号]) VALUES (?,?,?,?,'主仓',1,12.5,12.5,8.3333,25,16.6666,'02')"),
-                       {t, day(t), pick(20) == 0 ? QStringLiteral("退货") : QStringLiteral("销售"), goods()});
-    for (int d = 1; d <= kPurchases; ++d) {
-        db.execute(QStringLiteral("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],"
-                                  "[已付款],[去零],[应付款],[退货],[状态],[单据类型],[工号]) "
-                                  "VALUES (?,?,?,?,?,400,100,0,300,?,'有效','','E1')"),
-                   {d, QStringLiteral("G%1").arg(pick(kSuppliers)), d, d, day(d), int(pick(10) == 0)});
-        for (int l = 0; l < 4; ++l)
-            db.execute(QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量1],[数量2],[数量3],[数量小计],[单价],"
-                                      "[金额]) VALUES (?,?,5,1,0,15,6.6667,100)"),
-                       {d, goods()});
-    }
+    const auto n = [](int count) { return series(count); };
+    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) "
+                                          "SELECT printf('SP%06d',i-1),'商品'||i,'C'||(i%20),0 FROM n"));
+    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[数量1]) "
+                                          "SELECT printf('SP%06d',i-1),'个','盒',10,0,i%100 FROM n"));
+    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [kv进货单价]([商品编号],[供应商编号],[单价]) "
+                                          "SELECT printf('SP%06d',i-1),'G'||((i-1)%") + QString::number(kSuppliers) +
+               QStringLiteral("),5 FROM n"));
+    db.execute(n(20) + QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) SELECT '类别'||(i-1),'C'||(i-1),1,'商品' FROM n"));
+    db.execute(n(kSuppliers) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||(i-1),'G'||(i-1) FROM n"));
+    db.execute(n(kCustomers) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||(i-1),'K'||(i-1) FROM n"));
+    db.execute(n(kDocs) + QStringLiteral(
+        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[合计成本价],[去零],[退货],"
+        "[状态],[机器编号]) SELECT i,'K'||((i*31)%") + QString::number(kCustomers) + QStringLiteral("),i,i,") + day("i") +
+               QStringLiteral(",500,333,1,i%10=0,'有效','01' FROM n"));
+    db.execute(n(kDocs * 5) + QStringLiteral(
+        "INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价]) SELECT (i-1)/5+1,") + goods("i") +
+               QStringLiteral(",'主仓',2,50,100,66.6667 FROM n"));
+    db.execute(n(kTickets * 2) + QStringLiteral(
+        "INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价],[合计金额],[合计成本价],"
+        "[机器编号]) SELECT (i+1)/2,") + day("(i+1)/2") + QStringLiteral(",CASE WHEN ((i+1)/2)%20=0 THEN '退货' ELSE '销售' END,") +
+               goods("i*3") + QStringLiteral(",'主仓',1,12.5,12.5,8.3333,25,16.6666,'02' FROM n"));
+    db.execute(n(kPurchases) + QStringLiteral(
+        "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],[去零],[应付款],"
+        "[退货],[状态],[单据类型],[工号]) SELECT i,'G'||((i*7)%") + QString::number(kSuppliers) + QStringLiteral("),i,i,") + day("i") +
+               QStringLiteral(",400,100,0,300,i%10=0,'有效','','E1' FROM n"));
+    db.execute(n(kPurchases * 5) + QStringLiteral(
+        "INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量1],[数量2],[数量3],[数量小计],[单价],[金额]) SELECT (i-1)/5+1,") +
+               goods("i*5") + QStringLiteral(",5,1,0,15,6.6667,100 FROM n"));
     // 付给供应商的款、供应商退回的款与去零（供应商供货汇总的后三列）
-    for (int d = 1; d <= kPurchases; ++d) {
-        const QString supplier = QStringLiteral("G%1").arg(pick(kSuppliers));
-        db.execute(QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
-                                  "VALUES (?,?,?,'供应商',250,'应付款')"),
-                   {d, day(d), supplier});
-        if (d % 10 == 0) {
-            db.execute(QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
-                                      "VALUES (?,?,?,'供应商',40,'应收款')"),
-                       {d, day(d), supplier});
-            db.execute(QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) VALUES (?,?,'供应商',0.5)"),
-                       {day(d), supplier});
-        }
-    }
-    dao::DBEngine().commitTrans();
+    const QString supplier = QStringLiteral("'G'||((i*11)%") + QString::number(kSuppliers) + ')';
+    db.execute(n(kPurchases) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
+                                              "SELECT i,") + day("i") + ',' + supplier + QStringLiteral(",'供应商',250,'应付款' FROM n"));
+    db.execute(n(kPurchases / 10) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
+                                                   "SELECT i,") + day("i*10") + ',' + supplier + QStringLiteral(",'供应商',40,'应收款' FROM n"));
+    db.execute(n(kPurchases / 10) + QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) SELECT ") + day("i*10") +
+               ',' + supplier + QStringLiteral(",'供应商',0.5 FROM n"));
 }
 
-// plain 一边的一条语句：SQL 与它的文字参数（期间的两个日子用 kFrom、kTo）
-struct PlainStatement {
+// 窗口从内存里的列表查的名称：类别、客户、供应商（量之前读好）
+enum class Name { None, Category, Customer, Supplier };
+const PlainNames* g_names[4] = {};
+
+// plain 一边的一条语句：SQL 与它的文字参数（期间的两个日子用 kFrom、kTo），再按 column 这一格的编号查 name
+struct Plain {
     QString sql;
     QStringList params;
+    Name name = Name::None;
+    int column = -1;
 };
 const QString kFrom = QStringLiteral("2024-01-01 00:00:00"), kTo = QStringLiteral("2025-01-01 00:00:00");
 const QStringList kPeriod{kFrom, kTo};
@@ -105,9 +94,14 @@ const QStringList kPeriod{kFrom, kTo};
 sqlite3* g_plainDb = nullptr;
 QString g_only;   // 命令行给了窗口名时只量它（剖析用）
 
-void plain(const std::vector<PlainStatement>& statements)
+void plain(const std::vector<Plain>& statements)
 {
-    for (const PlainStatement& s : statements) plain_read(g_plainDb, s.sql, s.params);
+    for (const Plain& s : statements) {
+        const PlainNames* names = g_names[int(s.name)];
+        plain_read(g_plainDb, s.sql, s.params, [&](sqlite3_stmt* row) {
+            if (names) names->find(row, s.column);
+        });
+    }
 }
 
 template <class W>
@@ -123,7 +117,7 @@ void measure(const char* name, const std::function<void()>& plainSide, const std
 }
 
 template <class W>
-void measure(const char* name, const std::vector<PlainStatement>& statements, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const std::vector<Plain>& statements, const std::function<void(W&)>& setup = {})
 {
     measure<W>(name, [&] { plain(statements); }, setup);
 }
@@ -135,37 +129,48 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
     g_dj_xsd = QStringLiteral("0.00");
-    std::printf("generated data in %.1f s\n", cpu_seconds(generate));
+    std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     load_khxx();
     load_gysxx();
+    load_splb();
     dao::Database db = openMain();
     g_plainDb = db.raw();
+    const PlainNames categories(g_plainDb, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"));
+    const PlainNames customers(g_plainDb, QStringLiteral("SELECT [客户编号],[客户] FROM [客户信息]"));
+    const PlainNames suppliers(g_plainDb, QStringLiteral("SELECT [供应商编号],[供应商] FROM [供应商信息]"));
+    g_names[int(Name::Category)] = &categories;
+    g_names[int(Name::Customer)] = &customers;
+    g_names[int(Name::Supplier)] = &suppliers;
 
-    // 销售毛利汇总：批发与零售的行各按商品与退货（销售、退货）合计，连同商品表
-    const QString wsLines = QStringLiteral(
-        "SELECT m.[商品编号],h.[退货],sum(m.[金额]),sum(m.[成本价]) FROM [批发明细表] m JOIN [批发总表] h "
-        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[日期]>=? AND h.[日期]<? AND h.[状态]<>'作废' GROUP BY 1,2");
-    const QString retailLines = QStringLiteral(
-        "SELECT [商品编号],[内容],sum([金额]),sum([成本价]) FROM [零售记录] WHERE [时间]>=? AND [时间]<? GROUP BY 1,2");
-    const QString goods = QStringLiteral("SELECT [商品编号],[商品名称],[类别] FROM [商品信息] ORDER BY [类别],[商品编号]");
-    measure<frmxsmlhzb>("frmxsmlhzb", {{wsLines, kPeriod}, {retailLines, kPeriod}, {goods, {}}});
+    // 销售毛利汇总：窗口的一条语句（批发与零售的行按商品合计，连同卖过的商品），类别名称按编号查
+    measure<frmxsmlhzb>("frmxsmlhzb", {{QStringLiteral(
+        "SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],s.je1,s.cb1,s.je2,s.cb2 FROM "
+        "(SELECT bh,sum(je1) AS je1,sum(cb1) AS cb1,sum(je2) AS je2,sum(cb2) AS cb2 FROM ("
+        "SELECT m.[商品编号] AS bh,CASE WHEN h.[退货]=0 THEN m.[金额] END AS je1,CASE WHEN h.[退货]=0 THEN m.[成本价] END AS cb1,"
+        "CASE WHEN h.[退货]=1 THEN m.[金额] END AS je2,CASE WHEN h.[退货]=1 THEN m.[成本价] END AS cb2 "
+        "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? "
+        "UNION ALL SELECT [商品编号],CASE WHEN [内容]='销售' THEN [金额] END,CASE WHEN [内容]='销售' THEN [成本价] END,"
+        "CASE WHEN [内容]='退货' THEN [金额] END,CASE WHEN [内容]='退货' THEN [成本价] END FROM [零售记录] WHERE 1=1 "
+        "AND [时间]>=? AND [时间]<?) GROUP BY bh) s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1 "
+        "ORDER BY g.[类别],g.[商品编号]"), kPeriod + kPeriod, Name::Category, 3}});
     // 窗口的两条语句：批发按商品与单号分组排好；零售是期间里有这个商品的小票的这个商品的全部行，连同小票的第一行
     measure<frmxsmlmxb>("frmxsmlmxb", {{QStringLiteral(
         "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
         "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
         "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
-        "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod}, {QStringLiteral(
+        "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod, Name::Customer, 3}, {QStringLiteral(
         "SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
         "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
         "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
         "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1 "
         "AND [时间]>=? AND [时间]<?) GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]"), kPeriod},
-        {goods, {}}});
+        {QStringLiteral("SELECT g.[商品编号],g.[商品名称],(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] "
+                        "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY g.[类别],g.[商品编号]"), {}}});
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行
     measure<frmxsadmljs>("frmxsadmljs", {{QStringLiteral(
         "SELECT [批发单编号],[日期],[客户编号],[当日流水号],[客户流水号],[合计金额],ifnull([合计成本价],0)+ifnull([去零],0),"
         "[退货],[机器编号] FROM [批发总表] WHERE [状态]<>'作废' AND [当日流水号]<>0 AND [客户流水号]<>0 "
-        "AND [日期]>=? AND [日期]<?"), kPeriod}, {QStringLiteral(
+        "AND [日期]>=? AND [日期]<?"), kPeriod, Name::Customer, 2}, {QStringLiteral(
         "SELECT f.[单据编号],f.[内容],f.[时间],f.[合计金额],f.[合计成本价],f.[机器编号] FROM [零售记录] f "
         "WHERE f.rowid IN (SELECT min(rowid) FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] "
         "WHERE [时间]>=? AND [时间]<?) GROUP BY [单据编号]) ORDER BY f.[单据编号]"), kPeriod}});
@@ -173,7 +178,7 @@ int main(int argc, char** argv)
     measure<frmgysghhzb>("frmgysghhzb", {{QStringLiteral(
         "SELECT [供应商编号],sum(CASE WHEN [退货]=0 THEN [合计金额] END),sum(CASE WHEN [退货]=1 THEN [合计金额] END) "
         "FROM [进货总表] WHERE [状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0 AND [日期]>=? AND [日期]<? "
-        "GROUP BY [供应商编号] ORDER BY [供应商编号]"), kPeriod}, {QStringLiteral(
+        "GROUP BY [供应商编号] ORDER BY [供应商编号]"), kPeriod, Name::Supplier, 0}, {QStringLiteral(
         "SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE [单位类型]='供应商' AND [单据类型]='应付款' "
         "AND [日期]>=? AND [日期]<? GROUP BY [单位编号]"), kPeriod}, {QStringLiteral(
         "SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE [单位类型]='供应商' AND [单据类型]='应收款' "
@@ -185,7 +190,7 @@ int main(int argc, char** argv)
         "[付款期限],[工号],[机器编号],[状态] FROM [进货总表] WHERE ");
     measure<frmgysghmxb>("frmgysghmxb", {{purchaseHeads + QStringLiteral(
         "[状态]<>'作废' AND [当日流水号]<>0 AND [供应商流水号]<>0 AND [日期]>=? AND [日期]<? "
-        "ORDER BY [供应商编号],[日期],[当日流水号],[供应商流水号]"), kPeriod}});
+        "ORDER BY [供应商编号],[日期],[当日流水号],[供应商流水号]"), kPeriod, Name::Supplier, 1}});
     // 商品的资料与单位（[商品信息] 与 [商品数量] 里这个商品的第一行）
     const auto goodsOf = [](const QString& from, const QString& code) {
         return QStringLiteral(
@@ -205,7 +210,7 @@ int main(int argc, char** argv)
         "FROM [进货明细表] l JOIN [进货总表] h ON h.[进货单编号]=l.[进货单编号] "
         "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY l.[商品编号]) s"), QStringLiteral("s.bh")) +
         QStringLiteral(" ORDER BY s.bh"),
-        kPeriod}});
+        kPeriod, Name::Category, 11}});
     // 进货的行按商品排好，再查这些商品的资料（每个商品一次）
     measure<frmspcgmxb>("frmspcgmxb", [&] {
         QStringList codes;
@@ -218,10 +223,10 @@ int main(int argc, char** argv)
                 if (codes.isEmpty() || codes.last() != code) codes << code;
             });
         plain_read(g_plainDb, QStringLiteral("SELECT c.value,") + goodsOf(QStringLiteral("json_each(?) c"),
-            QStringLiteral("c.value")), {json_list(codes)});
+            QStringLiteral("c.value")), {json_list(codes)}, [&](sqlite3_stmt* st) { categories.find(st, 3); });
     });
     measure<frmcgwfdj>("frmcgwfdj", {{purchaseHeads + QStringLiteral(
-        "[应付款]<>0 AND [状态]<>'作废' AND [日期]>=? AND [日期]<? ORDER BY [日期],[当日流水号]"), kPeriod}});
+        "[应付款]<>0 AND [状态]<>'作废' AND [日期]>=? AND [日期]<? ORDER BY [日期],[当日流水号]"), kPeriod, Name::Supplier, 1}});
     // 供应商商品动态：这个供应商的进货、所有人的批发与零售的行带符号并在一起按商品合计，
     // 列出这个供应商有进价的商品，连同商品的单位
     const QString supplier = QStringLiteral("G1");
@@ -244,7 +249,7 @@ int main(int argc, char** argv)
         "FROM [零售记录] WHERE [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
         "LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(rowid) FROM [商品数量] WHERE [商品编号]=g.[商品编号]) "
         "WHERE g.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) ORDER BY g.[类别],g.[商品编号]"),
-        {supplier, kFrom, kTo, kFrom, kTo, kFrom, kTo, supplier}}}, [&](frmgysspdtb& w) {
+        {supplier, kFrom, kTo, kFrom, kTo, kFrom, kTo, supplier}, Name::Category, 3}}, [&](frmgysspdtb& w) {
         w.cmbmc->setEditText(QStringLiteral("供应商1"));
         w.cmbbh->setEditText(supplier);
     });

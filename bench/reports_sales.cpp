@@ -42,25 +42,22 @@ void generate(dao::Database& db)
                QStringLiteral(")||' 00:00:00', '客户', 'K'||(i%20000+1), (i%9)*0.1 FROM n"));
 }
 
-const QString kCustomerName = QStringLiteral("SELECT [客户] FROM [客户信息] WHERE [客户编号]=?");
-
 // 窗口的语句直接用 SQL 读完：每个语句与它的参数；name 不是 -1 时再按这一列的客户编号查客户名称
+// （窗口从内存里的客户列表查，plain 从量之前读好的名称表查）
 struct Plain {
     QString sql;
     QStringList binds;
     int name = -1;
 };
 
+const PlainNames* g_customers = nullptr;
+
 void raw(sqlite3* db, const std::vector<Plain>& sqls)
 {
-    for (const Plain& q : sqls) {
-        if (q.name < 0) {
-            plain_read(db, q.sql, q.binds);
-            continue;
-        }
-        PlainLookup names(db, kCustomerName);
-        plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) { names.lookup(row, q.name); });
-    }
+    for (const Plain& q : sqls)
+        plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
+            if (q.name >= 0) g_customers->find(row, q.name);
+        });
 }
 
 // window 给出要刷新的窗口（每次量之前 measure 可以换一个新的）
@@ -136,6 +133,8 @@ int main(int argc, char** argv)
     dao::Database db = openMain();
 
     sqlite3* s3 = db.raw();
+    const PlainNames customers(s3, QStringLiteral("SELECT [客户编号],[客户] FROM [客户信息]"));
+    g_customers = &customers;
 
     frmkhxshzb hz;
     frmkhxsmxb mx;

@@ -1,5 +1,6 @@
-// 业务员与商品销售报表的基准：生成一个月的批发单、明细、零售与业务员商品记录（几千个客户与商品），
-// 每个窗口经窗口刷新（连同表格），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）。
+// 业务员与商品销售报表的基准：一家店一年的上限（45,000 个客户、500,000 个商品、120,000 张批发单各 4 行、
+// 2,000,000 行零售与业务员商品记录），每个窗口经窗口刷新三月份（连同表格），与同样的数直接经 SQLite 算比
+// （统一量法，bench_compare.h；窗口从内存里的列表查的客户与类别名称，plain 也从内存里查）。
 #include "bench_compare.h"
 #include "plain_sql.h"
 #include "data/lists_ck.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kCustomers = 5000, kGoods = 3000, kDocs = 40000, kLines = 4, kRetail = 60000, kYwy = 10;
+constexpr int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kLines = 4, kRetail = 2000000, kYwy = 10;
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -50,7 +51,8 @@ void text(sqlite3_stmt* st, int col, const QString& s)
     sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
-QString day(int i) { return QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 31, 2, 10, QLatin1Char('0')); }
+// 2024 年里的第 i 天
+QString day(int i) { return QDate(2024, 1, 1).addDays(i % 366).toString(QStringLiteral("yyyy-MM-dd 10:00:00")); }
 
 void generate(sqlite3* db)
 {
@@ -64,13 +66,18 @@ void generate(sqlite3* db)
         text(st, 2, QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
         text(st, 3, QStringLiteral("Y%1").arg(i % kYwy));
     });
-    insert(db, "INSERT INTO [商品信息]([商品编号],[商品名称],[类别]) VALUES (?,?,'')", kGoods, [](int i, sqlite3_stmt* st) {
-        text(st, 1, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')));
+    insert(db, "INSERT INTO [商品信息]([商品编号],[商品名称],[类别]) VALUES (?,?,?)", kGoods, [](int i, sqlite3_stmt* st) {
+        text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
         text(st, 2, QStringLiteral("商品%1").arg(i));
+        text(st, 3, QStringLiteral("C%1").arg(i % 20));
+    });
+    insert(db, "INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')", 20, [](int i, sqlite3_stmt* st) {
+        text(st, 1, QStringLiteral("类别%1").arg(i));
+        text(st, 2, QStringLiteral("C%1").arg(i));
     });
     insert(db, "INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算]) "
                "VALUES (?,'个','盒','箱',12,10,1)",
-           kGoods, [](int i, sqlite3_stmt* st) { text(st, 1, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0'))); });
+           kGoods, [](int i, sqlite3_stmt* st) { text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))); });
     insert(db, "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[业务员],[合计金额],[已收款],"
                "[退货],[状态]) VALUES (?,?,1,1,?,?,?,0,?,'有效')",
            kDocs, [](int i, sqlite3_stmt* st) {
@@ -85,21 +92,21 @@ void generate(sqlite3* db)
                "VALUES (?,?,'主',?,1,0,2.5,25.0625)",
            kDocs * kLines, [](int i, sqlite3_stmt* st) {
                sqlite3_bind_int(st, 1, i / kLines + 1);
-               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 5, 10, QLatin1Char('0')));
+               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 6, 10, QLatin1Char('0')));
                sqlite3_bind_int(st, 3, i % 7);
            });
     insert(db, "INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量1],[单价],[金额]) VALUES (?,?,?,?,'主',1,3,3)",
            kRetail, [](int i, sqlite3_stmt* st) {
                sqlite3_bind_int(st, 1, i / 3 + 1);
-               text(st, 2, day(i));
+               text(st, 2, day(i / 3));
                text(st, 3, i % 20 == 0 ? QStringLiteral("退货") : QStringLiteral("销售"));
-               text(st, 4, QStringLiteral("P%1").arg(i * 17 % kGoods, 5, 10, QLatin1Char('0')));
+               text(st, 4, QStringLiteral("P%1").arg(i * 7919 % kGoods, 6, 10, QLatin1Char('0')));
            });
     insert(db, "INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) "
                "VALUES (?,?,5,25.0625,'批发',?,?)",
            kDocs * kLines, [](int i, sqlite3_stmt* st) {
                text(st, 1, QStringLiteral("Y%1").arg((i / kLines) % kYwy));
-               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 5, 10, QLatin1Char('0')));
+               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 6, 10, QLatin1Char('0')));
                sqlite3_bind_int(st, 3, i / kLines + 1);
                text(st, 4, day(i / kLines));
            });
@@ -115,27 +122,36 @@ void generate(sqlite3* db)
 const QStringList kMarch{QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-04-01 00:00:00")};
 const QStringList kY1March = QStringList{QStringLiteral("Y1")} + kMarch;
 
-const QString kCustomerName = QStringLiteral("SELECT [客户] FROM [客户信息] WHERE [客户编号]=?");
-// 报表里一个商品的资料：名称、规格、类别名称、三个单位与换算
+// 报表里一个商品的资料：名称、规格、类别编号（名称另在内存里查）、三个单位与换算
 const QString kGoodsInfo = QStringLiteral(
-    "SELECT i.[商品名称],i.[规格型号],(SELECT [类别] FROM [类别] WHERE [项目]='商品' AND [类别编号]=i.[类别]),"
-    "q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
+    "SELECT i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
     "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] WHERE i.[商品编号]=?");
 
-// 窗口的语句直接用 SQL 读完（只读出每一行，不做表格）；name 与 goods 不是 -1 时按这一列的编号查客户名称、商品资料
+const PlainNames* g_customers = nullptr;    // 客户编号 → 客户（窗口从内存里的客户列表查）
+const PlainNames* g_categories = nullptr;   // 类别编号 → 类别（同上）
+
+// 窗口的语句直接用 SQL 读完（只读出每一行，不做表格）；name 与 goods 不是 -1 时按这一列的编号查客户名称、
+// 商品资料（商品资料每个商品另查一次，类别名称在内存里查）；category 不是 -1 时按这一列查类别名称
 struct Plain {
     QString sql;
     QStringList binds;
-    int name = -1, goods = -1;
+    int name = -1, goods = -1, category = -1;
 };
 
 void raw(sqlite3* db, const std::vector<Plain>& sqls)
 {
+    PlainStatement goodsInfo(db, kGoodsInfo);
     for (const Plain& q : sqls) {
-        PlainLookup names(db, kCustomerName), goods(db, kGoodsInfo);
+        QByteArray lastGoods;
         plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
-            if (q.name >= 0) names.lookup(row, q.name);
-            if (q.goods >= 0) goods.lookup(row, q.goods);
+            if (q.name >= 0) g_customers->find(row, q.name);
+            if (q.category >= 0) g_categories->find(row, q.category);
+            if (q.goods >= 0) {
+                const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(row, q.goods)));
+                if (code == lastGoods) return;
+                lastGoods = code;
+                goodsInfo.run({QString::fromUtf8(code)}, [](sqlite3_stmt* info) { g_categories->find(info, 2); });
+            }
         });
     }
 }
@@ -199,6 +215,10 @@ int main(int argc, char** argv)
     load_ckxx();
     dao::Database db = openMain();
     sqlite3* s = db.raw();
+    const PlainNames customers(s, QStringLiteral("SELECT [客户编号],[客户] FROM [客户信息]"));
+    const PlainNames categories(s, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"));
+    g_customers = &customers;
+    g_categories = &categories;
 
     const QString byDate = QStringLiteral("[日期]>=? AND [日期]<?"), byTime = QStringLiteral("[时间]>=? AND [时间]<?");
     {
@@ -249,8 +269,7 @@ int main(int argc, char** argv)
     }
     // 商品销售表：全部商品（按窗口的次序）连同资料，客户名称按批发单的客户编号
     const QString allGoods = QStringLiteral(
-        "SELECT i.[商品编号],i.[商品名称],i.[规格型号],(SELECT [类别] FROM [类别] WHERE [项目]='商品' AND [类别编号]=i.[类别]),"
-        "q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
+        "SELECT i.[商品编号],i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
         "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] ORDER BY %1");
     const QString headDate = QStringLiteral("h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<?");
     {
@@ -265,7 +284,7 @@ int main(int argc, char** argv)
                       goods_sums(QStringLiteral("[内容]='退货'")) +
                       QStringLiteral(" FROM [零售记录] WHERE %1 GROUP BY [商品编号]").arg(byTime),
                   kMarch},
-                 {allGoods.arg(QStringLiteral("i.[类别],i.[商品编号]")), {}}});
+                 {allGoods.arg(QStringLiteral("i.[类别],i.[商品编号]")), {}, -1, -1, 3}});
     }
     {
         frmspxsmxb w;
@@ -278,7 +297,7 @@ int main(int argc, char** argv)
                  {QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
                                  "FROM [零售记录] WHERE %1 ORDER BY [商品编号],[内容]='退货'").arg(byTime),
                   kMarch},
-                 {allGoods.arg(QStringLiteral("i.[商品编号]")), {}}});
+                 {allGoods.arg(QStringLiteral("i.[商品编号]")), {}, -1, -1, 3}});
     }
     return 0;
 }

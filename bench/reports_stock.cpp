@@ -1,6 +1,6 @@
 // 库存报表：50 万个商品、500 万行库存动态（2024 年，另有 2023 年 12 月的月结存）与一年的单据上各刷新一次
 // （经窗口，连同表格），与同样的合计直接用 SQL 算一遍比（统一量法，bench_compare.h）。一年的汇总表先在一半的
-// 数据上量一遍，列出数据加倍时的增长。
+// 数据上量一遍，列出数据加倍时的增长。参数：只量一个窗口时给它的名字（如 frmsphwb；剖析用，不量一半的数据）。
 #include "bench_compare.h"
 #include "plain_sql.h"
 #include "shop_year.h"
@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,11 +87,26 @@ const QString kGoodsColumns = QStringLiteral(
     "g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],g.[条形码],g.[最后进货时间],q.[商品编号],q.[单位1],q.[单位2],"
     "q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算],q.[数量1],q.[数量2],q.[数量3],q.[最低库存1]");
 
-// 同样的语句直接用 SQL：逐行读完，每一格读成文字
-void raw(const QStringList& sqls, const dao::Params& p = {})
+QString g_only;   // 命令行给了窗口名时只量名字以它开头的
+
+const PlainNames* g_categories = nullptr;   // 类别编号 → 名称（窗口从内存里的类别列表查）
+const PlainNames* g_partners = nullptr;     // 客户与供应商编号 → 名称（同上）
+
+// 窗口的语句直接经 SQLite 读完；category 不是 -1 时按这一列的类别编号查类别名称
+struct Plain {
+    QString sql;
+    QStringList binds;
+    int category = -1, partner = -1;
+};
+
+void raw(const std::vector<Plain>& sqls)
 {
-    dao::Database db = openMain();
-    for (const QString& sql : sqls) read_all(db, sql, sql.contains('?') ? p : dao::Params{});   // 没有参数的语句不绑定
+    dao::Database main = openMain();
+    for (const Plain& q : sqls)
+        plain_read(main.raw(), q.sql, q.binds, [&](sqlite3_stmt* row) {
+            if (q.category >= 0) g_categories->find(row, q.category);
+            if (q.partner >= 0) g_partners->find(row, q.partner);
+        });
 }
 
 // 窗口（setup 填好条件）与 plain 比；after 看刷新完的窗口
@@ -98,6 +114,7 @@ template <class W>
 Compared measure(const char* name, const std::function<void()>& plain, const std::function<void(W&)>& setup = {},
                  const std::function<void(W&)>& after = {})
 {
+    if (!g_only.isEmpty() && !QString::fromUtf8(name).startsWith(g_only)) return {};
     W w;
     if (w.txtsj1) w.txtsj1->setText(QStringLiteral("2024年01月01日"));
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
@@ -110,9 +127,9 @@ Compared measure(const char* name, const std::function<void()>& plain, const std
 }
 
 template <class W>
-void measure(const char* name, const QStringList& rawSqls, const dao::Params& p, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const std::vector<Plain>& sqls, const std::function<void(W&)>& setup = {})
 {
-    measure<W>(name, [&] { raw(rawSqls, p); }, setup);
+    measure<W>(name, [&] { raw(sqls); }, setup);
 }
 
 // 按商品编号排好的一串合计行（第 0 列是编号，Null 读作空）：编号与其后的几个和
@@ -145,11 +162,6 @@ std::array<double, 8> plain_summary()
 {
     dao::Database main = openMain();
     sqlite3* db = main.raw();
-    std::unordered_map<std::string, std::string> categories;
-    plain_read(db, QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"), {}, [&](sqlite3_stmt* st) {
-        categories[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    });
     plain_read(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
     const std::vector<CodeSums> closed = sums_by_code(
         db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
@@ -160,16 +172,12 @@ std::array<double, 8> plain_summary()
                            "+j.[日期]<? AND +j.[日期]>=? GROUP BY j.[商品编号] ORDER BY j.[商品编号]"),
         {QStringLiteral("2025-01-01 00:00:00"), QStringLiteral("2024-01-01 00:00:00")}, 6);
     std::array<double, 8> totals{};
-    std::string category;
     size_t closedAt = 0, movesAt = 0;
     plain_read(db, QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(" FROM [商品信息] g LEFT JOIN [商品数量] q "
                                                                               "ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"),
                {}, [&](sqlite3_stmt* goods) {
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
-        if (const auto* lb = reinterpret_cast<const char*>(sqlite3_column_text(goods, 3))) {
-            const auto it = categories.find(lb);
-            category = it == categories.end() ? std::string() : it->second;
-        }
+        g_categories->find(goods, 3);
         double sums[8] = {};     // 月结存、全部动态、期初的动态、收入：各是数量与金额
         if (code) {
             if (const CodeSums* c = find_code(closed, closedAt, code)) std::copy_n(c->sums.begin(), 2, sums);
@@ -205,6 +213,7 @@ Compared measure_summary(const char* name)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
+    if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
     g_dj_xsd = QStringLiteral("0.00");
     const auto load = [](int part) {
         std::printf("generated 1/%d of the data in %.1f s\n", part,
@@ -214,6 +223,16 @@ int main(int argc, char** argv)
         load_khxx();
         load_gysxx();
     };
+    // 名称表：每次装上数据后重读
+    std::unique_ptr<PlainNames> categories, partners;
+    const auto names = [&] {
+        dao::Database main = openMain();
+        categories = std::make_unique<PlainNames>(main.raw(), QStringLiteral("SELECT [类别编号],[类别] FROM [类别] WHERE [项目]='商品'"));
+        partners = std::make_unique<PlainNames>(main.raw(), QStringLiteral(
+            "SELECT [客户编号],[客户] FROM [客户信息] UNION ALL SELECT [供应商编号],[供应商] FROM [供应商信息]"));
+        g_categories = categories.get();
+        g_partners = partners.get();
+    };
     // 一年的汇总表先在另一个文件夹里一半的数据上量
     const QString folder = g_sjk_lj;
     QTemporaryDir halfFolder;
@@ -222,62 +241,101 @@ int main(int argc, char** argv)
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
         schema::create(db, QStringLiteral("main"));
     }
-    load(2);
-    const Compared half = measure_summary("frmspkchzb (half the data)");
-    g_sjk_lj = folder;
-    load(1);
-    const Compared full = measure_summary("frmspkchzb");
-    std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
-                full.plain / half.plain);
-    const dao::Params year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
-    // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）
-    const auto trade = [](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
-        return QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"
-                              "sum(m.[数量小计]) FROM [%1] h JOIN [%2] m ON m.[%3]=h.[%3] WHERE h.[状态]<>'作废' AND "
-                              "h.[单据类型]<>'调价' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],h.[%3] ORDER BY h.[%3]")
-            .arg(QString::fromUtf8(head), QString::fromUtf8(lines), QString::fromUtf8(number), QString::fromUtf8(partner),
-                 QString::fromUtf8(serial));
+    if (g_only.isEmpty()) {
+        load(2);
+        names();
+        const Compared half = measure_summary("frmspkchzb (half the data)");
+        g_sjk_lj = folder;
+        load(1);
+        names();
+        const Compared full = measure_summary("frmspkchzb");
+        std::printf("report frmspkchzb: growth from half to all the data: window %.2f, plain %.2f\n", full.window / half.window,
+                    full.plain / half.plain);
+    } else {
+        g_sjk_lj = folder;
+        load(1);
+        names();
+        measure_summary("frmspkchzb");
+    }
+    const QStringList year{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2025-01-01 00:00:00")};
+    const QStringList january{QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")};
+    // 明细表：一个月，窗口的七条语句（进货、批发、零售、盘点、转仓、只记在库存动态表里的、有动态的商品）；
+    // 进货与批发的往来单位名称按编号查
+    const auto trade = [&](const char* head, const char* lines, const char* number, const char* partner, const char* serial) {
+        return Plain{QStringLiteral("SELECT m.[商品编号],h.[%3],h.[日期],h.[退货],h.[%4],h.[%5],h.[当日流水号],"
+                                    "sum(m.[数量小计]) FROM [%1] h JOIN [%2] m ON m.[%3]=h.[%3] WHERE h.[状态]<>'作废' AND "
+                                    "h.[单据类型]<>'调价' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],h.[%3] ORDER BY h.[%3]")
+                         .arg(QString::fromUtf8(head), QString::fromUtf8(lines), QString::fromUtf8(number),
+                              QString::fromUtf8(partner), QString::fromUtf8(serial)),
+                     january, -1, 4};
     };
     measure<frmspkcmxb>("frmspkcmxb", {
         trade("进货总表", "进货明细表", "进货单编号", "供应商编号", "供应商流水号"),
         trade("批发总表", "批发明细表", "批发单编号", "客户编号", "客户流水号"),
-        QStringLiteral("SELECT r.[商品编号],r.[单据编号],sum(r.[数量小计]),(SELECT x.[内容] FROM [零售记录] x WHERE "
-                       "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1),(SELECT x.[时间] FROM [零售记录] x WHERE "
-                       "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1) FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN "
-                       "(SELECT [单据编号],[商品编号] FROM [零售记录] WHERE [时间]>=? AND [时间]<?) "
-                       "GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[单据编号]"),
-        QStringLiteral("SELECT p.[商品编号],p.[盘点编号],min(p.[id]),p.[盘点时间],sum(p.[盘点前数量小计]),sum(p.[盘点数量小计]) "
-                       "FROM [盘点记录表] p WHERE p.[盘点编号] IN (SELECT [盘点编号] FROM [盘点记录表] WHERE [盘点时间]>=? AND "
-                       "[盘点时间]<?) GROUP BY p.[商品编号],p.[盘点编号] ORDER BY p.[盘点编号]"),
-        QStringLiteral("SELECT t.[商品编号],t.[转仓单编号],min(t.[id]),t.[时间],sum(t.[已转数量小计]),sum(t.[已转数量小计]) "
-                       "FROM [转仓单] t WHERE t.[转仓单编号] IN (SELECT [转仓单编号] FROM [转仓单] WHERE [时间]>=? AND [时间]<?) "
-                       "GROUP BY t.[商品编号],t.[转仓单编号] ORDER BY t.[转仓单编号]"),
-        QStringLiteral("SELECT [商品编号],[业务],[日期],[数量] FROM [库存动态表] WHERE [业务] IN ('期初建帐','借进单','借进还出单',"
-                       "'借出单','借出还回单','商品获赠单','商品赠送单','存货调价单') AND [日期]>=? AND [日期]<? ORDER BY [id]"),
-        QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-            " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE EXISTS (SELECT 1 FROM [库存动态表] j "
-            "WHERE j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<?) ORDER BY g.[商品编号]")},
-        {QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("2024-02-01 00:00:00")},
+        {QStringLiteral("SELECT r.[商品编号],r.[单据编号],sum(r.[数量小计]),(SELECT x.[内容] FROM [零售记录] x WHERE "
+                        "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1),(SELECT x.[时间] FROM [零售记录] x WHERE "
+                        "x.[单据编号]=r.[单据编号] ORDER BY x.rowid LIMIT 1) FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN "
+                        "(SELECT [单据编号],[商品编号] FROM [零售记录] WHERE [时间]>=? AND [时间]<?) "
+                        "GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[单据编号]"), january},
+        {QStringLiteral("SELECT p.[商品编号],p.[盘点编号],min(p.[id]),p.[盘点时间],sum(p.[盘点前数量小计]),sum(p.[盘点数量小计]) "
+                        "FROM [盘点记录表] p WHERE p.[盘点编号] IN (SELECT [盘点编号] FROM [盘点记录表] WHERE [盘点时间]>=? AND "
+                        "[盘点时间]<?) GROUP BY p.[商品编号],p.[盘点编号] ORDER BY p.[盘点编号]"), january},
+        {QStringLiteral("SELECT t.[商品编号],t.[转仓单编号],min(t.[id]),t.[时间],sum(t.[已转数量小计]),sum(t.[已转数量小计]) "
+                        "FROM [转仓单] t WHERE t.[转仓单编号] IN (SELECT [转仓单编号] FROM [转仓单] WHERE [时间]>=? AND [时间]<?) "
+                        "GROUP BY t.[商品编号],t.[转仓单编号] ORDER BY t.[转仓单编号]"), january},
+        {QStringLiteral("SELECT [商品编号],[业务],[日期],[数量] FROM [库存动态表] WHERE [业务] IN ('期初建帐','借进单','借进还出单',"
+                        "'借出单','借出还回单','商品获赠单','商品赠送单','存货调价单') AND [日期]>=? AND [日期]<? ORDER BY [id]"),
+         january},
+        {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+             " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE EXISTS (SELECT 1 FROM [库存动态表] j "
+             "WHERE j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<?) ORDER BY g.[商品编号]"), january}},
         [](frmspkcmxb& w) { w.txtsj2->setText(QStringLiteral("2024年01月31日")); });
-    measure<frmsphwb>("frmsphwb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        ",g.[最后进货价],q.[进货价1] FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY +g.[类别],g.[商品编号]")}, {});
-    measure<frmsphwb>("frmsphwb 所有仓库", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        ",g.[最后进货价],q.[进货价1],k.* FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
-        "LEFT JOIN [kv仓库] k ON k.[商品编号]=g.[商品编号] ORDER BY +g.[类别],g.[商品编号]")}, {},
-        [](frmsphwb& w) { w.cmbck->setEditText(stock::kAllWarehouses); });
-    measure<frmkcbjmxb>("frmkcbjmxb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        " FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE q.[最低库存1]<>0 AND "
-        "q.[数量1]+q.[数量2]*q.[单位1换算]+q.[数量3]*q.[单位1换算]*q.[单位2换算]<q.[最低库存1] ORDER BY g.[商品编号]")}, {});
-    measure<frmwxssp>("frmwxssp", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        ",(SELECT max([时间]) FROM [零售记录] r WHERE r.[商品编号]=g.[商品编号]),"
-        "(SELECT max(h.[日期]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
-        "WHERE m.[商品编号]=g.[商品编号] AND h.[状态]<>'作废') FROM [商品信息] g "
-        "LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[最后进货时间]<?")},
-        {QDateTime(QDate::currentDate().addDays(-29), QTime(0, 0))}, [](frmwxssp& w) { w.txtwxsts->setText(QStringLiteral("30")); });
-    measure<frmpdykbgb>("frmpdykbgb", {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+    // 货位表：窗口的商品语句（类别名称按编号查）；所有仓库时先把两个仓库的 [kv仓库] 行读进内存，每个商品每个仓库查一次
+    const QString places = QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",g.[最后进货价],q.[进货价1] FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+        "WHERE g.[商品名称] IS NOT NULL ORDER BY +g.[类别],g.[商品编号]");
+    measure<frmsphwb>("frmsphwb", {{places, {}, 3}});
+    measure<frmsphwb>("frmsphwb 所有仓库", [&] {
+        dao::Database main = openMain();
+        std::unordered_map<std::string, std::array<double, 3>> counts;
+        plain_read(main.raw(), QStringLiteral("SELECT [商品编号],[仓库],[数量1],[数量2],[数量3] FROM [kv仓库] WHERE +[仓库] IN (?,?)"),
+                   {QStringLiteral("主仓"), QStringLiteral("分仓")}, [&](sqlite3_stmt* st) {
+            std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            key += '\x1f';
+            key += reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            counts[key] = {sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4)};
+        });
+        double total = 0;
+        plain_read(main.raw(), places, {}, [&](sqlite3_stmt* st) {
+            g_categories->find(st, 3);
+            for (const char* w : {"\x1f主仓", "\x1f分仓"}) {
+                const auto it = counts.find(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string(w));
+                if (it != counts.end()) total += it->second[0] + it->second[1] * sqlite3_column_double(st, 10);
+            }
+        });
+        return total;
+    }, [](frmsphwb& w) { w.cmbck->setEditText(stock::kAllWarehouses); });
+    // 报警明细表：不限最后进货时间（两个框空着），只列库存低于最低库存的
+    measure<frmkcbjmxb>("frmkcbjmxb", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",q.[最高库存1] FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[商品名称] IS NOT NULL "
+        "AND ifnull(q.[最低库存1],0)<>0 AND ifnull(q.[数量1],0)+ifnull(q.[数量2],0)*ifnull(q.[单位1换算],0)"
+        "+ifnull(q.[数量3],0)*ifnull(q.[单位1换算],0)*ifnull(q.[单位2换算],0)<q.[最低库存1] ORDER BY g.[商品编号]"), {}}},
+        [](frmkcbjmxb& w) {
+            w.txtjhsj1->clear();
+            w.txtjhsj2->clear();
+        });
+    measure<frmwxssp>("frmwxssp", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+        ",r.t,w.d FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
+        "LEFT JOIN (SELECT [商品编号] AS bh,max([时间]) AS t FROM [零售记录] GROUP BY [商品编号]) r ON r.bh=g.[商品编号] "
+        "LEFT JOIN (SELECT m.[商品编号] AS bh,max(h.[日期]) AS d FROM [批发明细表] m JOIN [批发总表] h "
+        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY m.[商品编号]) w ON w.bh=g.[商品编号] "
+        "WHERE g.[最后进货时间]<? ORDER BY g.[id]"),
+        {QDate::currentDate().addDays(-29).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")}, 3}},
+        [](frmwxssp& w) { w.txtwxsts->setText(QStringLiteral("30")); });
+    measure<frmpdykbgb>("frmpdykbgb", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
         ",s.* FROM (SELECT [商品编号] AS bh,sum([盘点前数量1]),sum([盘点前数量2]),sum([盘点前数量3]),sum([盘点数量1]),"
         "sum([盘点数量2]),sum([盘点数量3]),sum([成本价]) "
         "FROM [盘点记录表] WHERE [盘点时间]>=? AND [盘点时间]<? GROUP BY [商品编号]) s JOIN [商品信息] g "
-        "ON g.[商品编号]=s.bh LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]")}, year);
+        "ON g.[商品编号]=s.bh LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] ORDER BY g.[商品编号]"), year}});
     return 0;
 }

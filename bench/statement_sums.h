@@ -1,7 +1,8 @@
 #pragma once
 // 资产负债表与损益表的合计直接用 SQL（基准里比的“同样的合计”）：每张表每一段一个查询，凭证、费用、其它收入
-// 按科目分组，收付款按帐户分组；期初资本的几个合计。各行的各格都读出来。
+// 按科目分组，收付款按帐户分组；期初资本的几个合计。各行的各格都经 SQLite 直接读出来（plain_sql.h）。
 #include "data/db.h"
+#include "plain_sql.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -10,9 +11,7 @@ namespace benchsums {
 // 执行一个查询，读出每一行的每一格
 inline void run(dao::Database& db, const QString& sql, const dao::Params& p = {})
 {
-    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.field(i).toMoney();
+    plain_read(db.raw(), sql, plain_binds(p));
 }
 
 // from 到 n 之前的一段；whole：从记帐起点算起的整段（不走日期索引）

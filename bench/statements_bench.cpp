@@ -1,7 +1,8 @@
-// 资产负债表与损益表：一年的数据（1,000,000 行零售、50,000 张批发单与 20,000 张进货单各 10 行、每行一笔
-// 库存动态，100,000 行收付款、凭证、费用、其它收入与别的库存动态），从没结过帐（逐笔方式，累计从 1978 年起）。
-// 两张表各刷新一个月（经窗口，连同表格），与同样的合计直接用 SQL 算一遍比：statement/raw ratio。
-#include "bench_main_db.h"
+// 资产负债表与损益表：一家店一年的上限（2,000,000 行零售、100,000 张批发单与 40,000 张进货单各 10 行、每行一笔
+// 库存动态，另有 1,600,000 笔别的库存动态，共 5,000,000 行；45,000 个客户、500,000 个商品；100,000 行收付款、凭证、
+// 费用与其它收入），从没结过帐（逐笔方式，累计从 1978 年起）。两张表各刷新一个月（经窗口，连同表格），与同样的合计
+// 直接经 SQLite 算一遍比（统一量法，bench_compare.h：两张表一起是窗口一边）。
+#include "bench_compare.h"
 #include "statement_sums.h"
 #include "data/kjkm_builtin.h"
 #include "data/lists_gys.h"
@@ -10,7 +11,6 @@
 #include "platform/grid/flexgrid.h"
 #include "statements/frmsyb.h"
 #include "statements/frmzcfzb.h"
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 
@@ -52,43 +52,43 @@ void generate(dao::Database& db)
     for (const auto& [mc, bh, cc] : chart)
         db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES (?,?,0,?,'会计科目')"),
                    {mc, bh, cc});
-    db.execute(series(200) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
+    db.execute(series(45000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
     db.execute(series(50) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||i, 'G'||i FROM n"));
     db.execute(series(30) + QStringLiteral("INSERT INTO [资产负债权益期初]([科目编号],[金额]) SELECT "
                                            "CASE WHEN i<=10 THEN 'ZC'||i WHEN i<=15 THEN 'FZ'||(i-10) ELSE 'QY'||(i%3+1) END, i*100 FROM n"));
 
-    // 零售：1,000,000 行，三行一张单据，每二十张一张退货；每行一笔库存动态
-    db.execute(series(1000000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[金额],[成本价]) "
+    // 零售：2,000,000 行，三行一张单据，每二十张一张退货；每行一笔库存动态
+    db.execute(series(2000000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[金额],[成本价]) "
                                                 "SELECT i/3, ") + day("(i/3)") +
-               QStringLiteral(", CASE WHEN (i/3)%20=0 THEN '退货' ELSE '销售' END, 'P'||(i%500), (i%97)*1.1, (i%97)*0.8 FROM n"));
+               QStringLiteral(", CASE WHEN (i/3)%20=0 THEN '退货' ELSE '销售' END, 'P'||(i%500000), (i%97)*1.1, (i%97)*0.8 FROM n"));
     db.execute(QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
                               "SELECT [时间],[商品编号],1,-[成本价],'零售',[单据编号] FROM [零售记录]"));
-    // 批发 50,000 张、进货 20,000 张，各 10 行；两百张是期初单据（流水号为 0），一百张作废
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
-                                              "[合计金额],[合计成本价],[去零],[退货],[状态]) SELECT i, 'K'||(i%200+1), "
+    // 批发 100,000 张、进货 40,000 张，各 10 行；两百张是期初单据（流水号为 0），两百张作废
+    db.execute(series(100000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
+                                              "[合计金额],[合计成本价],[去零],[退货],[状态]) SELECT i, 'K'||(i%45000+1), "
                                               "CASE WHEN i<=200 THEN 0 ELSE i END, i%50, ") + day("i") +
                QStringLiteral(", (i%300)*10.5, (i%300)*7.2, (i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
                               "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END FROM n"));
-    db.execute(series(500000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[数量小计],[金额]) "
-                                               "SELECT (i-1)/10+1, 'P'||(i%500), 1, (i%300)*1.05 FROM n"));
-    db.execute(series(500000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
+    db.execute(series(1000000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[数量小计],[金额]) "
+                                               "SELECT (i-1)/10+1, 'P'||(i%500000), 1, (i%300)*1.05 FROM n"));
+    db.execute(series(1000000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
                                                "SELECT ") + day("((i-1)/10+1)") +
-               QStringLiteral(", 'P'||(i%500), -1, -(i%300)*0.72, '批发', (i-1)/10+1 FROM n"));
-    db.execute(series(20000) + QStringLiteral("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],"
+               QStringLiteral(", 'P'||(i%500000), -1, -(i%300)*0.72, '批发', (i-1)/10+1 FROM n"));
+    db.execute(series(40000) + QStringLiteral("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],"
                                               "[合计金额],[去零],[状态]) SELECT i, 'G'||(i%50+1), CASE WHEN i<=50 THEN 0 ELSE i END, "
                                               "i%30, ") + day("i") + QStringLiteral(", (i%400)*12.5, (i%5)*0.1, '有效' FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量小计],[金额]) "
-                                               "SELECT (i-1)/10+1, 'P'||(i%500), 1, (i%400)*1.25 FROM n"));
-    db.execute(series(200000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
+    db.execute(series(400000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量小计],[金额]) "
+                                               "SELECT (i-1)/10+1, 'P'||(i%500000), 1, (i%400)*1.25 FROM n"));
+    db.execute(series(400000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
                                                "SELECT ") + day("((i-1)/10+1)") +
-               QStringLiteral(", 'P'||(i%500), 1, (i%400)*1.25, '进货', (i-1)/10+1 FROM n"));
+               QStringLiteral(", 'P'||(i%500000), 1, (i%400)*1.25, '进货', (i-1)/10+1 FROM n"));
 
     // 100,000 行：收款 35,000、付款 25,000、凭证 15,000、费用 10,000、其它收入 5,000、别的库存动态 10,000
     const QString accounts = QStringLiteral("CASE i%5 WHEN 0 THEN '现金' WHEN 1 THEN '工行' WHEN 2 THEN '建行' WHEN 3 THEN '农行' ELSE '中行' END");
     db.execute(series(35000) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[收款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
                                               "SELECT i, ") + day("i") + QStringLiteral(", (i%997)*0.37, ") + accounts +
                QStringLiteral(", CASE WHEN i<=5 THEN '现金银行期初建帐' ELSE '应收款' END, CASE i%3 WHEN 0 THEN '零售' "
-                              "WHEN 1 THEN '客户' ELSE '供应商' END, 'K'||(i%200+1) FROM n"));
+                              "WHEN 1 THEN '客户' ELSE '供应商' END, 'K'||(i%45000+1) FROM n"));
     db.execute(series(25000) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[付款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
                                               "SELECT i, ") + day("i") + QStringLiteral(", (i%499)*0.21, ") + accounts +
                QStringLiteral(", '应付款', CASE WHEN i%4=0 THEN '客户' ELSE '供应商' END, 'G'||(i%50+1) FROM n"));
@@ -100,20 +100,17 @@ void generate(dao::Database& db)
                QStringLiteral(", 'FY'||(i%20+1), (i%200)*2.5 FROM n"));
     db.execute(series(5000) + QStringLiteral("INSERT INTO [其它收入]([系统单据号],[日期],[收入类别],[金额]) SELECT i, ") + day("i") +
                QStringLiteral(", 'SR'||(i%5+1), (i%100)*3.5 FROM n"));
-    db.execute(series(10000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) SELECT ") +
-               day("i") + QStringLiteral(", 'P'||(i%500), 1, CASE WHEN i%2=0 THEN (i%50)*1.5 ELSE -(i%50)*1.5 END, "
+    db.execute(series(1600000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) SELECT ") +
+               day("i") + QStringLiteral(", 'P'||(i%500000), 1, CASE WHEN i%2=0 THEN (i%50)*1.5 ELSE -(i%50)*1.5 END, "
                                          "CASE i%6 WHEN 0 THEN '盘点' WHEN 1 THEN '商品获赠单' WHEN 2 THEN '商品赠送单' "
                                          "WHEN 3 THEN '存货调价单' WHEN 4 THEN '期初建帐' ELSE '借出单' END, i FROM n"));
 }
 
-// 同样的合计直接用 SQL：本月与 1978 年起到月末两段，期初资本的几个合计
-double raw_sums(dao::Database& db, const QDate& s, const QDate& n)
+// 同样的合计直接经 SQLite：本月与 1978 年起到月末两段，期初资本的几个合计
+void raw_sums(dao::Database& db, const QDate& s, const QDate& n)
 {
-    QElapsedTimer t;
-    t.start();
     for (const QDate& from : {s, QDate(1978, 1, 1)}) benchsums::period_sums(db, from, n, from.year() == 1978);
     benchsums::opening_sums(db);
-    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -121,34 +118,25 @@ double raw_sums(dao::Database& db, const QDate& s, const QDate& n)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    QElapsedTimer t;
-    t.start();
-    BenchMainDb::generate(generate);
+    const double made = cpu_seconds([] { BenchMainDb::generate(generate); });
     load_khxx();
     load_gysxx();
     load_yhzh();
-    std::printf("generated a year of data in %.1f s\n", t.nsecsElapsed() / 1e9);
+    std::printf("generated a year of data in %.1f s\n", made);
 
     const QString month = QStringLiteral("2023年6月");
     dao::Database db = openMain();
-    raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));         // 先热一遍缓存
-    const double raw = raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1));
-
     frmzcfzb zc;
     zc.txtsj1->setText(month);
-    t.restart();
-    const bool zcOk = zc.cmdref_Click();
-    const double zcSecs = t.nsecsElapsed() / 1e9;
     frmsyb sy;
     sy.txtsj1->setText(month);
-    t.restart();
-    const bool syOk = sy.cmdref_Click();
-    const double sySecs = t.nsecsElapsed() / 1e9;
-
-    std::printf("balance sheet of %s: %.3f s (%s, %d rows); profit and loss: %.3f s (%s, %d rows)\n",
-                qPrintable(month), zcSecs, zcOk ? "ok" : "FAILED", zc.msf->rows(), sySecs, syOk ? "ok" : "FAILED",
-                sy.msf->rows());
-    std::printf("the same sums as plain SQL: %.3f s\n", raw);
-    std::printf("statement/raw ratio %.2f\n", (zcSecs + sySecs) / raw);
+    bool ok = true;
+    const Compared c = compare_cpu([&] { raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1)); }, [&] {
+        ok = zc.cmdref_Click() && ok;
+        ok = sy.cmdref_Click() && ok;
+    });
+    print_compared(QStringLiteral("statements of %1 (balance sheet and profit and loss)").arg(month), c,
+                   QStringLiteral("%1, %2 and %3 rows").arg(ok ? QStringLiteral("ok") : QStringLiteral("FAILED"))
+                       .arg(zc.msf->rows()).arg(sy.msf->rows()));
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <array>
 
 namespace query {
 
@@ -119,52 +120,58 @@ protected:
                              .sj2 = txtsj2->text(), .ck = cmbck->currentText()});
     }
 
+    void fill(report::FillRun& run, dao::Recordset& rs) override
+    {
+        // 这次查询的选择与各列的位置只取一次，逐行按位置读
+        warehouse_ = !cmbck->currentText().isEmpty();
+        split_ = optdw0->isChecked();
+        zeros_ = chkkcslzero->isChecked();
+        units_ = rs.fieldIndex(QStringLiteral("q_商品编号"));
+        for (size_t k = 0; k < kColumns.size(); ++k)
+            at_[k] = k < size_t(K1) || warehouse_ ? rs.fieldIndex(QString::fromUtf8(kColumns[k])) : -1;
+        Tab::fill(run, rs);
+    }
+
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
-        const GoodsUnits g = goods_units(rs);
-        const bool warehouse = !cmbck->currentText().isEmpty();
+        const GoodsUnits g = goods_units(rs, units_);
         GoodsUnits counts = g;
-        if (warehouse) {
-            counts.c1 = rs.field(QStringLiteral("k_数量1")).toMoney();
-            counts.c2 = rs.field(QStringLiteral("k_数量2")).toMoney();
-            counts.c3 = rs.field(QStringLiteral("k_数量3")).toMoney();
+        if (warehouse_) {
+            counts.c1 = field(rs, K1).toMoney();
+            counts.c2 = field(rs, K2).toMoney();
+            counts.c3 = field(rs, K3).toMoney();
         }
-        const bool split = optdw0->isChecked();
-        const QString stock = !g.present ? QString() : split ? g.split(counts.total()) : g.smallest(counts.total());
-        if (!chkkcslzero->isChecked() && platform::leadingNumber(stock) == 0) return std::nullopt;
-        const QString minimum = !g.present ? QString() : split ? g.split(g.minimum) : g.smallest(g.minimum);
-        // 列名是字面量：每行按名取字段时不拼字
-        auto price = [&](const QString& f) { return stored_money(rs.field(f)); };
-        auto date = [&](const QString& f, report::Row& r) {
-            const dao::Value v = rs.field(f);
+        const QString stock = !g.present ? QString() : split_ ? g.split(counts.total()) : g.smallest(counts.total());
+        if (!zeros_ && platform::leadingNumber(stock) == 0) return std::nullopt;
+        const QString minimum = !g.present ? QString() : split_ ? g.split(g.minimum) : g.smallest(g.minimum);
+        auto price = [&](Col c) { return stored_money(field(rs, c)); };
+        auto date = [&](Col c, report::Row& r) {
+            const dao::Value v = field(rs, c);
             r.date(v.isNull() ? QDate() : v.toDate(), stored_time_text(v));
         };
         const int n = next_number();
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .text(rs.field(QStringLiteral("商品编号")).toString())
-            .text(rs.field(QStringLiteral("商品名称")).toString())
-            .text(rs.field(QStringLiteral("规格型号")).toString())
-            .text(get_splbmc(rs.field(QStringLiteral("类别")).toString()))
-            .money(price(QStringLiteral("q_批发价1"))).money(price(QStringLiteral("q_批发价2")))
-            .money(price(QStringLiteral("q_批发价3"))).money(price(QStringLiteral("q_零售价1")))
-            .money(price(QStringLiteral("q_进货价1")))
+            .text(field(rs, Bh).toString())
+            .text(field(rs, Mc).toString())
+            .text(field(rs, Gg).toString())
+            .text(get_splbmc(field(rs, Lb).toString()))
+            .money(price(Pf1)).money(price(Pf2)).money(price(Pf3)).money(price(Ls1)).money(price(Jh1))
             .text(stock)
             .text(minimum)
             .text(g.packing())
-            .text(rs.field(QStringLiteral("条形码")).toString())
-            .text(rs.field(QStringLiteral("货架号")).toString())
-            .money(rs.field(QStringLiteral("最后进货价")).toMoney());
-        date(QStringLiteral("最后进货时间"), r);
-        r.text(get_ywymc(rs.field(QStringLiteral("业务员")).toString()))
-            .money(rs.field(QStringLiteral("加权平均价")).toMoney());
-        date(QStringLiteral("最后变更时间"), r);
+            .text(field(rs, Txm).toString())
+            .text(field(rs, Hjh).toString())
+            .money(field(rs, Zhjhj).toMoney());
+        date(Zhjhsj, r);
+        r.text(get_ywymc(field(rs, Ywy).toString())).money(field(rs, Jqpjj).toMoney());
+        date(Zhbgsj, r);
         return r;
     }
 
     void added(const dao::Recordset& rs) override
     {
-        if (rs.field(QStringLiteral("使用")).toLong() == 1) msf->setCellBackColor(msf->rows() - 1, 0, kInUseColour);
+        if (field(rs, Sy).toLong() == 1) msf->setCellBackColor(msf->rows() - 1, 0, kInUseColour);
     }
 
     void after_find() override
@@ -195,6 +202,17 @@ private:
                 rows << LabelRow{int(platform::leadingNumber(msf->textMatrix(r, 0))), msf->textMatrix(r, 1)};
         fr_prn_bjq(true, false, rows);
     }
+
+    // 行里读的列（仓库的三个计数只在选了仓库时有）
+    enum Col { Bh, Mc, Gg, Lb, Pf1, Pf2, Pf3, Ls1, Jh1, Txm, Hjh, Zhjhj, Zhjhsj, Ywy, Jqpjj, Zhbgsj, Sy, K1, K2, K3, ColCount };
+    static constexpr std::array<const char*, ColCount> kColumns{
+        "商品编号", "商品名称", "规格型号", "类别", "q_批发价1", "q_批发价2", "q_批发价3", "q_零售价1", "q_进货价1", "条形码",
+        "货架号", "最后进货价", "最后进货时间", "业务员", "加权平均价", "最后变更时间", "使用", "k_数量1", "k_数量2", "k_数量3"};
+    dao::Value field(const dao::Recordset& rs, Col c) const { return rs.field(at_[c]); }
+
+    std::array<int, ColCount> at_{};
+    int units_ = -1;
+    bool warehouse_ = false, split_ = false, zeros_ = true;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <array>
 
 namespace query {
 
@@ -73,40 +74,36 @@ protected:
     {
         qty_ = {};
         amount_ = {};
+        for (size_t k = 0; k < kColumns.size(); ++k) at_[k] = rs.fieldIndex(QString::fromUtf8(kColumns[k]));
         Tab::fill(run, rs);
     }
 
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
         const int n = next_number();
-        const QString nr = rs.field(QStringLiteral("内容")).toString();
         report::Row r;
-        r.number(dao::Money::fromInt(n), QString::number(n)).text(nr)
-            .text(djbh_text(rs.field(QStringLiteral("单据编号")).toLong()));
-        if (rs.field(QStringLiteral("g_商品编号")).isNull()) {
+        r.number(dao::Money::fromInt(n), QString::number(n)).text(field(rs, Nr).toString())
+            .text(djbh_text(field(rs, Djbh).toLong()));
+        if (field(rs, Gbh).isNull()) {
             for (int k = 0; k < 4; ++k) r.text(QStringLiteral("找不到"));
         } else {
-            for (const char* f : {"g_商品编号", "g_条形码", "g_商品名称", "g_规格型号"})
-                r.text(rs.field(QString::fromUtf8(f)).toString());
+            for (Col c : {Gbh, Gtxm, Gmc, Ggg}) r.text(field(rs, c).toString());
         }
-        const QStringList units{rs.field(QStringLiteral("单位1")).toString(), rs.field(QStringLiteral("单位2")).toString(),
-                                rs.field(QStringLiteral("单位3")).toString()};
-        const dao::Value je = rs.field(QStringLiteral("金额"));
-        r.money(rs.field(QStringLiteral("单价")).toMoney())
-            .text(make_dwsl(units, rs.field(QStringLiteral("数量1")).toMoney(), rs.field(QStringLiteral("数量2")).toMoney(),
-                            rs.field(QStringLiteral("数量3")).toMoney()))
-            .money(stored_money(je))
-            .text(rs.field(QStringLiteral("工号")).toString())
-            .text(rs.field(QStringLiteral("机器编号")).toString())
-            .date(rs.field(QStringLiteral("时间")).toDate(),
-                  day_and_time(rs.field(QStringLiteral("时间")), rs.field(QStringLiteral("时间time"))));
+        const QStringList units{field(rs, Dw1).toString(), field(rs, Dw2).toString(), field(rs, Dw3).toString()};
+        const dao::Value sj = field(rs, Sj);
+        r.money(field(rs, Dj).toMoney())
+            .text(make_dwsl(units, field(rs, Sl1).toMoney(), field(rs, Sl2).toMoney(), field(rs, Sl3).toMoney()))
+            .money(stored_money(field(rs, Je)))
+            .text(field(rs, Gh).toString())
+            .text(field(rs, Jqbh).toString())
+            .date(sj.toDate(), day_and_time(sj, field(rs, Sjtime)));
         return r;
     }
 
     void added(const dao::Recordset& rs) override
     {
-        const QString nr = rs.field(QStringLiteral("内容")).toString();
-        const dao::Money q = rs.field(QStringLiteral("数量小计")).toMoney(), a = rs.field(QStringLiteral("金额")).toMoney();
+        const QString nr = field(rs, Nr).toString();
+        const dao::Money q = field(rs, Slxj).toMoney(), a = field(rs, Je).toMoney();
         const bool sale = nr == QStringLiteral("销售");
         qty_ += sale ? q : -q;
         amount_ += sale ? a : -a;
@@ -123,6 +120,14 @@ protected:
     }
 
 private:
+    // 行里读的列：每次查询按名字找一次位置，逐行按位置读
+    enum Col { Nr, Djbh, Gbh, Gtxm, Gmc, Ggg, Dw1, Dw2, Dw3, Dj, Sl1, Sl2, Sl3, Slxj, Je, Gh, Jqbh, Sj, Sjtime, ColCount };
+    static constexpr std::array<const char*, ColCount> kColumns{
+        "内容", "单据编号", "g_商品编号", "g_条形码", "g_商品名称", "g_规格型号", "单位1", "单位2", "单位3", "单价",
+        "数量1", "数量2", "数量3", "数量小计", "金额", "工号", "机器编号", "时间", "时间time"};
+    dao::Value field(const dao::Recordset& rs, Col c) const { return rs.field(at_[c]); }
+
+    std::array<int, ColCount> at_{};
     dao::Money qty_, amount_;
 };
 

@@ -116,6 +116,7 @@ void frmkcbjmxb::fill(FillRun& run)
     const auto list = stock::low_stock(db, f);
     if (list.empty()) return;
     const bool multi = optdw.multi();
+    stock::UnitTexts texts(multi), places(multi, stock::place_qty_text);   // 单位相同的商品的同一个数只拼一次文字
     run.start(int(list.size()));
     for (int i = 0; i < int(list.size()); ++i) {
         if (!run.step(i + 1)) break;
@@ -124,16 +125,15 @@ void frmkcbjmxb::fill(FillRun& run)
         const Money have = u.total(), shortage = a.shortageTotal();
         QString shortText;
         if (shortage > Money())
-            shortText = multi ? make_dwsl(u.units, a.shortage[0], a.shortage[1], a.shortage[2])
-                              : stock::qty_text(u, shortage, false);
+            shortText = multi ? make_dwsl(u.units, a.shortage[0], a.shortage[1], a.shortage[2]) : texts.qty(u, shortage);
         Row row;
         row.number(Money::fromInt(i + 1), QString::number(i + 1))
             .text(a.goods.code).text(a.goods.barcode).text(a.goods.name).text(a.goods.spec)
-            .number(have, multi ? u.split(have) : u.smallest(have))
+            .number(have, places.qty(u, have))
             .number(shortage > Money() ? shortage : Money(), shortText)
-            .number(u.minimum, stock::qty_text(u, u.minimum, multi))
-            .number(a.maximum, stock::qty_text(u, a.maximum, multi))
-            .text(u.packing())
+            .number(u.minimum, texts.qty(u, u.minimum))
+            .number(a.maximum, texts.qty(u, a.maximum))
+            .text(texts.packing(u))
             .date(a.goods.lastPurchase.toDate(), margin::date_shown(a.goods.lastPurchase));
         add(row);
     }

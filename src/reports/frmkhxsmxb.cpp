@@ -14,7 +14,7 @@ using report::Row;
 
 namespace {
 
-Row dated(const QDateTime& t) { return Row().date(t.date(), general_date_text(t.date(), t.time())); }
+Row dated(const sales::Stamp& t) { return Row().date(t.date(), general_date_text(t.date(), t.time())); }
 
 } // namespace
 

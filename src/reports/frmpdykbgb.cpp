@@ -102,6 +102,7 @@ void frmpdykbgb::fill(FillRun& run)
         return;
     }
     const bool multi = optdw.multi();
+    stock::UnitTexts texts(multi), single(false);   // 单位相同的商品的同一个数只拼一次文字
     Money gains, losses;
     run.start(int(list.size()));
     for (int i = 0; i < int(list.size()); ++i) {
@@ -112,9 +113,9 @@ void frmpdykbgb::fill(FillRun& run)
         const Money d = diff < Money() ? -diff : diff, amount = c.amount < Money() ? -c.amount : c.amount;
         Row row;
         row.text(c.goods.code).text(c.goods.name).text(c.goods.spec);
-        row.number(qb, multi ? make_dwsl(u.units, c.before[0], c.before[1], c.before[2]) : stock::qty_text(u, qb, false));
-        row.number(qc, multi ? make_dwsl(u.units, c.counted[0], c.counted[1], c.counted[2]) : stock::qty_text(u, qc, false));
-        const QString dText = stock::qty_text(u, d, multi);
+        row.number(qb, multi ? make_dwsl(u.units, c.before[0], c.before[1], c.before[2]) : single.qty(u, qb));
+        row.number(qc, multi ? make_dwsl(u.units, c.counted[0], c.counted[1], c.counted[2]) : single.qty(u, qc));
+        const QString dText = texts.qty(u, d);
         if (diff < Money()) {
             row.number(d, dText).money(amount).blank().blank();
             gains += amount;
@@ -124,7 +125,7 @@ void frmpdykbgb::fill(FillRun& run)
         } else {
             row.blank().blank().blank().blank();
         }
-        add(row.text(u.packing()));
+        add(row.text(texts.packing(u)));
     }
     Row total;
     total.text(QStringLiteral("合 计")).blank().blank().blank().blank().blank().money(gains).blank().money(losses);

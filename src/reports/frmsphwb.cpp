@@ -12,6 +12,7 @@
 #include "data/lists_ck.h"
 #include <QCheckBox>
 #include <array>
+#include <optional>
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
@@ -31,13 +32,24 @@ QStringList warehouse_pairs(const QString& choice)
     return pairs << QString();
 }
 
-std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs)
+qsizetype goods_places_count(dao::Database& db, const GoodsFilter& f)
 {
-    // 各仓库的三个计数：商品编号（大写）与仓库（大写）→ 计数；整表读一遍，不按仓库索引逐行回表
-    QHash<QString, std::array<Money, 3>> counts;
+    dao::Params p;
+    // 商品信息的行数：[商品数量] 的左联接不少行
+    const QString sql = QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[商品名称] IS NOT NULL") + goods_where(f, p);
+    return qsizetype(db.scalar(sql, p).toLong());
+}
+
+void goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs,
+                  const std::function<bool(const GoodsPlaces&)>& each)
+{
+    // 各仓库的三个计数：商品编号（大写）→ 它在 counts 里的一段（各仓库按 named 的次序）；整表读一遍，不按仓库索引逐行回表
     QStringList named;
     for (const QString& w : pairs)
         if (!w.isEmpty()) named << w;
+    using Counts = std::array<Money, 3>;
+    QHash<QString, size_t> at;
+    std::vector<Counts> counts;
     if (!named.isEmpty()) {
         dao::Params p;
         QStringList marks;
@@ -47,9 +59,25 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
         }
         const QString sql =
             QStringLiteral("SELECT [商品编号],[仓库],[数量1],[数量2],[数量3] FROM [kv仓库] WHERE +[仓库] IN (%1)").arg(marks.join(','));
-        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext())
-            counts.insert(rs.field(0).toString().toUpper() + QChar(0x1f) + rs.field(1).toString().toUpper(),
-                          {margin::money(rs.field(2)), margin::money(rs.field(3)), margin::money(rs.field(4))});
+        QStringList upper;   // 仓库名按大写比（同一个仓库可以选两次）
+        for (const QString& w : named) upper << w.toUpper();
+        for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
+            const QString w = rs.field(1).toString().toUpper();
+            std::optional<size_t> goods;
+            for (qsizetype k = 0; k < upper.size(); ++k) {
+                if (upper[k] != w) continue;
+                if (!goods) {
+                    const QString code = rs.field(0).toString().toUpper();
+                    auto it = at.find(code);
+                    if (it == at.end()) {
+                        it = at.insert(code, counts.size());
+                        counts.resize(counts.size() + size_t(upper.size()));
+                    }
+                    goods = *it;
+                }
+                counts[*goods + size_t(k)] = {margin::money(rs.field(2)), margin::money(rs.field(3)), margin::money(rs.field(4))};
+            }
+        }
     }
     // 类别前的 "+"：整表读一遍再排序，不按类别索引逐行回表
     dao::Params p;
@@ -57,27 +85,29 @@ std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, c
     const QString sql = goods_select() + QStringLiteral(",g.[%1],q.[进货价1]").arg(costField) + goods_from() +
                         QStringLiteral(" WHERE g.[商品名称] IS NOT NULL") + goods_where(f, p) +
                         QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");
-    std::vector<GoodsPlaces> out;
+    GoodsPlaces g;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
-        GoodsPlaces g;
         g.goods = goods_of(rs);
         const int n = rs.fieldCount();
         g.cost = margin::money(rs.field(n - 2));
         if (g.cost.isZero()) g.cost = margin::money(rs.field(n - 1));
         const query::GoodsUnits& u = g.goods.units;
+        const auto places = named.isEmpty() || !u.present ? at.cend() : at.constFind(g.goods.code.toUpper());
+        size_t place = 0;
+        g.qty.clear();
         for (const QString& w : pairs) {
             if (!u.present) {
                 g.qty.push_back({});
             } else if (w.isEmpty()) {
                 g.qty.push_back(u.total());
             } else {
-                const auto c = counts.value(g.goods.code.toUpper() + QChar(0x1f) + w.toUpper());
+                const Counts c = places == at.cend() ? Counts{} : counts[*places + place];
                 g.qty.push_back(c[0] + c[1] * u.f1 + c[2] * u.f1 * u.f2);
             }
+            if (!w.isEmpty()) ++place;
         }
-        out.push_back(std::move(g));
+        if (!each(g)) return;
     }
-    return out;
 }
 
 } // namespace stock
@@ -151,9 +181,9 @@ void frmsphwb::fill(FillRun& run)
 {
     const QStringList pairs = stock::warehouse_pairs(cmbck->currentText());
     dao::Database db = openMain();
-    const auto list = stock::goods_places(
-        db, {txtspbh->text(), txtspmc->text(), cmblb->currentText(), txttxm->text(), txtggxh->text()}, pairs);
-    if (list.empty()) {
+    const stock::GoodsFilter filter{txtspbh->text(), txtspmc->text(), cmblb->currentText(), txttxm->text(), txtggxh->text()};
+    const qsizetype count = stock::goods_places_count(db, filter);
+    if (count == 0) {
         ui::msgbox(QStringLiteral("找不到记录！"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
@@ -161,13 +191,13 @@ void frmsphwb::fill(FillRun& run)
     const size_t n = pairs.size();
     std::vector<Money> totalQty(n), totalAmt(n), catQty(n), catAmt(n);
     stock::UnitTexts texts(multi, stock::place_qty_text);
-    QString category;
+    QString category, name, code;   // code：上一个商品的类别编号
     int listed = 0;
-    run.start(int(list.size()));
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!run.step(i + 1)) break;
-        const stock::GoodsPlaces& g = list[i];
-        const QString name = get_splbmc(g.goods.category);
+    run.start(int(count));
+    stock::goods_places(db, filter, pairs, [&](const stock::GoodsPlaces& g) {
+        if (!run.step(listed + 1)) return false;
+        if (listed == 0 || g.goods.category != code) name = get_splbmc(g.goods.category);   // 按类别排着
+        code = g.goods.category;
         if (subtotals && name != category && listed > 0) {
             add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
             std::fill(catQty.begin(), catQty.end(), Money());
@@ -185,7 +215,8 @@ void frmsphwb::fill(FillRun& run)
             totalAmt[k] += amount, catAmt[k] += amount;
         }
         add(row.text(texts.packing(g.goods.units)));
-    }
+        return true;
+    });
     if (subtotals && listed > 0)
         add_fixed(sums_row(QStringLiteral("类别小计"), category, catQty, catAmt), kSubtotalColour, 1);
     fixed_row(sums_row(QStringLiteral("合 计"), QString(), totalQty, totalAmt), true, 1);

@@ -5,6 +5,7 @@
 #include "reportframe/report_window.h"
 #include "reports/stock_boxes.h"
 #include "reports/stock_filters.h"
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -23,8 +24,12 @@ struct GoodsPlaces {
     std::vector<dao::Money> qty;        // 各对的库存（单位1）
 };
 
-// 按类别、商品编号；名称为 Null 的商品不列出
-std::vector<GoodsPlaces> goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs);
+// 按类别、商品编号逐个交给 each（each 返回 false 时停下），不先把几十万个商品全放进内存；
+// 名称为 Null 的商品不列出
+void goods_places(dao::Database& db, const GoodsFilter& f, const QStringList& pairs,
+                  const std::function<bool(const GoodsPlaces&)>& each);
+// 会列出的商品数（进度的总数）
+qsizetype goods_places_count(dao::Database& db, const GoodsFilter& f);
 
 } // namespace stock
 

@@ -112,8 +112,11 @@ void frmspxshzb::fill(FillRun& run)
         ui::msgbox(QStringLiteral("商品在此期间无销售记录！"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
-    dao::Params p;
-    const auto goods = staff::goods_info(db, staff::goods_sql(f, QString(), p), p);
+    // 只查列出的商品的资料（不再把筛出的全部商品连同单位读一遍）
+    QStringList codes;
+    codes.reserve(qsizetype(sums.size()));
+    for (const SpxsSum& s : sums) codes << s.spbh;
+    const auto goods = staff::goods_info(db, codes);
     const bool multi = optdw[0]->isChecked();
     auto qty = [&](const staff::GoodsInfo& g, const Money c[3]) {
         const Money t = staff::unit1_total(g, c[0], c[1], c[2]);

@@ -16,7 +16,7 @@ namespace {
 
 Row& number(Row& r, qint64 n, const QString& shown) { return r.number(dao::Money::fromInt(n), shown); }
 
-Row& dated(Row& r, const QDateTime& t)
+Row& dated(Row& r, const sales::Stamp& t)
 {
     return r.date(t.date(), t.isValid() ? general_date_text(t.date(), t.time()) : QString());
 }

@@ -45,6 +45,13 @@ std::optional<Money> money_or_empty(const dao::Value& v)
     return v.toMoney();
 }
 
+// 文字里从 at 起的两位数；不是数字时 -1
+int two_digits(const QString& t, int at)
+{
+    const char16_t a = t[at].unicode(), b = t[at + 1].unicode();
+    return a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' ? (a - u'0') * 10 + (b - u'0') : -1;
+}
+
 std::vector<WholesaleDoc> read_docs(dao::Database& db, const QString& sql, const dao::Params& p)
 {
     std::vector<WholesaleDoc> out;
@@ -55,14 +62,14 @@ std::vector<WholesaleDoc> read_docs(dao::Database& db, const QString& sql, const
         d.khbh = rs.field(1).toString();
         d.khlsh = rs.field(2).toLong();
         d.drlsh = rs.field(3).toLong();
-        d.rq = rs.field(4).toDateTime();
+        d.rq = stamp_of(rs.field(4));
         d.amount = rs.field(5).toMoney();
         d.received = money_or_empty(rs.field(6));
         d.rounding = money_or_empty(rs.field(7));
         d.receivable = money_or_empty(rs.field(8));
         d.machine = rs.field(9).toString();
         d.isReturn = rs.field(10).toLong() != 0;
-        d.due = rs.field(11).toDateTime();
+        d.due = stamp_of(rs.field(11));
         d.gh = rs.field(12).toString();
         d.state = rs.field(13).toString();
         out.push_back(std::move(d));
@@ -117,6 +124,20 @@ QHash<QString, Money> customer_rounding(dao::Database& db, const QDate& from, co
     return out;
 }
 
+Stamp stamp_of(const dao::Value& stored)
+{
+    Stamp s;
+    s.day = stored.toDate();
+    if (!s.day.isValid()) return s;
+    const QString t = stored.toString().trimmed();
+    if (t.size() == 19 && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
+        const QTime clock(two_digits(t, 11), two_digits(t, 14), two_digits(t, 17));
+        if (clock.isValid()) s.clock = clock;
+    }
+    if (!s.clock.isValid()) s.clock = QTime(0, 0);
+    return s;
+}
+
 std::vector<WholesaleDoc> wholesale_docs(dao::Database& db, const Filter& f)
 {
     dao::Params p;
@@ -146,7 +167,7 @@ std::vector<Ticket> retail_tickets(dao::Database& db, const Filter& f)
         dao::dbOpenSnapshot, p);
     std::vector<Ticket> out;
     for (; !rs.eof(); rs.moveNext())
-        out.push_back({rs.field(0).toLong(), rs.field(3).toDateTime(), rs.field(4).toString(), rs.field(5).toString(),
+        out.push_back({rs.field(0).toLong(), stamp_of(rs.field(3)), rs.field(4).toString(), rs.field(5).toString(),
                        rs.field(1).toMoney()});
     return out;
 }

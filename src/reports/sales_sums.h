@@ -41,12 +41,23 @@ RetailSums retail_sums(dao::Database& db, const Filter& f);
 QHash<QString, Money> customer_rounding(dao::Database& db, const QDate& from, const QDate& to);
 inline QString code_key(const QString& code) { return code.toCaseFolded(); }
 
+// 存的日期时刻（"yyyy-MM-dd HH:mm:ss"）的日子与时刻，从文字直接读出：不为每一行建本地时间的 QDateTime。
+// 只有日子或时刻不合法时时刻为 0 点；不是日期时无效
+struct Stamp {
+    QDate day;
+    QTime clock;
+    QDate date() const { return day; }
+    QTime time() const { return clock; }
+    bool isValid() const { return day.isValid(); }
+};
+Stamp stamp_of(const dao::Value& stored);
+
 // 一张批发单（已收款、去零、应收款为空时无值）
 struct WholesaleDoc {
     qint64 bh = 0;
     QString khbh;
     qint64 khlsh = 0, drlsh = 0;
-    QDateTime rq, due;
+    Stamp rq, due;
     QString gh, machine, state;
     Money amount;
     std::optional<Money> received, rounding, receivable;
@@ -60,7 +71,7 @@ std::vector<WholesaleDoc> unsettled_docs(dao::Database& db, const QDate& from, c
 // 一张零售单：期间里（某台机器）它的行的金额之和，时刻、内容与机器编号取它的第一行
 struct Ticket {
     qint64 bh = 0;
-    QDateTime time;
+    Stamp time;
     QString kind, machine;
     Money amount;
     bool isSale() const { return kind == QStringLiteral("销售"); }

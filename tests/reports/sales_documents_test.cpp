@@ -7,6 +7,7 @@
 #include "reports/frmkhxsmxb.h"
 #include "reports/frmxsrbb.h"
 #include "reports/frmxswsdj.h"
+#include "reports/sales_sums.h"
 #include "sales_fixture.h"
 #include "support/widgets.h"
 #include <QComboBox>
@@ -113,6 +114,34 @@ TEST_F(Sales, DailyReportListsTheDayExampleAndItsMachine)
     w.cmdref_Click();
     EXPECT_EQ(ui.lastText(), "请先输入时间。");
     EXPECT_EQ(w.msf->rows(), 1);
+}
+
+// 文字里直接读的日子与时刻与存的值当本地时间读出来的相同
+TEST(SalesStamp, ReadsTheDayAndClockAsTheStoredDateTimeDoes)
+{
+    const struct {
+        const char* name;
+        dao::Value stored;
+    } cases[] = {
+        {"day and clock", QStringLiteral("2024-03-05 14:07:09")},
+        {"midnight", QStringLiteral("2024-03-05 00:00:00")},
+        {"day only", QStringLiteral("2024-03-05")},
+        {"clock out of range", QStringLiteral("2024-03-05 25:00:00")},
+        {"clock with letters", QStringLiteral("2024-03-05 1a:00:00")},
+        {"spaces around", QStringLiteral(" 2024-03-05 08:30:00 ")},
+        {"not a date", QStringLiteral("abc")},
+        {"empty", QString()},
+        {"null", dao::Value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sales::Stamp s = sales::stamp_of(c.stored);
+        const QDateTime t = c.stored.toDateTime();
+        EXPECT_EQ(s.isValid(), t.isValid());
+        if (!t.isValid()) continue;
+        EXPECT_EQ(s.date(), t.date());
+        EXPECT_EQ(s.time(), t.time());
+    }
 }
 
 TEST_F(Sales, UnsettledListsOpenReceivablesSortsByValueAndTotalsInColumnOne)
