@@ -45,13 +45,6 @@ std::optional<Money> money_or_empty(const dao::Value& v)
     return v.toMoney();
 }
 
-// 文字里从 at 起的两位数；不是数字时 -1
-int two_digits(const QString& t, int at)
-{
-    const char16_t a = t[at].unicode(), b = t[at + 1].unicode();
-    return a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' ? (a - u'0') * 10 + (b - u'0') : -1;
-}
-
 std::vector<WholesaleDoc> read_docs(dao::Database& db, const QString& sql, const dao::Params& p)
 {
     std::vector<WholesaleDoc> out;
@@ -126,16 +119,7 @@ QHash<QString, Money> customer_rounding(dao::Database& db, const QDate& from, co
 
 Stamp stamp_of(const dao::Value& stored)
 {
-    Stamp s;
-    s.day = stored.toDate();
-    if (!s.day.isValid()) return s;
-    const QString t = stored.toString().trimmed();
-    if (t.size() == 19 && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
-        const QTime clock(two_digits(t, 11), two_digits(t, 14), two_digits(t, 17));
-        if (clock.isValid()) s.clock = clock;
-    }
-    if (!s.clock.isValid()) s.clock = QTime(0, 0);
-    return s;
+    return {stored.toDate(), stored.toClock()};
 }
 
 std::vector<WholesaleDoc> wholesale_docs(dao::Database& db, const Filter& f)

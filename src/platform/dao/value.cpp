@@ -45,6 +45,13 @@ QDate dayOf(const QString& t)
     return QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
 }
 
+// 去掉空白后的 "yyyy-MM-dd HH:mm:ss" 的时刻；不是这个样子或时刻不对时为无效时刻
+QTime clockOf(const QString& t)
+{
+    if (t.size() != 19 || t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
+    return QTime(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+}
+
 } // namespace
 
 // "yyyy-MM-dd HH:mm:ss"，或只有前面的日期（时刻不对时也只取日期）。
@@ -55,10 +62,10 @@ QDateTime Value::parseDate(const QString& text)
     const QString t = text.trimmed();
     const QDate d = dayOf(t);
     if (!d.isValid()) return {};
-    if (t.size() == 19 && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
-        const QTime tm(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+    const QTime tm = clockOf(t);
+    if (tm.isValid()) {
         const QDateTime dt(d, tm);
-        if (tm.isValid() && dt.isValid()) return dt;
+        if (dt.isValid()) return dt;
     }
     return QDateTime(d, QTime(0, 0));
 }
@@ -137,6 +144,15 @@ QDate Value::toDate() const
 {
     if (v_.index() == 3) return dayOf(std::get<QString>(v_).trimmed());
     return {};
+}
+
+QTime Value::toClock() const
+{
+    if (v_.index() != 3) return {};
+    const QString t = std::get<QString>(v_).trimmed();
+    if (!dayOf(t).isValid()) return {};
+    const QTime tm = clockOf(t);
+    return tm.isValid() ? tm : QTime(0, 0);
 }
 
 QByteArray Value::toBlob() const

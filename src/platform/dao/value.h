@@ -40,6 +40,7 @@ public:
     Money toMoney() const;
     QDateTime toDateTime() const;
     QDate toDate() const;                                // toDateTime() 的日期，不经本地时间
+    QTime toClock() const;                               // toDateTime() 的时刻，不经本地时间（没有日期时无效）
     QByteArray toBlob() const;
     bool toBool() const { return toLong() != 0; }
     QVariant toVariant() const;
