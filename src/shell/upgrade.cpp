@@ -338,6 +338,13 @@ int add_sy_yggh()
     });
 }
 
+int add_sy_qcdj()
+{
+    return step(false, [](dao::Database& db) {
+        for (const char* t : {"批发总表", "进货总表", "收款单"}) schema::addMissingIndexes(db, QStringLiteral("main"), QString::fromUtf8(t));
+    });
+}
+
 bool is_update_mode(const QStringList& args)
 {
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
@@ -367,4 +374,5 @@ void upgrade_main_db()
     add_kjkm_nj();
     add_sy_kcdt();
     add_sy_yggh();
+    add_sy_qcdj();
 }

@@ -101,6 +101,8 @@ struct UpgradeTest : ShellTest {
         col(false, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name IN ('库存动态表','转仓单','kv批发单价')");
         col(false, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='库存动态表' "
                    "ORDER BY name)");
+        col(false, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type='index' "
+                   "AND name IN ('批发总表_期初','进货总表_期初','收款单_期初建帐') ORDER BY name)");
         return out;
     }
 };
@@ -126,9 +128,10 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
         "-45", "-20", "-5.5", "10", "Null", "Null",
         // 零售单的合计金额按单据与收款机合计；旧行按原来的顺序编号；索引都还在
         "5|19.75", "5|19.75", "5|3",
-        "1,2,3,4,5,6", "1B,2A", "1", "7",
+        "1,2,3,4,5,6", "1B,2A", "1", "8",
         // 按商品读动态的索引换成连同仓库、数量、金额的
-        "库存动态表_单据编号,库存动态表_商品编号_日期_仓库_数量_金额,库存动态表_日期",
+        "库存动态表_单据编号,库存动态表_商品编号_日期_仓库_数量_金额,库存动态表_日期,库存动态表_期初建帐",
+        "批发总表_期初,收款单_期初建帐,进货总表_期初",
     };
     EXPECT_EQ(upgradedValues(), expected);
     EXPECT_EQ(required_fields::problems("main", openMain().raw()), QStringList());
@@ -171,13 +174,13 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 13; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 14; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 13);
+    ASSERT_EQ(ui.shown().size(), 14);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();

@@ -135,6 +135,8 @@ CREATE TABLE [库存动态表] (
 CREATE INDEX IF NOT EXISTS [库存动态表_商品编号_日期_仓库_数量_金额] ON [库存动态表] ([商品编号], [日期], [仓库], [数量], [金额]);
 CREATE INDEX [库存动态表_日期] ON [库存动态表] ([日期]);
 CREATE INDEX [库存动态表_单据编号] ON [库存动态表] ([单据编号]);
+-- 期初建帐的动态只占很少几行：期初资本只读它们（旧库升级时补上）
+CREATE INDEX IF NOT EXISTS [库存动态表_期初建帐] ON [库存动态表] ([业务], [金额]) WHERE [业务]='期初建帐';
 
 CREATE TABLE [库存变更表] (
   [商品编号] TEXT COLLATE NOCASE,

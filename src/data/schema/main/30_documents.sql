@@ -25,6 +25,8 @@ CREATE TABLE [批发总表] (
 CREATE UNIQUE INDEX [批发总表_批发单编号] ON [批发总表] ([批发单编号]);
 CREATE INDEX [批发总表_客户编号] ON [批发总表] ([客户编号]);
 CREATE INDEX [批发总表_日期] ON [批发总表] ([日期]);
+-- 期初应收的单据（两个流水号都是 0）：期初资本只读它们（旧库升级时补上）
+CREATE INDEX IF NOT EXISTS [批发总表_期初] ON [批发总表] ([客户流水号], [当日流水号], [合计金额]) WHERE [客户流水号]=0 AND [当日流水号]=0;
 
 CREATE TABLE [批发明细表] (
   [id] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -71,6 +73,7 @@ CREATE TABLE [进货总表] (
 CREATE UNIQUE INDEX [进货总表_进货单编号] ON [进货总表] ([进货单编号]);
 CREATE INDEX [进货总表_供应商编号] ON [进货总表] ([供应商编号]);
 CREATE INDEX [进货总表_日期] ON [进货总表] ([日期]);
+CREATE INDEX IF NOT EXISTS [进货总表_期初] ON [进货总表] ([供应商流水号], [当日流水号], [合计金额]) WHERE [供应商流水号]=0 AND [当日流水号]=0;
 
 CREATE TABLE [进货明细表] (
   [id] INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -16,6 +16,8 @@ CREATE TABLE [收款单] (
 CREATE INDEX [收款单_单位编号] ON [收款单] ([单位编号]);
 CREATE INDEX [收款单_日期] ON [收款单] ([日期]);
 CREATE INDEX [收款单_收款单编号] ON [收款单] ([收款单编号]);
+-- 现金银行的期初只有几行：期初资本只读它们（旧库升级时补上）
+CREATE INDEX IF NOT EXISTS [收款单_期初建帐] ON [收款单] ([单据类型], [收款金额]) WHERE [单据类型]='现金银行期初建帐';
 
 CREATE TABLE [付款单] (
   [付款单编号] INTEGER,
