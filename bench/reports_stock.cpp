@@ -158,13 +158,19 @@ const CodeSums* find_code(const std::vector<CodeSums>& rows, size_t& at, const c
     return at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) == 0 ? &rows[at] : nullptr;
 }
 
-// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
+// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、结帐月份与库存动态的头尾日子、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
 // 配起来，逐个商品算期初、收入、发出、期末与合计，类别名称按编号查。返回合计的八个数
 std::array<double, 8> plain_summary()
 {
     dao::Database main = openMain();
     sqlite3* db = main.raw();
     plain_read(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
+    // 开始月之前最后一个结帐月份与它的月结存表在不在、库存动态的头尾日子（窗口先看这些再定语句）
+    plain_read(db, QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? ORDER BY [结帐月份] DESC"),
+               {closing::jz_month_text(2024, 1)});
+    plain_read(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=? COLLATE NOCASE"),
+               {closing::jz_table(closing::JzTable::Jc, 2023, 12)});
+    plain_read(db, QStringLiteral("SELECT (SELECT min([日期]) FROM [库存动态表]),(SELECT max([日期]) FROM [库存动态表])"));
     const std::vector<CodeSums> closed = sums_by_code(
         db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
                            "GROUP BY [商品编号] ORDER BY [商品编号]"), {}, 2);
