@@ -120,7 +120,9 @@ Compared measure(const char* name, const std::function<void()>& plain, const std
     if (w.txtsj2) w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
     const Compared c = compare_cpu(plain, [&] { w.cmdref_Click(); });
-    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    const auto [lo, hi] = c.ratioRange();
+    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c,
+                   QStringLiteral("%1 rows; rounds %2-%3").arg(w.msf->rows()).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
     if (after) after(w);
     std::fflush(stdout);
     return c;
@@ -156,13 +158,19 @@ const CodeSums* find_code(const std::vector<CodeSums>& rows, size_t& at, const c
     return at < rows.size() && sqlite3_stricmp(rows[at].code.c_str(), code) == 0 ? &rows[at] : nullptr;
 }
 
-// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
+// 汇总表一年的数直接用 SQLite：窗口的语句（商品数、结帐月份与库存动态的头尾日子、商品连同单位、月结存之和、期间的动态之和与收入），按商品编号
 // 配起来，逐个商品算期初、收入、发出、期末与合计，类别名称按编号查。返回合计的八个数
 std::array<double, 8> plain_summary()
 {
     dao::Database main = openMain();
     sqlite3* db = main.raw();
     plain_read(db, QStringLiteral("SELECT count(*) FROM [商品信息] g"));
+    // 开始月之前最后一个结帐月份与它的月结存表在不在、库存动态的头尾日子（窗口先看这些再定语句）
+    plain_read(db, QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? ORDER BY [结帐月份] DESC"),
+               {closing::jz_month_text(2024, 1)});
+    plain_read(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=? COLLATE NOCASE"),
+               {closing::jz_table(closing::JzTable::Jc, 2023, 12)});
+    plain_read(db, QStringLiteral("SELECT (SELECT min([日期]) FROM [库存动态表]),(SELECT max([日期]) FROM [库存动态表])"));
     const std::vector<CodeSums> closed = sums_by_code(
         db, QStringLiteral("SELECT [商品编号] AS bh,sum([数量]) AS sl,sum([金额]) AS je FROM [结存(2023年12月)] "
                            "GROUP BY [商品编号] ORDER BY [商品编号]"), {}, 2);
@@ -290,12 +298,14 @@ int main(int argc, char** argv)
              " FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE EXISTS (SELECT 1 FROM [库存动态表] j "
              "WHERE j.[商品编号]=g.[商品编号] AND j.[日期]>=? AND j.[日期]<?) ORDER BY g.[商品编号]"), january}},
         [](frmspkcmxb& w) { w.txtsj2->setText(QStringLiteral("2024年01月31日")); });
-    // 货位表：窗口的商品语句（类别名称按编号查）；所有仓库时先把两个仓库的 [kv仓库] 行读进内存，每个商品每个仓库查一次
+    // 货位表：窗口的商品数与商品语句（类别名称按编号查）；所有仓库时先把两个仓库的 [kv仓库] 行读进内存，每个商品每个仓库查一次
     const QString places = QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
         ",g.[最后进货价],q.[进货价1] FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
         "WHERE g.[商品名称] IS NOT NULL ORDER BY +g.[类别],g.[商品编号]");
-    measure<frmsphwb>("frmsphwb", {{places, {}, 3}});
+    const Plain placesCount{QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[商品名称] IS NOT NULL")};
+    measure<frmsphwb>("frmsphwb", {placesCount, {places, {}, 3}});
     measure<frmsphwb>("frmsphwb 所有仓库", [&] {
+        raw({placesCount});
         dao::Database main = openMain();
         std::unordered_map<std::string, std::array<double, 3>> counts;
         plain_read(main.raw(), QStringLiteral("SELECT [商品编号],[仓库],[数量1],[数量2],[数量3] FROM [kv仓库] WHERE +[仓库] IN (?,?)"),
@@ -317,20 +327,22 @@ int main(int argc, char** argv)
     }, [](frmsphwb& w) { w.cmbck->setEditText(stock::kAllWarehouses); });
     // 报警明细表：不限最后进货时间（两个框空着），只列库存低于最低库存的
     measure<frmkcbjmxb>("frmkcbjmxb", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
-        ",q.[最高库存1] FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] WHERE g.[商品名称] IS NOT NULL "
+        ",q.[最高库存1] FROM [商品数量] q CROSS JOIN [商品信息] g ON g.[商品编号]=q.[商品编号] WHERE g.[商品名称] IS NOT NULL "
         "AND ifnull(q.[最低库存1],0)<>0 AND ifnull(q.[数量1],0)+ifnull(q.[数量2],0)*ifnull(q.[单位1换算],0)"
-        "+ifnull(q.[数量3],0)*ifnull(q.[单位1换算],0)*ifnull(q.[单位2换算],0)<q.[最低库存1] ORDER BY g.[商品编号]"), {}}},
+        "+ifnull(q.[数量3],0)*ifnull(q.[单位1换算],0)*ifnull(q.[单位2换算],0)<q.[最低库存1] ORDER BY +g.[商品编号]"), {}}},
         [](frmkcbjmxb& w) {
             w.txtjhsj1->clear();
             w.txtjhsj2->clear();
         });
-    measure<frmwxssp>("frmwxssp", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
+    // 滞销商品：候选商品数（进度的总数），再是商品连同最后零售与批发的语句
+    const QStringList slowBound{QDate::currentDate().addDays(-29).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")};
+    measure<frmwxssp>("frmwxssp", {{QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[最后进货时间]<?"), slowBound},
+                                   {QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
         ",r.t,w.d FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
-        "LEFT JOIN (SELECT [商品编号] AS bh,max([时间]) AS t FROM [零售记录] GROUP BY [商品编号]) r ON r.bh=g.[商品编号] "
+        "LEFT JOIN (SELECT [商品编号] AS bh,max([时间]) AS t FROM [零售记录] GROUP BY +[商品编号]) r ON r.bh=g.[商品编号] "
         "LEFT JOIN (SELECT m.[商品编号] AS bh,max(h.[日期]) AS d FROM [批发明细表] m JOIN [批发总表] h "
-        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY m.[商品编号]) w ON w.bh=g.[商品编号] "
-        "WHERE g.[最后进货时间]<? ORDER BY g.[id]"),
-        {QDate::currentDate().addDays(-29).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")}, 3}},
+        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY +m.[商品编号]) w ON w.bh=g.[商品编号] "
+        "WHERE g.[最后进货时间]<? ORDER BY g.[id]"), slowBound, 3}},
         [](frmwxssp& w) { w.txtwxsts->setText(QStringLiteral("30")); });
     measure<frmpdykbgb>("frmpdykbgb", {{QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
         ",s.* FROM (SELECT [商品编号] AS bh,sum([盘点前数量1]),sum([盘点前数量2]),sum([盘点前数量3]),sum([盘点数量1]),"

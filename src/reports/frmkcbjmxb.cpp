@@ -23,6 +23,9 @@ const QString kBelowMinimum = QStringLiteral(
 
 const QString kListed = QStringLiteral(" FROM [商品信息] g JOIN [商品数量] q ON q.[商品编号]=g.[商品编号]"
                                        " WHERE g.[商品名称] IS NOT NULL");
+// 只列低于最低库存的：[商品数量] 整表读一遍按库存筛，筛出的少数商品才找商品信息，再排序（编号不重复）
+const QString kBelowListed = QStringLiteral(" FROM [商品数量] q CROSS JOIN [商品信息] g ON g.[商品编号]=q.[商品编号]"
+                                            " WHERE g.[商品名称] IS NOT NULL");
 
 } // namespace
 
@@ -35,7 +38,8 @@ Money GoodsAlarm::shortageTotal() const
 std::vector<GoodsAlarm> low_stock(dao::Database& db, const LowStockFilter& f)
 {
     dao::Params p;
-    QString sql = goods_select() + QStringLiteral(",q.[最高库存1]") + kListed + goods_where(f.goods, p);
+    QString sql = goods_select() + QStringLiteral(",q.[最高库存1]") + (f.belowOnly ? kBelowListed : kListed) +
+                  goods_where(f.goods, p);
     if (f.boughtFrom.isValid()) {
         sql += QStringLiteral(" AND g.[最后进货时间]>=?");
         p.push_back(QDateTime(f.boughtFrom, QTime(0, 0)));
@@ -45,7 +49,7 @@ std::vector<GoodsAlarm> low_stock(dao::Database& db, const LowStockFilter& f)
         p.push_back(QDateTime(f.boughtTo.addDays(1), QTime(0, 0)));
     }
     if (f.belowOnly) sql += kBelowMinimum;
-    sql += QStringLiteral(" ORDER BY g.[商品编号]");
+    sql += f.belowOnly ? QStringLiteral(" ORDER BY +g.[商品编号]") : QStringLiteral(" ORDER BY g.[商品编号]");
     std::vector<GoodsAlarm> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
         GoodsAlarm a;

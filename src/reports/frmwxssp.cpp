@@ -7,6 +7,7 @@
 #include "reports/margin_sql.h"
 #include "reports/stock_boxes.h"
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
@@ -26,10 +27,26 @@ int day_threshold(const QString& text)
     return int(n);
 }
 
-std::vector<SlowGoods> slow_goods(dao::Database& db, const GoodsFilter& f, const QDate& today, int n)
+namespace {
+
+// 最后进货在这天以后（不含）的商品不是候选
+dao::Value purchase_bound(const QDate& cutoff) { return QDateTime(cutoff.addDays(1), QTime(0, 0)); }
+
+} // namespace
+
+qsizetype slow_goods_candidates(dao::Database& db, const GoodsFilter& f, const QDate& today, int n)
+{
+    dao::Params p{purchase_bound(today.addDays(-qint64(n)))};
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[最后进货时间]<?") + goods_where(f, p);
+    return qsizetype(db.scalar(sql, p).toLong());
+}
+
+void slow_goods(dao::Database& db, const GoodsFilter& f, const QDate& today, int n,
+                const std::function<bool(const SlowGoods&, int read)>& each)
 {
     const QDate cutoff = today.addDays(-qint64(n));   // 这天以后（不含）的进货或销售都不行
-    dao::Params p{QDateTime(cutoff.addDays(1), QTime(0, 0))};
+    dao::Params p{purchase_bound(cutoff)};
     // 分组前的 "+"：零售与批发明细整表读一遍再排，不按商品编号的索引逐行回表
     const QString sql =
         goods_select() + QStringLiteral(",r.t,w.d") + goods_from() +
@@ -39,20 +56,20 @@ std::vector<SlowGoods> slow_goods(dao::Database& db, const GoodsFilter& f, const
                        "ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' GROUP BY +m.[商品编号]) w "
                        "ON w.bh=g.[商品编号] WHERE g.[最后进货时间]<?") +
         goods_where(f, p) + QStringLiteral(" ORDER BY g.[id]");
-    std::vector<SlowGoods> out;
+    SlowGoods s;
+    int read = 0;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p); !rs.eof(); rs.moveNext()) {
+        ++read;
         const int k = rs.fieldCount();
         const dao::Value retail = rs.field(k - 2), wholesale = rs.field(k - 1);
         const QDate r = retail.isNull() ? QDate() : retail.toDate(), w = wholesale.isNull() ? QDate() : wholesale.toDate();
         if ((r.isValid() && r > cutoff) || (w.isValid() && w > cutoff)) continue;
-        SlowGoods s;
         s.goods = goods_of(rs);
         const QDate bought = s.goods.lastPurchase.toDate();
         QDate sold = r.isValid() && (!w.isValid() || r > w) ? r : w;
         s.days = int((sold.isValid() && sold > bought ? sold : bought).daysTo(today));
-        out.push_back(std::move(s));
+        if (!each(s, read)) return;
     }
-    return out;
 }
 
 } // namespace stock
@@ -88,17 +105,24 @@ void frmwxssp::fill(FillRun& run)
 {
     const int n = stock::day_threshold(txtwxsts->text());
     dao::Database db = openMain();
-    const auto list = stock::slow_goods(db, {txtspbh->text(), txtsp->text(), cmblb->currentText(), {}, {}},
-                                        QDate::currentDate(), n);
-    if (list.empty()) return;
-    run.start(int(list.size()));
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!run.step(i + 1)) break;
-        const stock::SlowGoods& s = list[i];
+    const stock::GoodsFilter filter{txtspbh->text(), txtsp->text(), cmblb->currentText(), {}, {}};
+    const QDate today = QDate::currentDate();
+    const qsizetype count = stock::slow_goods_candidates(db, filter, today, n);
+    if (count == 0) return;
+    stock::UnitTexts texts(true);                   // 库存拆成多单位：单位相同的商品的同一个数只拼一次
+    QHash<QString, QString> categories;             // 类别编号 → 名称
+    bool started = false;
+    stock::slow_goods(db, filter, today, n, [&](const stock::SlowGoods& s, int read) {
+        if (!started) run.start(int(count)), started = true;
+        if (!run.step(read)) return false;
         const query::GoodsUnits& u = s.goods.units;
-        add(Row().text(s.goods.code).text(s.goods.name).text(get_splbmc(s.goods.category))
-                .number(u.total(), u.split(u.total()))
+        auto category = categories.constFind(s.goods.category);
+        if (category == categories.cend()) category = categories.insert(s.goods.category, get_splbmc(s.goods.category));
+        const Money have = u.total();
+        add(Row().text(s.goods.code).text(s.goods.name).text(*category)
+                .number(have, texts.qty(u, have))
                 .date(s.goods.lastPurchase.toDate(), margin::date_shown(s.goods.lastPurchase))
                 .number(Money::fromInt(s.days), QString::number(s.days)));
-    }
+        return true;
+    });
 }

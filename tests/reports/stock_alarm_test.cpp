@@ -35,6 +35,18 @@ TEST_F(StockAlarm, UntickedListsEveryGoodsWithUnitsAndOnlyRealShortages)
     EXPECT_EQ(cells(w.msf, 3, 5, 4), (QStringList{"-5只", "5只", "0只", "0只"}));
 }
 
+TEST_F(StockAlarm, BelowMinimumGoodsComeInCodeOrder)
+{
+    // [商品数量] 的行不按编号存；小写的编号不分大小写排；名称为 Null 的不列出
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称]) VALUES ('B9','柿'),('a0','杏'),('A5',NULL)");
+    exec("INSERT INTO [商品数量]([商品编号],[单位1],[数量1],[最低库存1]) VALUES ('B9','个',1,5),('A5','个',1,5),"
+         "('a0','个',2,5)");
+    frmkcbjmxb w;
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 1), (QStringList{"a0", "A1", "B9"}));
+    EXPECT_EQ(column(w.msf, 0), (QStringList{"1", "2", "3"}));
+}
+
 TEST_F(StockAlarm, LastPurchaseBoundsIncludeTheWholeEndDay)
 {
     frmkcbjmxb w;
@@ -87,7 +99,10 @@ TEST_F(StockAlarm, SlowGoodsNeedPurchaseAndSalesAtLeastNDaysBack)
         SCOPED_TRACE(c.n);
         QStringList codes;
         QList<int> days;
-        for (const auto& s : stock::slow_goods(db, {}, today, c.n)) codes << s.goods.code, days << s.days;
+        stock::slow_goods(db, {}, today, c.n, [&](const stock::SlowGoods& s, int) {
+            codes << s.goods.code, days << s.days;
+            return true;
+        });
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(days, c.days);
     }
