@@ -165,12 +165,14 @@ TEST_F(Purchases, CancelledUnsettledFillEndsWithTheTotalOfTheWrittenRowsAndNoBla
     frmcgwfdj w;
     set_march(&w);
     ui.answer(ui::vbYes);
+    const int delay = report::FillRun::set_progress_delay(0);
     // 第一份文件一出进度窗口就取消
     QTimer::singleShot(0, [] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<frmproc*>(top)) p->cmdcancel->click();
     });
     w.cmdref_Click();
+    report::FillRun::set_progress_delay(delay);
     const QStringList numbers = column(w.msf, 14);
     ASSERT_LT(numbers.size(), 5);
     EXPECT_EQ(numbers.last(), "");
