@@ -160,6 +160,22 @@ TEST_F(Purchases, UnsettledDocumentsAndTheirDocumentButton)
     EXPECT_EQ(opened, 1);
 }
 
+// 连着几张同一日期时刻、换了时刻、付款期限有的有有的没有：每行的日期与期限是它自己的
+TEST_F(Purchases, UnsettledDatesAreEachRowsOwnWhenStampsRepeatOrChange)
+{
+    purchase(211, "G2", 11, "2024-03-20 00:00:00", "10", "0", "0", "10", 0);
+    purchase(212, "G2", 12, "2024-03-20 09:30:00", "10", "0", "0", "10", 0);
+    purchase(213, "G2", 13, "2024-03-20 09:30:00", "10", "0", "0", "10", 0);
+    exec("UPDATE [进货总表] SET [付款期限]=NULL WHERE [进货单编号] IN (211,213)");
+    frmcgwfdj w;
+    w.txtsj1->setText(QStringLiteral("2024年03月20日"));
+    w.txtsj2->setText(QStringLiteral("2024年03月20日"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 14), (QStringList{"211", "212", "213", ""}));
+    EXPECT_EQ(column(w.msf, 1), (QStringList{"2024-03-20", "2024-03-20 09:30:00", "2024-03-20 09:30:00", "合计"}));
+    EXPECT_EQ(column(w.msf, 9), (QStringList{"", "2024-04-30", "", ""}));
+}
+
 TEST_F(Purchases, CancelledUnsettledFillEndsWithTheTotalOfTheWrittenRowsAndNoBlankRows)
 {
     frmcgwfdj w;
