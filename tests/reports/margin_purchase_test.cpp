@@ -130,6 +130,33 @@ TEST_F(Purchases, GoodsPurchaseDetailListsLinesWithSubtotalsAndGoodsWithoutUnits
     EXPECT_EQ(cells(w.msf, 9, 8, 4), (QStringList{"", "345.00", "", "30.00"}));
 }
 
+// 商品资料按查询出行的次序放进各组；有编号带非 ASCII 字符时按编号查：两种放法各商品的名称、类别与箱装比率一样
+TEST_F(Purchases, GoodsDetailRowsCarryTheirOwnGoodsDataPlacedInOrderOrByCode)
+{
+    const auto goodsCells = [](const frmspcgmxb& w) {
+        QList<QStringList> out;
+        for (int r = 1; r < w.msf->rows(); ++r)
+            if (!w.msf->textMatrix(r, 1).isEmpty()) out << cells(w.msf, r, 1, 4) + QStringList{w.msf->textMatrix(r, 12)};
+        return out;
+    };
+    frmspcgmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    const QList<QStringList> inOrder = goodsCells(w);
+    ASSERT_FALSE(inOrder.isEmpty());
+    EXPECT_EQ(inOrder.first().mid(0, 2), (QStringList{"P1", "苹果"}));
+
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称],[删除]) VALUES ('苹果Z','青苹果',0)");
+    pline(201, "苹果Z", 1, 0, 0, "1", "1.00", "1.00");
+    w.cmdref_Click();
+    QList<QStringList> byCode = goodsCells(w);
+    const auto extra = std::find_if(byCode.begin(), byCode.end(), [](const QStringList& r) { return r[0] == "苹果Z"; });
+    ASSERT_NE(extra, byCode.end());
+    EXPECT_EQ((*extra)[1], "青苹果");
+    byCode.erase(extra);
+    EXPECT_EQ(byCode, inOrder);
+}
+
 TEST_F(Purchases, UnsettledDocumentsAndTheirDocumentButton)
 {
     frmcgwfdj w;
