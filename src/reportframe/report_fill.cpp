@@ -10,8 +10,6 @@ namespace {
 int g_progressDelayMs = 500;
 }
 
-int FillRun::progress_delay() { return g_progressDelayMs; }
-
 int FillRun::set_progress_delay(int ms) { return std::exchange(g_progressDelayMs, ms); }
 
 FillRun::FillRun(platform::FlexGrid* grid, const QList<QWidget*>& lock, bool hourglass) : grid_(grid)
