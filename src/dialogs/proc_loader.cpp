@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 namespace dialogs {
 
@@ -32,6 +33,7 @@ void ProcRun::start(int total, const QString& tableCaption)
     if (cancellable_) proc_->cmdcancel->show();
     proc_->show();
     clock_.start();
+    started_ = true;
 }
 
 void ProcRun::show(int i)
@@ -45,7 +47,8 @@ bool ProcRun::step(int i)
 {
     if (!proc_) return !cancellable_;
     // 钟每 16 行才看一次：几十万行的填表里读钟也不便宜
-    if (i == 1 || i == total_ || ((i & 15) == 0 && clock_.elapsed() >= kRefreshMs)) {
+    const bool first = std::exchange(started_, false);
+    if (first || i == 1 || i == total_ || ((i & 15) == 0 && clock_.elapsed() >= kRefreshMs)) {
         if (cancellable_) platform::doEvents();
         if (!proc_) return false;
         show(i);

@@ -30,7 +30,7 @@ public:
 
     // 开始数一张表（同一个窗口可以数几张表）：进度条、总数标签，显示
     void start(int total, const QString& tableCaption = QString());
-    // 第 i 行开始时调用；返回 false 表示取消已确认，这一行不要做
+    // 第 i 行开始时调用（start 之后的第一步不一定是第 1 行：窗口出来时显示这一行）；返回 false 表示取消已确认，这一行不要做
     bool step(int i);
     frmproc* window() const { return proc_; }
 
@@ -39,6 +39,7 @@ private:
     QPointer<frmproc> proc_;
     bool cancellable_;
     int total_ = 0;
+    bool started_ = false;   // start 之后还没走过一步
     QElapsedTimer clock_;
 };
 

@@ -91,19 +91,34 @@ void frmcgwfdj::fill(FillRun& run)
     const auto docs = margin::unsettled_docs(db, {p->first, p->second}, partner_code());
     if (docs.empty()) return;
     run.start(int(docs.size()));
-    auto date = [](Row& row, const dao::Value& v) {
-        v.isNull() ? row.blank() : row.date(v.toDate(), margin::date_shown(v));
+    // 单据按日期排着：存的文字与上一格的相同时用上一格的日期与文字
+    struct DateCell {
+        QString stored, shown;
+        QDate day;
+    } day, due;
+    auto date = [](Row& row, const dao::Value& v, DateCell& last) {
+        if (v.isNull()) {
+            row.blank();
+            return;
+        }
+        if (!v.isText()) {
+            row.date(v.toDate(), margin::date_shown(v));
+            return;
+        }
+        if (const QString s = v.toString(); last.shown.isNull() || s != last.stored)
+            last = {s, margin::date_shown(v), v.toDate()};
+        row.date(last.day, last.shown);
     };
     for (int i = 0; i < int(docs.size()); ++i) {
         if (!run.step(i + 1)) break;   // 取消：只留已写的行，合计行紧跟其后
         const margin::PurchaseDoc& d = docs[i];
         Row row;
         row.number(Money::fromInt(i + 1), QString::number(i + 1));
-        date(row, d.date);
+        date(row, d.date, day);
         row.text(get_gysmc(d.supplier)).number(Money::fromInt(d.gyslsh), djbh_text(d.gyslsh))
             .number(Money::fromInt(d.drlsh), djbh_text(d.drlsh)).money(d.amount).money(d.paid).money(d.rounding)
             .money(d.payable);
-        date(row, d.due);
+        date(row, d.due, due);
         row.text(d.staff).text(d.machine).text(d.returnFlag == 1 ? QStringLiteral("退货") : QStringLiteral("正常")).text(d.state)
             .number(Money::fromInt(d.number), QString::number(d.number));
         add(row);

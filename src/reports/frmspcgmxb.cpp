@@ -12,27 +12,47 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 namespace margin {
 
 namespace {
 
-// 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表）；键为大写的编号
-QHash<QString, GoodsPurchase> goods_by_code(dao::Database& db, const std::vector<GoodsLines>& list)
+// 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表），放进各组的 goods（编号不动）。
+// 查询按数组的次序出行，第 k 行就是第 k 组的；次序对不上、或编号有非 ASCII 字符（大写后可能与别的编号相同）时
+// 按大写的编号查，同一个大写编号取最后一行
+void fill_goods(dao::Database& db, std::vector<GoodsLines>& list)
 {
     QStringList codes;
-    for (const GoodsLines& g : list) codes << g.goods.code;
+    bool ascii = true;
+    for (const GoodsLines& g : list) {
+        codes << g.goods.code;
+        ascii = ascii && std::all_of(g.goods.code.begin(), g.goods.code.end(), [](QChar c) { return c.unicode() < 128; });
+    }
     const QString sql = QStringLiteral("SELECT c.value AS bh,") + kGoodsColumns + QStringLiteral(" FROM json_each(?) c") +
                         goods_join(QStringLiteral("c.value"));
-    QHash<QString, GoodsPurchase> out;
+    std::vector<std::pair<QString, GoodsPurchase>> rows;
+    rows.reserve(list.size());
+    bool inOrder = ascii;
     const dao::Params params{json_list(codes)};
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        GoodsPurchase g;
-        read_goods(rs, g);
-        out.insert(rs.field(0).toString().toUpper(), std::move(g));
+        rows.emplace_back(rs.field(0).toString(), GoodsPurchase());
+        read_goods(rs, rows.back().second);
+        inOrder = inOrder && rows.size() <= list.size() && rows.back().first == list[rows.size() - 1].goods.code;
     }
-    return out;
+    auto put = [](GoodsLines& g, GoodsPurchase goods) {
+        const QString code = g.goods.code;
+        g.goods = std::move(goods);
+        g.goods.code = code;
+    };
+    if (inOrder && rows.size() == list.size()) {
+        for (size_t k = 0; k < list.size(); ++k) put(list[k], std::move(rows[k].second));
+        return;
+    }
+    QHash<QString, GoodsPurchase> byCode;
+    for (auto& [code, goods] : rows) byCode.insert(code.toUpper(), std::move(goods));
+    for (GoodsLines& g : list) put(g, byCode.value(g.goods.code.toUpper()));
 }
 
 } // namespace
@@ -67,12 +87,9 @@ std::vector<GoodsLines> goods_purchase_lines(dao::Database& db, const Period& p,
         counts.push_back({money(rs.field(9)), money(rs.field(10)), money(rs.field(11))});
         out.back().lines.push_back(std::move(l));
     }
-    const QHash<QString, GoodsPurchase> goods = goods_by_code(db, out);
+    fill_goods(db, out);
     size_t at = 0;
     for (GoodsLines& g : out) {
-        const QString code = g.goods.code;
-        g.goods = goods.value(code.toUpper());
-        g.goods.code = code;
         for (PurchaseLine& l : g.lines) {
             const std::array<dao::Money, 3>& c = counts[at++];
             if (l.hasQuantity) l.qty = c[0] + c[1] * g.goods.f1 + c[2] * g.goods.f1 * g.goods.f2;

@@ -11,11 +11,6 @@
 using report::Column;
 using report::Row;
 
-namespace {
-// 一天的批发单少于这么多张时一下子就填完，不显示进度窗口
-constexpr size_t kProgressFromDocs = 1000;
-}
-
 frmxsrbb::frmxsrbb() : SalesReport(QStringLiteral("frmxsrbb"), QStringLiteral("销售日报表"))
 {
     cmddj = add_button("cmddj", QStringLiteral("&L单 据"), 1035);
@@ -53,7 +48,7 @@ void frmxsrbb::fill(report::FillRun& run)
         r.text(d.khbh).text(names.value(d.khbh)).text(zero_padded(d.khlsh, 7)).text(zero_padded(d.drlsh, 7));
         return sales::sale_or_return(r, d.isReturn, d.isReturn ? -d.amount : d.amount)
             .text(d.machine).text(QString::number(d.bh));
-    }, kProgressFromDocs);
+    });
     if (!whole) {
         total(QStringLiteral(" 合 计 : "));
         return;

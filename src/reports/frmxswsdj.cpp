@@ -16,9 +16,18 @@ namespace {
 
 Row& number(Row& r, qint64 n, const QString& shown) { return r.number(dao::Money::fromInt(n), shown); }
 
-Row& dated(Row& r, const sales::Stamp& t)
+// 单据按日期排着：日期时刻与上一格的相同时用上一格的文字
+struct DateText {
+    sales::Stamp stamp;
+    QString shown;
+};
+
+Row& dated(Row& r, const sales::Stamp& t, DateText& last)
 {
-    return r.date(t.date(), t.isValid() ? general_date_text(t.date(), t.time()) : QString());
+    if (!t.isValid()) return r.date(t.date(), QString());
+    if (last.shown.isNull() || t.day != last.stamp.day || t.clock != last.stamp.clock)
+        last = {t, general_date_text(t.date(), t.time())};
+    return r.date(t.date(), last.shown);
 }
 
 } // namespace
@@ -54,16 +63,17 @@ void frmxswsdj::fill(report::FillRun& run)
     const auto docs = sales::unsettled_docs(db, period->first, period->second, partner_code());
     if (docs.empty()) return;
     run.start(int(docs.size()));
+    DateText day, due;
     for (size_t i = 0; i < docs.size(); ++i) {
         if (!run.step(int(i) + 1)) break;
         const sales::WholesaleDoc& d = docs[i];
         Row r;
         number(r, qint64(i) + 1, QString::number(i + 1));
-        dated(r, d.rq).text(get_khmc(d.khbh));
+        dated(r, d.rq, day).text(get_khmc(d.khbh));
         number(r, d.khlsh, zero_padded(d.khlsh, 7));
         number(r, d.drlsh, zero_padded(d.drlsh, 7));
         r.money(d.amount).money(d.received).money(d.rounding).money(d.receivable);
-        dated(r, d.due).text(d.gh).text(d.machine);
+        dated(r, d.due, due).text(d.gh).text(d.machine);
         r.text(d.isReturn ? QStringLiteral("退货") : QStringLiteral("正常")).text(d.state);
         add(number(r, d.bh, QString::number(d.bh)));
     }

@@ -46,12 +46,12 @@ Filter SalesReport::machine_filter(const QDate& from, const QDate& to) const
 }
 
 bool SalesReport::add_customer_groups(report::FillRun& run, const std::vector<WholesaleDoc>& docs,
-                                      const std::function<report::Row(const WholesaleDoc&)>& row, size_t progressFrom)
+                                      const std::function<report::Row(const WholesaleDoc&)>& row)
 {
     std::vector<size_t> starts;
     for (size_t i = 0; i < docs.size(); ++i)
         if (i == 0 || code_key(docs[i].khbh) != code_key(docs[i - 1].khbh)) starts.push_back(i);
-    if (docs.size() >= progressFrom) run.start(int(starts.size()));
+    run.start(int(starts.size()));
     for (size_t g = 0; g < starts.size(); ++g) {
         if (!run.step(int(g) + 1)) return false;
         const size_t end = g + 1 < starts.size() ? starts[g + 1] : docs.size();

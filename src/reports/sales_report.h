@@ -22,10 +22,9 @@ protected:
     std::optional<Filter> filter_or_refuse() const;
     // 只有一个日期框的窗口：机器编号与这一段日期
     Filter machine_filter(const QDate& from, const QDate& to) const;
-    // 按客户分组的批发单行（row 给一张单的行），每个客户后加小计；取消时为假。
-    // 单据少于 progressFrom 张时一下子就填完，不显示进度窗口
+    // 按客户分组的批发单行（row 给一张单的行），每个客户后加小计；取消时为假
     bool add_customer_groups(report::FillRun& run, const std::vector<WholesaleDoc>& docs,
-                             const std::function<report::Row(const WholesaleDoc&)>& row, size_t progressFrom = 0);
+                             const std::function<report::Row(const WholesaleDoc&)>& row);
     // 表格双击按 button
     void double_click_presses(QPushButton* button);
     QString print_subtitle() const override;

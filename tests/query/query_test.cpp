@@ -13,6 +13,7 @@
 #include "query/query_tab.h"
 #include "query/query_windows.h"
 #include "query/tabs.h"
+#include "reportframe/report_fill.h"
 #include "query_grid_helpers.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
@@ -329,9 +330,11 @@ TEST_F(QueryTest, CloseDuringAFillStopsItAndClosesAfterwards)
             EXPECT_FALSE(w->close());
         }
     });
+    const int delay = report::FillRun::set_progress_delay(0);   // 进度窗口一出来事件就跑
     t.start();
     click(w, "cmdlsjrfind");
     t.stop();
+    report::FillRun::set_progress_delay(delay);
     ASSERT_TRUE(triedDuring);
     const int rows = control<platform::FlexGrid>(w, "MSFLSJR")->rows();
     EXPECT_LT(rows, 3002);                                // 停下了，没有合计行以外的混行

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,8 @@ protected:
     {
         old_ = g_dj_xsd;
         g_dj_xsd = QStringLiteral("#,##0.00");
+        oldDelay_ = FillRun::set_progress_delay(0);   // 进度窗口第一步就出来
+
         w = new TestReport;
         w->lines = {{"K3", "c", Money::fromRaw(9990000), QDate(2024, 3, 9)},
                     {"k1", "A", Money::fromRaw(10000000), QDate(2024, 11, 2)},
@@ -82,6 +86,7 @@ protected:
     {
         delete w.data();
         g_dj_xsd = old_;
+        FillRun::set_progress_delay(oldDelay_);
     }
     QStringList column(int c) const
     {
@@ -91,6 +96,7 @@ protected:
     }
     QPointer<TestReport> w;
     QString old_;
+    int oldDelay_ = 0;
 };
 
 TEST_F(ReportFrameTest, AShownWindowHoldsTheHeaderRowUntilTheFirstRefresh)
@@ -185,6 +191,35 @@ TEST_F(ReportFrameTest, CancelledFillKeepsTheRowsMadeAndTotalsThem)
     EXPECT_EQ(column(0), (QStringList{"K3", "k1", "合 计"}));
     EXPECT_EQ(w->msf->cellMoney(3, 2), Money::fromRaw(19990000));
     for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmproc*>(top), nullptr);
+}
+
+// 进度窗口等刷新满一段时间才出来：很快做完的不出；等过了的，下一步出来，取消照样能按
+TEST_F(ReportFrameTest, ProgressWindowComesOnlyOnceTheRefreshHasLastedTheDelay)
+{
+    struct Case {
+        int delayMs, waitMs;
+        bool shown;
+        QStringList codes;
+    } cases[] = {{60000, 0, false, {"K3", "k1", "K2", "合 计"}}, {20, 40, true, {"K3", "合 计"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delayMs);
+        FillRun::set_progress_delay(c.delayMs);
+        w->hookAt = 2;
+        w->hook = [&] { QThread::msleep(c.waitMs); };
+        bool shown = false;
+        // 事件第一次跑（只在进度窗口出来后）时按它的取消
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<frmproc*>(top); p && p->isVisible()) shown = true, p->cmdcancel->click();
+        });
+        testsupport::UiScript ui;
+        if (c.shown) ui.answer(ui::vbYes);
+        w->cmdref_Click();
+        QApplication::processEvents();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(ui.texts(), c.shown ? QStringList{QStringLiteral("你确认要终止当前的操作吗？")} : QStringList{});
+        EXPECT_EQ(column(0), c.codes);
+    }
 }
 
 TEST_F(ReportFrameTest, DatabaseErrorKeepsRowsAddsNoTotalAndRestoresTheWindow)

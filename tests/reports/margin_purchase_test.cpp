@@ -130,6 +130,33 @@ TEST_F(Purchases, GoodsPurchaseDetailListsLinesWithSubtotalsAndGoodsWithoutUnits
     EXPECT_EQ(cells(w.msf, 9, 8, 4), (QStringList{"", "345.00", "", "30.00"}));
 }
 
+// 商品资料按查询出行的次序放进各组；有编号带非 ASCII 字符时按编号查：两种放法各商品的名称、类别与箱装比率一样
+TEST_F(Purchases, GoodsDetailRowsCarryTheirOwnGoodsDataPlacedInOrderOrByCode)
+{
+    const auto goodsCells = [](const frmspcgmxb& w) {
+        QList<QStringList> out;
+        for (int r = 1; r < w.msf->rows(); ++r)
+            if (!w.msf->textMatrix(r, 1).isEmpty()) out << cells(w.msf, r, 1, 4) + QStringList{w.msf->textMatrix(r, 12)};
+        return out;
+    };
+    frmspcgmxb w;
+    set_march(&w);
+    w.cmdref_Click();
+    const QList<QStringList> inOrder = goodsCells(w);
+    ASSERT_FALSE(inOrder.isEmpty());
+    EXPECT_EQ(inOrder.first().mid(0, 2), (QStringList{"P1", "苹果"}));
+
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称],[删除]) VALUES ('苹果Z','青苹果',0)");
+    pline(201, "苹果Z", 1, 0, 0, "1", "1.00", "1.00");
+    w.cmdref_Click();
+    QList<QStringList> byCode = goodsCells(w);
+    const auto extra = std::find_if(byCode.begin(), byCode.end(), [](const QStringList& r) { return r[0] == "苹果Z"; });
+    ASSERT_NE(extra, byCode.end());
+    EXPECT_EQ((*extra)[1], "青苹果");
+    byCode.erase(extra);
+    EXPECT_EQ(byCode, inOrder);
+}
+
 TEST_F(Purchases, UnsettledDocumentsAndTheirDocumentButton)
 {
     frmcgwfdj w;
@@ -160,17 +187,35 @@ TEST_F(Purchases, UnsettledDocumentsAndTheirDocumentButton)
     EXPECT_EQ(opened, 1);
 }
 
+// 连着几张同一日期时刻、换了时刻、付款期限有的有有的没有：每行的日期与期限是它自己的
+TEST_F(Purchases, UnsettledDatesAreEachRowsOwnWhenStampsRepeatOrChange)
+{
+    purchase(211, "G2", 11, "2024-03-20 00:00:00", "10", "0", "0", "10", 0);
+    purchase(212, "G2", 12, "2024-03-20 09:30:00", "10", "0", "0", "10", 0);
+    purchase(213, "G2", 13, "2024-03-20 09:30:00", "10", "0", "0", "10", 0);
+    exec("UPDATE [进货总表] SET [付款期限]=NULL WHERE [进货单编号] IN (211,213)");
+    frmcgwfdj w;
+    w.txtsj1->setText(QStringLiteral("2024年03月20日"));
+    w.txtsj2->setText(QStringLiteral("2024年03月20日"));
+    w.cmdref_Click();
+    EXPECT_EQ(column(w.msf, 14), (QStringList{"211", "212", "213", ""}));
+    EXPECT_EQ(column(w.msf, 1), (QStringList{"2024-03-20", "2024-03-20 09:30:00", "2024-03-20 09:30:00", "合计"}));
+    EXPECT_EQ(column(w.msf, 9), (QStringList{"", "2024-04-30", "", ""}));
+}
+
 TEST_F(Purchases, CancelledUnsettledFillEndsWithTheTotalOfTheWrittenRowsAndNoBlankRows)
 {
     frmcgwfdj w;
     set_march(&w);
     ui.answer(ui::vbYes);
+    const int delay = report::FillRun::set_progress_delay(0);
     // 第一份文件一出进度窗口就取消
     QTimer::singleShot(0, [] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<frmproc*>(top)) p->cmdcancel->click();
     });
     w.cmdref_Click();
+    report::FillRun::set_progress_delay(delay);
     const QStringList numbers = column(w.msf, 14);
     ASSERT_LT(numbers.size(), 5);
     EXPECT_EQ(numbers.last(), "");

@@ -1,5 +1,6 @@
 // 客户销售明细表、销售日报表与销售未结清单据：一单一行、按客户小计、零售单、合计；
 // 零售单的金额与列出它的期间和机器同条件；日期不对时的提示；钻取到批发单。
+#include "common/dateformats.h"
 #include "documents/documents_windows.h"
 #include "documents/frmpf.h"
 #include "platform/grid/flexgrid.h"
@@ -167,6 +168,23 @@ TEST_F(Sales, UnsettledListsOpenReceivablesSortsByValueAndTotalsInColumnOne)
     w.cmbbh->setEditText("K03");
     w.cmdref_Click();
     EXPECT_EQ(w.msf->rows(), 1);   // 没有单据：只有表头，没有合计
+}
+
+// 连着几张同一日期时刻、换了时刻、收款期限有的有有的没有：每行的日期与期限是它自己的
+TEST_F(Sales, UnsettledDatesAreEachRowsOwnWhenStampsRepeatOrChange)
+{
+    wholesale(1011, "K02", 6, 10, "2024-03-20 00:00:00", "10", "0", "0", "10", 0, "02", "0");
+    wholesale(1012, "K02", 7, 11, "2024-03-20 09:30:00", "10", "0", "0", "10", 0, "02", "0");
+    wholesale(1013, "K02", 8, 12, "2024-03-20 09:30:00", "10", "0", "0", "10", 0, "02", "0");
+    exec("UPDATE [批发总表] SET [收款期限]='2024-04-30 00:00:00' WHERE [批发单编号]=1012");
+    frmxswsdj w;
+    w.txtsj1->setText("2024年03月20日");
+    w.txtsj2->setText("2024年03月20日");
+    w.cmdref_Click();
+    const QString at930 = general_date_text(QDate(2024, 3, 20), QTime(9, 30));
+    EXPECT_EQ(salestest::column(*w.msf, 14), (QStringList{"1011", "1012", "1013", ""}));
+    EXPECT_EQ(salestest::column(*w.msf, 1), (QStringList{"2024-03-20", at930, at930, "合计"}));
+    EXPECT_EQ(salestest::column(*w.msf, 9), (QStringList{"", "2024-04-30", "", ""}));
 }
 
 TEST_F(Sales, DocumentButtonsOpenTheWholesaleDocumentOfTheRowOnly)

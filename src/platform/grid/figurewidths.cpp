@@ -68,7 +68,7 @@ bool FigureWidths::note(int c, QStringView text)
         digit = digit || (u >= u'0' && u <= u'9');
     }
     int& widest = widest_[size_t(c)];
-    if (!digit || std::ceil(sum) <= widest) return false;
+    if (!digit || sum <= float(widest)) return false;   // 同 ceil(sum) <= widest（widest 是整数），省掉每格的 ceil
     // 变宽了：按字体排出来的宽度再量一次（字距可能让它比逐字相加宽）
     const qreal exact = QFontMetricsF(font_).horizontalAdvance(text.toString());
     widest = int(std::ceil(std::max(qreal(sum), exact)));
