@@ -141,8 +141,8 @@ const QStringList kY1March = QStringList{QStringLiteral("Y1")} + kMarch;
 
 // 窗口查列出的商品的资料的语句（staff::goods_info）：一个参数带全部编号，类别名称在内存里查
 const QString kGoodsInfo = QStringLiteral(
-    "SELECT c.[商品编号],i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
-    "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (SELECT value AS [商品编号] FROM json_each(?)) c "
+    "SELECT c.n,i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
+    "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (SELECT key AS n,value AS [商品编号] FROM json_each(?)) c "
     "LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
 
 const PlainNames* g_customers = nullptr;    // 客户编号 → 客户（窗口从内存里的客户列表查）

@@ -82,7 +82,7 @@ void frmywyspmxb::fill(FillRun& run)
     for (size_t i = 0, n = 0; i < records.size();) {
         if (!run.step(int(++n))) break;
         const QString sp = records[i].spbh;
-        const staff::GoodsInfo g = goods.value(staff::goods_key(sp));
+        const staff::GoodsInfo& g = goods[n - 1];
         // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次；一列的数量与上一条的相同时
         // 用上一条的文字
         const QString zero = staff::qty_text(g, Money(), multi);
