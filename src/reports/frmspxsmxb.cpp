@@ -44,8 +44,9 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             if (rs.field(1).isNull()) continue;   // 退货不是 0、1 的单据只让商品列出
             l.th = rs.field(1).toLong() == 1;
             l.tj = rs.field(2).toString() == QStringLiteral("调价");
-            l.day = rs.field(3).toDate();
-            l.clock = rs.field(3).toClock();
+            const dao::Value rq = rs.field(3);
+            l.day = rq.toDate();
+            l.clock = rq.toClock();
             l.khbh = rs.field(4).toString();
             l.jqbh = rs.field(5).toString();
             l.khlsh = rs.field(6).toLong();
@@ -72,8 +73,9 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             const QString kind = rs.field(1).toString();
             if (kind != QStringLiteral("销售") && kind != QStringLiteral("退货")) continue;
             l.th = kind == QStringLiteral("退货");
-            l.day = rs.field(2).toDate();
-            l.clock = rs.field(2).toClock();
+            const dao::Value rq = rs.field(2);
+            l.day = rq.toDate();
+            l.clock = rq.toClock();
             l.jqbh = rs.field(3).toString();
             l.djbh = rs.field(4).toLong();
             l.dj = rs.field(5).toMoney();

@@ -29,9 +29,9 @@ std::deque<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, co
             r.amount[k] = rs.field(5 + k).toMoney();
         }
         r.kind = rs.field(9).toString();
-        const QDateTime time = rs.field(10).toDateTime();
-        r.day = time.date();
-        r.clock = time.time();
+        const dao::Value time = rs.field(10);
+        r.day = time.toDate();
+        r.clock = time.toClock();
         r.djbh = rs.field(11).toLong();
     }
     return out;
