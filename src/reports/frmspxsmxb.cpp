@@ -110,15 +110,12 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
     for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
     out.order.resize(size_t(start.back()));
     std::vector<int> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < out.lines.size(); ++i)
-        if (const int g = out.lines[i].goods; g >= 0) out.order[size_t(next[size_t(g)]++)] = int(i);
-    auto key = [&](int i) {
-        const SpxsLine& l = out.lines[size_t(i)];
-        return std::tuple(l.retail, l.th, l.retail ? 0 : l.djbh);
-    };
+    for (const SpxsLine& l : out.lines)
+        if (l.goods >= 0) out.order[size_t(next[size_t(l.goods)]++)] = &l;
+    auto key = [](const SpxsLine* l) { return std::tuple(l->retail, l->th, l->retail ? 0 : l->djbh); };
     for (size_t g = 0; g + 1 < start.size(); ++g)
         std::stable_sort(out.order.begin() + start[g], out.order.begin() + start[g + 1],
-                         [&](int a, int b) { return key(a) < key(b); });
+                         [&](const SpxsLine* a, const SpxsLine* b) { return key(a) < key(b); });
     return out;
 }
 
@@ -163,8 +160,8 @@ void frmspxsmxb::fill(FillRun& run)
         if (!run.step(i)) break;
         const staff::GoodsInfo& g = goods[size_t(i - 1)];
         Money sums[2][3], amounts[2];
-        for (; li < d.order.size() && d.lines[size_t(d.order[li])].goods == i - 1; ++li) {
-            const SpxsLine& l = d.lines[size_t(d.order[li])];
+        for (; li < d.order.size() && d.order[li]->goods == i - 1; ++li) {
+            const SpxsLine& l = *d.order[li];
             Row row;
             row.date(l.day, general_date_text(l.day, l.clock)).text(l.spbh).text(g.name).text(g.spec)
                 .text(g.category);

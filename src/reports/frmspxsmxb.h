@@ -20,9 +20,12 @@ struct SpxsLine {
 
 // 商品依编号；每个商品的行：批发销售、批发退货、零售销售、零售退货。goods 是要列出的商品（有行或没有）
 struct SpxsDetail {
+    SpxsDetail() = default;
+    SpxsDetail(SpxsDetail&&) = default;             // 搬动时行不动，order 仍指着它们；不复制
+    SpxsDetail(const SpxsDetail&) = delete;
     QStringList goods;
     std::deque<SpxsLine> lines;     // 几十万行：逐行加在后面，不搬动已读的行；读的次序
-    std::vector<int> order;         // 要列出的行在 lines 里的位置，按列出的次序
+    std::vector<const SpxsLine*> order;   // 要列出的行，按列出的次序（deque 加在后面不搬动行）
 };
 SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f);
 

@@ -16,6 +16,7 @@ std::vector<GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
         "LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
     std::vector<GoodsInfo> out(size_t(codes.size()));
     std::vector<bool> seen(out.size());
+    const GoodsInfo* last = nullptr;   // 上一个商品：单位与换算相同时用它的包装文字
     dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {json_list(codes)});
     for (; !rs.eof(); rs.moveNext()) {
         const auto n = size_t(rs.field(0).toLong());
@@ -25,12 +26,17 @@ std::vector<GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
         g.name = rs.field(1).toString();
         g.spec = rs.field(2).toString();
         g.category = get_splbmc(rs.field(3).toString());
-        g.units = {rs.field(4).toString(), rs.field(5).toString(), rs.field(6).toString()};
+        for (int u = 0; u < 3; ++u) g.units[u] = rs.field(4 + u).toString();
         g.f1 = rs.field(7).toMoney();
         g.f2 = rs.field(8).toMoney();
         g.f3 = rs.field(9).toMoney();
-        const Money factors[3] = {g.f1, g.f2, g.f3};
-        g.packing = spbz_text(g.units, factors);
+        if (last && last->units == g.units && last->f1 == g.f1 && last->f2 == g.f2 && last->f3 == g.f3) {
+            g.packing = last->packing;
+        } else {
+            const Money factors[3] = {g.f1, g.f2, g.f3};
+            g.packing = spbz_text(g.units, factors);
+        }
+        last = &g;
     }
     return out;
 }
