@@ -2,6 +2,7 @@
 // 2,000,000 行零售与业务员商品记录），每个窗口经窗口刷新三月份（连同表格），与同样的数直接经 SQLite 算比
 // （统一量法，bench_compare.h；窗口从内存里的列表查的客户与类别名称，plain 也从内存里查）。
 #include "bench_compare.h"
+#include "common/json_list.h"
 #include "plain_sql.h"
 #include "data/lists_ck.h"
 #include "data/lists_kh.h"
@@ -17,6 +18,7 @@
 #include "reports/frmywyxsmxb_kh.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -24,11 +26,10 @@ namespace {
 
 constexpr int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kLines = 4, kRetail = 2000000, kYwy = 10;
 
-void exec(sqlite3* db, const char* sql)
+// 这一行第 column 格的文字
+QString cell(sqlite3_stmt* row, int column)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) std::fprintf(stderr, "%s\n", err);
-    sqlite3_free(err);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)));
 }
 
 // 一条带参数的插入，按 rows 次绑定 fill(i, stmt) 的值
@@ -51,12 +52,27 @@ void text(sqlite3_stmt* st, int col, const QString& s)
     sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
-// 2024 年里的第 i 天
-QString day(int i) { return QDate(2024, 1, 1).addDays(i % 366).toString(QStringLiteral("yyyy-MM-dd 10:00:00")); }
+// 2024 年里的第 i 天（366 天的文字先写好）
+const QString& day(int i)
+{
+    static const QStringList days = [] {
+        QStringList out;
+        for (int d = 0; d < 366; ++d) out << QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+        return out;
+    }();
+    return days[i % 366];
+}
 
+// 一个事务里生成：先去掉各表的索引，插完再按原来的语句建（建索引时一次排好，不是随机次序的编号、日期
+// 逐行插进大索引）；生成时的页缓存大。量时的连接另开，用平常的缓存
 void generate(sqlite3* db)
 {
-    exec(db, "BEGIN");
+    sqlite3_exec(db, "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QStringList indexes;
+    plain_read(db, QStringLiteral("SELECT [name],[sql] FROM sqlite_master WHERE type='index' AND [sql] IS NOT NULL"), {},
+               [&](sqlite3_stmt* row) { indexes << cell(row, 1), indexes << QStringLiteral("DROP INDEX [%1]").arg(cell(row, 0)); });
+    for (int i = 1; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
     insert(db, "INSERT INTO [业务员信息]([业务员],[业务员编号]) VALUES (?,?)", kYwy, [](int i, sqlite3_stmt* st) {
         text(st, 1, QStringLiteral("业务员%1").arg(i));
         text(st, 2, QStringLiteral("Y%1").arg(i));
@@ -100,7 +116,7 @@ void generate(sqlite3* db)
                sqlite3_bind_int(st, 1, i / 3 + 1);
                text(st, 2, day(i / 3));
                text(st, 3, i % 20 == 0 ? QStringLiteral("退货") : QStringLiteral("销售"));
-               text(st, 4, QStringLiteral("P%1").arg(i * 7919 % kGoods, 6, 10, QLatin1Char('0')));
+               text(st, 4, QStringLiteral("P%1").arg(int(qint64(i) * 7919 % kGoods), 6, 10, QLatin1Char('0')));
            });
     insert(db, "INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) "
                "VALUES (?,?,5,25.0625,'批发',?,?)",
@@ -115,59 +131,69 @@ void generate(sqlite3* db)
                text(st, 1, day(i));
                text(st, 2, QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
            });
-    exec(db, "COMMIT");
+    for (int i = 0; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // 三月份（窗口的期间：整天，不含结束日的下一天）与业务员 Y1 的参数
 const QStringList kMarch{QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-04-01 00:00:00")};
 const QStringList kY1March = QStringList{QStringLiteral("Y1")} + kMarch;
 
-// 报表里一个商品的资料：名称、规格、类别编号（名称另在内存里查）、三个单位与换算
+// 窗口查列出的商品的资料的语句（staff::goods_info）：一个参数带全部编号，类别名称在内存里查
 const QString kGoodsInfo = QStringLiteral(
-    "SELECT i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
-    "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] WHERE i.[商品编号]=?");
+    "SELECT c.n,i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
+    "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (SELECT key AS n,value AS [商品编号] FROM json_each(?)) c "
+    "LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
 
 const PlainNames* g_customers = nullptr;    // 客户编号 → 客户（窗口从内存里的客户列表查）
 const PlainNames* g_categories = nullptr;   // 类别编号 → 类别（同上）
 
-// 窗口的语句直接用 SQL 读完（只读出每一行，不做表格）；name 与 goods 不是 -1 时按这一列的编号查客户名称、
-// 商品资料（商品资料每个商品另查一次，类别名称在内存里查）；category 不是 -1 时按这一列查类别名称
-struct Plain {
-    QString sql;
-    QStringList binds;
-    int name = -1, goods = -1, category = -1;
-};
-
-void raw(sqlite3* db, const std::vector<Plain>& sqls)
+void goods_info(sqlite3* db, const QStringList& codes)
 {
-    PlainStatement goodsInfo(db, kGoodsInfo);
-    for (const Plain& q : sqls) {
-        QByteArray lastGoods;
-        plain_read(db, q.sql, q.binds, [&](sqlite3_stmt* row) {
-            if (q.name >= 0) g_customers->find(row, q.name);
-            if (q.category >= 0) g_categories->find(row, q.category);
-            if (q.goods >= 0) {
-                const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(row, q.goods)));
-                if (code == lastGoods) return;
-                lastGoods = code;
-                goodsInfo.run({QString::fromUtf8(code)}, [](sqlite3_stmt* info) { g_categories->find(info, 2); });
-            }
-        });
-    }
+    plain_read(db, kGoodsInfo, {json_list(codes)}, [](sqlite3_stmt* info) { g_categories->find(info, 3); });
+}
+
+// 一个语句读完，每一组商品（按编号不分大小写，与上一行的不同时）记下编号，再一次查这些商品的资料
+void goods_rows(sqlite3* db, const QString& sql, const QStringList& binds)
+{
+    QStringList codes;
+    QString last;
+    plain_read(db, sql, binds, [&](sqlite3_stmt* row) {
+        const QString code = cell(row, 0);
+        if (codes.isEmpty() || code.compare(last, Qt::CaseInsensitive) != 0) codes << code, last = code;
+    });
+    goods_info(db, codes);
+}
+
+// 期间里有记录的商品（大写编号）当中，全部商品按 order 排的次序列出的，再一次查这些商品的资料
+void listed_goods(sqlite3* db, const QSet<QString>& listed, const QString& order)
+{
+    QStringList codes;
+    plain_read(db, QStringLiteral("SELECT i.[商品编号] FROM [商品信息] i WHERE 1 ORDER BY ") + order, {},
+               [&](sqlite3_stmt* row) {
+                   const QString code = cell(row, 0);
+                   if (listed.contains(code.toUpper())) codes << code;
+               });
+    goods_info(db, codes);
 }
 
 // 窗口刷新三月份与同样的语句比
+QString g_only;   // 只量名称以它开头的窗口（参数），空时全部
+
 template <class W>
-void measure(const char* name, W& w, sqlite3* db, const std::vector<Plain>& sqls)
+void measure(const char* name, W& w, const std::function<void()>& plain)
 {
+    if (!g_only.isEmpty() && !QString::fromUtf8(name).startsWith(g_only)) return;
     w.txtsj1->setText(QStringLiteral("2024年03月01日"));
     w.txtsj2->setText(QStringLiteral("2024年03月31日"));
-    const Compared c = compare_cpu([&] { raw(db, sqls); }, [&] { w.cmdref_Click(); });
-    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    const Compared c = compare_cpu(plain, [&] { w.cmdref_Click(); });
+    const auto [lo, hi] = c.ratioRange();
+    print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c,
+                   QStringLiteral("%1 rows; rounds %2-%3").arg(w.msf->rows()).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
 }
 
 // 经营报表的七个和：表、日期字段、一类记录的条件
-std::vector<Plain> business_sums()
+std::vector<QString> business_sums()
 {
     const char* const sums[][3] = {
         {"SELECT sum([合计金额]),sum([已收款]) FROM [批发总表]", "日期", " AND [退货]=0 AND [状态]='有效'"},
@@ -184,11 +210,10 @@ std::vector<Plain> business_sums()
          "FROM [借进出单]",
          "日期", ""},
     };
-    std::vector<Plain> out;
+    std::vector<QString> out;
     for (const auto& s : sums)
-        out.push_back({QStringLiteral("%1 WHERE [%2]>=? AND [%2]<?%3").arg(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]),
-                                                                          QString::fromUtf8(s[2])),
-                       kMarch});
+        out.push_back(QStringLiteral("%1 WHERE [%2]>=? AND [%2]<?%3").arg(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]),
+                                                                         QString::fromUtf8(s[2])));
     return out;
 }
 
@@ -204,10 +229,12 @@ QString goods_sums(const QString& cond)
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
+    if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
     {
         dao::Database db = openMain();
-        generate(db.raw());
+        std::printf("generated in %.1f s\n", cpu_seconds([&] { generate(db.raw()); }));
     }
+    std::fflush(stdout);
     load_ywyxx();
     load_khxx();
     load_splb();
@@ -225,79 +252,97 @@ int main(int argc, char** argv)
         frmywyxshzb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
-        measure("frmywyxshzb_kh", w, s,
-                {{QStringLiteral("SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE %1 AND [单位类型]='客户' "
-                                 "AND [单据类型]='应收款' GROUP BY [单位编号]").arg(byDate), kMarch},
-                 {QStringLiteral("SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE %1 AND [单位类型]='客户' "
-                                 "AND [单据类型]='应付款' GROUP BY [单位编号]").arg(byDate), kMarch},
-                 {QStringLiteral("SELECT [客户编号],sum(CASE WHEN [退货]=0 THEN [合计金额] END),"
-                                 "sum(CASE WHEN [退货]=1 THEN [合计金额] END) FROM [批发总表] "
-                                 "WHERE [状态]<>'作废' AND [业务员]=? AND %1 GROUP BY [客户编号] ORDER BY [客户编号]").arg(byDate),
-                  kY1March, 0}});
+        measure("frmywyxshzb_kh", w, [&] {
+            plain_read(s, QStringLiteral("SELECT [单位编号],sum([收款金额]) FROM [收款单] WHERE %1 AND [单位类型]='客户' "
+                                         "AND [单据类型]='应收款' GROUP BY [单位编号]").arg(byDate), kMarch);
+            plain_read(s, QStringLiteral("SELECT [单位编号],sum([付款金额]) FROM [付款单] WHERE %1 AND [单位类型]='客户' "
+                                         "AND [单据类型]='应付款' GROUP BY [单位编号]").arg(byDate), kMarch);
+            plain_read(s, QStringLiteral("SELECT [客户编号],sum(CASE WHEN [退货]=0 THEN [合计金额] END),"
+                                         "sum(CASE WHEN [退货]=1 THEN [合计金额] END) FROM [批发总表] "
+                                         "WHERE [状态]<>'作废' AND [业务员]=? AND %1 GROUP BY [客户编号] ORDER BY [客户编号]").arg(byDate),
+                       kY1March, [](sqlite3_stmt* row) { g_customers->find(row, 0); });
+        });
     }
     {
         frmywyxsmxb_kh w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
         w.optall->setChecked(true);
-        measure("frmywyxsmxb_kh", w, s,
-                {{QStringLiteral("SELECT [客户编号],[客户流水号],[当日流水号],[批发单编号],[合计金额],[退货],[日期] "
-                                 "FROM [批发总表] WHERE [状态]<>'作废' AND [业务员]=? AND %1 "
-                                 "ORDER BY [客户编号],[日期],[当日流水号],[客户流水号]").arg(byDate),
-                  kY1March, 0}});
+        measure("frmywyxsmxb_kh", w, [&] {
+            QString last;   // 客户名称每个客户查一次
+            plain_read(s, QStringLiteral("SELECT [客户编号],[客户流水号],[当日流水号],[批发单编号],[合计金额],[退货],[日期] "
+                                         "FROM [批发总表] WHERE [状态]<>'作废' AND [业务员]=? AND %1 "
+                                         "ORDER BY [客户编号],[日期],[当日流水号],[客户流水号]").arg(byDate),
+                       kY1March, [&](sqlite3_stmt* row) {
+                           const QString code = cell(row, 0);
+                           if (code.compare(last, Qt::CaseInsensitive) != 0) g_customers->find(row, 0), last = code;
+                       });
+        });
     }
     {
         frmywysphzb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
-        measure("frmywysphzb", w, s,
-                {{QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
-                                 "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
-                                 "WHERE [业务员]=? AND %1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(byTime),
-                  kY1March, -1, 0}});
+        measure("frmywysphzb", w, [&] {
+            goods_rows(s, QStringLiteral("SELECT [商品编号],sum([销售数量]),sum([销售退货数量]),sum([进货数量]),sum([进货退货数量]),"
+                                         "sum([销售金额]),sum([销售退货金额]),sum([进货金额]),sum([进货退货金额]) FROM [业务员商品记录] "
+                                         "WHERE [业务员]=? AND %1 GROUP BY [商品编号] ORDER BY [商品编号]").arg(byTime),
+                       kY1March);
+        });
     }
     {
         frmywyspmxb w;
         w.cmbywy->setEditText(QStringLiteral("业务员1"));
-        measure("frmywyspmxb", w, s,
-                {{QStringLiteral("SELECT [商品编号],[销售数量],[销售退货数量],[进货数量],[进货退货数量],"
-                                 "[销售金额],[销售退货金额],[进货金额],[进货退货金额],[业务类型],[时间],[单据编号] "
-                                 "FROM [业务员商品记录] WHERE [业务员]=? AND %1 ORDER BY [商品编号],[时间]").arg(byTime),
-                  kY1March, -1, 0}});
+        measure("frmywyspmxb", w, [&] {
+            goods_rows(s, QStringLiteral("SELECT [商品编号],[销售数量],[销售退货数量],[进货数量],[进货退货数量],"
+                                         "[销售金额],[销售退货金额],[进货金额],[进货退货金额],[业务类型],[时间],[单据编号] "
+                                         "FROM [业务员商品记录] WHERE [业务员]=? AND %1 ORDER BY [商品编号],[时间]").arg(byTime),
+                       kY1March);
+        });
     }
     {
         frmjybb w;
-        measure("frmjybb", w, s, business_sums());
+        const std::vector<QString> sums = business_sums();
+        measure("frmjybb", w, [&] {
+            for (const QString& sql : sums) plain_read(s, sql, kMarch);
+        });
     }
-    // 商品销售表：全部商品（按窗口的次序）连同资料，客户名称按批发单的客户编号
-    const QString allGoods = QStringLiteral(
-        "SELECT i.[商品编号],i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],q.[单位1换算],q.[单位2换算],q.[单位3换算] "
-        "FROM [商品信息] i LEFT JOIN [商品数量] q ON q.[商品编号]=i.[商品编号] ORDER BY %1");
+    // 商品销售表：批发单据的条件（不看客户类别时类别条件是 1）
     const QString headDate = QStringLiteral("h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<?");
+    auto listed = [](QSet<QString>& set) { return [&set](sqlite3_stmt* row) { set.insert(cell(row, 0).toUpper()); }; };
     {
         frmspxshzb w;
-        measure("frmspxshzb", w, s,
-                {{QStringLiteral("SELECT sp") + goods_sums(QStringLiteral("th=0")) + goods_sums(QStringLiteral("th=1")) +
-                      QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,d.[金额] AS [金额],d.[数量1] AS [数量1],"
-                                     "d.[数量2] AS [数量2],d.[数量3] AS [数量3] FROM [批发明细表] d JOIN [批发总表] h "
-                                     "ON h.[批发单编号]=d.[批发单编号] WHERE %1) GROUP BY sp").arg(headDate),
-                  kMarch},
-                 {QStringLiteral("SELECT [商品编号]") + goods_sums(QStringLiteral("[内容]='销售'")) +
-                      goods_sums(QStringLiteral("[内容]='退货'")) +
-                      QStringLiteral(" FROM [零售记录] WHERE %1 GROUP BY [商品编号]").arg(byTime),
-                  kMarch},
-                 {allGoods.arg(QStringLiteral("i.[类别],i.[商品编号]")), {}, -1, -1, 3}});
+        measure("frmspxshzb", w, [&] {
+            QSet<QString> sold;
+            plain_read(s, QStringLiteral("SELECT sp") + goods_sums(QStringLiteral("th=0 AND inlb")) +
+                              goods_sums(QStringLiteral("th=1 AND inlb")) +
+                              QStringLiteral(" FROM (SELECT d.[商品编号] AS sp,h.[退货] AS th,(1) AS inlb,d.[金额] AS [金额],"
+                                             "d.[数量1] AS [数量1],d.[数量2] AS [数量2],d.[数量3] AS [数量3] FROM [批发明细表] d "
+                                             "JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1) GROUP BY sp").arg(headDate),
+                       kMarch, listed(sold));
+            plain_read(s, QStringLiteral("SELECT [商品编号]") + goods_sums(QStringLiteral("[内容]='销售'")) +
+                              goods_sums(QStringLiteral("[内容]='退货'")) +
+                              QStringLiteral(" FROM [零售记录] WHERE %1 GROUP BY [商品编号]").arg(byTime),
+                       kMarch, listed(sold));
+            listed_goods(s, sold, QStringLiteral("+i.[类别],i.[商品编号]"));
+        });
     }
     {
         frmspxsmxb w;
-        measure("frmspxsmxb", w, s,
-                {{QStringLiteral("SELECT d.[商品编号],h.[退货],h.[单据类型],h.[日期],h.[客户编号],h.[机器编号],h.[客户流水号],"
-                                 "h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],d.[数量1],d.[数量2],d.[数量3] "
-                                 "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1 "
-                                 "ORDER BY d.[商品编号],h.[退货],h.[批发单编号]").arg(headDate),
-                  kMarch, 4},
-                 {QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
-                                 "FROM [零售记录] WHERE %1 ORDER BY [商品编号],[内容]='退货'").arg(byTime),
-                  kMarch},
-                 {allGoods.arg(QStringLiteral("i.[商品编号]")), {}, -1, -1, 3}});
+        measure("frmspxsmxb", w, [&] {
+            QSet<QString> sold;
+            const auto goods = listed(sold);
+            plain_read(s, QStringLiteral("SELECT d.[商品编号],CASE WHEN h.[退货] IN (0,1) THEN h.[退货] END,h.[单据类型],h.[日期],"
+                                         "h.[客户编号],h.[机器编号],h.[客户流水号],h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],"
+                                         "d.[数量1],d.[数量2],d.[数量3] "
+                                         "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1").arg(headDate),
+                       kMarch, [&](sqlite3_stmt* row) {
+                           goods(row);
+                           g_customers->find(row, 4);
+                       });
+            plain_read(s, QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
+                                         "FROM [零售记录] WHERE %1").arg(byTime),
+                       kMarch, goods);
+            listed_goods(s, sold, QStringLiteral("i.[商品编号]"));
+        });
     }
     return 0;
 }

@@ -126,7 +126,7 @@ void frmspxshzb::fill(FillRun& run)
     for (int i = 1; i <= int(sums.size()); ++i) {
         if (!run.step(i)) break;
         const SpxsSum& s = sums[i - 1];
-        const staff::GoodsInfo g = goods.value(staff::goods_key(s.spbh));
+        const staff::GoodsInfo& g = goods[size_t(i - 1)];
         const auto [xs, xsText] = qty(g, s.xs);
         const auto [th, thText] = qty(g, s.th);
         add(Row().text(s.spbh).text(g.name).text(g.spec).text(g.category).number(xs, xsText).money(s.xsje)

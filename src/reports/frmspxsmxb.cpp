@@ -10,8 +10,9 @@
 #include "reports/query_drill.h"
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
+#include <tuple>
 
 using dao::Money;
 using namespace report;
@@ -19,7 +20,13 @@ using namespace report;
 SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
 {
     SpxsDetail out;
-    QSet<QString> listed;   // 期间里有批发明细或零售记录的商品（大写）
+    // 期间里有批发明细或零售记录的商品（大写）→ 先见的次序；每行先记这个次序，读完商品再换成列出的次序
+    QHash<QString, int> listed;
+    auto seen = [&](const QString& code) {
+        const QString key = staff::goods_key(code);
+        auto it = listed.constFind(key);
+        return it != listed.cend() ? *it : *listed.insert(key, int(listed.size()));
+    };
     {
         dao::Params p;
         QString sql = QStringLiteral(
@@ -33,11 +40,13 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
         for (; !rs.eof(); rs.moveNext()) {
             SpxsLine l;
             l.spbh = rs.field(0).toString();
-            listed.insert(staff::goods_key(l.spbh));
+            l.goods = seen(l.spbh);
             if (rs.field(1).isNull()) continue;   // 退货不是 0、1 的单据只让商品列出
             l.th = rs.field(1).toLong() == 1;
             l.tj = rs.field(2).toString() == QStringLiteral("调价");
-            l.rq = rs.field(3).toDateTime();
+            const dao::Value rq = rs.field(3);
+            l.day = rq.toDate();
+            l.clock = rq.toClock();
             l.khbh = rs.field(4).toString();
             l.jqbh = rs.field(5).toString();
             l.khlsh = rs.field(6).toLong();
@@ -60,11 +69,13 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
             SpxsLine l;
             l.retail = true;
             l.spbh = rs.field(0).toString();
-            listed.insert(staff::goods_key(l.spbh));
+            l.goods = seen(l.spbh);
             const QString kind = rs.field(1).toString();
             if (kind != QStringLiteral("销售") && kind != QStringLiteral("退货")) continue;
             l.th = kind == QStringLiteral("退货");
-            l.rq = rs.field(2).toDateTime();
+            const dao::Value rq = rs.field(2);
+            l.day = rq.toDate();
+            l.clock = rq.toClock();
             l.jqbh = rs.field(3).toString();
             l.djbh = rs.field(4).toLong();
             l.dj = rs.field(5).toMoney();
@@ -76,23 +87,35 @@ SpxsDetail spxs_lines(dao::Database& db, const staff::SalesFilters& f)
         dao::Params p;
         dao::Recordset rs = db.openRecordset(
             QStringLiteral("SELECT DISTINCT [商品编号] FROM [零售记录] WHERE ") + staff::retail_cond(f, p), dao::dbOpenSnapshot, p);
-        for (; !rs.eof(); rs.moveNext()) listed.insert(staff::goods_key(rs.field(0).toString()));
+        for (; !rs.eof(); rs.moveNext()) seen(rs.field(0).toString());
     }
+    std::vector<int> shown(listed.size(), -1);   // 先见的次序 → 列出的次序（不列出的 -1）
     {
         dao::Params p;
         dao::Recordset rs = db.openRecordset(staff::goods_sql(f, QStringLiteral("i.[商品编号]"), p), dao::dbOpenSnapshot, p);
-        for (; !rs.eof(); rs.moveNext())
-            if (listed.contains(staff::goods_key(rs.field(0).toString()))) out.goods << rs.field(0).toString();
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.field(0).toString();
+            const auto it = listed.constFind(staff::goods_key(code));
+            if (it == listed.cend()) continue;
+            shown[size_t(*it)] = int(out.goods.size());
+            out.goods << code;
+        }
     }
-    QHash<QString, int> order;
-    for (int i = 0; i < out.goods.size(); ++i) order.insert(staff::goods_key(out.goods[i]), i);
-    // 只留要列出的商品的行；商品的次序，再批发在前、销售在前，单号
-    for (SpxsLine& l : out.lines) l.goods = order.value(staff::goods_key(l.spbh), -1);
-    std::erase_if(out.lines, [](const SpxsLine& l) { return l.goods < 0; });
-    std::stable_sort(out.lines.begin(), out.lines.end(), [](const SpxsLine& a, const SpxsLine& b) {
-        return std::tuple(a.goods, a.retail, a.th, a.retail ? 0 : a.djbh) <
-               std::tuple(b.goods, b.retail, b.th, b.retail ? 0 : b.djbh);
-    });
+    // 只排要列出的商品的行：按商品分桶（桶里是读的次序），桶里再批发在前、销售在前、单号，稳定地排
+    std::vector<int> start(size_t(out.goods.size()) + 1);
+    for (SpxsLine& l : out.lines) {
+        l.goods = shown[size_t(l.goods)];
+        if (l.goods >= 0) ++start[size_t(l.goods) + 1];
+    }
+    for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+    out.order.resize(size_t(start.back()));
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (const SpxsLine& l : out.lines)
+        if (l.goods >= 0) out.order[size_t(next[size_t(l.goods)]++)] = &l;
+    auto key = [](const SpxsLine* l) { return std::tuple(l->retail, l->th, l->retail ? 0 : l->djbh); };
+    for (size_t g = 0; g + 1 < start.size(); ++g)
+        std::stable_sort(out.order.begin() + start[g], out.order.begin() + start[g + 1],
+                         [&](const SpxsLine* a, const SpxsLine* b) { return key(a) < key(b); });
     return out;
 }
 
@@ -135,13 +158,12 @@ void frmspxsmxb::fill(FillRun& run)
     size_t li = 0;
     for (int i = 1; i <= d.goods.size(); ++i) {
         if (!run.step(i)) break;
-        const QString key = staff::goods_key(d.goods[i - 1]);
-        const staff::GoodsInfo g = goods.value(key);
+        const staff::GoodsInfo& g = goods[size_t(i - 1)];
         Money sums[2][3], amounts[2];
-        for (; li < d.lines.size() && d.lines[li].goods == i - 1; ++li) {
-            const SpxsLine& l = d.lines[li];
+        for (; li < d.order.size() && d.order[li]->goods == i - 1; ++li) {
+            const SpxsLine& l = *d.order[li];
             Row row;
-            row.date(l.rq.date(), general_date_text(l.rq.date(), l.rq.time())).text(l.spbh).text(g.name).text(g.spec)
+            row.date(l.day, general_date_text(l.day, l.clock)).text(l.spbh).text(g.name).text(g.spec)
                 .text(g.category);
             if (l.retail)
                 row.text(QStringLiteral("前台零售")).text(QStringLiteral("<零售>")).text(djbh_text(l.djbh));

@@ -78,7 +78,7 @@ void frmywysphzb::fill(FillRun& run)
     for (int i = 1; i <= int(sums.size()); ++i) {
         if (!run.step(i)) break;
         const YwySpSum& s = sums[i - 1];
-        const staff::GoodsInfo g = goods.value(staff::goods_key(s.spbh));
+        const staff::GoodsInfo& g = goods[size_t(i - 1)];
         Row row;
         row.text(s.spbh).text(g.name).text(g.spec).text(g.category);
         for (int k = 0; k < 4; ++k) row.number(s.f.qty[k], staff::qty_text(g, s.f.qty[k], multi)).money(s.f.amount[k]);

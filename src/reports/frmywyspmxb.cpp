@@ -29,9 +29,9 @@ std::deque<YwySpRecord> ywy_sp_records(dao::Database& db, const QString& ywy, co
             r.amount[k] = rs.field(5 + k).toMoney();
         }
         r.kind = rs.field(9).toString();
-        const QDateTime time = rs.field(10).toDateTime();
-        r.day = time.date();
-        r.clock = time.time();
+        const dao::Value time = rs.field(10);
+        r.day = time.toDate();
+        r.clock = time.toClock();
         r.djbh = rs.field(11).toLong();
     }
     return out;
@@ -82,7 +82,7 @@ void frmywyspmxb::fill(FillRun& run)
     for (size_t i = 0, n = 0; i < records.size();) {
         if (!run.step(int(++n))) break;
         const QString sp = records[i].spbh;
-        const staff::GoodsInfo g = goods.value(staff::goods_key(sp));
+        const staff::GoodsInfo& g = goods[n - 1];
         // 一条记录只有一种业务，另三个数量是零：零的文字每个商品写一次；一列的数量与上一条的相同时
         // 用上一条的文字
         const QString zero = staff::qty_text(g, Money(), multi);

@@ -1,5 +1,6 @@
 #include "reports/frmywyxsmxb_kh.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "documents/documents_windows.h"
@@ -25,8 +26,9 @@ std::vector<YwyKhDoc> ywy_kh_docs(dao::Database& db, const QString& ywy, const Q
     for (; !rs.eof(); rs.moveNext()) {
         const QString kh = rs.field(0).toString();
         if (!allCustomers && get_kh_ywy(kh).toUpper() != ywy.toUpper()) continue;
+        const dao::Value rq = rs.field(6);
         out.push_back({kh, rs.field(1).toLong(), rs.field(2).toLong(), rs.field(3).toLong(), rs.field(4).toMoney(),
-                       rs.field(5).toLong() != 0, rs.field(6).toDateTime()});
+                       rs.field(5).toLong() != 0, rq.toDate(), rq.toClock()});
     }
     return out;
 }
@@ -62,7 +64,6 @@ void frmywyxsmxb_kh::fill(FillRun& run)
     // 客户编号按排序的规则分组（不分大小写），一组的编号与名称取第一张单据的
     for (size_t i = 0; i < docs.size(); ++i) customers += (i == 0 || !stock::same_code(docs[i].khbh, docs[i - 1].khbh));
     run.start(customers);
-    const QString serial = QStringLiteral("%1");
     for (size_t i = 0, n = 0; i < docs.size();) {
         if (!run.step(int(++n))) break;
         const QString kh = docs[i].khbh;
@@ -70,10 +71,9 @@ void frmywyxsmxb_kh::fill(FillRun& run)
         for (; i < docs.size() && stock::same_code(docs[i].khbh, kh); ++i) {
             const YwyKhDoc& d = docs[i];
             Row row;
-            row.text(kh).text(name).text(serial.arg(d.khlsh, 7, 10, QLatin1Char('0')))
-                .text(serial.arg(d.drlsh, 7, 10, QLatin1Char('0')));
+            row.text(kh).text(name).text(djbh_text(d.khlsh)).text(djbh_text(d.drlsh));
             d.th ? row.blank().money(-d.je) : row.money(d.je).blank();
-            row.date(d.rq.date(), general_date_text(d.rq.date(), d.rq.time())).text(QString::number(d.pfdbh));
+            row.date(d.day, general_date_text(d.day, d.clock)).text(QString::number(d.pfdbh));
             add(row);
         }
         subtotal(QStringLiteral(" 小 计 : "));

@@ -10,7 +10,8 @@ struct YwyKhDoc {
     qint64 khlsh = 0, drlsh = 0, pfdbh = 0;
     dao::Money je;          // 合计金额，原样
     bool th = false;        // 退货单（[退货] 不为 0）
-    QDateTime rq;
+    QDate day;              // 日期与时刻
+    QTime clock;
 };
 
 // 按客户编号、日期、当日流水号、客户流水号排；allCustomers 为假时只留现由 ywy 负责的客户的单

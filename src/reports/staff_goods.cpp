@@ -7,37 +7,38 @@ using dao::Money;
 
 namespace staff {
 
-QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql, const dao::Params& params)
+std::vector<GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
 {
+    // 一行带它在 codes 里的位置：按位置放，不再按编号另查一遍
     const QString sql = QStringLiteral(
-                            "SELECT c.[商品编号],i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
-                            "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (") +
-                        codesSql +
-                        QStringLiteral(") c LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] "
-                                       "LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
-    QHash<QString, GoodsInfo> out;
-    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params);
+        "SELECT c.n,i.[商品名称],i.[规格型号],i.[类别],q.[单位1],q.[单位2],q.[单位3],"
+        "q.[单位1换算],q.[单位2换算],q.[单位3换算] FROM (SELECT key AS n,value AS [商品编号] FROM json_each(?)) c "
+        "LEFT JOIN [商品信息] i ON i.[商品编号]=c.[商品编号] LEFT JOIN [商品数量] q ON q.[商品编号]=c.[商品编号]");
+    std::vector<GoodsInfo> out(size_t(codes.size()));
+    std::vector<bool> seen(out.size());
+    const GoodsInfo* last = nullptr;   // 上一个商品：单位与换算相同时用它的包装文字
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {json_list(codes)});
     for (; !rs.eof(); rs.moveNext()) {
-        const QString key = goods_key(rs.field(0).toString());
-        if (out.contains(key)) continue;
-        GoodsInfo g;
+        const auto n = size_t(rs.field(0).toLong());
+        if (n >= out.size() || seen[n]) continue;
+        seen[n] = true;
+        GoodsInfo& g = out[n];
         g.name = rs.field(1).toString();
         g.spec = rs.field(2).toString();
         g.category = get_splbmc(rs.field(3).toString());
-        g.units = {rs.field(4).toString(), rs.field(5).toString(), rs.field(6).toString()};
+        for (int u = 0; u < 3; ++u) g.units[u] = rs.field(4 + u).toString();
         g.f1 = rs.field(7).toMoney();
         g.f2 = rs.field(8).toMoney();
         g.f3 = rs.field(9).toMoney();
-        const Money factors[3] = {g.f1, g.f2, g.f3};
-        g.packing = spbz_text(g.units, factors);
-        out.insert(key, g);
+        if (last && last->units == g.units && last->f1 == g.f1 && last->f2 == g.f2 && last->f3 == g.f3) {
+            g.packing = last->packing;
+        } else {
+            const Money factors[3] = {g.f1, g.f2, g.f3};
+            g.packing = spbz_text(g.units, factors);
+        }
+        last = &g;
     }
     return out;
-}
-
-QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes)
-{
-    return goods_info(db, QStringLiteral("SELECT value AS [商品编号] FROM json_each(?)"), {json_list(codes)});
 }
 
 QString qty_text(const GoodsInfo& g, Money total, bool multi)

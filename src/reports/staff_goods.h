@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace staff {
 
@@ -16,10 +17,8 @@ struct GoodsInfo {
     QString packing;                // 箱装比率
 };
 
-// codesSql 是只出一列商品编号的查询（参数 params）；键为大写的编号
-QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QString& codesSql, const dao::Params& params);
-// 列出的这些商品编号：一个参数带全部编号，不再读一遍来源表
-QHash<QString, GoodsInfo> goods_info(dao::Database& db, const QStringList& codes);
+// 列出的这些商品编号各自的资料，与 codes 同次序：一个参数带全部编号，不再读一遍来源表
+std::vector<GoodsInfo> goods_info(dao::Database& db, const QStringList& codes);
 inline QString goods_key(const QString& code) { return code.toUpper(); }
 
 // 单位1 的总数 → 数量文字：multi 时拆成三个单位（零为空），否则总数加单位1 的名称（零为 "0"+名称）

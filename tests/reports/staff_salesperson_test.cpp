@@ -176,6 +176,8 @@ TEST_F(Salesperson, DetailsGroupCodesThatDifferOnlyInLetterCaseOnce)
     auto g = window<frmywyspmxb>(QStringLiteral("张三"));
     g->cmdref_Click();
     EXPECT_EQ(column(g->msf, 0), (QStringList{"P1", "P1", "P1", "P1", "小计", "P4", "小计", "总计"}));
+    EXPECT_EQ(column(g->msf, 1), (QStringList{"苹果", "苹果", "苹果", "苹果", "", "", "", ""}));   // 一组的商品资料
+    EXPECT_EQ(g->msf->textMatrix(5, 12), "1箱x10盒x12个");
     EXPECT_EQ(g->msf->textMatrix(5, 5), "150.00");
 }
 
