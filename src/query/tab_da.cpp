@@ -134,14 +134,13 @@ protected:
 
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
-        const GoodsUnits g = goods_units(rs, units_);
-        GoodsUnits counts = g;
-        if (warehouse_) {
-            counts.c1 = field(rs, K1).toMoney();
-            counts.c2 = field(rs, K2).toMoney();
-            counts.c3 = field(rs, K3).toMoney();
+        GoodsUnits g = goods_units(rs, units_);
+        if (warehouse_) {   // 这个仓库的数量（行里别处不用全部仓库的数量）
+            g.c1 = field(rs, K1).toMoney();
+            g.c2 = field(rs, K2).toMoney();
+            g.c3 = field(rs, K3).toMoney();
         }
-        const QString stock = !g.present ? QString() : split_ ? g.split(counts.total()) : g.smallest(counts.total());
+        const QString stock = !g.present ? QString() : split_ ? g.split(g.total()) : g.smallest(g.total());
         if (!zeros_ && platform::leadingNumber(stock) == 0) return std::nullopt;
         const QString minimum = !g.present ? QString() : split_ ? g.split(g.minimum) : g.smallest(g.minimum);
         auto price = [&](Col c) { return stored_money(field(rs, c)); };

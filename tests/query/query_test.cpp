@@ -186,7 +186,8 @@ TEST_F(QueryTest, StockTabListsGoodsWithoutQuantitiesAndNullFactors)
     click(w, "cmdspkcfind");
     const platform::FlexGrid& g = *control<platform::FlexGrid>(w, "msfspkc");
     EXPECT_EQ(col(g, 1), (QStringList{"A01", "A02", "B01", "X1"}));    // C01 没有名称，不列
-    EXPECT_EQ(gridRow(g, 1).mid(6, 3), (QStringList{"5个", "", ""}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "A01", "6901", "苹果", "大", "水果", "5个", "", "", "0个", "2024-03-05",
+                                           "0.00", "0.00"}));
     EXPECT_EQ(gridRow(g, 3).mid(6, 4), (QStringList{"", "", "", ""}));
     EXPECT_EQ(gridRow(g, 4).mid(6, 4), (QStringList{"67个", "56个", "123个", "1箱x5盒x10个"}));
     setChecked(w, "chkspkcqssp", true);
