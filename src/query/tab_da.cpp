@@ -158,7 +158,7 @@ protected:
             .money(price(Pf1)).money(price(Pf2)).money(price(Pf3)).money(price(Ls1)).money(price(Jh1))
             .text(stock)
             .text(minimum)
-            .text(g.packing())
+            .text(packing_.of(g))
             .text(field(rs, Txm).toString())
             .text(field(rs, Hjh).toString())
             .money(field(rs, Zhjhj).toMoney());
@@ -212,6 +212,7 @@ private:
     std::array<int, ColCount> at_{};
     int units_ = -1;
     bool warehouse_ = false, split_ = false, zeros_ = true;
+    PackingTexts packing_;
 };
 
 } // namespace

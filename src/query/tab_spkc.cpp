@@ -138,7 +138,7 @@ protected:
             .text(t.stock)
             .text(t.shortage)
             .text(t.minimum)
-            .text(g.packing())
+            .text(packing_.of(g))
             .date(noDate ? QDate() : lastDay, noDate ? QString() : stored_time_text(last))
             .money(field(rs, Zhjhj).toMoney())
             .money(field(rs, Jqpjj).toMoney());
@@ -155,6 +155,7 @@ private:
     std::array<int, ColCount> at_{};
     int units_ = -1;
     bool split_ = false, shortOnly_ = false;
+    PackingTexts packing_;
 };
 
 } // namespace
