@@ -1,9 +1,10 @@
 // 资产负债表与损益表：一家店一年的上限（2,000,000 行零售、100,000 张批发单与 40,000 张进货单各 10 行、每行一笔
 // 库存动态，另有 1,600,000 笔别的库存动态，共 5,000,000 行；45,000 个客户、500,000 个商品；100,000 行收付款、凭证、
-// 费用与其它收入），从没结过帐（逐笔方式，累计从 1978 年起）。两张表各刷新一个月（经窗口，连同表格），与同样的合计
-// 直接经 SQLite 算一遍比（统一量法，bench_compare.h：两张表一起是窗口一边）。
+// 费用与其它收入），从没结过帐（逐笔方式，累计从 1978 年起）。两张表各刷新一个月（经窗口，连同表格），与两个窗口的
+// 刷新问数据库的同样的语句（连同参数，statement_replay.h）直接经 SQLite 跑一遍比（统一量法，bench_compare.h：
+// 两张表一起是窗口一边）。窗口里的名称都来自刷新时读的科目表，不另查。
 #include "bench_compare.h"
-#include "statement_sums.h"
+#include "statement_replay.h"
 #include "data/kjkm_builtin.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -106,13 +107,6 @@ void generate(dao::Database& db)
                                          "WHEN 3 THEN '存货调价单' WHEN 4 THEN '期初建帐' ELSE '借出单' END, i FROM n"));
 }
 
-// 同样的合计直接经 SQLite：本月与 1978 年起到月末两段，期初资本的几个合计
-void raw_sums(dao::Database& db, const QDate& s, const QDate& n)
-{
-    for (const QDate& from : {s, QDate(1978, 1, 1)}) benchsums::period_sums(db, from, n, from.year() == 1978);
-    benchsums::opening_sums(db);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,12 +125,16 @@ int main(int argc, char** argv)
     frmsyb sy;
     sy.txtsj1->setText(month);
     bool ok = true;
-    const Compared c = compare_cpu([&] { raw_sums(db, QDate(2023, 6, 1), QDate(2023, 7, 1)); }, [&] {
+    const std::vector<replay::Recorded> statements = replay::record(db.raw(), [&] {
+        zc.cmdref_Click();
+        sy.cmdref_Click();
+    });
+    const Compared c = compare_cpu([&] { replay::run(db.raw(), statements); }, [&] {
         ok = zc.cmdref_Click() && ok;
         ok = sy.cmdref_Click() && ok;
     });
     print_compared(QStringLiteral("statements of %1 (balance sheet and profit and loss)").arg(month), c,
-                   QStringLiteral("%1, %2 and %3 rows").arg(ok ? QStringLiteral("ok") : QStringLiteral("FAILED"))
-                       .arg(zc.msf->rows()).arg(sy.msf->rows()));
+                   QStringLiteral("%1, %2 and %3 rows, %4 statements").arg(ok ? QStringLiteral("ok") : QStringLiteral("FAILED"))
+                       .arg(zc.msf->rows()).arg(sy.msf->rows()).arg(statements.size()));
     return 0;
 }

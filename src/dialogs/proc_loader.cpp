@@ -26,8 +26,9 @@ void ProcRun::start(int total, const QString& tableCaption)
 {
     if (!proc_) return;
     total_ = total;
-    proc_->pb->setMinimum(0);
-    proc_->pb->setMaximum(total);
+    const bool known = total != kUnknownTotal;
+    proc_->pb->setRange(0, known ? total : 0);
+    proc_->lbtotal->setVisible(known);
     proc_->lbtotal->setText((tableCaption.isEmpty() ? QString() : tableCaption + ':') + QStringLiteral("总记录数：") +
                             QString::number(total));
     if (cancellable_) proc_->cmdcancel->show();

@@ -28,7 +28,9 @@ public:
     ProcRun(const ProcRun&) = delete;
     ProcRun& operator=(const ProcRun&) = delete;
 
-    // 开始数一张表（同一个窗口可以数几张表）：进度条、总数标签，显示
+    // 开始数一张表（同一个窗口可以数几张表）：进度条、总数标签，显示。total 为 kUnknownTotal（不先数一遍）时
+    // 进度条只表示在走，不显示总数
+    static constexpr int kUnknownTotal = -1;
     void start(int total, const QString& tableCaption = QString());
     // 第 i 行开始时调用（start 之后的第一步不一定是第 1 行：窗口出来时显示这一行）；返回 false 表示取消已确认，这一行不要做
     bool step(int i);

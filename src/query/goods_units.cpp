@@ -51,6 +51,17 @@ QString GoodsUnits::packing() const
     return present ? spbz_text(units, factors) : QString();
 }
 
+const QString& PackingTexts::of(const GoodsUnits& g)
+{
+    if (g.present != present_ || g.f1 != f1_ || g.f2 != f2_ || g.f3 != f3_ || g.units != units_) {
+        present_ = g.present;
+        units_ = g.units;
+        f1_ = g.f1, f2_ = g.f2, f3_ = g.f3;
+        text_ = g.packing();
+    }
+    return text_;
+}
+
 QString GoodsUnits::split(dao::Money unit1Total) const
 {
     dao::Money a1, a2, a3;

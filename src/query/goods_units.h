@@ -19,6 +19,18 @@ struct GoodsUnits {
     QString smallest(dao::Money unit1Total) const;       // 单位1 的总数加名称；零为空
 };
 
+// 逐行的包装文字：与上一行的单位与换算相同时（同类商品常常如此）不再排一遍
+class PackingTexts {
+public:
+    const QString& of(const GoodsUnits& g);
+
+private:
+    bool present_ = false;
+    QStringList units_;
+    dao::Money f1_, f2_, f3_;
+    QString text_;
+};
+
 // 选择列表里 [商品数量] 的那些列（别名 q，列名前加 q_）
 QString goods_units_columns();
 // " LEFT JOIN [商品数量] q ON q.[商品编号]=<codeField>"

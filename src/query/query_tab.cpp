@@ -67,6 +67,7 @@ void Tab::add_total(const report::Row& r, const QColor& colour)
 void Tab::fill(report::FillRun& run, dao::Recordset& rs)
 {
     for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
+        if (progress_ && !progress_->step(i)) run.stop();
         if (!run.step(i)) break;
         if (auto r = row(rs)) {
             add(*r);
@@ -95,17 +96,12 @@ void Tab::find()
             dao::Recordset rs = db.openRecordset(st->sql, dao::dbOpenSnapshot, st->params);
             if (rs.eof()) return;
             found = true;
-            // 进度的总数另数一遍（数时不排序），行逐行读来加（不先把几十万行全取进内存）
-            const qsizetype order = st->sql.lastIndexOf(QStringLiteral(" ORDER BY "));
-            const bool trailing = order >= 0 && !st->sql.mid(order).contains(u')');   // 语句最后的排序
-            const QString counted = trailing ? st->sql.left(order) : st->sql;
-            const dao::Value total =
-                db.openRecordset(QStringLiteral("SELECT count(*) FROM (") + counted + QStringLiteral(")"),
-                                 dao::dbOpenSnapshot, st->params)
-                    .field(0);
-            run.start(int(total.toLong()));
+            // 行逐行读来加（不先把几十万行全取进内存）；总数不另数（那要把语句再跑一遍），进度只显示读到第几行
+            progress_.emplace(true);
+            progress_->start(dialogs::ProcRun::kUnknownTotal);
             fill(run, rs);
         });
+        progress_.reset();
         w->begin_fill(nullptr);
     }
     if (!found && !none_message().isEmpty())

@@ -134,14 +134,13 @@ protected:
 
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
-        const GoodsUnits g = goods_units(rs, units_);
-        GoodsUnits counts = g;
-        if (warehouse_) {
-            counts.c1 = field(rs, K1).toMoney();
-            counts.c2 = field(rs, K2).toMoney();
-            counts.c3 = field(rs, K3).toMoney();
+        GoodsUnits g = goods_units(rs, units_);
+        if (warehouse_) {   // 这个仓库的数量（行里别处不用全部仓库的数量）
+            g.c1 = field(rs, K1).toMoney();
+            g.c2 = field(rs, K2).toMoney();
+            g.c3 = field(rs, K3).toMoney();
         }
-        const QString stock = !g.present ? QString() : split_ ? g.split(counts.total()) : g.smallest(counts.total());
+        const QString stock = !g.present ? QString() : split_ ? g.split(g.total()) : g.smallest(g.total());
         if (!zeros_ && platform::leadingNumber(stock) == 0) return std::nullopt;
         const QString minimum = !g.present ? QString() : split_ ? g.split(g.minimum) : g.smallest(g.minimum);
         auto price = [&](Col c) { return stored_money(field(rs, c)); };
@@ -159,7 +158,7 @@ protected:
             .money(price(Pf1)).money(price(Pf2)).money(price(Pf3)).money(price(Ls1)).money(price(Jh1))
             .text(stock)
             .text(minimum)
-            .text(g.packing())
+            .text(packing_.of(g))
             .text(field(rs, Txm).toString())
             .text(field(rs, Hjh).toString())
             .money(field(rs, Zhjhj).toMoney());
@@ -213,6 +212,7 @@ private:
     std::array<int, ColCount> at_{};
     int units_ = -1;
     bool warehouse_ = false, split_ = false, zeros_ = true;
+    PackingTexts packing_;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <array>
 
 namespace query {
 
@@ -108,31 +109,53 @@ protected:
                                .lb = cmbspkclb->currentText(), .shortOnly = chkspkcqssp->isChecked()});
     }
 
+    void fill(report::FillRun& run, dao::Recordset& rs) override
+    {
+        // 这次查询的选择与各列的位置只取一次，逐行按位置读
+        split_ = optspkcdw0->isChecked();
+        shortOnly_ = chkspkcqssp->isChecked();
+        units_ = rs.fieldIndex(QStringLiteral("q_商品编号"));
+        for (size_t k = 0; k < kColumns.size(); ++k) at_[k] = rs.fieldIndex(QString::fromUtf8(kColumns[k]));
+        Tab::fill(run, rs);
+    }
+
     std::optional<report::Row> row(const dao::Recordset& rs) override
     {
-        const GoodsUnits g = goods_units(rs);
-        const SpkcTexts t = spkc_texts(g, optspkcdw0->isChecked());
-        if (chkspkcqssp->isChecked() && t.shortage.isEmpty()) return std::nullopt;
+        const GoodsUnits g = goods_units(rs, units_);
+        const SpkcTexts t = spkc_texts(g, split_);
+        if (shortOnly_ && t.shortage.isEmpty()) return std::nullopt;
         const int n = next_number();
-        const dao::Value last = rs.field(QStringLiteral("最后进货时间"));
+        const dao::Value last = field(rs, Zhjhsj);
         const QDate lastDay = last.isNull() ? QDate() : last.toDate();
         const bool noDate = !lastDay.isValid() || lastDay == QDate(1978, 1, 1);
         report::Row r;
         r.number(dao::Money::fromInt(n), QString::number(n))
-            .text(rs.field(QStringLiteral("商品编号")).toString())
-            .text(rs.field(QStringLiteral("条形码")).toString())
-            .text(rs.field(QStringLiteral("商品名称")).toString())
-            .text(rs.field(QStringLiteral("规格型号")).toString())
-            .text(get_splbmc(rs.field(QStringLiteral("类别")).toString()))
+            .text(field(rs, Bh).toString())
+            .text(field(rs, Txm).toString())
+            .text(field(rs, Mc).toString())
+            .text(field(rs, Gg).toString())
+            .text(get_splbmc(field(rs, Lb).toString()))
             .text(t.stock)
             .text(t.shortage)
             .text(t.minimum)
-            .text(g.packing())
+            .text(packing_.of(g))
             .date(noDate ? QDate() : lastDay, noDate ? QString() : stored_time_text(last))
-            .money(rs.field(QStringLiteral("最后进货价")).toMoney())
-            .money(rs.field(QStringLiteral("加权平均价")).toMoney());
+            .money(field(rs, Zhjhj).toMoney())
+            .money(field(rs, Jqpjj).toMoney());
         return r;
     }
+
+private:
+    // 行里读的列
+    enum Col { Bh, Txm, Mc, Gg, Lb, Zhjhsj, Zhjhj, Jqpjj, ColCount };
+    static constexpr std::array<const char*, ColCount> kColumns{"商品编号", "条形码", "商品名称", "规格型号", "类别",
+                                                                "最后进货时间", "最后进货价", "加权平均价"};
+    dao::Value field(const dao::Recordset& rs, Col c) const { return rs.field(at_[c]); }
+
+    std::array<int, ColCount> at_{};
+    int units_ = -1;
+    bool split_ = false, shortOnly_ = false;
+    PackingTexts packing_;
 };
 
 } // namespace

@@ -136,6 +136,23 @@ TEST_F(ProcTest, EscDoesNothingWhileTheCancelButtonIsHidden)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
+TEST_F(ProcTest, UnknownTotalShowsTheRowsReadWithoutATotalUntilATotalIsGiven)
+{
+    ProcRun run(true);
+    run.start(ProcRun::kUnknownTotal);
+    frmproc* p = run.window();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->cmdcancel->isHidden());
+    EXPECT_TRUE(p->lbtotal->isHidden());
+    EXPECT_EQ(p->pb->maximum(), 0);                    // 进度条只表示在走
+    EXPECT_TRUE(run.step(1));
+    EXPECT_EQ(p->lbcur->text(), "当前记录数：1");
+    run.start(7, QStringLiteral("零售记录"));          // 同一个窗口接着数一张知道总数的表
+    EXPECT_FALSE(p->lbtotal->isHidden());
+    EXPECT_EQ(p->lbtotal->text(), "零售记录:总记录数：7");
+    EXPECT_EQ(p->pb->maximum(), 7);
+}
+
 TEST_F(ProcTest, NoticeShowsItsTextWithoutTotal)
 {
     {

@@ -4,6 +4,8 @@
 #include "data/lists_ck.h"
 #include "data/lists_lb.h"
 #include "data/settings_htxtsz.h"
+#include "dialogs/frmproc.h"
+#include "platform/grid/gridtable.h"
 #include "fixtures/databases.h"
 #include "platform/window/registry.h"
 #include "print/md_fr.h"
@@ -185,7 +187,8 @@ TEST_F(QueryTest, StockTabListsGoodsWithoutQuantitiesAndNullFactors)
     click(w, "cmdspkcfind");
     const platform::FlexGrid& g = *control<platform::FlexGrid>(w, "msfspkc");
     EXPECT_EQ(col(g, 1), (QStringList{"A01", "A02", "B01", "X1"}));    // C01 没有名称，不列
-    EXPECT_EQ(gridRow(g, 1).mid(6, 3), (QStringList{"5个", "", ""}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "A01", "6901", "苹果", "大", "水果", "5个", "", "", "0个", "2024-03-05",
+                                           "0.00", "0.00"}));
     EXPECT_EQ(gridRow(g, 3).mid(6, 4), (QStringList{"", "", "", ""}));
     EXPECT_EQ(gridRow(g, 4).mid(6, 4), (QStringList{"67个", "56个", "123个", "1箱x5盒x10个"}));
     setChecked(w, "chkspkcqssp", true);
@@ -340,6 +343,39 @@ TEST_F(QueryTest, CloseDuringAFillStopsItAndClosesAfterwards)
     EXPECT_LT(rows, 3002);                                // 停下了，没有合计行以外的混行
     for (int i = 0; i < 20 && w; ++i) QApplication::processEvents();
     EXPECT_TRUE(!w || w->isHidden());
+}
+
+TEST_F(QueryTest, ProgressCountsTheRowsReadAndAConfirmedCancelKeepsThemWithTheTotalRow)
+{
+    dao::DBEngine().beginTrans();
+    for (int i = 0; i < 3000; ++i) retail(i + 1, "2024-03-01 00:00:00", "销售", "A01", 1, "1");
+    dao::DBEngine().commitTrans();
+    frmfind* w = window();
+    w->show();
+    w->SSTab1->setCurrentIndex(1);
+    ui.answer(ui::vbYes);
+    bool seen = false;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        frmproc* p = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmproc*>(top); f && f->isVisible()) p = f;
+        if (!p || seen) return;
+        seen = true;
+        EXPECT_TRUE(p->lbtotal->isHidden());           // 不先数一遍总数
+        EXPECT_TRUE(p->lbcur->text().startsWith(QStringLiteral("当前记录数：")));
+        click(p, "cmdcancel");
+    });
+    t.start();
+    click(w, "cmdlsjrfind");
+    t.stop();
+    ASSERT_TRUE(seen);
+    const platform::FlexGrid& g = *control<platform::FlexGrid>(w, "MSFLSJR");
+    ASSERT_LT(g.rows(), 3002);
+    EXPECT_EQ(g.textMatrix(g.rows() - 1, 1), "合计");
+    EXPECT_EQ(platform::leadingNumber(g.textMatrix(g.rows() - 1, 8)), g.rows() - 2);   // 列出的行的数量
+    EXPECT_TRUE(ui.shown().size() == 1 && ui.shown()[0].text == "你确认要终止当前的操作吗？");
 }
 
 TEST_F(QueryTest, OpensMaximisedInTheMainAreaAndClosesByCtrlF4)
