@@ -68,22 +68,28 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
 }
 
-// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行
+// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票按号读一遍：
+// 小票的第一行（内容、时间）由窗函数带出，这个商品有没有行在期间里由分组的 sum 判断
 void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
-    dao::Params params;
-    QString inner = QStringLiteral("SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1") +
-                    days(QStringLiteral("[时间]"), p, params);
+    dao::Params inParams;
+    QString inside = QStringLiteral("1=1") + days(QStringLiteral("[时间]"), p, inParams);
     if (!warehouse.isEmpty()) {
-        inner += QStringLiteral(" AND [仓库]=?");
-        params.push_back(warehouse);
+        inside += QStringLiteral(" AND [仓库]=?");
+        inParams.push_back(warehouse);
     }
+    dao::Params params = inParams;
+    params.insert(params.end(), inParams.begin(), inParams.end());
+    // 单价是 min(rid) 那一行的：min(rid) 得是唯一的 min/max，所以 HAVING 用 sum
     const QString sql =
-        QStringLiteral("SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
-                       "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
-                       "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
-                       "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (") +
-        inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]");
+        QStringLiteral("SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
+                       "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],(") +
+        inside +
+        QStringLiteral(") AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj FROM [零售记录] "
+                       "WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") +
+        inside +
+        QStringLiteral(") WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) "
+                       "GROUP BY bh,dj HAVING sum(inside)>0 ORDER BY bh,dj");
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.retail = true;
