@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     });
     measure<frmcgwfdj>("frmcgwfdj", {{purchaseHeads + QStringLiteral(
         "[应付款]<>0 AND [状态]<>'作废' AND [日期]>=? AND [日期]<? ORDER BY [日期],[当日流水号]"), kPeriod, Name::Supplier, 1}});
-    // 供应商商品动态：这个供应商的进货、所有人的批发与零售的行带符号并在一起按商品合计，
+    // 供应商商品动态：这个供应商的进货、所有人的批发与零售（只取这个供应商有进价的商品）的行带符号并在一起按商品合计，
     // 列出这个供应商有进价的商品，连同商品的单位
     const QString supplier = QStringLiteral("G1");
     measure<frmgysspdtb>("frmgysspdtb", {{QStringLiteral(
@@ -243,14 +243,16 @@ int main(int argc, char** argv)
         "CASE h.[退货] WHEN 0 THEN m.[数量小计] WHEN 1 THEN -m.[数量小计] END,"
         "CASE h.[退货] WHEN 0 THEN m.[成本价] WHEN 1 THEN -m.[成本价] END "
         "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
-        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? "
+        "WHERE h.[状态]<>'作废' AND m.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) "
+        "AND h.[日期]>=? AND h.[日期]<? "
         "UNION ALL SELECT [商品编号],NULL,NULL,CASE [内容] WHEN '销售' THEN [金额] WHEN '退货' THEN -[金额] END,"
         "CASE [内容] WHEN '销售' THEN [数量小计] WHEN '退货' THEN -[数量小计] END,"
         "CASE [内容] WHEN '销售' THEN [成本价] WHEN '退货' THEN -[成本价] END "
-        "FROM [零售记录] WHERE [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
+        "FROM [零售记录] WHERE [商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) "
+        "AND [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
         "LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(rowid) FROM [商品数量] WHERE [商品编号]=g.[商品编号]) "
         "WHERE g.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) ORDER BY g.[类别],g.[商品编号]"),
-        {supplier, kFrom, kTo, kFrom, kTo, kFrom, kTo, supplier}, Name::Category, 3}}, [&](frmgysspdtb& w) {
+        {supplier, kFrom, kTo, supplier, kFrom, kTo, supplier, kFrom, kTo, supplier}, Name::Category, 3}}, [&](frmgysspdtb& w) {
         w.cmbmc->setEditText(QStringLiteral("供应商1"));
         w.cmbbh->setEditText(supplier);
     });
