@@ -114,6 +114,8 @@ void measure(const char* name, const std::function<void()>& plainSide, const std
     if (setup) setup(w);
     const Compared c = compare_cpu(plainSide, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    const auto [lo, hi] = c.ratioRange();
+    std::printf("  rounds' ratios %.2f-%.2f\n", lo, hi);
 }
 
 template <class W>
