@@ -119,21 +119,22 @@ GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f
                         contains(QStringLiteral("g.[商品名称]"), f.name, params) +
                         QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
     GoodsDocList out;
-    out.docs.reserve(docs.docs.size());
+    out.docs = std::move(docs.docs);
+    out.order.reserve(out.docs.size());
     std::vector<size_t> starts;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         auto it = docs.runs.find(rs.field(0).toString().toUpper());
         if (it == docs.runs.end()) continue;
-        starts.push_back(out.docs.size());
+        starts.push_back(out.order.size());
         for (const auto& [from, to] : *it)
-            for (size_t i = from; i < to; ++i) out.docs.push_back(std::move(docs.docs[i]));
+            for (size_t i = from; i < to; ++i) out.order.push_back(&out.docs[i]);
         out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
         docs.runs.erase(it);
     }
-    // 单据都放好了（列表不再变）才指向各商品的一段
+    // 次序排好了（列表不再变）才指向各商品的一段
     for (size_t g = 0; g < out.goods.size(); ++g) {
-        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.docs.size();
-        out.goods[g].docs = std::span<const MarginDoc>(out.docs).subspan(starts[g], end - starts[g]);
+        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.order.size();
+        out.goods[g].docs = std::span<const MarginDoc* const>(out.order).subspan(starts[g], end - starts[g]);
     }
     return out;
 }
@@ -215,7 +216,8 @@ void frmxsmlmxb::fill(FillRun& run)
         add(Row().text(QStringLiteral("编号/商品：")).text(g.code).text(g.name));
         colour_row(msf, msf->rows() - 1, margin::kLightYellow);
         Sums s;
-        for (const margin::MarginDoc& d : g.docs) {
+        for (const margin::MarginDoc* doc : g.docs) {
+            const margin::MarginDoc& d = *doc;
             add(doc_row(d, g.unit));
             const int sign = d.isReturn() ? -1 : 1;
             s.add({sign < 0 ? -d.qty : d.qty, sign < 0 ? -d.amount : d.amount, sign < 0 ? -d.cost : d.cost, d.margin()});

@@ -158,8 +158,8 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
         const margin::MarginDoc* doc = nullptr;
         for (const auto& g : found.goods)
             if (g.code == QString::fromUtf8(c.goods))
-                for (const auto& d : g.docs)
-                    if (d.retail && d.number == 20) doc = &d;
+                for (const margin::MarginDoc* d : g.docs)
+                    if (d->retail && d->number == 20) doc = d;
         ASSERT_EQ(doc != nullptr, c.listed);
         if (!doc) continue;
         EXPECT_EQ(doc->kind, QString::fromUtf8(c.kind));
