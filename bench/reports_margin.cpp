@@ -166,7 +166,8 @@ int main(int argc, char** argv)
         "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],"
         "(1=1 AND [时间]>=? AND [时间]<?) AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj "
         "FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE 1=1 AND [时间]>=? AND [时间]<?) "
-        "WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) GROUP BY bh,dj HAVING sum(inside)>0 ORDER BY bh,dj"), kPeriod + kPeriod},
+        "WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) GROUP BY bh,dj "
+        "HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj"), kPeriod + kPeriod},
         {QStringLiteral("SELECT g.[商品编号],g.[商品名称],(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] "
                         "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY +g.[类别],g.[商品编号]"), {}}});
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行

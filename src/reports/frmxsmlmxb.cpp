@@ -80,7 +80,8 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
     }
     dao::Params params = inParams;
     params.insert(params.end(), inParams.begin(), inParams.end());
-    // 单价是 min(rid) 那一行的：min(rid) 得是唯一的 min/max，所以 HAVING 用 sum
+    // 单价是 min(rid) 那一行的：min(rid) 得是唯一的 min/max，所以 HAVING 用 sum。
+    // 没有商品编号的行不成一行，但可以是小票的第一行
     const QString sql =
         QStringLiteral("SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
                        "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],(") +
@@ -89,7 +90,7 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
                        "WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") +
         inside +
         QStringLiteral(") WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) "
-                       "GROUP BY bh,dj HAVING sum(inside)>0 ORDER BY bh,dj");
+                       "GROUP BY bh,dj HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj");
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.retail = true;

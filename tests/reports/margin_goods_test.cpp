@@ -142,6 +142,8 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
          "P1", true, "销售", "2024-02-29 23:59:00", "3", "8.00", "22.00"},
         {"编号大小写不同并作一行", {{"2024-03-11 09:00:00", "销售", "p1", "1", "6"}, {"2024-03-11 09:00:00", "销售", "P1", "2", "7"}},
          "P1", true, "销售", "2024-03-11 09:00:00", "3", "6.00", "20.00"},
+        {"第一行没有商品编号", {{"2024-03-12 09:00:00", "退货", nullptr, "1", "5"}, {"2024-03-12 09:01:00", "销售", "P1", "1", "7"}},
+         "P1", true, "退货", "2024-03-12 09:00:00", "1", "7.00", "7.00"},
         {"只在期间外的小票不列", {{"2024-04-01 00:00:00", "销售", "P1", "1", "7"}}, "P1", false, "", "", "", "", ""},
         {"期间里只有别的商品的行", {{"2024-03-31 23:00:00", "销售", "P4", "1", "5"}, {"2024-04-01 00:00:00", "销售", "P1", "1", "7"}},
          "P1", false, "", "", "", "", ""},
@@ -152,7 +154,8 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
         exec("DELETE FROM [零售记录] WHERE [单据编号]=20");
         for (const Line& l : c.lines) {
             const QByteArray amount = QByteArray::number(QByteArray(l.qty).toInt() * QByteArray(l.price).toInt());
-            retail(20, l.time, l.kind, l.goods, "主仓", l.qty, l.price, amount.constData(), "1", "0", "0");
+            retail(20, l.time, l.kind, l.goods ? l.goods : "", "主仓", l.qty, l.price, amount.constData(), "1", "0", "0");
+            if (!l.goods) exec("UPDATE [零售记录] SET [商品编号]=NULL WHERE [商品编号]=''");
         }
         const auto found = margin::goods_docs(db, kMarch, {});
         const margin::MarginDoc* doc = nullptr;
