@@ -22,19 +22,23 @@ struct DocMap {
 
     void add(const QString& code, MarginDoc&& d)
     {
-        const QString key = code.toUpper();
-        if (!run_ || key != last_) {
-            auto& list = runs[key];
-            list.push_back({docs.size(), docs.size()});
-            run_ = &list.back();   // 到下一次插入 runs 之前都有效
-            last_ = key;
+        // 行按编号排着：编号与上一行的一字不差时不再转大写
+        if (!run_ || code != lastCode_) {
+            const QString key = code.toUpper();
+            if (!run_ || key != last_) {
+                auto& list = runs[key];
+                list.push_back({docs.size(), docs.size()});
+                run_ = &list.back();   // 到下一次插入 runs 之前都有效
+                last_ = key;
+            }
+            lastCode_ = code;
         }
         docs.push_back(std::move(d));
         run_->second = docs.size();
     }
 
 private:
-    QString last_;
+    QString last_, lastCode_;
     std::pair<size_t, size_t>* run_ = nullptr;
 };
 
