@@ -114,6 +114,8 @@ void measure(const char* name, const std::function<void()>& plainSide, const std
     if (setup) setup(w);
     const Compared c = compare_cpu(plainSide, [&] { w.cmdref_Click(); });
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
+    const auto [lo, hi] = c.ratioRange();
+    std::printf("  rounds' ratios %.2f-%.2f\n", lo, hi);
 }
 
 template <class W>
@@ -154,18 +156,20 @@ int main(int argc, char** argv)
         "AND [时间]>=? AND [时间]<?) GROUP BY bh) s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1 "
         "ORDER BY g.[类别],g.[商品编号]"), kPeriod + kPeriod, Name::Category, 3}});
     // 窗口的两条语句：批发按商品与单号分组排好；零售是期间里有这个商品的小票的这个商品的全部行，连同小票的第一行
+    // （期间里有行的小票按号读一遍，第一行由窗函数带出）
     measure<frmxsmlmxb>("frmxsmlmxb", {{QStringLiteral(
         "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
         "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
         "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
         "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod, Name::Customer, 3}, {QStringLiteral(
-        "SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
-        "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
-        "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
-        "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1 "
-        "AND [时间]>=? AND [时间]<?) GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]"), kPeriod},
+        "SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
+        "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],"
+        "(1=1 AND [时间]>=? AND [时间]<?) AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj "
+        "FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE 1=1 AND [时间]>=? AND [时间]<?) "
+        "WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) GROUP BY bh,dj "
+        "HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj"), kPeriod + kPeriod},
         {QStringLiteral("SELECT g.[商品编号],g.[商品名称],(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] "
-                        "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY g.[类别],g.[商品编号]"), {}}});
+                        "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY +g.[类别],g.[商品编号]"), {}}});
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行
     measure<frmxsadmljs>("frmxsadmljs", {{QStringLiteral(
         "SELECT [批发单编号],[日期],[客户编号],[当日流水号],[客户流水号],[合计金额],ifnull([合计成本价],0)+ifnull([去零],0),"
@@ -227,7 +231,7 @@ int main(int argc, char** argv)
     });
     measure<frmcgwfdj>("frmcgwfdj", {{purchaseHeads + QStringLiteral(
         "[应付款]<>0 AND [状态]<>'作废' AND [日期]>=? AND [日期]<? ORDER BY [日期],[当日流水号]"), kPeriod, Name::Supplier, 1}});
-    // 供应商商品动态：这个供应商的进货、所有人的批发与零售的行带符号并在一起按商品合计，
+    // 供应商商品动态：这个供应商的进货、所有人的批发与零售（只取这个供应商有进价的商品）的行带符号并在一起按商品合计，
     // 列出这个供应商有进价的商品，连同商品的单位
     const QString supplier = QStringLiteral("G1");
     measure<frmgysspdtb>("frmgysspdtb", {{QStringLiteral(
@@ -242,14 +246,16 @@ int main(int argc, char** argv)
         "CASE h.[退货] WHEN 0 THEN m.[数量小计] WHEN 1 THEN -m.[数量小计] END,"
         "CASE h.[退货] WHEN 0 THEN m.[成本价] WHEN 1 THEN -m.[成本价] END "
         "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
-        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? "
+        "WHERE h.[状态]<>'作废' AND m.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) "
+        "AND h.[日期]>=? AND h.[日期]<? "
         "UNION ALL SELECT [商品编号],NULL,NULL,CASE [内容] WHEN '销售' THEN [金额] WHEN '退货' THEN -[金额] END,"
         "CASE [内容] WHEN '销售' THEN [数量小计] WHEN '退货' THEN -[数量小计] END,"
         "CASE [内容] WHEN '销售' THEN [成本价] WHEN '退货' THEN -[成本价] END "
-        "FROM [零售记录] WHERE [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
+        "FROM [零售记录] WHERE [商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) "
+        "AND [时间]>=? AND [时间]<?) GROUP BY bh) s ON s.bh=g.[商品编号] "
         "LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(rowid) FROM [商品数量] WHERE [商品编号]=g.[商品编号]) "
         "WHERE g.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) ORDER BY g.[类别],g.[商品编号]"),
-        {supplier, kFrom, kTo, kFrom, kTo, kFrom, kTo, supplier}, Name::Category, 3}}, [&](frmgysspdtb& w) {
+        {supplier, kFrom, kTo, supplier, kFrom, kTo, supplier, kFrom, kTo, supplier}, Name::Category, 3}}, [&](frmgysspdtb& w) {
         w.cmbmc->setEditText(QStringLiteral("供应商1"));
         w.cmbbh->setEditText(supplier);
     });

@@ -19,7 +19,9 @@ namespace margin {
 
 std::vector<SupplierGoods> supplier_goods(dao::Database& db, const Period& p, const QString& supplier)
 {
-    // 进货（这个供应商的）、批发与零售（所有人的）的行带符号并在一起，按商品合计
+    // 进货（这个供应商的）、批发与零售（所有人的）的行带符号并在一起，按商品合计；批发与零售先只取这个供应商
+    // 有进价的商品（按商品编号索引找），不合计全部商品再丢掉
+    const QString supplied = QStringLiteral("[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?)");
     dao::Params params;
     QString moves = QStringLiteral("SELECT l.[商品编号] AS bh,CASE h.[退货] WHEN 0 THEN l.[金额] WHEN 1 THEN -l.[金额] END AS pj,"
                                    "CASE h.[退货] WHEN 0 THEN l.[数量小计] WHEN 1 THEN -l.[数量小计] END AS pq,"
@@ -32,14 +34,17 @@ std::vector<SupplierGoods> supplier_goods(dao::Database& db, const Period& p, co
                             "CASE h.[退货] WHEN 0 THEN m.[金额] WHEN 1 THEN -m.[金额] END,"
                             "CASE h.[退货] WHEN 0 THEN m.[数量小计] WHEN 1 THEN -m.[数量小计] END,"
                             "CASE h.[退货] WHEN 0 THEN m.[成本价] WHEN 1 THEN -m.[成本价] END "
-                            "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废'") +
-             days(QStringLiteral("h.[日期]"), p, params);
+                            "FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] WHERE h.[状态]<>'作废' "
+                            "AND m.") + supplied;
+    params.push_back(supplier);
+    moves += days(QStringLiteral("h.[日期]"), p, params);
     moves += QStringLiteral(" UNION ALL SELECT [商品编号],NULL,NULL,"
                             "CASE [内容] WHEN '销售' THEN [金额] WHEN '退货' THEN -[金额] END,"
                             "CASE [内容] WHEN '销售' THEN [数量小计] WHEN '退货' THEN -[数量小计] END,"
                             "CASE [内容] WHEN '销售' THEN [成本价] WHEN '退货' THEN -[成本价] END "
-                            "FROM [零售记录] WHERE 1=1") +
-             days(QStringLiteral("[时间]"), p, params);
+                            "FROM [零售记录] WHERE ") + supplied;
+    params.push_back(supplier);
+    moves += days(QStringLiteral("[时间]"), p, params);
     params.push_back(supplier);
     const QString sql =
         QStringLiteral("SELECT g.[商品编号],g.[商品名称],g.[规格型号],g.[类别],u.[单位1],u.[单位2],u.[单位3],u.[单位1换算],"
@@ -49,8 +54,7 @@ std::vector<SupplierGoods> supplier_goods(dao::Database& db, const Period& p, co
         moves +
         QStringLiteral(") GROUP BY bh) s ON s.bh=g.[商品编号] LEFT JOIN [商品数量] u ON u.rowid=(SELECT min(ui.rowid) "
                        "FROM [商品数量] ui WHERE ui.[商品编号]=g.[商品编号]) "
-                       "WHERE g.[商品编号] IN (SELECT [商品编号] FROM [kv进货单价] WHERE [供应商编号]=?) "
-                       "ORDER BY g.[类别],g.[商品编号]");
+                       "WHERE g.") + supplied + QStringLiteral(" ORDER BY g.[类别],g.[商品编号]");
     std::vector<SupplierGoods> out;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         SupplierGoods g;

@@ -22,19 +22,23 @@ struct DocMap {
 
     void add(const QString& code, MarginDoc&& d)
     {
-        const QString key = code.toUpper();
-        if (!run_ || key != last_) {
-            auto& list = runs[key];
-            list.push_back({docs.size(), docs.size()});
-            run_ = &list.back();   // 到下一次插入 runs 之前都有效
-            last_ = key;
+        // 行按编号排着：编号与上一行的一字不差时不再转大写
+        if (!run_ || code != lastCode_) {
+            const QString key = code.toUpper();
+            if (!run_ || key != last_) {
+                auto& list = runs[key];
+                list.push_back({docs.size(), docs.size()});
+                run_ = &list.back();   // 到下一次插入 runs 之前都有效
+                last_ = key;
+            }
+            lastCode_ = code;
         }
         docs.push_back(std::move(d));
         run_->second = docs.size();
     }
 
 private:
-    QString last_;
+    QString last_, lastCode_;
     std::pair<size_t, size_t>* run_ = nullptr;
 };
 
@@ -68,22 +72,29 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
 }
 
-// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行
+// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票按号读一遍：
+// 小票的第一行（内容、时间）由窗函数带出，这个商品有没有行在期间里由分组的 sum 判断
 void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
-    dao::Params params;
-    QString inner = QStringLiteral("SELECT [单据编号],[商品编号] FROM [零售记录] WHERE 1=1") +
-                    days(QStringLiteral("[时间]"), p, params);
+    dao::Params inParams;
+    QString inside = QStringLiteral("1=1") + days(QStringLiteral("[时间]"), p, inParams);
     if (!warehouse.isEmpty()) {
-        inner += QStringLiteral(" AND [仓库]=?");
-        params.push_back(warehouse);
+        inside += QStringLiteral(" AND [仓库]=?");
+        inParams.push_back(warehouse);
     }
+    dao::Params params = inParams;
+    params.insert(params.end(), inParams.begin(), inParams.end());
+    // 单价是 min(rid) 那一行的：min(rid) 得是唯一的 min/max，所以 HAVING 用 sum。
+    // 没有商品编号的行不成一行，但可以是小票的第一行
     const QString sql =
-        QStringLiteral("SELECT r.[商品编号],r.[单据编号],min(r.rowid),r.[单价],sum(r.[金额]),sum(r.[成本价]),sum(r.[数量小计]),"
-                       "(SELECT f.[内容] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1),"
-                       "(SELECT f.[时间] FROM [零售记录] f WHERE f.[单据编号]=r.[单据编号] ORDER BY f.rowid LIMIT 1) "
-                       "FROM [零售记录] r WHERE (r.[单据编号],r.[商品编号]) IN (") +
-        inner + QStringLiteral(") GROUP BY r.[商品编号],r.[单据编号] ORDER BY r.[商品编号],r.[单据编号]");
+        QStringLiteral("SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
+                       "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],(") +
+        inside +
+        QStringLiteral(") AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj FROM [零售记录] "
+                       "WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") +
+        inside +
+        QStringLiteral(") WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) "
+                       "GROUP BY bh,dj HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj");
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         MarginDoc d;
         d.retail = true;
@@ -113,21 +124,22 @@ GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f
                         contains(QStringLiteral("g.[商品名称]"), f.name, params) +
                         QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
     GoodsDocList out;
-    out.docs.reserve(docs.docs.size());
+    out.docs = std::move(docs.docs);
+    out.order.reserve(out.docs.size());
     std::vector<size_t> starts;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         auto it = docs.runs.find(rs.field(0).toString().toUpper());
         if (it == docs.runs.end()) continue;
-        starts.push_back(out.docs.size());
+        starts.push_back(out.order.size());
         for (const auto& [from, to] : *it)
-            for (size_t i = from; i < to; ++i) out.docs.push_back(std::move(docs.docs[i]));
+            for (size_t i = from; i < to; ++i) out.order.push_back(&out.docs[i]);
         out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
         docs.runs.erase(it);
     }
-    // 单据都放好了（列表不再变）才指向各商品的一段
+    // 次序排好了（列表不再变）才指向各商品的一段
     for (size_t g = 0; g < out.goods.size(); ++g) {
-        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.docs.size();
-        out.goods[g].docs = std::span<const MarginDoc>(out.docs).subspan(starts[g], end - starts[g]);
+        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.order.size();
+        out.goods[g].docs = std::span<const MarginDoc* const>(out.order).subspan(starts[g], end - starts[g]);
     }
     return out;
 }
@@ -209,7 +221,8 @@ void frmxsmlmxb::fill(FillRun& run)
         add(Row().text(QStringLiteral("编号/商品：")).text(g.code).text(g.name));
         colour_row(msf, msf->rows() - 1, margin::kLightYellow);
         Sums s;
-        for (const margin::MarginDoc& d : g.docs) {
+        for (const margin::MarginDoc* doc : g.docs) {
+            const margin::MarginDoc& d = *doc;
             add(doc_row(d, g.unit));
             const int sign = d.isReturn() ? -1 : 1;
             s.add({sign < 0 ? -d.qty : d.qty, sign < 0 ? -d.amount : d.amount, sign < 0 ? -d.cost : d.cost, d.margin()});

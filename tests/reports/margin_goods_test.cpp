@@ -120,6 +120,59 @@ TEST_F(Margins, DetailWarehouseKeepsTicketsHoldingTheGoodsThereWithAllTheirLines
     EXPECT_EQ(cells(w.msf, 7).mid(5, 5), (QStringList{"3斤", "5.00", "3.00", "16.00", "9.00"}));
 }
 
+// 零售的一行：这张小票这个商品的全部行（期间外的、大小写不同编号的也算），类型与日期取小票的第一行（按写入次序，
+// 时间相同时也是），售价取这个商品在小票里的第一行
+TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
+{
+    struct Line {
+        const char *time, *kind, *goods, *qty, *price;   // 金额 = 数量 × 单价
+    };
+    struct Case {
+        const char* what;
+        QList<Line> lines;   // 小票 20 的行，按写入次序
+        const char* goods;
+        bool listed;
+        const char *kind, *date, *qty, *price, *amount;
+    } cases[] = {
+        {"第一行是别的商品的退货", {{"2024-03-10 08:00:00", "退货", "P4", "1", "5"}, {"2024-03-10 08:05:00", "销售", "P1", "2", "7"}},
+         "P1", true, "退货", "2024-03-10 08:00:00", "2", "7.00", "14.00"},
+        {"时间相同，第一行按写入次序", {{"2024-03-10 08:00:00", "销售", "P4", "1", "5"}, {"2024-03-10 08:00:00", "退货", "P1", "1", "7"}},
+         "P1", true, "销售", "2024-03-10 08:00:00", "1", "7.00", "7.00"},
+        {"期间外的行也算，第一行在期间外", {{"2024-02-29 23:59:00", "销售", "P1", "1", "8"}, {"2024-03-01 00:00:00", "销售", "P1", "2", "7"}},
+         "P1", true, "销售", "2024-02-29 23:59:00", "3", "8.00", "22.00"},
+        {"编号大小写不同并作一行", {{"2024-03-11 09:00:00", "销售", "p1", "1", "6"}, {"2024-03-11 09:00:00", "销售", "P1", "2", "7"}},
+         "P1", true, "销售", "2024-03-11 09:00:00", "3", "6.00", "20.00"},
+        {"第一行没有商品编号", {{"2024-03-12 09:00:00", "退货", nullptr, "1", "5"}, {"2024-03-12 09:01:00", "销售", "P1", "1", "7"}},
+         "P1", true, "退货", "2024-03-12 09:00:00", "1", "7.00", "7.00"},
+        {"只在期间外的小票不列", {{"2024-04-01 00:00:00", "销售", "P1", "1", "7"}}, "P1", false, "", "", "", "", ""},
+        {"期间里只有别的商品的行", {{"2024-03-31 23:00:00", "销售", "P4", "1", "5"}, {"2024-04-01 00:00:00", "销售", "P1", "1", "7"}},
+         "P1", false, "", "", "", "", ""},
+    };
+    dao::Database db = openMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM [零售记录] WHERE [单据编号]=20");
+        for (const Line& l : c.lines) {
+            const QByteArray amount = QByteArray::number(QByteArray(l.qty).toInt() * QByteArray(l.price).toInt());
+            retail(20, l.time, l.kind, l.goods ? l.goods : "", "主仓", l.qty, l.price, amount.constData(), "1", "0", "0");
+            if (!l.goods) exec("UPDATE [零售记录] SET [商品编号]=NULL WHERE [商品编号]=''");
+        }
+        const auto found = margin::goods_docs(db, kMarch, {});
+        const margin::MarginDoc* doc = nullptr;
+        for (const auto& g : found.goods)
+            if (g.code == QString::fromUtf8(c.goods))
+                for (const margin::MarginDoc* d : g.docs)
+                    if (d->retail && d->number == 20) doc = d;
+        ASSERT_EQ(doc != nullptr, c.listed);
+        if (!doc) continue;
+        EXPECT_EQ(doc->kind, QString::fromUtf8(c.kind));
+        EXPECT_EQ(margin::date_shown(doc->date), QString::fromUtf8(c.date));
+        EXPECT_EQ(doc->qty, m(c.qty));
+        EXPECT_EQ(doc->price, m(c.price));
+        EXPECT_EQ(doc->amount, m(c.amount));
+    }
+}
+
 TEST_F(Margins, SummaryDetailButtonPassesTheBoxesAndRefreshes)
 {
     auto* s = new frmxsmlhzb;

@@ -262,3 +262,24 @@ TEST_F(Purchases, SupplierGoodsMovementAndItsTwoDrillDowns)
     EXPECT_EQ(column(s->msf, 0), (QStringList{"P1", "P4", " 合 计 :"}));
     delete s;
 }
+
+// 批发与零售的行按供应商的进价表先筛：编号大小写与进价表的不同也照样算进这个商品
+TEST_F(Purchases, SupplierGoodsCountSalesWhoseCodeDiffersInCase)
+{
+    dao::Database db = openMain();
+    const auto before = margin::supplier_goods(db, kMarch, QStringLiteral("G1"));
+    exec("UPDATE [kv进货单价] SET [商品编号]='p1' WHERE [商品编号]='P1'");
+    exec("UPDATE [批发明细表] SET [商品编号]='p1' WHERE [批发单编号]=101 AND [商品编号]='P1'");
+    exec("UPDATE [零售记录] SET [商品编号]='p1' WHERE [单据编号]=7 AND [商品编号]='P1'");
+    const auto after = margin::supplier_goods(db, kMarch, QStringLiteral("G1"));
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(after[i].code.toStdString());
+        EXPECT_EQ(after[i].code, before[i].code);
+        EXPECT_EQ(after[i].soldQty, before[i].soldQty);
+        EXPECT_EQ(after[i].sold, before[i].sold);
+        EXPECT_EQ(after[i].cost, before[i].cost);
+    }
+    EXPECT_EQ(after[0].sold, m("85"));
+}
