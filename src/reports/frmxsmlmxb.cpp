@@ -17,7 +17,10 @@ namespace {
 // 按商品编号读来的单据都在一个列表里，各商品记着它的几段（大写编号 → [起, 止)，通常一段）：
 // 几万张单据不必各商品各分配一个列表
 struct DocMap {
-    std::vector<MarginDoc> docs;
+    // 几百万张单据分块放（一块不到 128K，从堆里分配）：不像一个 vector 那样变大时整个搬一遍
+    static constexpr size_t kChunk = 512;
+    std::vector<std::vector<MarginDoc>> chunks;
+    size_t count = 0;
     QHash<QString, QVarLengthArray<std::pair<size_t, size_t>, 2>> runs;
 
     void add(const QString& code, MarginDoc&& d)
@@ -27,15 +30,18 @@ struct DocMap {
             const QString key = code.toUpper();
             if (!run_ || key != last_) {
                 auto& list = runs[key];
-                list.push_back({docs.size(), docs.size()});
+                list.push_back({count, count});
                 run_ = &list.back();   // 到下一次插入 runs 之前都有效
                 last_ = key;
             }
             lastCode_ = code;
         }
-        docs.push_back(std::move(d));
-        run_->second = docs.size();
+        if (count % kChunk == 0) chunks.emplace_back().reserve(kChunk);
+        chunks.back().push_back(std::move(d));
+        run_->second = ++count;
     }
+
+    const MarginDoc* at(size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
 
 private:
     QString last_, lastCode_;
@@ -124,18 +130,18 @@ GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f
                         contains(QStringLiteral("g.[商品名称]"), f.name, params) +
                         QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
     GoodsDocList out;
-    out.docs = std::move(docs.docs);
-    out.order.reserve(out.docs.size());
+    out.order.reserve(docs.count);
     std::vector<size_t> starts;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         auto it = docs.runs.find(rs.field(0).toString().toUpper());
         if (it == docs.runs.end()) continue;
         starts.push_back(out.order.size());
         for (const auto& [from, to] : *it)
-            for (size_t i = from; i < to; ++i) out.order.push_back(&out.docs[i]);
+            for (size_t i = from; i < to; ++i) out.order.push_back(docs.at(i));
         out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
         docs.runs.erase(it);
     }
+    out.docs = std::move(docs.chunks);   // 各块搬过去，单据的地址不变
     // 次序排好了（列表不再变）才指向各商品的一段
     for (size_t g = 0; g < out.goods.size(); ++g) {
         const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.order.size();
