@@ -226,7 +226,7 @@ int main(int argc, char** argv)
                 const QString code = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
                 if (codes.isEmpty() || codes.last() != code) codes << code;
             });
-        plain_read(g_plainDb, QStringLiteral("SELECT c.value,") + goodsOf(QStringLiteral("json_each(?) c"),
+        plain_read(g_plainDb, QStringLiteral("SELECT c.key,") + goodsOf(QStringLiteral("json_each(?) c"),
             QStringLiteral("c.value")), {json_list(codes)}, [&](sqlite3_stmt* st) { categories.find(st, 3); });
     });
     measure<frmcgwfdj>("frmcgwfdj", {{purchaseHeads + QStringLiteral(

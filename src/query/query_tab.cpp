@@ -67,7 +67,6 @@ void Tab::add_total(const report::Row& r, const QColor& colour)
 void Tab::fill(report::FillRun& run, dao::Recordset& rs)
 {
     for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
-        if (progress_ && !progress_->step(i)) run.stop();
         if (!run.step(i)) break;
         if (auto r = row(rs)) {
             add(*r);
@@ -97,11 +96,9 @@ void Tab::find()
             if (rs.eof()) return;
             found = true;
             // 行逐行读来加（不先把几十万行全取进内存）；总数不另数（那要把语句再跑一遍），进度只显示读到第几行
-            progress_.emplace(true);
-            progress_->start(dialogs::ProcRun::kUnknownTotal);
+            run.start(dialogs::ProcRun::kUnknownTotal);
             fill(run, rs);
         });
-        progress_.reset();
         w->begin_fill(nullptr);
     }
     if (!found && !none_message().isEmpty())

@@ -3,7 +3,6 @@
 // 一条记录成表格的哪一行（以及合计行）；查询的骨架在这里：沙漏、表头、只读快照、进度窗口下逐行加、
 // 没有记录时的提示、第 1 行选中。填表由窗口的 FillRun 管着（见 frmfind.h）：数据库错误时已加的行
 // 留着，不加合计行。表头单击按列的种类排序（合计行不动）。
-#include "dialogs/proc_loader.h"
 #include "masterdata/salesperson_marks.h"
 #include "query/query_sql.h"
 #include "reportframe/report_fill.h"
@@ -105,7 +104,6 @@ private:
     QHash<QObject*, std::function<void()>> doubleClicks_;
     bool marking_ = false;
     masterdata::RowMarks marks_;
-    std::optional<dialogs::ProcRun> progress_;   // 填表时的进度窗口（可取消）
 };
 
 } // namespace query

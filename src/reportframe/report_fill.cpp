@@ -35,15 +35,15 @@ FillRun::~FillRun()
 
 void FillRun::start(int total)
 {
-    total_ = std::max(total, 0);
-    if (proc_ && total_ > 0) proc_->start(total_);   // 再数一遍：已出来的窗口从头走
+    total_ = total == dialogs::ProcRun::kUnknownTotal ? total : std::max(total, 0);
+    if (proc_ && total_ != 0) proc_->start(total_);   // 再数一遍：已出来的窗口从头走
 }
 
 bool FillRun::step(int i)
 {
     if (stopped_) return false;
     // 前 16 步每步看钟，以后每 16 步看一次
-    if (!proc_ && total_ > 0 && (i < 16 || (i & 15) == 0) && clock_.elapsed() >= g_progressDelayMs) {
+    if (!proc_ && total_ != 0 && (i < 16 || (i & 15) == 0) && clock_.elapsed() >= g_progressDelayMs) {
         proc_.emplace(true);
         proc_->start(total_);
     }

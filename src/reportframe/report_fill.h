@@ -26,7 +26,8 @@ public:
     FillRun(const FillRun&) = delete;
     FillRun& operator=(const FillRun&) = delete;
 
-    // 共 total 步（total 为 0 时不出进度窗口）；进度窗口带取消按钮
+    // 共 total 步（total 为 0 时不出进度窗口；dialogs::ProcRun::kUnknownTotal 时不知道总数，进度窗口只数读到第几步）；
+    // 进度窗口带取消按钮
     void start(int total);
     // 第 i 步（1..total）开始：（到时候了）出进度窗口、让事件跑一跑、走进度条；已取消或已叫停时为假，这一步不要做
     bool step(int i);

@@ -9,50 +9,26 @@
 #include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <array>
 
 namespace margin {
 
 namespace {
 
-// 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表），放进各组的 goods（编号不动）。
-// 查询按数组的次序出行，第 k 行就是第 k 组的；次序对不上、或编号有非 ASCII 字符（大写后可能与别的编号相同）时
-// 按大写的编号查，同一个大写编号取最后一行
+// 列出的商品的资料与单位，每个商品查一次（不在每一行上连接商品表），按编号在数组里的位置放进各组的 goods
 void fill_goods(dao::Database& db, std::vector<GoodsLines>& list)
 {
     QStringList codes;
-    bool ascii = true;
-    for (const GoodsLines& g : list) {
-        codes << g.goods.code;
-        ascii = ascii && std::all_of(g.goods.code.begin(), g.goods.code.end(), [](QChar c) { return c.unicode() < 128; });
-    }
-    const QString sql = QStringLiteral("SELECT c.value AS bh,") + kGoodsColumns + QStringLiteral(" FROM json_each(?) c") +
+    for (const GoodsLines& g : list) codes << g.goods.code;
+    const QString sql = QStringLiteral("SELECT c.key AS n,") + kGoodsColumns + QStringLiteral(" FROM json_each(?) c") +
                         goods_join(QStringLiteral("c.value"));
-    std::vector<std::pair<QString, GoodsPurchase>> rows;
-    rows.reserve(list.size());
-    bool inOrder = ascii;
     const dao::Params params{json_list(codes)};
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        rows.emplace_back(rs.field(0).toString(), GoodsPurchase());
-        read_goods(rs, rows.back().second);
-        inOrder = inOrder && rows.size() <= list.size() && rows.back().first == list[rows.size() - 1].goods.code;
+        const auto n = size_t(rs.field(0).toLong());
+        if (n < list.size()) read_goods(rs, list[n].goods);
     }
-    auto put = [](GoodsLines& g, GoodsPurchase goods) {
-        const QString code = g.goods.code;
-        g.goods = std::move(goods);
-        g.goods.code = code;
-    };
-    if (inOrder && rows.size() == list.size()) {
-        for (size_t k = 0; k < list.size(); ++k) put(list[k], std::move(rows[k].second));
-        return;
-    }
-    QHash<QString, GoodsPurchase> byCode;
-    for (auto& [code, goods] : rows) byCode.insert(code.toUpper(), std::move(goods));
-    for (GoodsLines& g : list) put(g, byCode.value(g.goods.code.toUpper()));
 }
 
 } // namespace

@@ -368,7 +368,9 @@ TEST_F(QueryTest, ProgressCountsTheRowsReadAndAConfirmedCancelKeepsThemWithTheTo
         click(p, "cmdcancel");
     });
     t.start();
+    const int delay = report::FillRun::set_progress_delay(0);   // 进度窗口一开始就出来
     click(w, "cmdlsjrfind");
+    report::FillRun::set_progress_delay(delay);
     t.stop();
     ASSERT_TRUE(seen);
     const platform::FlexGrid& g = *control<platform::FlexGrid>(w, "MSFLSJR");
