@@ -1,4 +1,7 @@
 #include "accounting/doc_checks.h"
+#include "accounting/party_kinds.h"
+#include "data/lists_wldw.h"
+#include "data/lookups.h"
 #include "common/dateformats.h"
 #include "common/months.h"
 #include "platform/dao/convention.h"
@@ -22,11 +25,24 @@ bool doc_after_closed_month(const QDate& rq)
     return !closed;
 }
 
-void doc_tell_missing(size_t row, const QString& name)
+QString doc_missing_text(size_t row, const QString& name)
 {
     const QString line = name.isEmpty() ? QStringLiteral("第%1行的明细科目在本机找不到，请重新选择！").arg(row + 1)
                                          : QStringLiteral("第%1行的“%2”已不存在，请重新选择！").arg(row + 1).arg(name);
-    doc_tell(QStringLiteral("增加失败") + '\r' + line);
+    return QStringLiteral("增加失败") + '\r' + line;
+}
+
+void doc_tell_missing(size_t row, const QString& name)
+{
+    doc_tell(doc_missing_text(row, name));
+}
+
+QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dwbh)
+{
+    if (dwlx == kDwlxCustomer) return confirm_khbh(dwmc, dwbh);
+    if (dwlx == kDwlxSupplier) return confirm_gysbh(dwmc, dwbh);
+    if (dwlx == kDwlxOther) return confirm_wldwbh(dwmc, dwbh);
+    return dwbh;
 }
 
 std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh)

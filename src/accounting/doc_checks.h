@@ -20,6 +20,11 @@ bool doc_after_closed_month(const QDate& rq);
 // 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称（名称为空时说明细科目在本机
 // 找不到），保存不做
 void doc_tell_missing(size_t row, const QString& name);
+QString doc_missing_text(size_t row, const QString& name);
+
+// 保存的事务里再认一次键入的单位名称（按单位类型，lookups.h 的 confirm_khbh 等）：给出表里现在叫这个名称的
+// 编号，没有时空文字；不认得的单位类型给出 dwbh 原样
+QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dwbh);
 
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
 struct CalleeFailed {};

@@ -60,13 +60,20 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
     const QDateTime rq(parse_date_text(d.rq), QTime(0, 0));
     const Money total = d.total();
     const qint64 hcOf = d.hcOf.trimmed().toLongLong();
-    const QString dwbh = d.withPartner ? d.dwbh : QString();
     const QString dwlx = d.withPartner ? d.dwlx : QString();
     int n = 0;
     try {
         if (!dao::guarded(dao::Writes, [&] {
                 dao::Database db = openMain();
                 require_open_month(rq.date());
+                // 别的电脑在本机载入列表之后改了名、删了的类别与单位：按表里现在的名称再认一次
+                for (size_t r = 0; r < d.lines.size(); ++r) {
+                    if (!d.lines[r].counts()) continue;
+                    codes[r] = confirm_kjkmbh(d.lines[r].lb, codes[r]);
+                    if (codes[r].isEmpty()) throw SaveRefused{doc_missing_text(r, d.lines[r].lb)};
+                }
+                const QString dwbh = d.withPartner ? confirm_dwbh(dwlx, d.dwmc, d.dwbh) : QString();
+                if (d.withPartner && dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(dwlx)};
                 n = take_djbh(db, k.counter);
                 if (hcOf != 0) mark_reversed(db, k.table, hcOf);
                 const QString insert = QStringLiteral(

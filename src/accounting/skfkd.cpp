@@ -74,13 +74,18 @@ bool save_skfkd(const SkfkdKind& k, const Skfkd& d)
     try {
         return dao::guarded(dao::Writes, [&] {
             require_open_month(rq.date());
+            const QString dwbh = confirm_dwbh(d.dwlx, d.dwmc, d.dwbh);
+            if (dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(d.dwlx)};
             for (const SkfkdLine& l : d.lines)
-                if (l.filled()) posted(k.post(d.dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));
+                if (l.filled()) posted(k.post(dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));
         });
     } catch (const CalleeFailed&) {
         return false;
     } catch (const ClosedMonthRefused&) {
         doc_tell(kClosedMonthMessage);
+        return false;
+    } catch (const SaveRefused& e) {
+        doc_tell(e.text);
         return false;
     }
 }

@@ -61,6 +61,21 @@ std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
     return out;
 }
 
+// 在保存的事务里再认一次各行的名称：别的电脑改了名的换成表里现在叫这个名称的代码；已没有时抛出 SaveRefused
+std::vector<Coded> confirm_lines(const Jzpz& v, std::vector<Coded> coded)
+{
+    for (size_t r = 0; r < v.lines.size(); ++r) {
+        const JzpzLine& l = v.lines[r];
+        if (!l.isLine()) continue;
+        Coded& c = coded[r];
+        c.zz = confirm_kjkmbh(l.zzkm, c.zz);
+        if (c.mx) c.mx = l.dwlx.isEmpty() ? confirm_kjkmbh(l.mxkm, *c.mx) : confirm_dwbh(l.dwlx, l.mxkm, *c.mx);
+        if (c.zz.isEmpty() || (c.mx && c.mx->isEmpty()))
+            throw SaveRefused{doc_missing_text(r, c.zz.isEmpty() ? l.zzkm : l.mxkm)};
+    }
+    return coded;
+}
+
 // 监视嵌套在本层里的回滚：set_kjkm_sy 不告诉调用方结果，它的保存失败时会回滚更深的一层
 class NestedRollbacks {
 public:
@@ -145,6 +160,7 @@ std::optional<int> save_jzpz(const Jzpz& v)
             NestedRollbacks watch;
             dao::Database db = openMain();
             require_open_month(rq.date());
+            const std::vector<Coded> lines = confirm_lines(v, *coded);
             n = take_djbh(db, QStringLiteral("新记帐凭证单编号"));
             const QString djh = djbh_text(n);
             if (hcOf != 0) mark_reversed(db, QStringLiteral("记帐凭证"), hcOf);
@@ -154,7 +170,7 @@ std::optional<int> save_jzpz(const Jzpz& v)
             for (size_t r = 0; r < v.lines.size(); ++r) {
                 const JzpzLine& l = v.lines[r];
                 if (!l.isLine()) continue;
-                const Coded& c = (*coded)[r];
+                const Coded& c = lines[r];
                 mark_used(c.zz, watch);
                 if (l.dwlx.isEmpty() && c.mx) mark_used(*c.mx, watch);
                 post_line(l, c, rq, djh, v.jbr);

@@ -129,11 +129,17 @@ bool sameField(const E& a, const E& b, const Field<E>& f)
 }
 
 template <class E>
-QString keyName(const TableSpec<E>& s)
+QString fieldName(const TableSpec<E>& s, QString E::*member)
 {
     for (const auto& f : s.fields)
-        if (auto m = std::get_if<QString E::*>(&f.member); m && *m == s.key) return f.name;
+        if (auto m = std::get_if<QString E::*>(&f.member); m && *m == member) return f.name;
     return {};
+}
+
+template <class E>
+QString keyName(const TableSpec<E>& s)
+{
+    return fieldName(s, s.key);
 }
 
 // 载入时的代码所在的那一行：优先载入的那一行（rowid），否则同码的第一行
@@ -300,6 +306,28 @@ void checkTreeAndMerge(dao::Database& db, CachedList<E>& list, const TableSpec<E
 }
 
 } // namespace detail
+
+// 保存时再认一次键入的名称（在保存的事务里调用：别的电脑可能在本机载入列表之后改了名、删了那一行或加了
+// 同名的）。表里代码（codeOf 字段）为 code 的那一行仍叫 typed 时给出 code；否则从表里重新载入列表再按
+// 名称找，给出找到的代码；仍没有时空文字。typed 为空时不找，给出空文字
+template <class E>
+QString confirmTyped(CachedList<E>& list, QString E::*name, QString E::*codeOf, const QString& typed, const QString& code)
+{
+    if (typed.isEmpty()) return {};
+    const TableSpec<E>& s = list.spec();
+    if (!code.isEmpty()) {
+        dao::Params p{code, typed};
+        QString sql = QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=? AND [%3]=?")
+                          .arg(s.table, detail::fieldName(s, codeOf), detail::fieldName(s, name));
+        if (!s.scopeField.isEmpty()) {
+            sql += QStringLiteral(" AND [%1]=?").arg(s.scopeField);
+            p.push_back(s.scopeValue);
+        }
+        if (!openMain().scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull()) return code;
+    }
+    list.refresh();
+    return list.lookup(name, codeOf, typed);
+}
 
 // onRow 对每一条读好的条目调用，可以改它（改了的条目下一次保存写回）；返回 false 时停止载入
 // （列表不完整，载入返回 false）

@@ -54,6 +54,10 @@ std::optional<int> check_wldw_sy(const QString& code)
 
 QString get_wldwmc(const QString& code) { return g_wldwxx.lookup(&Wldw::bh, &Wldw::mc, code); }
 QString get_wldwbh(const QString& name) { return g_wldwxx.lookup(&Wldw::mc, &Wldw::bh, name); }
+QString confirm_wldwbh(const QString& name, const QString& code)
+{
+    return lists::confirmTyped(g_wldwxx, &Wldw::mc, &Wldw::bh, name, code);
+}
 
 static void setBoxText(QComboBox* box, const QString& text)
 {

@@ -40,6 +40,8 @@ bool save_wldwxx();     // 只写改过的条目；名称或编号改成空的�
 std::optional<int> check_wldw_sy(const QString& code);
 QString get_wldwmc(const QString& code);
 QString get_wldwbh(const QString& name);
+// 保存时再认一次键入的名称（lookups.h 的 confirm_khbh 一样）
+QString confirm_wldwbh(const QString& name, const QString& code);
 
 // 单据窗口的往来单位名称框与编号框：按一个框的文字填另一个；对不上时清空另一个，焦点回到这个框
 void check_wldwmc(QComboBox* nameBox, QComboBox* codeBox);

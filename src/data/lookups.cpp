@@ -3,6 +3,7 @@
 #include "data/lists_kh.h"
 #include "data/lists_kjkm.h"
 #include "data/lists_lb.h"
+#include "data/lists_table.h"
 #include "data/lists_ywy.h"
 
 QString get_gysmc(const QString& code) { return g_gysxx.lookup(&Gys::bh, &Gys::mc, code); }
@@ -21,3 +22,20 @@ QString get_gyslbbh(const QString& name) { return g_gyslb.lookupTyped(&Lb::mc, &
 QString get_gyslbmc(const QString& code) { return g_gyslb.lookup(&Lb::bh, &Lb::mc, code); }
 QString get_kjkmbh(const QString& name) { return g_kjkm.lookupTyped(&Lb::mc, &Lb::bh, name); }
 QString get_kjkmmc(const QString& code) { return g_kjkm.lookup(&Lb::bh, &Lb::mc, code); }
+
+QString confirm_khbh(const QString& name, const QString& code)
+{
+    return lists::confirmTyped(g_khxx, &Kh::mc, &Kh::bh, name, code);
+}
+QString confirm_gysbh(const QString& name, const QString& code)
+{
+    return lists::confirmTyped(g_gysxx, &Gys::mc, &Gys::bh, name, code);
+}
+QString confirm_ywybh(const QString& name, const QString& code)
+{
+    return lists::confirmTyped(g_ywyxx, &Ywy::mc, &Ywy::bh, name, code);
+}
+QString confirm_kjkmbh(const QString& name, const QString& code)
+{
+    return lists::confirmTyped(g_kjkm, &Lb::mc, &Lb::bh, name, code);
+}

@@ -23,3 +23,10 @@ QString get_gyslbbh(const QString& name);   // 供应商类别
 QString get_gyslbmc(const QString& code);
 QString get_kjkmbh(const QString& name);    // 会计科目
 QString get_kjkmmc(const QString& code);
+
+// 保存时在保存的事务里再认一次键入的名称（lists::confirmTyped）：code 是键入时认出的代码；给出表里现在
+// 叫这个名称的代码（别的电脑改了名、删了时重新载入列表再找），没有时空文字
+QString confirm_khbh(const QString& name, const QString& code);
+QString confirm_gysbh(const QString& name, const QString& code);
+QString confirm_ywybh(const QString& name, const QString& code);
+QString confirm_kjkmbh(const QString& name, const QString& code);

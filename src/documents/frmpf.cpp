@@ -272,7 +272,7 @@ void frmpf::cmdsave_Click()
         ui::msgbox(missing_goods_message(QString()), ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
         return;
     }
-    PfdCorrection c{pfdbh_, get_ywybh(txtywy->currentText()), {}};
+    PfdCorrection c{pfdbh_, get_ywybh(txtywy->currentText()), {}, txtywy->currentText()};
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].edited) c.prices.push_back({lines_[i].id, msf->cellMoney(int(i) + 1, pfcol::dj)});
     DocAmounts stored;

@@ -1,4 +1,5 @@
 #include "documents/pfd_save.h"
+#include "data/lookups.h"
 #include "common/months.h"
 #include "common/rights.h"
 #include "data/db.h"
@@ -66,6 +67,9 @@ void write_ywy_records(dao::Database& db, long pfdbh, const QString& ywybh, bool
         db.execute(add, {ywybh, rs["商品编号"].toString(), line_qty(rs), rs["金额"].toMoney(), qint64(pfdbh), date});
 }
 
+// 键入的业务员名称在表里已没有
+struct UnknownYwy {};
+
 } // namespace
 
 PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored)
@@ -87,7 +91,9 @@ PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored)
             const QString khbh = h["客户编号"].toString();
             h.close();
 
-            db.execute(QStringLiteral("update [批发总表] set [业务员]=? where [批发单编号]=?"), {c.ywybh, qint64(c.pfdbh)});
+            const QString ywybh = c.ywymc.isEmpty() ? c.ywybh : confirm_ywybh(c.ywymc, c.ywybh);
+            if (!c.ywymc.isEmpty() && ywybh.isEmpty()) throw UnknownYwy{};
+            db.execute(QStringLiteral("update [批发总表] set [业务员]=? where [批发单编号]=?"), {ywybh, qint64(c.pfdbh)});
             Money change;
             for (const PfdPriceEdit& e : c.prices) change += reprice_line(db, c.pfdbh, th, e);
             // 退货单的表头金额与行金额反号
@@ -98,7 +104,7 @@ PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored)
                            {t, t, qint64(c.pfdbh)});
                 if (valid) require_totals_row(add_to_totals(g_khxx, &Kh::bh, khbh, {{&Kh::zje, t}}), QStringLiteral("客户 ") + khbh);
             }
-            write_ywy_records(db, c.pfdbh, c.ywybh, th, date);
+            write_ywy_records(db, c.pfdbh, ywybh, th, date);
 
             h = db.openRecordset(head, dao::dbOpenSnapshot, key);
             const auto shown = [&](const char* f) { return th ? -h[f].toMoney() : h[f].toMoney(); };
@@ -107,6 +113,9 @@ PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored)
     } catch (const ClosedMonthRefused&) {
         ui::msgbox(kClosedMonthMessage, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
         return PfdSaveResult::ClosedMonth;
+    } catch (const UnknownYwy&) {
+        ui::msgbox(QStringLiteral("输入的业务员有误，请查对！"), ui::vbOKOnly, QStringLiteral("提示"));
+        return PfdSaveResult::Failed;
     }
     if (!ok) return PfdSaveResult::Failed;
     if (stored) *stored = after;

@@ -17,10 +17,12 @@ struct PfdCorrection {
     long pfdbh = 0;
     QString ywybh;              // 业务员编号，空：单据没有业务员
     std::vector<PfdPriceEdit> prices;   // 改过单价的行
+    QString ywymc;              // 键入的业务员名称：存盘时在事务里按表里现在的名称再认一次编号
 };
 
 enum class PfdSaveResult { Saved, NoRight, ClosedMonth, Failed };
 
 // 先查当前工号有没有“超级用户”（找不到工号也不能存），再在事务里查单据日期不在已结帐的月份里，
 // 然后写；出错时整个回滚并按约定显示消息。存好时 stored 得到单据存下的四个金额（按显示的符号）。
+// 键入的业务员名称已没有业务员叫它时提示“输入的业务员有误，请查对！”，不存。
 PfdSaveResult save_pfd_correction(const PfdCorrection& c, DocAmounts* stored = nullptr);

@@ -93,29 +93,31 @@ TEST_F(Meanwhile, ADateClosedByAnotherWorkstationAfterTheCheckIsRefusedInsideEve
     }
 }
 
-// 帐户或客户在检查之后被别的电脑删掉：记帐改不了它的合计，保存整体回滚、说哪一个已不存在
+// 帐户或客户在检查之后被别的电脑删掉：记帐改不了帐户的合计，客户的名称认不出了；保存整体回滚、说哪一个不在了
 TEST_F(Meanwhile, AReceiptIntoAnAccountOrForACustomerRemovedMeanwhileIsRefused)
 {
     struct Case {
         const char* name;
         const char* remove;
         const char* restore;
-        const char* named;
+        const char* box;        // 提示的开头
+        const char* says;       // 提示里的话
     };
     const Case cases[] = {
         {"bank account", "DELETE FROM [银行帐户] WHERE [名称]='工行'", "INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('2','工行',200)",
-         "银行帐户 工行"},
+         "ERR:", "银行帐户 工行 已不存在"},
         {"customer", "DELETE FROM [客户信息] WHERE [客户编号]='K1'",
-         "INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('甲','K1',10,100)", "客户 K1"},
+         "INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('甲','K1',10,100)", "输入的客户有误",
+         "输入的客户有误，请查对！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(check_skfkd(kSkd, receipt("工行")));
         fixtures::otherProcess(mainDbPath(), {QString::fromUtf8(c.remove)});
         const QStringList before = snapshot();
-        ui.expectBox("ERR:");
+        ui.expectBox(c.box);
         EXPECT_FALSE(save_skfkd(kSkd, receipt("工行")));
-        EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(c.named) + " 已不存在")) << ui.lastText().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(c.says))) << ui.lastText().toStdString();
         EXPECT_EQ(snapshot(), before);
         exec(c.restore);
     }

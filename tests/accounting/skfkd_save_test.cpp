@@ -1,6 +1,7 @@
 // 收款单与付款单：行、号、帐户余额与往来合计；检查；记帐半途失败与别的进程的锁都整体回滚
 #include "accounting/skfkd.h"
 #include "accounting_fixture.h"
+#include "data/lookups.h"
 #include "fixtures/lockholder.h"
 #include "platform/dao/dao.h"
 #include <QProcess>
@@ -20,8 +21,10 @@ struct SkfkdSave : accounting_test::Chart {
         Skfkd d;
         d.rq = "2006年01月05日";
         d.dwlx = QString::fromUtf8(dwlx);
-        d.dwmc = "名称";
         d.dwbh = QString::fromUtf8(dwbh);
+        // 名称框：窗口按编号从列表认出的名称（列表里没有的编号留一个名称，检查看编号）
+        const QString known = d.dwlx == "客户" ? get_khmc(d.dwbh) : d.dwlx == "供应商" ? get_gysmc(d.dwbh) : get_wldwmc(d.dwbh);
+        d.dwmc = known.isEmpty() ? QStringLiteral("名称") : known;
         d.djh = "D-1";
         d.jbr = "张三";
         return d;

@@ -302,6 +302,25 @@ TEST_F(FrmpfTest, SaveAddsTheLineChangeToWhatAnotherWorkstationStoredMeanwhile)
               (QStringList{"331.00", "150.00", "181.00"}));
 }
 
+// 本机载入业务员之后，别的电脑把 王五 这个名字给了另一个业务员，或删掉了他：存盘按表里现在叫这个名字的记
+TEST_F(FrmpfTest, ATypedSalespersonRenamedOrRemovedElsewhereIsTakenAsTheTableHoldsIt)
+{
+    open();
+    w->txtywy->setEditText(QStringLiteral("王五"));
+    fixtures::otherProcess(mainDbPath(), {"UPDATE [业务员信息] SET [业务员]='王五老' WHERE [业务员编号]='Y02'",
+                                          "INSERT INTO [业务员信息]([业务员],[业务员编号]) VALUES ('王五','Y09')"});
+    save();
+    EXPECT_EQ(header("业务员"), "Y09");
+    EXPECT_EQ(column("select distinct [业务员] from [业务员商品记录] where [单据编号]=1"), "Y09");
+
+    fixtures::otherProcess(mainDbPath(), {"DELETE FROM [业务员信息] WHERE [业务员]='王五'"});
+    editPrice(3, "1.5");
+    ui.answer(ui::vbYes).expectBox("输入的业务员有误，请查对！");
+    w->cmdsave_Click();
+    EXPECT_EQ(header("业务员"), "Y09");
+    EXPECT_EQ(column("select [单价] from [批发明细表] where [批发单编号]=1 order by [id]"), "2,5,2");
+}
+
 TEST_F(FrmpfTest, VoidDocumentCorrectionLeavesTheCustomerTotal)
 {
     exec("UPDATE [批发总表] SET [状态]='作废' WHERE [批发单编号]=1");
