@@ -138,13 +138,13 @@ const Reference& referenceOf(const QString& database)
     sqlite3_exec(mem, "ANALYZE", nullptr, nullptr, nullptr);
 
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(mem, "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st, nullptr);
+    sqlite3_prepare_v2(mem, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st, nullptr);
     const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString name = text(1).toLower();
         if (text(0) == QLatin1String("index")) {
-            ref.indexes[name].insert(normalisedSql(text(3)));
-        } else if (const auto table = parseTable(text(3))) {
+            ref.indexes[name].insert(normalisedSql(text(2)));
+        } else if (const auto table = parseTable(text(2))) {
             ref.tables.insert(name, *table);
         }
     }
@@ -191,7 +191,7 @@ QStringList tableDifferences(const TableDefinition& own, const TableDefinition& 
             if (foundOrder[k] != ownOrder[k]) differ << foundOrder[k];
     for (const QString& c : found.constraints + own.constraints)
         if (!own.constraints.contains(c) || !found.constraints.contains(c)) differ << shownPart(c).section(' ', 0, 0);
-    if (found.options != own.options) differ << shownPart(found.options + own.options);
+    if (found.options != own.options) differ << shownPart(found.options.isEmpty() ? own.options : found.options);
     differ.removeDuplicates();
     differ.sort();
     return differ;

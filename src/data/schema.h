@@ -26,11 +26,11 @@ const QList<LaterField>& laterFields();
 const LaterField& laterField(const QString& table, const QString& field);
 // 升级加上这个字段的列定义（"[字段] 类型"）
 QString laterColumn(const LaterField& f);
-// 库里本程序不建的对象，"类型 名称" 各一项：触发器、视图，表结构里没有的表，名称不是本版本或旧版本建的索引
-// （不论名称是否以 sqlite_ 开头，表定义里的约束建的除外），SQLite 与数据库密码自己的表定义不同的；
+// 库里本程序不建的对象，"类型 名称" 各一项：触发器、视图，表结构、数据库密码与 SQLite 自己都没有的表，
+// 名称不是本版本或旧版本建的索引（名称以 sqlite_ 开头的也算，表定义里的约束建的、没有语句的除外）；
 // 结帐的月表（名称以 "(YYYY年MM月)" 结尾）不算
 QStringList foreignObjects(dao::Database& db, const QString& database);
-// 本程序的表与索引里 sqlite_master 记的定义（规范化：空白、引号、关键字的大小写不计）与本版本和旧版本建的都不同的，
+// 本程序的表与索引（连同数据库密码与 SQLite 自己的表）里 sqlite_master 记的定义（规范化：空白、引号、关键字的大小写不计）与本版本和旧版本建的都不同的，
 // "类型 名称" 各一项（小写；表另列不同的字段、表约束）：
 // 表的字段多了、定义不同（类型、排序规则、非空、主键、缺省值、CHECK、生成列……）、缺了（升级补上的字段可以缺，
 // 也可以是升级加上它的样子、排在哪里都行），其余字段的次序不同，表约束或右括号之后的不同；
