@@ -1,4 +1,6 @@
 #include "data/schema.h"
+#include "data/schema_definition.h"
+#include "platform/dao/password.h"
 #include <QDir>
 #include <QHash>
 #include <sqlite3.h>
@@ -47,24 +49,6 @@ void addMissingIndexes(dao::Database& db, const QString& database, const QString
             db.execute(s);
 }
 
-namespace {
-
-// 表结构里建的表与索引的名称（小写）
-QSet<QString> ownNames(const QString& database)
-{
-    static const QRegularExpression created(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\\[([^\\]]+)\\]"),
-        QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> names;
-    for (const QString& s : statements(database)) {
-        const auto m = created.match(s);
-        if (m.hasMatch()) names.insert(m.captured(1).toLower());
-    }
-    return names;
-}
-
-} // namespace
-
 const QStringList& formerIndexStatements()
 {
     static const QStringList statements{
@@ -85,125 +69,64 @@ const QStringList& formerIndexes()
 const QList<LaterField>& laterFields()
 {
     static const QList<LaterField> fields = [] {
+        using T = FieldType;
         QList<LaterField> out;
-        auto add = [&](const char* database, const char* table, std::initializer_list<const char*> names) {
+        auto add = [&](const char* database, const char* table, T type, std::initializer_list<const char*> names) {
             for (const char* n : names)
-                out.append({QString::fromLatin1(database), QString::fromUtf8(table), QString::fromUtf8(n)});
+                out.append({QString::fromLatin1(database), QString::fromUtf8(table), QString::fromUtf8(n), type});
         };
-        add("sys", "系统信息", {"备份方式", "复制书籍信息类型", "公告信息1", "公告信息2", "公告信息3"});
-        for (const char* t : {"后台系统设置", "系统设置"})
-            add("main", t, {"数据传送方式", "ftp服务器", "ftp用户", "ftp密码", "ftp端口"});
-        add("main", "系统设置", {"零售更改单价", "条码称识别码", "条码称编号位数", "条码称金额位数", "条码称取值", "软件编号"});
-        add("main", "结帐月份", {"年结存"});
-        add("main", "库存动态表", {"实际金额", "id"});
-        add("main", "零售记录", {"时间time", "合计金额", "单位1", "单位2", "单位3"});
-        add("main", "出入金记录", {"时间time"});
-        for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) add("main", t, {"机器编号"});
-        add("main", "转仓单", {"成本价", "id"});
-        add("main", "盘点记录表", {"商品备注", "工号"});
-        add("main", "kv批发单价", {"id"});
+        add("sys", "系统信息", T::Text, {"备份方式", "复制书籍信息类型", "公告信息1", "公告信息2", "公告信息3"});
+        for (const char* t : {"后台系统设置", "系统设置"}) {
+            add("main", t, T::Long, {"数据传送方式", "ftp端口"});
+            add("main", t, T::Text, {"ftp服务器", "ftp用户", "ftp密码"});
+        }
+        add("main", "系统设置", T::Long, {"零售更改单价", "条码称编号位数", "条码称金额位数", "条码称取值"});
+        add("main", "系统设置", T::Text, {"条码称识别码", "软件编号"});
+        add("main", "结帐月份", T::Long, {"年结存"});
+        add("main", "库存动态表", T::Currency, {"实际金额"});
+        add("main", "零售记录", T::DateTime, {"时间time"});
+        add("main", "零售记录", T::Currency, {"合计金额"});
+        add("main", "零售记录", T::Text, {"单位1", "单位2", "单位3"});
+        add("main", "出入金记录", T::DateTime, {"时间time"});
+        for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) add("main", t, T::Text, {"机器编号"});
+        add("main", "转仓单", T::Currency, {"成本价"});
+        add("main", "盘点记录表", T::Text, {"商品备注", "工号"});
+        for (const char* t : {"转仓单", "kv批发单价", "库存动态表"}) add("main", t, T::Counter, {"id"});
         return out;
     }();
     return fields;
 }
 
-QStringList foreignObjects(dao::Database& db, const QString& database)
+const LaterField& laterField(const QString& table, const QString& field)
 {
-    static const QRegularExpression monthTable(QStringLiteral("\\(\\d{4}年\\d{2}月\\)$"));
-    QSet<QString> own = ownNames(database);
-    for (const QString& name : formerIndexes()) own.insert(name.toLower());
-    QStringList out;
-    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY type, name"),
-                                         dao::dbOpenSnapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString type = rs.field(0).toString(), name = rs.field(1).toString();
-        const bool internal = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-            || name == QLatin1String("_dbpassword");
-        const bool known = (type == QLatin1String("table") || type == QLatin1String("index"))
-            && (internal || own.contains(name.toLower()) || (type == QLatin1String("table") && monthTable.match(name).hasMatch()));
-        if (!known) out << type + ' ' + name;
-    }
-    return out;
+    for (const LaterField& f : laterFields())
+        if (f.table == table && f.field == field) return f;
+    throw dao::DaoError(dao::err::FieldNotFound, QStringLiteral("[%1].[%2] 不是升级补的字段。").arg(table, field));
+}
+
+QString laterColumn(const LaterField& f)
+{
+    static const char* const types[] = {"TEXT COLLATE NOCASE", "INTEGER", "REAL", "TEXT", "INTEGER PRIMARY KEY AUTOINCREMENT"};
+    return QStringLiteral("[%1] %2").arg(f.field, QLatin1String(types[int(f.type)]));
 }
 
 namespace {
 
-// 一条语句的各行（每行各列的文字）；参数是绑定的名称
-QList<QStringList> pragmaRows(sqlite3* db, const char* sql, const QString& name = {})
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw dao::DaoError(dao::err::Unrecognised, QString::fromUtf8(sqlite3_errmsg(db)));
-    const QByteArray bound = name.toUtf8();
-    if (!name.isNull()) sqlite3_bind_text(st, 1, bound.constData(), int(bound.size()), SQLITE_STATIC);
-    QList<QStringList> out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-        out << row;
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw dao::DaoError(dao::err::Unrecognised, QString::fromUtf8(sqlite3_errmsg(db)));
-    return out;
-}
-
-// 表与索引的定义，按名称（小写）：列的类型、排序规则、非空、主键、自动编号；索引的表、唯一、部分、各列
-struct Definitions {
-    QHash<QString, QHash<QString, QString>> columns;     // 表 → 列 → 定义
-    QHash<QString, QString> constraints;                // 表 → 表定义里的唯一约束
-    QHash<QString, QString> indexes;                    // 索引 → 定义
+// 本版本与旧版本建的库在 sqlite_master 里的样子，名称都是小写
+struct Reference {
+    QHash<QString, TableDefinition> tables;          // 表结构的表、数据库密码的表、SQLite 自己的表
+    QHash<QString, QSet<QString>> indexes;           // 索引 → 规范化的定义（本版本的，旧版本的）
+    QHash<QString, QString> requiredIndexes;         // 不带 IF NOT EXISTS 建的索引 → 它的表：旧库也有
+    QHash<QString, QHash<QString, QString>> later;   // 表 → 升级补的字段 → 升级加上它的定义（规范化）
 };
 
-QString indexColumns(sqlite3* db, const QString& index)
+// 表结构（与旧版本的索引、数据库密码、ANALYZE 的表）建在一个内存库里，读它的 sqlite_master
+const Reference& referenceOf(const QString& database)
 {
-    QStringList cols;
-    for (const QStringList& r : pragmaRows(db, "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key=1", index))
-        cols << r[0].toLower() + ' ' + r[1] + ' ' + r[2].toUpper();
-    return cols.join(',');
-}
-
-// names：要看的表与索引（小写）
-Definitions definitionsOf(sqlite3* db, const QSet<QString>& names)
-{
-    Definitions d;
-    for (const QStringList& t : pragmaRows(db, "SELECT name FROM sqlite_master WHERE type='table'")) {
-        const QString table = t[0];
-        if (!names.contains(table.toLower())) continue;
-        QHash<QString, QString>& columns = d.columns[table.toLower()];
-        const QByteArray tableName = table.toUtf8();
-        for (const QStringList& c : pragmaRows(db, "SELECT name FROM pragma_table_xinfo(?1)", table)) {
-            const char* type = nullptr;
-            const char* coll = nullptr;
-            int notNull = 0, pk = 0, autoinc = 0;
-            sqlite3_table_column_metadata(db, "main", tableName.constData(), c[0].toUtf8().constData(), &type, &coll,
-                                          &notNull, &pk, &autoinc);
-            columns.insert(c[0].toLower(), QStringLiteral("%1|%2|%3|%4|%5")
-                                               .arg(QString::fromUtf8(type).toUpper(), QString::fromUtf8(coll).toUpper())
-                                               .arg(notNull).arg(pk).arg(autoinc));
-        }
-        QStringList constraints;
-        for (const QStringList& i : pragmaRows(db, "SELECT name, \"unique\", partial, origin FROM pragma_index_list(?1)", table)) {
-            const QString form = i[1] + '|' + i[2] + '|' + indexColumns(db, i[0]);
-            if (i[3] == QLatin1String("c")) {
-                if (names.contains(i[0].toLower())) d.indexes.insert(i[0].toLower(), table.toLower() + '|' + form);
-            } else {
-                constraints << form;
-            }
-        }
-        constraints.sort();
-        d.constraints.insert(table.toLower(), constraints.join(';'));
-    }
-    return d;
-}
-
-// 本版本与旧版本建的定义：表结构（与旧版本的索引）建在一个内存库里读出
-const Definitions& ownDefinitions(const QString& database)
-{
-    static QHash<QString, Definitions> cache;
+    static QHash<QString, Reference> cache;
     auto it = cache.find(database);
     if (it != cache.end()) return *it;
+    Reference ref;
     sqlite3* mem = nullptr;
     sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QStringList sql;
@@ -211,59 +134,128 @@ const Definitions& ownDefinitions(const QString& database)
         if (s.startsWith(QLatin1String("CREATE "), Qt::CaseInsensitive)) sql << s;
     if (database == QLatin1String("main")) sql << formerIndexStatements();
     for (const QString& s : sql) sqlite3_exec(mem, s.toUtf8().constData(), nullptr, nullptr, nullptr);
-    Definitions d = definitionsOf(mem, ownNames(database) + [] {
-        QSet<QString> former;
-        for (const QString& n : formerIndexes()) former.insert(n.toLower());
-        return former;
-    }());
+    dao::storePasswordHash(mem, QString());
+    sqlite3_exec(mem, "ANALYZE", nullptr, nullptr, nullptr);
+
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(mem, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st, nullptr);
+    const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = text(1).toLower();
+        if (text(0) == QLatin1String("index")) {
+            ref.indexes[name].insert(normalisedSql(text(2)));
+        } else if (const auto table = parseTable(text(2))) {
+            ref.tables.insert(name, *table);
+        }
+    }
+    sqlite3_finalize(st);
     sqlite3_close(mem);
-    return *cache.insert(database, std::move(d));
+
+    static const QRegularExpression required(QStringLiteral("^CREATE (?:UNIQUE )?INDEX \\[([^\\]]+)\\] ON \\[([^\\]]+)\\]"));
+    for (const QString& s : sql)
+        if (const auto m = required.match(s); m.hasMatch() && !formerIndexStatements().contains(s))
+            ref.requiredIndexes.insert(m.captured(1).toLower(), m.captured(2).toLower());
+    for (const LaterField& f : laterFields())
+        if (f.database == database) ref.later[f.table.toLower()].insert(f.field.toLower(), normalisedSql(laterColumn(f)));
+    return *cache.insert(database, std::move(ref));
+}
+
+// 表约束、右括号之后的部分在消息里的样子：关键字大写
+QString shownPart(const QString& normalised)
+{
+    return normalised.isEmpty() ? QString() : QString(normalised).remove(QLatin1Char('"')).toUpper();
+}
+
+// 一张表的定义与本系统的不同之处：字段名（小写），表约束的第一个词，右括号之后的部分
+QStringList tableDifferences(const TableDefinition& own, const TableDefinition& found, const QHash<QString, QString>& later)
+{
+    QStringList differ, ownOrder, foundOrder;
+    QHash<QString, QString> ownColumns;
+    for (const TableDefinition::Column& c : own.columns) {
+        ownColumns.insert(c.name, c.definition);
+        if (!later.contains(c.name)) ownOrder << c.name;
+    }
+    QSet<QString> seen;
+    for (const TableDefinition::Column& c : found.columns) {
+        seen.insert(c.name);
+        const auto mine = ownColumns.constFind(c.name);
+        if (mine == ownColumns.cend() || (*mine != c.definition && later.value(c.name) != c.definition))
+            differ << c.name;
+        else if (!later.contains(c.name))
+            foundOrder << c.name;
+    }
+    for (const TableDefinition::Column& c : own.columns)
+        if (!seen.contains(c.name) && !later.contains(c.name)) differ << c.name;
+    if (differ.isEmpty())      // 字段都对，次序不同
+        for (qsizetype k = 0; k < ownOrder.size(); ++k)
+            if (foundOrder[k] != ownOrder[k]) differ << foundOrder[k];
+    for (const QString& c : found.constraints + own.constraints)
+        if (!own.constraints.contains(c) || !found.constraints.contains(c)) differ << shownPart(c).section(' ', 0, 0);
+    if (found.options != own.options) differ << shownPart(found.options.isEmpty() ? own.options : found.options);
+    differ.removeDuplicates();
+    differ.sort();
+    return differ;
+}
+
+struct Findings {
+    QStringList foreign, redefined;
+};
+
+Findings examine(dao::Database& db, const QString& database)
+{
+    static const QRegularExpression monthTable(QStringLiteral("\\(\\d{4}年\\d{2}月\\)$"));
+    const Reference& ref = referenceOf(database);
+    Findings out;
+    QSet<QString> tables, indexes;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString type = rs.field(0).toString(), name = rs.field(1).toString(), sql = rs.field(2).toString();
+        const QString key = name.toLower();
+        if (type == QLatin1String("table")) {
+            tables.insert(key);
+            const auto own = ref.tables.constFind(key);
+            if (own == ref.tables.cend()) {
+                if (!monthTable.match(name).hasMatch()) out.foreign << type + ' ' + name;
+                continue;
+            }
+            const std::optional<TableDefinition> found = parseTable(sql);
+            if (!found) {
+                out.redefined << QStringLiteral("table ") + key;
+                continue;
+            }
+            const QStringList differ = tableDifferences(*own, *found, ref.later.value(key));
+            if (!differ.isEmpty()) out.redefined << QStringLiteral("table %1（%2）").arg(key, differ.join(QStringLiteral("、")));
+        } else if (type == QLatin1String("index")) {
+            if (rs.field(2).isNull()) continue;     // 表定义里的约束建的：SQLite 自己对着表定义
+            indexes.insert(key);
+            const auto own = ref.indexes.constFind(key);
+            if (own == ref.indexes.cend())
+                out.foreign << type + ' ' + name;
+            else if (!own->contains(normalisedSql(sql)))
+                out.redefined << QStringLiteral("index ") + key;
+        } else {
+            out.foreign << type + ' ' + name;
+        }
+    }
+    for (auto i = ref.requiredIndexes.cbegin(); i != ref.requiredIndexes.cend(); ++i)
+        if (!indexes.contains(i.key()) && tables.contains(i.value())) out.redefined << QStringLiteral("index ") + i.key();
+    out.redefined.sort();
+    return out;
 }
 
 } // namespace
 
-QStringList redefinedObjects(dao::Database& db, const QString& database)
-{
-    const Definitions& own = ownDefinitions(database);
-    QSet<QString> names = ownNames(database);
-    for (const QString& n : formerIndexes()) names.insert(n.toLower());
-    const Definitions found = definitionsOf(db.raw(), names);
-    QSet<QString> later;
-    for (const LaterField& f : laterFields())
-        if (f.database == database) later.insert(f.table.toLower() + '|' + f.field.toLower());
+QStringList foreignObjects(dao::Database& db, const QString& database) { return examine(db, database).foreign; }
 
-    QStringList out;
-    for (auto t = own.columns.cbegin(); t != own.columns.cend(); ++t) {
-        const auto have = found.columns.constFind(t.key());
-        if (have == found.columns.cend()) continue;         // 缺了的表：打开或检查时另有说法
-        QStringList differ;
-        for (auto c = have->cbegin(); c != have->cend(); ++c)
-            if (t->value(c.key()) != c.value()) differ << c.key();
-        for (auto c = t->cbegin(); c != t->cend(); ++c)
-            if (!have->contains(c.key()) && !later.contains(t.key() + '|' + c.key())) differ << c.key();
-        if (found.constraints.value(t.key()) != own.constraints.value(t.key())) differ << QStringLiteral("UNIQUE");
-        differ.sort();
-        if (!differ.isEmpty()) out << QStringLiteral("table %1（%2）").arg(t.key(), differ.join(QStringLiteral("、")));
-    }
-    for (auto i = found.indexes.cbegin(); i != found.indexes.cend(); ++i)
-        if (own.indexes.value(i.key()) != i.value()) out << QStringLiteral("index ") + i.key();
-    for (const QString& s : statements(database)) {
-        if (!s.startsWith(QLatin1String("CREATE INDEX [")) && !s.startsWith(QLatin1String("CREATE UNIQUE INDEX ["))) continue;
-        const QString name = s.section('[', 1, 1).section(']', 0, 0).toLower();      // 带 IF NOT EXISTS 的旧库可以没有
-        const QString table = own.indexes.value(name).section('|', 0, 0);
-        if (!found.indexes.contains(name) && found.columns.contains(table)) out << QStringLiteral("index ") + name;
-    }
-    out.sort();
-    return out;
-}
+QStringList redefinedObjects(dao::Database& db, const QString& database) { return examine(db, database).redefined; }
 
 void checkOwnObjects(dao::Database& db, const QString& database)
 {
+    const Findings found = examine(db, database);
     QStringList parts;
-    const QStringList foreign = foreignObjects(db, database);
-    if (!foreign.isEmpty()) parts << QStringLiteral("本系统不建的对象（%1）").arg(foreign.join(QStringLiteral("、")));
-    const QStringList redefined = redefinedObjects(db, database);
-    if (!redefined.isEmpty()) parts << QStringLiteral("定义与本系统不同的对象（%1）").arg(redefined.join(QStringLiteral("、")));
+    if (!found.foreign.isEmpty()) parts << QStringLiteral("本系统不建的对象（%1）").arg(found.foreign.join(QStringLiteral("、")));
+    if (!found.redefined.isEmpty()) parts << QStringLiteral("定义与本系统不同的对象（%1）").arg(found.redefined.join(QStringLiteral("、")));
     if (parts.isEmpty()) return;
     throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("数据库 '%1' 里有%2，不能使用。")
                                                     .arg(QFileInfo(db.path()).fileName(), parts.join(QStringLiteral("，还有"))));

@@ -15,18 +15,26 @@ void addMissingIndexes(dao::Database& db, const QString& database, const QString
 // 旧版本建过、升级时换下的索引：旧库与它的备份里还有（名称与建它的语句）
 const QStringList& formerIndexes();
 const QStringList& formerIndexStatements();
-// 旧版本的表没有、升级步骤（/u）补上的字段：旧库与它的备份里可以没有
+// 旧版本的表没有、升级步骤（/u）补上的字段（旧库与它的备份里可以没有），与升级时加上它用的类型
+enum class FieldType { Text, Long, Currency, DateTime, Counter };
 struct LaterField {
     QString database, table, field;
+    FieldType type;
 };
 const QList<LaterField>& laterFields();
-// 库里本程序不建的对象（触发器、视图、表结构里没有的表与索引），"类型 名称" 各一项；
-// 结帐的月表（名称以 "(YYYY年MM月)" 结尾）、旧版本的索引与 SQLite 自己的对象不算
+// 升级补 table 的 field 用的那一项；不是升级补的字段时抛出 3265
+const LaterField& laterField(const QString& table, const QString& field);
+// 升级加上这个字段的列定义（"[字段] 类型"）
+QString laterColumn(const LaterField& f);
+// 库里本程序不建的对象，"类型 名称" 各一项：触发器、视图，表结构、数据库密码与 SQLite 自己都没有的表，
+// 名称不是本版本或旧版本建的索引（名称以 sqlite_ 开头的也算，表定义里的约束建的、没有语句的除外）；
+// 结帐的月表（名称以 "(YYYY年MM月)" 结尾）不算
 QStringList foreignObjects(dao::Database& db, const QString& database);
-// 本程序的表与索引里定义与本版本和旧版本建的都不同的，"类型 名称" 各一项（表另列不同的字段，小写）：
-// 表的字段（类型、排序规则、非空、主键）多了、不同或缺了（升级补上的字段可以缺），表定义里的唯一约束不同；
-// 索引的表、唯一、列不同，或（表在时）缺了不带 IF NOT EXISTS 的索引。缺了的表不在这里说；
-// 字段的缺省值不比（升级补的字段没有）
+// 本程序的表与索引（连同数据库密码与 SQLite 自己的表）里 sqlite_master 记的定义（规范化：空白、引号、关键字的大小写不计）与本版本和旧版本建的都不同的，
+// "类型 名称" 各一项（小写；表另列不同的字段、表约束）：
+// 表的字段多了、定义不同（类型、排序规则、非空、主键、缺省值、CHECK、生成列……）、缺了（升级补上的字段可以缺，
+// 也可以是升级加上它的样子、排在哪里都行），其余字段的次序不同，表约束或右括号之后的不同；
+// 索引的定义不同，或（表在时）缺了不带 IF NOT EXISTS 的索引。缺了的表不在这里说
 QStringList redefinedObjects(dao::Database& db, const QString& database);
 // 有本程序不建的对象或定义不同的对象时抛出 3343（要恢复或整理的文件不用它）
 void checkOwnObjects(dao::Database& db, const QString& database);

@@ -11,26 +11,13 @@
 
 namespace {
 
-enum class Type { Text, Long, Currency, DateTime, Counter };
-
-QString sqlType(Type t)
-{
-    switch (t) {
-    case Type::Text: return QStringLiteral("TEXT COLLATE NOCASE");
-    case Type::Long: return QStringLiteral("INTEGER");
-    case Type::Currency: return QStringLiteral("REAL");
-    case Type::DateTime: return QStringLiteral("TEXT");
-    case Type::Counter: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    }
-    return {};
-}
-
 using Fill = std::function<void(dao::Database&)>;
 
 // 自动编号字段不能 ALTER 加上：照原表的定义建一张带它的新表，按原来的行序抄过去
 // （编号从 1 起依次给），换掉原表并建回它的索引
-void rebuildWithCounter(dao::Database& db, const QString& table, const QString& field)
+void rebuildWithCounter(dao::Database& db, const schema::LaterField& counter)
 {
+    const QString& table = counter.table;
     const QString create = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"),
                                      {table}).toString();
     QStringList indexes;
@@ -42,25 +29,25 @@ void rebuildWithCounter(dao::Database& db, const QString& table, const QString& 
 
     const QString columns = QLatin1Char('[') + db.fieldNames(table).join(QStringLiteral("], [")) + QLatin1Char(']');
     const QString work = table + QStringLiteral("_升级");
-    db.execute(QStringLiteral("CREATE TABLE [%1] ([%2] %3, %4")
-                   .arg(work, field, sqlType(Type::Counter), create.mid(create.indexOf('(') + 1)));
+    db.execute(QStringLiteral("CREATE TABLE [%1] (%2, %3").arg(work, schema::laterColumn(counter), create.mid(create.indexOf('(') + 1)));
     db.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM [%3] ORDER BY rowid").arg(work, columns, table));
     db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
     db.execute(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(work, table));
     for (const QString& index : indexes) db.execute(index);
 }
 
-// 表里没有这个字段时加上并写起始值；两者在一个事务里，失败时字段也不留下
-void addField(dao::Database& db, const QString& table, const QString& field, Type type, const Fill& fill = {})
+// 表里没有这个字段时加上（定义照升级补的字段表）并写起始值；两者在一个事务里，失败时字段也不留下
+void addField(dao::Database& db, const QString& table, const QString& field, const Fill& fill = {})
 {
     if (db.fieldExists(table, field)) return;
+    const schema::LaterField& later = schema::laterField(table, field);
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
     try {
-        if (type == Type::Counter)
-            rebuildWithCounter(db, table, field);
+        if (later.type == schema::FieldType::Counter)
+            rebuildWithCounter(db, later);
         else
-            db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(table, field, sqlType(type)));
+            db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2").arg(table, schema::laterColumn(later)));
         if (fill) fill(db);
         engine.commitTrans();
     } catch (...) {
@@ -179,7 +166,7 @@ int add_zcd_dysz()
 int add_zd_bffs()
 {
     return step(true, [](dao::Database& db) {
-        addField(db, kXtxx, QStringLiteral("备份方式"), Type::Text,
+        addField(db, kXtxx, QStringLiteral("备份方式"),
                  everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
     });
 }
@@ -187,7 +174,7 @@ int add_zd_bffs()
 int add_zd_fzsjlx()
 {
     return step(true, [](dao::Database& db) {
-        addField(db, kXtxx, QStringLiteral("复制书籍信息类型"), Type::Text,
+        addField(db, kXtxx, QStringLiteral("复制书籍信息类型"),
                  firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
     });
 }
@@ -197,7 +184,7 @@ int add_zd_ggxx()
     return step(true, [](dao::Database& db) {
         for (const char* f : {"公告信息1", "公告信息2", "公告信息3"}) {
             const QString field = QString::fromUtf8(f);
-            addField(db, kXtxx, field, Type::Text, everyRow(kXtxx, field, QString()));
+            addField(db, kXtxx, field, everyRow(kXtxx, field, QString()));
         }
     });
 }
@@ -207,12 +194,12 @@ int add_zd_ftp()
     return step(false, [](dao::Database& db) {
         for (const char* t : {"后台系统设置", "系统设置"}) {
             const QString table = QString::fromUtf8(t);
-            addField(db, table, QStringLiteral("数据传送方式"), Type::Long,
+            addField(db, table, QStringLiteral("数据传送方式"),
                      firstRow(table, QStringLiteral("数据传送方式"), 1));
-            addField(db, table, QStringLiteral("ftp服务器"), Type::Text);
-            addField(db, table, QStringLiteral("ftp用户"), Type::Text);
-            addField(db, table, QStringLiteral("ftp密码"), Type::Text);
-            addField(db, table, QStringLiteral("ftp端口"), Type::Long);
+            addField(db, table, QStringLiteral("ftp服务器"));
+            addField(db, table, QStringLiteral("ftp用户"));
+            addField(db, table, QStringLiteral("ftp密码"));
+            addField(db, table, QStringLiteral("ftp端口"));
         }
     });
 }
@@ -221,21 +208,21 @@ int add_zd_lsggdj()
 {
     return step(false, [](dao::Database& db) {
         const QString t = QStringLiteral("系统设置");
-        addField(db, t, QStringLiteral("零售更改单价"), Type::Long, firstRow(t, QStringLiteral("零售更改单价"), 0));
+        addField(db, t, QStringLiteral("零售更改单价"), firstRow(t, QStringLiteral("零售更改单价"), 0));
     });
 }
 
 int add_zd_njc()
 {
     return step(false, [](dao::Database& db) {
-        addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"), Type::Long);
+        addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"));
     });
 }
 
 int add_zd_sjje()
 {
     return step(false, [](dao::Database& db) {
-        addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), Type::Currency, fill_sjje);
+        addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), fill_sjje);
     });
 }
 
@@ -243,10 +230,10 @@ int add_zd_tmc()
 {
     return step(false, [](dao::Database& db) {
         const QString t = QStringLiteral("系统设置");
-        addField(db, t, QStringLiteral("条码称识别码"), Type::Text, firstRow(t, QStringLiteral("条码称识别码"), "0"));
-        addField(db, t, QStringLiteral("条码称编号位数"), Type::Long, firstRow(t, QStringLiteral("条码称编号位数"), 6));
-        addField(db, t, QStringLiteral("条码称金额位数"), Type::Long, firstRow(t, QStringLiteral("条码称金额位数"), 5));
-        addField(db, t, QStringLiteral("条码称取值"), Type::Long, firstRow(t, QStringLiteral("条码称取值"), 0));
+        addField(db, t, QStringLiteral("条码称识别码"), firstRow(t, QStringLiteral("条码称识别码"), "0"));
+        addField(db, t, QStringLiteral("条码称编号位数"), firstRow(t, QStringLiteral("条码称编号位数"), 6));
+        addField(db, t, QStringLiteral("条码称金额位数"), firstRow(t, QStringLiteral("条码称金额位数"), 5));
+        addField(db, t, QStringLiteral("条码称取值"), firstRow(t, QStringLiteral("条码称取值"), 0));
     });
 }
 
@@ -254,7 +241,7 @@ int add_zd_ls_sj()
 {
     return step(false, [](dao::Database& db) {
         const QString t = QStringLiteral("零售记录");
-        addField(db, t, QStringLiteral("时间time"), Type::DateTime, everyRow(t, QStringLiteral("时间time"), zeroTime()));
+        addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
     });
 }
 
@@ -262,7 +249,7 @@ int add_zd_crj_sj()
 {
     return step(false, [](dao::Database& db) {
         const QString t = QStringLiteral("出入金记录");
-        addField(db, t, QStringLiteral("时间time"), Type::DateTime, everyRow(t, QStringLiteral("时间time"), zeroTime()));
+        addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
     });
 }
 
@@ -271,7 +258,7 @@ int add_zd_jqbh()
     return step(false, [](dao::Database& db) {
         for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) {
             const QString table = QString::fromUtf8(t);
-            addField(db, table, QStringLiteral("机器编号"), Type::Text,
+            addField(db, table, QStringLiteral("机器编号"),
                      everyRow(table, QStringLiteral("机器编号"), QStringLiteral("01")));
         }
     });
@@ -281,12 +268,12 @@ int add_zd_qtzd()
 {
     return step(false, [](dao::Database& db) {
         const QString ls = QStringLiteral("零售记录");
-        addField(db, ls, QStringLiteral("合计金额"), Type::Currency, fill_ls_hjje);
-        for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f), Type::Text);
-        addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"), Type::Currency);
-        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"), Type::Text);
-        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"), Type::Text);
-        addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"), Type::Text);
+        addField(db, ls, QStringLiteral("合计金额"), fill_ls_hjje);
+        for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f));
+        addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"));
+        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"));
+        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"));
+        addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"));
     });
 }
 
@@ -294,7 +281,7 @@ int add_zd_id()
 {
     return step(false, [](dao::Database& db) {
         for (const char* t : {"转仓单", "kv批发单价", "库存动态表"})
-            addField(db, QString::fromUtf8(t), QStringLiteral("id"), Type::Counter);
+            addField(db, QString::fromUtf8(t), QStringLiteral("id"));
     });
 }
 

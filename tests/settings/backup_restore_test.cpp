@@ -329,37 +329,58 @@ TEST_F(BackupRestoreTest, BackupHoldingObjectsTheProgramDoesNotCreateIsRefused)
     EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
 }
 
-// 备份里本系统的表或索引定义不同（下次启动时读不到字段、保存被放进来的唯一索引挡住）：不恢复，主库不动
+// 备份里本系统的表或索引定义不同（下次启动时读不到字段、保存被 CHECK、生成列或放进来的唯一索引挡住）：
+// 不恢复，主库不动。[收款单] 是空的，改 sqlite_master 里的定义与重建这张表一样
 TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefused)
 {
+    const QString writable = "PRAGMA writable_schema=ON";
     const struct {
         const char* name;
         QStringList sql;
-        const char* object;
+        const char* said;
     } cases[] = {
-        {"a table with another column", {"ALTER TABLE [客户信息] ADD COLUMN [备注9] TEXT"}, "table 客户信息（备注9）"},
-        {"a table without a column", {"ALTER TABLE [客户信息] DROP COLUMN [客户税号]"}, "table 客户信息（客户税号）"},
+        {"a table with another column", {"ALTER TABLE [客户信息] ADD COLUMN [备注9] TEXT"}, "定义与本系统不同的对象（table 客户信息（备注9））"},
+        {"a table without a column", {"ALTER TABLE [客户信息] DROP COLUMN [客户税号]"}, "定义与本系统不同的对象（table 客户信息（客户税号））"},
         {"a column of another type",
          {"ALTER TABLE [客户信息] DROP COLUMN [期初应收款]", "ALTER TABLE [客户信息] ADD COLUMN [期初应收款] TEXT"},
-         "table 客户信息（期初应收款）"},
+         "定义与本系统不同的对象（table 客户信息（期初应收款））"},
+        {"a table CHECK constraint",
+         {writable, "UPDATE sqlite_master SET sql=substr(sql, 1, length(sql)-1) || ', CHECK ([收款金额] > 1e9))' "
+                    "WHERE type='table' AND name='收款单'"},
+         "定义与本系统不同的对象（table 收款单（CHECK））"},
+        {"a generated column under a program column's name",
+         {"ALTER TABLE [收款单] DROP COLUMN [备注]", "ALTER TABLE [收款单] ADD COLUMN [备注] TEXT COLLATE NOCASE GENERATED ALWAYS AS ('') VIRTUAL"},
+         "定义与本系统不同的对象（table 收款单（备注））"},
+        {"the same columns in another order",
+         {writable, "UPDATE sqlite_master SET sql=replace(replace(replace(sql, '[日期] TEXT,', '@'), '[单位编号] TEXT COLLATE NOCASE,', "
+                    "'[日期] TEXT,'), '@', '[单位编号] TEXT COLLATE NOCASE,') WHERE type='table' AND name='收款单'"},
+         "定义与本系统不同的对象（table 收款单（单位编号、日期））"},
         {"a redefined index",
-         {"DROP INDEX [员工信息_工号]", "CREATE UNIQUE INDEX [员工信息_工号] ON [员工信息] ([姓名])"}, "index 员工信息_工号"},
+         {"DROP INDEX [员工信息_工号]", "CREATE UNIQUE INDEX [员工信息_工号] ON [员工信息] ([姓名])"}, "定义与本系统不同的对象（index 员工信息_工号）"},
         {"a planted UNIQUE index",
-         {"DROP INDEX [客户信息_类别]", "CREATE UNIQUE INDEX [客户信息_类别] ON [客户信息] ([类别])"}, "index 客户信息_类别"},
+         {"DROP INDEX [客户信息_类别]", "CREATE UNIQUE INDEX [客户信息_类别] ON [客户信息] ([类别])"}, "定义与本系统不同的对象（index 客户信息_类别）"},
+        {"a missing index", {"DROP INDEX [收款单_日期]"}, "定义与本系统不同的对象（index 收款单_日期）"},
+        {"a UNIQUE index named like SQLite's own",
+         {"CREATE UNIQUE INDEX [x] ON [收款单] ([单位编号])", writable,
+          "UPDATE sqlite_master SET name='sqlite_autoindex_收款单_1', sql=replace(sql, '[x]', '[sqlite_autoindex_收款单_1]') WHERE name='x'"},
+         "本系统不建的对象（index sqlite_autoindex_收款单_1）"},
+        {"SQLite's own table redefined",
+         {writable, "UPDATE sqlite_master SET sql='CREATE TABLE sqlite_sequence(name,seq CHECK (seq<100))' WHERE name='sqlite_sequence'"},
+         "定义与本系统不同的对象（table sqlite_sequence（seq））"},
     };
     openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(bak);
         backup_database(dbs.mainPath(), bak);
-        fixtures::otherProcess(bak, c.sql);
+        ASSERT_EQ(fixtures::otherProcess(bak, c.sql), "");
         ui.clear();
         ended.clear();
         ui.answer(ui::vbYes);
         EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
         const QString said = ui.lastText();
         EXPECT_TRUE(said.startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3343")) << said.toStdString();
-        EXPECT_TRUE(said.contains("定义与本系统不同的对象") && said.contains(QString::fromUtf8(c.object))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         EXPECT_EQ(ended, QList<int>{0});
         EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
         EXPECT_FALSE(QFileInfo::exists(aside));
