@@ -14,6 +14,7 @@
 #include "shell/procedures.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/childreply.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -268,7 +269,7 @@ TEST(SingleInstance, DISABLED_OtherInstance)
     platform::runUntilEnd();
 }
 
-// 启动 DISABLED_OtherInstance，等它说出 started、refused 或 saving（没说时给出它的输出）
+// 启动 DISABLED_OtherInstance，等它说出 started、refused 或 saving（没说时给出它的标准错误）
 QString startInstance(QProcess& p, const QString& role, testsupport::Account account)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -277,15 +278,9 @@ QString startInstance(QProcess& p, const QString& role, testsupport::Account acc
     testsupport::startAs(account, p, QCoreApplication::applicationFilePath(),
                          {"--gtest_filter=SingleInstance.DISABLED_OtherInstance", "--gtest_also_run_disabled_tests"},
                          platform::joinPath(platform::programFolder(), "data"));   // 程序文件夹照旧：别的账号不能在里面建文件
-    QByteArray out;
-    while (p.canReadLine() || p.waitForReadyRead(15000)) {
-        while (p.canReadLine()) {
-            const QString line = QString::fromUtf8(p.readLine()).trimmed();
-            if (line == "started" || line == "refused" || line == "saving") return line;
-            out += line.toUtf8() + '\n';
-        }
-    }
-    return QString::fromUtf8(out + p.readAllStandardError());
+    return testsupport::nextReply(p, [](const QString& line) {
+        return line == "started" || line == "refused" || line == "saving";
+    });
 }
 
 QString tryInstance(testsupport::Account account)
