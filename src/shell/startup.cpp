@@ -67,7 +67,7 @@ bool single_instance()
     // 别的账号的程序随后照样取得到。能写系统数据库的取排它锁；只能读的取共享锁，只读的彼此不拦
     static QString lockedPath;
     static int fd = -1;
-    const QString path = platform::programFile(QStringLiteral("korviback_sys.mdb"));
+    const QString path = sysDbPath();
     if (fd >= 0 && lockedPath == path) return true;
     if (fd >= 0) ::close(fd);   // 换了程序文件夹
     fd = -1;
