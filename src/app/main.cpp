@@ -22,7 +22,9 @@ int main(int argc, char** argv)
 
     platform::endOnSignals();   // 注销、关机时有序地结束
     frmmain w;
-    // 启动也在主事件循环里：启动时的对话框（登录等）开着时收到信号也结束
+    // 启动也在主事件循环里：启动时的对话框（登录等）开着时收到信号也结束。
+    // 登录窗口关上、主窗口还没显示的那一刻不算最后一个窗口关了：程序由“退出系统”或信号结束
+    app.setQuitOnLastWindowClosed(false);
     QTimer::singleShot(0, &w, [&] {
         if (!w.MDIForm_Load(app.arguments().mid(1))) {
             if (!platform::endSignal()) QCoreApplication::exit(0);
