@@ -1,5 +1,5 @@
 // 启动：找不到主数据库时问用户并记住新文件夹；“否”结束；损坏的库整理失败时原库不动；
-// 密码不对的库；升级模式；第二个实例；登录后的提示窗口
+// 密码不对的库；升级模式；第二个实例（另一个账号的也算；第一个被结束或杀掉后放开）；登录后的提示窗口
 #include "data/settings_xtxx.h"
 #include "fixtures/killchild.h"
 #include "fixtures/otherprogram.h"
