@@ -2,10 +2,12 @@
 #include "app/all_windows.h"
 #include "platform/window/application.h"
 #include "platform/window/appsetup.h"
+#include "platform/window/signalend.h"
 #include "print/prn_mb.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -18,9 +20,18 @@ int main(int argc, char** argv)
     shell::registerProcedure(QStringLiteral("make_prn_mbb"), [] { make_prn_mbb(); });
     register_all_windows();
 
+    platform::endOnSignals();   // 注销、关机时有序地结束
     frmmain w;
-    if (!w.MDIForm_Load(app.arguments().mid(1))) return 0;
-    w.setGeometry(w.screen()->availableGeometry());   // 没有窗口管理器时也占满屏幕
-    w.showMaximized();
-    return app.exec();
+    // 启动也在主事件循环里：启动时的对话框（登录等）开着时收到信号也结束。
+    // 登录窗口关上、主窗口还没显示的那一刻不算最后一个窗口关了：程序由“退出系统”或信号结束
+    app.setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, &w, [&] {
+        if (!w.MDIForm_Load(app.arguments().mid(1))) {
+            if (!platform::endSignal()) QCoreApplication::exit(0);
+            return;
+        }
+        w.setGeometry(w.screen()->availableGeometry());   // 没有窗口管理器时也占满屏幕
+        w.showMaximized();
+    });
+    return platform::runUntilEnd();
 }

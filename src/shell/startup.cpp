@@ -14,21 +14,25 @@
 #include "data/lists_ywy.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "platform/dao/bytelock.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/registry.h"
+#include "platform/window/signalend.h"
 #include "shell/frm_find_db.h"
 #include <QAbstractButton>
 #include <QHash>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QTimer>
-#include <memory>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,14 +63,30 @@ void clearText(QWidget* w)
 
 bool single_instance()
 {
-    static std::unique_ptr<QLockFile> lock;
+    // 系统数据库上一个字节的锁（dao/bytelock.h）：持有的进程一结束（注销时被结束、被杀掉）就放开，
+    // 别的账号的程序随后照样取得到。能写系统数据库的取排它锁；只能读的取共享锁，只读的彼此不拦
     static QString lockedPath;
-    const QString path = platform::programFile(QStringLiteral("korviback_instance.lock"));
-    if (lock && lock->isLocked() && lockedPath == path) return true;
-    lock = std::make_unique<QLockFile>(path);
+    static int fd = -1;
+    const QString path = sysDbPath();
+    if (fd >= 0 && lockedPath == path) return true;
+    if (fd >= 0) ::close(fd);   // 换了程序文件夹
+    fd = -1;
     lockedPath = path;
-    lock->setStaleLockTime(0);   // 只有持有者已不在时才算过期
-    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) return true;
+    const QByteArray native = QFile::encodeName(path);
+    short type = F_WRLCK;
+    int file = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (file < 0) {
+        type = F_RDLCK;
+        file = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (file < 0) return true;   // 系统数据库打不开：下一步会说
+    const int e = dao::lockByte(file, dao::kInstanceByte, type);
+    if (e == 0) {
+        fd = file;               // 一直开着，直到进程结束
+        return true;
+    }
+    ::close(file);
+    if (e != EAGAIN && e != EACCES) return true;   // 锁测不了时不拦住用户
     ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
                    QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
@@ -100,7 +120,7 @@ bool locate_main_db()
         f.lbdbname->setText(QStringLiteral("korvi_back.mdb"));
         f.lbsoupath->setText(g_sjk_lj);
         ui::showModal(&f);
-        if (f.ended()) return false;
+        if (f.ended() || platform::endSignal()) return false;
         g_sz_sjk_lj = g_sjk_lj;
         changed = true;
     }

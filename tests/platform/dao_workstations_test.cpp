@@ -1,14 +1,16 @@
-// 几台工作站共用一个数据文件夹：三个进程同时做先读后写的保存，哪次也不被拒绝，合计不差；
+// 几台工作站共用一个数据文件夹：三个进程一轮轮同时做先读后写的保存，哪次也不被拒绝，合计不差；
 // 两个文件一起提交时进程在提交的任意一步被杀（SIGKILL），两个文件要么都提交了、要么都没有——
 // 不经引擎直接用 SQLite 打开它们时也这样。子进程是这个测试程序自己的模式。
 #include "platform/dao/convention.h"
 #include "fixtures/wrappingvfs.h"
+#include "support/childreply.h"
 #include "support/tempfolder.h"
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 
@@ -17,7 +19,6 @@ using namespace dao;
 namespace {
 
 const char* kSaverFile = "DAO_SAVER_FILE";      // 子进程：在这个文件里做保存
-const char* kSaverCount = "DAO_SAVER_COUNT";    // 子进程：保存几次
 const char* kPairFiles = "DAO_PAIR_FILES";      // 子进程：一起写的两个文件，以 | 分隔
 const char* kKillStep = "DAO_KILL_STEP";        // 子进程：SQLite 同步或删除文件的第几步时自杀
 
@@ -67,13 +68,14 @@ struct Workstations : ::testing::Test {
     }
 };
 
-// 子进程的模式：由下面的测试启动，单独运行时什么也不做
+// 子进程的模式：由下面的测试启动，单独运行时什么也不做。标准输入每来一行做一次保存，做完说 saved
 TEST(Workstation, DISABLED_SavesReadingBeforeWriting)
 {
     if (qEnvironmentVariableIsEmpty(kSaverFile)) GTEST_SKIP();
     const QString file = qEnvironmentVariable(kSaverFile);
-    const int saves = qEnvironmentVariableIntValue(kSaverCount);
-    for (int i = 0; i < saves; ++i) {
+    std::puts("ready");
+    std::fflush(stdout);
+    for (char line[16]; std::fgets(line, sizeof line, stdin);) {
         // 被拒绝时显示的“网络忙”消息没人回答，这个子进程就此失败
         ASSERT_TRUE(guarded(Writes, [&] {
             Database db = DBEngine().openDatabase(file);
@@ -81,6 +83,8 @@ TEST(Workstation, DISABLED_SavesReadingBeforeWriting)
             db.execute("INSERT INTO [保存]([进程]) VALUES (?)", {qint64(QCoreApplication::applicationPid())});
             db.execute("UPDATE [合计] SET [合计]=? WHERE id=1", {total + 1});
         }));
+        std::puts("saved");
+        std::fflush(stdout);
     }
 }
 
@@ -100,6 +104,7 @@ TEST(Workstation, DISABLED_SavesTwoFilesUntilKilled)
         }));
 }
 
+// 三个进程一轮一轮地同时各做一次保存：每次保存至多等另外两次，等多久与机器忙不忙无关
 TEST_F(Workstations, ThreeProcessesSavingAtOnceWaitForEachOtherAndAreNeverRefused)
 {
     const QString file = create("shared.mdb", "CREATE TABLE [合计] (id INTEGER PRIMARY KEY, [合计] INTEGER)");
@@ -108,18 +113,29 @@ TEST_F(Workstations, ThreeProcessesSavingAtOnceWaitForEachOtherAndAreNeverRefuse
         db.execute("CREATE TABLE [保存] (id INTEGER PRIMARY KEY AUTOINCREMENT, [进程] INTEGER)");
         db.execute("INSERT INTO [合计] VALUES (1, 0)");
     }
+    constexpr int kRounds = 200;
     std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < 3; ++i)
-        children.push_back(startChild("Workstation.DISABLED_SavesReadingBeforeWriting", kSaverFile, file,
-                                      kSaverCount, QStringLiteral("200")));
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(startChild("Workstation.DISABLED_SavesReadingBeforeWriting", kSaverFile, file));
+        ASSERT_EQ(testsupport::nextReply(*children.back(), [](const QString& l) { return l == "ready"; }), "ready");
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (auto& child : children) child->write("save\n");
+        for (auto& child : children) child->waitForBytesWritten(5000);   // 三个一起放行
+        for (auto& child : children) {
+            const QString said = testsupport::nextReply(*child, [](const QString& l) { return l == "saved"; });
+            ASSERT_EQ(said, "saved") << "round " << round << ": " << child->readAll().right(3000).toStdString();
+        }
+    }
     for (auto& child : children) {
-        ASSERT_TRUE(child->waitForFinished(300000));
+        child->closeWriteChannel();
+        ASSERT_TRUE(child->waitForFinished(60000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0) << child->readAll().right(3000).toStdString();
     }
     Database db = DBEngine().openDatabase(file);
-    EXPECT_EQ(db.scalar("SELECT [合计] FROM [合计] WHERE id=1").toLong(), 600);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM [保存]").toLong(), 600);
+    EXPECT_EQ(db.scalar("SELECT [合计] FROM [合计] WHERE id=1").toLong(), 3 * kRounds);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM [保存]").toLong(), 3 * kRounds);
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT [进程]) FROM [保存]").toLong(), 3);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dao/error.h"
 #include "platform/dao/files.h"
 #include "platform/dao/presence.h"
+#include "support/childreply.h"
 #include "support/otheraccount.h"
 #include "support/tempfolder.h"
 #include <QCoreApplication>
@@ -73,11 +74,9 @@ public:
 private:
     QString reply()
     {
-        while (p_.canReadLine() || p_.waitForReadyRead(15000)) {
-            const QString line = QString::fromUtf8(p_.readLine()).trimmed();
-            if (line == "ready" || line == "ok" || (!line.isEmpty() && line[0].isDigit())) return line;
-        }
-        return QString::fromUtf8(p_.readAllStandardError());
+        return testsupport::nextReply(p_, [](const QString& line) {
+            return line == "ready" || line == "ok" || (!line.isEmpty() && line[0].isDigit());
+        });
     }
     QProcess p_;
     bool ready_ = false;

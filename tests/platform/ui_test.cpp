@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include <optional>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 using testsupport::UiScript;
@@ -65,6 +68,29 @@ TEST(UiSeam, FileFiltersBecomeQtFilters)
               "数据库文件(korvi_back.mdb) (korvi_back.mdb)");
     EXPECT_EQ(ui::qtFileFilter("打印格式文件(*.fr3)|*.fr3|全部|*.fr3;*.txt"),
               "打印格式文件(*.fr3) (*.fr3);;全部 (*.fr3 *.txt)");
+}
+
+// 程序因注销结束时消息框没按按钮就回来：回答取消、否或终止，不是缺省按钮（只有一个按钮时是它）
+TEST(UiSeam, AMessageBoxLeftWithoutAButtonAnswersNoRatherThanItsDefault)
+{
+    const struct {
+        int style;
+        int answer;
+    } cases[] = {
+        {ui::vbOKOnly, ui::vbOK},          {ui::vbOKCancel, ui::vbCancel}, {ui::vbAbortRetryIgnore, ui::vbAbort},
+        {ui::vbYesNoCancel, ui::vbCancel}, {ui::vbYesNo, ui::vbNo},        {ui::vbRetryCancel, ui::vbCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        ui::Prompt p;
+        p.kind = ui::Prompt::MsgBox;
+        p.text = "要保存吗？";
+        p.style = c.style;
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
+        });
+        EXPECT_EQ(ui::showQtDialog(p).button, c.answer);
+    }
 }
 
 // 脚本没准备的对话框：立即失败（失败信息带文字），并结束测试

@@ -1,6 +1,7 @@
 // 启动：找不到主数据库时问用户并记住新文件夹；“否”结束；损坏的库整理失败时原库不动；
-// 密码不对的库；升级模式；第二个实例；登录后的提示窗口
+// 密码不对的库；升级模式；第二个实例（另一个账号的也算；第一个被结束或杀掉后放开）；登录后的提示窗口
 #include "data/settings_xtxx.h"
+#include "fixtures/killchild.h"
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
@@ -8,10 +9,12 @@
 #include "platform/window/childwindow.h"
 #include "platform/window/controls.h"
 #include "platform/window/registry.h"
+#include "platform/window/signalend.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/childreply.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -23,7 +26,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,27 +232,70 @@ TEST_F(StartupTest, UpdateModeUpgradesBothFilesAroundTheLocateStep)
     shell::registerProcedure("make_prn_mbb", [] {});
 }
 
-// 另一个进程：持有单实例锁，直到被杀掉
-TEST(SingleInstance, HolderProcess)
+// 另一个进程里的本程序（同一个程序文件夹，KORVI_PROGRAM_FOLDER 传给它）。角色 try：只说取没取到单实例锁；
+// save 与 spin：取到后装上信号处理，在主事件循环里开始一次保存，写一行，然后
+// save 问一句（真的消息框，“是”时再写一行），spin 一直转着事件不返回。随后像主程序一样结束
+const char* kInstanceRole = "KORVI_TEST_INSTANCE";
+
+void say(const char* what)
 {
-    if (qEnvironmentVariableIsEmpty("KORVI_TEST_HOLD_LOCK")) GTEST_SKIP() << "runs only as the other instance";
-    ASSERT_TRUE(single_instance());
-    std::puts("held");
+    std::puts(what);
     std::fflush(stdout);
-    QThread::sleep(60);
+}
+
+TEST(SingleInstance, DISABLED_OtherInstance)
+{
+    const QString role = qEnvironmentVariable(kInstanceRole);
+    if (role.isEmpty()) GTEST_SKIP();
+    if (role == "try") {
+        ui::setResponder([](const ui::Prompt&) { return ui::Answer{}; });
+        say(single_instance() ? "started" : "refused");
+        return;
+    }
+    ASSERT_TRUE(single_instance());
+    g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+    ui::setResponder({});
+    platform::endOnSignals();
+    QTimer::singleShot(0, [&] {
+        dao::guarded(dao::Writes, [&] {
+            dao::Database db = openMain();
+            db.execute("INSERT INTO [保存中] VALUES (1)");
+            say("saving");
+            if (role == "spin")
+                for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (ui::msgbox("还要写第二行吗？", ui::vbYesNo) == ui::vbYes) db.execute("INSERT INTO [保存中] VALUES (2)");
+        });
+    });
+    platform::runUntilEnd();
+}
+
+// 启动 DISABLED_OtherInstance，等它说出 started、refused 或 saving（没说时给出它的标准错误）
+QString startInstance(QProcess& p, const QString& role, testsupport::Account account)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kInstanceRole, role);
+    p.setProcessEnvironment(env);
+    testsupport::startAs(account, p, QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=SingleInstance.DISABLED_OtherInstance", "--gtest_also_run_disabled_tests"},
+                         platform::joinPath(platform::programFolder(), "data"));   // 程序文件夹照旧：别的账号不能在里面建文件
+    return testsupport::nextReply(p, [](const QString& line) {
+        return line == "started" || line == "refused" || line == "saving";
+    });
+}
+
+QString tryInstance(testsupport::Account account)
+{
+    QProcess p;
+    const QString said = startInstance(p, "try", account);
+    p.waitForFinished();
+    return said;
 }
 
 TEST_F(StartupTest, SecondInstanceOnTheSameProgramFolderSaysSoAndEndsBeforeTouchingAnything)
 {
-    QProcess other;                     // 同一个程序文件夹（KORVI_PROGRAM_FOLDER 传给它）
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KORVI_TEST_HOLD_LOCK", "1");
-    other.setProcessEnvironment(env);
-    other.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstance.HolderProcess"});
-    ASSERT_TRUE(other.waitForStarted());
-    QByteArray out;
-    while (!out.contains("held") && other.waitForReadyRead(10000)) out += other.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("held"));
+    mainExec("CREATE TABLE [保存中] (v INTEGER)");
+    QProcess other;
+    ASSERT_EQ(startInstance(other, "save", testsupport::Account::Same), "saving");
 
     const QByteArray sysBefore = bytesOf(sysDbPath());
     {
@@ -261,6 +310,7 @@ TEST_F(StartupTest, SecondInstanceOnTheSameProgramFolderSaysSoAndEndsBeforeTouch
     // 另一个程序文件夹（另一份程序与它的数据）照样启动
     {
         QTemporaryDir elsewhere;
+        ASSERT_TRUE(QFile::copy(sysDbPath(), elsewhere.filePath("korviback_sys.mdb")));
         platform::setProgramFolder(elsewhere.path());
         EXPECT_TRUE(single_instance());
         platform::setProgramFolder(dbs.dirs().program());
@@ -270,7 +320,46 @@ TEST_F(StartupTest, SecondInstanceOnTheSameProgramFolderSaysSoAndEndsBeforeTouch
     other.kill();
     other.waitForFinished();
     ui.clear();
-    EXPECT_TRUE(single_instance());   // 那个实例不在了：锁过期
+    EXPECT_TRUE(single_instance());   // 那个实例不在了：锁随之放开
+}
+
+// 第一个账号的程序在保存中被结束（注销、关机）或被杀掉之后，另一个账号的程序照样启动；
+// 信号下保存做完（问句不等回答，给“否”），被杀掉或不返回时保存回滚；在用的标记也放开了
+TEST_F(StartupTest, AnotherAccountStartsAfterTheFirstProgramWasEndedOrKilledMidSave)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    mainExec("CREATE TABLE [保存中] (v INTEGER)");
+    const struct {
+        const char* name;
+        const char* role;
+        int signal;
+        mode_t sysMode;               // 系统数据库：第一个账号的（另一个只能读），或谁都能写
+        QProcess::ExitStatus status;
+        int exitCode;
+        QString saved;
+    } cases[] = {
+        {"SIGTERM while a question is open", "save", SIGTERM, 0644, QProcess::NormalExit, 128 + SIGTERM, "1"},
+        {"SIGHUP while a question is open", "save", SIGHUP, 0666, QProcess::NormalExit, 128 + SIGHUP, "1"},
+        {"SIGKILL", "save", SIGKILL, 0644, QProcess::CrashExit, -1, ""},
+        {"SIGTERM in a loop that never returns", "spin", SIGTERM, 0666, QProcess::NormalExit, 128 + SIGTERM, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainExec("DELETE FROM [保存中]");
+        ::chmod(QFile::encodeName(sysDbPath()).constData(), c.sysMode);
+        QProcess first;
+        ASSERT_EQ(startInstance(first, c.role, testsupport::Account::Same), "saving");
+        EXPECT_EQ(tryInstance(testsupport::Account::Other), "refused");
+
+        ::kill(pid_t(first.processId()), c.signal);
+        ASSERT_TRUE(first.waitForFinished(30000));
+        EXPECT_EQ(first.exitStatus(), c.status);
+        if (c.status == QProcess::NormalExit) EXPECT_EQ(first.exitCode(), c.exitCode);
+        fixtures::expectIntact(mainDbPath());
+        EXPECT_EQ(mainScalar("SELECT group_concat(v) FROM [保存中]").toString(), c.saved);
+        EXPECT_NO_THROW(openMainAlone());
+        EXPECT_EQ(tryInstance(testsupport::Account::Other), "started");
+    }
 }
 
 // 提示窗口的替身：刷新按钮把表格填到给定的行数

@@ -1,4 +1,5 @@
 #include "platform/dao/presence.h"
+#include "platform/dao/bytelock.h"
 #include "platform/dao/error.h"
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +13,6 @@
 namespace dao::presence {
 
 namespace {
-
-// SQLite 的锁是从 1 GiB 起（PENDING_BYTE）的 512 个字节；标记用紧接着的那个字节，与 SQLite 自己的锁
-// 互不相干，仍在 SQLite 从不放数据的锁页里（页大小不小于 1024 时；本程序的库是 4096）
-constexpr off_t kMarkByte = 0x40000000 + 512;
 
 // 文件名下见过的一个文件，和本进程在它上面的锁。
 // 句柄只在文件已删掉、锁也放开了时才关：本进程关掉同一文件的任何句柄都会放掉 SQLite 在它上面的 POSIX 锁
@@ -52,12 +49,7 @@ QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 int lockAs(Held& h, short type)
 {
     if (h.lock == type) return 0;
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kMarkByte;
-    fl.l_len = 1;
-    if (::fcntl(h.fd, F_OFD_SETLK, &fl) != 0) return errno;
+    if (int e = lockByte(h.fd, kInUseByte, type)) return e;
     h.lock = type;
     return 0;
 }

@@ -69,7 +69,11 @@ Answer showMessage(const Prompt& p)
     QAbstractButton* clicked = box.clickedButton();
     for (const B& b : bs)
         if (clicked == box.button(b.qt)) return {b.vb, {}};
-    return {def, {}};
+    // 没按就回来了：程序正因注销结束（platform/window/signalend.h），不把缺省按钮当作回答
+    for (int no : {vbCancel, vbNo, vbAbort})
+        for (const B& b : bs)
+            if (b.vb == no) return {no, {}};
+    return {bs.front().vb, {}};
 }
 
 Answer showInput(const Prompt& p)

@@ -1,0 +1,12 @@
+#pragma once
+// 测试启动的子进程（本测试程序自己的一个模式）一行一个回答，前面有 gtest 的开场白等别的行。
+#include <QProcess>
+#include <QString>
+#include <functional>
+
+namespace testsupport {
+
+// 子进程的下一个回答：accept 认得的第一行（去掉首尾空白；别的行跳过）。它结束了或 15 秒没说话时给出它的标准错误
+QString nextReply(QProcess& p, const std::function<bool(const QString&)>& accept);
+
+} // namespace testsupport
