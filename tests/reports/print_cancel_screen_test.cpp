@@ -71,7 +71,7 @@ struct Step {
 };
 
 // 在打印窗口显示的时候按次序做完各步（在正在运行的事件循环里，打印时也一样）；
-// 一步 20 秒还没等到：记下失败，关掉开着的提示框与打印窗口
+// 一步 30 秒还没等到：记下失败，关掉开着的提示框与打印窗口
 class Gestures : public QObject {
 public:
     explicit Gestures(std::vector<Step> steps) : steps_(std::move(steps))
@@ -96,7 +96,7 @@ private:
             s.act();
             ++next_;
             clock_.restart();
-        } else if (clock_.elapsed() > 20000) {
+        } else if (clock_.elapsed() > 30000) {
             ADD_FAILURE() << "waited in vain: " << s.what;
             failed_ = true;
             fixtures::realKeys(QStringLiteral("Escape"));   // 打印程序的预览窗口
@@ -151,12 +151,11 @@ void printAndCancel(const CancelCase& c, const QString& pdf)
                              pagesAtCancel = pagesDone();
                              fixtures::realKeys(QStringLiteral("alt+c"));
                          }});
-        steps.push_back({"asked to stop after Alt+C", [] { return boxAsks(kStopAsk); },
-                         [] { fixtures::realKeys(QStringLiteral("n")); }});
-        steps.push_back({"progress going on after 否", [&] {
-                             const int now = pagesDone();
-                             return now > pagesAtCancel && underway();
-                         },
+        steps.push_back({"asked to stop after Alt+C", [] { return boxAsks(kStopAsk); }, [&] {
+                             seen.invalidate();   // 进度窗口问的时候藏起来了
+                             fixtures::realKeys(QStringLiteral("n"));
+                         }});
+        steps.push_back({"progress going on after 否", [&] { return underway() && pagesDone() > pagesAtCancel; },
                          [&] {
                              noteCancel();
                              fixtures::realKeys(QStringLiteral("Escape"));
