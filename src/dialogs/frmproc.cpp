@@ -7,6 +7,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -61,8 +62,12 @@ bool frmproc::eventFilter(QObject* watched, QEvent* e)
 void frmproc::cmdcancel_Click()
 {
     hide();
-    if (ui::msgbox(QStringLiteral("你确认要终止当前的操作吗？"), ui::vbYesNo | ui::vbInformation,
-                   QStringLiteral("进度")) == ui::vbYes) {
+    // 问的时候事件照常运行：过程可能做完了，已经卸载了这个窗口
+    const QPointer<frmproc> self(this);
+    const int answer = ui::msgbox(QStringLiteral("你确认要终止当前的操作吗？"), ui::vbYesNo | ui::vbInformation,
+                                  QStringLiteral("进度"));
+    if (!self) return;
+    if (answer == ui::vbYes) {
         platform::setTag(cmdcancel, QStringLiteral("1"));
         return;
     }

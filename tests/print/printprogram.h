@@ -73,6 +73,34 @@ inline QMap<QString, QString> sheetCells(const QString& xlsx)
     return cells;
 }
 
+// 工作表里格子的数字格式：引用 → 格式串（"0.00"、"0.0%" …；常规为空）
+inline QMap<QString, QString> sheetFormats(const QString& xlsx)
+{
+    static const QMap<int, QString> builtIn{{1, "0"}, {2, "0.00"}, {9, "0%"}, {10, "0.00%"}};
+    QMap<int, QString> codes = builtIn;           // numFmtId → 格式串
+    QList<int> xfs;                               // 格子样式号 → numFmtId
+    QXmlStreamReader styles(sheetText(xlsx, QStringLiteral("xl/styles.xml")));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isEndElement() && styles.name() == u"cellXfs") inCellXfs = false;
+        if (!styles.isStartElement()) continue;
+        const QXmlStreamAttributes a = styles.attributes();
+        if (styles.name() == u"numFmt") codes[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+        else if (styles.name() == u"cellXfs") inCellXfs = true;
+        else if (inCellXfs && styles.name() == u"xf") xfs << a.value("numFmtId").toInt();
+    }
+    QMap<QString, QString> formats;
+    QXmlStreamReader sheet(sheetText(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement() || sheet.name() != u"c") continue;
+        const int xf = sheet.attributes().value("s").toInt();
+        formats[sheet.attributes().value("r").toString()] = codes.value(xfs.value(xf));
+    }
+    return formats;
+}
+
 // PDF 的文字：layout 时按版面排（列对得齐），否则按画的次序（一格折成几行的字连在一起）
 inline QString pdfText(const QString& pdf, bool layout = true)
 {

@@ -72,6 +72,11 @@ TEST(PrintProgram, NumbersBecomeNumberCellsOnlyWhenTheyLookTheSame)
         {"0", true, 0, "0"}, {"007", false, 0, {}}, {"1,234.00", false, 0, {}}, {" 5", false, 0, {}},
         {"5 ", false, 0, {}}, {"1e5", false, 0, {}}, {"6901234567890", true, 6901234567890.0, "0"},
         {"1234567890123456", false, 0, {}}, {"", false, 0, {}}, {"12.", false, 0, {}},
+        // 百分数：值是百分之几，格式留着显示的小数位
+        {"53.7%", true, 0.537, "0.0%"}, {"-12%", true, -0.12, "0%"}, {"100.00%", true, 1, "0.00%"},
+        {"0.05%", true, 0.0005, "0.00%"}, {"%", false, 0, {}}, {"5%%", false, 0, {}}, {"5 %", false, 0, {}},
+        {"%5", false, 0, {}}, {"07%", false, 0, {}}, {"1,234.5%", false, 0, {}}, {"12.%", false, 0, {}},
+        {"1234567890123456%", false, 0, {}},
     };
     for (const Case& c : cases) {
         double v = 0;
@@ -429,6 +434,38 @@ TEST(PrintProgram, ExportWritesNumbersOnlyInNumberColumns)
     EXPECT_EQ(c.value(QString("C%1").arg(first)), "#12.5");
     EXPECT_EQ(c.value(QString("B%1").arg(first + 1)), "13");           // 居中的列：文字
     EXPECT_EQ(c.value(QString("C%1").arg(first + 1)), "#-3");
+}
+
+// 导出：数的列里的百分数写成数（百分之几）与百分数格式，同一列里的小数照旧；别的列里的百分数是文字
+TEST(PrintProgram, ExportWritesPercentagesAsNumbersWithAPercentFormat)
+{
+    fixtures::Databases dbs;
+    tiber::JobData job;
+    job.fields = {"单据_序号", "毛利率", "说明"};
+    job.align = {1, -1};
+    job.widths = {100, 100};
+    job.fixRows.push_back({"毛利率", "说明"});
+    job.rows.push_back({"1", "53.7%", "12%"});
+    job.rows.push_back({"2", "1.25", ""});
+    job.rows.push_back({"3", "-5%", ""});
+    job.rows.push_back({"4", "0.50%", ""});
+    job.rows.push_back({"5", "--", ""});
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    const QString out = dbs.dirs().file("毛利.xlsx");
+    ASSERT_TRUE(tiber::export_xlsx(job, t, out, &error)) << error.toStdString();
+    const QMap<QString, QString> cells = sheetCells(out), formats = printtest::sheetFormats(out);
+    const int first = int(t.title.size() + t.header.size()) + 2;
+    struct Expect { int row; const char* col; const char* cell; const char* format; };
+    const Expect expects[] = {
+        {0, "A", "#0.537", "0.0%"}, {1, "A", "#1.25", "0.00"}, {2, "A", "#-0.05", "0%"},
+        {3, "A", "#0.005", "0.00%"}, {4, "A", "--", ""}, {0, "B", "12%", ""},
+    };
+    for (const Expect& e : expects) {
+        const QString ref = QString::fromLatin1(e.col) + QString::number(first + e.row);
+        EXPECT_EQ(cells.value(ref), QString::fromUtf8(e.cell)) << ref.toStdString();
+        EXPECT_EQ(formats.value(ref), QString::fromUtf8(e.format)) << ref.toStdString();
+    }
 }
 
 // 超过工作表行数的拒绝，原来的文件不动；写不成时原因是中文的，不留下文件

@@ -1,11 +1,13 @@
-// 报表窗口与综合查询各页的打印与导出：每个可见列的表头与金额都印到 PDF 里、导出到 .xlsx（金额是数），
-// 经真的打印程序
+// 报表窗口与综合查询各页的打印与导出：每个可见列的表头与金额都印到 PDF 里、导出到 .xlsx（金额是数，
+// 毛利率是带百分数格式的数），经真的打印程序
 #include "platform/window/registry.h"
 #include "print/printprogram.h"
 #include "query/frmfind.h"
 #include "query/query_tab.h"
 #include "query/query_windows.h"
 #include "reportframe/report_window.h"
+#include "reports/frmxsmlmxb.h"
+#include "reports/margin_fixture.h"
 #include "reports/reports_windows.h"
 #include "reports/staff_fixture.h"
 #include <QComboBox>
@@ -57,6 +59,45 @@ TEST_F(StaffData, EveryQueryTabPrintsAndExportsEveryVisibleColumn)
     }
     EXPECT_GE(printed, 6);
     delete w;
+}
+
+using MarginExport = margintest::MarginData;
+
+// 销售毛利明细表的每个毛利率（明细、小计、合计）导出成数（百分之几）与显示一位小数的百分数格式：表格软件能排序、求和
+TEST_F(MarginExport, MarginDetailExportsEveryRateAsAPercentNumber)
+{
+    printtest::installPrintProgram(dbs.dirs().program());
+    frmxsmlmxb w;
+    margintest::set_march(&w);
+    w.cmdref_Click();
+    const int rateCol = w.msf->cols() - 1;
+    ASSERT_EQ(w.msf->textMatrix(0, rateCol), "毛利率");
+    const QString xlsx = dbs.dirs().data() + "/毛利明细.xlsx";
+    ui.answerModal([](QWidget* f) {
+          testsupport::click(f, "cmdouttoexcel");
+          return 0;
+      })
+        .answerText(xlsx);
+    testsupport::click(&w, "cmdprn");
+    EXPECT_EQ(ui.pending(), 0);
+
+    const QMap<QString, QString> cells = printtest::sheetCells(xlsx), formats = printtest::sheetFormats(xlsx);
+    const QString letter(QChar(u'A' + int(prn_visible_cols(w.msf->table()).indexOf(rateCol))));
+    const QString head = cells.key("毛利率");
+    ASSERT_TRUE(head.startsWith(letter)) << head.toStdString();
+    const int headRow = head.mid(1).toInt();
+    int rates = 0;
+    for (int r = 1; r < w.msf->rows(); ++r) {
+        const QString shown = w.msf->textMatrix(r, rateCol);
+        if (shown.isEmpty()) continue;
+        ++rates;
+        const QString ref = letter + QString::number(headRow + r);
+        const QString cell = cells.value(ref);
+        ASSERT_TRUE(cell.startsWith(u'#')) << shown.toStdString() << " exported as " << cell.toStdString();
+        EXPECT_NEAR(cell.mid(1).toDouble(), shown.chopped(1).toDouble() / 100, 1e-12) << shown.toStdString();
+        EXPECT_EQ(formats.value(ref), "0.0%") << shown.toStdString();
+    }
+    EXPECT_GE(rates, 10);
 }
 
 } // namespace

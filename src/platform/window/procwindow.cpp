@@ -1,6 +1,7 @@
 #include "platform/window/procwindow.h"
 #include "platform/window/registry.h"
 #include "platform/window/tag.h"
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,7 +23,13 @@ C* control(QWidget* w, const char* name)
 ProcWindow::ProcWindow(bool cancellable, bool blocksOthers)
     : w_(isWindowRegistered(kProcWindow) ? loadWindow(kProcWindow) : nullptr), cancellable_(cancellable)
 {
-    if (w_ && blocksOthers) w_->setWindowModality(Qt::ApplicationModal);
+    if (!w_) return;
+    if (blocksOthers) {
+        w_->setWindowModality(Qt::ApplicationModal);
+    } else if (QWidget* owner = QApplication::activeModalWidget()) {
+        w_->setParent(owner, w_->windowFlags());
+        w_->setWindowModality(Qt::WindowModal);
+    }
 }
 
 ProcWindow::~ProcWindow()

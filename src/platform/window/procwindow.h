@@ -10,7 +10,9 @@ namespace platform {
 
 class ProcWindow {
 public:
-    // cancellable：显示取消按钮；blocksOthers：显示时别的窗口不接受输入（事件照常运行）
+    // cancellable：显示取消按钮；blocksOthers：显示时别的窗口不接受输入（事件照常运行）。
+    // 不 blocksOthers 而有模态窗口开着时（如打印窗口），进度窗口归那个窗口：模态窗口挡住别的顶层窗口的
+    // 鼠标与键盘，进度窗口不归它就点不到；显示时那个窗口等着（它的按钮与快捷键不接受输入），Esc 与取消键归进度窗口
     ProcWindow(bool cancellable, bool blocksOthers);
     ~ProcWindow();   // 卸载
     ProcWindow(const ProcWindow&) = delete;

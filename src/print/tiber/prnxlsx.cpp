@@ -128,14 +128,17 @@ private:
             if (widest[c] > 0) chars[c] = qMin(kMaxColumnChars, qMax(chars[c], widest[c] * scale + kCellMarginChars));
     }
 
-    // 明细格子显示的文字：写成数的按它的数字格式
+    // 明细格子显示的文字：写成数的按它的数字格式（"0.0%" 把数乘 100，带 "%"）
     QString shown(int c, const QString& s) const
     {
         double v;
         QByteArray num;
         if (!asNumber(c, s, &v, &num)) return s;
+        const bool percent = num.endsWith('%');
+        if (percent) num.chop(1);
         const int dot = int(num.indexOf('.'));
-        return QString::number(v, 'f', dot < 0 ? 0 : int(num.size()) - dot - 1);
+        const QString figure = QString::number(percent ? v * 100 : v, 'f', dot < 0 ? 0 : int(num.size()) - dot - 1);
+        return percent ? figure + u'%' : figure;
     }
 
     QString value(int r, int c) const
@@ -163,12 +166,13 @@ private:
         keep(worksheet_write_string(ws_, row_, c, s.left(kMaxText).toUtf8().constData(), f));
     }
 
-    // 明细格子的格式按列缓存（数的格式再按小数位数）
+    // 明细格子的格式按列缓存（数的格式再按小数位数与是否百分数）
     lxw_format* cellFormat(int c, const QByteArray& num)
     {
         if (int(cellFormats_.size()) <= c) cellFormats_.resize(size_t(c) + 1);
         auto& byDecimals = cellFormats_[size_t(c)];
-        const size_t k = num.isEmpty() ? 0 : size_t(num.size());   // "0" 为 1，"0.00" 为 4
+        // 文字为 0；数为格式的长度乘 2，百分数再加 1（"0" 为 2，"0.0%" 为 9，"0.00" 为 8）
+        const size_t k = num.isEmpty() ? 0 : size_t(num.size()) * 2 + (num.endsWith('%') ? 1 : 0);
         if (byDecimals.size() <= k) byDecimals.resize(k + 1, nullptr);
         if (!byDecimals[k]) byDecimals[k] = formats_.get(xlsxAlign(aligns_.value(c)), false, 0, true, num);
         return byDecimals[k];
@@ -245,9 +249,10 @@ bool wide_char(char32_t u)
 
 bool numeric_cell(const QString& text, double* value, QByteArray* format)
 {
-    // -?(0|[1-9][0-9]*)(\.[0-9]+)?，整数与小数合计不超过 15 位
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?%?，整数与小数合计不超过 15 位
     const QChar* p = text.constData();
-    const int n = int(text.size());
+    const bool percent = text.endsWith(u'%');
+    const int n = int(text.size()) - (percent ? 1 : 0);
     int i = (n > 0 && p[0] == u'-') ? 1 : 0;
     const int intStart = i;
     while (i < n && p[i].isDigit() && p[i].unicode() < 128) ++i;
@@ -263,9 +268,11 @@ bool numeric_cell(const QString& text, double* value, QByteArray* format)
     }
     if (i != n || intDigits + decimals > 15) return false;
     bool ok = false;
-    *value = text.toDouble(&ok);
+    // 百分数：小数点左移两位再读，得到离它最近的数（53.7% 读作 0.537，不是 53.7 / 100）
+    *value = percent ? (text.left(n) + QStringLiteral("e-2")).toDouble(&ok) : text.toDouble(&ok);
     if (!ok) return false;
     *format = decimals ? "0." + QByteArray(decimals, '0') : QByteArray("0");
+    if (percent) *format += '%';
     return true;
 }
 
