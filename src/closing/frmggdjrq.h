@@ -5,7 +5,7 @@
 // 从别的子窗口换回来时重新列出；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
 #include "masterdata/salesperson_marks.h"
-#include <QWidget>
+#include "platform/window/childwindow.h"
 
 class QComboBox;
 class QLabel;
@@ -17,13 +17,12 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmggdjrq : public QWidget {
+class frmggdjrq : public platform::ChildWindow {
     Q_OBJECT
 public:
     frmggdjrq();
 
     QLabel* lbmain;
-    QLabel* txtdqgh;
     QComboBox* cmbdjlb;
     QLineEdit* txtsj;
     QToolButton* imgsj1;
@@ -35,14 +34,13 @@ public:
     void init_djlb();
     void init_ggdr_msf();
     void load_ggdrrq();
-    // 单击：鼠标下的行（表头时排序），keys 是按下鼠标时的 Shift、Ctrl
-    void msf_Click(Qt::KeyboardModifiers keys);
+    // 单击：按下鼠标时它下面的行与 Shift、Ctrl（表头时排序）
+    void msf_Click();
     void cmdok_Click();
     void cmdsave_Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
@@ -50,5 +48,4 @@ private:
     void sort(int col);
     std::vector<closing::GgdjrqItem> items_;    // 列出的行，与表格的数据行一一对应
     masterdata::RowMarks marks_;                // 选中的行
-    Qt::KeyboardModifiers pressKeys_;
 };
