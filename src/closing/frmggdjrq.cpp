@@ -25,22 +25,23 @@ frmggdjrq::frmggdjrq() : ChildWindow(QStringLiteral("frmggdjrq"))
 {
     openMaximized = true;
     setWindowTitle(QStringLiteral("更改单据日期"));
-    resize(platform::twipsToPixels(11400), platform::twipsToPixels(6600));
+    resize(platform::twipsToPixels(12000), platform::twipsToPixels(6600));
     lbmain = masterdata::title_label(this, QStringLiteral("更改单据日期"), 240, 150, 4000);
     masterdata::style_staff_label(txtdqgh, 7200, 240);
     txtdqgh->show();
     caption(this, QStringLiteral("单据类别："), 240, 900, 1100);
     cmbdjlb = platform::addControl<QComboBox>(this, "cmbdjlb", 1340, 870, 1800, 300);
     caption(this, QStringLiteral("更改日期："), 3300, 900, 1100);
-    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 1500, 300);
-    imgsj1 = platform::addControl<QToolButton>(this, "imgsj1", 5900, 870, 300, 300);
+    // 日期框放得下带时刻的长日期
+    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 2300, 300);
+    imgsj1 = platform::addControl<QToolButton>(this, "imgsj1", 6700, 870, 300, 300);
     imgsj1->setText(QStringLiteral("…"));
     imgsj1->setFocusPolicy(Qt::NoFocus);
-    cmdok = platform::addControl<QPushButton>(this, "cmdok", 6400, 840, 1215, 375);
+    cmdok = platform::addControl<QPushButton>(this, "cmdok", 7150, 840, 1215, 375);
     cmdok->setText(QStringLiteral("更 改"));
-    cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 7740, 840, 1215, 375);
+    cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 8490, 840, 1215, 375);
     cmdsave->setText(QStringLiteral("保存修改"));
-    cmdprn = platform::addControl<QPushButton>(this, "cmdprn", 9080, 840, 1900, 375);
+    cmdprn = platform::addControl<QPushButton>(this, "cmdprn", 9830, 840, 1900, 375);
     cmdprn->setText(QStringLiteral("打印、导出为文件"));
     msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 1400, 9100, 5000);
     connect(cmbdjlb, &QComboBox::currentTextChanged, this, [this] { load_ggdrrq(); });
