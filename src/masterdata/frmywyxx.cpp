@@ -182,7 +182,7 @@ void frmywyxx::msfywy_Click()
 void frmywyxx::grid_Click(platform::FlexGrid* grid, RowMarks& marks)
 {
     if (loading_ || !marks.exists() || grid->rows() < 2) return;
-    int row = -1;      // 单击的数据行：按下鼠标时它下面的行
+    std::optional<int> row;     // 单击的数据行；无值：按下鼠标时它下面的行
     if (sort_on_header_click(grid, kSeqCol)) {
         // 颜色随行移动：标记按各行的颜色重新对上；之后单击当前行（第 1 行）
         for (int r = 1; r < grid->rows(); ++r)

@@ -54,9 +54,10 @@ std::vector<int> RowMarks::click(int current, int selEnd, bool shift, bool ctrl)
     return changed;
 }
 
-void click_marks(platform::FlexGrid& grid, RowMarks& marks, const std::function<void(int, bool)>& colour, int row)
+void click_marks(platform::FlexGrid& grid, RowMarks& marks, const std::function<void(int, bool)>& colour,
+                 std::optional<int> row)
 {
-    const int at = row >= 0 ? row : grid.pressRow();
+    const int at = row.value_or(grid.pressRow().value_or(0));
     if (at < 1 || at > marks.rows()) return;
     const Qt::KeyboardModifiers keys = grid.pressKeys();
     const bool shift = keys & Qt::ShiftModifier;

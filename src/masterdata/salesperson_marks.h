@@ -3,6 +3,7 @@
 // 去掉一行，Shift+单击标出从锚行到单击的行的一段（原有的标记留着）。锚行是上次单击的行，重新列出后仍保留。
 // 没有行时单击什么也不做；锚行在重新列出的行之外时收回到最后一行。
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,7 @@ private:
 // 表格上的一次单击标行：行与 Shift、Ctrl 是按下鼠标时的（FlexGrid::pressRow、pressKeys），按在数据行以外时
 // 什么也不变；row 给了时标这一行（表头排序后的当前行）。Shift 连选而还没有锚行时从表格的当前行起。
 // 标记变了的行交给 colour(行, 标不标) 着色，之后当前行移到锚行
-void click_marks(platform::FlexGrid& grid, RowMarks& marks, const std::function<void(int, bool)>& colour, int row = -1);
+void click_marks(platform::FlexGrid& grid, RowMarks& marks, const std::function<void(int, bool)>& colour,
+                 std::optional<int> row = std::nullopt);
 
 } // namespace masterdata

@@ -541,7 +541,8 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         resized_ = false;
         trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
         pressKeys_ = static_cast<QMouseEvent*>(event)->modifiers();
-        pressRow_ = watched == view_->viewport() && validRow(mouseRow_) && validCol(mouseCol_) ? mouseRow_ : -1;
+        pressRow_.reset();
+        if (watched == view_->viewport() && validRow(mouseRow_) && validCol(mouseCol_)) pressRow_ = mouseRow_;
         break;
     case QEvent::MouseMove:
         trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
