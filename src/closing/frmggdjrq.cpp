@@ -1,6 +1,7 @@
 #include "closing/frmggdjrq.h"
 #include "accounting/activation.h"
 #include "common/dateformats.h"
+#include "common/months.h"
 #include "dialogs/frmdate.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_print.h"
@@ -11,9 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTableView>
 #include <QToolButton>
 
 using masterdata::caption;
@@ -22,31 +21,32 @@ namespace {
 const QColor kSelected(0xC0, 0xC0, 0xFF);      // &HFFC0C0
 }
 
-frmggdjrq::frmggdjrq()
+frmggdjrq::frmggdjrq() : ChildWindow(QStringLiteral("frmggdjrq"))
 {
-    setObjectName(QStringLiteral("frmggdjrq"));
+    openMaximized = true;
     setWindowTitle(QStringLiteral("更改单据日期"));
-    resize(platform::twipsToPixels(11400), platform::twipsToPixels(6600));
+    resize(platform::twipsToPixels(12000), platform::twipsToPixels(6600));
     lbmain = masterdata::title_label(this, QStringLiteral("更改单据日期"), 240, 150, 4000);
-    txtdqgh = masterdata::staff_label(this, 7200, 240);
+    masterdata::style_staff_label(txtdqgh, 7200, 240);
+    txtdqgh->show();
     caption(this, QStringLiteral("单据类别："), 240, 900, 1100);
     cmbdjlb = platform::addControl<QComboBox>(this, "cmbdjlb", 1340, 870, 1800, 300);
     caption(this, QStringLiteral("更改日期："), 3300, 900, 1100);
-    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 1500, 300);
-    imgsj1 = platform::addControl<QToolButton>(this, "imgsj1", 5900, 870, 300, 300);
+    // 日期框放得下带时刻的长日期
+    txtsj = platform::addControl<QLineEdit>(this, "txtsj", 4400, 870, 2300, 300);
+    imgsj1 = platform::addControl<QToolButton>(this, "imgsj1", 6700, 870, 300, 300);
     imgsj1->setText(QStringLiteral("…"));
     imgsj1->setFocusPolicy(Qt::NoFocus);
-    cmdok = platform::addControl<QPushButton>(this, "cmdok", 6400, 840, 1215, 375);
+    cmdok = platform::addControl<QPushButton>(this, "cmdok", 7150, 840, 1215, 375);
     cmdok->setText(QStringLiteral("更 改"));
-    cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 7740, 840, 1215, 375);
+    cmdsave = platform::addControl<QPushButton>(this, "cmdsave", 8490, 840, 1215, 375);
     cmdsave->setText(QStringLiteral("保存修改"));
-    cmdprn = platform::addControl<QPushButton>(this, "cmdprn", 9080, 840, 1900, 375);
+    cmdprn = platform::addControl<QPushButton>(this, "cmdprn", 9830, 840, 1900, 375);
     cmdprn->setText(QStringLiteral("打印、导出为文件"));
     msf = platform::addControl<platform::FlexGrid>(this, "msf", 240, 1400, 9100, 5000);
     connect(cmbdjlb, &QComboBox::currentTextChanged, this, [this] { load_ggdrrq(); });
     msf->setHighLight(platform::flexHighlightNever);
-    msf->view()->viewport()->installEventFilter(this);
-    connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(pressKeys_); });
+    connect(msf, &platform::FlexGrid::clicked, this, &frmggdjrq::msf_Click);
     connect(cmdok, &QPushButton::clicked, this, &frmggdjrq::cmdok_Click);
     connect(cmdsave, &QPushButton::clicked, this, &frmggdjrq::cmdsave_Click);
     connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj); });
@@ -60,7 +60,7 @@ frmggdjrq::frmggdjrq()
 
 void frmggdjrq::resizeEvent(QResizeEvent* e)
 {
-    QWidget::resizeEvent(e);
+    ChildWindow::resizeEvent(e);
     // 表格：宽为窗口减去两倍左边距再减 150 缇，高到窗口下边留 500 缇
     const int left = msf->x(), top = msf->y();
     msf->resize(std::max(0, width() - 2 * left - platform::twipsToPixels(150)),
@@ -120,34 +120,29 @@ void frmggdjrq::sort(int col)
     fill();
 }
 
-bool frmggdjrq::eventFilter(QObject* watched, QEvent* event)
+void frmggdjrq::msf_Click()
 {
-    if (event->type() == QEvent::MouseButtonPress) pressKeys_ = static_cast<QMouseEvent*>(event)->modifiers();
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmggdjrq::msf_Click(Qt::KeyboardModifiers keys)
-{
-    const int r = msf->mouseRow();
-    if (r == 0) {
+    if (msf->mouseRow() == 0) {
         if (msf->mouseCol() < msf->cols()) sort(msf->mouseCol());
         return;
     }
-    if (r > int(items_.size())) return;
-    msf->setRedraw(false);
-    for (int changed : marks_.click(r, r, keys & Qt::ShiftModifier, keys & Qt::ControlModifier)) paint(changed);
-    msf->setRow(marks_.anchor());
-    msf->setRedraw(true);
+    masterdata::click_marks(*msf, marks_, [this](int row, bool) { paint(row); });
 }
 
 void frmggdjrq::cmdok_Click()
 {
-    const QDate d = parse_date_text(txtsj->text());
-    if (!d.isValid()) return;
+    const QDateTime at = parse_date_time_text(txtsj->text());
+    if (!at.isValid()) return;
+    std::optional<QDate> first;
+    if (!dao::guarded(dao::Reads, [&] { first = first_open_day(); }) || !first) return;
+    if (at.date() < *first) {
+        ui::msgbox(closing::ggdjrq_refusal(*first), ui::vbOKOnly, QStringLiteral("提示"));
+        return;
+    }
     for (int i = 1; i <= int(items_.size()); ++i) {
         if (!marks_.marked(i)) continue;
         closing::GgdjrqItem& item = items_[size_t(i - 1)];
-        item.row.sj = QDateTime(d, QTime(0, 0));
+        item.row.sj = at;
         item.changed = true;
         msf->setTextMatrix(i, 3, closing::ggdjrq_cells(item).at(3));
     }
@@ -156,8 +151,7 @@ void frmggdjrq::cmdok_Click()
 
 void frmggdjrq::cmdsave_Click()
 {
-    const QDate d = parse_date_text(txtsj->text());
-    if (!d.isValid()) return;
+    if (!parse_date_time_text(txtsj->text()).isValid()) return;
     std::vector<closing::GgdjrqRow> changed;
     for (const closing::GgdjrqItem& item : items_)
         if (item.changed) changed.push_back(item.row);

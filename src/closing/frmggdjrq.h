@@ -1,11 +1,12 @@
 #pragma once
 // 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选，单击表头排序）“更 改”
-// 为框里的日期（键入或从日历选），“保存修改”把改过日期的行写进数据库（ggdjrq.h），列表可打印、导出。
+// 为框里的日期（键入或从日历选，可带时刻；第一个未结帐月份之前的当即拒绝），“保存修改”把改过日期的行写进
+// 数据库（ggdjrq.h），列表可打印、导出。主窗口里的子窗口，打开时最大化。
 // 选中的行是窗口自己的标记（RowMarks），涂成选中的颜色；表格不画它自己的选择。
 // 从别的子窗口换回来时重新列出；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
 #include "masterdata/salesperson_marks.h"
-#include <QWidget>
+#include "platform/window/childwindow.h"
 
 class QComboBox;
 class QLabel;
@@ -17,13 +18,12 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmggdjrq : public QWidget {
+class frmggdjrq : public platform::ChildWindow {
     Q_OBJECT
 public:
     frmggdjrq();
 
     QLabel* lbmain;
-    QLabel* txtdqgh;
     QComboBox* cmbdjlb;
     QLineEdit* txtsj;
     QToolButton* imgsj1;
@@ -35,14 +35,13 @@ public:
     void init_djlb();
     void init_ggdr_msf();
     void load_ggdrrq();
-    // 单击：鼠标下的行（表头时排序），keys 是按下鼠标时的 Shift、Ctrl
-    void msf_Click(Qt::KeyboardModifiers keys);
+    // 单击：按下鼠标时它下面的行与 Shift、Ctrl（表头时排序）
+    void msf_Click();
     void cmdok_Click();
     void cmdsave_Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
@@ -50,5 +49,4 @@ private:
     void sort(int col);
     std::vector<closing::GgdjrqItem> items_;    // 列出的行，与表格的数据行一一对应
     masterdata::RowMarks marks_;                // 选中的行
-    Qt::KeyboardModifiers pressKeys_;
 };

@@ -85,6 +85,11 @@ std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col
     return order;
 }
 
+QString ggdjrq_refusal(const QDate& first)
+{
+    return QStringLiteral("时间应选取在:%1年%2月").arg(first.year()).arg(first.month()) + '\r' + QStringLiteral("更改失败.");
+}
+
 namespace {
 
 // 一张单据与属于它的行改到 to：单据表里它的各行、库存动态、导入记的收付款（单据号、单位与导入的备注都对上）、
@@ -125,8 +130,7 @@ bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
         const QDate next = first->addMonths(1);
         for (const GgdjrqRow& r : rows) {
             if (r.sj.date() >= *first) continue;
-            ui::msgbox(QStringLiteral("时间应选取在:%1年%2月").arg(first->year()).arg(first->month()) + '\r' + QStringLiteral("更改失败."),
-                       ui::vbOKOnly, QStringLiteral("提示"));
+            ui::msgbox(ggdjrq_refusal(*first), ui::vbOKOnly, QStringLiteral("提示"));
             throw Abandoned{};
         }
         for (const GgdjrqRow& r : rows) {

@@ -28,6 +28,9 @@ QStringList ggdjrq_cells(const GgdjrqItem& item);
 // 给出排好后各行原来的位置（从 0 数）
 std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col);
 
+// 新日期落在第一个未结帐月份（first 是它的第一天）之前时的提示：“时间应选取在:2024年2月”、回车、“更改失败.”
+QString ggdjrq_refusal(const QDate& first);
+
 // 把 rows 里的单据（连同属于它的库存动态、导入记的收付款与去零、业务员商品记录）改到各行的 sj：一个事务，
 // 只写这几张单据的行；新日期在第一个未结帐
 // 月份里时删掉日志的行，在那以后时日志的时间跟着改。有一行在第一个未结帐月份之前、或从没结过帐时说明原因，

@@ -71,6 +71,20 @@ QDate parse_date_text(const QString& text)
     return {};
 }
 
+QDateTime parse_date_time_text(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    const QDate d = parse_date_text(blank < 0 ? t : t.left(blank));
+    if (blank < 0 || !d.isValid()) return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    const QString clock = t.mid(blank + 1).trimmed();
+    for (const QString& format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime tm = QTime::fromString(clock, format);
+        if (tm.isValid()) return QDateTime(d, tm);
+    }
+    return {};
+}
+
 QDate stored_date(const QString& text)
 {
     const QString t = text.trimmed();

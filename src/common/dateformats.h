@@ -2,6 +2,7 @@
 // 程序自己的日期与时间格式（不改本机的区域设置）：短日期 "yyyy-MM-dd"、长日期 "yyyy年MM月dd日"、
 // 时间 "HH:mm:ss"。显示与读回日期的地方都经过这里。
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -23,6 +24,9 @@ QString time_text(const QTime& t);          // 08:30:00
 QString general_date_text(const QDate& d, const QTime& t);
 // 日期框的文字（长日期或短日期）读成日期；读不成时为无效日期
 QDate parse_date_text(const QString& text);
+// 日期框的文字读成日期时间：长日期或短日期，后面可带空格与时刻（H:mm 或 H:mm:ss），没带时刻为零点；
+// 日期或时刻读不成时为无效
+QDateTime parse_date_time_text(const QString& text);
 // 表里存的日期文字（程序写过的每一种样子：短日期、长日期，补零或不补零，后面可带空格与时刻）读成日期；
 // 读不成时为无效日期
 QDate stored_date(const QString& text);

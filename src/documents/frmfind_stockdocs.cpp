@@ -13,13 +13,10 @@
 #include "platform/window/twips.h"
 #include "print/frmprn.h"
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTableView>
 #include <cmath>
 #include <cstdlib>
 
@@ -99,8 +96,6 @@ void frmfind_stockdocs::build()
     connect(imgsj2, &QPushButton::clicked, this, [this] { frmdate::popup(imgsj2, txtzdrq2, 600); });
     connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
     connect(msf, &platform::FlexGrid::doubleClicked, this, [this] { cmdckdj->click(); });
-    msf->view()->viewport()->installEventFilter(this);
-    msf->view()->horizontalHeader()->viewport()->installEventFilter(this);
     for (QLineEdit* e : {txtdjbh, txtzdrq, txtzdrq2})
         connect(e, &QLineEdit::returnPressed, cmdfind, &QPushButton::click);
     msfcx_init();
@@ -192,13 +187,7 @@ void frmfind_stockdocs::msf_Click()
         for (int r = 1; r < msf->rows(); ++r) marks_.set(r, msf->cellBackColor(r, 1) == kMarkColor);
         return;
     }
-    if (msf->row() < 1 || !marks_.exists()) return;
-    msf->setRedraw(false);
-    const int current = shift_ ? msf->row() : msf->rowSel();
-    for (int r : marks_.click(current, msf->rowSel(), shift_, ctrl_))
-        if (r < msf->rows()) colourRow(r, marks_.marked(r));
-    msf->setRow(std::min(marks_.anchor(), msf->rows() - 1));
-    msf->setRedraw(true);
+    masterdata::click_marks(*msf, marks_, [this](int r, bool on) { colourRow(r, on); });
 }
 
 void frmfind_stockdocs::cmdckdj_Click()
@@ -222,16 +211,6 @@ void frmfind_stockdocs::cmdprn_Click()
     f.get_data(msf, PrnColumns::EveryVisible, layout_.printTitle.isEmpty() ? lbmain->text() + QStringLiteral("查询清单") : layout_.printTitle,
                QString(), QString());
     ui::showModal(&f);
-}
-
-bool frmfind_stockdocs::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
-        shift_ = mods & Qt::ShiftModifier;
-        ctrl_ = mods & Qt::ControlModifier;
-    }
-    return ChildWindow::eventFilter(watched, event);
 }
 
 void frmfind_stockdocs::resizeEvent(QResizeEvent* e)

@@ -67,7 +67,6 @@ protected:
     virtual QStringList rowText(const dao::Recordset& rs) const = 0;
     virtual void openDocument(qint64 djbh) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -83,6 +82,5 @@ private:
 
     Layout layout_;
     masterdata::RowMarks marks_;
-    bool shift_ = false, ctrl_ = false;
     bool shown_ = false;
 };

@@ -9,15 +9,12 @@
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
 #include "platform/window/tabs.h"
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <algorithm>
 
 using namespace masterdata;
@@ -103,11 +100,6 @@ void frmywyxx::buildControls()
     connect(msfsp, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfsp, spMarks_); });
     connect(msfywykh, &platform::FlexGrid::clicked, this, [this] { grid_Click(msfywykh, khMarks_); });
     for (QLineEdit* e : {filterBoxes.txtspmc, filterBoxes.txttxm, filterBoxes.txtspbh}) e->installEventFilter(this);
-    // 原来靠窗口先看到的按键记下 Shift 与 Ctrl；这里取在表格上按下鼠标时的修饰键
-    for (platform::FlexGrid* g : {msfsp, msfywykh}) {
-        g->view()->viewport()->installEventFilter(this);
-        g->view()->horizontalHeader()->viewport()->installEventFilter(this);
-    }
 }
 
 void frmywyxx::fill_cmblb() { filterBoxes.reset(); }
@@ -190,28 +182,20 @@ void frmywyxx::msfywy_Click()
 void frmywyxx::grid_Click(platform::FlexGrid* grid, RowMarks& marks)
 {
     if (loading_ || !marks.exists() || grid->rows() < 2) return;
+    std::optional<int> row;     // 单击的数据行；无值：按下鼠标时它下面的行
     if (sort_on_header_click(grid, kSeqCol)) {
-        // 颜色随行移动：标记按各行的颜色重新对上
+        // 颜色随行移动：标记按各行的颜色重新对上；之后单击当前行（第 1 行）
         for (int r = 1; r < grid->rows(); ++r)
             marks.set(r, grid->cellBackColor(r, kFirstColoured) == platform::vbColor(kMarkColor));
         grid->setRow(1);
+        row = 1;
     }
-    grid->setRedraw(false);
-    // 表格的选择：row 是不动的一端，rowSel 是单击的行（Ctrl 与 Shift 单击都延伸选择）
-    const int current = shift_ ? grid->row() : grid->rowSel();
-    for (int r : marks.click(current, grid->rowSel(), shift_, ctrl_))
-        if (r < grid->rows()) colourRow(grid, r, marks.marked(r));
-    grid->setRow(std::min(marks.anchor(), grid->rows() - 1));
-    grid->setRedraw(true);
+    click_marks(*grid, marks, [grid](int r, bool on) { colourRow(grid, r, on); }, row);
 }
 
 bool frmywyxx::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
-        shift_ = mods & Qt::ShiftModifier;
-        ctrl_ = mods & Qt::ControlModifier;
-    } else if (watched == filterBoxes.txtspbh && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == filterBoxes.txtspbh && event->type() == QEvent::MouseButtonDblClick) {
         filterBoxes.cmdgetspbh->click();
         return true;
     } else if (event->type() == QEvent::KeyPress &&

@@ -61,6 +61,5 @@ private:
     void grid_Click(platform::FlexGrid* grid, masterdata::RowMarks& marks);
 
     masterdata::RowMarks spMarks_, khMarks_;
-    bool shift_ = false, ctrl_ = false;
     bool loading_ = false;
 };

@@ -1,4 +1,5 @@
 #include "masterdata/salesperson_marks.h"
+#include "platform/grid/flexgrid.h"
 #include <algorithm>
 
 namespace masterdata {
@@ -51,6 +52,20 @@ std::vector<int> RowMarks::click(int current, int selEnd, bool shift, bool ctrl)
         for (int r = 1; r <= rows(); ++r) mark(r, r == current);
     }
     return changed;
+}
+
+void click_marks(platform::FlexGrid& grid, RowMarks& marks, const std::function<void(int, bool)>& colour,
+                 std::optional<int> row)
+{
+    const int at = row.value_or(grid.pressRow().value_or(0));
+    if (at < 1 || at > marks.rows()) return;
+    const Qt::KeyboardModifiers keys = grid.pressKeys();
+    const bool shift = keys & Qt::ShiftModifier;
+    grid.setRedraw(false);
+    for (int r : marks.click(shift ? grid.row() : at, at, shift, keys & Qt::ControlModifier))
+        if (r < grid.rows()) colour(r, marks.marked(r));
+    grid.setRow(std::min(marks.anchor(), grid.rows() - 1));
+    grid.setRedraw(true);
 }
 
 } // namespace masterdata

@@ -32,8 +32,6 @@ public:
     QTabWidget* SSTab1;
 
     Tab* tab(int index) const;
-    bool shift_down = false;              // 单击表格时按着 Shift
-    bool ctrl_down = false;               // 单击表格时按着 Ctrl
 
     // 钻取：boxes 的控件（名，文字）写进去，按 tab 页的查询按钮，选中这一页，显示窗口
     Q_INVOKABLE void drill(int tabIndex, const QStringList& boxes, const QStringList& values);

@@ -13,8 +13,6 @@
 #include "query/tabs.h"
 #include <QComboBox>
 #include <QEvent>
-#include <QMouseEvent>
-#include <QTableView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,11 +137,7 @@ void Tab::msf_Click()
     sorted();
 }
 
-void Tab::enable_marks()
-{
-    marking_ = true;
-    msf->view()->viewport()->installEventFilter(this);
-}
+void Tab::enable_marks() { marking_ = true; }
 
 void Tab::colour_mark(int row, bool on)
 {
@@ -159,13 +153,7 @@ void Tab::clear_marks()
 
 void Tab::mark_click()
 {
-    if (msf->row() < 1 || !marks_.exists()) return;
-    msf->setRedraw(false);
-    const int current = w->shift_down ? msf->row() : msf->rowSel();
-    for (int r : marks_.click(current, msf->rowSel(), w->shift_down, w->ctrl_down))
-        if (r < msf->rows()) colour_mark(r, marks_.marked(r));
-    msf->setRow(std::min(marks_.anchor(), msf->rows() - 1));
-    msf->setRedraw(true);
+    masterdata::click_marks(*msf, marks_, [this](int row, bool on) { colour_mark(row, on); });
 }
 
 QLabel* Tab::label(const QString& text, int left, int top, int width)
@@ -257,11 +245,6 @@ void Tab::on_double_click(QWidget* control, std::function<void()> fn)
 
 bool Tab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && msf && watched == msf->view()->viewport()) {
-        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(event)->modifiers();
-        w->shift_down = mods & Qt::ShiftModifier;
-        w->ctrl_down = mods & Qt::ControlModifier;
-    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (auto it = doubleClicks_.find(watched); it != doubleClicks_.end()) {
             it.value()();

@@ -1,5 +1,5 @@
 #pragma once
-// 更改单据日期的选择测试：二月结过帐，五张出入金记录导入时记在日志里（日期不按编号的次序）；
+// 更改单据日期的测试：二月结过帐，五张出入金记录导入时记在日志里（日期不按编号的次序）；
 // 看到的选中行与改了日期的单据。
 #include "closing/frmggdjrq.h"
 #include "closing_fixture.h"
@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <memory>
 
 namespace closingtest {
 
@@ -22,6 +23,17 @@ struct Redating : Closing {
             exec("INSERT INTO [出入金记录]([单据编号],[时间],[内容],[入金]) VALUES (?,?,'找零',10)", {n, at});
             exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('出入金记录',?,?)", {n, at});
         }
+    }
+};
+
+// 同上，窗口开着
+struct RedatingWindow : Redating {
+    std::unique_ptr<frmggdjrq> w;
+    void SetUp() override
+    {
+        Redating::SetUp();
+        w = std::make_unique<frmggdjrq>();
+        w->show();
     }
 };
 

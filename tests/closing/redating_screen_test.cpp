@@ -76,6 +76,9 @@ TEST_F(Redating, DISABLED_SelectionOnARealScreen)
     auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
     ASSERT_TRUE(w);
     settle(300);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isMaximized());
     const auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
         testsupport::systemClickCell(*w->msf, row, 1, keys);
         settle(50);
@@ -93,18 +96,35 @@ TEST_F(Redating, DISABLED_SelectionOnARealScreen)
     EXPECT_EQ(closingtest::shownSelection(*w), V{2});
     clickRow(4, Qt::ControlModifier);
     EXPECT_EQ(closingtest::shownSelection(*w), (V{2, 4}));
+    // 点在最后一行下面、最后一列右边：不是哪一行，标记不变
+    for (const testsupport::BesideClick& c : testsupport::kBesideClicks) {
+        SCOPED_TRACE(c.name);
+        testsupport::systemClickBeside(*w->msf, c.where, 4, c.keys);
+        settle(50);
+        EXPECT_EQ(closingtest::shownSelection(*w), (V{2, 4}));
+    }
 
     QStringList shown;
     const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
         shown << p.text;
         return showAndPress(p);
     });
-    w->txtsj->setText(QStringLiteral("2024年03月20日"));
-    w->cmdok->click();
-    EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }, 5000));
-    w->cmdsave->click();
+    const auto press = [&](QPushButton* b) {
+        testsupport::systemClick(b, b->rect().center());
+        EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }, 5000));
+        settle(50);
+    };
+    // 已结帐的二月：当即拒绝，表格不变；带时刻的三月日期写进选中的两行
+    w->txtsj->setText(QStringLiteral("2024-02-20"));
+    press(w->cmdok);
+    EXPECT_EQ(w->msf->textMatrix(2, 3), QStringLiteral("2024-02-05 09:00:00"));
+    w->txtsj->setText(QStringLiteral("2024年03月20日 15:30:00"));
+    press(w->cmdok);
+    EXPECT_EQ(w->msf->textMatrix(2, 3), QStringLiteral("2024-03-20 15:30:00"));
+    press(w->cmdsave);
     ui::setResponder(old);
-    EXPECT_EQ(shown, (QStringList{"确认操作成功！", "保存操作成功！"}));
+    EXPECT_EQ(shown, (QStringList{"时间应选取在:2024年3月\r更改失败.", "确认操作成功！", "保存操作成功！"}));
+    EXPECT_EQ(scalar("SELECT [时间] FROM [出入金记录] WHERE [单据编号]=2").toString(), "2024-03-20 15:30:00");
     EXPECT_EQ(closingtest::moved(), "2,4");
     EXPECT_EQ(scalar("SELECT group_concat([单据号]) FROM [更改导入日期]").toString(), "1,3,5");
 }

@@ -14,14 +14,7 @@ using closingtest::shownSelection;
 using testsupport::gridRows;
 using testsupport::systemClickCell;
 
-struct RedatingSelection : Redating {
-    std::unique_ptr<frmggdjrq> w;
-    void SetUp() override
-    {
-        Redating::SetUp();
-        w = std::make_unique<frmggdjrq>();
-        w->show();
-    }
+struct RedatingSelection : closingtest::RedatingWindow {
     std::vector<int> shown() const { return shownSelection(*w); }
     void setDateAndSave()
     {
@@ -58,6 +51,22 @@ TEST_F(RedatingSelection, ClicksSelectTheRowsUnderTheMouse)
         ASSERT_EQ(w->msf->rows(), 6);
         for (const Click& k : c.clicks) systemClickCell(*w->msf, k.row, 1, k.keys);
         EXPECT_EQ(shown(), c.shown);
+    }
+}
+
+// 点在最后一行下面或最后一列右边：不是哪一行，标记不变（也不动上次单击的行）；之后的 Ctrl 单击照常
+TEST_F(RedatingSelection, AClickBesideTheRowsChangesNoMark)
+{
+    for (const testsupport::BesideClick& c : testsupport::kBesideClicks) {
+        SCOPED_TRACE(c.name);
+        w->load_ggdrrq();
+        systemClickCell(*w->msf, 2, 1);
+        systemClickCell(*w->msf, 4, 1, Qt::ShiftModifier);
+        systemClickCell(*w->msf, 5, 1, Qt::ControlModifier);
+        testsupport::systemClickBeside(*w->msf, c.where, 5, c.keys);
+        EXPECT_EQ(shown(), (std::vector<int>{2, 3, 4, 5}));
+        systemClickCell(*w->msf, 3, 1, Qt::ControlModifier);
+        EXPECT_EQ(shown(), (std::vector<int>{2, 4, 5}));
     }
 }
 

@@ -111,6 +111,26 @@ TEST_F(ChtjdTest, ShiftAndCtrlClicksMarkRows)
     EXPECT_EQ(marks, "010000");
 }
 
+// 点在最后一行下面或最后一列右边不是哪一行：标记不变（也不动上次单击的行）
+TEST_F(ChtjdTest, AClickBesideTheRowsChangesNoMark)
+{
+    frmfind_chtjd w;
+    w.show();
+    w.resize(2400, 800);            // 表格比它的各列宽，右边留着空处
+    QApplication::processEvents();
+    find(w, "", "2026年03月01日", "2026年03月06日");
+    for (const BesideClick& c : kBesideClicks) {
+        SCOPED_TRACE(c.name);
+        systemClickCell(*w.msf, 2, 2);
+        systemClickCell(*w.msf, 5, 2, Qt::ControlModifier);
+        systemClickBeside(*w.msf, c.where, 5, c.keys);
+        QString marks;
+        for (int r = 1; r <= 6; ++r) marks += w.marked(r) ? '1' : '0';
+        EXPECT_EQ(marks, "010010");
+        EXPECT_EQ(w.msf->cellBackColor(5, 1), QColor(192, 192, 255));
+    }
+}
+
 TEST_F(ChtjdTest, OpensTheDocumentPrintsAfterTheQuestionAndTotalsTheList)
 {
     frmfind_chtjd w;

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace testsupport;
@@ -154,6 +156,42 @@ TEST_F(SalespersonTest, PlainCtrlAndShiftClicksMarkRowsAlsoAfterAReload)
 
     clickCell(*w.msfywykh, 1, 3);                       // 客户表格的标记是另一套
     EXPECT_FALSE(w.customerMarks().exists());
+}
+
+// 点在最后一行下面或最后一列右边不是哪一行：两张表格的标记都不变（也不动上次单击的行）
+TEST_F(SalespersonTest, AClickBesideTheRowsChangesNoMark)
+{
+    frmywyxx w;
+    w.show();
+    click(&w, "optallsp");
+    click(&w, "optallkh");
+    struct Grid {
+        platform::FlexGrid* grid;
+        const masterdata::RowMarks& marks;
+    };
+    const QColor mark = platform::vbColor(0x00FFC0C0);
+    for (const Grid& g : {Grid{w.msfsp, w.goodsMarks()}, Grid{w.msfywykh, w.customerMarks()}}) {
+        const auto marked = [&] {
+            QList<int> rows;
+            for (int r = 1; r < g.grid->rows(); ++r) {
+                if (g.grid->cellBackColor(r, 2) == mark) rows << r;
+                EXPECT_EQ(g.grid->cellBackColor(r, 2) == mark, g.marks.marked(r)) << r;
+            }
+            return rows;
+        };
+        if (!g.grid->isVisible()) {     // 另一页：点它的选项卡
+            QTabBar* tabs = w.SSTab1->tabBar();
+            systemClick(tabs, tabs->tabRect(w.SSTab1->indexOf(g.grid->parentWidget())).center());
+            ASSERT_TRUE(g.grid->isVisible());
+        }
+        for (const BesideClick& c : kBesideClicks) {
+            SCOPED_TRACE(g.grid->objectName().toStdString() + ": " + c.name);
+            systemClickCell(*g.grid, 2, 3);
+            systemClickCell(*g.grid, 4, 3, Qt::ControlModifier);
+            systemClickBeside(*g.grid, c.where, 4, c.keys);
+            EXPECT_EQ(marked(), (QList<int>{2, 4}));
+        }
+    }
 }
 
 TEST_F(SalespersonTest, CancellingTheGoodsLoadStillLoadsTheCustomers)

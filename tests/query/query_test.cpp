@@ -273,14 +273,10 @@ TEST_F(QueryTest, MarksFollowShiftAndCtrlAndTheAnchorStartsAfreshAfterARefill)
     EXPECT_EQ(marked(), (QList<int>{1}));
 }
 
-TEST_F(QueryTest, PriceLabelsOfTheMarkedRowsReachThePrintData)
+// 按“打印标价签”（打印选项关掉：不打印），给出打印数据里的各行
+QList<QStringList> printLabels(frmfind* w, UiScript& ui)
 {
-    frmfind* w = window();
-    click(w, "cmdfind");
-    auto& g = *control<platform::FlexGrid>(w, "msfda");
-    clickCell(g, 2, 2);
-    clickCell(g, 4, 2, Qt::ControlModifier);
-    ui.answer(ui::vbNo).answerModal([](QWidget*) { return 0; });    // 打印选项关掉：不打印
+    ui.answer(ui::vbNo).answerModal([](QWidget*) { return 0; });
     click(w, "cmdprn_bjq");
     dao::Database prn = open_prn_tempfile();
     dao::Recordset rs = prn.openRecordset(QStringLiteral("SELECT * FROM [fr表_mx] ORDER BY [序号]"), dao::dbOpenSnapshot);
@@ -291,11 +287,48 @@ TEST_F(QueryTest, PriceLabelsOfTheMarkedRowsReachThePrintData)
             r << rs.field(QString::fromUtf8(f)).toString();
         rows << r;
     }
-    EXPECT_EQ(rows, (QList<QStringList>{{"2", "A02", "梨's", "梨类", "1.00", "", "0个"},
-                                        {"4", "X1", "样品", "其它", "7.00", "盒", "1箱x5盒x10个"}}));
+    return rows;
+}
+
+const QList<QStringList> kLabelsOfRows2And4 = {{"2", "A02", "梨's", "梨类", "1.00", "", "0个"},
+                                                {"4", "X1", "样品", "其它", "7.00", "盒", "1箱x5盒x10个"}};
+
+TEST_F(QueryTest, PriceLabelsOfTheMarkedRowsReachThePrintData)
+{
+    frmfind* w = window();
+    click(w, "cmdfind");
+    auto& g = *control<platform::FlexGrid>(w, "msfda");
+    clickCell(g, 2, 2);
+    clickCell(g, 4, 2, Qt::ControlModifier);
+    EXPECT_EQ(printLabels(w, ui), kLabelsOfRows2And4);
     // 没有商品的行与已删除的商品：提示，不结束
     EXPECT_TRUE(query::bjq_values({1, QString()}).isEmpty());
     EXPECT_TRUE(query::bjq_values({1, QStringLiteral("NOPE")}).isEmpty());
+}
+
+// 点在最后一行下面或最后一列右边不是哪一行：标记不变（也不动上次单击的行），打印标价签的是涂了颜色的行
+TEST_F(QueryTest, AClickBesideTheRowsChangesNoMarkAndTheLabelsFollowThePaintedRows)
+{
+    frmfind* w = window();
+    w->show();
+    w->resize(2600, 700);           // 表格比它的各列宽，右边留着空处
+    QApplication::processEvents();
+    click(w, "cmdfind");
+    auto& g = *control<platform::FlexGrid>(w, "msfda");
+    const auto marked = [&] {
+        QList<int> rows;
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.cellBackColor(r, 1) == query::kMarkColour) rows << r;
+        return rows;
+    };
+    for (const BesideClick& c : kBesideClicks) {
+        SCOPED_TRACE(c.name);
+        systemClickCell(g, 2, 2);
+        systemClickCell(g, 4, 2, Qt::ControlModifier);
+        systemClickBeside(g, c.where, 4, c.keys);
+        EXPECT_EQ(marked(), (QList<int>{2, 4}));
+    }
+    EXPECT_EQ(printLabels(w, ui), kLabelsOfRows2And4);
 }
 
 TEST_F(QueryTest, DrillLandsOnTheTabWithItsRowsAndKeepsOtherBoxes)

@@ -204,6 +204,33 @@ void systemClickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardMod
     systemClick(grid.view()->viewport(), cellCentre(grid, row, col), mods);
 }
 
+const BesideClick kBesideClicks[6] = {
+    {Beside::BelowTheRows, Qt::NoModifier, "plain below the rows"},
+    {Beside::BelowTheRows, Qt::ControlModifier, "ctrl below the rows"},
+    {Beside::BelowTheRows, Qt::ShiftModifier, "shift below the rows"},
+    {Beside::RightOfTheColumns, Qt::NoModifier, "plain right of the columns"},
+    {Beside::RightOfTheColumns, Qt::ControlModifier, "ctrl right of the columns"},
+    {Beside::RightOfTheColumns, Qt::ShiftModifier, "shift right of the columns"},
+};
+
+void systemClickBeside(platform::FlexGrid& grid, Beside where, int row, Qt::KeyboardModifiers mods)
+{
+    ensureShown(grid);
+    QTableView* v = grid.view();
+    const QAbstractItemModel* m = v->model();
+    QPoint p;
+    if (where == Beside::BelowTheRows) {
+        const int last = m->rowCount() - 1;
+        p = QPoint(v->viewport()->width() / 2, last < 0 ? 8 : v->rowViewportPosition(last) + v->rowHeight(last) + 8);
+    } else {
+        const int y = cellCentre(grid, row, 0).y(), lastCol = m->columnCount() - 1;
+        p = QPoint(v->columnViewportPosition(lastCol) + v->columnWidth(lastCol) + 8, y);
+    }
+    if (!v->viewport()->rect().contains(p) || v->indexAt(p).isValid())
+        ADD_FAILURE() << "no empty space in the grid at " << p.x() << "," << p.y();
+    systemClick(v->viewport(), p, mods);
+}
+
 void doubleClickCell(platform::FlexGrid& grid, int row, int col)
 {
     const QPoint p = cellCentre(grid, row, col);

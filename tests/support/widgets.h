@@ -57,5 +57,15 @@ void doubleClickCell(platform::FlexGrid& grid, int row, int col);
 // 点表格的数据格
 void systemClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void systemClickCell(platform::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 点表格里没有格子的空处：最后一行的下面，或第 row 行最后一列的右边（表格须留有这块空处，否则测试失败）
+enum class Beside { BelowTheRows, RightOfTheColumns };
+void systemClickBeside(platform::FlexGrid& grid, Beside where, int row = 1, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 点在空处的各种：最后一行下面、最后一列右边，各不按、按着 Ctrl、按着 Shift
+struct BesideClick {
+    Beside where;
+    Qt::KeyboardModifiers keys;
+    const char* name;
+};
+extern const BesideClick kBesideClicks[6];
 
 } // namespace testsupport

@@ -540,6 +540,9 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         pressed_ = true;
         resized_ = false;
         trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressKeys_ = static_cast<QMouseEvent*>(event)->modifiers();
+        pressRow_.reset();
+        if (watched == view_->viewport() && validRow(mouseRow_) && validCol(mouseCol_)) pressRow_ = mouseRow_;
         break;
     case QEvent::MouseMove:
         trackMouse(watched, static_cast<QMouseEvent*>(event)->position().toPoint());

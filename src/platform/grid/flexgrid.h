@@ -79,6 +79,10 @@ public:
     void setTopRow(int r);
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
+    // 上一次按下鼠标时它下面的数据行：按在数据格上时为那一格的行，按在表头、最后一行下面或最后一列右边时无值；
+    // 与按下时按着的键（Shift、Ctrl）。标记行的窗口按它们标行，不按当前行（按在空处时当前行是上一次单击的行）
+    std::optional<int> pressRow() const { return pressRow_; }
+    Qt::KeyboardModifiers pressKeys() const { return pressKeys_; }
     QRect cellRect() const;                     // 当前格在本控件里的位置（像素），浮动编辑框用
 
     // 正在发 keyDown、keyPress 的按键带的字（输入法送来的字也从 keyDown 发出，键码 kKeyImeText）；
@@ -142,6 +146,8 @@ private:
     std::optional<QString> typed_;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int mouseRow_ = 0, mouseCol_ = 0;
+    std::optional<int> pressRow_;
+    Qt::KeyboardModifiers pressKeys_;
     int highLight_ = flexHighlightAlways;
     bool syncing_ = false, selectionPending_ = false, spansPending_ = false;
     bool pressed_ = false, resized_ = false;
