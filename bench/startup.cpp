@@ -2,6 +2,7 @@
 // 到登录窗口、从登录通过到主窗口连同提示窗口（填好表）各用多少 CPU 时间，与这一段跑过的语句直接经 SQLite 再跑比
 // （statement_replay.h：一次启动在两个库上跑过的语句连同参数记下来，plain 的进程打开两个库原样再跑）。
 // 每一次量是本程序的一个新进程（两边都从进程开始算），统一量法（bench_compare.h）。登录本身（密码散列）另列。
+// 每次启动都正常结束（ui::endProgram(0)），下一次启动是正常结束之后的启动。
 // 参数：数据文件夹（已有两个库时直接用，否则在那里生成；缺省一个临时文件夹，量完删掉）。
 #include "bench_compare.h"
 #include "shop_whole_year.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv)
         std::printf("generated the shop's year in %.1f s\n", cpu_seconds([&] { makeFolder(folder); }));
     }
     std::printf("main database %.0f MB\n", QFileInfo(folder + QStringLiteral("/korvi_back.mdb")).size() / 1048576.0);
+    // 被打断的一次量留下的单实例锁文件：量的是上次正常结束之后的启动（不读遍整个主库）
+    QFile::remove(folder + QStringLiteral("/korviback_instance.lock"));
     const Run recorded = child(QStringLiteral("record"), folder);
     std::printf("recorded one start: %.3f s to the login window, %.3f s from the login to the main window\n", recorded.cpu[0],
                 recorded.cpu[1]);

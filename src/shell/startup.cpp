@@ -32,6 +32,8 @@
 
 namespace {
 
+bool g_lastEndedCleanly = true;
+
 // 主库在，只是别的电脑正独自用着：不是数据库连接的问题
 bool inExclusiveUse()
 {
@@ -57,16 +59,24 @@ void clearText(QWidget* w)
 
 } // namespace
 
+bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
+
 bool single_instance()
 {
     static std::unique_ptr<QLockFile> lock;
     static QString lockedPath;
+    [[maybe_unused]] static const bool removedAtCleanEnd = (ui::atCleanEnd([] { if (lock) lock->unlock(); }), true);
     const QString path = platform::programFile(QStringLiteral("korviback_instance.lock"));
     if (lock && lock->isLocked() && lockedPath == path) return true;
+    const bool leftBehind = QFileInfo::exists(path);
     lock = std::make_unique<QLockFile>(path);
     lockedPath = path;
     lock->setStaleLockTime(0);   // 只有持有者已不在时才算过期
-    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) return true;
+    if (lock->tryLock(0)) {
+        g_lastEndedCleanly = !leftBehind;     // 锁文件还在而持有者已不在
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError) return true;
     ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
                    QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
@@ -111,12 +121,14 @@ bool locate_main_db()
     return true;
 }
 
-bool test_open_main()
+bool test_open_main(bool wholeFile)
 {
     for (int repairs = 0;; ++repairs) {
         try {
             dao::Database db = openMain();
-            check_database(db);
+            // 整理过的库整理时已整个检查过
+            if (wholeFile && repairs == 0) check_database(db);
+            else check_database_usable(db);
             return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();

@@ -3,6 +3,7 @@
 #include "platform/ui/qtdialogs.h"
 #include <QWidget>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 
@@ -62,7 +63,15 @@ ProgramEnder& ender()
     static ProgramEnder e;
     return e;
 }
+
+std::vector<std::function<void()>>& cleanEndActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
 }
+}
+
+void atCleanEnd(std::function<void()> action) { cleanEndActions().push_back(std::move(action)); }
 
 ProgramEnder setProgramEnder(ProgramEnder f)
 {
@@ -73,8 +82,13 @@ ProgramEnder setProgramEnder(ProgramEnder f)
 
 void endProgram(int code)
 {
-    if (ender()) ender()(code);
-    else std::_Exit(code);
+    if (ender()) {
+        ender()(code);
+        return;
+    }
+    if (code == 0)
+        for (const auto& action : cleanEndActions()) action();
+    std::_Exit(code);
 }
 
 std::optional<QString> inputbox_answer(const QString& prompt, const QString& title, const QString& defaultText)

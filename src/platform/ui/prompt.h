@@ -68,5 +68,7 @@ int showModal(QWidget* window);
 using ProgramEnder = std::function<void(int code)>;
 ProgramEnder setProgramEnder(ProgramEnder f);     // 给空函数恢复真的结束
 void endProgram(int code = 0);
+// 正常结束（endProgram(0) 真的结束程序时）之前要做的事，按登记的次序；出错结束（别的 code）时不做
+void atCleanEnd(std::function<void()> action);
 
 } // namespace ui
