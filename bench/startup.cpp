@@ -2,7 +2,7 @@
 // 到登录窗口、从登录通过到主窗口连同提示窗口（填好表）各用多少 CPU 时间，与这一段跑过的语句直接经 SQLite 再跑比
 // （statement_replay.h：一次启动在两个库上跑过的语句连同参数记下来，plain 的进程打开两个库原样再跑）。
 // 每一次量是本程序的一个新进程（两边都从进程开始算），统一量法（bench_compare.h）。登录本身（密码散列）另列。
-// 每次启动都正常结束（ui::endProgram(0)），下一次启动是正常结束之后的启动。
+// 每次启动都正常结束（ui::endProgram(0)），下一次启动是正常结束之后的启动；最后另量一次上次像崩溃一样结束之后的启动。
 // 参数：数据文件夹（已有两个库时直接用，否则在那里生成；缺省一个临时文件夹，量完删掉）。
 #include "bench_compare.h"
 #include "shop_whole_year.h"
@@ -92,9 +92,12 @@ void saveRecorded(const QString& folder)
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(all).toJson()) < 0) std::exit(1);
 }
 
+// 一次启动怎样结束：正常结束（ui::endProgram(0)），或者像崩溃一样不收拾就结束（单实例锁文件留下）
+enum class Ending { Normal, Crash };
+
 // 程序的启动（main.cpp 的路）：登录窗口出来时记下时刻，填工号与密码按“进 入”；主窗口显示后
 // 事件跑到提示窗口都填好。打印 各段的 CPU 秒与墙钟秒
-int start(int argc, char** argv, bool record)
+int start(int argc, char** argv, bool record, Ending ending)
 {
     if (record) sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
     QElapsedTimer wall;
@@ -138,6 +141,7 @@ int start(int argc, char** argv, bool record)
                 doneWall - acceptedWall, accepted - atLogin);
     if (record) saveRecorded(platform::programFolder());
     std::fflush(stdout);
+    if (ending == Ending::Crash) std::_Exit(0);
     ui::endProgram(0);   // 程序的正常结束（主窗口关掉时的路）
     return 0;
 }
@@ -176,7 +180,7 @@ int plain(const QString& folder)
     return 0;
 }
 
-// 本程序的一个新进程：mode 为 start、record 或 plain；各段的 CPU 秒与墙钟秒，login 为登录本身
+// 本程序的一个新进程：mode 为 start、record、crash 或 plain；各段的 CPU 秒与墙钟秒，login 为登录本身
 struct Run {
     double cpu[2] = {0, 0}, wall[2] = {0, 0}, login = 0;
 };
@@ -209,7 +213,8 @@ Run child(const QString& mode, const QString& folder)
 int main(int argc, char** argv)
 {
     const QString mode = argc > 2 ? QString::fromUtf8(argv[1]) : QString();
-    if (mode == QLatin1String("--start") || mode == QLatin1String("--record")) return start(argc, argv, mode == QLatin1String("--record"));
+    if (mode == QLatin1String("--start") || mode == QLatin1String("--record") || mode == QLatin1String("--crash"))
+        return start(argc, argv, mode == QLatin1String("--record"), mode == QLatin1String("--crash") ? Ending::Crash : Ending::Normal);
     if (mode == QLatin1String("--plain")) return plain(QString::fromUtf8(argv[2]));
 
     QCoreApplication app(argc, argv);
@@ -250,5 +255,10 @@ int main(int argc, char** argv)
                        QStringLiteral("wall %1 s; rounds %2-%3").arg(median_of(wall), 0, 'f', 3).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
         if (k == 1) std::printf("  the login itself (password hash): %.3f s\n", median_of(login));
     }
+    // 上次没有正常结束之后的一次启动：读遍整个主库
+    child(QStringLiteral("crash"), folder);
+    const Run unclean = child(QStringLiteral("start"), folder);
+    std::printf("start-up after a session that did not end cleanly (whole-file check), one run: to the login window %.3f s CPU, "
+                "wall %.3f s\n", unclean.cpu[0], unclean.wall[0]);
     return 0;
 }
