@@ -189,7 +189,7 @@ Run child(const QString& mode, const QString& folder)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KORVI_PROGRAM_FOLDER"), folder);
+    env.insert(QString::fromLatin1(platform::kProgramFolderVariable), folder);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--") + mode, folder});
