@@ -99,6 +99,15 @@ private:
     QByteArray last_;
 };
 
+// 编号按编号列的规则不分大小写：大写的编号（空指针为空）
+inline std::string plain_upper(const char* code)
+{
+    std::string k(code ? code : "");
+    for (char& c : k)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return k;
+}
+
 // 编号 → 名称，量之前读进内存（窗口的缓存列表也是量之前载入的）；编号按编号列的规则不分大小写
 class PlainNames {
 public:
@@ -116,7 +125,12 @@ public:
     {
         static const std::string none;
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        if (!code) return none;
+        return code ? find(code) : none;
+    }
+    // 编号 code 的名称；没有时为空
+    const std::string& find(const char* code) const
+    {
+        static const std::string none;
         const auto it = names_.find(key(code));
         const std::string& name = it == names_.end() ? none : it->second;
         found_ += name.size();
@@ -124,13 +138,7 @@ public:
     }
 
 private:
-    static std::string key(const char* code)
-    {
-        std::string k(code);
-        for (char& c : k)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        return k;
-    }
+    static std::string key(const char* code) { return plain_upper(code); }
     std::unordered_map<std::string, std::string> names_;
     mutable size_t found_ = 0;   // 查到的名称的总长（让查到的名称有个去处）
 };

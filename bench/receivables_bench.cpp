@@ -1,10 +1,12 @@
 // 应收款帐簿、帐龄分析与超期应收款：50,000 个客户、一年里 500,000 张批发单（十分之一未结清，收款期限三十天，
 // 约一半已超期）、200,000 行收付款、50,000 条去零记录，五月已结帐（应收款(2023年05月) 每个客户一行）。
-// 三个窗口各刷新（经窗口，连同表格与进度），与同样的数直接用 SQL 算比（统一量法，bench_compare.h）；
+// 三个窗口各刷新（经窗口，连同表格与进度），与同样的数直接用 SQL 算比（统一量法，bench_compare.h；帐龄与超期
+// 的 plain 跑窗口记下的语句（statement_replay.h），做窗口做的事：分段合计、期限读成日子、排序、查名称）；
 // 再量登录后的三个提示（开关都开着）一共占住主窗口多久。
 #include "bench_compare.h"
 #include "plain_sql.h"
 #include "shop_year.h"
+#include "statement_replay.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/settings_xtxx.h"
@@ -19,7 +21,10 @@
 #include "receivables/zlfx.h"
 #include "shell/startup.h"
 #include <QLineEdit>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,19 +85,85 @@ void raw_book(sqlite3* db, const std::vector<std::string>& customers, const QDat
     }
 }
 
-void raw_ageing(sqlite3* db, const QDate& cutoff)
+// 客户列表（窗口的缓存列表）的一项
+struct Customer {
+    std::string code, name;
+};
+
+// 窗口记下的语句逐行读成 大写编号 → 七段的和，再按客户列表每个客户一行：编号、名称、七段与合计
+using AgeRow = std::array<double, receivables::kAgeBrackets + 1>;
+
+void raw_ageing(sqlite3* db, const std::vector<replay::Recorded>& statements, const std::vector<Customer>& customers)
 {
-    plain_read(db, QStringLiteral("SELECT +[客户编号],CAST(julianday(?)-julianday(substr([日期],1,10)) AS INTEGER)/30,"
-                                  "sum([应收款]) FROM [批发总表] WHERE +[日期]<=? AND [状态]='有效' AND [应收款]<>0 GROUP BY 1,2"),
-               {cutoff.toString(Qt::ISODate), cutoff.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
+    std::unordered_map<std::string, std::array<double, receivables::kAgeBrackets>> sums;
+    for (const replay::Recorded& r : statements)
+        plain_read(db, r.sql, r.binds, [&](sqlite3_stmt* st) {
+            sums[plain_upper(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))][sqlite3_column_int(st, 1)] +=
+                sqlite3_column_double(st, 2);
+        });
+    std::vector<std::pair<std::string, AgeRow>> rows;   // 名称与各格
+    rows.reserve(customers.size());
+    for (const Customer& c : customers) {
+        AgeRow row{};
+        if (const auto f = sums.find(plain_upper(c.code.c_str())); f != sums.end())
+            for (int k = 0; k < receivables::kAgeBrackets; ++k) row[k] = f->second[k], row.back() += f->second[k];
+        rows.emplace_back(c.name, row);
+    }
 }
 
-void raw_overdue(sqlite3* db, const QDate& today)
+// 期限 "yyyy年MM月dd日"（生成的数据只有这一种样子）读成 yyyymmdd；别的为 0
+int due_day(const unsigned char* s, int bytes)
 {
-    plain_read(db, QStringLiteral("SELECT [批发单编号],[客户编号],[客户流水号],[当日流水号],[应收款],[收款期限],[日期],[退货] "
-                                  "FROM [批发总表] WHERE replace(replace(replace([收款期限],'年','-'),'月','-'),'日','')<? "
-                                  "AND [应收款]<>0 AND [状态]<>'作废' ORDER BY [收款期限],[日期],[当日流水号]"),
-               {today.toString(Qt::ISODate)});
+    static const std::string year = "年", month = "月", day = "日";
+    const auto digits = [&](int at, int n, int& out) {
+        out = 0;
+        for (int i = at; i < at + n; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            out = out * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    const auto is = [&](int at, const std::string& text) { return std::memcmp(s + at, text.data(), text.size()) == 0; };
+    int y = 0, m = 0, d = 0;
+    if (bytes != 17 || !digits(0, 4, y) || !is(4, year) || !digits(7, 2, m) || !is(9, month) || !digits(12, 2, d) || !is(14, day))
+        return 0;
+    return y * 10000 + m * 100 + d;
+}
+
+// 窗口记下的语句读出候选单据，期限读成日子，早于今天的留下（连同各格），按期限排（同一天的保持读出的次序），
+// 再每行从内存里查客户名称
+struct OverdueDoc {
+    int day;
+    long long number, serial, daily;
+    std::string code, term, date;
+    double due;
+    bool ret;
+};
+
+void raw_overdue(sqlite3* db, const std::vector<replay::Recorded>& statements, const PlainNames& names, const QDate& today)
+{
+    const int before = today.year() * 10000 + today.month() * 100 + today.day();
+    const auto text = [](sqlite3_stmt* st, int c) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return std::string(t ? t : "", size_t(sqlite3_column_bytes(st, c)));
+    };
+    std::vector<OverdueDoc> found;
+    for (const replay::Recorded& r : statements)
+        plain_read(db, r.sql, r.binds, [&](sqlite3_stmt* st) {
+            const int day = due_day(sqlite3_column_text(st, 5), sqlite3_column_bytes(st, 5));
+            if (day == 0 || day >= before) return;
+            found.push_back({day, sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
+                             text(st, 1), text(st, 5), text(st, 6), sqlite3_column_double(st, 4), sqlite3_column_int(st, 7) == 1});
+        });
+    std::stable_sort(found.begin(), found.end(), [](const OverdueDoc& a, const OverdueDoc& b) { return a.day < b.day; });
+    for (const OverdueDoc& d : found) names.find(d.code.c_str());
+}
+
+// 行数与各轮比值的范围
+QString rows_and_rounds(const Compared& c, int rows)
+{
+    const auto [lo, hi] = c.ratioRange();
+    return QStringLiteral("%1 rows; rounds %2-%3").arg(rows).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2);
 }
 
 } // namespace
@@ -109,7 +180,11 @@ int main(int argc, char** argv)
 
     dao::Database db = openMain();
     std::vector<std::string> customers;   // 窗口的客户列表（缓存）的编号
-    for (int i = 1; i <= g_khxx.count(); ++i) customers.push_back(g_kh_bh(i).toStdString());
+    std::vector<Customer> customerList;   // 同上，连同名称
+    for (int i = 1; i <= g_khxx.count(); ++i) {
+        customers.push_back(g_kh_bh(i).toStdString());
+        customerList.push_back({customers.back(), g_kh_mc(i).toStdString()});
+    }
     const QDate d1(2023, 6, 10), d2(2023, 6, 30), cutoff(2023, 12, 31);
     const double bookRows = cpu_seconds([&] { (void)receivables::book_rows(db, receivables::Side::Receivable, d1, d2, {}); });
     const double ageSums = cpu_seconds([&] { (void)receivables::ageing_sums(db, receivables::Side::Receivable, cutoff); });
@@ -120,14 +195,19 @@ int main(int argc, char** argv)
     zb.txtsj2->setText(QStringLiteral("2023年06月30日"));
     // 先量，再数表格的行（放在同一个调用的参数里时，行数可能在量之前就读了）
     const Compared book = compare_cpu([&] { raw_book(db.raw(), customers, d1, d2); }, [&] { zb.cmdref_Click(); });
-    print_compared(QStringLiteral("report book"), book, QStringLiteral("%1 rows").arg(zb.msf->rows()));
+    print_compared(QStringLiteral("report book"), book, rows_and_rounds(book, zb.msf->rows()));
     frmyskzlfx zl;
     zl.txtsj1->setText(QStringLiteral("2023年12月31日"));
-    const Compared ageing = compare_cpu([&] { raw_ageing(db.raw(), cutoff); }, [&] { zl.cmdref_Click(); });
-    print_compared(QStringLiteral("report ageing"), ageing, QStringLiteral("%1 rows").arg(zl.msf->rows()));
+    const std::vector<replay::Recorded> ageingStatements = replay::record(db.raw(), [&] { zl.cmdref_Click(); });
+    const Compared ageing =
+        compare_cpu([&] { raw_ageing(db.raw(), ageingStatements, customerList); }, [&] { zl.cmdref_Click(); });
+    print_compared(QStringLiteral("report ageing"), ageing, rows_and_rounds(ageing, zl.msf->rows()));
     frmcqysk cq;
-    const Compared overdue = compare_cpu([&] { raw_overdue(db.raw(), QDate::currentDate()); }, [&] { cq.cmdref_Click(); });
-    print_compared(QStringLiteral("report overdue"), overdue, QStringLiteral("%1 rows").arg(cq.msf->rows()));
+    const std::vector<replay::Recorded> overdueStatements = replay::record(db.raw(), [&] { cq.cmdref_Click(); });
+    const PlainNames names(db.raw(), QStringLiteral("SELECT [客户编号],[客户] FROM [客户信息]"));
+    const Compared overdue = compare_cpu([&] { raw_overdue(db.raw(), overdueStatements, names, QDate::currentDate()); },
+                                         [&] { cq.cmdref_Click(); });
+    print_compared(QStringLiteral("report overdue"), overdue, rows_and_rounds(overdue, cq.msf->rows()));
 
     // 登录后的提示：超期应付款没有（快速检查为假，不载入）、超期应收款与欠款超上限要填表与显示
     g_ts_cqyfk = g_ts_cqysk = g_ts_qkcsx = 1;

@@ -142,6 +142,35 @@ void check_database(dao::Database& db)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(QFileInfo(db.path()).fileName()));
 }
 
+void check_database_usable(dao::Database& db)
+{
+    const QString path = db.path(), name = QFileInfo(path).fileName();
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();        // 读锁：别的电脑这时提交不了，文件的大小与页数是同一刻的
+    try {
+        dao::Database reader = engine.openDatabase(path, false, true, dao::Engine::defaultConnect());
+        if (reader.tableNames().isEmpty())
+            throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(name));
+        const qint64 pages = reader.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+        const qint64 pageSize = reader.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+        if (pages * pageSize != QFileInfo(path).size())
+            throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：文件的大小与库头记的页数不符。").arg(name));
+        // 每个表（连同 SQLite 自己的）从根页到第一行与最后一行的页
+        dao::Recordset tables = reader.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), dao::dbOpenSnapshot);
+        for (; !tables.eof(); tables.moveNext()) {
+            const QString table = '"' + tables.field(0).toString().replace('"', QStringLiteral("\"\"")) + '"';
+            reader.scalar(QStringLiteral("SELECT (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1),"
+                                         "(SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1)").arg(table));
+        }
+        tables.close();
+        reader.close();
+        engine.commitTrans();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+}
+
 void recover_compaction(const QString& folder)
 {
     // 启动时不等锁：别的电脑开着主库就留给下一次

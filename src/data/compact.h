@@ -27,9 +27,13 @@ void set_compact_observer(std::function<void(CompactStep)> observer);
 // 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。
 void recover_compaction(const QString& folder);
 
-// 数据库可用：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
+// 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
 // 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
 void check_database(dao::Database& db);
+// 启动要的检查，不读整个文件：有表、文件的大小与库头记的页数相符（SQLite 自己也拒绝比库头短的文件）、
+// 表结构读得出、每个表的第一行与最后一行读得出（坏了的根页、头尾的页）。都在一个读事务里。
+// 否则抛出 3049；打不开时是打开的错误
+void check_database_usable(dao::Database& db);
 
 // 把 from 复制成 to。目标已存在时先问是否替换；复制先写临时文件再换名，失败时原目标不变。
 // 失败（或不替换）时显示消息并返回 false。

@@ -463,7 +463,7 @@ bool frmmain::MDIForm_Load(const QStringList& args)
     }
     set_sys_rqgs();
     first_run_settings();
-    if (!locate_main_db() || !test_open_main()) return false;
+    if (!locate_main_db() || !test_open_main(!last_session_ended_cleanly())) return false;
     if (update) {
         upgrade_main_db();
         if (notice) notice->close();

@@ -36,6 +36,8 @@
 
 namespace {
 
+bool g_lastEndedCleanly = true;
+
 // 主库在，只是别的电脑正独自用着：不是数据库连接的问题
 bool inExclusiveUse()
 {
@@ -61,6 +63,27 @@ void clearText(QWidget* w)
 
 } // namespace
 
+bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
+
+// 这次运行的记号（程序文件夹里的 korviback_session.mark）：取得单实例锁时放下，正常结束时拿走。取锁时它还在，
+// 说明上一次没有正常结束。记号谁都能删（另一个账号的程序下次启动要拿走它）。同一个程序文件夹只看一次
+static bool note_session_start()
+{
+    static QString markPath;
+    [[maybe_unused]] static const bool removedAtCleanEnd = (ui::atCleanEnd([] { QFile::remove(markPath); }), true);
+    const QString path = platform::programFile(QStringLiteral("korviback_session.mark"));
+    if (path == markPath) return true;
+    markPath = path;
+    g_lastEndedCleanly = !QFileInfo::exists(markPath);
+    QFile mark(markPath);
+    if (mark.open(QIODevice::WriteOnly)) {
+        mark.close();
+        mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                            QFile::ReadOther | QFile::WriteOther);
+    }
+    return true;
+}
+
 bool single_instance()
 {
     // 系统数据库上一个字节的锁（dao/bytelock.h）：持有的进程一结束（注销时被结束、被杀掉）就放开，
@@ -79,14 +102,14 @@ bool single_instance()
         type = F_RDLCK;
         file = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     }
-    if (file < 0) return true;   // 系统数据库打不开：下一步会说
+    if (file < 0) return note_session_start();   // 系统数据库打不开：下一步会说
     const int e = dao::lockByte(file, dao::kInstanceByte, type);
     if (e == 0) {
         fd = file;               // 一直开着，直到进程结束
-        return true;
+        return note_session_start();
     }
     ::close(file);
-    if (e != EAGAIN && e != EACCES) return true;   // 锁测不了时不拦住用户
+    if (e != EAGAIN && e != EACCES) return note_session_start();   // 锁测不了时不拦住用户
     ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
                    QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
@@ -131,12 +154,14 @@ bool locate_main_db()
     return true;
 }
 
-bool test_open_main()
+bool test_open_main(bool wholeFile)
 {
     for (int repairs = 0;; ++repairs) {
         try {
             dao::Database db = openMain();
-            check_database(db);
+            // 整理过的库整理时已整个检查过
+            if (wholeFile && repairs == 0) check_database(db);
+            else check_database_usable(db);
             return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();

@@ -8,6 +8,10 @@
 // 同一个程序文件夹的另一个正在运行的实例（哪个账号的都算）持有它时说明程序已在运行，为假。锁一直持有到
 // 进程结束，进程怎样结束都随之放开；系统数据库打不开、锁测不了时不拦住用户。
 bool single_instance();
+// 上次从这个程序文件夹启动的程序正常结束了：single_instance 取得锁时上次的运行记号（korviback_session.mark）不在。
+// 记号在正常结束时（ui::endProgram(0)，或信号之后按次序结束）删掉；崩溃、被杀掉、断电与出错结束（库坏了、打不开）
+// 时留下，下次启动就整个检查主库
+bool last_session_ended_cleanly();
 
 // 读 [系统信息]；首次运行时数据文件夹设为程序文件夹，清掉首次运行，保存后再读
 void first_run_settings();
@@ -20,13 +24,14 @@ bool main_db_found(const QString& folder);
 // 用户选了“否”时为假
 bool locate_main_db();
 
-// 试开主数据库并做完整性检查（check_database：坏页、零长度的文件都算损坏）。损坏或不认识的库
+// 试开主数据库并检查：wholeFile 时读遍整个文件（check_database，上次没有正常结束时），否则只查启动要的
+// （check_database_usable：文件头、大小、表结构、每个表的头尾；零长度的文件也算损坏）。损坏或不认识的库
 // （3049、3343）静默整理（make_sjzl）后再试，最多整理 kRepairRounds 次，仍不行时显示原因并结束；整理失败时 make_sjzl 已放回原库并结束程序。
 // 别的电脑独自用着主库（结帐、恢复、整理、清空数据；锁错误）时说请稍后再进入，并结束；不能在主库上做
 // 在用的标记（3050）时说原因并结束。其他错误显示
 // “不能打开数据库，请检查系统设置中的数据库连接。”并结束
 constexpr int kRepairRounds = 2;
-bool test_open_main();
+bool test_open_main(bool wholeFile);
 
 // 缓存列表与设置，依次载入；两个设置表读不出时显示上面的消息并结束
 bool load_cached_lists();

@@ -5,6 +5,7 @@
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "platform/window/appsetup.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/controls.h"
@@ -26,9 +27,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -117,7 +120,7 @@ TEST_F(StartupTest, DamagedDatabaseThatCannotBeRepairedIsKeptAndTheProgramEnds)
         f.write(QByteArray(8192, 'x'));
     }
     const QByteArray before = bytesOf(mdb);
-    EXPECT_FALSE(test_open_main());
+    EXPECT_FALSE(test_open_main(false));
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3343\r")) << ui.lastText().toStdString();
     EXPECT_EQ(ended, QList<int>{1});
@@ -133,7 +136,7 @@ TEST_F(StartupTest, SetAsideMainDatabaseIsPutBackInsteadOfAskingForIt)
     EXPECT_TRUE(locate_main_db());
     EXPECT_TRUE(ui.shown().isEmpty());
     EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
-    EXPECT_TRUE(test_open_main());
+    EXPECT_TRUE(test_open_main(false));
 }
 
 TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
@@ -143,13 +146,19 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     const qint64 staffPage = db.scalar("SELECT rootpage FROM sqlite_master WHERE name='员工信息'").toLong();
     const qint64 pageSize = db.scalar("PRAGMA page_size").toLong();
     db.close();
-    QByteArray damaged = bytesOf(mdb);
+    const QByteArray sound = bytesOf(mdb);
+    QByteArray damaged = sound, header = sound;
     damaged.replace((staffPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    header[16] = '\x03', header[17] = '\x00';          // 页大小 768：不是 2 的幂
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* message;
     };
-    for (const Case& c : {Case{"zero length", {}}, Case{"damaged staff page", damaged}}) {
+    for (const Case& c : {Case{"zero length", {}, "数据整理失败！\r3049\r"},
+                          Case{"damaged staff page", damaged, "数据整理失败！\r3049\r"},
+                          Case{"last page cut off", sound.left(sound.size() - pageSize), "数据整理失败！\r3049\r"},
+                          Case{"damaged header", header, "数据整理失败！\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
@@ -158,9 +167,9 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(c.bytes);
         }
-        EXPECT_FALSE(test_open_main());
+        EXPECT_FALSE(test_open_main(false));
         ASSERT_FALSE(ui.shown().isEmpty());
-        EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
+        EXPECT_TRUE(ui.lastText().startsWith(c.message)) << ui.lastText().toStdString();
         EXPECT_EQ(ended, QList<int>{1});
         // 零长度的文件打开时 SQLite 可能写上文件头，仍然没有表
         if (c.bytes.isEmpty()) EXPECT_LE(QFileInfo(mdb).size(), 4096);
@@ -169,11 +178,114 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     }
 }
 
+// 另一个程序从 folder 启动（取得单实例锁）：endCode 为空时被 kill 信号结束（SIGKILL，或 SIGTERM 时按次序结束），
+// 否则随即按它结束程序
+void runOtherSession(const QString& folder, std::optional<int> endCode, int kill = SIGKILL)
+{
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_HOLD_LOCK", "1");
+    env.insert(platform::kProgramFolderVariable, folder);
+    if (endCode) env.insert("KORVI_TEST_END_CODE", QString::number(*endCode));
+    if (kill != SIGKILL) env.insert("KORVI_TEST_END_ON_SIGNALS", "1");
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=SingleInstance.DISABLED_HolderProcess", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(other.waitForStarted());
+    if (endCode) {
+        ASSERT_TRUE(other.waitForFinished(20000));
+        EXPECT_EQ(other.exitCode(), *endCode);
+        return;
+    }
+    QByteArray out;
+    while (!out.contains("held") && other.waitForReadyRead(10000)) out += other.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("held"));
+    ::kill(pid_t(other.processId()), kill);
+    ASSERT_TRUE(other.waitForFinished(20000));
+    if (kill != SIGKILL) EXPECT_EQ(other.exitCode(), 128 + kill);
+}
+
+TEST_F(StartupTest, TheNextStartKnowsWhetherTheLastSessionEndedCleanly)
+{
+    const struct {
+        const char* name;
+        std::optional<int> endCode;
+        bool clean;
+        int kill;
+    } cases[] = {
+        {"killed", std::nullopt, false, SIGKILL},
+        {"ended in order on SIGTERM (a logout)", std::nullopt, true, SIGTERM},
+        {"ended normally", 0, true, 0},
+        {"ended on an error (damaged or unopenable database)", 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        runOtherSession(folder.path(), c.endCode, c.kill);
+        platform::setProgramFolder(folder.path());
+        EXPECT_TRUE(single_instance());
+        EXPECT_EQ(last_session_ended_cleanly(), c.clean);
+        platform::setProgramFolder(dbs.dirs().program());
+    }
+}
+
+// 大表当中坏了一页：启动只查头尾，上次正常结束时照常进入；上次没有正常结束时读遍整个文件，走整理的路
+TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDidNotEndCleanly)
+{
+    sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
+    // 启动时不读的表（缓存的列表读的表坏了，载入时就说了）
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    const QString mdb = mainDbPath();
+    dao::Database db = openMain();
+    const qint64 pageSize = db.scalar("PRAGMA page_size").toLong();
+    const qint64 leaves = db.scalar("SELECT count(*) FROM dbstat WHERE name='库存动态表' AND pagetype='leaf'").toLong();
+    ASSERT_GE(leaves, 5);
+    const qint64 middle = db.scalar("SELECT pageno FROM dbstat WHERE name='库存动态表' AND pagetype='leaf' ORDER BY pageno "
+                                    "LIMIT 1 OFFSET ?", {leaves / 2}).toLong();
+    db.close();
+    QByteArray damaged = bytesOf(mdb);
+    damaged.replace((middle - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    {
+        QFile f(mdb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    const struct {
+        const char* name;
+        std::optional<int> endCode;
+        bool enters;
+    } cases[] = {
+        {"last session ended normally", 0, true},
+        {"last session was killed", std::nullopt, false},
+    };
+    QTemporaryDir elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        platform::setProgramFolder(elsewhere.path());        // 本进程放开程序文件夹上的单实例锁
+        single_instance();
+        platform::setProgramFolder(dbs.dirs().program());
+        runOtherSession(dbs.dirs().program(), c.endCode);
+        if (c.enters) ui.answerModal(logIn("ADMIN", "admin"));
+        frmmain main;
+        EXPECT_EQ(main.MDIForm_Load({}), c.enters);
+        if (c.enters) {
+            EXPECT_TRUE(ended.isEmpty());
+        } else {
+            EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
+            EXPECT_EQ(ended, QList<int>{1});
+        }
+        EXPECT_EQ(bytesOf(mdb), damaged);
+    }
+}
+
 TEST_F(StartupTest, DatabaseWithAnotherPasswordCannotBeOpened)
 {
     QFile::remove(mainDbPath());
     dao::DBEngine().createDatabase(mainDbPath(), ";pwd=another");
-    EXPECT_FALSE(test_open_main());
+    EXPECT_FALSE(test_open_main(false));
     EXPECT_EQ(ui.texts(), QStringList{"不能打开数据库，请检查系统设置中的数据库连接。"});
     EXPECT_EQ(ended, QList<int>{1});
 }
@@ -204,7 +316,7 @@ TEST_F(StartupTest, DatabaseInExclusiveUseElsewhereIsNotCalledUnopenable)
         ui.clear();
         ended.clear();
         c.arrange();
-        EXPECT_FALSE(test_open_main());
+        EXPECT_FALSE(test_open_main(false));
         EXPECT_EQ(ui.texts(), QStringList{c.message});
         EXPECT_EQ(ended, QList<int>{1});
         closing.reset();
@@ -230,6 +342,21 @@ TEST_F(StartupTest, UpdateModeUpgradesBothFilesAroundTheLocateStep)
     EXPECT_TRUE(openSys().fieldExists("系统信息", "公告信息2"));
     EXPECT_TRUE(openMain().fieldExists("结帐月份", "年结存"));
     shell::registerProcedure("make_prn_mbb", [] {});
+}
+
+// 另一个进程：取得单实例锁，直到被杀掉（KORVI_TEST_END_ON_SIGNALS 时跑主事件循环，收到结束信号按次序结束）；
+// 给了 KORVI_TEST_END_CODE 时随即按它真的结束程序
+TEST(SingleInstance, DISABLED_HolderProcess)
+{
+    if (qEnvironmentVariableIsEmpty("KORVI_TEST_HOLD_LOCK")) GTEST_SKIP() << "runs only as the other instance";
+    ASSERT_TRUE(single_instance());
+    if (!qEnvironmentVariableIsEmpty("KORVI_TEST_END_CODE")) ui::endProgram(qEnvironmentVariableIntValue("KORVI_TEST_END_CODE"));
+    const bool onSignals = !qEnvironmentVariableIsEmpty("KORVI_TEST_END_ON_SIGNALS");
+    if (onSignals) platform::endOnSignals();
+    std::puts("held");
+    std::fflush(stdout);
+    if (onSignals) platform::runUntilEnd();
+    else QThread::sleep(60);
 }
 
 // 另一个进程里的本程序（同一个程序文件夹，KORVI_PROGRAM_FOLDER 传给它）。角色 try：只说取没取到单实例锁；

@@ -3,6 +3,7 @@
 #include "platform/ui/qtdialogs.h"
 #include <QWidget>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 
@@ -62,7 +63,15 @@ ProgramEnder& ender()
     static ProgramEnder e;
     return e;
 }
+
+std::vector<std::function<void()>>& cleanEndActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
 }
+}
+
+void atCleanEnd(std::function<void()> action) { cleanEndActions().push_back(std::move(action)); }
 
 ProgramEnder setProgramEnder(ProgramEnder f)
 {
@@ -71,11 +80,21 @@ ProgramEnder setProgramEnder(ProgramEnder f)
     return old;
 }
 
-void endProgram(int code)
+namespace {
+void finish(int code, bool inOrder)
 {
-    if (ender()) ender()(code);
-    else std::_Exit(code);
+    if (ender()) {
+        ender()(code);
+        return;
+    }
+    if (inOrder)
+        for (const auto& action : cleanEndActions()) action();
+    std::_Exit(code);
 }
+}
+
+void endProgram(int code) { finish(code, code == 0); }
+void endProgramInOrder(int code) { finish(code, true); }
 
 std::optional<QString> inputbox_answer(const QString& prompt, const QString& title, const QString& defaultText)
 {

@@ -68,5 +68,9 @@ int showModal(QWidget* window);
 using ProgramEnder = std::function<void(int code)>;
 ProgramEnder setProgramEnder(ProgramEnder f);     // 给空函数恢复真的结束
 void endProgram(int code = 0);
+// 按次序结束：主事件循环已返回（如收到结束信号后），没有做了一半的事；与正常结束一样先做 atCleanEnd 的事
+void endProgramInOrder(int code);
+// 正常结束（endProgram(0) 或 endProgramInOrder 真的结束程序时）之前要做的事，按登记的次序；出错结束时不做
+void atCleanEnd(std::function<void()> action);
 
 } // namespace ui

@@ -54,7 +54,7 @@ int endSignal() { return g_signal.load(); }
 int runUntilEnd()
 {
     const int code = QCoreApplication::exec();
-    ui::endProgram(code);
+    ui::endProgramInOrder(code);
     return code;
 }
 

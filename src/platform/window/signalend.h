@@ -13,7 +13,7 @@ inline constexpr unsigned kEndGraceSeconds = 5;
 void endOnSignals();
 // 收到的结束信号，没有时为 0
 int endSignal();
-// 跑主事件循环，它返回时结束程序（ui::endProgram，与“退出系统”一样不跑窗口的关闭代码）
+// 跑主事件循环，它返回时按次序结束程序（ui::endProgramInOrder，与“退出系统”一样不跑窗口的关闭代码）
 int runUntilEnd();
 
 } // namespace platform
