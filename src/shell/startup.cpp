@@ -43,7 +43,7 @@ bool inExclusiveUse()
 {
     ui::msgbox(QStringLiteral("其他电脑正在独自使用数据库（结帐、恢复、整理或清空数据），现在不能进入本系统。\r\r请稍后再启动本系统。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
-    ui::endProgram(1);
+    ui::endProgramInOrder(1);    // 库没有问题：下次启动不必读整个文件
     return false;
 }
 
