@@ -2,6 +2,7 @@
 #include "platform/grid/figurewidths.h"
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 constexpr int kMeasureDpi = 1200;                        // 量字用的分辨率（与高分辨率的打印机一样）
 constexpr double kMmPerDot = 25.4 / kMeasureDpi;
 constexpr double kFitSlack = 1e-6;                       // 毫米：量出的宽度与排好的宽度比较时的误差
-constexpr double kLabelShare = 0.4;                      // 每页重复的列最多占纸宽的比例
+constexpr double kLabelShare = 1.0 / 3;                  // 每页重复的列最多占纸宽的比例
 constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
 
 bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
@@ -187,36 +188,54 @@ int TextMeasure::lineCount(const QString& text, double width)
     return int(lines(text, width).size());
 }
 
-std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const QList<QStringList>& heads, int rows,
+bool is_code(QStringView text)
+{
+    if (text.isEmpty() || cell_kind(text) != CellKind::Whole) return false;
+    bool letter = false, digits = true;
+    for (QChar ch : text) {
+        if (wide_char(ch)) return false;
+        letter = letter || (ch.unicode() < 128 && ch.isLetter());
+        digits = digits && ch.isDigit();
+    }
+    return letter || (digits && text.size() >= 6 && text.front() == QLatin1Char('0'));
+}
+
+std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, int rows,
                                         const std::function<QString(int, int)>& cell, TextMeasure& body,
                                         TextMeasure& head)
 {
-    const int n = int(want.size());
     std::vector<ColumnNeed> out(static_cast<size_t>(n));
     const double pad = 2 * kCellPaddingMm;
-    auto note = [&](ColumnNeed& c, const QString& s, TextMeasure& m) {
-        if (cell_kind(s) == CellKind::Whole) {
-            c.whole = std::max(c.whole, m.width(s) + pad);
-        } else {
-            c.oneLine = std::max(c.oneLine, m.width(s) + pad);
-            c.twoLines = std::max(c.twoLines, m.twoLineWidth(s) + pad);
-        }
-    };
-    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) out[size_t(c)].want = want[size_t(c)];
     for (const QStringList& h : heads)
         for (int c = 0; c < n && c < h.size(); ++c)
-            if (const QString s = cell_shown(h[c]); !s.isEmpty()) note(out[size_t(c)], s, head);
+            if (const QString s = cell_shown(h[c]); !s.isEmpty())
+                out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
+    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
+    std::vector<QSet<QString>> seen(static_cast<size_t>(n));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c) {
             const QString s = cell(r, c);
             if (s.isEmpty()) continue;
             ColumnNeed& need = out[size_t(c)];
-            note(need, s, body);
-            ++(cell_kind(s) == CellKind::Name && !platform::isFigureText(s) ? need.names : need.others);
-            if (cell_kind(s) == CellKind::Name) nameWidths[size_t(c)].push_back(body.width(s) + pad);
+            if (QSet<QString>& set = seen[size_t(c)]; set.size() < kDistinctCap) set.insert(s);
+            const double one = body.width(s) + pad;
+            if (cell_kind(s) == CellKind::Whole) {
+                need.whole = std::max(need.whole, one);
+                ++need.others;
+                need.codes += is_code(s);
+            } else if (platform::isFigureText(s)) {          // 日期时间
+                need.stamp = std::max(need.stamp, one);
+                need.stampTwo = std::max(need.stampTwo, body.twoLineWidth(s) + pad);
+                ++need.others;
+            } else {
+                need.oneLine = std::max(need.oneLine, one);
+                need.twoLines = std::max(need.twoLines, body.twoLineWidth(s) + pad);
+                ++need.names;
+                nameWidths[size_t(c)].push_back(one);
+            }
         }
     for (int c = 0; c < n; ++c) {
+        out[size_t(c)].distinct = int(seen[size_t(c)].size());
         std::vector<double>& w = nameWidths[size_t(c)];
         std::sort(w.begin(), w.end(), std::greater<>());
         for (size_t k = 1; k < 10 && !w.empty(); ++k) out[size_t(c)].wraps.push_back(w[k * w.size() / 10]);
@@ -226,11 +245,15 @@ std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const Q
 
 namespace {
 
-double lowest(const ColumnNeed& c) { return std::max({c.whole, c.twoLines, kEmptyColumnMm}); }
-double content(const ColumnNeed& c) { return std::max({c.whole, c.oneLine, lowest(c)}); }
-double given(const ColumnNeed& c) { return std::max(c.want, lowest(c)); }
-// 分页时一列想要的宽度：名称排成一行；没有名称的列只会折表头，不算
-double demand(const ColumnNeed& c) { return c.wraps.empty() ? lowest(c) : content(c); }
+// 至少要的宽度：名称与日期时间折两行，表头至多两行
+double lowest(const ColumnNeed& c)
+{
+    return std::max({c.whole, c.stampTwo, c.twoLines, c.head, kEmptyColumnMm});
+}
+// 数、日期、日期时间与编号都排成一行
+double firm(const ColumnNeed& c) { return std::max(lowest(c), c.stamp); }
+// 最宽的格子排成一行：一列不比这个宽
+double content(const ColumnNeed& c) { return std::max(firm(c), c.oneLine); }
 
 // 各列按 room 成比例地让出（sign -1）或拿到（sign 1）共 amount 的宽度；返回实际的量
 double share(std::vector<double>& w, const std::vector<double>& room, double amount, int sign)
@@ -242,34 +265,27 @@ double share(std::vector<double>& w, const std::vector<double>& room, double amo
     return moved;
 }
 
-// 一页上 idx 这些列分 paper 宽：从给的宽度起；宽了先收回用不着的宽度，再让名称折两行；
-// 有多的宽度时给折行的名称放宽到一行
+// 一页上 idx 这些列分 paper 宽：每列从最宽的格子排成一行起；宽了先让名称分几步折两行，
+// 再让日期时间折两行；纸有多的宽度时模板设计的列放宽到设计的宽度
 void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, double paper, std::vector<double>& widths)
 {
     std::vector<double> w, room(idx.size());
-    for (int i : idx) w.push_back(given(cols[size_t(i)]));
+    for (int i : idx) w.push_back(content(cols[size_t(i)]));
     double sum = std::accumulate(w.begin(), w.end(), 0.0);
-    auto rooms = [&](const std::function<double(const ColumnNeed&, double)>& f) {
-        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, f(cols[size_t(idx[k])], w[k]));
+    auto shrink = [&](const std::function<double(const ColumnNeed&)>& floor) {
+        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, w[k] - floor(cols[size_t(idx[k])]));
+        sum -= share(w, room, sum - paper, -1);
     };
-    if (sum > paper) {
-        rooms([](const ColumnNeed& c, double x) { return x - content(c); });
-        sum -= share(w, room, sum - paper, -1);
-    }
-    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让；日期与时间这类一齐折行的最后让。
-    // 没有名称的列只折表头，先让
-    for (size_t k = 0; k < 9 && sum > paper; ++k) {
-        rooms([k](const ColumnNeed& c, double x) {
-            return x - (c.wraps.empty() ? lowest(c) : std::max(lowest(c), c.wraps[std::min(k, c.wraps.size() - 1)]));
+    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让
+    for (size_t k = 0; k < 9 && sum > paper; ++k)
+        shrink([k](const ColumnNeed& c) {
+            return c.wraps.empty() ? firm(c) : std::max(firm(c), c.wraps[std::min(k, c.wraps.size() - 1)]);
         });
-        sum -= share(w, room, sum - paper, -1);
-    }
-    if (sum > paper) {
-        rooms([](const ColumnNeed& c, double x) { return x - lowest(c); });
-        sum -= share(w, room, sum - paper, -1);
-        if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
-    } else {
-        rooms([](const ColumnNeed& c, double x) { return content(c) - x; });
+    if (sum > paper) shrink(firm);
+    if (sum > paper) shrink(lowest);
+    if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
+    if (sum < paper) {
+        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, cols[size_t(idx[k])].want - w[k]);
         share(w, room, paper - sum, 1);
     }
     for (size_t k = 0; k < idx.size(); ++k) widths[size_t(idx[k])] = w[k];
@@ -291,15 +307,18 @@ size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
     return pages;
 }
 
-// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下，各页名称排成一行还差的宽度
-// （要让名称折行的宽度）之和最小。分不成时为空
+// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下；各页名称排成一行还差的宽度
+// 之和最小，日期时间要折行的宽度算得重得多。分不成时为空
 std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int from, double cap, size_t pages)
 {
+    constexpr double kStampWeight = 1000;
     const int m = int(cols.size()) - from;
-    std::vector<double> least(size_t(m) + 1), full(size_t(m) + 1);
+    std::vector<double> least(size_t(m) + 1), sure(size_t(m) + 1), full(size_t(m) + 1);
     for (int k = 0; k < m; ++k) {
-        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(cols[size_t(from + k)]), cap);
-        full[size_t(k) + 1] = full[size_t(k)] + demand(cols[size_t(from + k)]);
+        const ColumnNeed& c = cols[size_t(from + k)];
+        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(c), cap);
+        sure[size_t(k) + 1] = sure[size_t(k)] + firm(c);
+        full[size_t(k) + 1] = full[size_t(k)] + content(c);
     }
     const double none = std::numeric_limits<double>::infinity();
     // best[p][j]：前 j 列分成 p 页的最小代价；start[p][j]：这时最后一页的第一列
@@ -311,7 +330,8 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
             for (int i = j - 1; i >= 0; --i) {
                 if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
                 if (best[p - 1][size_t(i)] == none) continue;
-                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap);
+                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap)
+                    + kStampWeight * std::max(0.0, sure[size_t(j)] - sure[size_t(i)] - cap);
                 if (c < best[p][size_t(j)]) {
                     best[p][size_t(j)] = c;
                     start[p][size_t(j)] = i;
@@ -325,6 +345,36 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
         j = i;
     }
     return out;
+}
+
+// 说明这一行是谁的列：单号、编号这类的列，或名称的列，不同的文字够多（不是“销售/退货”这类几个值）
+bool identifies(const ColumnNeed& c)
+{
+    const int cells = c.names + c.others;
+    if (cells == 0 || c.distinct * 2 <= std::min(cells, 20)) return false;
+    return c.names > c.others || c.codes * 2 > cells;
+}
+
+bool code_column(const ColumnNeed& c) { return c.codes * 2 > c.names + c.others; }
+
+// 每页重复的列数：前面的列直到第一个说明行的列（它是编号而后面是名称时连同名称），
+// 至少要的宽度合起来至多 share；放不下时从后面少几列
+int repeated_columns(const std::vector<ColumnNeed>& cols, double share)
+{
+    const int n = int(cols.size());
+    int end = 1;
+    for (int i = 0; i < n; ++i)
+        if (identifies(cols[size_t(i)])) {
+            end = i + 1;
+            if (code_column(cols[size_t(i)]) && i + 1 < n && cols[size_t(i) + 1].names > cols[size_t(i) + 1].others)
+                ++end;
+            break;
+        }
+    end = std::min(end, n - 1);
+    double least = 0;
+    for (int i = 0; i < end; ++i) least += lowest(cols[size_t(i)]);
+    while (end > 0 && least > share + kFitSlack) least -= lowest(cols[size_t(--end)]);
+    return end;
 }
 
 } // namespace
@@ -344,20 +394,14 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         out.pages.push_back(all);
         return out;
     }
-    // 每页重复的列：第一列；它是编号（不是名称）而第二列是名称时连同第二列
-    std::vector<int> labels{0};
-    if (n > 2 && cols[0].names <= cols[0].others && cols[1].names > cols[1].others
-        && lowest(cols[0]) + lowest(cols[1]) <= kLabelShare * paperMm)
-        labels.push_back(1);
-    if (lowest(cols[0]) > kLabelShare * paperMm) labels.clear();
-    const int from = int(labels.size());
+    const int from = repeated_columns(cols, kLabelShare * paperMm);
+    std::vector<int> labels(all.begin(), all.begin() + from);
     double labelLeast = 0;
     for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
-    // 页数取最少的。每页重复的列（说这一行是谁）先保宽度：试给的宽度（至少排成一行）、收回多余的、让名称折两行，
-    // 取第一个还能分成这么多页的；其余的列在这么多页里分得名称最少折行
+    // 页数取最少的。每页重复的列先保宽度：排成一行、名称折两行、日期时间也折两行，取第一个还能分成这么多页的；
+    // 其余的列在这么多页里分得折行最少
     const size_t fewest = fewest_pages(cols, from, paperMm - labelLeast);
-    const std::function<double(const ColumnNeed&)> levels[] = {
-        [](const ColumnNeed& c) { return std::max(given(c), content(c)); }, content, lowest};
+    const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
     std::vector<std::vector<int>> groups;
     double cap = paperMm;
     for (const auto& level : levels) {
@@ -369,6 +413,7 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         groups = partition(cols, from, cap, fewest);
         if (!groups.empty()) break;
     }
+    out.repeated = from;
     for (const std::vector<int>& g : groups) {
         fit(cols, g, cap, out.widths);
         std::vector<int> page = labels;
