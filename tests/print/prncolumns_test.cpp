@@ -63,15 +63,19 @@ TEST(PrintColumns, CodesAreLettersOrLongNumbersWithALeadingZero)
 
 namespace {
 
-// 列的量法：十个格子，各不相同
-ColumnNeed amount(double w) { return {.whole = w, .others = 10, .distinct = 10}; }
-ColumnNeed code(double w) { return {.whole = w, .others = 10, .codes = 10, .distinct = 10}; }
-ColumnNeed stamp(double one, double two) { return {.stamp = one, .stampTwo = two, .others = 10, .distinct = 10}; }
+// 列的量法：十行，格子各不相同
+ColumnNeed amount(double w) { return {.whole = w, .others = 10, .distinct = 10, .rows = 10}; }
+ColumnNeed code(double w) { return {.whole = w, .others = 10, .codes = 10, .distinct = 10, .rows = 10}; }
+ColumnNeed stamp(double one, double two)
+{
+    return {.stamp = one, .stampTwo = two, .others = 10, .distinct = 10, .rows = 10, .spans = std::vector<double>(10, one)};
+}
 ColumnNeed name(double one, double two, int distinct = 10)
 {
-    return {.oneLine = one, .twoLines = two, .names = 10, .distinct = distinct, .wraps = std::vector<double>(9, one)};
+    return {.oneLine = one, .twoLines = two, .names = 10, .distinct = distinct, .rows = 10,
+            .spans = std::vector<double>(10, one)};
 }
-ColumnNeed empty(double head) { return {.head = head}; }
+ColumnNeed empty(double head) { return {.head = head, .rows = 10}; }
 double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 
 } // namespace
@@ -122,7 +126,7 @@ TEST(PrintColumns, WidthGoesToFiguresAndDateTimesBeforeNames)
 TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheRowsCodeAndNameRepeated)
 {
     // 编号 + 名称 + 十个各 30 的金额列：190 宽的纸放不下
-    std::vector<ColumnNeed> cols{code(20), name(50, 26)};
+    std::vector<ColumnNeed> cols{code(20), name(40, 26)};
     for (int i = 0; i < 10; ++i) cols.push_back(amount(30));
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_GT(l.across(), 1);
@@ -141,13 +145,14 @@ TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheRowsCodeAndN
     }
     for (size_t i = 2; i < cols.size(); ++i) EXPECT_EQ(seen[i], 1) << "column " << i << " once";
     for (size_t i = 0; i < cols.size(); ++i) EXPECT_GE(l.widths[i] + 1e-9, cols[i].whole) << "figure " << i << " whole";
-    // 最少的页数：编号与名称至多占三分之一，余下的 127 放得下四个 30 宽的列
+    // 最少的页数：编号与名称排成一行占 60，余下的 130 放得下四个 30 宽的列
     EXPECT_EQ(l.across(), 3);
     // 横向放得下更多：页数少了
     EXPECT_LT(tiber::layout_columns(cols, 277).across(), l.across());
 }
 
-// 每页重复的列：前面的列直到第一个说明行的编号或名称（编号后面是名称时连同名称），至多占纸宽的三分之一
+// 每页重复的列：前面的列直到第一个说明行的编号或名称（编号后面是名称时连同名称），至多占纸宽的三分之一；
+// 编号后面的名称在那里要行行折两行时留在第一页
 TEST(PrintColumns, PagesAcrossRepeatTheLeadingColumnsUpToWhatIdentifiesTheRow)
 {
     const ColumnNeed kind = name(10, 6, 2);        // 销售/退货
@@ -158,12 +163,13 @@ TEST(PrintColumns, PagesAcrossRepeatTheLeadingColumnsUpToWhatIdentifiesTheRow)
         int repeated;
     };
     const Case cases[] = {
-        {"date-time, document number, customer", {stamp(30, 18), code(25), name(35, 20)}, 3},
-        {"kind, date, document number, goods name", {kind, amount(16), code(20), name(30, 18)}, 4},
+        {"date-time, document number, customer", {stamp(25, 15), code(15), name(20, 12)}, 3},
+        {"kind, date, document number, goods name", {kind, amount(16), code(20), name(17, 12)}, 4},
         {"serial number, kind, customer", {serial, kind, name(40, 22)}, 3},
         {"a code followed by figures", {code(20), amount(30)}, 1},
         {"nothing identifies the row: the first column", {stamp(30, 18), kind}, 1},
         {"too wide for a third: the leading ones that fit", {stamp(30, 18), name(40, 30, 3), code(20), name(30, 20)}, 2},
+        {"a name that would wrap on every row stays on the first page", {code(20), name(60, 35)}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -210,7 +210,6 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
         for (int c = 0; c < n && c < h.size(); ++c)
             if (const QString s = cell_shown(h[c]); !s.isEmpty())
                 out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
-    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
     std::vector<QSet<QString>> seen(static_cast<size_t>(n));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c) {
@@ -227,18 +226,19 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
                 need.stamp = std::max(need.stamp, one);
                 need.stampTwo = std::max(need.stampTwo, body.twoLineWidth(s) + pad);
                 ++need.others;
+                need.spans.push_back(one);
             } else {
                 need.oneLine = std::max(need.oneLine, one);
                 need.twoLines = std::max(need.twoLines, body.twoLineWidth(s) + pad);
                 ++need.names;
-                nameWidths[size_t(c)].push_back(one);
+                need.spans.push_back(one);
             }
         }
     for (int c = 0; c < n; ++c) {
-        out[size_t(c)].distinct = int(seen[size_t(c)].size());
-        std::vector<double>& w = nameWidths[size_t(c)];
-        std::sort(w.begin(), w.end(), std::greater<>());
-        for (size_t k = 1; k < 10 && !w.empty(); ++k) out[size_t(c)].wraps.push_back(w[k * w.size() / 10]);
+        ColumnNeed& need = out[size_t(c)];
+        need.distinct = int(seen[size_t(c)].size());
+        need.rows = rows;
+        std::sort(need.spans.begin(), need.spans.end(), std::greater<>());
     }
     return out;
 }
@@ -277,9 +277,9 @@ void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, doubl
         sum -= share(w, room, sum - paper, -1);
     };
     // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让
-    for (size_t k = 0; k < 9 && sum > paper; ++k)
+    for (size_t k = 1; k < 10 && sum > paper; ++k)
         shrink([k](const ColumnNeed& c) {
-            return c.wraps.empty() ? firm(c) : std::max(firm(c), c.wraps[std::min(k, c.wraps.size() - 1)]);
+            return c.spans.empty() ? firm(c) : std::max(firm(c), c.spans[k * c.spans.size() / 10]);
         });
     if (sum > paper) shrink(firm);
     if (sum > paper) shrink(lowest);
@@ -357,63 +357,65 @@ bool identifies(const ColumnNeed& c)
 
 bool code_column(const ColumnNeed& c) { return c.codes * 2 > c.names + c.others; }
 
-// 每页重复的列数：前面的列直到第一个说明行的列（它是编号而后面是名称时连同名称），
-// 至少要的宽度合起来至多 share；放不下时从后面少几列
-int repeated_columns(const std::vector<ColumnNeed>& cols, double share)
+// 每页重复的列数：前面的列直到第一个说明行的列（first），它是编号而后面是名称时连同名称（most）；
+// 至少要的宽度合起来至多 share，放不下时从后面少几列
+struct Repeated {
+    int first = 1;
+    int most = 1;
+};
+Repeated repeated_columns(const std::vector<ColumnNeed>& cols, double share)
 {
     const int n = int(cols.size());
-    int end = 1;
+    Repeated r;
     for (int i = 0; i < n; ++i)
         if (identifies(cols[size_t(i)])) {
-            end = i + 1;
+            r.first = r.most = i + 1;
             if (code_column(cols[size_t(i)]) && i + 1 < n && cols[size_t(i) + 1].names > cols[size_t(i) + 1].others)
-                ++end;
+                ++r.most;
             break;
         }
-    end = std::min(end, n - 1);
+    r.most = std::min(r.most, n - 1);
     double least = 0;
-    for (int i = 0; i < end; ++i) least += lowest(cols[size_t(i)]);
-    while (end > 0 && least > share + kFitSlack) least -= lowest(cols[size_t(--end)]);
-    return end;
+    for (int i = 0; i < r.most; ++i) least += lowest(cols[size_t(i)]);
+    while (r.most > 0 && least > share + kFitSlack) least -= lowest(cols[size_t(--r.most)]);
+    r.first = std::min(r.first, r.most);
+    return r;
 }
 
 } // namespace
 
-ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
+namespace {
+
+// 这一列排成 w 宽时折行的行占几成
+double wrapped_share(const ColumnNeed& c, double w)
+{
+    if (c.rows <= 0 || c.spans.empty()) return 0;
+    const auto end = std::upper_bound(c.spans.begin(), c.spans.end(), w + kFitSlack, std::greater<>());
+    return std::min(1.0, double(end - c.spans.begin()) / c.rows);
+}
+
+// 估计的用纸：横向页数 × 行的平均高度（一行印一行的为 1）；各列折行的行当作互不相干
+double paper_used(const std::vector<ColumnNeed>& cols, const ColumnLayout& l)
+{
+    double single = 1;
+    for (size_t i = 0; i < cols.size(); ++i) single *= 1 - wrapped_share(cols[i], l.widths[i]);
+    const double two = 1 - single;
+    return l.across() * (1 + two * kCellLineStep / (kCellLineStep + kCellRowPadding));
+}
+
+// 分成横向 pages 页：每页重复的列 labels 先按 level 保宽度（至多 share），其余的列在这些页里分得折行最少
+ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& labels, size_t pages,
+                           const std::function<double(const ColumnNeed&)>& level, double paperMm, double share)
 {
     ColumnLayout out;
-    const int n = int(cols.size());
-    out.widths.assign(size_t(n), 0);
-    if (n == 0) return out;
-    std::vector<int> all(static_cast<size_t>(n));
-    std::iota(all.begin(), all.end(), 0);
-    double least = 0;
-    for (const ColumnNeed& c : cols) least += lowest(c);
-    if (least <= paperMm + kFitSlack) {
-        fit(cols, all, paperMm, out.widths);
-        out.pages.push_back(all);
-        return out;
-    }
-    const int from = repeated_columns(cols, kLabelShare * paperMm);
-    std::vector<int> labels(all.begin(), all.begin() + from);
-    double labelLeast = 0;
-    for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
-    // 页数取最少的。每页重复的列先保宽度：排成一行、名称折两行、日期时间也折两行，取第一个还能分成这么多页的；
-    // 其余的列在这么多页里分得折行最少
-    const size_t fewest = fewest_pages(cols, from, paperMm - labelLeast);
-    const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
-    std::vector<std::vector<int>> groups;
+    out.widths.assign(cols.size(), 0);
+    double budget = 0;
+    for (int i : labels) budget += level(cols[size_t(i)]);
+    if (!labels.empty()) fit(cols, labels, std::min(budget, share), out.widths);
     double cap = paperMm;
-    for (const auto& level : levels) {
-        double budget = 0;
-        for (int i : labels) budget += level(cols[size_t(i)]);
-        if (!labels.empty()) fit(cols, labels, std::min(budget, kLabelShare * paperMm), out.widths);
-        cap = paperMm;
-        for (int i : labels) cap -= out.widths[size_t(i)];
-        groups = partition(cols, from, cap, fewest);
-        if (!groups.empty()) break;
-    }
-    out.repeated = from;
+    for (int i : labels) cap -= out.widths[size_t(i)];
+    const std::vector<std::vector<int>> groups = partition(cols, int(labels.size()), cap, pages);
+    out.repeated = int(labels.size());
     for (const std::vector<int>& g : groups) {
         fit(cols, g, cap, out.widths);
         std::vector<int> page = labels;
@@ -421,6 +423,54 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         out.pages.push_back(std::move(page));
     }
     return out;
+}
+
+} // namespace
+
+ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
+{
+    ColumnLayout best;
+    const int n = int(cols.size());
+    best.widths.assign(size_t(n), 0);
+    if (n == 0) return best;
+    std::vector<int> all(static_cast<size_t>(n));
+    std::iota(all.begin(), all.end(), 0);
+    double least = 0, full = 0;
+    for (const ColumnNeed& c : cols) {
+        least += lowest(c);
+        full += content(c);
+    }
+    double bestUse = std::numeric_limits<double>::infinity();
+    auto consider = [&](ColumnLayout l) {
+        if (l.pages.empty()) return;
+        const double use = paper_used(cols, l);
+        if (use < bestUse - kFitSlack) {
+            bestUse = use;
+            best = std::move(l);
+        }
+    };
+    if (least <= paperMm + kFitSlack) {
+        ColumnLayout one;
+        one.widths.assign(size_t(n), 0);
+        fit(cols, all, paperMm, one.widths);
+        one.pages.push_back(all);
+        if (full <= paperMm + kFitSlack) return one;       // 每列最宽的格子都排成一行
+        consider(std::move(one));
+    }
+    // 每页重复的列：说明行的前几列；编号后面的名称在三分之一里排不成一行、行行都要折时，也试不重复名称
+    const Repeated repeated = repeated_columns(cols, kLabelShare * paperMm);
+    for (int from = repeated.most; from >= repeated.first; --from) {
+        const std::vector<int> labels(all.begin(), all.begin() + from);
+        double labelLeast = 0;
+        for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
+        // 横向的页数从最少的起多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
+        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, from, paperMm - labelLeast));
+        const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
+        for (size_t pages = fewest; pages <= fewest + 2 && pages <= size_t(n - from); ++pages)
+            for (const auto& level : levels)
+                consider(across_layout(cols, labels, pages, level, paperMm, kLabelShare * paperMm));
+    }
+    return best;
 }
 
 int row_lines(const ColumnLayout& layout, const std::function<QString(int)>& cell, TextMeasure& measure)

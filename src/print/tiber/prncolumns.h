@@ -5,6 +5,7 @@
 // - 比纸宽时宽度先给数、日期、日期时间与编号（排成一行），再给名称：名称分几步折成两行，
 //   然后日期时间折两行；还放不下时后面的列接到后面的页上（横向分页），字号不变。每页重复说明这一行
 //   是谁的列：前面的列直到第一个说明行的编号或名称（单号、商品编号与名称、客户），至多占纸宽的三分之一。
+// - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
 #include <QHash>
@@ -20,6 +21,9 @@ namespace tiber {
 
 // 格子的左右边距（各一个，毫米）
 constexpr double kCellPaddingMm = 0.8;
+// 表格一行的高度（字高的倍数）：每行文字 kCellLineStep，另加 kCellRowPadding
+constexpr double kCellLineStep = 1.15;
+constexpr double kCellRowPadding = 0.4;
 
 QString without_trailing_blanks(const QString& text);
 // 格子里印的文字：去掉末尾的空白和打印窗口加在前面的一个空格，再前面的空格是缩进（如科目树），留着
@@ -66,8 +70,9 @@ struct ColumnNeed {
     int others = 0;        // 其余非空格的个数
     int codes = 0;         // 其中编号格的个数（见 is_code）
     int distinct = 0;      // 不同的非空格子文字的个数（数到 kDistinctCap 为止）
-    // 名称排成一行的宽度的十分位，从宽到窄：列窄到 wraps[k] 时约有 (k + 1) / 10 的名称折行
-    std::vector<double> wraps;
+    int rows = 0;          // 表格的行数
+    // 会折行的格子（名称与日期时间）排成一行的宽度，从宽到窄：列窄到 w 时宽过 w 的这些格子折行
+    std::vector<double> spans;
 };
 constexpr int kDistinctCap = 64;
 

@@ -216,10 +216,10 @@ private:
     }
 
     double padding() const { return dpmm_ * kCellPaddingMm; }
-    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * 1.15; }
+    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * kCellLineStep; }
     double rowHeight(int lines) const
     {
-        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * 0.4;
+        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * kCellRowPadding;
     }
 
     void cells(const QStringList& texts, const std::vector<int>& page, bool head, double h)
