@@ -174,7 +174,7 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
 QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize)
 {
     const PrnSheets now = prn_sheets(job, t, landscape, fontSize);
-    if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下。");
+    if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
     QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
     if (now.repeated > 0) text += QStringLiteral("，每张重复前 %1 列").arg(now.repeated);
     text += QStringLiteral("，共 %1 张纸。").arg(now.sheets);
