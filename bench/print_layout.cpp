@@ -103,8 +103,10 @@ QString printThroughWindow(const std::function<void()>& press, const QString& pd
             if (auto* f = qobject_cast<frmprn*>(p.window)) {
                 f->cmbprinter->setCurrentText(kPdfPrinter);
                 f->cmbfontsize->setCurrentText(fontSize);
+                QElapsedTimer timer;
+                timer.start();
                 f->show_yk();
-                said = f->lbyk->text();
+                said = QStringLiteral("(%1 s) ").arg(timer.elapsed() / 1000.0, 0, 'f', 2) + f->lbyk->text();
                 f->optfx_h->setChecked(true);
                 f->show_yk();
                 said += QStringLiteral("\n    横向：") + f->lbyk->text();

@@ -127,16 +127,21 @@ void frmprn::buildControls()
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
     lbyk = addLabel(this, "lbyk", QString(), 6225, 6810, 5325, 630);
     lbyk->setWordWrap(true);
+    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表排一次要一两秒）
+    ykTimer_ = new QTimer(this);
+    ykTimer_->setSingleShot(true);
+    ykTimer_->setInterval(300);
+    connect(ykTimer_, &QTimer::timeout, this, &frmprn::show_yk);
     connect(optfx_h, &QRadioButton::toggled, this, [this] {
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     });
     connect(cmbfontsize, &QComboBox::currentTextChanged, this, [this] {
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     });
     // 打印的行一变，张数也变
     for (QLineEdit* e : {txtrow1, txtrow2, txtsel})
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (isVisible()) show_yk();
+            if (isVisible()) ykTimer_->start();
         });
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 975, 600);
@@ -256,7 +261,7 @@ void frmprn::msfprncol_Click()
             g->setCellBackColor(r, 0, platform::vbColor(0xC0FFC0));
             for (int i = 1; i < g->cols(); ++i) g->setCellBackColor(r, i, platform::vbColor(0xFFFFFF));
         }
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     } else if (c == 3) {
         g->setRow(r);
         g->setCol(c);
@@ -290,7 +295,7 @@ void frmprn::tt_commit()
         g->setColSel(3);
         g->sort(platform::flexSortNumericAscending);
         for (int r = 1; r < g->rows(); ++r) g->setTextMatrix(r, 3, QString::number(r));
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     }
     g->setRow(curRow);
     g->setCol(curCol);
@@ -328,6 +333,7 @@ std::vector<int> frmprn::chosen_rows() const
 
 void frmprn::show_yk()
 {
+    ykTimer_->stop();
     const QList<int> cols = msf_ && msf_->fixedRows() >= 1 ? chosen_cols() : QList<int>{};
     if (cols.isEmpty()) {
         lbyk->clear();

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 
 // 交给打印窗口的列：EveryVisible 是表格里宽度大于 15 缇的每一列（更窄的算隐藏），按列的次序
 enum class PrnColumns { EveryVisible };
@@ -70,7 +71,7 @@ public:
 
     void msfprncol_Click();                    // 打印列选择的单击（按鼠标所在的格）
     // 在 lbyk 说所选的列与行按现在的方向与字体要几页宽；要分几页宽时说两个方向与小两号的字体各要几张纸，
-    // 建议张数少的（窗口显示时，列、方向或字体一变就说）
+    // 建议张数少的（窗口显示时说；列、方向、字体或行一变，稍等一下再说）
     void show_yk();
 
 protected:
@@ -95,6 +96,7 @@ private:
     void cmdouttoexcel_Click();
     void cmdclose_Click();
 
+    QTimer* ykTimer_ = nullptr;                // 改动后稍等再说打印宽度
     QPointer<platform::FlexGrid> msf_;         // 报表的表格
     QList<int> col_;                           // 打印的列
     std::vector<int> rows_;                    // 打印的行

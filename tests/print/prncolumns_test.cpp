@@ -87,6 +87,12 @@ TEST(PrintColumns, ColumnsThatFitTakeTheirWidestCellAndEmptyOnesTheirHeader)
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_EQ(l.across(), 1);
     EXPECT_EQ(l.widths, (std::vector<double>{30, 18, 60, 8, 12}));
+    // 纸有多的宽度、够每个表头排成一行时，表头排成一行；不够全部的就都不放宽
+    std::vector<ColumnNeed> heads = cols;
+    heads[4].headOne = 20;
+    EXPECT_DOUBLE_EQ(tiber::layout_columns(heads, 190).widths[4], 20);
+    heads[2].headOne = 140;
+    EXPECT_DOUBLE_EQ(tiber::layout_columns(heads, 190).widths[4], 12);
     // 模板设计的列宽：纸有多的宽度时放宽到它
     std::vector<ColumnNeed> designed = cols;
     designed[3].want = 20;

@@ -147,7 +147,7 @@ std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double 
     if (n == 0) return {{0, 0}};
     Entry& e = entry(text);
     const double w = width / kMmPerDot + kFitSlack / kMmPerDot;
-    if (e.kind == CellKind::Whole && e.width <= w) return {{0, n}};
+    if (e.width <= w) return {{0, n}};                   // 一行放得下
     locate(e, text);
     std::vector<int> stops = e.breaks;
     stops.push_back(n);
@@ -184,7 +184,7 @@ QStringList TextMeasure::wrap(const QString& text, double width)
 
 int TextMeasure::lineCount(const QString& text, double width)
 {
-    if (text.isEmpty()) return 1;
+    if (text.isEmpty() || entry(text).width <= (width + kFitSlack) / kMmPerDot) return 1;
     return int(lines(text, width).size());
 }
 
@@ -208,8 +208,10 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
     const double pad = 2 * kCellPaddingMm;
     for (const QStringList& h : heads)
         for (int c = 0; c < n && c < h.size(); ++c)
-            if (const QString s = cell_shown(h[c]); !s.isEmpty())
+            if (const QString s = cell_shown(h[c]); !s.isEmpty()) {
                 out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
+                out[size_t(c)].headOne = std::max(out[size_t(c)].headOne, head.width(s) + pad);
+            }
     std::vector<QSet<QString>> seen(static_cast<size_t>(n));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c) {
@@ -266,7 +268,7 @@ double share(std::vector<double>& w, const std::vector<double>& room, double amo
 }
 
 // 一页上 idx 这些列分 paper 宽：每列从最宽的格子排成一行起；宽了先让名称分几步折两行，
-// 再让日期时间折两行；纸有多的宽度时模板设计的列放宽到设计的宽度
+// 再让日期时间折两行。纸有多的宽度时表头排成一行，模板设计的列放宽到设计的宽度
 void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, double paper, std::vector<double>& widths)
 {
     std::vector<double> w, room(idx.size());
@@ -284,6 +286,13 @@ void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, doubl
     if (sum > paper) shrink(firm);
     if (sum > paper) shrink(lowest);
     if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
+    // 纸有多的宽度、够每个表头排成一行时，表头排成一行（每页少一行字高）
+    double heads = 0;
+    for (size_t k = 0; k < idx.size(); ++k) heads += std::max(0.0, cols[size_t(idx[k])].headOne - w[k]);
+    if (heads > 0 && sum + heads <= paper + kFitSlack) {
+        for (size_t k = 0; k < idx.size(); ++k) w[k] = std::max(w[k], cols[size_t(idx[k])].headOne);
+        sum += heads;
+    }
     if (sum < paper) {
         for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, cols[size_t(idx[k])].want - w[k]);
         share(w, room, paper - sum, 1);
@@ -410,7 +419,7 @@ ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vecto
     ColumnLayout out;
     out.widths.assign(cols.size(), 0);
     double budget = 0;
-    for (int i : labels) budget += level(cols[size_t(i)]);
+    for (int i : labels) budget += std::max(level(cols[size_t(i)]), cols[size_t(i)].headOne);
     if (!labels.empty()) fit(cols, labels, std::min(budget, share), out.widths);
     double cap = paperMm;
     for (int i : labels) cap -= out.widths[size_t(i)];
