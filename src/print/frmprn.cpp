@@ -125,7 +125,7 @@ void frmprn::buildControls()
     txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
     addLabel(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
-    lbyk = addLabel(this, "lbyk", QString(), 6225, 6810, 5325, 630);
+    lbyk = addLabel(this, "lbyk", QString(), 6225, 6750, 5325, 720);
     lbyk->setWordWrap(true);
     // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表排一次要一两秒）
     ykTimer_ = new QTimer(this);

@@ -46,7 +46,7 @@ struct LongReportPrint : exchangetest::ExchangeTest {
                   testsupport::choose(win, QStringLiteral("cmbprinter"), kPdfPrinter);
                   said = testsupport::control<QLabel>(win, QStringLiteral("lbyk"))->text();
                   testsupport::click(win, QStringLiteral("cmdprn"));
-                  testsupport::pressFocusedKey(Qt::Key_Escape);
+                  testsupport::pressKey(win, Qt::Key_Escape);
               },
               60000)
             .answerText(pdf);
