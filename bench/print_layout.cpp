@@ -124,16 +124,13 @@ QString printThroughWindow(const std::function<void()>& press, const QString& pd
     return said;
 }
 
-// 横向分页时每页都印的前面几列的表头
+// 横向分页时每页都印的列的表头
 QString repeatedHeads(const tiber::JobData& data, const tiber::ColumnLayout& l)
 {
     if (l.across() < 2) return QStringLiteral("-");
     QStringList heads;
-    for (size_t k = 0; k < l.pages.front().size(); ++k) {
-        const int c = l.pages.front()[k];
-        bool everywhere = true;
-        for (const std::vector<int>& page : l.pages) everywhere = everywhere && k < page.size() && page[k] == c;
-        if (!everywhere) break;
+    for (int k = 0; k < l.repeated; ++k) {
+        const int c = l.pages.back()[size_t(k)];
         heads << (data.fixRows.empty() ? QString::number(c) : tiber::cell_shown(data.fixRows.back().value(c)));
     }
     return heads.join('+');

@@ -166,26 +166,31 @@ TEST(PrintColumns, PagesAcrossRepeatTheLeadingColumnsUpToWhatIdentifiesTheRow)
     struct Case {
         const char* name;
         std::vector<ColumnNeed> lead;
+        int from;          // 第一个重复的列（前面的只印在第一页）
         int repeated;
+        int amounts = 12;  // 后面 30 宽的金额列
     };
     const Case cases[] = {
-        {"date-time, document number, customer", {stamp(25, 15), code(15), name(20, 12)}, 3},
-        {"kind, date, document number, goods name", {kind, amount(16), code(20), name(17, 12)}, 4},
-        {"serial number, kind, customer", {serial, kind, name(40, 22)}, 3},
-        {"a code followed by figures", {code(20), amount(30)}, 1},
-        {"nothing identifies the row: the first column", {stamp(30, 18), kind}, 1},
-        {"too wide for a third: the leading ones that fit", {stamp(30, 18), name(40, 30, 3), code(20), name(30, 20)}, 2},
-        {"a name that would wrap on every row stays on the first page", {code(20), name(60, 35)}, 1},
+        {"date-time, document number, customer", {stamp(25, 15), code(15), name(20, 12)}, 0, 3},
+        {"kind, date, document number, goods name", {kind, amount(16), code(20), name(17, 12)}, 0, 4},
+        {"serial number, kind, customer", {serial, kind, name(40, 22)}, 0, 3},
+        {"a code followed by figures", {code(20), amount(30)}, 0, 1},
+        {"nothing identifies the row: the first column", {stamp(30, 18), kind}, 0, 1},
+        {"too wide for a third: the leading ones only on the first page", {name(30, 25, 3), stamp(30, 20), name(30, 20)}, 1, 2, 7},
+        {"the name alone when the date-time beside it would wrap", {name(45, 25, 3), stamp(30, 20), name(40, 25)}, 2, 1},
+        {"a name that would wrap on every row stays on the first page", {code(20), name(60, 35)}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<ColumnNeed> cols = c.lead;
-        for (int i = 0; i < 12; ++i) cols.push_back(amount(30));
+        for (int i = 0; i < c.amounts; ++i) cols.push_back(amount(30));
         const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
         ASSERT_GT(l.across(), 1);
         EXPECT_EQ(l.repeated, c.repeated);
-        for (const std::vector<int>& page : l.pages)
-            for (int i = 0; i < c.repeated; ++i) EXPECT_EQ(page[size_t(i)], i);
+        for (size_t k = 0; k < l.pages.size(); ++k) {
+            const int skip = k == 0 ? 0 : c.from;       // 第一页从第一列起
+            for (int i = skip; i < c.from + c.repeated; ++i) EXPECT_EQ(l.pages[k][size_t(i - skip)], i) << "page " << k;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // 长报表的打印排版：前台数据文件生成器写的三个月（店里常见的名称）经导入进主库，商品销售明细表经打印窗口
 // 由真的打印程序打到 PDF：每个数据行至多印两行，编号、日期与数不断开，页数 = 行的页数 × 横向页数，
-// 打印窗口说的页宽数与张数与印出来的一样，横向的各页重复日期与商品编号；最宽的格子放得下时每行印一行。
+// 打印窗口说的页宽数与张数与印出来的一样，横向的各页重复商品编号；最宽的格子放得下时每行印一行。
 // 一整年的九个长报表在 bench_print_layout 里量。
 #include "exchange/exchange_fixture.h"
 #include "exchange/load_qtsj_stock.h"
@@ -74,15 +74,14 @@ int pdfPages(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// PDF 第 n 页的词
-QSet<QString> sheetWords(const QString& pdf, int n)
+// PDF 第 n 页的词，按印出的次序
+QStringList sheetWords(const QString& pdf, int n)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
                                           QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
-    const QStringList words = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    return QSet<QString>(words.begin(), words.end());
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -118,8 +117,8 @@ TEST_F(LongReportPrint, SalesDetailPrintsTheSheetsThePrintWindowSaidWithCodesAnd
     for (const QString& s : whole) EXPECT_TRUE(printed.contains(s)) << s.toStdString() << " broken or missing";
 }
 
-// 横向分页时每张纸都印说明这一行的列（日期与商品编号）：一页行的各部分印同样的编号
-TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDateAndTheGoodsCode)
+// 横向分页时每张纸都印说明这一行的列（商品编号）：一页行的各部分一行行印同样的编号
+TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheGoodsCodeOfEveryRow)
 {
     importQuarter();
     const QString pdf = dbs.dirs().file(QStringLiteral("明细.pdf"));
@@ -128,21 +127,25 @@ TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDateAndTheGoodsCode)
     const tiber::TablePlan plan = tiber::pdf_plan(job, reportTemplate());
     const int across = plan.columns.across();
     ASSERT_GT(across, 1);
-    QStringList repeated;
-    for (int i = 0; i < plan.columns.repeated; ++i) repeated << job.fixRows.back().value(plan.columns.pages[0][size_t(i)]);
-    EXPECT_EQ(repeated, QStringList({QStringLiteral("日期"), QStringLiteral("商品编号")}));
-    // 日期时间与编号的词
+    const std::vector<int>& last = plan.columns.pages.back();
+    int codeCol = -1;
+    for (int i = 0; i < plan.columns.repeated; ++i)
+        if (job.fixRows.back().value(last[size_t(i)]) == QStringLiteral("商品编号")) codeCol = last[size_t(i)];
+    ASSERT_GE(codeCol, 0) << "the goods code is repeated";
     QSet<QString> codes;
-    for (const QStringList& row : job.rows)
-        for (int i = 0; i < plan.columns.repeated; ++i)
-            for (const QString& word : tiber::cell_shown(row.value(plan.columns.pages[0][size_t(i)] + 1)).split(' '))
-                codes.insert(word);
+    for (const QStringList& row : job.rows) codes.insert(tiber::cell_shown(row.value(codeCol + 1)));
+    auto codesOn = [&](int sheet) {
+        QStringList out;
+        for (const QString& w : sheetWords(pdf, sheet))
+            if (codes.contains(w)) out << w;
+        return out;
+    };
     for (int rowPage : {1, plan.rowPages}) {
         SCOPED_TRACE(rowPage);
         const int first = (rowPage - 1) * across + 1;
-        const QSet<QString> onFirst = sheetWords(pdf, first) & codes;
-        EXPECT_GT(onFirst.size(), 10);
-        for (int part = 1; part < across; ++part) EXPECT_EQ(sheetWords(pdf, first + part) & codes, onFirst) << part;
+        const QStringList onFirst = codesOn(first);
+        EXPECT_GT(onFirst.size(), rowPage == 1 ? 20 : 0) << "a code on every row";
+        for (int part = 1; part < across; ++part) EXPECT_EQ(codesOn(first + part), onFirst) << part;
     }
 }
 

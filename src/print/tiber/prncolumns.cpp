@@ -17,6 +17,8 @@ constexpr int kMeasureDpi = 1200;                        // 量字用的分辨�
 constexpr double kMmPerDot = 25.4 / kMeasureDpi;
 constexpr double kFitSlack = 1e-6;                       // 毫米：量出的宽度与排好的宽度比较时的误差
 constexpr double kLabelShare = 1.0 / 3;                  // 每页重复的列最多占纸宽的比例
+// 排法按次序试（重复的列多的、横向页数少的在前），后试的估计用纸少过这个比例才换
+constexpr double kClearlyLess = 0.02;
 constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
 
 bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
@@ -300,12 +302,12 @@ void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, doubl
     for (size_t k = 0; k < idx.size(); ++k) widths[size_t(idx[k])] = w[k];
 }
 
-// 从 from 起的列按至少要的宽度依次装进宽 cap 的页：最少要几页
-size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
+// seq 这些列按至少要的宽度依次装进宽 cap 的页：最少要几页
+size_t fewest_pages(const std::vector<ColumnNeed>& cols, const std::vector<int>& seq, double cap)
 {
     size_t pages = 0;
     double used = cap;
-    for (int i = from; i < int(cols.size()); ++i) {
+    for (int i : seq) {
         const double w = std::min(lowest(cols[size_t(i)]), cap);
         if (used + w > cap + kFitSlack) {
             ++pages;
@@ -316,15 +318,16 @@ size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
     return pages;
 }
 
-// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下；各页名称排成一行还差的宽度
-// 之和最小，日期时间要折行的宽度算得重得多。分不成时为空
-std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int from, double cap, size_t pages)
+// seq 这些列按次序分成 pages 页（每页宽 cap），前 keep 列都在第一页：每页至少要的宽度放得下；各页名称排成一行
+// 还差的宽度之和最小，日期时间要折行的宽度算得重得多。分不成时为空
+std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, const std::vector<int>& seq, size_t keep,
+                                        double cap, size_t pages)
 {
     constexpr double kStampWeight = 1000;
-    const int m = int(cols.size()) - from;
+    const int m = int(seq.size());
     std::vector<double> least(size_t(m) + 1), sure(size_t(m) + 1), full(size_t(m) + 1);
     for (int k = 0; k < m; ++k) {
-        const ColumnNeed& c = cols[size_t(from + k)];
+        const ColumnNeed& c = cols[size_t(seq[size_t(k)])];
         least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(c), cap);
         sure[size_t(k) + 1] = sure[size_t(k)] + firm(c);
         full[size_t(k) + 1] = full[size_t(k)] + content(c);
@@ -335,7 +338,7 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
     std::vector<std::vector<int>> start(pages + 1, std::vector<int>(size_t(m) + 1, -1));
     best[0][0] = 0;
     for (size_t p = 1; p <= pages; ++p)
-        for (int j = 1; j <= m; ++j)
+        for (int j = p == 1 ? std::max(1, int(keep)) : 1; j <= m; ++j)
             for (int i = j - 1; i >= 0; --i) {
                 if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
                 if (best[p - 1][size_t(i)] == none) continue;
@@ -350,7 +353,7 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
     std::vector<std::vector<int>> out(pages);
     for (int j = m, p = int(pages); p > 0; --p) {
         const int i = start[size_t(p)][size_t(j)];
-        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(from + k);
+        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(seq[size_t(k)]);
         j = i;
     }
     return out;
@@ -366,16 +369,15 @@ bool identifies(const ColumnNeed& c)
 
 bool code_column(const ColumnNeed& c) { return c.codes * 2 > c.names + c.others; }
 
-// 每页重复的列数：前面的列直到第一个说明行的列（first），它是编号而后面是名称时连同名称（most）；
-// 至少要的宽度合起来至多 share，放不下时从后面少几列
-struct Repeated {
+// 说明行的列：前面的列直到第一个说明行的列（到 first 为止），它是编号而后面是名称时连同名称（到 most 为止）
+struct Identifying {
     int first = 1;
     int most = 1;
 };
-Repeated repeated_columns(const std::vector<ColumnNeed>& cols, double share)
+Identifying identifying_columns(const std::vector<ColumnNeed>& cols)
 {
     const int n = int(cols.size());
-    Repeated r;
+    Identifying r;
     for (int i = 0; i < n; ++i)
         if (identifies(cols[size_t(i)])) {
             r.first = r.most = i + 1;
@@ -384,11 +386,26 @@ Repeated repeated_columns(const std::vector<ColumnNeed>& cols, double share)
             break;
         }
     r.most = std::min(r.most, n - 1);
-    double least = 0;
-    for (int i = 0; i < r.most; ++i) least += lowest(cols[size_t(i)]);
-    while (r.most > 0 && least > share + kFitSlack) least -= lowest(cols[size_t(--r.most)]);
     r.first = std::min(r.first, r.most);
     return r;
+}
+
+// 每页重复的列 [from, end) 的候选：都含说明行的列，至少要的宽度合起来至多 share；列多的在前。
+// 前面不在里面的列只印在第一页
+std::vector<std::pair<int, int>> repeated_ranges(const std::vector<ColumnNeed>& cols, double share)
+{
+    const Identifying id = identifying_columns(cols);
+    std::vector<std::pair<int, int>> out;
+    for (int from = 0; from < id.first; ++from)
+        for (int end = id.first; end <= id.most; ++end) {
+            double least = 0;
+            for (int i = from; i < end; ++i) least += lowest(cols[size_t(i)]);
+            if (least <= share + kFitSlack) out.push_back({from, end});
+        }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    if (out.empty()) out.push_back({0, lowest(cols[0]) <= share + kFitSlack && cols.size() > 1 ? 1 : 0});
+    return out;
 }
 
 } // namespace
@@ -412,9 +429,11 @@ double paper_used(const std::vector<ColumnNeed>& cols, const ColumnLayout& l)
     return l.across() * (1 + two * kCellLineStep / (kCellLineStep + kCellRowPadding));
 }
 
-// 分成横向 pages 页：每页重复的列 labels 先按 level 保宽度（至多 share），其余的列在这些页里分得折行最少
-ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& labels, size_t pages,
-                           const std::function<double(const ColumnNeed&)>& level, double paperMm, double share)
+// 分成横向 pages 页：每页重复的列 labels 先按 level 保宽度（至多 share），其余的列 rest 在这些页里分得折行最少；
+// lead（labels 前面不重复的列）只印在第一页，在 labels 前面
+ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& lead, const std::vector<int>& labels,
+                           const std::vector<int>& rest, size_t pages, const std::function<double(const ColumnNeed&)>& level,
+                           double paperMm, double share)
 {
     ColumnLayout out;
     out.widths.assign(cols.size(), 0);
@@ -423,12 +442,16 @@ ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vecto
     if (!labels.empty()) fit(cols, labels, std::min(budget, share), out.widths);
     double cap = paperMm;
     for (int i : labels) cap -= out.widths[size_t(i)];
-    const std::vector<std::vector<int>> groups = partition(cols, int(labels.size()), cap, pages);
+    std::vector<int> seq = lead;
+    seq.insert(seq.end(), rest.begin(), rest.end());
+    const std::vector<std::vector<int>> groups = partition(cols, seq, lead.size(), cap, pages);
     out.repeated = int(labels.size());
-    for (const std::vector<int>& g : groups) {
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const std::vector<int>& g = groups[k];
         fit(cols, g, cap, out.widths);
-        std::vector<int> page = labels;
-        page.insert(page.end(), g.begin(), g.end());
+        std::vector<int> page = k == 0 ? lead : std::vector<int>{};
+        page.insert(page.end(), labels.begin(), labels.end());
+        page.insert(page.end(), g.begin() + (k == 0 ? std::ptrdiff_t(lead.size()) : 0), g.end());
         out.pages.push_back(std::move(page));
     }
     return out;
@@ -453,7 +476,7 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
     auto consider = [&](ColumnLayout l) {
         if (l.pages.empty()) return;
         const double use = paper_used(cols, l);
-        if (use < bestUse - kFitSlack) {
+        if (use < bestUse * (1 - kClearlyLess)) {
             bestUse = use;
             best = std::move(l);
         }
@@ -466,18 +489,20 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         if (full <= paperMm + kFitSlack) return one;       // 每列最宽的格子都排成一行
         consider(std::move(one));
     }
-    // 每页重复的列：说明行的前几列；编号后面的名称在三分之一里排不成一行、行行都要折时，也试不重复名称
-    const Repeated repeated = repeated_columns(cols, kLabelShare * paperMm);
-    for (int from = repeated.most; from >= repeated.first; --from) {
-        const std::vector<int> labels(all.begin(), all.begin() + from);
+    // 每页重复的列：说明行的列连同它前面的几列；三分之一里放不下、或要行行折行时，也试少重复几列
+    for (const auto& [from, end] : repeated_ranges(cols, kLabelShare * paperMm)) {
+        const std::vector<int> lead(all.begin(), all.begin() + from), labels(all.begin() + from, all.begin() + end),
+            rest(all.begin() + end, all.end());
         double labelLeast = 0;
         for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
+        std::vector<int> seq = lead;
+        seq.insert(seq.end(), rest.begin(), rest.end());
         // 横向的页数从最少的起多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
-        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, from, paperMm - labelLeast));
+        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - labelLeast));
         const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
-        for (size_t pages = fewest; pages <= fewest + 2 && pages <= size_t(n - from); ++pages)
+        for (size_t pages = fewest; pages <= fewest + 2 && pages <= rest.size(); ++pages)
             for (const auto& level : levels)
-                consider(across_layout(cols, labels, pages, level, paperMm, kLabelShare * paperMm));
+                consider(across_layout(cols, lead, labels, rest, pages, level, paperMm, kLabelShare * paperMm));
     }
     return best;
 }

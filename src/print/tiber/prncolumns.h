@@ -5,7 +5,8 @@
 // - 数、日期、编号与带单位的数量不折行；名称至多折成两行；日期时间只在放不下时才在空白处折成两行；
 // - 比纸宽时宽度先给数、日期、日期时间与编号（排成一行），再给名称：名称分几步折成两行，
 //   然后日期时间折两行；还放不下时后面的列接到后面的页上（横向分页），字号不变。每页重复说明这一行
-//   是谁的列：前面的列直到第一个说明行的编号或名称（单号、商品编号与名称、客户），至多占纸宽的三分之一。
+//   是谁的列：前面的列直到第一个说明行的编号或名称（单号、商品编号与名称、客户），至多占纸宽的三分之一
+//   （放不下时前面不说明行的列只印在第一页）。
 // - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
@@ -89,8 +90,9 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
 // 排好的列：每列的宽度与横向各页印哪些列
 struct ColumnLayout {
     std::vector<double> widths;               // 毫米
-    std::vector<std::vector<int>> pages;      // 横向各页的列，按次序；每页前面是重复的列
-    int repeated = 0;                         // 横向分页时每页重复的列数（前面的这几列）
+    // 横向各页的列，按次序：每页前面是重复的列；第一页上它们前面还可以有只印一次的列
+    std::vector<std::vector<int>> pages;
+    int repeated = 0;                         // 横向分页时每页重复的列数
     int across() const { return int(pages.size()); }
 };
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm);
