@@ -1,6 +1,7 @@
 #include "print/frmprn_data.h"
 #include "print/md_fr.h"
 #include "print/prn_mb.h"
+#include "print/tiber/prncolumns.h"
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prntemplate.h"
@@ -168,7 +169,12 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
     job.params[QStringLiteral("打印表格_纸张排列")] = landscape ? QStringLiteral("横向") : QStringLiteral("纵向");
     job.params[QStringLiteral("打印表格_字体大小")] = QString::number(fontSize);
     const tiber::TablePlan plan = tiber::pdf_plan(job, t);
-    return {plan.columns.across(), plan.columns.repeated, plan.pages};
+    QStringList repeated;
+    for (int i = 0; i < plan.columns.repeated; ++i) {
+        const int c = plan.columns.pages.back()[size_t(i)];
+        repeated << (job.fixRows.empty() ? QString() : tiber::cell_shown(job.fixRows.back().value(c)));
+    }
+    return {plan.columns.across(), repeated, plan.pages};
 }
 
 QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize)
@@ -176,7 +182,8 @@ QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bo
     const PrnSheets now = prn_sheets(job, t, landscape, fontSize);
     if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
     QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
-    if (now.repeated > 0) text += QStringLiteral("，每张重复前 %1 列").arg(now.repeated);
+    if (!now.repeated.isEmpty())
+        text += QStringLiteral("，每张重复“%1”").arg(now.repeated.join(QStringLiteral("”“")));
     text += QStringLiteral("，共 %1 张纸。").arg(now.sheets);
     // 两个方向，现在的字号与小两号的字号（字号至少 5）
     struct Option {

@@ -53,7 +53,7 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
 // 打印宽度与纸的张数，与打印程序同一个排版（tiber::pdf_plan）：job 按 landscape 方向、fontSize 字号
 struct PrnSheets {
     int across = 1;       // 横向几页
-    int repeated = 0;     // 横向分页时每页重复的列数
+    QStringList repeated; // 横向分页时每页重复的列的表头
     int sheets = 0;       // 纸的张数
 };
 PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize);

@@ -436,7 +436,7 @@ TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgr
     const int portrait = pagesAcrossSaid(f);
     EXPECT_GT(portrait, 1);
     const QString said = f.lbyk->text();
-    EXPECT_TRUE(said.contains("每张重复前 1 列")) << "the code; its name would wrap on every row";
+    EXPECT_TRUE(said.contains("每张重复“商品编号”，")) << "the code; its name would wrap on every row";
     const auto sheets = sheetsSaid(said);
     ASSERT_EQ(sheets.size(), 4u) << said.toStdString();
     for (const auto& [setting, n] : sheets) {
