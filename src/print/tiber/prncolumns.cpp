@@ -319,18 +319,19 @@ size_t fewest_pages(const std::vector<ColumnNeed>& cols, const std::vector<int>&
 }
 
 // seq 这些列按次序分成 pages 页（每页宽 cap），前 keep 列都在第一页：每页至少要的宽度放得下；各页名称排成一行
-// 还差的宽度之和最小，日期时间要折行的宽度算得重得多。分不成时为空
+// 还差的宽度之和最小，日期时间要折行的宽度算得重得多，表头排成一行还差的宽度算得轻得多。分不成时为空
 std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, const std::vector<int>& seq, size_t keep,
                                         double cap, size_t pages)
 {
-    constexpr double kStampWeight = 1000;
+    constexpr double kStampWeight = 1000, kHeadWeight = 0.1;
     const int m = int(seq.size());
-    std::vector<double> least(size_t(m) + 1), sure(size_t(m) + 1), full(size_t(m) + 1);
+    std::vector<double> least(size_t(m) + 1), sure(size_t(m) + 1), full(size_t(m) + 1), heads(size_t(m) + 1);
     for (int k = 0; k < m; ++k) {
         const ColumnNeed& c = cols[size_t(seq[size_t(k)])];
         least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(c), cap);
         sure[size_t(k) + 1] = sure[size_t(k)] + firm(c);
         full[size_t(k) + 1] = full[size_t(k)] + content(c);
+        heads[size_t(k) + 1] = heads[size_t(k)] + std::max(content(c), c.headOne);
     }
     const double none = std::numeric_limits<double>::infinity();
     // best[p][j]：前 j 列分成 p 页的最小代价；start[p][j]：这时最后一页的第一列
@@ -343,7 +344,8 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, con
                 if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
                 if (best[p - 1][size_t(i)] == none) continue;
                 const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap)
-                    + kStampWeight * std::max(0.0, sure[size_t(j)] - sure[size_t(i)] - cap);
+                    + kStampWeight * std::max(0.0, sure[size_t(j)] - sure[size_t(i)] - cap)
+                    + kHeadWeight * std::max(0.0, heads[size_t(j)] - heads[size_t(i)] - cap);
                 if (c < best[p][size_t(j)]) {
                     best[p][size_t(j)] = c;
                     start[p][size_t(j)] = i;
