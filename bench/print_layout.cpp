@@ -1,8 +1,9 @@
-// 长报表印几页：一年的数据（前台数据文件生成器按前台的写法写、店里常见的名称，经导入进主库），
-// 商品销售明细表（字体 10 与 8）与档案查询清单（600 个商品，字体 10）经打印窗口打到“PDF 文件”（A4），
-// 再用同一份打印数据在进程内算纵向与横向各几页、每页几行、横向几页、一行最多印几行，各写一份 PDF。
+// 长报表印几张纸：一年的数据（前台数据文件生成器按前台的写法写、店里常见的名称，经导入进主库），
+// 九个长报表（四个报表窗口与查询窗口的五页）各以字体 10 与 8 经打印窗口由真的打印程序打到“PDF 文件”（A4，纵向），
+// 比 PDF 的页数与打印窗口说的张数；再用同一份打印数据在进程内排纵向与横向：几张纸、横向几页、每页重复的列、
+// 每页几行、几行印成两行。给出文件夹时各写一份 PDF。
 // 给出另一个打印程序（如改动前构建的 tiber_prn）时，让它用字体 10 的打印数据纵向、横向各打一遍，比页数。
-// 用法：bench_print_layout [PDF 放到的文件夹] [另一个 tiber_prn]
+// 用法：bench_print_layout [PDF 放到的文件夹] [另一个 tiber_prn] [只量名字以它开头的报表]
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_stock.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -90,34 +93,51 @@ int otherProgramPages(const QString& program, const QString& job, const QString&
     return pdfPages(pdf);
 }
 
-// 打印窗口打一份：press 打开它；窗口里选“PDF 文件”与字体，记下它说的打印宽度，按“打 印”
+// 打印窗口打一份：press 打开它；窗口里选“PDF 文件”与字体，记下它说的打印宽度（纵向与横向），纵向按“打 印”
 QString printThroughWindow(const std::function<void()>& press, const QString& pdf, const QString& fontSize)
 {
     QString said;
+    QFile::remove(pdf);
     ui::setResponder([&](const ui::Prompt& p) {
         if (p.kind == ui::Prompt::Modal) {
             if (auto* f = qobject_cast<frmprn*>(p.window)) {
                 f->cmbprinter->setCurrentText(kPdfPrinter);
                 f->cmbfontsize->setCurrentText(fontSize);
+                QElapsedTimer timer;
+                timer.start();
                 f->show_yk();
-                said = f->lbyk->text();
+                said = QStringLiteral("(%1 s) ").arg(timer.elapsed() / 1000.0, 0, 'f', 2) + f->lbyk->text();
                 f->optfx_h->setChecked(true);
                 f->show_yk();
-                said += QStringLiteral(" / 横向：") + f->lbyk->text();
+                said += QStringLiteral("\n    横向：") + f->lbyk->text();
                 f->optfx_z->setChecked(true);
                 f->cmdprn->click();
             }
             return ui::Answer{ui::vbOK, {}};
         }
         if (p.kind == ui::Prompt::SaveFile) return ui::Answer{ui::vbOK, pdf};
-        if (!p.text.isEmpty()) std::printf("  message: %s\n", p.text.toUtf8().constData());
+        if (!p.text.isEmpty() && !p.text.startsWith(QStringLiteral("保存PDF文件操作成功")))
+            std::printf("  message: %s\n", p.text.toUtf8().constData());
         return ui::Answer{ui::vbOK, {}};
     });
     press();
     return said;
 }
 
-void summary(const QString& name, int gridRows, const QString& said, const QString& outFolder, const QString& other)
+// 横向分页时每页都印的列的表头
+QString repeatedHeads(const tiber::JobData& data, const tiber::ColumnLayout& l)
+{
+    if (l.across() < 2) return QStringLiteral("-");
+    QStringList heads;
+    for (int k = 0; k < l.repeated; ++k) {
+        const int c = l.pages.back()[size_t(k)];
+        heads << (data.fixRows.empty() ? QString::number(c) : tiber::cell_shown(data.fixRows.back().value(c)));
+    }
+    return heads.join('+');
+}
+
+void summary(const QString& name, int gridRows, const QString& said, const QString& printed, const QString& outFolder,
+             const QString& other)
 {
     const QString job = prn_tempfile_path();
     tiber::JobData data = tiber::read_job(job);
@@ -125,6 +145,7 @@ void summary(const QString& name, int gridRows, const QString& said, const QStri
     const tiber::Template t = tiber::read_template(platform::programFile(kReportTemplate), &error);
     std::printf("%s: %d grid rows, %zu printed rows, %d columns\n", qPrintable(name), gridRows, data.rows.size(), data.gridColumns());
     std::printf("  print window says: %s\n", qPrintable(said));
+    std::printf("  printed through the window (纵向): %d PDF pages\n", pdfPages(printed));
     for (const QString& o : {QStringLiteral("纵向"), QStringLiteral("横向")}) {
         data.params[QStringLiteral("打印表格_纸张排列")] = o;
         QPrinter printer(QPrinter::HighResolution);
@@ -139,10 +160,11 @@ void summary(const QString& name, int gridRows, const QString& said, const QStri
             twoLines += n == 2;
             most = std::max(most, n);
         }
-        std::printf("  %s: %d pages = %d row pages x %d across, %.1f rows a page, %d rows on two lines, at most %d "
-                    "lines a row (layout %.2f s)\n",
+        std::printf("  %s: %d sheets = %d row pages x %d across (repeated: %s), %.1f rows a page, %d rows on two lines, "
+                    "at most %d lines a row (layout %.2f s)\n",
                     qPrintable(o), plan.pages, plan.rowPages, plan.columns.across(),
-                    double(plan.lines.size()) / std::max(1, plan.rowPages), twoLines, most, secs);
+                    qPrintable(repeatedHeads(data, plan.columns)), double(plan.lines.size()) / std::max(1, plan.rowPages),
+                    twoLines, most, secs);
         if (!outFolder.isEmpty()) {
             const QString pdf = QStringLiteral("%1/%2_%3.pdf").arg(outFolder, name, o);
             timer.restart();
@@ -157,14 +179,20 @@ void summary(const QString& name, int gridRows, const QString& said, const QStri
     }
 }
 
+// 一个长报表：open 打开并刷新它，给出表格与“打印”按钮
+struct LongReport {
+    QString name;
+    std::function<std::pair<platform::FlexGrid*, QPushButton*>()> open;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString outFolder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
-    const QString other = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
+    const QString outFolder = argc > 1 && *argv[1] ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
+    const QString other = argc > 2 && *argv[2] ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
     if (!outFolder.isEmpty()) QDir().mkpath(outFolder);
     const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     if (!QFileInfo(bin + QStringLiteral("/tiber_prn")).isExecutable()) {
@@ -191,31 +219,64 @@ int main(int argc, char** argv)
     load_qtsj_stock(qv);
     std::printf("generated and imported a year in %.1f s\n", t.elapsed() / 1000.0);
 
-    register_staff_report_windows();
-    report::ReportWindow* w = report::open_report(QStringLiteral("frmspxsmxb"));
-    w->txtsj1->setText(QStringLiteral("2024-01-01"));
-    w->txtsj2->setText(QStringLiteral("2024-12-31"));
-    w->cmdref_Click();
-    QString said;
-    for (const QString& size : {QStringLiteral("10"), QStringLiteral("8")}) {
-        said = printThroughWindow([&] { w->findChild<QPushButton*>(QStringLiteral("cmdprn"))->click(); },
-                                  dir.filePath(QStringLiteral("明细.pdf")), size);
-        summary(QStringLiteral("商品销售明细表_字体%1").arg(size), w->msf->rows(), said, outFolder,
-                size == QLatin1String("10") ? other : QString());
-    }
-    delete w;
-
+    register_reports_windows();
     register_query_windows();
-    auto* find = qobject_cast<query::frmfind*>(platform::openWindow(QStringLiteral("frmfind")));
-    for (int i = 0; i < find->SSTab1->count(); ++i)
-        if (find->SSTab1->tabText(i).contains(QStringLiteral("档案"))) {
-            find->SSTab1->setCurrentIndex(i);
-            query::Tab* tab = find->tab(i);
-            tab->cmdfind->click();
-            said = printThroughWindow([&] { tab->cmdprn->click(); }, dir.filePath(QStringLiteral("档案.pdf")),
-                                      QStringLiteral("10"));
-            summary(QStringLiteral("档案查询清单"), tab->msf->rows(), said, outFolder, other);
+    std::unique_ptr<report::ReportWindow> report;
+    std::unique_ptr<query::frmfind> find;
+    auto reportWindow = [&](const char* window) {
+        return [&report, window] {
+            report.reset();
+            report.reset(report::open_report(QString::fromLatin1(window)));
+            report->txtsj1->setText(QStringLiteral("2024-01-01"));
+            report->txtsj2->setText(QStringLiteral("2024-12-31"));
+            report->cmdref_Click();
+            return std::pair{report->msf, report->cmdprn};
+        };
+    };
+    // 查询窗口的一页：日期框（名字以 sj1、sj2 结尾）取这一年，按“查 询”
+    auto queryTab = [&](const char* caption, bool dates) {
+        return [&find, caption, dates] {
+            if (!find) find.reset(qobject_cast<query::frmfind*>(platform::openWindow(QStringLiteral("frmfind"))));
+            for (int i = 0; i < find->SSTab1->count(); ++i) {
+                if (find->SSTab1->tabText(i) != QString::fromUtf8(caption)) continue;
+                find->SSTab1->setCurrentIndex(i);
+                query::Tab* tab = find->tab(i);
+                for (QLineEdit* e : find->SSTab1->widget(i)->findChildren<QLineEdit*>()) {
+                    if (!dates) break;
+                    if (e->objectName().endsWith(QStringLiteral("sj1"))) e->setText(QStringLiteral("2024-01-01"));
+                    if (e->objectName().endsWith(QStringLiteral("sj2"))) e->setText(QStringLiteral("2024-12-31"));
+                }
+                tab->cmdfind->click();
+                return std::pair{tab->msf, tab->cmdprn};
+            }
+            return std::pair<platform::FlexGrid*, QPushButton*>{nullptr, nullptr};
+        };
+    };
+    const LongReport reports[] = {
+        {QStringLiteral("商品销售明细表"), reportWindow("frmspxsmxb")},
+        {QStringLiteral("客户销售明细表"), reportWindow("frmkhxsmxb")},
+        {QStringLiteral("销售毛利明细表"), reportWindow("frmxsmlmxb")},
+        {QStringLiteral("档案查询清单"), queryTab("档案", false)},
+        {QStringLiteral("零售查询清单"), queryTab("零售", true)},
+        {QStringLiteral("批发单查询清单"), queryTab("批发单", true)},
+        {QStringLiteral("进货单查询清单"), queryTab("进货单", true)},
+        {QStringLiteral("商品销售汇总表"), reportWindow("frmspxshzb")},
+        {QStringLiteral("商品库存查询清单"), queryTab("商品库存", false)},
+    };
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    for (const LongReport& r : reports) {
+        if (!only.isEmpty() && !r.name.startsWith(only)) continue;
+        for (const QString& size : {QStringLiteral("10"), QStringLiteral("8")}) {
+            const auto [grid, button] = r.open();
+            if (!grid) {
+                std::printf("%s: not found\n", qPrintable(r.name));
+                break;
+            }
+            const QString pdf = dir.filePath(r.name + QStringLiteral(".pdf"));
+            const QString said = printThroughWindow([button = button] { button->click(); }, pdf, size);
+            summary(QStringLiteral("%1_字体%2").arg(r.name, size), grid->rows(), said, pdf, outFolder,
+                    size == QLatin1String("10") ? other : QString());
         }
-    delete find;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "print/md_fr.h"
 #include "print/prn_job.h"
 #include "print/prn_ui.h"
+#include "print/tiber/prnjobdata.h"
 #include "print/tiber/prntemplate.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
@@ -124,14 +125,24 @@ void frmprn::buildControls()
     txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
     addLabel(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
-    lbyk = addLabel(this, "lbyk", QString(), 6225, 6810, 5325, 630);
+    lbyk = addLabel(this, "lbyk", QString(), 6225, 6750, 5325, 720);
     lbyk->setWordWrap(true);
+    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表排一次要一两秒）
+    ykTimer_ = new QTimer(this);
+    ykTimer_->setSingleShot(true);
+    ykTimer_->setInterval(300);
+    connect(ykTimer_, &QTimer::timeout, this, &frmprn::show_yk);
     connect(optfx_h, &QRadioButton::toggled, this, [this] {
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     });
     connect(cmbfontsize, &QComboBox::currentTextChanged, this, [this] {
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     });
+    // 打印的行一变，张数也变
+    for (QLineEdit* e : {txtrow1, txtrow2, txtsel})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (isVisible()) ykTimer_->start();
+        });
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 975, 600);
     cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7275, 7500, 1200, 600);
@@ -250,7 +261,7 @@ void frmprn::msfprncol_Click()
             g->setCellBackColor(r, 0, platform::vbColor(0xC0FFC0));
             for (int i = 1; i < g->cols(); ++i) g->setCellBackColor(r, i, platform::vbColor(0xFFFFFF));
         }
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     } else if (c == 3) {
         g->setRow(r);
         g->setCol(c);
@@ -284,7 +295,7 @@ void frmprn::tt_commit()
         g->setColSel(3);
         g->sort(platform::flexSortNumericAscending);
         for (int r = 1; r < g->rows(); ++r) g->setTextMatrix(r, 3, QString::number(r));
-        if (isVisible()) show_yk();
+        if (isVisible()) ykTimer_->start();
     }
     g->setRow(curRow);
     g->setCol(curCol);
@@ -296,38 +307,44 @@ void frmprn::showEvent(QShowEvent* event)
     show_yk();
 }
 
+QList<int> frmprn::chosen_cols() const
+{
+    QList<int> cols;
+    for (int r = 1; r < msfprncol->rows(); ++r)
+        if (msfprncol->textMatrix(r, 0) == kYes) cols << int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
+    return cols;
+}
+
+std::vector<int> frmprn::chosen_rows() const
+{
+    const int n = dataRows();
+    std::vector<int> rows;
+    if (optarea->isChecked()) {
+        const long s = std::max(1L, whole_number(leadingNumber(txtrow1->text())));
+        const long e = std::min(long(n), whole_number(leadingNumber(txtrow2->text())));
+        for (long v = s; v <= e; ++v) rows.push_back(int(v));
+    } else {
+        rows = prn_parse_rows(txtsel->text(), n).rows;
+    }
+    for (int& k : rows) k += msf_->fixedRows() - 1;
+    std::stable_sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void frmprn::show_yk()
 {
-    if (!msf_ || msf_->fixedRows() < 1) {
+    ykTimer_->stop();
+    const QList<int> cols = msf_ && msf_->fixedRows() >= 1 ? chosen_cols() : QList<int>{};
+    if (cols.isEmpty()) {
         lbyk->clear();
         return;
     }
+    platform::WaitCursor wait;
     const double fontSize = leadingNumber(cmbfontsize->currentText());
-    if (fontSize != needFont_) needs_.clear();
-    needFont_ = fontSize;
-    const tiber::Template t = prn_report_template();
-    std::vector<tiber::ColumnNeed> chosen;
-    for (int r = 1; r < msfprncol->rows(); ++r) {
-        if (msfprncol->textMatrix(r, 0) != kYes) continue;
-        const int c = int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
-        auto it = needs_.find(c);
-        if (it == needs_.end())
-            it = needs_.emplace(c, prn_col_need(msf_->table(), c, msf_->font().pointSizeF(), fontSize, t)).first;
-        chosen.push_back(it->second);
-    }
-    if (chosen.empty()) {
-        lbyk->clear();
-        return;
-    }
-    const int across = prn_pages_across(chosen, t, optfx_h->isChecked());
-    if (across <= 1) {
-        lbyk->setText(QStringLiteral("打印宽度：所选的列一页宽放得下。"));
-        return;
-    }
-    lbyk->setText(QStringLiteral("打印宽度：所选的列要分 %1 页宽打印，每张重复第一列。%2")
-                      .arg(across)
-                      .arg(optfx_h->isChecked() ? QStringLiteral("可选小一点的字体或少选几列。")
-                                                : QStringLiteral("可改横向、小一点的字体或少选几列。")));
+    const tiber::JobData job =
+        msf_prn_job(prn_work_table(msf_->table(), cols), chosen_rows(), false, msf_->font().pointSizeF(), fontSize,
+                    msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber()));
+    lbyk->setText(prn_width_advice(job, prn_report_template(), optfx_h->isChecked(), whole_number(fontSize)));
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)
@@ -407,10 +424,7 @@ void frmprn::do_msf_prn()
     const int fixedRows = msf_->fixedRows();
     for (int& k : rows_) k = fixedRows - 1 + k;
     if (fixedRows >= 1) {
-        col_.clear();
-        for (int r = 1; r < msfprncol->rows(); ++r)
-            if (msfprncol->textMatrix(r, 0) == kYes)
-                col_ << int(whole_number(leadingNumber(msfprncol->textMatrix(r, 1))));
+        col_ = chosen_cols();
         if (col_.isEmpty()) {
             ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
             reject();
@@ -433,16 +447,8 @@ bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
     platform::GridTable work;
     double gridFont = 0;
     if (msf_) {
-        const platform::GridTable& src = msf_->table();
         gridFont = msf_->font().pointSizeF();
-        work.setCols(col_.size());
-        work.setRows(src.rows());
-        work.setFixedRows(src.fixedRows());
-        for (int p = 0; p < col_.size(); ++p) {
-            work.setColWidth(p, src.colWidth(col_[p]));
-            work.setColAlignment(p, src.colAlignment(col_[p]));
-            for (int r = 0; r < src.rows(); ++r) work.setText(r, p, src.text(r, col_[p]));
-        }
+        work = prn_work_table(msf_->table(), col_);
     } else {
         work.setCols(0);
         work.setRows(0);

@@ -7,10 +7,8 @@
 // 人选打印的列及次序、行、打印机、份数、方向与字体大小，可改标题；窗口把选中的行和列、表头行、
 // 对齐与列宽连同公司资料、操作员和标题写进打印数据库，执行“查询报表”打印任务。
 #include "platform/grid/gridtable.h"
-#include "print/tiber/prncolumns.h"
 #include <QDialog>
 #include <QPointer>
-#include <map>
 #include <vector>
 
 class QComboBox;
@@ -20,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 
 // 交给打印窗口的列：EveryVisible 是表格里宽度大于 15 缇的每一列（更窄的算隐藏），按列的次序
 enum class PrnColumns { EveryVisible };
@@ -71,7 +70,8 @@ public:
     QLabel* lbmsf_prn_pre;                     // "1"：打印格式设置窗口在预览样本（隐藏）
 
     void msfprncol_Click();                    // 打印列选择的单击（按鼠标所在的格）
-    // 在 lbyk 说所选的列按现在的方向与字体要几页宽（窗口显示时，列、方向或字体一变就说）
+    // 在 lbyk 说所选的列与行按现在的方向与字体要几页宽；要分几页宽时说两个方向与小两号的字体各要几张纸，
+    // 建议张数少的（窗口显示时说；列、方向、字体或行一变，稍等一下再说）
     void show_yk();
 
 protected:
@@ -88,17 +88,18 @@ private:
     void do_msf_prn();
     void get_prn_rows();
     int dataRows() const;
+    QList<int> chosen_cols() const;            // 打印列选择里选中的列（表格列号，按打印次序）
+    std::vector<int> chosen_rows() const;      // 打印行范围里的表格行（有错时为空），从小到大
 
     void cmdprn_Click();
     void cmdpre_Click();
     void cmdouttoexcel_Click();
     void cmdclose_Click();
 
+    QTimer* ykTimer_ = nullptr;                // 改动后稍等再说打印宽度
     QPointer<platform::FlexGrid> msf_;         // 报表的表格
     QList<int> col_;                           // 打印的列
     std::vector<int> rows_;                    // 打印的行
     int editRow_ = 0, editCol_ = 0;
     long editOld_ = 0;
-    double needFont_ = 0;                      // needs_ 按这个字号量的
-    std::map<int, tiber::ColumnNeed> needs_;   // 表格列 → 量过的宽度
 };

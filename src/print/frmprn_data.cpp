@@ -2,10 +2,12 @@
 #include "print/md_fr.h"
 #include "print/prn_mb.h"
 #include "print/tiber/prncolumns.h"
+#include "print/tiber/prnjobdata.h"
 #include "print/tiber/prnrender.h"
 #include "print/tiber/prntemplate.h"
 #include "print/tiber/tiber.h"
 #include "platform/grid/gridtable.h"
+#include <algorithm>
 #include <cmath>
 
 long whole_number(double v) { return long(std::nearbyint(v)); }
@@ -80,9 +82,56 @@ QStringList msf_prn_hz_values(const QString& maintitle, const QString& sectitle,
     return frhz_gs_values() + QStringList{staffNo, QString(), maintitle, sectitle};
 }
 
+platform::GridTable prn_work_table(const platform::GridTable& src, const QList<int>& cols)
+{
+    platform::GridTable work;
+    work.setCols(cols.size());
+    work.setRows(src.rows());
+    work.setFixedRows(src.fixedRows());
+    for (int p = 0; p < cols.size(); ++p) {
+        work.setColWidth(p, src.colWidth(cols[p]));
+        work.setColAlignment(p, src.colAlignment(cols[p]));
+        for (int r = 0; r < src.rows(); ++r) work.setText(r, p, src.text(r, cols[p]));
+    }
+    return work;
+}
+
+tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
+                           double gridFont, double printFont, const QStringList& hzValues)
+{
+    const int cols = work.cols();
+    tiber::JobData job;
+    job.fields << QStringLiteral("单据_序号");
+    for (int i = 0; i < cols; ++i) job.fields << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    job.rows.reserve(rows.size());
+    for (size_t f = 0; f < rows.size(); ++f) {
+        QStringList r;
+        r.reserve(cols + 1);
+        r << QString::number(f + 1);
+        for (int i = 0; i < cols; ++i) {
+            const QString t = work.text(rows[f], i);
+            r << (forExport ? t : prn_cell_text(t, work.colAlignment(i)));
+        }
+        job.rows.push_back(std::move(r));
+    }
+    for (int r = 0; r < work.fixedRows(); ++r) {
+        QStringList texts;
+        for (int i = 0; i < cols; ++i) texts << work.text(r, i);
+        job.fixRows.push_back(texts);
+    }
+    for (int i = 0; i < cols; ++i) {
+        job.align.push_back(prn_align(work.colAlignment(i)));
+        job.widths.push_back(double(prn_col_width(work.colWidth(i), gridFont, printFont)));
+    }
+    job.hzNames = frhz_names(QStringLiteral("查询报表"));
+    for (int i = 0; i < job.hzNames.size() && i < hzValues.size(); ++i) job.hz.insert(job.hzNames[i], hzValues[i]);
+    return job;
+}
+
 void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                         double gridFont, double printFont)
 {
+    const tiber::JobData job = msf_prn_job(work, rows, forExport, gridFont, printFont);
     const int cols = work.cols();
     dao::Database db = open_prn_tempfile();
     dao::Engine& eng = dao::DBEngine();
@@ -91,25 +140,22 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
     try {
         const QString mx = fr_insert_sql(fr::mx);
         dao::Params p(size_t(cols) + 1);
-        for (size_t f = 0; f < rows.size(); ++f) {
-            p[0] = int(f + 1);
-            for (int i = 0; i < cols; ++i) {
-                const QString t = work.text(rows[f], i);
-                p[size_t(i) + 1] = forExport ? t : prn_cell_text(t, work.colAlignment(i));
-            }
+        for (const QStringList& r : job.rows) {
+            p[0] = r[0].toInt();
+            for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = r[i + 1];
             db.execute(mx, p);
         }
         const QString fix = fr_insert_sql(fr::mx_fixrows);
-        for (int r = 0; r < work.fixedRows(); ++r) {
-            p[0] = r;
-            for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = work.text(r, i);
+        for (size_t r = 0; r < job.fixRows.size(); ++r) {
+            p[0] = int(r);
+            for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = job.fixRows[r][i];
             db.execute(fix, p);
         }
         p[0] = 0;
-        for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = prn_align(work.colAlignment(i));
+        for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = job.align[size_t(i)];
         db.execute(fr_insert_sql(fr::mx_dq), p);
         p[0] = 100;
-        for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = prn_col_width(work.colWidth(i), gridFont, printFont);
+        for (int i = 0; i < cols; ++i) p[size_t(i) + 1] = long(job.widths[size_t(i)]);
         db.execute(fr_insert_sql(fr::mx_k), p);
         eng.commitTrans();
     } catch (...) {
@@ -118,25 +164,52 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
     }
 }
 
-tiber::ColumnNeed prn_col_need(const platform::GridTable& grid, int col, double gridFont, double printFont,
-                               const tiber::Template& t)
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize)
 {
-    const double size = tiber::font_size(t, double(whole_number(printFont)));
-    tiber::TextMeasure body(tiber::table_font(t, size, false)), head(tiber::table_font(t, size, true));
-    QList<QStringList> heads;
-    for (int r = 0; r < grid.fixedRows(); ++r) heads << QStringList{grid.text(r, col)};
-    const int code = grid.colAlignment(col), first = grid.fixedRows();
-    const double want = tiber::grid_width_mm(double(prn_col_width(grid.colWidth(col), gridFont, printFont)));
-    return tiber::measure_columns({want}, heads, grid.rows() - first,
-                                  [&](int r, int) { return tiber::cell_shown(prn_cell_text(grid.text(first + r, col), code)); },
-                                  body, head)
-        .front();
+    job.params[QStringLiteral("打印表格_纸张排列")] = landscape ? QStringLiteral("横向") : QStringLiteral("纵向");
+    job.params[QStringLiteral("打印表格_字体大小")] = QString::number(fontSize);
+    const tiber::TablePlan plan = tiber::pdf_plan(job, t);
+    QStringList repeated;
+    for (int i = 0; i < plan.columns.repeated; ++i) {
+        const int c = plan.columns.pages.back()[size_t(i)];
+        repeated << (job.fixRows.empty() ? QString() : tiber::cell_shown(job.fixRows.back().value(c)));
+    }
+    return {plan.columns.across(), repeated, plan.pages};
 }
 
-int prn_pages_across(const std::vector<tiber::ColumnNeed>& cols, const tiber::Template& t, bool landscape)
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize)
 {
-    const double paper = tiber::page_layout(t, landscape).paintRect(QPageLayout::Millimeter).width();
-    return tiber::layout_columns(cols, paper).across();
+    const PrnSheets now = prn_sheets(job, t, landscape, fontSize);
+    if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
+    QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
+    if (!now.repeated.isEmpty())
+        text += QStringLiteral("，每张重复“%1”").arg(now.repeated.join(QStringLiteral("”“")));
+    text += QStringLiteral("，共 %1 张纸。").arg(now.sheets);
+    // 两个方向，现在的字号与小两号的字号（字号至少 5）
+    struct Option {
+        bool landscape;
+        long font;
+        int sheets;
+    };
+    std::vector<Option> options;
+    QStringList said;
+    for (long f : {fontSize, fontSize - 2}) {
+        if (f < 5) continue;
+        int counts[2];
+        for (bool l : {false, true}) {
+            counts[l] = l == landscape && f == fontSize ? now.sheets : prn_sheets(job, t, l, f).sheets;
+            options.push_back({l, f, counts[l]});
+        }
+        said << QStringLiteral("字体 %1：纵向 %2 张，横向 %3 张").arg(f).arg(counts[0]).arg(counts[1]);
+    }
+    text += said.join(QStringLiteral("；")) + QStringLiteral("。");
+    const auto best = std::min_element(options.begin(), options.end(),
+                                       [](const Option& a, const Option& b) { return a.sheets < b.sheets; });
+    if (best->sheets >= now.sheets) return text + QStringLiteral("可少选几列。");
+    QStringList change;
+    if (best->landscape != landscape) change << (best->landscape ? QStringLiteral("横向") : QStringLiteral("纵向"));
+    if (best->font != fontSize) change << QStringLiteral("字体 %1").arg(best->font);
+    return text + QStringLiteral("可改%1，省纸。").arg(change.join(QStringLiteral("、")));
 }
 
 tiber::Template prn_report_template()

@@ -8,7 +8,7 @@ namespace platform {
 class GridTable;
 }
 namespace tiber {
-struct ColumnNeed;
+struct JobData;
 struct Template;
 }
 
@@ -35,18 +35,29 @@ PrnRowList prn_parse_rows(const QString& text, int n);
 // 表格打印的表头值：公司块、操作工号、机器编号（空）、主标题、副标题
 QStringList msf_prn_hz_values(const QString& maintitle, const QString& sectitle, const QString& staffNo);
 
+// 打印窗口的工作表格：src 的 cols 列（按打印次序），行为整个表格（连表头行）
+platform::GridTable prn_work_table(const platform::GridTable& src, const QList<int>& cols);
+
+// 打印数据（写进打印数据库的与打印窗口算张数的是这同一份）：fr表_mx 每个 rows 里的表格行一行
+// （行号 1、2、3 …），表头行、对齐与列宽值；hzValues 是 msf_prn_hz_values 的表头值。
+// forExport 时格子文字不加空格。
+tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
+                           double gridFont, double printFont, const QStringList& hzValues = {});
+
 // 把工作表格写进打印数据库（表已由 make_frb 按 set_frzd_msf(work.cols()) 建好）：
-// fr表_mx 每个 rows 里的表格行一行（行号 1、2、3 …），fr表_mx_fixrows 每个表头行一行，
-// fr表_mx_对齐 与 fr表_mx_宽 各一行。forExport 时格子文字不加空格。
+// fr表_mx、fr表_mx_fixrows、fr表_mx_对齐 与 fr表_mx_宽，按 msf_prn_job。
 // 引擎错误抛出 dao::DaoError。
 void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                         double gridFont, double printFont);
 
-// 打印宽度（与打印程序同一个规则，见 tiber/prncolumns.h）：
-// 表格 col 列印出来要的宽度：列宽按打印的字号缩放（同写进打印数据的宽度值），量表头与每个数据行印出的文字
-tiber::ColumnNeed prn_col_need(const platform::GridTable& grid, int col, double gridFont, double printFont,
-                               const tiber::Template& t);
-// 这些列（按打印次序）印在模板的纸上要几页宽
-int prn_pages_across(const std::vector<tiber::ColumnNeed>& cols, const tiber::Template& t, bool landscape);
+// 打印宽度与纸的张数，与打印程序同一个排版（tiber::pdf_plan）：job 按 landscape 方向、fontSize 字号
+struct PrnSheets {
+    int across = 1;       // 横向几页
+    QStringList repeated; // 横向分页时每页重复的列的表头
+    int sheets = 0;       // 纸的张数
+};
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize);
+// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize);
 // 表格打印（“查询报表”）的模板：打印设置里选的；读不到时缺省的，方向与字号取自打印窗口
 tiber::Template prn_report_template();

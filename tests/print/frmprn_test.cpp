@@ -14,6 +14,7 @@
 #include "support/uiscript.h"
 #include "support/widgets.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -382,10 +383,23 @@ int pagesAcrossSaid(frmprn& f)
     return m.hasMatch() ? m.captured(1).toInt() : said.contains("一页宽放得下") ? 1 : -1;
 }
 
+// 窗口说的各字号与方向的张数：(字号, 横向) → 张数
+std::map<std::pair<int, bool>, int> sheetsSaid(const QString& said)
+{
+    std::map<std::pair<int, bool>, int> out;
+    auto it = QRegularExpression("字体 (\\d+)：纵向 (\\d+) 张，横向 (\\d+) 张").globalMatch(said);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out[{m.captured(1).toInt(), false}] = m.captured(2).toInt();
+        out[{m.captured(1).toInt(), true}] = m.captured(3).toInt();
+    }
+    return out;
+}
+
 } // namespace
 
-// 打印宽度：窗口说的页宽数就是打印程序排出来的（同一个规则）；横向、小一点的字体、少选列时少
-TEST(GridPrintWindow, SaysHowManyPagesAcrossThePrintProgramWillPrint)
+// 打印宽度：窗口说的页宽数与各方向、字号的张数就是打印程序排出来的（同一个排版）；只建议张数少的
+TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgramLaysThemOut)
 {
     fixtures::Databases dbs;
     UiScript ui;
@@ -404,43 +418,52 @@ TEST(GridPrintWindow, SaysHowManyPagesAcrossThePrintProgramWillPrint)
         grid.setColWidth(c, c == 1 ? 2500 : 1200);
         grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
     }
-    for (int r = 1; r <= 30; ++r) {
+    for (int r = 1; r <= 150; ++r) {
         QString line = QString("SP%1\t康师傅红烧牛肉面%1号").arg(r, 5, 10, QChar('0'));
         for (int c = 2; c < 14; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
         grid.addItem(line);
     }
     frmprn f;
     f.get_data(&grid, PrnColumns::EveryVisible, "宽报表", "", "");
-    const int portrait = pagesAcrossSaid(f);
-    EXPECT_GT(portrait, 1);
-    EXPECT_TRUE(f.lbyk->text().contains("可改横向")) << f.lbyk->text().toStdString();
+    const tiber::Template t = prn_report_template();
 
-    // 打印程序排同样的打印数据
+    // 打印程序排窗口写下的打印数据：横向几页、几张纸
     auto printed = [&] {
         testsupport::click(&f, "cmdpre");
-        const tiber::JobData job = tiber::read_job(prn_tempfile_path());
-        QString error;
-        const tiber::Template t = tiber::read_template(dbs.dirs().file("打印格式_查询报表_01.fr3"), &error);
-        QPrinter printer(QPrinter::HighResolution);
-        tiber::setup_page(job, t, printer);
-        return tiber::table_plan(job, t, printer).columns.across();
+        const tiber::TablePlan plan = tiber::pdf_plan(tiber::read_job(prn_tempfile_path()), t);
+        return std::pair{plan.columns.across(), plan.pages};
     };
-    EXPECT_EQ(printed(), portrait);
+    const int portrait = pagesAcrossSaid(f);
+    EXPECT_GT(portrait, 1);
+    const QString said = f.lbyk->text();
+    EXPECT_TRUE(said.contains("每张重复“商品编号”，")) << "the code; its name would wrap on every row";
+    const auto sheets = sheetsSaid(said);
+    ASSERT_EQ(sheets.size(), 4u) << said.toStdString();
+    for (const auto& [setting, n] : sheets) {
+        SCOPED_TRACE(QString("字体 %1 %2").arg(setting.first).arg(setting.second ? "横向" : "纵向").toStdString());
+        testsupport::setChecked(&f, setting.second ? "optfx_h" : "optfx_z", true);
+        testsupport::choose(&f, "cmbfontsize", QString::number(setting.first));
+        EXPECT_EQ(printed(), std::pair(pagesAcrossSaid(f), n));
+    }
+    // 建议的是张数最少的，比现在的少
+    const auto fewest = std::min_element(sheets.begin(), sheets.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_LT(fewest->second, sheets.at({10, false}));
+    const QString advice = fewest->first.second ? QString("可改横向、字体 %1，省纸").arg(fewest->first.first)
+                                                : QString("可改字体 %1，省纸").arg(fewest->first.first);
+    EXPECT_TRUE(said.endsWith(advice + "。")) << said.toStdString();
 
-    f.optfx_h->setChecked(true);
-    const int landscape = pagesAcrossSaid(f);
-    EXPECT_LT(landscape, portrait);
-    EXPECT_EQ(printed(), landscape);
+    // 少印几行：张数跟着少，仍与打印程序的一样
+    testsupport::setChecked(&f, "optfx_z", true);
+    testsupport::choose(&f, "cmbfontsize", "10");
+    testsupport::setText(&f, "txtrow2", "20");
+    pagesAcrossSaid(f);
+    const int few = sheetsSaid(f.lbyk->text()).at({10, false});
+    EXPECT_LT(few, sheets.at({10, false}));
+    EXPECT_EQ(printed().second, few);
 
-    f.optfx_z->setChecked(true);
-    f.cmbfontsize->setCurrentText("6");
-    const int small = pagesAcrossSaid(f);
-    EXPECT_LT(small, portrait);
-    EXPECT_EQ(printed(), small);
-
-    f.cmbfontsize->setCurrentText("10");
     for (int r = 6; r <= 14; ++r) testsupport::clickCell(*f.msfprncol, r, 0);   // 只印前五列
     EXPECT_EQ(pagesAcrossSaid(f), 1);
-    EXPECT_EQ(printed(), 1);
+    EXPECT_EQ(printed().first, 1);
     EXPECT_EQ(ui.texts().size(), 0);
 }

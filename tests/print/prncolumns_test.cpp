@@ -53,51 +53,90 @@ TEST(PrintColumns, NamesWrapToTwoLinesAtTheirTwoLineWidthAndCodesStayWhole)
     }
 }
 
+TEST(PrintColumns, CodesAreLettersOrLongNumbersWithALeadingZero)
+{
+    for (const char* code : {"SP00001", "PF2024090600012", "000040", "0690123456789", "A-01"})
+        EXPECT_TRUE(tiber::is_code(QString::fromUtf8(code))) << code;
+    for (const char* other : {"15", "123456.78", "2024-09-06", "2024-09-06 13:09:00", "0.00", "12个", "康师傅", "1234567", ""})
+        EXPECT_FALSE(tiber::is_code(QString::fromUtf8(other))) << other;
+}
+
 namespace {
 
-ColumnNeed whole(double want, double w) { return {want, w, 0, 0, 0, 10}; }
-ColumnNeed name(double want, double one, double two) { return {want, 0, one, two, 10, 0, std::vector<double>(9, one)}; }
+// 列的量法：十行，格子各不相同
+ColumnNeed amount(double w) { return {.whole = w, .others = 10, .distinct = 10, .rows = 10}; }
+ColumnNeed code(double w) { return {.whole = w, .others = 10, .codes = 10, .distinct = 10, .rows = 10}; }
+ColumnNeed stamp(double one, double two)
+{
+    return {.stamp = one, .stampTwo = two, .others = 10, .distinct = 10, .rows = 10, .spans = std::vector<double>(10, one)};
+}
+ColumnNeed name(double one, double two, int distinct = 10)
+{
+    return {.oneLine = one, .twoLines = two, .names = 10, .distinct = distinct, .rows = 10,
+            .spans = std::vector<double>(10, one)};
+}
+ColumnNeed empty(double head) { return {.head = head, .rows = 10}; }
 double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 
 } // namespace
 
-TEST(PrintColumns, ColumnsThatFitKeepTheirWidthsAndGiveSpareRoomToWrappedNames)
+TEST(PrintColumns, ColumnsThatFitTakeTheirWidestCellAndEmptyOnesTheirHeader)
 {
-    // 日期 30，编号 25，名称给 30 但一行要 60（两行 31）
-    const std::vector<ColumnNeed> cols{whole(30, 20), whole(25, 18), name(30, 60, 31)};
+    // 日期时间 30，编号 18，名称一行 60，空列的表头两行 8：都放得下时每列就是它最宽的格子，纸多了也不放宽
+    const std::vector<ColumnNeed> cols{stamp(30, 18), code(18), name(60, 31), empty(8), amount(12)};
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_EQ(l.across(), 1);
-    EXPECT_DOUBLE_EQ(l.widths[0], 30);
-    EXPECT_DOUBLE_EQ(l.widths[1], 25);
-    EXPECT_DOUBLE_EQ(l.widths[2], 60) << "the name gets the paper's spare width up to one line";
+    EXPECT_EQ(l.widths, (std::vector<double>{30, 18, 60, 8, 12}));
+    // 纸有多的宽度、够每个表头排成一行时，表头排成一行；不够全部的就都不放宽
+    std::vector<ColumnNeed> heads = cols;
+    heads[4].headOne = 20;
+    EXPECT_DOUBLE_EQ(tiber::layout_columns(heads, 190).widths[4], 20);
+    heads[2].headOne = 140;
+    EXPECT_DOUBLE_EQ(tiber::layout_columns(heads, 190).widths[4], 12);
+    // 模板设计的列宽：纸有多的宽度时放宽到它
+    std::vector<ColumnNeed> designed = cols;
+    designed[3].want = 20;
+    EXPECT_DOUBLE_EQ(tiber::layout_columns(designed, 190).widths[3], 20);
 }
 
-TEST(PrintColumns, TooWideTablesFirstTakeTheSpareWidthThenLetNamesWrapToTwoLines)
+TEST(PrintColumns, WidthGoesToFiguresAndDateTimesBeforeNames)
 {
-    // 给的宽度 60+40+60+60 = 220 > 190：日期列多 40、备注列多 30，先收回；还宽时名称才折两行
-    const std::vector<ColumnNeed> cols{whole(60, 20), name(40, 30, 16), name(60, 50, 26), name(60, 60, 31)};
-    const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
-    ASSERT_EQ(l.across(), 1);
-    EXPECT_NEAR(sum(l.widths), 190, 1e-6);
-    EXPECT_GE(l.widths[0], 20);
-    EXPECT_GE(l.widths[2], 50) << "the spare width of the others goes first";
-    EXPECT_GE(l.widths[3], 60);
-
-    // 再窄：名称折两行，但不窄过两行要的宽度
-    const tiber::ColumnLayout narrow = tiber::layout_columns(cols, 120);
-    ASSERT_EQ(narrow.across(), 1);
-    EXPECT_NEAR(sum(narrow.widths), 120, 1e-6);
-    for (size_t i = 0; i < cols.size(); ++i)
-        EXPECT_GE(narrow.widths[i] + 1e-9, std::max(cols[i].whole, cols[i].twoLines)) << i;
+    // 一行都排得下要 30+18+60+60+12 = 180
+    const std::vector<ColumnNeed> cols{stamp(30, 18), code(18), name(60, 31), name(60, 31), amount(12)};
+    struct Case {
+        const char* name;
+        double paper;
+        bool stampWhole;     // 日期时间一行
+        bool namesWhole;     // 名称一行
+    };
+    const Case cases[] = {
+        {"everything on one line", 180, true, true},
+        {"names give way first", 150, true, false},
+        {"names on two lines, date-time still whole", 122, true, false},
+        {"date-time breaks only when nothing else fits", 115, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tiber::ColumnLayout l = tiber::layout_columns(cols, c.paper);
+        ASSERT_EQ(l.across(), 1);
+        EXPECT_LE(sum(l.widths), c.paper + 1e-6);
+        EXPECT_EQ(l.widths[0] + 1e-9 >= 30, c.stampWhole) << l.widths[0];
+        EXPECT_EQ(l.widths[2] + 1e-9 >= 60 && l.widths[3] + 1e-9 >= 60, c.namesWhole);
+        EXPECT_GE(l.widths[1] + 1e-9, 18) << "codes never give way";
+        EXPECT_GE(l.widths[4] + 1e-9, 12) << "figures never give way";
+        for (int i : {2, 3}) EXPECT_GE(l.widths[size_t(i)] + 1e-9, 31) << "a name on at most two lines";
+        EXPECT_GE(l.widths[0] + 1e-9, 18) << "a date-time on at most two lines";
+    }
 }
 
-TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheFirstColumnRepeated)
+TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheRowsCodeAndNameRepeated)
 {
-    // 编号 + 名称 + 十个各至少 30 的金额列：190 宽的纸放不下
-    std::vector<ColumnNeed> cols{whole(25, 20), name(50, 50, 26)};
-    for (int i = 0; i < 10; ++i) cols.push_back(whole(32, 30));
+    // 编号 + 名称 + 十个各 30 的金额列：190 宽的纸放不下
+    std::vector<ColumnNeed> cols{code(20), name(40, 26)};
+    for (int i = 0; i < 10; ++i) cols.push_back(amount(30));
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_GT(l.across(), 1);
+    EXPECT_EQ(l.repeated, 2);
     std::vector<int> seen(cols.size());
     for (const std::vector<int>& page : l.pages) {
         ASSERT_GE(page.size(), 3u);
@@ -112,27 +151,52 @@ TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheFirstColumnR
     }
     for (size_t i = 2; i < cols.size(); ++i) EXPECT_EQ(seen[i], 1) << "column " << i << " once";
     for (size_t i = 0; i < cols.size(); ++i) EXPECT_GE(l.widths[i] + 1e-9, cols[i].whole) << "figure " << i << " whole";
-    // 最少的页数：每页 190 - 20 - 26 = 144，放得下四个 30 宽的列
+    // 最少的页数：编号与名称排成一行占 60，余下的 130 放得下四个 30 宽的列
     EXPECT_EQ(l.across(), 3);
     // 横向放得下更多：页数少了
     EXPECT_LT(tiber::layout_columns(cols, 277).across(), l.across());
 }
 
-TEST(PrintColumns, TheFirstColumnAloneRepeatsWhenTheSecondIsNoName)
+// 每页重复的列：前面的列直到第一个说明行的编号或名称（编号后面是名称时连同名称），至多占纸宽的三分之一；
+// 编号后面的名称在那里要行行折两行时留在第一页
+TEST(PrintColumns, PagesAcrossRepeatTheLeadingColumnsUpToWhatIdentifiesTheRow)
 {
-    std::vector<ColumnNeed> cols;
-    for (int i = 0; i < 12; ++i) cols.push_back(whole(30, 25));
-    const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
-    ASSERT_GT(l.across(), 1);
-    for (size_t k = 1; k < l.pages.size(); ++k) {
-        EXPECT_EQ(l.pages[k][0], 0);
-        EXPECT_NE(l.pages[k][1], 1);
+    const ColumnNeed kind = name(10, 6, 2);        // 销售/退货
+    const ColumnNeed serial = amount(8);           // 序号
+    struct Case {
+        const char* name;
+        std::vector<ColumnNeed> lead;
+        int from;          // 第一个重复的列（前面的只印在第一页）
+        int repeated;
+        int amounts = 12;  // 后面 30 宽的金额列
+    };
+    const Case cases[] = {
+        {"date-time, document number, customer", {stamp(25, 15), code(15), name(20, 12)}, 0, 3},
+        {"kind, date, document number, goods name", {kind, amount(16), code(20), name(17, 12)}, 0, 4},
+        {"serial number, kind, customer", {serial, kind, name(40, 22)}, 0, 3},
+        {"a code followed by figures", {code(20), amount(30)}, 0, 1},
+        {"nothing identifies the row: the first column", {stamp(30, 18), kind}, 0, 1},
+        {"too wide for a third: the leading ones only on the first page", {name(30, 25, 3), stamp(30, 20), name(30, 20)}, 1, 2, 7},
+        {"the name alone when the date-time beside it would wrap", {name(45, 25, 3), stamp(30, 20), name(40, 25)}, 2, 1},
+        {"a name that would wrap on every row stays on the first page", {code(20), name(60, 35)}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ColumnNeed> cols = c.lead;
+        for (int i = 0; i < c.amounts; ++i) cols.push_back(amount(30));
+        const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
+        ASSERT_GT(l.across(), 1);
+        EXPECT_EQ(l.repeated, c.repeated);
+        for (size_t k = 0; k < l.pages.size(); ++k) {
+            const int skip = k == 0 ? 0 : c.from;       // 第一页从第一列起
+            for (int i = skip; i < c.from + c.repeated; ++i) EXPECT_EQ(l.pages[k][size_t(i - skip)], i) << "page " << k;
+        }
     }
 }
 
 TEST(PrintColumns, AColumnWiderThanThePaperGetsAPageOfItsOwn)
 {
-    const std::vector<ColumnNeed> cols{whole(20, 20), whole(400, 400), whole(20, 20)};
+    const std::vector<ColumnNeed> cols{amount(20), amount(400), amount(20)};
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_EQ(l.across(), 2);
     EXPECT_NEAR(l.widths[1], 170, 1e-6);
@@ -141,11 +205,11 @@ TEST(PrintColumns, AColumnWiderThanThePaperGetsAPageOfItsOwn)
 
 TEST(PrintColumns, PagesAcrossShareTheColumnsSoThatNamesNeedNotWrap)
 {
-    // 编号、金额、四个名称（一行 50，两行 26）、两个金额：两页宽。依次装满第一页的话名称都得折行，
+    // 金额、金额、四个名称（一行 50，两行 26）、两个金额：两页宽。依次装满第一页的话名称都得折行，
     // 分开来两页都放得下一行的名称
-    std::vector<ColumnNeed> cols{whole(20, 20), whole(30, 30)};
-    for (int i = 0; i < 4; ++i) cols.push_back(name(40, 50, 26));
-    for (int i = 0; i < 2; ++i) cols.push_back(whole(30, 30));
+    std::vector<ColumnNeed> cols{amount(20), amount(30)};
+    for (int i = 0; i < 4; ++i) cols.push_back(name(50, 26, 3));
+    for (int i = 0; i < 2; ++i) cols.push_back(amount(30));
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_EQ(l.across(), 2);
     for (int i = 2; i <= 5; ++i) EXPECT_GE(l.widths[size_t(i)] + 1e-9, 50) << "name " << i << " on one line";

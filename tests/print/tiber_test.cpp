@@ -317,7 +317,7 @@ TEST(PrintProgram, WideTablesKeepEveryFigureWholeAcrossPages)
     const tiber::Template t = reportTemplate();
     const tiber::TablePlan plan = planOf(job, t);
     EXPECT_GT(plan.columns.across(), 1);
-    EXPECT_EQ(*std::max_element(plan.lines.begin(), plan.lines.end()), 2) << "the long names on two lines";
+    EXPECT_LE(*std::max_element(plan.lines.begin(), plan.lines.end()), 2) << "names on at most two lines";
     EXPECT_EQ(plan.pages, plan.rowPages * plan.columns.across());
     QString error;
     const QString pdf = dbs.dirs().file("客户 列表.pdf");

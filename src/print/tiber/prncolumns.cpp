@@ -2,6 +2,7 @@
 #include "platform/grid/figurewidths.h"
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace {
 constexpr int kMeasureDpi = 1200;                        // 量字用的分辨率（与高分辨率的打印机一样）
 constexpr double kMmPerDot = 25.4 / kMeasureDpi;
 constexpr double kFitSlack = 1e-6;                       // 毫米：量出的宽度与排好的宽度比较时的误差
-constexpr double kLabelShare = 0.4;                      // 每页重复的列最多占纸宽的比例
+constexpr double kLabelShare = 1.0 / 3;                  // 每页重复的列最多占纸宽的比例
+// 排法按次序试（重复的列多的、横向页数少的在前），后试的估计用纸少过这个比例才换
+constexpr double kClearlyLess = 0.02;
 constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
 
 bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
@@ -146,7 +149,7 @@ std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double 
     if (n == 0) return {{0, 0}};
     Entry& e = entry(text);
     const double w = width / kMmPerDot + kFitSlack / kMmPerDot;
-    if (e.kind == CellKind::Whole && e.width <= w) return {{0, n}};
+    if (e.width <= w) return {{0, n}};                   // 一行放得下
     locate(e, text);
     std::vector<int> stops = e.breaks;
     stops.push_back(n);
@@ -183,54 +186,78 @@ QStringList TextMeasure::wrap(const QString& text, double width)
 
 int TextMeasure::lineCount(const QString& text, double width)
 {
-    if (text.isEmpty()) return 1;
+    if (text.isEmpty() || entry(text).width <= (width + kFitSlack) / kMmPerDot) return 1;
     return int(lines(text, width).size());
 }
 
-std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const QList<QStringList>& heads, int rows,
+bool is_code(QStringView text)
+{
+    if (text.isEmpty() || cell_kind(text) != CellKind::Whole) return false;
+    bool letter = false, digits = true;
+    for (QChar ch : text) {
+        if (wide_char(ch)) return false;
+        letter = letter || (ch.unicode() < 128 && ch.isLetter());
+        digits = digits && ch.isDigit();
+    }
+    return letter || (digits && text.size() >= 6 && text.front() == QLatin1Char('0'));
+}
+
+std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, int rows,
                                         const std::function<QString(int, int)>& cell, TextMeasure& body,
                                         TextMeasure& head)
 {
-    const int n = int(want.size());
     std::vector<ColumnNeed> out(static_cast<size_t>(n));
     const double pad = 2 * kCellPaddingMm;
-    auto note = [&](ColumnNeed& c, const QString& s, TextMeasure& m) {
-        if (cell_kind(s) == CellKind::Whole) {
-            c.whole = std::max(c.whole, m.width(s) + pad);
-        } else {
-            c.oneLine = std::max(c.oneLine, m.width(s) + pad);
-            c.twoLines = std::max(c.twoLines, m.twoLineWidth(s) + pad);
-        }
-    };
-    std::vector<std::vector<double>> nameWidths(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) out[size_t(c)].want = want[size_t(c)];
     for (const QStringList& h : heads)
         for (int c = 0; c < n && c < h.size(); ++c)
-            if (const QString s = cell_shown(h[c]); !s.isEmpty()) note(out[size_t(c)], s, head);
+            if (const QString s = cell_shown(h[c]); !s.isEmpty()) {
+                out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
+                out[size_t(c)].headOne = std::max(out[size_t(c)].headOne, head.width(s) + pad);
+            }
+    std::vector<QSet<QString>> seen(static_cast<size_t>(n));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c) {
             const QString s = cell(r, c);
             if (s.isEmpty()) continue;
             ColumnNeed& need = out[size_t(c)];
-            note(need, s, body);
-            ++(cell_kind(s) == CellKind::Name && !platform::isFigureText(s) ? need.names : need.others);
-            if (cell_kind(s) == CellKind::Name) nameWidths[size_t(c)].push_back(body.width(s) + pad);
+            if (QSet<QString>& set = seen[size_t(c)]; set.size() < kDistinctCap) set.insert(s);
+            const double one = body.width(s) + pad;
+            if (cell_kind(s) == CellKind::Whole) {
+                need.whole = std::max(need.whole, one);
+                ++need.others;
+                need.codes += is_code(s);
+            } else if (platform::isFigureText(s)) {          // 日期时间
+                need.stamp = std::max(need.stamp, one);
+                need.stampTwo = std::max(need.stampTwo, body.twoLineWidth(s) + pad);
+                ++need.others;
+                need.spans.push_back(one);
+            } else {
+                need.oneLine = std::max(need.oneLine, one);
+                need.twoLines = std::max(need.twoLines, body.twoLineWidth(s) + pad);
+                ++need.names;
+                need.spans.push_back(one);
+            }
         }
     for (int c = 0; c < n; ++c) {
-        std::vector<double>& w = nameWidths[size_t(c)];
-        std::sort(w.begin(), w.end(), std::greater<>());
-        for (size_t k = 1; k < 10 && !w.empty(); ++k) out[size_t(c)].wraps.push_back(w[k * w.size() / 10]);
+        ColumnNeed& need = out[size_t(c)];
+        need.distinct = int(seen[size_t(c)].size());
+        need.rows = rows;
+        std::sort(need.spans.begin(), need.spans.end(), std::greater<>());
     }
     return out;
 }
 
 namespace {
 
-double lowest(const ColumnNeed& c) { return std::max({c.whole, c.twoLines, kEmptyColumnMm}); }
-double content(const ColumnNeed& c) { return std::max({c.whole, c.oneLine, lowest(c)}); }
-double given(const ColumnNeed& c) { return std::max(c.want, lowest(c)); }
-// 分页时一列想要的宽度：名称排成一行；没有名称的列只会折表头，不算
-double demand(const ColumnNeed& c) { return c.wraps.empty() ? lowest(c) : content(c); }
+// 至少要的宽度：名称与日期时间折两行，表头至多两行
+double lowest(const ColumnNeed& c)
+{
+    return std::max({c.whole, c.stampTwo, c.twoLines, c.head, kEmptyColumnMm});
+}
+// 数、日期、日期时间与编号都排成一行
+double firm(const ColumnNeed& c) { return std::max(lowest(c), c.stamp); }
+// 最宽的格子排成一行：一列不比这个宽
+double content(const ColumnNeed& c) { return std::max(firm(c), c.oneLine); }
 
 // 各列按 room 成比例地让出（sign -1）或拿到（sign 1）共 amount 的宽度；返回实际的量
 double share(std::vector<double>& w, const std::vector<double>& room, double amount, int sign)
@@ -242,45 +269,45 @@ double share(std::vector<double>& w, const std::vector<double>& room, double amo
     return moved;
 }
 
-// 一页上 idx 这些列分 paper 宽：从给的宽度起；宽了先收回用不着的宽度，再让名称折两行；
-// 有多的宽度时给折行的名称放宽到一行
+// 一页上 idx 这些列分 paper 宽：每列从最宽的格子排成一行起；宽了先让名称分几步折两行，
+// 再让日期时间折两行。纸有多的宽度时表头排成一行，模板设计的列放宽到设计的宽度
 void fit(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx, double paper, std::vector<double>& widths)
 {
     std::vector<double> w, room(idx.size());
-    for (int i : idx) w.push_back(given(cols[size_t(i)]));
+    for (int i : idx) w.push_back(content(cols[size_t(i)]));
     double sum = std::accumulate(w.begin(), w.end(), 0.0);
-    auto rooms = [&](const std::function<double(const ColumnNeed&, double)>& f) {
-        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, f(cols[size_t(idx[k])], w[k]));
+    auto shrink = [&](const std::function<double(const ColumnNeed&)>& floor) {
+        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, w[k] - floor(cols[size_t(idx[k])]));
+        sum -= share(w, room, sum - paper, -1);
     };
-    if (sum > paper) {
-        rooms([](const ColumnNeed& c, double x) { return x - content(c); });
-        sum -= share(w, room, sum - paper, -1);
-    }
-    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让；日期与时间这类一齐折行的最后让。
-    // 没有名称的列只折表头，先让
-    for (size_t k = 0; k < 9 && sum > paper; ++k) {
-        rooms([k](const ColumnNeed& c, double x) {
-            return x - (c.wraps.empty() ? lowest(c) : std::max(lowest(c), c.wraps[std::min(k, c.wraps.size() - 1)]));
+    // 名称分几步变窄，每步约多一成名称折行：折行的名称少的列先让
+    for (size_t k = 1; k < 10 && sum > paper; ++k)
+        shrink([k](const ColumnNeed& c) {
+            return c.spans.empty() ? firm(c) : std::max(firm(c), c.spans[k * c.spans.size() / 10]);
         });
-        sum -= share(w, room, sum - paper, -1);
+    if (sum > paper) shrink(firm);
+    if (sum > paper) shrink(lowest);
+    if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
+    // 纸有多的宽度、够每个表头排成一行时，表头排成一行（每页少一行字高）
+    double heads = 0;
+    for (size_t k = 0; k < idx.size(); ++k) heads += std::max(0.0, cols[size_t(idx[k])].headOne - w[k]);
+    if (heads > 0 && sum + heads <= paper + kFitSlack) {
+        for (size_t k = 0; k < idx.size(); ++k) w[k] = std::max(w[k], cols[size_t(idx[k])].headOne);
+        sum += heads;
     }
-    if (sum > paper) {
-        rooms([](const ColumnNeed& c, double x) { return x - lowest(c); });
-        sum -= share(w, room, sum - paper, -1);
-        if (sum > paper && idx.size() == 1) w[0] = paper;     // 一列独占一页还放不下：这一列只好折开
-    } else {
-        rooms([](const ColumnNeed& c, double x) { return content(c) - x; });
+    if (sum < paper) {
+        for (size_t k = 0; k < idx.size(); ++k) room[k] = std::max(0.0, cols[size_t(idx[k])].want - w[k]);
         share(w, room, paper - sum, 1);
     }
     for (size_t k = 0; k < idx.size(); ++k) widths[size_t(idx[k])] = w[k];
 }
 
-// 从 from 起的列按至少要的宽度依次装进宽 cap 的页：最少要几页
-size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
+// seq 这些列按至少要的宽度依次装进宽 cap 的页：最少要几页
+size_t fewest_pages(const std::vector<ColumnNeed>& cols, const std::vector<int>& seq, double cap)
 {
     size_t pages = 0;
     double used = cap;
-    for (int i = from; i < int(cols.size()); ++i) {
+    for (int i : seq) {
         const double w = std::min(lowest(cols[size_t(i)]), cap);
         if (used + w > cap + kFitSlack) {
             ++pages;
@@ -291,15 +318,20 @@ size_t fewest_pages(const std::vector<ColumnNeed>& cols, int from, double cap)
     return pages;
 }
 
-// 从 from 起的列按次序分成 pages 页（每页宽 cap）：每页至少要的宽度放得下，各页名称排成一行还差的宽度
-// （要让名称折行的宽度）之和最小。分不成时为空
-std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int from, double cap, size_t pages)
+// seq 这些列按次序分成 pages 页（每页宽 cap），前 keep 列都在第一页：每页至少要的宽度放得下；各页名称排成一行
+// 还差的宽度之和最小，日期时间要折行的宽度算得重得多，表头排成一行还差的宽度算得轻得多。分不成时为空
+std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, const std::vector<int>& seq, size_t keep,
+                                        double cap, size_t pages)
 {
-    const int m = int(cols.size()) - from;
-    std::vector<double> least(size_t(m) + 1), full(size_t(m) + 1);
+    constexpr double kStampWeight = 1000, kHeadWeight = 0.1;
+    const int m = int(seq.size());
+    std::vector<double> least(size_t(m) + 1), sure(size_t(m) + 1), full(size_t(m) + 1), heads(size_t(m) + 1);
     for (int k = 0; k < m; ++k) {
-        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(cols[size_t(from + k)]), cap);
-        full[size_t(k) + 1] = full[size_t(k)] + demand(cols[size_t(from + k)]);
+        const ColumnNeed& c = cols[size_t(seq[size_t(k)])];
+        least[size_t(k) + 1] = least[size_t(k)] + std::min(lowest(c), cap);
+        sure[size_t(k) + 1] = sure[size_t(k)] + firm(c);
+        full[size_t(k) + 1] = full[size_t(k)] + content(c);
+        heads[size_t(k) + 1] = heads[size_t(k)] + std::max(content(c), c.headOne);
     }
     const double none = std::numeric_limits<double>::infinity();
     // best[p][j]：前 j 列分成 p 页的最小代价；start[p][j]：这时最后一页的第一列
@@ -307,11 +339,13 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
     std::vector<std::vector<int>> start(pages + 1, std::vector<int>(size_t(m) + 1, -1));
     best[0][0] = 0;
     for (size_t p = 1; p <= pages; ++p)
-        for (int j = 1; j <= m; ++j)
+        for (int j = p == 1 ? std::max(1, int(keep)) : 1; j <= m; ++j)
             for (int i = j - 1; i >= 0; --i) {
                 if (j - i > 1 && least[size_t(j)] - least[size_t(i)] > cap + kFitSlack) break;
                 if (best[p - 1][size_t(i)] == none) continue;
-                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap);
+                const double c = best[p - 1][size_t(i)] + std::max(0.0, full[size_t(j)] - full[size_t(i)] - cap)
+                    + kStampWeight * std::max(0.0, sure[size_t(j)] - sure[size_t(i)] - cap)
+                    + kHeadWeight * std::max(0.0, heads[size_t(j)] - heads[size_t(i)] - cap);
                 if (c < best[p][size_t(j)]) {
                     best[p][size_t(j)] = c;
                     start[p][size_t(j)] = i;
@@ -321,8 +355,106 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
     std::vector<std::vector<int>> out(pages);
     for (int j = m, p = int(pages); p > 0; --p) {
         const int i = start[size_t(p)][size_t(j)];
-        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(from + k);
+        for (int k = i; k < j; ++k) out[size_t(p) - 1].push_back(seq[size_t(k)]);
         j = i;
+    }
+    return out;
+}
+
+// 说明这一行是谁的列：单号、编号这类的列，或名称的列，不同的文字够多（不是“销售/退货”这类几个值）
+bool identifies(const ColumnNeed& c)
+{
+    const int cells = c.names + c.others;
+    if (cells == 0 || c.distinct * 2 <= std::min(cells, 20)) return false;
+    return c.names > c.others || c.codes * 2 > cells;
+}
+
+bool code_column(const ColumnNeed& c) { return c.codes * 2 > c.names + c.others; }
+
+// 说明行的列：前面的列直到第一个说明行的列（到 first 为止），它是编号而后面是名称时连同名称（到 most 为止）
+struct Identifying {
+    int first = 1;
+    int most = 1;
+};
+Identifying identifying_columns(const std::vector<ColumnNeed>& cols)
+{
+    const int n = int(cols.size());
+    Identifying r;
+    for (int i = 0; i < n; ++i)
+        if (identifies(cols[size_t(i)])) {
+            r.first = r.most = i + 1;
+            if (code_column(cols[size_t(i)]) && i + 1 < n && cols[size_t(i) + 1].names > cols[size_t(i) + 1].others)
+                ++r.most;
+            break;
+        }
+    r.most = std::min(r.most, n - 1);
+    r.first = std::min(r.first, r.most);
+    return r;
+}
+
+// 每页重复的列 [from, end) 的候选：都含说明行的列，至少要的宽度合起来至多 share；列多的在前。
+// 前面不在里面的列只印在第一页
+std::vector<std::pair<int, int>> repeated_ranges(const std::vector<ColumnNeed>& cols, double share)
+{
+    const Identifying id = identifying_columns(cols);
+    std::vector<std::pair<int, int>> out;
+    for (int from = 0; from < id.first; ++from)
+        for (int end = id.first; end <= id.most; ++end) {
+            double least = 0;
+            for (int i = from; i < end; ++i) least += lowest(cols[size_t(i)]);
+            if (least <= share + kFitSlack) out.push_back({from, end});
+        }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    if (out.empty()) out.push_back({0, lowest(cols[0]) <= share + kFitSlack && cols.size() > 1 ? 1 : 0});
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// 这一列排成 w 宽时折行的行占几成
+double wrapped_share(const ColumnNeed& c, double w)
+{
+    if (c.rows <= 0 || c.spans.empty()) return 0;
+    const auto end = std::upper_bound(c.spans.begin(), c.spans.end(), w + kFitSlack, std::greater<>());
+    return std::min(1.0, double(end - c.spans.begin()) / c.rows);
+}
+
+// 估计的用纸：横向页数 × 行的平均高度（一行印一行的为 1）；各列折行的行当作互不相干
+double paper_used(const std::vector<ColumnNeed>& cols, const ColumnLayout& l)
+{
+    double single = 1;
+    for (size_t i = 0; i < cols.size(); ++i) single *= 1 - wrapped_share(cols[i], l.widths[i]);
+    const double two = 1 - single;
+    return l.across() * (1 + two * kCellLineStep / (kCellLineStep + kCellRowPadding));
+}
+
+// 分成横向 pages 页：每页重复的列 labels 先按 level 保宽度（至多 share），其余的列 rest 在这些页里分得折行最少；
+// lead（labels 前面不重复的列）只印在第一页，在 labels 前面
+ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& lead, const std::vector<int>& labels,
+                           const std::vector<int>& rest, size_t pages, const std::function<double(const ColumnNeed&)>& level,
+                           double paperMm, double share)
+{
+    ColumnLayout out;
+    out.widths.assign(cols.size(), 0);
+    double budget = 0;
+    for (int i : labels) budget += std::max(level(cols[size_t(i)]), cols[size_t(i)].headOne);
+    if (!labels.empty()) fit(cols, labels, std::min(budget, share), out.widths);
+    double cap = paperMm;
+    for (int i : labels) cap -= out.widths[size_t(i)];
+    std::vector<int> seq = lead;
+    seq.insert(seq.end(), rest.begin(), rest.end());
+    const std::vector<std::vector<int>> groups = partition(cols, seq, lead.size(), cap, pages);
+    out.repeated = int(labels.size());
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const std::vector<int>& g = groups[k];
+        fit(cols, g, cap, out.widths);
+        std::vector<int> page = k == 0 ? lead : std::vector<int>{};
+        page.insert(page.end(), labels.begin(), labels.end());
+        page.insert(page.end(), g.begin() + (k == 0 ? std::ptrdiff_t(lead.size()) : 0), g.end());
+        out.pages.push_back(std::move(page));
     }
     return out;
 }
@@ -331,51 +463,50 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, int
 
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
 {
-    ColumnLayout out;
+    ColumnLayout best;
     const int n = int(cols.size());
-    out.widths.assign(size_t(n), 0);
-    if (n == 0) return out;
+    best.widths.assign(size_t(n), 0);
+    if (n == 0) return best;
     std::vector<int> all(static_cast<size_t>(n));
     std::iota(all.begin(), all.end(), 0);
-    double least = 0;
-    for (const ColumnNeed& c : cols) least += lowest(c);
+    double least = 0, full = 0;
+    for (const ColumnNeed& c : cols) {
+        least += lowest(c);
+        full += content(c);
+    }
+    double bestUse = std::numeric_limits<double>::infinity();
+    auto consider = [&](ColumnLayout l) {
+        if (l.pages.empty()) return;
+        const double use = paper_used(cols, l);
+        if (use < bestUse * (1 - kClearlyLess)) {
+            bestUse = use;
+            best = std::move(l);
+        }
+    };
     if (least <= paperMm + kFitSlack) {
-        fit(cols, all, paperMm, out.widths);
-        out.pages.push_back(all);
-        return out;
+        ColumnLayout one;
+        one.widths.assign(size_t(n), 0);
+        fit(cols, all, paperMm, one.widths);
+        one.pages.push_back(all);
+        if (full <= paperMm + kFitSlack) return one;       // 每列最宽的格子都排成一行
+        consider(std::move(one));
     }
-    // 每页重复的列：第一列；它是编号（不是名称）而第二列是名称时连同第二列
-    std::vector<int> labels{0};
-    if (n > 2 && cols[0].names <= cols[0].others && cols[1].names > cols[1].others
-        && lowest(cols[0]) + lowest(cols[1]) <= kLabelShare * paperMm)
-        labels.push_back(1);
-    if (lowest(cols[0]) > kLabelShare * paperMm) labels.clear();
-    const int from = int(labels.size());
-    double labelLeast = 0;
-    for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
-    // 页数取最少的。每页重复的列（说这一行是谁）先保宽度：试给的宽度（至少排成一行）、收回多余的、让名称折两行，
-    // 取第一个还能分成这么多页的；其余的列在这么多页里分得名称最少折行
-    const size_t fewest = fewest_pages(cols, from, paperMm - labelLeast);
-    const std::function<double(const ColumnNeed&)> levels[] = {
-        [](const ColumnNeed& c) { return std::max(given(c), content(c)); }, content, lowest};
-    std::vector<std::vector<int>> groups;
-    double cap = paperMm;
-    for (const auto& level : levels) {
-        double budget = 0;
-        for (int i : labels) budget += level(cols[size_t(i)]);
-        if (!labels.empty()) fit(cols, labels, std::min(budget, kLabelShare * paperMm), out.widths);
-        cap = paperMm;
-        for (int i : labels) cap -= out.widths[size_t(i)];
-        groups = partition(cols, from, cap, fewest);
-        if (!groups.empty()) break;
+    // 每页重复的列：说明行的列连同它前面的几列；三分之一里放不下、或要行行折行时，也试少重复几列
+    for (const auto& [from, end] : repeated_ranges(cols, kLabelShare * paperMm)) {
+        const std::vector<int> lead(all.begin(), all.begin() + from), labels(all.begin() + from, all.begin() + end),
+            rest(all.begin() + end, all.end());
+        double labelLeast = 0;
+        for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
+        std::vector<int> seq = lead;
+        seq.insert(seq.end(), rest.begin(), rest.end());
+        // 横向的页数从最少的起多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
+        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - labelLeast));
+        const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
+        for (size_t pages = fewest; pages <= fewest + 2 && pages <= rest.size(); ++pages)
+            for (const auto& level : levels)
+                consider(across_layout(cols, lead, labels, rest, pages, level, paperMm, kLabelShare * paperMm));
     }
-    for (const std::vector<int>& g : groups) {
-        fit(cols, g, cap, out.widths);
-        std::vector<int> page = labels;
-        page.insert(page.end(), g.begin(), g.end());
-        out.pages.push_back(std::move(page));
-    }
-    return out;
+    return best;
 }
 
 int row_lines(const ColumnLayout& layout, const std::function<QString(int)>& cell, TextMeasure& measure)

@@ -1,10 +1,13 @@
 #pragma once
-// 表格的列怎么排（打印程序画表格、打印窗口预告要几页宽，都用这里的一个规则）：
-// - 列宽从打印数据给的宽度起（表格的列宽已按打印的字号缩放）；
-// - 数、日期、编号与带单位的数量不折行；名称至多折成两行；
-// - 比纸宽时先收回各列用不着的宽度，再让名称折成两行；还放不下时后面的列接到后面的页上
-//   （横向分页，每页重复第一列；第一列是编号时连同它后面的名称），字号不变；
-// - 纸有多的宽度时，给折了行的名称放宽到一行。
+// 表格的列怎么排（打印程序画表格、打印窗口说要几页宽几张纸，都用这里的一个规则）：
+// - 列宽从格子要的宽度来：空列只有表头的宽度（表头至多折两行），一列不比它最宽的格子宽，
+//   只是纸有多的宽度、够全部表头排成一行时，表头排成一行；
+// - 数、日期、编号与带单位的数量不折行；名称至多折成两行；日期时间只在放不下时才在空白处折成两行；
+// - 比纸宽时宽度先给数、日期、日期时间与编号（排成一行），再给名称：名称分几步折成两行，
+//   然后日期时间折两行；还放不下时后面的列接到后面的页上（横向分页），字号不变。每页重复说明这一行
+//   是谁的列：前面的列直到第一个说明行的编号或名称（单号、商品编号与名称、客户），至多占纸宽的三分之一
+//   （放不下时前面不说明行的列只印在第一页）。
+// - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
 #include <QHash>
@@ -20,6 +23,9 @@ namespace tiber {
 
 // 格子的左右边距（各一个，毫米）
 constexpr double kCellPaddingMm = 0.8;
+// 表格一行的高度（字高的倍数）：每行文字 kCellLineStep，另加 kCellRowPadding
+constexpr double kCellLineStep = 1.15;
+constexpr double kCellRowPadding = 0.4;
 
 QString without_trailing_blanks(const QString& text);
 // 格子里印的文字：去掉末尾的空白和打印窗口加在前面的一个空格，再前面的空格是缩进（如科目树），留着
@@ -55,25 +61,38 @@ private:
 
 // 一列要的宽度（毫米，含边距）
 struct ColumnNeed {
-    double want = 0;       // 打印数据给的宽度
+    double want = 0;       // 模板设计的列宽：纸有多的宽度时放宽到它（表格打印的列没有）
+    double head = 0;       // 表头折成至多两行（几个表头行取最宽的）
+    double headOne = 0;    // 表头排成一行
     double whole = 0;      // 最宽的不折行的格子
-    double oneLine = 0;    // 最宽的名称（与表头）排成一行
-    double twoLines = 0;   // 名称（与表头）折成至多两行要的宽度
+    double stamp = 0;      // 最宽的日期时间（中间有空白的数）排成一行
+    double stampTwo = 0;   // 日期时间在空白处折成两行
+    double oneLine = 0;    // 最宽的名称排成一行
+    double twoLines = 0;   // 名称折成至多两行要的宽度
     int names = 0;         // 名称格的个数
     int others = 0;        // 其余非空格的个数
-    // 名称排成一行的宽度的十分位，从宽到窄：列窄到 wraps[k] 时约有 (k + 1) / 10 的名称折行
-    std::vector<double> wraps;
+    int codes = 0;         // 其中编号格的个数（见 is_code）
+    int distinct = 0;      // 不同的非空格子文字的个数（数到 kDistinctCap 为止）
+    int rows = 0;          // 表格的行数
+    // 会折行的格子（名称与日期时间）排成一行的宽度，从宽到窄：列窄到 w 时宽过 w 的这些格子折行
+    std::vector<double> spans;
 };
+constexpr int kDistinctCap = 64;
 
-// 量表格的列：want 每列给的宽度（毫米），heads 表头行（用 head 的字体量），rows 行 cell(r, c)（印出的文字）
-std::vector<ColumnNeed> measure_columns(const std::vector<double>& want, const QList<QStringList>& heads, int rows,
+// 编号：单号、商品编号、条码这类（不折行，有字母，或是 0 打头、至少六位的一串数字）
+bool is_code(QStringView text);
+
+// 量表格的 n 列：heads 表头行（用 head 的字体量），rows 行 cell(r, c)（印出的文字）
+std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, int rows,
                                         const std::function<QString(int, int)>& cell, TextMeasure& body,
                                         TextMeasure& head);
 
 // 排好的列：每列的宽度与横向各页印哪些列
 struct ColumnLayout {
     std::vector<double> widths;               // 毫米
-    std::vector<std::vector<int>> pages;      // 横向各页的列，按次序；第二页起前面是重复的列
+    // 横向各页的列，按次序：每页前面是重复的列；第一页上它们前面还可以有只印一次的列
+    std::vector<std::vector<int>> pages;
+    int repeated = 0;                         // 横向分页时每页重复的列数
     int across() const { return int(pages.size()); }
 };
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm);

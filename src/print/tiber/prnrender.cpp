@@ -189,8 +189,8 @@ private:
         std::vector<double> want;
         if (t_.table == Template::Grid) {
             const int n = job_.gridColumns();
+            want.assign(size_t(std::max(n, 0)), 0);
             for (int i = 0; i < n; ++i) {
-                want.push_back(i < int(job_.widths.size()) ? grid_width_mm(job_.widths[size_t(i)]) : 25);
                 const int a = i < int(job_.align.size()) ? job_.align[size_t(i)] : -1;
                 align_.push_back(a < 0 ? Qt::AlignLeft : a > 0 ? Qt::AlignRight : Qt::AlignHCenter);
             }
@@ -206,7 +206,9 @@ private:
         }
         if (want.empty()) return;
         const int rows = int(job_.rows.size());
-        const auto needs = measure_columns(want, heads_, rows, [&](int r, int c) { return cell(r, c); }, *body_, *head_);
+        auto needs = measure_columns(int(want.size()), heads_, rows, [&](int r, int c) { return cell(r, c); }, *body_,
+                                     *head_);
+        for (size_t i = 0; i < needs.size(); ++i) needs[i].want = want[i];
         layout_ = layout_columns(needs, widthMm_);
         rowLines_.resize(size_t(rows));
         for (int r = 0; r < rows; ++r)
@@ -214,10 +216,10 @@ private:
     }
 
     double padding() const { return dpmm_ * kCellPaddingMm; }
-    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * 1.15; }
+    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * kCellLineStep; }
     double rowHeight(int lines) const
     {
-        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * 0.4;
+        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * kCellRowPadding;
     }
 
     void cells(const QStringList& texts, const std::vector<int>& page, bool head, double h)
@@ -465,10 +467,19 @@ TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer)
     return {r.layout(), r.rowLines(), count.rowPages, count.pages};
 }
 
+TablePlan pdf_plan(const JobData& job, const Template& t)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    setup_page(job, t, printer);
+    return table_plan(job, t, printer);
+}
+
 int render(const JobData& job, const Template& t, QPrinter& printer)
 {
     report(0, 0, kPrnPages);
-    const PageCount count = Renderer(job, t, printer, nullptr).run({});
+    const TablePlan plan = table_plan(job, t, printer);
+    const PageCount count{plan.pages, plan.rowPages};
     report(0, count.pages, kPrnPages);
     QPainter painter(&printer);
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // 按模板把任务画到打印机（真的打印机、预览或 PDF）上，分页。
 // 表格的列按 prncolumns.h 的规则排：字号是任务给的，数与编号不折行，名称至多两行；
-// 纸宽放不下时后面的列接到后面的页上（横向分页），每页重复第一列。格子里的字从不省略成 "…"。
+// 纸宽放不下时后面的列接到后面的页上（横向分页），每页重复说明行的列。格子里的字从不省略成 "…"。
 // 页码：横向分页时 [页码] 与 [总页数] 数的是行的页，[分页] 是“（第几/几）”，说这是这一页的第几部分。
 #include "print/tiber/prncolumns.h"
 #include "print/tiber/prnjobdata.h"
@@ -30,6 +30,8 @@ struct TablePlan {
     int pages = 0;
 };
 TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer);
+// 打到 PDF 文件（打印机“PDF 文件”）时排好的样子：纸张按模板与任务参数（方向、字号）
+TablePlan pdf_plan(const JobData& job, const Template& t);
 
 // 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
 double grid_width_mm(double widthValue);
