@@ -1,6 +1,6 @@
 // 毛利明细表与汇总表的整张表格（每一格）的摘要：在大店一年的数据（shop_whole_year.h，参数 part 把数量都除以它，
 // 缺省 4）上刷新一年、一个月与只选一个仓库的月，各给行数与 SHA-1；再把零售的一些行改到分仓、编号改小写、
-// 编号去掉（小票的第一行也会没有编号）之后再量一遍。改了语句前后各跑一次，两次的输出应一字不差。
+// 编号去掉（小票的第一行也会没有编号）、小票里有同一个商品的几行之后再量一遍。改了语句前后各跑一次，两次的输出应一字不差。
 #include "bench_main_db.h"
 #include "shop_whole_year.h"
 #include "common/dateformats.h"
@@ -76,6 +76,10 @@ int main(int argc, char** argv)
         db.execute(QStringLiteral("UPDATE [零售记录] SET [商品编号]=lower([商品编号]) WHERE rowid%11=0"));
         db.execute(QStringLiteral("UPDATE [零售记录] SET [商品编号]=NULL WHERE rowid%13=0 OR rowid%4=0 AND rowid%3=0"));
         db.execute(QStringLiteral("UPDATE [批发明细表] SET [仓库]='分仓' WHERE rowid%5=0"));
+        // 小票里同一个商品的几行（成本有很多位小数）
+        db.execute(QStringLiteral("UPDATE [零售记录] SET [成本价]=[成本价]/3,[金额]=[金额]/7 WHERE rowid%3=1"));
+        db.execute(QStringLiteral("UPDATE [零售记录] SET [商品编号]=(SELECT r.[商品编号] FROM [零售记录] r "
+                                  "WHERE r.rowid=[零售记录].rowid-1) WHERE rowid%4 IN (2,3) AND rowid%5<2"));
     });
     all("mixed");
     return 0;

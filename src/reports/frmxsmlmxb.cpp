@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/units.h"
+#include "platform/dao/compensated_sum.h"
 #include "platform/grid/flexgrid.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
@@ -61,10 +62,9 @@ struct DocMap {
         run_->second = count;
     }
 
-    void add_retail(const QString& code, MarginDoc&& d)
+    // key 是 nocase_key，ascii：编号只有 ASCII 字符
+    void add_retail(QString key, bool ascii, MarginDoc&& d)
     {
-        bool ascii;
-        QString key = nocase_key(code, ascii);
         const size_t at = count;
         store(std::move(d));
         auto it = chains.find(key);
@@ -135,9 +135,9 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
 }
 
-// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票按号、商品编号分组读一遍
-// （没有商品编号的行也成一组）：单价、类型与时间是组里 min(rowid) 那一行的（min 得是唯一的 min/max，所以期间里的
-// 行数用 sum），小票的类型与时间是它各组里 rowid 最小的那一行的
+// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票的全部行按小票号、写入
+// 次序读一遍（按小票号的索引，不必排）：小票的类型与时间是它的第一行的；同一个商品（编号只不分 ASCII 大小写，
+// 同 SQLite 的 NOCASE）的行并作一张单据，单价是第一行的，金额、成本与数量同 SQL 的 sum() 一样相加
 void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
     dao::Params inParams;
@@ -148,49 +148,53 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
     }
     dao::Params params = inParams;
     params.insert(params.end(), inParams.begin(), inParams.end());
-    const QString sql = QStringLiteral("SELECT [商品编号],[单据编号],min(rowid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),"
-                                       "[内容],[时间],sum(") +
-                        inside +
+    const QString sql = QStringLiteral("SELECT [商品编号],[单据编号],[单价],[金额],[成本价],[数量小计],[内容],[时间],(") + inside +
                         QStringLiteral(") FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") + inside +
-                        QStringLiteral(") GROUP BY [单据编号],[商品编号] ORDER BY [单据编号],[商品编号]");
+                        QStringLiteral(") ORDER BY [单据编号],rowid");
     struct Group {
-        QString code;
-        qint64 first;
-        bool listed;
+        QString key;
+        bool ascii, listed;
+        dao::CompensatedSum amount, cost, qty;
         MarginDoc doc;
     };
-    std::vector<Group> ticket;   // 一张小票的各组
+    std::vector<Group> ticket;   // 一张小票的各个商品
     dao::Value number;
     const auto flush = [&] {
-        if (ticket.empty()) return;
-        const Group& head = *std::min_element(ticket.begin(), ticket.end(),
-                                              [](const Group& a, const Group& b) { return a.first < b.first; });
-        const QString kind = head.doc.kind;
-        const dao::Value date = head.doc.date;
         for (Group& g : ticket) {
             if (!g.listed) continue;
-            g.doc.kind = kind;
-            g.doc.date = date;
-            out.add_retail(g.code, std::move(g.doc));
+            g.doc.amount = dao::Money::fromDouble(g.amount.value());
+            g.doc.cost = dao::Money::fromDouble(g.cost.value());
+            g.doc.qty = dao::Money::fromDouble(g.qty.value());
+            out.add_retail(std::move(g.key), g.ascii, std::move(g.doc));
         }
         ticket.clear();
     };
+    QString kind;
+    dao::Value date;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         if (!(rs.field(1) == number)) {
             flush();
             number = rs.field(1);
+            kind = rs.field(6).toString();
+            date = rs.field(7);
         }
         const dao::Value code = rs.field(0);
-        Group g{code.toString(), rs.field(2).toLong(), !code.isNull() && rs.field(9).toLong() > 0, {}};
-        g.doc.retail = true;
-        g.doc.number = number.toLong();
-        g.doc.price = money(rs.field(3));
-        g.doc.amount = money(rs.field(4));
-        g.doc.cost = money(rs.field(5));
-        g.doc.qty = money(rs.field(6));
-        g.doc.kind = rs.field(7).toString();
-        g.doc.date = rs.field(8);
-        ticket.push_back(std::move(g));
+        if (code.isNull()) continue;   // 没有商品编号的行不成单据，但可以是小票的第一行
+        bool ascii;
+        QString key = nocase_key(code.toString(), ascii);
+        auto g = std::find_if(ticket.begin(), ticket.end(), [&](const Group& t) { return t.key == key; });
+        if (g == ticket.end()) {
+            g = ticket.insert(ticket.end(), Group{std::move(key), ascii, false, {}, {}, {}, {}});
+            g->doc.retail = true;
+            g->doc.number = number.toLong();
+            g->doc.kind = kind;
+            g->doc.date = date;
+            g->doc.price = money(rs.field(2));
+        }
+        g->amount.add(rs.field(3).toDouble());
+        g->cost.add(rs.field(4).toDouble());
+        g->qty.add(rs.field(5).toDouble());
+        g->listed = g->listed || rs.field(8).toLong() > 0;
     }
     flush();
 }
