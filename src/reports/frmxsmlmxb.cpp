@@ -83,17 +83,21 @@ struct DocMap {
     // 大写编号是 upper 的零售单据：各个编号按 SQLite 的次序（NOCASE），每个编号的按读到的次序；用过的拿掉
     void take_retail(const QString& upper, std::vector<const MarginDoc*>& order)
     {
+        if (spellings.isEmpty()) return take_chain(upper, order);
         QStringList keys = spellings.take(upper);
         if (chains.contains(upper)) keys.push_back(upper);
-        if (keys.size() > 1)
-            std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-        for (const QString& key : keys) {
-            const Chain c = chains.take(key);
-            for (size_t i = c.first; i != kEnd; i = next[i]) order.push_back(at(i));
-        }
+        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        for (const QString& key : keys) take_chain(key, order);
     }
 
 private:
+    void take_chain(const QString& key, std::vector<const MarginDoc*>& order)
+    {
+        const auto it = chains.constFind(key);
+        if (it == chains.cend()) return;
+        for (size_t i = it->first; i != kEnd; i = next[i]) order.push_back(at(i));
+        chains.erase(it);
+    }
     void store(MarginDoc&& d)
     {
         if (count % kChunk == 0) chunks.emplace_back().reserve(kChunk);
