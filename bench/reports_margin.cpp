@@ -155,19 +155,16 @@ int main(int argc, char** argv)
         "CASE WHEN [内容]='退货' THEN [金额] END,CASE WHEN [内容]='退货' THEN [成本价] END FROM [零售记录] WHERE 1=1 "
         "AND [时间]>=? AND [时间]<?) GROUP BY bh) s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1 "
         "ORDER BY g.[类别],g.[商品编号]"), kPeriod + kPeriod, Name::Category, 3}});
-    // 窗口的两条语句：批发按商品与单号分组排好；零售是期间里有这个商品的小票的这个商品的全部行，连同小票的第一行
-    // （期间里有行的小票按号读一遍，第一行由窗函数带出）
+    // 窗口的三条语句：批发按商品与单号分组排好；零售是期间里有行的小票的全部行，按小票号与写入次序（沿小票号的索引，
+    // 不排），连同这一行在不在期间里；卖过的商品按类别与编号
     measure<frmxsmlmxb>("frmxsmlmxb", {{QStringLiteral(
         "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
         "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
         "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
         "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod, Name::Customer, 3}, {QStringLiteral(
-        "SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
-        "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],"
-        "(1=1 AND [时间]>=? AND [时间]<?) AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj "
+        "SELECT [商品编号],[单据编号],[单价],[金额],[成本价],[数量小计],[内容],[时间],(1=1 AND [时间]>=? AND [时间]<?) "
         "FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE 1=1 AND [时间]>=? AND [时间]<?) "
-        "WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) GROUP BY bh,dj "
-        "HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj"), kPeriod + kPeriod},
+        "ORDER BY [单据编号],rowid"), kPeriod + kPeriod},
         {QStringLiteral("SELECT g.[商品编号],g.[商品名称],(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] "
                         "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY +g.[类别],g.[商品编号]"), {}}});
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行

@@ -3,25 +3,47 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/units.h"
+#include "platform/dao/compensated_sum.h"
 #include "platform/grid/flexgrid.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QVarLengthArray>
+#include <algorithm>
 
 namespace margin {
 
 namespace {
 
-// 按商品编号读来的单据都在一个列表里，各商品记着它的几段（大写编号 → [起, 止)，通常一段）：
-// 几万张单据不必各商品各分配一个列表
+// SQLite 的 NOCASE：只不分 ASCII 字母的大小写。ascii 给出 s 是不是只有 ASCII 字符
+QString nocase_key(const QString& s, bool& ascii)
+{
+    QString key = s;
+    ascii = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'a' && c <= u'z') key[i] = QChar(c - u'a' + u'A');
+        else if (c > 0x7F) ascii = false;
+    }
+    return key;
+}
+
+// 读来的单据都在一个列表里（几百万张分块放，一块不到 128K，从堆里分配：不像一个 vector 那样变大时整个搬一遍）。
+// 批发按商品编号读来，各商品记着它的几段（大写编号 → [起, 止)，通常一段）；零售按小票号读来，同一个编号
+// （同 SQLite 分组，只不分 ASCII 大小写）的单据按读到的次序串起来
 struct DocMap {
-    // 几百万张单据分块放（一块不到 128K，从堆里分配）：不像一个 vector 那样变大时整个搬一遍
     static constexpr size_t kChunk = 512;
+    static constexpr size_t kEnd = size_t(-1);
     std::vector<std::vector<MarginDoc>> chunks;
     size_t count = 0;
     QHash<QString, QVarLengthArray<std::pair<size_t, size_t>, 2>> runs;
+    struct Chain {
+        size_t first = kEnd, last = kEnd;
+    };
+    QHash<QString, Chain> chains;           // nocase_key → 这个编号的零售单据
+    QHash<QString, QStringList> spellings;  // 大写编号 → 大写后与自己不同的 nocase_key（有 ASCII 以外的字母时）
+    std::vector<size_t> next;               // 零售单据串里的下一张
 
     void add(const QString& code, MarginDoc&& d)
     {
@@ -36,14 +58,53 @@ struct DocMap {
             }
             lastCode_ = code;
         }
-        if (count % kChunk == 0) chunks.emplace_back().reserve(kChunk);
-        chunks.back().push_back(std::move(d));
-        run_->second = ++count;
+        store(std::move(d));
+        run_->second = count;
+    }
+
+    // key 是 nocase_key，ascii：编号只有 ASCII 字符
+    void add_retail(QString key, bool ascii, MarginDoc&& d)
+    {
+        const size_t at = count;
+        store(std::move(d));
+        auto it = chains.find(key);
+        if (it != chains.end()) {
+            next[it->last] = at;
+            it->last = at;
+            return;
+        }
+        if (!ascii)
+            if (QString upper = key.toUpper(); upper != key) spellings[upper].push_back(key);
+        chains.insert(std::move(key), {at, at});
     }
 
     const MarginDoc* at(size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
 
+    // 大写编号是 upper 的零售单据：各个编号按 SQLite 的次序（NOCASE），每个编号的按读到的次序；用过的拿掉
+    void take_retail(const QString& upper, std::vector<const MarginDoc*>& order)
+    {
+        if (spellings.isEmpty()) return take_chain(upper, order);
+        QStringList keys = spellings.take(upper);
+        if (chains.contains(upper)) keys.push_back(upper);
+        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        for (const QString& key : keys) take_chain(key, order);
+    }
+
 private:
+    void take_chain(const QString& key, std::vector<const MarginDoc*>& order)
+    {
+        const auto it = chains.constFind(key);
+        if (it == chains.cend()) return;
+        for (size_t i = it->first; i != kEnd; i = next[i]) order.push_back(at(i));
+        chains.erase(it);
+    }
+    void store(MarginDoc&& d)
+    {
+        if (count % kChunk == 0) chunks.emplace_back().reserve(kChunk);
+        chunks.back().push_back(std::move(d));
+        next.push_back(kEnd);
+        ++count;
+    }
     QString last_, lastCode_;
     std::pair<size_t, size_t>* run_ = nullptr;
 };
@@ -78,8 +139,9 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
 }
 
-// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票按号读一遍：
-// 小票的第一行（内容、时间）由窗函数带出，这个商品有没有行在期间里由分组的 sum 判断
+// 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票的全部行按小票号、写入
+// 次序读一遍（按小票号的索引，不必排）：小票的类型与时间是它的第一行的；同一个商品（编号只不分 ASCII 大小写，
+// 同 SQLite 的 NOCASE）的行并作一张单据，单价是第一行的，金额、成本与数量同 SQL 的 sum() 一样相加
 void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
 {
     dao::Params inParams;
@@ -90,29 +152,55 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
     }
     dao::Params params = inParams;
     params.insert(params.end(), inParams.begin(), inParams.end());
-    // 单价是 min(rid) 那一行的：min(rid) 得是唯一的 min/max，所以 HAVING 用 sum。
-    // 没有商品编号的行不成一行，但可以是小票的第一行
-    const QString sql =
-        QStringLiteral("SELECT bh,dj,min(rid),[单价],sum([金额]),sum([成本价]),sum([数量小计]),nr,sj FROM ("
-                       "SELECT rowid AS rid,[商品编号] AS bh,[单据编号] AS dj,[单价],[金额],[成本价],[数量小计],(") +
-        inside +
-        QStringLiteral(") AS inside,first_value([内容]) OVER w AS nr,first_value([时间]) OVER w AS sj FROM [零售记录] "
-                       "WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") +
-        inside +
-        QStringLiteral(") WINDOW w AS (PARTITION BY [单据编号] ORDER BY rowid)) "
-                       "GROUP BY bh,dj HAVING bh IS NOT NULL AND sum(inside)>0 ORDER BY bh,dj");
+    const QString sql = QStringLiteral("SELECT [商品编号],[单据编号],[单价],[金额],[成本价],[数量小计],[内容],[时间],(") + inside +
+                        QStringLiteral(") FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") + inside +
+                        QStringLiteral(") ORDER BY [单据编号],rowid");
+    struct Group {
+        QString key;
+        bool ascii, listed;
+        dao::CompensatedSum amount, cost, qty;
+        MarginDoc doc;
+    };
+    std::vector<Group> ticket;   // 一张小票的各个商品
+    dao::Value number;
+    const auto flush = [&] {
+        for (Group& g : ticket) {
+            if (!g.listed) continue;
+            g.doc.amount = dao::Money::fromDouble(g.amount.value());
+            g.doc.cost = dao::Money::fromDouble(g.cost.value());
+            g.doc.qty = dao::Money::fromDouble(g.qty.value());
+            out.add_retail(std::move(g.key), g.ascii, std::move(g.doc));
+        }
+        ticket.clear();
+    };
+    QString kind;
+    dao::Value date;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        MarginDoc d;
-        d.retail = true;
-        d.number = rs.field(1).toLong();
-        d.price = money(rs.field(3));
-        d.amount = money(rs.field(4));
-        d.cost = money(rs.field(5));
-        d.qty = money(rs.field(6));
-        d.kind = rs.field(7).toString();
-        d.date = rs.field(8);
-        out.add(rs.field(0).toString(), std::move(d));
+        if (!(rs.field(1) == number)) {
+            flush();
+            number = rs.field(1);
+            kind = rs.field(6).toString();
+            date = rs.field(7);
+        }
+        const dao::Value code = rs.field(0);
+        if (code.isNull()) continue;   // 没有商品编号的行不成单据，但可以是小票的第一行
+        bool ascii;
+        QString key = nocase_key(code.toString(), ascii);
+        auto g = std::find_if(ticket.begin(), ticket.end(), [&](const Group& t) { return t.key == key; });
+        if (g == ticket.end()) {
+            g = ticket.insert(ticket.end(), Group{std::move(key), ascii, false, {}, {}, {}, {}});
+            g->doc.retail = true;
+            g->doc.number = number.toLong();
+            g->doc.kind = kind;
+            g->doc.date = date;
+            g->doc.price = money(rs.field(2));
+        }
+        g->amount.add(rs.field(3).toDouble());
+        g->cost.add(rs.field(4).toDouble());
+        g->qty.add(rs.field(5).toDouble());
+        g->listed = g->listed || rs.field(8).toLong() > 0;
     }
+    flush();
 }
 
 } // namespace
@@ -133,13 +221,17 @@ GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f
     out.order.reserve(docs.count);
     std::vector<size_t> starts;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        auto it = docs.runs.find(rs.field(0).toString().toUpper());
-        if (it == docs.runs.end()) continue;
-        starts.push_back(out.order.size());
-        for (const auto& [from, to] : *it)
-            for (size_t i = from; i < to; ++i) out.order.push_back(docs.at(i));
+        const QString upper = rs.field(0).toString().toUpper();
+        const size_t start = out.order.size();
+        if (auto it = docs.runs.find(upper); it != docs.runs.end()) {
+            for (const auto& [from, to] : *it)
+                for (size_t i = from; i < to; ++i) out.order.push_back(docs.at(i));
+            docs.runs.erase(it);
+        }
+        docs.take_retail(upper, out.order);
+        if (out.order.size() == start) continue;
+        starts.push_back(start);
         out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
-        docs.runs.erase(it);
     }
     out.docs = std::move(docs.chunks);   // 各块搬过去，单据的地址不变
     // 次序排好了（列表不再变）才指向各商品的一段

@@ -173,6 +173,35 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
     }
 }
 
+// 一个商品的零售单据：编号只差 ASCII 字母大小写的是一个编号，按小票号排；只差别的字母大小写的（SQLite 的 NOCASE
+// 当作不同的编号）一个编号接一个编号（按编号排），各自按小票号
+TEST_F(Margins, DetailRetailDocumentsOfOneGoodsFollowTheCodesThenTheTickets)
+{
+    struct Case {
+        const char* what;
+        const char* goods;                              // 商品信息里的编号
+        QList<std::pair<int, const char*>> lines;       // 小票号与行上的编号，按写入次序
+        QList<qint64> tickets;
+    } cases[] = {
+        {"ASCII 大小写不同", "Q1", {{41, "q1"}, {40, "Q1"}, {42, "Q1"}}, {40, 41, 42}},
+        {"ASCII 以外的字母大小写不同", "É1", {{40, "é1"}, {41, "É1"}, {42, "é1"}}, {41, 40, 42}},
+    };
+    dao::Database db = openMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM [零售记录] WHERE [单据编号] BETWEEN 40 AND 42");
+        exec("DELETE FROM [商品信息] WHERE [商品编号] IN ('Q1','É1')");
+        exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES (?,'新','C1',0)", {QString::fromUtf8(c.goods)});
+        for (const auto& [ticket, code] : c.lines)
+            retail(ticket, "2024-03-15 10:00:00", "销售", code, "主仓", "1", "5", "5", "3", "5", "3");
+        QList<qint64> tickets;
+        for (const auto& g : margin::goods_docs(db, kMarch, {}).goods)
+            if (g.code == QString::fromUtf8(c.goods))
+                for (const margin::MarginDoc* d : g.docs) tickets << d->number;
+        EXPECT_EQ(tickets, c.tickets);
+    }
+}
+
 TEST_F(Margins, SummaryDetailButtonPassesTheBoxesAndRefreshes)
 {
     auto* s = new frmxsmlhzb;

@@ -1,6 +1,6 @@
 #include "platform/dao/aggregates.h"
+#include "platform/dao/compensated_sum.h"
 #include <sqlite3.h>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -12,19 +12,12 @@ namespace {
 // SQLite 给的状态内存只按 8 字节对齐，128 位整数按字节存取
 struct Sum {
     unsigned char intBytes[16];   // 整数值之和（__int128）
-    double real, comp;        // 小数值之和与它的补偿项
+    CompensatedSum realSum;    // 小数值之和
     sqlite3_int64 count;      // 非 Null 值的个数
     sqlite3_int64 reals;      // 其中小数值的个数
 
     __int128 ints() const { __int128 v; std::memcpy(&v, intBytes, sizeof v); return v; }
     void setInts(__int128 v) { std::memcpy(intBytes, &v, sizeof v); }
-    void addReal(double x)
-    {
-        const double t = real + x;
-        if (std::fabs(real) >= std::fabs(x)) comp += (real - t) + x;
-        else comp += (x - t) + real;
-        real = t;
-    }
     void add(sqlite3_value* v, int sign)
     {
         const int type = sqlite3_value_numeric_type(v);
@@ -34,16 +27,16 @@ struct Sum {
             setInts(ints() + sign * __int128(sqlite3_value_int64(v)));
         } else {
             reals += sign;
-            addReal(sign * sqlite3_value_double(v));
-            if (reals == 0) real = comp = 0;     // 小数都移出了窗口：不留舍入的残余
+            realSum.add(sign * sqlite3_value_double(v));
+            if (reals == 0) realSum = {};     // 小数都移出了窗口：不留舍入的残余
         }
     }
     double total() const
     {
         // 整数部分也按补偿相加并进来，不丢掉小数部分的补偿
-        Sum s = *this;
-        s.addReal(double(ints()));
-        return s.real + s.comp;
+        CompensatedSum s = realSum;
+        s.add(double(ints()));
+        return s.value();
     }
     bool intsFit() const
     {
