@@ -4,6 +4,7 @@
 #include "print/prn_job.h"
 #include "print/prn_ui.h"
 #include "print/tiber/prnjobdata.h"
+#include "print/tiber/prnrender.h"
 #include "print/tiber/prntemplate.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
@@ -46,7 +47,7 @@ QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEd
 
 } // namespace
 
-frmprn::frmprn(QWidget* parent) : QDialog(parent)
+frmprn::frmprn(QWidget* parent) : QDialog(parent), ykMeasures_(std::make_unique<tiber::TableMeasures>())
 {
     buildControls();
     // 载入
@@ -59,6 +60,8 @@ frmprn::frmprn(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= 20; ++i) cmbFR_print_Copies->addItem(QString::number(i));
     cmbFR_print_Copies->setCurrentText(QStringLiteral("1"));
 }
+
+frmprn::~frmprn() = default;
 
 void frmprn::buildControls()
 {
@@ -344,7 +347,8 @@ void frmprn::show_yk()
     const tiber::JobData job =
         msf_prn_job(prn_work_table(msf_->table(), cols), chosen_rows(), false, msf_->font().pointSizeF(), fontSize,
                     msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber()));
-    lbyk->setText(prn_width_advice(job, prn_report_template(), optfx_h->isChecked(), whole_number(fontSize)));
+    lbyk->setText(prn_width_advice(job, prn_report_template(), optfx_h->isChecked(), whole_number(fontSize),
+                                   *ykMeasures_));
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)

@@ -164,11 +164,12 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
     }
 }
 
-PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize)
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize,
+                     tiber::TableMeasures& measures)
 {
     job.params[QStringLiteral("打印表格_纸张排列")] = landscape ? QStringLiteral("横向") : QStringLiteral("纵向");
     job.params[QStringLiteral("打印表格_字体大小")] = QString::number(fontSize);
-    const tiber::TablePlan plan = tiber::pdf_plan(job, t);
+    const tiber::TablePlan plan = tiber::pdf_plan(job, t, &measures);
     QStringList repeated;
     for (int i = 0; i < plan.columns.repeated; ++i) {
         const int c = plan.columns.pages.back()[size_t(i)];
@@ -177,9 +178,11 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
     return {plan.columns.across(), repeated, plan.pages};
 }
 
-QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize)
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
+                         tiber::TableMeasures& measures)
 {
-    const PrnSheets now = prn_sheets(job, t, landscape, fontSize);
+    measures.forget_tables();
+    const PrnSheets now = prn_sheets(job, t, landscape, fontSize, measures);
     if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
     QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
     if (!now.repeated.isEmpty())
@@ -197,7 +200,7 @@ QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bo
         if (f < 5) continue;
         int counts[2];
         for (bool l : {false, true}) {
-            counts[l] = l == landscape && f == fontSize ? now.sheets : prn_sheets(job, t, l, f).sheets;
+            counts[l] = l == landscape && f == fontSize ? now.sheets : prn_sheets(job, t, l, f, measures).sheets;
             options.push_back({l, f, counts[l]});
         }
         said << QStringLiteral("字体 %1：纵向 %2 张，横向 %3 张").arg(f).arg(counts[0]).arg(counts[1]);

@@ -10,6 +10,7 @@ class GridTable;
 namespace tiber {
 struct JobData;
 struct Template;
+class TableMeasures;
 }
 
 // 最近的整数，一半取偶数
@@ -56,8 +57,12 @@ struct PrnSheets {
     QStringList repeated; // 横向分页时每页重复的列的表头
     int sheets = 0;       // 纸的张数
 };
-PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize);
-// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的
-QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize);
+// measures：这一份 job 与 t 量过的（几个方向与字号用同一个）
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize,
+                     tiber::TableMeasures& measures);
+// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的。
+// measures 留着量过的文字，窗口每次说时交同一个，不再量（它量过的表格换成这一份 job 的）
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
+                         tiber::TableMeasures& measures);
 // 表格打印（“查询报表”）的模板：打印设置里选的；读不到时缺省的，方向与字号取自打印窗口
 tiber::Template prn_report_template();
