@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 using platform::FlexGrid;
 using platform::leadingNumber;
@@ -47,7 +49,16 @@ QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEd
 
 } // namespace
 
-frmprn::frmprn(QWidget* parent) : QDialog(parent), ykMeasures_(std::make_unique<tiber::TableMeasures>())
+// 说打印宽度时留着的：量过的文字；选的列、字号与标题没变时全部数据行的打印数据（选的行变了只从中取）
+struct frmprn::Yk {
+    tiber::TableMeasures measures;
+    QList<int> cols;
+    double fontSize = 0;
+    QStringList hz;
+    std::optional<tiber::JobData> all;
+};
+
+frmprn::frmprn(QWidget* parent) : QDialog(parent), yk_(std::make_unique<Yk>())
 {
     buildControls();
     // 载入
@@ -194,6 +205,7 @@ void frmprn::get_data(FlexGrid* msf, PrnColumns cols, const QString& maintitle, 
 {
     Q_UNUSED(prngh);
     msf_ = msf;
+    yk_->all.reset();
     switch (cols) {
     case PrnColumns::EveryVisible:
         col_ = prn_visible_cols(msf->table());
@@ -344,11 +356,19 @@ void frmprn::show_yk()
     }
     platform::WaitCursor wait;
     const double fontSize = leadingNumber(cmbfontsize->currentText());
-    const tiber::JobData job =
-        msf_prn_job(prn_work_table(msf_->table(), cols), chosen_rows(), false, msf_->font().pointSizeF(), fontSize,
-                    msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber()));
-    lbyk->setText(prn_width_advice(job, prn_report_template(), optfx_h->isChecked(), whole_number(fontSize),
-                                   *ykMeasures_));
+    const QStringList hz = msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber());
+    if (!yk_->all || yk_->cols != cols || yk_->fontSize != fontSize || yk_->hz != hz) {
+        std::vector<int> every(size_t(std::max(0, dataRows())));
+        std::iota(every.begin(), every.end(), msf_->fixedRows());
+        yk_->all = msf_prn_job(prn_work_table(msf_->table(), cols), every, false, msf_->font().pointSizeF(), fontSize, hz);
+        yk_->cols = cols;
+        yk_->fontSize = fontSize;
+        yk_->hz = hz;
+    }
+    std::vector<int> picks = chosen_rows();
+    for (int& r : picks) r -= msf_->fixedRows();
+    lbyk->setText(prn_width_advice(msf_prn_job_rows(*yk_->all, picks), prn_report_template(), optfx_h->isChecked(),
+                                   whole_number(fontSize), yk_->measures));
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)

@@ -27,9 +27,6 @@ enum class PrnColumns { EveryVisible };
 namespace platform {
 class FlexGrid;
 }
-namespace tiber {
-class TableMeasures;
-}
 
 class frmprn : public QDialog {
     Q_OBJECT
@@ -102,7 +99,8 @@ private:
     void cmdclose_Click();
 
     QTimer* ykTimer_ = nullptr;                // 改动后稍等再说打印宽度
-    std::unique_ptr<tiber::TableMeasures> ykMeasures_;   // 说打印宽度时量过的文字，下次再说时不再量
+    struct Yk;
+    std::unique_ptr<Yk> yk_;                   // 说打印宽度时量过的，下次再说时不再量
     QPointer<platform::FlexGrid> msf_;         // 报表的表格
     QList<int> col_;                           // 打印的列
     std::vector<int> rows_;                    // 打印的行

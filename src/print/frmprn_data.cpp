@@ -128,6 +128,19 @@ tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<in
     return job;
 }
 
+tiber::JobData msf_prn_job_rows(const tiber::JobData& all, const std::vector<int>& picks)
+{
+    tiber::JobData job = all;
+    job.rows.clear();
+    job.rows.reserve(picks.size());
+    for (size_t f = 0; f < picks.size(); ++f) {
+        QStringList r = all.rows[size_t(picks[f])];
+        r[0] = QString::number(f + 1);
+        job.rows.push_back(std::move(r));
+    }
+    return job;
+}
+
 void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                         double gridFont, double printFont)
 {

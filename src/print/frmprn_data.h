@@ -45,6 +45,10 @@ platform::GridTable prn_work_table(const platform::GridTable& src, const QList<i
 tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                            double gridFont, double printFont, const QStringList& hzValues = {});
 
+// all（msf_prn_job 给表头行后的每一行做的打印数据）中 picks 这些行（all.rows 的下标，按次序）的打印数据：
+// 与 msf_prn_job 给这些表格行做的一样
+tiber::JobData msf_prn_job_rows(const tiber::JobData& all, const std::vector<int>& picks);
+
 // 把工作表格写进打印数据库（表已由 make_frb 按 set_frzd_msf(work.cols()) 建好）：
 // fr表_mx、fr表_mx_fixrows、fr表_mx_对齐 与 fr表_mx_宽，按 msf_prn_job。
 // 引擎错误抛出 dao::DaoError。

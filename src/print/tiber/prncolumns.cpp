@@ -31,10 +31,13 @@ QString without_trailing_blanks(const QString& text)
     return text.left(end);
 }
 
-QString cell_shown(const QString& text)
+QString cell_shown(const QString& text) { return cell_shown(QStringView(text)).toString(); }
+
+QStringView cell_shown(QStringView text)
 {
-    const QString s = without_trailing_blanks(text);
-    return s.startsWith(QLatin1Char(' ')) ? s.mid(1) : s;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.first(end).startsWith(QLatin1Char(' ')) ? text.mid(1, end - 1) : text.first(end);
 }
 
 CellKind cell_kind(QStringView text)
@@ -80,28 +83,30 @@ TextMeasure::TextMeasure(const QFont& font) : font_(font)
     image->setDotsPerMeterX(dpm);
     image->setDotsPerMeterY(dpm);
     device_ = std::move(image);
+    metrics_ = std::make_unique<QFontMetricsF>(font_, device_.get());
 }
 
 TextMeasure::~TextMeasure() = default;
 
-int TextMeasure::id(const QString& text)
+int TextMeasure::id(QStringView view)
 {
-    if (text.isEmpty()) return kNoText;
-    if (auto it = ids_.constFind(text); it != ids_.constEnd()) return *it;
+    if (view.isEmpty()) return kNoText;
+    if (const auto it = ids_.find(view); it != ids_.end()) return it->second;
     Entry e;
-    e.text = text;
+    e.text = view.toString();
+    const QString& text = e.text;
     e.kind = cell_kind(text);
     if (e.kind == CellKind::Whole) {
         e.code = is_code(text);
-        e.width = QFontMetricsF(font_, device_.get()).horizontalAdvance(text);
+        e.width = metrics_->horizontalAdvance(text);
     } else {
         e.stamp = platform::isFigureText(text);
         locate(e);
         e.width = e.span(0, int(text.size()));
     }
     const int n = int(entries_.size());
+    ids_.emplace(e.text, n);
     entries_.push_back(std::move(e));
-    ids_.insert(text, n);
     return n;
 }
 
@@ -223,7 +228,7 @@ MeasuredCells measured_cells(int n, int rows, const std::function<QString(int, i
     out.cols = n;
     out.ids.reserve(size_t(std::max(0, rows)) * size_t(std::max(0, n)));
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < n; ++c) out.ids.push_back(body.id(cell(r, c)));
+        for (int c = 0; c < n; ++c) out.ids.push_back(body.id(cell_shown(QStringView(cell(r, c)))));
     return out;
 }
 

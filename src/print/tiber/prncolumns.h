@@ -10,13 +10,16 @@
 // - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QStringView>
 #include <QList>
 #include <QPaintDevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,7 @@ constexpr double kCellRowPadding = 0.4;
 QString without_trailing_blanks(const QString& text);
 // 格子里印的文字：去掉末尾的空白和打印窗口加在前面的一个空格，再前面的空格是缩进（如科目树），留着
 QString cell_shown(const QString& text);
+QStringView cell_shown(QStringView text);     // 同上，不复制文字
 
 // Whole：数、日期、时间、编号（没有空白、没有汉字）和带单位的数量（如 "12个"、"120g×24袋"：有数字、
 // 没有空白、没有相连的两个汉字），都不折行；Name：其余的文字，在可断的地方折行
@@ -45,7 +49,7 @@ public:
     explicit TextMeasure(const QFont& font);
     ~TextMeasure();
     const QFont& font() const { return font_; }
-    int id(const QString& text);                         // 文字的号：同一段文字同一个号
+    int id(QStringView text);                            // 文字的号：同一段文字同一个号
     double width(const QString& text) { return width(id(text)); }   // 排成一行的宽度
     double width(int id) const;
     // 折成至多两行要的宽度（Whole 的不折：同 width）
@@ -68,7 +72,12 @@ private:
 
     QFont font_;
     std::unique_ptr<QPaintDevice> device_;
-    QHash<QString, int> ids_;
+    std::unique_ptr<QFontMetricsF> metrics_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    std::unordered_map<QString, int, TextHash, std::equal_to<>> ids_;
     std::vector<Entry> entries_;
 };
 
@@ -102,7 +111,7 @@ struct MeasuredCells {
     int rows() const { return cols > 0 ? int(ids.size()) / cols : 0; }
     std::span<const int> row(int r) const { return {ids.data() + size_t(r) * size_t(cols), size_t(cols)}; }
 };
-// 给表格的 rows 行 n 列格子 cell(r, c)（印出的文字）取号
+// 给表格的 rows 行 n 列格子取号：cell(r, c) 是格子的文字，印出的是它的 cell_shown
 MeasuredCells measured_cells(int n, int rows, const std::function<QString(int, int)>& cell, TextMeasure& body);
 
 // 量表格的列：heads 表头行（用 head 的字体量），cells 各格（body 的号）

@@ -67,6 +67,7 @@ public:
         dpmm_ = printer.resolution() / 25.4;
         base_ = QFont(t.fontFamily);
         base_.setPointSizeF(font_size(job, t));
+        textHeight_ = QFontMetricsF(base_, &printer_).height();
         body_ = &measures_.text(table_font(t, base_.pointSizeF(), false));
         head_ = &measures_.text(table_font(t, base_.pointSizeF(), true));
         buildColumns();
@@ -178,11 +179,13 @@ private:
 
     // ---- 表格 ----
 
-    QString cell(int row, int i) const
+    // 格子的文字（印出的是它的 cell_shown）
+    QString rawCell(int row, int i) const
     {
-        if (t_.table == Template::Grid) return cell_shown(job_.rows[size_t(row)].value(i + 1));
-        return cell_shown(job_.value(t_.columns[i].field, row));
+        if (t_.table == Template::Grid) return job_.rows[size_t(row)].value(i + 1);
+        return job_.value(t_.columns[i].field, row);
     }
+    QString cell(int row, int i) const { return cell_shown(rawCell(row, i)); }
 
     void buildColumns()
     {
@@ -208,7 +211,7 @@ private:
         const int rows = int(job_.rows.size());
         const TableMeasures::Table* table = measures_.table(body_->font());
         if (!table) {
-            MeasuredCells cells = measured_cells(int(want.size()), rows, [&](int r, int c) { return cell(r, c); }, *body_);
+            MeasuredCells cells = measured_cells(int(want.size()), rows, [&](int r, int c) { return rawCell(r, c); }, *body_);
             std::vector<ColumnNeed> needs = measure_columns(heads_, cells, *body_, *head_);
             table = &measures_.keep(body_->font(), {std::move(cells), std::move(needs)});
         }
@@ -220,10 +223,10 @@ private:
     }
 
     double padding() const { return dpmm_ * kCellPaddingMm; }
-    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * kCellLineStep; }
+    double cellStep() const { return textHeight_ * kCellLineStep; }
     double rowHeight(int lines) const
     {
-        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * kCellRowPadding;
+        return cellStep() * lines + textHeight_ * kCellRowPadding;
     }
 
     void cells(const QStringList& texts, const std::vector<int>& page, bool head, double h)
@@ -416,6 +419,7 @@ private:
     TextMeasure* body_ = nullptr;
     TextMeasure* head_ = nullptr;
     double width_ = 0, height_ = 0, widthMm_ = 0, dpmm_ = 1, y_ = 0, bottom_ = 0;
+    double textHeight_ = 0;               // 表格字体的字高（打印机上）
     int page_ = 1, rowPage_ = 1, part_ = 1;
     PageCount total_;
     std::vector<Qt::Alignment> align_;
