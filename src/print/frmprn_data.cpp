@@ -194,7 +194,7 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
 QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
                          tiber::TableMeasures& measures)
 {
-    measures.forget_tables();
+    measures.new_job();
     const PrnSheets now = prn_sheets(job, t, landscape, fontSize, measures);
     if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
     QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);

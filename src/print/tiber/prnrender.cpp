@@ -478,6 +478,13 @@ TextMeasure& TableMeasures::text(const QFont& font)
     return *m;
 }
 
+void TableMeasures::new_job()
+{
+    constexpr size_t kKeptFonts = 8;      // 四个字号的正文与表头
+    tables_.clear();
+    if (fonts_.size() > kKeptFonts) fonts_.clear();
+}
+
 TableMeasures::Table* TableMeasures::table(const QFont& body)
 {
     const auto it = tables_.find(body.key());

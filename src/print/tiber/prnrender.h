@@ -33,7 +33,7 @@ struct TablePlan {
 };
 // 排版量过的：每个字体量过的文字（换了任务也对），与一份任务（连同模板）在每个字号量好的表格。
 // 同一份任务排几个方向与字号时交给 table_plan 同一个，表格每个字号只量一次（量的结果与纸的方向无关）；
-// 换了任务先 forget_tables。
+// 换了任务先 new_job。
 class TableMeasures {
 public:
     struct Table {
@@ -43,7 +43,8 @@ public:
     TextMeasure& text(const QFont& font);
     Table* table(const QFont& body);                  // 还没量时为空
     Table& keep(const QFont& body, Table table);
-    void forget_tables() { tables_.clear(); }
+    // 换了任务：量好的表格不再对。量过的文字留着，只是量过的字体多了（试过好几个字号）时也不留
+    void new_job();
 
 private:
     std::map<QString, std::unique_ptr<TextMeasure>> fonts_;   // 按 QFont::key()
