@@ -86,13 +86,23 @@ platform::GridTable prn_work_table(const platform::GridTable& src, const QList<i
 {
     platform::GridTable work;
     work.setCols(cols.size());
-    work.setRows(src.rows());
-    work.setFixedRows(src.fixedRows());
+    work.setRows(0);
     for (int p = 0; p < cols.size(); ++p) {
         work.setColWidth(p, src.colWidth(cols[p]));
         work.setColAlignment(p, src.colAlignment(cols[p]));
-        for (int r = 0; r < src.rows(); ++r) work.setText(r, p, src.text(r, cols[p]));
     }
+    // 一行的格子首尾相接，一次加进去
+    QString line;
+    std::vector<int> ends(size_t(cols.size()));
+    for (int r = 0; r < src.rows(); ++r) {
+        line.clear();
+        for (int p = 0; p < cols.size(); ++p) {
+            line += src.textView(r, cols[p]);
+            ends[size_t(p)] = int(line.size());
+        }
+        work.appendRow(line, ends, {});
+    }
+    work.setFixedRows(src.fixedRows());
     return work;
 }
 
