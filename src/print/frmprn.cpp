@@ -141,7 +141,7 @@ void frmprn::buildControls()
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
     lbyk = addLabel(this, "lbyk", QString(), 6225, 6750, 5325, 720);
     lbyk->setWordWrap(true);
-    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表排一次要一两秒）
+    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表第一次量字要半秒左右）
     ykTimer_ = new QTimer(this);
     ykTimer_->setSingleShot(true);
     ykTimer_->setInterval(300);
