@@ -1,7 +1,8 @@
 // 长报表印几张纸：一年的数据（前台数据文件生成器按前台的写法写、店里常见的名称，经导入进主库），
 // 九个长报表（四个报表窗口与查询窗口的五页）各以字体 10 与 8 经打印窗口由真的打印程序打到“PDF 文件”（A4，纵向），
-// 比 PDF 的页数与打印窗口说的张数；再用同一份打印数据在进程内排纵向与横向：几张纸、横向几页、每页重复的列、
-// 每页几行、几行印成两行。给出文件夹时各写一份 PDF。
+// 比 PDF 的页数与打印窗口说的张数（连同窗口说张数用的 CPU 时间：打开后第一次、改横向后、少选一行后）；
+// 再用同一份打印数据在进程内排纵向与横向：几张纸、横向几页、每页重复的列、每页几行、几行印成两行。
+// 给出文件夹时各写一份 PDF。
 // 给出另一个打印程序（如改动前构建的 tiber_prn）时，让它用字体 10 的打印数据纵向、横向各打一遍，比页数。
 // 用法：bench_print_layout [PDF 放到的文件夹] [另一个 tiber_prn] [只量名字以它开头的报表]
 #include "data/db.h"
@@ -35,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -53,6 +55,13 @@ void copyProgram(const QString& program, const QString& folder)
         QFile::remove(folder + '/' + t);
         QFile::copy(bin + '/' + t, folder + '/' + t);
     }
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 int pdfPages(const QString& pdf)
@@ -103,13 +112,19 @@ QString printThroughWindow(const std::function<void()>& press, const QString& pd
             if (auto* f = qobject_cast<frmprn*>(p.window)) {
                 f->cmbprinter->setCurrentText(kPdfPrinter);
                 f->cmbfontsize->setCurrentText(fontSize);
-                QElapsedTimer timer;
-                timer.start();
-                f->show_yk();
-                said = QStringLiteral("(%1 s) ").arg(timer.elapsed() / 1000.0, 0, 'f', 2) + f->lbyk->text();
+                // 打开窗口后第一次说、改横向后再说、少选一行后再说：各用的 CPU 时间
+                auto advise = [f] {
+                    const double start = threadCpuSeconds();
+                    f->show_yk();
+                    return QStringLiteral("(CPU %1 s) ").arg(threadCpuSeconds() - start, 0, 'f', 3) + f->lbyk->text();
+                };
+                said = advise();
                 f->optfx_h->setChecked(true);
-                f->show_yk();
-                said += QStringLiteral("\n    横向：") + f->lbyk->text();
+                said += QStringLiteral("\n    横向：") + advise();
+                const QString last = f->txtrow2->text();
+                f->txtrow2->setText(QString::number(last.toInt() - 1));
+                said += QStringLiteral("\n    横向，少选最后一行：") + advise();
+                f->txtrow2->setText(last);
                 f->optfx_z->setChecked(true);
                 f->cmdprn->click();
             }

@@ -4,6 +4,7 @@
 #include "print/prn_job.h"
 #include "print/prn_ui.h"
 #include "print/tiber/prnjobdata.h"
+#include "print/tiber/prnrender.h"
 #include "print/tiber/prntemplate.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 using platform::FlexGrid;
 using platform::leadingNumber;
@@ -46,7 +49,16 @@ QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEd
 
 } // namespace
 
-frmprn::frmprn(QWidget* parent) : QDialog(parent)
+// 说打印宽度时留着的：量过的文字；选的列、字号与标题没变时全部数据行的打印数据（选的行变了只从中取）
+struct frmprn::Yk {
+    tiber::TableMeasures measures;
+    QList<int> cols;
+    double fontSize = 0;
+    QStringList hz;
+    std::optional<tiber::JobData> all;
+};
+
+frmprn::frmprn(QWidget* parent) : QDialog(parent), yk_(std::make_unique<Yk>())
 {
     buildControls();
     // 载入
@@ -59,6 +71,8 @@ frmprn::frmprn(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= 20; ++i) cmbFR_print_Copies->addItem(QString::number(i));
     cmbFR_print_Copies->setCurrentText(QStringLiteral("1"));
 }
+
+frmprn::~frmprn() = default;
 
 void frmprn::buildControls()
 {
@@ -127,7 +141,7 @@ void frmprn::buildControls()
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
     lbyk = addLabel(this, "lbyk", QString(), 6225, 6750, 5325, 720);
     lbyk->setWordWrap(true);
-    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表排一次要一两秒）
+    // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表第一次量字要半秒左右）
     ykTimer_ = new QTimer(this);
     ykTimer_->setSingleShot(true);
     ykTimer_->setInterval(300);
@@ -191,6 +205,7 @@ void frmprn::get_data(FlexGrid* msf, PrnColumns cols, const QString& maintitle, 
 {
     Q_UNUSED(prngh);
     msf_ = msf;
+    yk_->all.reset();
     switch (cols) {
     case PrnColumns::EveryVisible:
         col_ = prn_visible_cols(msf->table());
@@ -341,10 +356,19 @@ void frmprn::show_yk()
     }
     platform::WaitCursor wait;
     const double fontSize = leadingNumber(cmbfontsize->currentText());
-    const tiber::JobData job =
-        msf_prn_job(prn_work_table(msf_->table(), cols), chosen_rows(), false, msf_->font().pointSizeF(), fontSize,
-                    msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber()));
-    lbyk->setText(prn_width_advice(job, prn_report_template(), optfx_h->isChecked(), whole_number(fontSize)));
+    const QStringList hz = msf_prn_hz_values(txtmaintitle->text(), txtsectitle->text(), platform::mainStaffNumber());
+    if (!yk_->all || yk_->cols != cols || yk_->fontSize != fontSize || yk_->hz != hz) {
+        std::vector<int> every(size_t(std::max(0, dataRows())));
+        std::iota(every.begin(), every.end(), msf_->fixedRows());
+        yk_->all = msf_prn_job(prn_work_table(msf_->table(), cols), every, false, msf_->font().pointSizeF(), fontSize, hz);
+        yk_->cols = cols;
+        yk_->fontSize = fontSize;
+        yk_->hz = hz;
+    }
+    std::vector<int> picks = chosen_rows();
+    for (int& r : picks) r -= msf_->fixedRows();
+    lbyk->setText(prn_width_advice(msf_prn_job_rows(*yk_->all, picks), prn_report_template(), optfx_h->isChecked(),
+                                   whole_number(fontSize), yk_->measures));
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,7 @@
 #include "platform/grid/gridtable.h"
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -31,6 +32,7 @@ class frmprn : public QDialog {
     Q_OBJECT
 public:
     explicit frmprn(QWidget* parent = nullptr);
+    ~frmprn() override;
 
     // 打印格式设置窗口预览报表模板用：样本表格 msf_prn_pre 一个表头行、四列、十个数据行
     void msf_prn_pre_init();
@@ -97,6 +99,8 @@ private:
     void cmdclose_Click();
 
     QTimer* ykTimer_ = nullptr;                // 改动后稍等再说打印宽度
+    struct Yk;
+    std::unique_ptr<Yk> yk_;                   // 说打印宽度时量过的，下次再说时不再量
     QPointer<platform::FlexGrid> msf_;         // 报表的表格
     QList<int> col_;                           // 打印的列
     std::vector<int> rows_;                    // 打印的行

@@ -86,13 +86,23 @@ platform::GridTable prn_work_table(const platform::GridTable& src, const QList<i
 {
     platform::GridTable work;
     work.setCols(cols.size());
-    work.setRows(src.rows());
-    work.setFixedRows(src.fixedRows());
+    work.setRows(0);
     for (int p = 0; p < cols.size(); ++p) {
         work.setColWidth(p, src.colWidth(cols[p]));
         work.setColAlignment(p, src.colAlignment(cols[p]));
-        for (int r = 0; r < src.rows(); ++r) work.setText(r, p, src.text(r, cols[p]));
     }
+    // 一行的格子首尾相接，一次加进去
+    QString line;
+    std::vector<int> ends(size_t(cols.size()));
+    for (int r = 0; r < src.rows(); ++r) {
+        line.clear();
+        for (int p = 0; p < cols.size(); ++p) {
+            line += src.textView(r, cols[p]);
+            ends[size_t(p)] = int(line.size());
+        }
+        work.appendRow(line, ends, {});
+    }
+    work.setFixedRows(src.fixedRows());
     return work;
 }
 
@@ -125,6 +135,19 @@ tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<in
     }
     job.hzNames = frhz_names(QStringLiteral("查询报表"));
     for (int i = 0; i < job.hzNames.size() && i < hzValues.size(); ++i) job.hz.insert(job.hzNames[i], hzValues[i]);
+    return job;
+}
+
+tiber::JobData msf_prn_job_rows(const tiber::JobData& all, const std::vector<int>& picks)
+{
+    tiber::JobData job = all;
+    job.rows.clear();
+    job.rows.reserve(picks.size());
+    for (size_t f = 0; f < picks.size(); ++f) {
+        QStringList r = all.rows[size_t(picks[f])];
+        r[0] = QString::number(f + 1);
+        job.rows.push_back(std::move(r));
+    }
     return job;
 }
 
@@ -164,11 +187,12 @@ void write_msf_prn_rows(const platform::GridTable& work, const std::vector<int>&
     }
 }
 
-PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize)
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize,
+                     tiber::TableMeasures& measures)
 {
     job.params[QStringLiteral("打印表格_纸张排列")] = landscape ? QStringLiteral("横向") : QStringLiteral("纵向");
     job.params[QStringLiteral("打印表格_字体大小")] = QString::number(fontSize);
-    const tiber::TablePlan plan = tiber::pdf_plan(job, t);
+    const tiber::TablePlan plan = tiber::pdf_plan(job, t, &measures);
     QStringList repeated;
     for (int i = 0; i < plan.columns.repeated; ++i) {
         const int c = plan.columns.pages.back()[size_t(i)];
@@ -177,9 +201,11 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
     return {plan.columns.across(), repeated, plan.pages};
 }
 
-QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize)
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
+                         tiber::TableMeasures& measures)
 {
-    const PrnSheets now = prn_sheets(job, t, landscape, fontSize);
+    measures.new_job();
+    const PrnSheets now = prn_sheets(job, t, landscape, fontSize, measures);
     if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
     QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
     if (!now.repeated.isEmpty())
@@ -197,7 +223,7 @@ QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bo
         if (f < 5) continue;
         int counts[2];
         for (bool l : {false, true}) {
-            counts[l] = l == landscape && f == fontSize ? now.sheets : prn_sheets(job, t, l, f).sheets;
+            counts[l] = l == landscape && f == fontSize ? now.sheets : prn_sheets(job, t, l, f, measures).sheets;
             options.push_back({l, f, counts[l]});
         }
         said << QStringLiteral("字体 %1：纵向 %2 张，横向 %3 张").arg(f).arg(counts[0]).arg(counts[1]);

@@ -10,6 +10,7 @@ class GridTable;
 namespace tiber {
 struct JobData;
 struct Template;
+class TableMeasures;
 }
 
 // 最近的整数，一半取偶数
@@ -44,6 +45,10 @@ platform::GridTable prn_work_table(const platform::GridTable& src, const QList<i
 tiber::JobData msf_prn_job(const platform::GridTable& work, const std::vector<int>& rows, bool forExport,
                            double gridFont, double printFont, const QStringList& hzValues = {});
 
+// all（msf_prn_job 给表头行后的每一行做的打印数据）中 picks 这些行（all.rows 的下标，按次序）的打印数据：
+// 与 msf_prn_job 给这些表格行做的一样
+tiber::JobData msf_prn_job_rows(const tiber::JobData& all, const std::vector<int>& picks);
+
 // 把工作表格写进打印数据库（表已由 make_frb 按 set_frzd_msf(work.cols()) 建好）：
 // fr表_mx、fr表_mx_fixrows、fr表_mx_对齐 与 fr表_mx_宽，按 msf_prn_job。
 // 引擎错误抛出 dao::DaoError。
@@ -56,8 +61,12 @@ struct PrnSheets {
     QStringList repeated; // 横向分页时每页重复的列的表头
     int sheets = 0;       // 纸的张数
 };
-PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize);
-// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的
-QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize);
+// measures：这一份 job 与 t 量过的（几个方向与字号用同一个）
+PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize,
+                     tiber::TableMeasures& measures);
+// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的。
+// measures 留着量过的文字，窗口每次说时交同一个，不再量（它量过的表格换成这一份 job 的）
+QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
+                         tiber::TableMeasures& measures);
 // 表格打印（“查询报表”）的模板：打印设置里选的；读不到时缺省的，方向与字号取自打印窗口
 tiber::Template prn_report_template();

@@ -7,6 +7,7 @@
 #include "data/settings_xtxx.h"
 #include "fixtures/databases.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/grid/gridtable.h"
 #include "platform/window/staff.h"
 #include "support/printers.h"
 #include "printprogram.h"
@@ -71,6 +72,35 @@ TEST(GridPrintCalc, TypedRowLists)
         PrnRowList got = prn_parse_rows(c.text, 10);
         EXPECT_EQ(got.rows, c.rows) << c.text.toStdString();
         EXPECT_EQ(got.message, c.message) << c.text.toStdString();
+    }
+}
+
+// 说张数时从全部行的打印数据里取选的行：与给这些行直接做的打印数据一样（行号从 1 重排，重复的行照留）
+TEST(GridPrintCalc, ChosenRowsTakenFromTheDataOfEveryRowMatchTheirOwnData)
+{
+    platform::GridTable work;
+    work.setCols(3);
+    work.setRows(7);
+    work.setFixedRows(2);
+    const int aligns[] = {platform::flexAlignLeftCenter, platform::flexAlignCenterCenter, platform::flexAlignRightCenter};
+    for (int c = 0; c < 3; ++c) {
+        work.setColAlignment(c, aligns[c]);
+        work.setColWidth(c, 900 + 300 * c);
+        for (int r = 0; r < 7; ++r) work.setText(r, c, QString("r%1c%2").arg(r).arg(c));
+    }
+    const tiber::JobData all = msf_prn_job(work, {2, 3, 4, 5, 6}, false, 9, 10, {"公司"});
+    const std::vector<int> cases[] = {{2, 3, 4, 5, 6}, {4}, {3, 3, 6}, {}};
+    for (const std::vector<int>& rows : cases) {
+        std::vector<int> picks = rows;
+        for (int& r : picks) r -= work.fixedRows();
+        const tiber::JobData got = msf_prn_job_rows(all, picks);
+        const tiber::JobData want = msf_prn_job(work, rows, false, 9, 10, {"公司"});
+        EXPECT_EQ(got.rows, want.rows) << rows.size();
+        EXPECT_EQ(got.fixRows, want.fixRows);
+        EXPECT_EQ(got.fields, want.fields);
+        EXPECT_EQ(got.align, want.align);
+        EXPECT_EQ(got.widths, want.widths);
+        EXPECT_EQ(got.hz, want.hz);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "platform/grid/figurewidths.h"
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -32,10 +31,13 @@ QString without_trailing_blanks(const QString& text)
     return text.left(end);
 }
 
-QString cell_shown(const QString& text)
+QString cell_shown(const QString& text) { return cell_shown(QStringView(text)).toString(); }
+
+QStringView cell_shown(QStringView text)
 {
-    const QString s = without_trailing_blanks(text);
-    return s.startsWith(QLatin1Char(' ')) ? s.mid(1) : s;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.first(end).startsWith(QLatin1Char(' ')) ? text.mid(1, end - 1) : text.first(end);
 }
 
 CellKind cell_kind(QStringView text)
@@ -56,7 +58,10 @@ CellKind cell_kind(QStringView text)
 
 // 一段文字量过的结果（点，量字的分辨率）。x 与 breaks 只有名称（或放不下的整段）才量。
 struct TextMeasure::Entry {
+    QString text;
     CellKind kind = CellKind::Name;
+    bool code = false;
+    bool stamp = false;
     double width = -1;
     double twoLines = -1;
     std::vector<double> x;          // 每个位置（0 到长度）的横坐标
@@ -64,7 +69,7 @@ struct TextMeasure::Entry {
     std::vector<int> graphemes;     // 字的边界（不含两头）：一段放不下时在这里断
 
     // [a, b) 去掉末尾空白后的宽度
-    double span(const QString& text, int a, int b) const
+    double span(int a, int b) const
     {
         while (b > a && text.at(b - 1).isSpace()) --b;
         return x[size_t(b)] - x[size_t(a)];
@@ -78,28 +83,43 @@ TextMeasure::TextMeasure(const QFont& font) : font_(font)
     image->setDotsPerMeterX(dpm);
     image->setDotsPerMeterY(dpm);
     device_ = std::move(image);
+    metrics_ = std::make_unique<QFontMetricsF>(font_, device_.get());
 }
 
 TextMeasure::~TextMeasure() = default;
 
-TextMeasure::Entry& TextMeasure::entry(const QString& text)
+int TextMeasure::id(QStringView view)
 {
-    auto it = cache_.find(text);
-    if (it != cache_.end()) return **it;
-    auto e = std::make_shared<Entry>();
-    e->kind = cell_kind(text);
-    if (e->kind == CellKind::Whole) {
-        e->width = QFontMetricsF(font_, device_.get()).horizontalAdvance(text);
+    if (view.isEmpty()) return kNoText;
+    if (const auto it = ids_.find(view); it != ids_.end()) return it->second;
+    Entry e;
+    e.text = view.toString();
+    const QString& text = e.text;
+    e.kind = cell_kind(text);
+    if (e.kind == CellKind::Whole) {
+        e.code = is_code(text);
+        e.width = metrics_->horizontalAdvance(text);
     } else {
-        locate(*e, text);
-        e->width = e->span(text, 0, int(text.size()));
+        e.stamp = platform::isFigureText(text);
+        locate(e);
+        e.width = e.span(0, int(text.size()));
     }
-    return **cache_.insert(text, std::move(e));
+    const int n = int(entries_.size());
+    ids_.emplace(e.text, n);
+    entries_.push_back(std::move(e));
+    return n;
 }
 
-void TextMeasure::locate(Entry& e, const QString& text)
+TextMeasure::Entry& TextMeasure::entry(int id) { return entries_[size_t(id)]; }
+
+CellKind TextMeasure::kind(int id) const { return entries_[size_t(id)].kind; }
+bool TextMeasure::code(int id) const { return entries_[size_t(id)].code; }
+bool TextMeasure::stamp(int id) const { return entries_[size_t(id)].stamp; }
+
+void TextMeasure::locate(Entry& e)
 {
     if (!e.x.empty()) return;
+    const QString& text = e.text;
     const int n = int(text.size());
     QTextLayout layout(text, font_, device_.get());
     QTextOption opt;
@@ -123,34 +143,34 @@ void TextMeasure::locate(Entry& e, const QString& text)
     for (qsizetype p = chars.toNextBoundary(); p > 0 && p < n; p = chars.toNextBoundary()) e.graphemes.push_back(int(p));
 }
 
-double TextMeasure::width(const QString& text) { return text.isEmpty() ? 0 : entry(text).width * kMmPerDot; }
+double TextMeasure::width(int id) const { return id == kNoText ? 0 : entries_[size_t(id)].width * kMmPerDot; }
 
-double TextMeasure::twoLineWidth(const QString& text)
+double TextMeasure::twoLineWidth(int id)
 {
-    if (text.isEmpty()) return 0;
-    Entry& e = entry(text);
+    if (id == kNoText) return 0;
+    Entry& e = entry(id);
     if (e.twoLines >= 0) return e.twoLines * kMmPerDot;
     e.twoLines = e.width;
     if (e.kind == CellKind::Name) {
-        const int n = int(text.size());
+        const int n = int(e.text.size());
         for (int k : e.breaks) {
             int s = k;
-            while (s < n && text.at(s).isSpace()) ++s;
-            e.twoLines = std::min(e.twoLines, std::max(e.span(text, 0, k), e.span(text, s, n)));
+            while (s < n && e.text.at(s).isSpace()) ++s;
+            e.twoLines = std::min(e.twoLines, std::max(e.span(0, k), e.span(s, n)));
         }
     }
     return e.twoLines * kMmPerDot;
 }
 
 // 按宽度贪心折行：每行放到最后一个放得下的可断处；第一段就放不下时按字断
-std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double width)
+std::vector<std::pair<int, int>> TextMeasure::lines(int id, double width)
 {
-    const int n = int(text.size());
-    if (n == 0) return {{0, 0}};
-    Entry& e = entry(text);
+    if (id == kNoText) return {{0, 0}};
+    Entry& e = entry(id);
+    const int n = int(e.text.size());
     const double w = width / kMmPerDot + kFitSlack / kMmPerDot;
     if (e.width <= w) return {{0, n}};                   // 一行放得下
-    locate(e, text);
+    locate(e);
     std::vector<int> stops = e.breaks;
     stops.push_back(n);
     std::vector<std::pair<int, int>> out;
@@ -159,20 +179,20 @@ std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double 
         int end = -1;
         for (int b : stops) {
             if (b <= start) continue;
-            if (e.span(text, start, b) > w) break;
+            if (e.span(start, b) > w) break;
             end = b;
         }
         if (end < 0) {
             for (int g : e.graphemes) {
                 if (g <= start) continue;
-                if (end >= 0 && e.span(text, start, g) > w) break;
+                if (end >= 0 && e.span(start, g) > w) break;
                 end = g;
             }
             if (end < 0) end = n;
         }
         out.push_back({start, end});
         start = end;
-        while (start < n && text.at(start).isSpace()) ++start;
+        while (start < n && e.text.at(start).isSpace()) ++start;
     }
     return out;
 }
@@ -180,14 +200,14 @@ std::vector<std::pair<int, int>> TextMeasure::lines(const QString& text, double 
 QStringList TextMeasure::wrap(const QString& text, double width)
 {
     QStringList out;
-    for (const auto& [a, b] : lines(text, width)) out << without_trailing_blanks(text.mid(a, b - a));
+    for (const auto& [a, b] : lines(id(text), width)) out << without_trailing_blanks(text.mid(a, b - a));
     return out;
 }
 
-int TextMeasure::lineCount(const QString& text, double width)
+int TextMeasure::lineCount(int id, double width)
 {
-    if (text.isEmpty() || entry(text).width <= (width + kFitSlack) / kMmPerDot) return 1;
-    return int(lines(text, width).size());
+    if (id == kNoText || entries_[size_t(id)].width <= (width + kFitSlack) / kMmPerDot) return 1;
+    return int(lines(id, width).size());
 }
 
 bool is_code(QStringView text)
@@ -202,10 +222,20 @@ bool is_code(QStringView text)
     return letter || (digits && text.size() >= 6 && text.front() == QLatin1Char('0'));
 }
 
-std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, int rows,
-                                        const std::function<QString(int, int)>& cell, TextMeasure& body,
+MeasuredCells measured_cells(int n, int rows, const std::function<QString(int, int)>& cell, TextMeasure& body)
+{
+    MeasuredCells out;
+    out.cols = n;
+    out.ids.reserve(size_t(std::max(0, rows)) * size_t(std::max(0, n)));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < n; ++c) out.ids.push_back(body.id(cell_shown(QStringView(cell(r, c)))));
+    return out;
+}
+
+std::vector<ColumnNeed> measure_columns(const QList<QStringList>& heads, const MeasuredCells& cells, TextMeasure& body,
                                         TextMeasure& head)
 {
+    const int n = cells.cols;
     std::vector<ColumnNeed> out(static_cast<size_t>(n));
     const double pad = 2 * kCellPaddingMm;
     for (const QStringList& h : heads)
@@ -214,19 +244,23 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
                 out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
                 out[size_t(c)].headOne = std::max(out[size_t(c)].headOne, head.width(s) + pad);
             }
-    std::vector<QSet<QString>> seen(static_cast<size_t>(n));
-    for (int r = 0; r < rows; ++r)
+    std::vector<std::vector<int>> seen(static_cast<size_t>(n));     // 不同的文字（号），至多 kDistinctCap 个
+    const int rows = cells.rows();
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const int> row = cells.row(r);
         for (int c = 0; c < n; ++c) {
-            const QString s = cell(r, c);
-            if (s.isEmpty()) continue;
+            const int s = row[size_t(c)];
+            if (s == kNoText) continue;
             ColumnNeed& need = out[size_t(c)];
-            if (QSet<QString>& set = seen[size_t(c)]; set.size() < kDistinctCap) set.insert(s);
+            if (std::vector<int>& set = seen[size_t(c)];
+                set.size() < size_t(kDistinctCap) && std::find(set.begin(), set.end(), s) == set.end())
+                set.push_back(s);
             const double one = body.width(s) + pad;
-            if (cell_kind(s) == CellKind::Whole) {
+            if (body.kind(s) == CellKind::Whole) {
                 need.whole = std::max(need.whole, one);
                 ++need.others;
-                need.codes += is_code(s);
-            } else if (platform::isFigureText(s)) {          // 日期时间
+                need.codes += body.code(s);
+            } else if (body.stamp(s)) {                     // 日期时间
                 need.stamp = std::max(need.stamp, one);
                 need.stampTwo = std::max(need.stampTwo, body.twoLineWidth(s) + pad);
                 ++need.others;
@@ -238,6 +272,7 @@ std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, 
                 need.spans.push_back(one);
             }
         }
+    }
     for (int c = 0; c < n; ++c) {
         ColumnNeed& need = out[size_t(c)];
         need.distinct = int(seen[size_t(c)].size());
@@ -509,11 +544,11 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
     return best;
 }
 
-int row_lines(const ColumnLayout& layout, const std::function<QString(int)>& cell, TextMeasure& measure)
+int row_lines(const ColumnLayout& layout, std::span<const int> ids, TextMeasure& measure)
 {
     int n = 1;
-    for (int c = 0; c < int(layout.widths.size()); ++c)
-        n = std::max(n, measure.lineCount(cell(c), layout.widths[size_t(c)] - 2 * kCellPaddingMm));
+    for (size_t c = 0; c < layout.widths.size() && c < ids.size(); ++c)
+        n = std::max(n, measure.lineCount(ids[c], layout.widths[c] - 2 * kCellPaddingMm));
     return n;
 }
 

@@ -10,12 +10,16 @@
 // - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QStringView>
 #include <QList>
 #include <QPaintDevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -30,33 +34,51 @@ constexpr double kCellRowPadding = 0.4;
 QString without_trailing_blanks(const QString& text);
 // 格子里印的文字：去掉末尾的空白和打印窗口加在前面的一个空格，再前面的空格是缩进（如科目树），留着
 QString cell_shown(const QString& text);
+QStringView cell_shown(QStringView text);     // 同上，不复制文字
 
 // Whole：数、日期、时间、编号（没有空白、没有汉字）和带单位的数量（如 "12个"、"120g×24袋"：有数字、
 // 没有空白、没有相连的两个汉字），都不折行；Name：其余的文字，在可断的地方折行
 enum class CellKind { Whole, Name };
 CellKind cell_kind(QStringView text);
 
-// 按打印的字体量文字与折行（毫米）。同一段文字只量一次。
+// 按打印的字体量文字与折行（毫米）。同一段文字只量一次：量过的留着，文字有个号（空文字为 kNoText），
+// 表格按号找它的宽度，不再量也不再查文字。
+constexpr int kNoText = -1;
 class TextMeasure {
 public:
     explicit TextMeasure(const QFont& font);
     ~TextMeasure();
     const QFont& font() const { return font_; }
-    double width(const QString& text);                   // 排成一行的宽度
-    double twoLineWidth(const QString& text);            // 折成至多两行要的宽度（Whole 的不折：同 width）
+    int id(QStringView text);                            // 文字的号：同一段文字同一个号
+    double width(const QString& text) { return width(id(text)); }   // 排成一行的宽度
+    double width(int id) const;
+    // 折成至多两行要的宽度（Whole 的不折：同 width）
+    double twoLineWidth(const QString& text) { return twoLineWidth(id(text)); }
+    double twoLineWidth(int id);
     // 按宽度折行：在可断的地方折，Whole 放得下时不折；一段放不下时才在段里断
     QStringList wrap(const QString& text, double width);
-    int lineCount(const QString& text, double width);
+    int lineCount(const QString& text, double width) { return lineCount(id(text), width); }
+    int lineCount(int id, double width);
+    // 格子的种类（量 id 时定下）：不折行的，其中是不是编号（见 is_code）；会折行的，其中是不是日期时间
+    CellKind kind(int id) const;
+    bool code(int id) const;
+    bool stamp(int id) const;
 
 private:
     struct Entry;
-    Entry& entry(const QString& text);
-    void locate(Entry& e, const QString& text);
-    std::vector<std::pair<int, int>> lines(const QString& text, double width);
+    Entry& entry(int id);
+    void locate(Entry& e);
+    std::vector<std::pair<int, int>> lines(int id, double width);
 
     QFont font_;
     std::unique_ptr<QPaintDevice> device_;
-    QHash<QString, std::shared_ptr<Entry>> cache_;
+    std::unique_ptr<QFontMetricsF> metrics_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    std::unordered_map<QString, int, TextHash, std::equal_to<>> ids_;
+    std::vector<Entry> entries_;
 };
 
 // 一列要的宽度（毫米，含边距）
@@ -82,9 +104,18 @@ constexpr int kDistinctCap = 64;
 // 编号：单号、商品编号、条码这类（不折行，有字母，或是 0 打头、至少六位的一串数字）
 bool is_code(QStringView text);
 
-// 量表格的 n 列：heads 表头行（用 head 的字体量），rows 行 cell(r, c)（印出的文字）
-std::vector<ColumnNeed> measure_columns(int n, const QList<QStringList>& heads, int rows,
-                                        const std::function<QString(int, int)>& cell, TextMeasure& body,
+// 表格各格文字的号（TextMeasure::id），一行接一行
+struct MeasuredCells {
+    int cols = 0;
+    std::vector<int> ids;
+    int rows() const { return cols > 0 ? int(ids.size()) / cols : 0; }
+    std::span<const int> row(int r) const { return {ids.data() + size_t(r) * size_t(cols), size_t(cols)}; }
+};
+// 给表格的 rows 行 n 列格子取号：cell(r, c) 是格子的文字，印出的是它的 cell_shown
+MeasuredCells measured_cells(int n, int rows, const std::function<QString(int, int)>& cell, TextMeasure& body);
+
+// 量表格的列：heads 表头行（用 head 的字体量），cells 各格（body 的号）
+std::vector<ColumnNeed> measure_columns(const QList<QStringList>& heads, const MeasuredCells& cells, TextMeasure& body,
                                         TextMeasure& head);
 
 // 排好的列：每列的宽度与横向各页印哪些列
@@ -98,6 +129,6 @@ struct ColumnLayout {
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm);
 
 // 一行格子折好后印几行（这一行在各页中最多的）
-int row_lines(const ColumnLayout& layout, const std::function<QString(int)>& cell, TextMeasure& measure);
+int row_lines(const ColumnLayout& layout, std::span<const int> ids, TextMeasure& measure);
 
 } // namespace tiber

@@ -57,8 +57,8 @@ QStringList cut_lines(const QString& text, const QStringList& ls, int n, const Q
 // 一次排版：dry 时只数页，不画
 class Renderer {
 public:
-    Renderer(const JobData& job, const Template& t, QPrinter& printer, QPainter* painter)
-        : job_(job), t_(t), printer_(printer), p_(painter)
+    Renderer(const JobData& job, const Template& t, QPrinter& printer, QPainter* painter, TableMeasures* measures = nullptr)
+        : job_(job), t_(t), printer_(printer), p_(painter), measures_(measures ? *measures : own_)
     {
         const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
         width_ = paint.width();
@@ -67,8 +67,9 @@ public:
         dpmm_ = printer.resolution() / 25.4;
         base_ = QFont(t.fontFamily);
         base_.setPointSizeF(font_size(job, t));
-        body_ = std::make_unique<TextMeasure>(table_font(t, base_.pointSizeF(), false));
-        head_ = std::make_unique<TextMeasure>(table_font(t, base_.pointSizeF(), true));
+        textHeight_ = QFontMetricsF(base_, &printer_).height();
+        body_ = &measures_.text(table_font(t, base_.pointSizeF(), false));
+        head_ = &measures_.text(table_font(t, base_.pointSizeF(), true));
         buildColumns();
     }
 
@@ -178,11 +179,13 @@ private:
 
     // ---- 表格 ----
 
-    QString cell(int row, int i) const
+    // 格子的文字（印出的是它的 cell_shown）
+    QString rawCell(int row, int i) const
     {
-        if (t_.table == Template::Grid) return cell_shown(job_.rows[size_t(row)].value(i + 1));
-        return cell_shown(job_.value(t_.columns[i].field, row));
+        if (t_.table == Template::Grid) return job_.rows[size_t(row)].value(i + 1);
+        return job_.value(t_.columns[i].field, row);
     }
+    QString cell(int row, int i) const { return cell_shown(rawCell(row, i)); }
 
     void buildColumns()
     {
@@ -206,20 +209,24 @@ private:
         }
         if (want.empty()) return;
         const int rows = int(job_.rows.size());
-        auto needs = measure_columns(int(want.size()), heads_, rows, [&](int r, int c) { return cell(r, c); }, *body_,
-                                     *head_);
+        const TableMeasures::Table* table = measures_.table(body_->font());
+        if (!table) {
+            MeasuredCells cells = measured_cells(int(want.size()), rows, [&](int r, int c) { return rawCell(r, c); }, *body_);
+            std::vector<ColumnNeed> needs = measure_columns(heads_, cells, *body_, *head_);
+            table = &measures_.keep(body_->font(), {std::move(cells), std::move(needs)});
+        }
+        std::vector<ColumnNeed> needs = table->needs;
         for (size_t i = 0; i < needs.size(); ++i) needs[i].want = want[i];
         layout_ = layout_columns(needs, widthMm_);
         rowLines_.resize(size_t(rows));
-        for (int r = 0; r < rows; ++r)
-            rowLines_[size_t(r)] = row_lines(layout_, [&](int c) { return cell(r, c); }, *body_);
+        for (int r = 0; r < rows; ++r) rowLines_[size_t(r)] = row_lines(layout_, table->cells.row(r), *body_);
     }
 
     double padding() const { return dpmm_ * kCellPaddingMm; }
-    double cellStep() const { return QFontMetricsF(base_, &printer_).height() * kCellLineStep; }
+    double cellStep() const { return textHeight_ * kCellLineStep; }
     double rowHeight(int lines) const
     {
-        return cellStep() * lines + QFontMetricsF(base_, &printer_).height() * kCellRowPadding;
+        return cellStep() * lines + textHeight_ * kCellRowPadding;
     }
 
     void cells(const QStringList& texts, const std::vector<int>& page, bool head, double h)
@@ -253,9 +260,9 @@ private:
         std::vector<double> headH;
         double headSum = 0;
         for (const QStringList& h : heads_) {
-            QStringList shown;
-            for (const QString& s : h) shown << cell_shown(s);
-            headH.push_back(rowHeight(row_lines(layout_, [&](int c) { return shown.value(c); }, *head_)));
+            std::vector<int> ids;
+            for (const QString& s : h) ids.push_back(head_->id(cell_shown(s)));
+            headH.push_back(rowHeight(row_lines(layout_, ids, *head_)));
             headSum += headH.back();
         }
         const int n = int(job_.rows.size());
@@ -406,9 +413,13 @@ private:
     const Template& t_;
     QPrinter& printer_;
     QPainter* p_;
+    TableMeasures own_;
+    TableMeasures& measures_;
     QFont base_;
-    std::unique_ptr<TextMeasure> body_, head_;
+    TextMeasure* body_ = nullptr;
+    TextMeasure* head_ = nullptr;
     double width_ = 0, height_ = 0, widthMm_ = 0, dpmm_ = 1, y_ = 0, bottom_ = 0;
+    double textHeight_ = 0;               // 表格字体的字高（打印机上）
     int page_ = 1, rowPage_ = 1, part_ = 1;
     PageCount total_;
     std::vector<Qt::Alignment> align_;
@@ -460,30 +471,56 @@ void setup_page(const JobData& job, const Template& t, QPrinter& printer)
     printer.setPageMargins(l.margins(), l.units());
 }
 
-TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer)
+TextMeasure& TableMeasures::text(const QFont& font)
 {
-    Renderer r(job, t, printer, nullptr);
+    std::unique_ptr<TextMeasure>& m = fonts_[font.key()];
+    if (!m) m = std::make_unique<TextMeasure>(font);
+    return *m;
+}
+
+void TableMeasures::new_job()
+{
+    constexpr size_t kKeptFonts = 8;      // 四个字号的正文与表头
+    tables_.clear();
+    if (fonts_.size() > kKeptFonts) fonts_.clear();
+}
+
+TableMeasures::Table* TableMeasures::table(const QFont& body)
+{
+    const auto it = tables_.find(body.key());
+    return it == tables_.end() ? nullptr : &it->second;
+}
+
+TableMeasures::Table& TableMeasures::keep(const QFont& body, Table table)
+{
+    return tables_[body.key()] = std::move(table);
+}
+
+TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer, TableMeasures* measures)
+{
+    Renderer r(job, t, printer, nullptr, measures);
     const PageCount count = r.run({});
     return {r.layout(), r.rowLines(), count.rowPages, count.pages};
 }
 
-TablePlan pdf_plan(const JobData& job, const Template& t)
+TablePlan pdf_plan(const JobData& job, const Template& t, TableMeasures* measures)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     setup_page(job, t, printer);
-    return table_plan(job, t, printer);
+    return table_plan(job, t, printer, measures);
 }
 
 int render(const JobData& job, const Template& t, QPrinter& printer)
 {
     report(0, 0, kPrnPages);
-    const TablePlan plan = table_plan(job, t, printer);
+    TableMeasures measures;
+    const TablePlan plan = table_plan(job, t, printer, &measures);
     const PageCount count{plan.pages, plan.rowPages};
     report(0, count.pages, kPrnPages);
     QPainter painter(&printer);
     try {
-        Renderer(job, t, printer, &painter).run(count);
+        Renderer(job, t, printer, &painter, &measures).run(count);
     } catch (const Cancelled&) {
         printer.abort();   // 打印机上不出半个任务
         throw;

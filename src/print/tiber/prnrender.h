@@ -7,6 +7,8 @@
 #include "print/tiber/prnjobdata.h"
 #include "print/tiber/prntemplate.h"
 #include <QPageLayout>
+#include <map>
+#include <memory>
 
 class QPrinter;
 
@@ -29,9 +31,29 @@ struct TablePlan {
     int rowPages = 0;
     int pages = 0;
 };
-TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer);
+// 排版量过的：每个字体量过的文字（换了任务也对），与一份任务（连同模板）在每个字号量好的表格。
+// 同一份任务排几个方向与字号时交给 table_plan 同一个，表格每个字号只量一次（量的结果与纸的方向无关）；
+// 换了任务先 new_job。
+class TableMeasures {
+public:
+    struct Table {
+        MeasuredCells cells;
+        std::vector<ColumnNeed> needs;
+    };
+    TextMeasure& text(const QFont& font);
+    Table* table(const QFont& body);                  // 还没量时为空
+    Table& keep(const QFont& body, Table table);
+    // 换了任务：量好的表格不再对。量过的文字留着，只是量过的字体多了（试过好几个字号）时也不留
+    void new_job();
+
+private:
+    std::map<QString, std::unique_ptr<TextMeasure>> fonts_;   // 按 QFont::key()
+    std::map<QString, Table> tables_;
+};
+
+TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer, TableMeasures* measures = nullptr);
 // 打到 PDF 文件（打印机“PDF 文件”）时排好的样子：纸张按模板与任务参数（方向、字号）
-TablePlan pdf_plan(const JobData& job, const Template& t);
+TablePlan pdf_plan(const JobData& job, const Template& t, TableMeasures* measures = nullptr);
 
 // 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
 double grid_width_mm(double widthValue);
