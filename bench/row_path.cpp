@@ -97,16 +97,16 @@ void fill_grid(platform::FlexGrid& grid, const std::vector<Doc>& docs)
             lastDay = d.day;
             dayText = d.day.toString(QStringLiteral("yyyy-MM-dd"));
         }
-        if (d.due != lastDue) {
+        if (d.due.isValid() && d.due != lastDue) {
             lastDue = d.due;
-            dueText = d.due.isValid() ? d.due.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+            dueText = d.due.toString(QStringLiteral("yyyy-MM-dd"));
         }
         report::Row r;
         r.number(Money::fromInt(qint64(i) + 1), QString::number(i + 1));
         r.date(d.day, dayText);
         r.text(d.customer).number(Money::fromInt(d.serial), QString::number(d.serial));
         r.money(d.amount).money(d.received).money(d.receivable);
-        r.date(d.due, dueText);
+        r.date(d.due, d.due.isValid() ? dueText : QString());
         r.text(d.staff).text(d.state).number(Money::fromInt(d.number), QString::number(d.number));
         report::append_row(&grid, r);
     }
