@@ -20,17 +20,18 @@ dao::Money date_value(const QDate& d)
     return dao::Money::fromRaw(base.daysTo(d) * dao::Money::Scale);
 }
 
-// 一行的文字先留够地方，加格时不一次次重新分配
-Row::Row() { text_.reserve(160); }
-
 Row& Row::text(QStringView s)
 {
-    text_.append(s);
+    text_.append(s.data(), s.size());
     ends_.append(int(text_.size()));
     return *this;
 }
 
-Row& Row::money(dao::Money v) { return number(v, money_text(v)); }
+Row& Row::money(dao::Money v)
+{
+    platform::NumberText shown;
+    return number(v, platform::formatNumber(v, g_dj_xsd, shown));
+}
 
 Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : blank(); }
 

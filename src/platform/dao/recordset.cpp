@@ -1,5 +1,7 @@
 #include "platform/dao/connection.h"
 #include <QRegularExpression>
+#include <cstring>
+#include <string>
 
 namespace dao {
 
@@ -20,6 +22,14 @@ struct Recordset::Impl {
     QStringList origins;            // 可写时各字段在表里的名字
     QHash<QString, int> index;      // 大写名 → 序号
     QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
+
+    // 各列上一次读到的文字：这一格的字节与它相同时共用那个值，不再转换、分配（报表的列常常一连几行相同）
+    struct LastText {
+        bool valid = false;
+        std::string bytes;
+        Value value;
+    };
+    std::vector<LastText> lastText;
 
     // 逐行模式
     sqlite3_stmt* stmt = nullptr;
@@ -77,9 +87,25 @@ struct Recordset::Impl {
         if (rc != SQLITE_DONE) conn->fail(rc);
     }
 
+    Value cell(int col)              // 语句当前行的第 col 列（含 rowid 列）
+    {
+        const int type = sqlite3_column_type(stmt, col);
+        if (type != SQLITE_TEXT) return columnValue(stmt, col, type);
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const int n = sqlite3_column_bytes(stmt, col);
+        LastText& last = lastText[size_t(col)];
+        if (last.valid && last.bytes.size() == size_t(n) && std::memcmp(last.bytes.data(), p, size_t(n)) == 0)
+            return last.value;
+        last.bytes.assign(p, size_t(n));
+        last.value = Value(QString::fromUtf8(p, n));
+        last.valid = true;
+        return last.value;
+    }
+
     void readNames()
     {
         int n = sqlite3_column_count(stmt);
+        lastText.assign(size_t(n), {});
         names.clear();
         origins.clear();
         for (int i = offset(); i < n; ++i) {
@@ -109,7 +135,7 @@ struct Recordset::Impl {
         while (haveRow) {
             std::vector<Value> r;
             r.reserve(n - offset());
-            for (int i = offset(); i < n; ++i) r.push_back(columnValue(stmt, i));
+            for (int i = offset(); i < n; ++i) r.push_back(cell(i));
             rows.push_back(std::move(r));
             rowids.push_back(hasRowid ? sqlite3_column_int64(stmt, 0) : 0);
             stepOnce();
@@ -363,7 +389,7 @@ Value Recordset::field(int c) const
         if (i.mode == Impl::Adding) return Value();
     }
     i.needRow();
-    if (i.streaming) return columnValue(i.stmt, c + i.offset());
+    if (i.streaming) return i.cell(c + i.offset());
     return i.rows[i.pos][c];
 }
 
