@@ -128,6 +128,24 @@ TEST_F(DaoTest, RecordsetReadsEditsAndDeletes)
     }
 }
 
+TEST_F(DaoTest, ColumnTextReadsAsStoredWhetherRowsRepeatItOrNot)
+{
+    Database db = open();
+    db.execute("INSERT INTO [客户]([编号]) VALUES ('K1'),('K1'),('K12'),('K1'),(''),(NULL),(''),('客户'),('客户'),('K1')");
+    const QStringList stored{"K1", "K1", "K12", "K1", "", "<null>", "", "客户", "客户", "K1"};
+    for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
+        Recordset rs = db.openRecordset("select [编号] from [客户] order by id", kind);
+        QStringList read;
+        for (; !rs.eof(); rs.moveNext()) {
+            const Value v = rs.field(0);
+            QString s = v.isNull() ? QStringLiteral("<null>") : v.toString();
+            read << s;
+            s += QStringLiteral("改");   // 改读到的文字不改下一行读到的
+        }
+        EXPECT_EQ(read, stored) << kind;
+    }
+}
+
 TEST_F(DaoTest, NestedTransactionsAcrossHandles)
 {
     Engine& e = DBEngine();
