@@ -114,8 +114,9 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             ++next;
             continue;
         }
-        for (int c = 0; c < cols.size(); ++c)
-            if (cols[c].summed && c != labelCol) sums[size_t(c)] += grid->cellMoney(r, c);
+        grid->table().forEachValue(r, [&](int c, qint64 raw) {
+            if (c < cols.size() && cols[c].summed && c != labelCol) sums[size_t(c)] += dao::Money::fromRaw(raw);
+        });
     }
     Row total;
     for (int c = 0; c < cols.size(); ++c) {
