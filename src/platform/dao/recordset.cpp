@@ -23,12 +23,15 @@ struct Recordset::Impl {
     QHash<QString, int> index;      // 大写名 → 序号
     QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
 
-    // 各列上一次读到的文字：这一格的字节与它相同时共用那个值，不再转换、分配（报表的列常常一连几行相同）
+    // 各列上一次读到的文字：这一格的字节与它相同时共用那个值，不再转换、分配（报表的列常常一连几行相同）。
+    // 接连 kGiveUp 格都不同的列（编号、名称）不再留，省下留的那一份
     struct LastText {
         bool valid = false;
+        int misses = 0;
         std::string bytes;
         Value value;
     };
+    static constexpr int kGiveUp = 32;
     std::vector<LastText> lastText;
 
     // 逐行模式
@@ -94,8 +97,12 @@ struct Recordset::Impl {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
         const int n = sqlite3_column_bytes(stmt, col);
         LastText& last = lastText[size_t(col)];
-        if (last.valid && last.bytes.size() == size_t(n) && std::memcmp(last.bytes.data(), p, size_t(n)) == 0)
+        if (last.misses >= kGiveUp) return Value(QString::fromUtf8(p, n));
+        if (last.valid && last.bytes.size() == size_t(n) && std::memcmp(last.bytes.data(), p, size_t(n)) == 0) {
+            last.misses = 0;
             return last.value;
+        }
+        ++last.misses;
         last.bytes.assign(p, size_t(n));
         last.value = Value(QString::fromUtf8(p, n));
         last.valid = true;
