@@ -1,5 +1,6 @@
 #include "platform/dao/connection.h"
 #include <QRegularExpression>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -23,16 +24,18 @@ struct Recordset::Impl {
     QHash<QString, int> index;      // 大写名 → 序号
     QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
 
-    // 各列上一次读到的文字：这一格的字节与它相同时共用那个值，不再转换、分配（报表的列常常一连几行相同）。
-    // 接连 kGiveUp 格都不同的列（编号、名称）不再留，省下留的那一份
-    struct LastText {
-        bool valid = false;
-        int misses = 0;
+    // 各列最近读到的几种文字：这一格的字节与其中一种相同时共用那个值，不再转换、分配（报表的列常常一连几行相同，
+    // 或在几种之间轮换，如机号、制单人、状态）。接连 kGiveUp 格都没有对上的列（编号、名称）不再留，省下留的那一份
+    struct SeenText {
         std::string bytes;
         Value value;
     };
+    struct ColumnTexts {
+        std::array<SeenText, 4> seen;
+        int used = 0, next = 0, misses = 0;
+    };
     static constexpr int kGiveUp = 32;
-    std::vector<LastText> lastText;
+    std::vector<ColumnTexts> texts;
 
     // 逐行模式
     sqlite3_stmt* stmt = nullptr;
@@ -96,23 +99,28 @@ struct Recordset::Impl {
         if (type != SQLITE_TEXT) return columnValue(stmt, col, type);
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
         const int n = sqlite3_column_bytes(stmt, col);
-        LastText& last = lastText[size_t(col)];
-        if (last.misses >= kGiveUp) return Value(QString::fromUtf8(p, n));
-        if (last.valid && last.bytes.size() == size_t(n) && std::memcmp(last.bytes.data(), p, size_t(n)) == 0) {
-            last.misses = 0;
-            return last.value;
+        ColumnTexts& k = texts[size_t(col)];
+        if (k.misses >= kGiveUp) return Value(QString::fromUtf8(p, n));
+        for (int i = 0; i < k.used; ++i) {
+            const SeenText& t = k.seen[size_t(i)];
+            if (t.bytes.size() == size_t(n) && std::memcmp(t.bytes.data(), p, size_t(n)) == 0) {
+                k.misses = 0;
+                return t.value;
+            }
         }
-        ++last.misses;
-        last.bytes.assign(p, size_t(n));
-        last.value = Value(QString::fromUtf8(p, n));
-        last.valid = true;
-        return last.value;
+        ++k.misses;
+        SeenText& t = k.seen[size_t(k.next)];
+        k.next = (k.next + 1) % int(k.seen.size());
+        k.used = std::max(k.used, k.next == 0 ? int(k.seen.size()) : k.next);
+        t.bytes.assign(p, size_t(n));
+        t.value = Value(QString::fromUtf8(p, n));
+        return t.value;
     }
 
     void readNames()
     {
         int n = sqlite3_column_count(stmt);
-        lastText.assign(size_t(n), {});
+        texts.assign(size_t(n), {});
         names.clear();
         origins.clear();
         for (int i = offset(); i < n; ++i) {
