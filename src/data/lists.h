@@ -194,10 +194,12 @@ public:
     }
     // 从表里重新载入；列表里有这台电脑没存的改动时不载入（改动不丢）。载入了为真
     bool refresh() { return !changed_ && reload(); }
-    QString lookup(QString E::*key, QString E::*result, const QString& value) const
+    // 找到的条目的字段本身，不复制；没有时为空文字。引用到列表下一次改动或载入为止有效
+    const QString& lookup(QString E::*key, QString E::*result, const QString& value) const
     {
-        int i = find(key, value);
-        return i ? at(i).*result : QString();
+        static const QString none;
+        const int i = find(key, value);
+        return i ? at(i).*result : none;
     }
     QString lookupTyped(QString E::*key, QString E::*result, const QString& value)
     {
