@@ -65,7 +65,9 @@ void report_line(const QString& what, const std::function<report::ReportWindow&(
                  const std::vector<Plain>& sqls, const Measure& measure = cpu_seconds)
 {
     const Compared c = compare_cpu([&] { raw(db, sqls); }, [&] { window().cmdref_Click(); }, measure);
-    print_compared(QStringLiteral("report ") + what, c, QStringLiteral("%1 rows").arg(window().msf->rows()));
+    const auto [lo, hi] = c.ratioRange();
+    print_compared(QStringLiteral("report ") + what, c,
+                   QStringLiteral("%1 rows; rounds %2-%3").arg(window().msf->rows()).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
 }
 
 QString at_midnight(const QDate& d) { return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); }

@@ -24,18 +24,30 @@ void put(char16_t*& at, int v, int digits)
     at += digits;
 }
 
-// a（firstDigits 位）、sep、b（两位）、sep、c（两位）
-QString three_parts(int a, int firstDigits, int b, int c, char16_t sep)
+// a（firstDigits 位）、sep、b（两位）、sep、c（两位），写在 at 处
+void put_three(char16_t*& at, int a, int firstDigits, int b, int c, char16_t sep)
 {
-    char16_t buf[10];
-    char16_t* at = buf;
     put(at, a, firstDigits);
     *at++ = sep;
     put(at, b, 2);
     *at++ = sep;
     put(at, c, 2);
+}
+
+QString three_parts(int a, int firstDigits, int b, int c, char16_t sep)
+{
+    char16_t buf[10];
+    char16_t* at = buf;
+    put_three(at, a, firstDigits, b, c, sep);
     return QString(reinterpret_cast<const QChar*>(buf), at - buf);
 }
+
+bool program_day(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1000 && d.year() <= 9999 && rqgs().shortDate == QLatin1String("yyyy-MM-dd");
+}
+
+bool program_clock(const QTime& t) { return t.isValid() && rqgs().time == QLatin1String("HH:mm:ss"); }
 
 } // namespace
 
@@ -43,21 +55,30 @@ void set_sys_rqgs() { formats() = programFormats(); }
 
 QString short_date_text(const QDate& d)
 {
-    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && rqgs().shortDate == QLatin1String("yyyy-MM-dd"))
-        return three_parts(d.year(), 4, d.month(), d.day(), u'-');
+    if (program_day(d)) return three_parts(d.year(), 4, d.month(), d.day(), u'-');
     return d.toString(rqgs().shortDate);
 }
 QString long_date_text(const QDate& d) { return d.toString(rqgs().longDate); }
 QString time_text(const QTime& t)
 {
-    if (t.isValid() && rqgs().time == QLatin1String("HH:mm:ss")) return three_parts(t.hour(), 2, t.minute(), t.second(), u':');
+    if (program_clock(t)) return three_parts(t.hour(), 2, t.minute(), t.second(), u':');
     return t.toString(rqgs().time);
 }
 
 QString general_date_text(const QDate& d, const QTime& t)
 {
+    const bool clock = t.isValid() && t != QTime(0, 0);
+    if (clock && program_day(d) && program_clock(t)) {
+        // 程序自己的格式：日期与时刻一次写好，不另建两段再接起来
+        char16_t buf[19];
+        char16_t* at = buf;
+        put_three(at, d.year(), 4, d.month(), d.day(), u'-');
+        *at++ = u' ';
+        put_three(at, t.hour(), 2, t.minute(), t.second(), u':');
+        return QString(reinterpret_cast<const QChar*>(buf), at - buf);
+    }
     const QString day = short_date_text(d);
-    return !t.isValid() || t == QTime(0, 0) ? day : day + ' ' + time_text(t);
+    return clock ? day + ' ' + time_text(t) : day;
 }
 
 QDate parse_date_text(const QString& text)

@@ -41,6 +41,13 @@ namespace lists {
 template <class E> struct TableSpec;
 template <class E> class CachedList;
 
+// 文字转大写后不变：只有 'a' 以前的字符（数字、大写字母）时不必过一遍 Unicode 的大小写表，也不必另建一份
+// （报表每一行都按代码查一次名称）
+inline bool alreadyUpper(const QString& v)
+{
+    return std::all_of(v.begin(), v.end(), [](QChar c) { return c.unicode() < u'a'; });
+}
+
 // 一批查找（CachedList::lookups）的结果：按值取，与查找一样不分大小写；没有找到的值给空文字
 class BatchLookup {
 public:
@@ -171,7 +178,11 @@ public:
     }
 
     // 第一条 key 字段与 value 不分大小写相等的条目号；没有时 0
-    int find(QString E::*key, const QString& value) const { return index(key).value(value.toUpper(), 0); }
+    int find(QString E::*key, const QString& value) const
+    {
+        const QHash<QString, int>& ix = index(key);
+        return alreadyUpper(value) ? ix.value(value, 0) : ix.value(value.toUpper(), 0);
+    }
     // 键入的（或从选择窗口选来的）代码、名称：列表里没有时从表里重新载入一次再找，别的电脑在本机载入之后
     // 加的也找得到。空文字不找；列表里有这台电脑没存的改动时不重新载入（改动不丢）。仍没有时 0
     int findTyped(QString E::*key, const QString& value)
@@ -183,10 +194,12 @@ public:
     }
     // 从表里重新载入；列表里有这台电脑没存的改动时不载入（改动不丢）。载入了为真
     bool refresh() { return !changed_ && reload(); }
-    QString lookup(QString E::*key, QString E::*result, const QString& value) const
+    // 找到的条目的字段本身，不复制；没有时为空文字。引用到列表下一次改动或载入为止有效
+    const QString& lookup(QString E::*key, QString E::*result, const QString& value) const
     {
-        int i = find(key, value);
-        return i ? at(i).*result : QString();
+        static const QString none;
+        const int i = find(key, value);
+        return i ? at(i).*result : none;
     }
     QString lookupTyped(QString E::*key, QString E::*result, const QString& value)
     {

@@ -6,9 +6,9 @@
 #include "data/lists_table.h"
 #include "data/lists_ywy.h"
 
-QString get_gysmc(const QString& code) { return g_gysxx.lookup(&Gys::bh, &Gys::mc, code); }
+const QString& get_gysmc(const QString& code) { return g_gysxx.lookup(&Gys::bh, &Gys::mc, code); }
 QString get_gysbh(const QString& name) { return g_gysxx.lookupTyped(&Gys::mc, &Gys::bh, name); }
-QString get_khmc(const QString& code) { return g_khxx.lookup(&Kh::bh, &Kh::mc, code); }
+const QString& get_khmc(const QString& code) { return g_khxx.lookup(&Kh::bh, &Kh::mc, code); }
 lists::BatchLookup get_khmcs(const QStringList& codes) { return g_khxx.lookups(&Kh::bh, &Kh::mc, codes); }
 QString get_khbh(const QString& name) { return g_khxx.lookupTyped(&Kh::mc, &Kh::bh, name); }
 QString get_kh_ywy(const QString& code) { return g_khxx.lookup(&Kh::bh, &Kh::ywy, code); }

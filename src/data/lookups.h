@@ -2,13 +2,14 @@
 // 代码与名称互查：只读内存里的列表。两边转大写后比较（不去空格），第一个相等的条目胜出，
 // 没有时给空文本。每个列表按需建索引（lists.h），平均 O(1)，结果与逐条查找相同。
 // 名称 → 代码（键入的名称）：列表里没有时先从表里重新载入一次再找（CachedList::findTyped）。
+// 报表每行都查的客户、供应商名称给出列表里的文字本身（不复制），到列表下一次改动或载入为止有效，要留着用时复制一份。
 #include "data/lists.h"
 #include <QString>
 #include <QStringList>
 
-QString get_gysmc(const QString& code);     // 供应商编号 → 供应商
+const QString& get_gysmc(const QString& code);   // 供应商编号 → 供应商
 QString get_gysbh(const QString& name);     // 供应商 → 供应商编号
-QString get_khmc(const QString& code);      // 客户编号 → 客户
+const QString& get_khmc(const QString& code);    // 客户编号 → 客户
 // 一批客户编号 → 客户（按编号取，不分大小写）；客户索引还没建时只为这几个编号走一遍列表
 lists::BatchLookup get_khmcs(const QStringList& codes);
 QString get_khbh(const QString& name);      // 客户 → 客户编号

@@ -62,7 +62,7 @@ void clear_doc_head(const DocHeadBoxes& b)
     b.dueLabel->setText(b.dueCaption);
 }
 
-void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, const QString& partnerName)
+void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, QString partnerName)
 {
     b.partner->setEditText(h.partner);
     b.partnerName->setEditText(partnerName);

@@ -43,7 +43,7 @@ struct DocHeadBoxes {
 };
 // 各框、标签、复选框回到空白，两个金额标签回到设计时的标题
 void clear_doc_head(const DocHeadBoxes& b);
-void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, const QString& partnerName);
+void fill_doc_head(const DocHeadBoxes& b, const DocHead& h, QString partnerName);   // 名称按值：填框时列表可能重新载入
 // 四个金额框按金额格式显示这些值
 void show_doc_amounts(const DocHeadBoxes& b, const DocAmounts& a);
 

@@ -45,7 +45,7 @@ QStringList rows(dao::Database& db, const QString& sql, const QString& spbh, Row
     return out;
 }
 
-QStringList history(dao::Database& db, const QString& table, const QString& partner, QString (*name)(const QString&),
+QStringList history(dao::Database& db, const QString& table, const QString& partner, const QString& (*name)(const QString&),
                     const QString& spbh)
 {
     return rows(db,

@@ -13,7 +13,7 @@ namespace masterdata {
 struct PriceKind {
     const char* table;                          // [kv进货单价] 或 [kv批发单价]
     const char* partnerField;                   // 供应商编号 或 客户编号
-    QString (*partnerName)(const QString& code);
+    const QString& (*partnerName)(const QString& code);
 };
 const PriceKind& purchase_prices();
 const PriceKind& sale_prices();

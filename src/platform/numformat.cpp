@@ -108,10 +108,13 @@ struct Section {
         zero = format(0);
     }
 
-    // 绝对值的文字（不含符号）：先算好长度，一次分配，直接写进去
-    QString format(uint64_t mag) const
+    // 绝对值的文字（不含符号）写在 out 的末尾：先算好长度，直接写进去
+    void format(uint64_t mag, NumberText& out) const
     {
-        if (!figure) return prefix;
+        if (!figure) {
+            out.append(prefix.constData(), prefix.size());
+            return;
+        }
         if (percent) mag *= 100;
         const uint64_t rounded = roundAway(mag, std::min(maxDec, 4));
         uint64_t whole = rounded / 10000;
@@ -124,8 +127,9 @@ struct Section {
         for (int i = 3; i >= 0; --i, frac /= 10) dec[i] = char16_t(u'0' + frac % 10);
         int keep = maxDec;   // 第四位以后的小数都是 0
         while (keep > minDec && (keep > 4 || dec[keep - 1] == u'0')) --keep;
-        QString out(prefix.size() + intLen + commas + (dot ? 1 + keep : 0) + suffix.size(), Qt::Uninitialized);
-        QChar* p = std::copy(prefix.cbegin(), prefix.cend(), out.data()) + intLen + commas;
+        const qsizetype at = out.size();
+        out.resize(at + prefix.size() + intLen + commas + (dot ? 1 + keep : 0) + suffix.size());
+        QChar* p = std::copy(prefix.cbegin(), prefix.cend(), out.data() + at) + intLen + commas;
         // 整数位从右往左写，不够 minInt 位时补零，每三位前加千位分隔
         QChar* q = p;
         for (int i = 0; i < intLen; ++i, whole /= 10) {
@@ -137,7 +141,13 @@ struct Section {
             for (int i = 0; i < keep; ++i) *p++ = QChar(i < 4 ? dec[i] : u'0');
         }
         std::copy(suffix.cbegin(), suffix.cend(), p);
-        return out;
+    }
+
+    QString format(uint64_t mag) const
+    {
+        NumberText out;
+        format(mag, out);
+        return QString(out.constData(), out.size());
     }
 };
 
@@ -169,22 +179,32 @@ const Pattern& compiled(const QString& pattern)
 
 } // namespace
 
-QString formatNumber(dao::Money value, const QString& pattern)
+QStringView formatNumber(dao::Money value, const QString& pattern, NumberText& out)
 {
+    out.clear();
     const int64_t raw = value.raw();
     if (pattern.isEmpty()) {
         QString s = value.toString(4);
         while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
-        return s;
+        out.append(s.constData(), s.size());
+    } else if (const Pattern& p = compiled(pattern); raw == 0 && p.has(2)) {
+        out.append(p.secs[2].zero.constData(), p.secs[2].zero.size());
+    } else if (raw < 0 && p.has(1)) {
+        p.secs[1].format(magnitude(raw), out);
+    } else {
+        const Section& main = p.secs[0];
+        if (raw < 0) out.append(u'-');
+        main.format(magnitude(raw), out);
+        // 舍入成零时不带负号
+        if (raw < 0 && QStringView(out.constData() + 1, out.size() - 1) == main.zero) out.remove(0);
     }
-    const Pattern& p = compiled(pattern);
-    if (raw == 0 && p.has(2)) return p.secs[2].zero;
-    if (raw < 0 && p.has(1)) return p.secs[1].format(magnitude(raw));
-    const Section& main = p.secs[0];
-    const QString text = main.format(magnitude(raw));
-    if (raw >= 0) return text;
-    // 舍入成零时不带负号
-    return text == main.zero ? text : '-' + text;
+    return QStringView(out.constData(), out.size());
+}
+
+QString formatNumber(dao::Money value, const QString& pattern)
+{
+    NumberText out;
+    return formatNumber(value, pattern, out).toString();
 }
 
 QString formatNumber(double value, const QString& pattern)

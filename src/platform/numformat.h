@@ -6,11 +6,15 @@
 // 舍入到格式的小数位数，半数远离零。格式为空时给数的最短文字。
 #include "platform/dao/money.h"
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace platform {
 
 QString formatNumber(dao::Money value, const QString& pattern);
+// 同上，文字写进 out（多数数的文字放得下，不分配）；返回的文字在 out 里，下次写 out 前有效
+using NumberText = QVarLengthArray<QChar, 40>;
+QStringView formatNumber(dao::Money value, const QString& pattern, NumberText& out);
 QString formatNumber(double value, const QString& pattern);
 
 // 键入的金额或数量（格里、框里打的字，只解析这一次）：开头的数，千位分隔 "," 可有可无，

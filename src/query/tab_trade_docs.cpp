@@ -41,7 +41,7 @@ struct DocSide {
     const char* paid;           // 已收款、已付款
     const char* due;            // 应收款、应付款
     QString (*code)(const QString&);
-    QString (*name)(const QString&);
+    const QString& (*name)(const QString&);
 };
 
 const DocSide kSalesDocs{"批发总表", "批发单编号", "客户编号", "客户流水号", "收款期限", "已收款", "应收款",

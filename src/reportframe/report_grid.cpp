@@ -20,17 +20,18 @@ dao::Money date_value(const QDate& d)
     return dao::Money::fromRaw(base.daysTo(d) * dao::Money::Scale);
 }
 
-// 一行的文字先留够地方，加格时不一次次重新分配
-Row::Row() { text_.reserve(160); }
-
 Row& Row::text(QStringView s)
 {
-    text_.append(s);
+    text_.append(s.data(), s.size());
     ends_.append(int(text_.size()));
     return *this;
 }
 
-Row& Row::money(dao::Money v) { return number(v, money_text(v)); }
+Row& Row::money(dao::Money v)
+{
+    platform::NumberText shown;
+    return number(v, platform::formatNumber(v, g_dj_xsd, shown));
+}
 
 Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : blank(); }
 
@@ -113,8 +114,9 @@ void append_sum(platform::FlexGrid* grid, const Columns& cols, RowMarks& marks, 
             ++next;
             continue;
         }
-        for (int c = 0; c < cols.size(); ++c)
-            if (cols[c].summed && c != labelCol) sums[size_t(c)] += grid->cellMoney(r, c);
+        grid->table().forEachValue(r, [&](int c, qint64 raw) {
+            if (c < cols.size() && cols[c].summed && c != labelCol) sums[size_t(c)] += dao::Money::fromRaw(raw);
+        });
     }
     Row total;
     for (int c = 0; c < cols.size(); ++c) {

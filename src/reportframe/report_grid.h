@@ -40,10 +40,10 @@ struct Column {
 };
 using Columns = QList<Column>;
 
-// 一行的格：文字，金额、数量与日期另带值。各格文字首尾相接放在一个串里，加进表格时一次复制
+// 一行的格：文字，金额、数量与日期另带值。各格文字首尾相接放在行自己的缓冲里（一般的行不分配），
+// 加进表格时一次复制
 class Row {
 public:
-    Row();
     Row& text(QStringView s);
     Row& money(dao::Money v);                       // 按 g_dj_xsd 显示
     Row& money(const std::optional<dao::Money>& v); // 无值时空格
@@ -52,12 +52,12 @@ public:
     Row& blank();
 
     int size() const { return int(ends_.size()); }
-    QStringView packed() const { return text_; }
+    QStringView packed() const { return {text_.constData(), text_.size()}; }
     std::span<const int> ends() const { return {ends_.data(), size_t(ends_.size())}; }
     std::span<const std::pair<int, dao::Money>> values() const { return {values_.data(), size_t(values_.size())}; }
 
 private:
-    QString text_;
+    QVarLengthArray<QChar, 160> text_;
     QVarLengthArray<int, 24> ends_;                          // 各格文字的结束位置
     QVarLengthArray<std::pair<int, dao::Money>, 12> values_;  // (列, 值)
 };

@@ -3,6 +3,7 @@
 #include "data/lists_kjkm.h"
 #include "data/lists_ywy.h"
 #include "data/lookups.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
 
@@ -47,7 +48,7 @@ struct Lookups : ::testing::Test {
 
 TEST_F(Lookups, FirstMatchIgnoringCaseOnly)
 {
-    struct { QString (*fn)(const QString&); const char* arg; QString want; } cases[] = {
+    struct { std::function<QString(const QString&)> fn; const char* arg; QString want; } cases[] = {
         {get_khmc, "k01", "张三"},
         {get_khmc, "K02", "李四"},        // 大小写不同的重复：前面的胜出
         {get_khmc, "K03", ""},            // 空格照算

@@ -21,10 +21,14 @@ TEST(NumFormat, PatternsAsTheMoneyFiguresUseThem)
         {0, "0.00;-0.00;\"零\"", "零"},
         {3.1, "￥0.00元", "￥3.10元"},
         {25.5, "", "25.5"},
+        {-0.004, "\"合计金额（人民币元，含税，不含运费、包装费与保险费）：\"0.00", "合计金额（人民币元，含税，不含运费、包装费与保险费）：0.00"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::formatNumber(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
-            << c.v << " " << c.pattern;
+    platform::NumberText reused;   // 报表一行行接着用同一个缓冲：每次只有这个数的文字
+    for (const Case& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern), text = QString::fromUtf8(c.text);
+        EXPECT_EQ(platform::formatNumber(c.v, pattern), text) << c.v << " " << c.pattern;
+        EXPECT_EQ(platform::formatNumber(dao::Money::fromDouble(c.v), pattern, reused), text) << c.v << " " << c.pattern;
+    }
 }
 
 TEST(NumFormat, PatternsUsedInTurnEachKeepTheirOwnShape)

@@ -128,6 +128,31 @@ TEST_F(DaoTest, RecordsetReadsEditsAndDeletes)
     }
 }
 
+TEST_F(DaoTest, ColumnTextReadsAsStoredWhetherRowsRepeatItOrNot)
+{
+    Database db = open();
+    db.execute("INSERT INTO [客户]([编号]) VALUES ('K1'),('K1'),('K12'),('K1'),(''),(NULL),(''),('客户'),('客户'),('K1'),"
+               "('01'),('02'),('03'),('01'),('02'),('04'),('05'),('06'),('01'),('K1')");
+    // 一长串各不相同的之后又有相同的
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) INSERT INTO [客户]([编号]) SELECT 'D'||i FROM n");
+    db.execute("INSERT INTO [客户]([编号]) VALUES ('D40'),('D40'),('K1')");
+    QStringList stored{"K1", "K1", "K12", "K1", "", "<null>", "", "客户", "客户", "K1",
+                       "01", "02", "03", "01", "02", "04", "05", "06", "01", "K1"};
+    for (int i = 1; i <= 40; ++i) stored << QStringLiteral("D%1").arg(i);
+    stored << "D40" << "D40" << "K1";
+    for (RecordsetKind kind : {dbOpenSnapshot, dbOpenDynaset}) {
+        Recordset rs = db.openRecordset("select [编号] from [客户] order by id", kind);
+        QStringList read;
+        for (; !rs.eof(); rs.moveNext()) {
+            const Value v = rs.field(0);
+            QString s = v.isNull() ? QStringLiteral("<null>") : v.toString();
+            read << s;
+            s += QStringLiteral("改");   // 改读到的文字不改下一行读到的
+        }
+        EXPECT_EQ(read, stored) << kind;
+    }
+}
+
 TEST_F(DaoTest, NestedTransactionsAcrossHandles)
 {
     Engine& e = DBEngine();

@@ -156,6 +156,26 @@ TEST_F(ReportFrameTest, TextSortTiesRepeatedAndCaseOnlyDifferentTextsAndBreaksTh
     EXPECT_EQ(order, (QStringList{"4.00", "6.00", "3.00", "2.00", "7.00", "5.00", "1.00"}));
 }
 
+TEST_F(ReportFrameTest, WideRowKeepsEveryCellAndValue)
+{
+    // 一行的文字比行的缓冲长时也整行放进表格
+    platform::FlexGrid grid;
+    Columns cols;
+    Row row;
+    QStringList texts;
+    for (int c = 0; c < 40; ++c) {
+        cols << (c % 2 ? Column::money(QStringLiteral("金额%1").arg(c), 900) : Column::text(QStringLiteral("名称%1").arg(c), 900));
+        texts << (c % 2 ? money_text(Money::fromInt(c * 1000)) : QStringLiteral("商品名称与规格型号%1").arg(c));
+        c % 2 ? row.money(Money::fromInt(c * 1000)) : row.text(texts.back());
+    }
+    set_header(&grid, cols);
+    append_row(&grid, row);
+    QStringList shown;
+    for (int c = 0; c < 40; ++c) shown << grid.textMatrix(1, c);
+    EXPECT_EQ(shown, texts);
+    EXPECT_EQ(grid.cellMoney(1, 39), Money::fromInt(39000));
+}
+
 TEST_F(ReportFrameTest, EachSubtotalSumsTheRowsSinceTheLastFixedRowAndTheTotalSkipsThem)
 {
     platform::FlexGrid grid;

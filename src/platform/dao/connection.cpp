@@ -201,9 +201,11 @@ void bindAll(Connection& c, sqlite3_stmt* st, const Params& params)
     for (size_t i = 0; i < params.size(); ++i) bindOne(c, st, int(i) + 1, params[i]);
 }
 
-Value columnValue(sqlite3_stmt* st, int i)
+Value columnValue(sqlite3_stmt* st, int i) { return columnValue(st, i, sqlite3_column_type(st, i)); }
+
+Value columnValue(sqlite3_stmt* st, int i, int type)
 {
-    switch (sqlite3_column_type(st, i)) {
+    switch (type) {
     case SQLITE_INTEGER: return Value((long long)sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
     case SQLITE_TEXT: {

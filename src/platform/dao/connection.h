@@ -58,6 +58,7 @@ void bindOne(Connection& c, sqlite3_stmt* st, int i, const Value& v);     // i �
 void needParameters(sqlite3_stmt* st, size_t given);                       // 个数不符：3061
 void bindAll(Connection& c, sqlite3_stmt* st, const Params& params);
 Value columnValue(sqlite3_stmt* st, int i);
+Value columnValue(sqlite3_stmt* st, int i, int type);                     // type：已取的 sqlite3_column_type
 DaoError errorFor(int rc, int extended, const QString& sqliteMsg, const QString& path, const QString& what);
 
 } // namespace dao

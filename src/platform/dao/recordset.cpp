@@ -1,5 +1,8 @@
 #include "platform/dao/connection.h"
 #include <QRegularExpression>
+#include <array>
+#include <cstring>
+#include <string>
 
 namespace dao {
 
@@ -20,6 +23,19 @@ struct Recordset::Impl {
     QStringList origins;            // 可写时各字段在表里的名字
     QHash<QString, int> index;      // 大写名 → 序号
     QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
+
+    // 各列最近读到的几种文字：这一格的字节与其中一种相同时共用那个值，不再转换、分配（报表的列常常一连几行相同，
+    // 或在几种之间轮换，如机号、制单人、状态）。接连 kGiveUp 格都没有对上的列（编号、名称）不再留，省下留的那一份
+    struct SeenText {
+        std::string bytes;
+        Value value;
+    };
+    struct ColumnTexts {
+        std::array<SeenText, 4> seen;
+        int used = 0, next = 0, misses = 0;
+    };
+    static constexpr int kGiveUp = 32;
+    std::vector<ColumnTexts> texts;
 
     // 逐行模式
     sqlite3_stmt* stmt = nullptr;
@@ -77,9 +93,34 @@ struct Recordset::Impl {
         if (rc != SQLITE_DONE) conn->fail(rc);
     }
 
+    Value cell(int col)              // 语句当前行的第 col 列（含 rowid 列）
+    {
+        const int type = sqlite3_column_type(stmt, col);
+        if (type != SQLITE_TEXT) return columnValue(stmt, col, type);
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const int n = sqlite3_column_bytes(stmt, col);
+        ColumnTexts& k = texts[size_t(col)];
+        if (k.misses >= kGiveUp) return Value(QString::fromUtf8(p, n));
+        for (int i = 0; i < k.used; ++i) {
+            const SeenText& t = k.seen[size_t(i)];
+            if (t.bytes.size() == size_t(n) && std::memcmp(t.bytes.data(), p, size_t(n)) == 0) {
+                k.misses = 0;
+                return t.value;
+            }
+        }
+        ++k.misses;
+        SeenText& t = k.seen[size_t(k.next)];
+        k.next = (k.next + 1) % int(k.seen.size());
+        k.used = std::max(k.used, k.next == 0 ? int(k.seen.size()) : k.next);
+        t.bytes.assign(p, size_t(n));
+        t.value = Value(QString::fromUtf8(p, n));
+        return t.value;
+    }
+
     void readNames()
     {
         int n = sqlite3_column_count(stmt);
+        texts.assign(size_t(n), {});
         names.clear();
         origins.clear();
         for (int i = offset(); i < n; ++i) {
@@ -109,7 +150,7 @@ struct Recordset::Impl {
         while (haveRow) {
             std::vector<Value> r;
             r.reserve(n - offset());
-            for (int i = offset(); i < n; ++i) r.push_back(columnValue(stmt, i));
+            for (int i = offset(); i < n; ++i) r.push_back(cell(i));
             rows.push_back(std::move(r));
             rowids.push_back(hasRowid ? sqlite3_column_int64(stmt, 0) : 0);
             stepOnce();
@@ -363,7 +404,7 @@ Value Recordset::field(int c) const
         if (i.mode == Impl::Adding) return Value();
     }
     i.needRow();
-    if (i.streaming) return columnValue(i.stmt, c + i.offset());
+    if (i.streaming) return i.cell(c + i.offset());
     return i.rows[i.pos][c];
 }
 

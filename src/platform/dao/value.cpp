@@ -13,7 +13,7 @@ QString Value::dateText(const QDateTime& dt)
 namespace {
 
 // text[at..at+n) 全是数字时的值，否则 -1
-int digits(const QString& text, int at, int n)
+int digits(QStringView text, int at, int n)
 {
     int v = 0;
     for (int i = at; i < at + n; ++i) {
@@ -39,14 +39,14 @@ void localZoneOnce()
 }
 
 // 去掉空白后的文字开头的 "yyyy-MM-dd"；不是时为无效日期
-QDate dayOf(const QString& t)
+QDate dayOf(QStringView t)
 {
     if (t.size() < 10 || t[4] != u'-' || t[7] != u'-' || digits(t, 0, 4) < 0) return {};
     return QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
 }
 
 // 去掉空白后的 "yyyy-MM-dd HH:mm:ss" 的时刻；不是这个样子或时刻不对时为无效时刻
-QTime clockOf(const QString& t)
+QTime clockOf(QStringView t)
 {
     if (t.size() != 19 || t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
     return QTime(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
@@ -59,7 +59,7 @@ QTime clockOf(const QString& t)
 QDateTime Value::parseDate(const QString& text)
 {
     localZoneOnce();
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     const QDate d = dayOf(t);
     if (!d.isValid()) return {};
     const QTime tm = clockOf(t);
@@ -142,14 +142,14 @@ QDateTime Value::toDateTime() const
 
 QDate Value::toDate() const
 {
-    if (v_.index() == 3) return dayOf(std::get<QString>(v_).trimmed());
+    if (v_.index() == 3) return dayOf(QStringView(std::get<QString>(v_)).trimmed());
     return {};
 }
 
 QTime Value::toClock() const
 {
     if (v_.index() != 3) return {};
-    const QString t = std::get<QString>(v_).trimmed();
+    const QStringView t = QStringView(std::get<QString>(v_)).trimmed();
     if (!dayOf(t).isValid()) return {};
     const QTime tm = clockOf(t);
     return tm.isValid() ? tm : QTime(0, 0);

@@ -54,7 +54,6 @@ bool FigureWidths::note(int c, QStringView text)
 {
     if (c < 0 || c >= int(widest_.size()) || text.isEmpty()) return false;
     float sum = 0;
-    bool digit = false;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u >= 128) {
@@ -65,10 +64,11 @@ bool FigureWidths::note(int c, QStringView text)
         }
         if (advance_[u] <= 0) return false;               // 只有数里的字符有宽度
         sum += advance_[u];
-        digit = digit || (u >= u'0' && u <= u'9');
     }
     int& widest = widest_[size_t(c)];
-    if (!digit || sum <= float(widest)) return false;   // 同 ceil(sum) <= widest（widest 是整数），省掉每格的 ceil
+    if (sum <= float(widest)) return false;             // 同 ceil(sum) <= widest（widest 是整数），省掉每格的 ceil
+    // 没有数字的（如只有空格或标点）不是数：变宽的格才看
+    if (std::none_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) return false;
     // 变宽了：按字体排出来的宽度再量一次（字距可能让它比逐字相加宽）
     const qreal exact = QFontMetricsF(font_).horizontalAdvance(text.toString());
     widest = int(std::ceil(std::max(qreal(sum), exact)));

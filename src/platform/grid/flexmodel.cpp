@@ -146,19 +146,9 @@ void FlexGridModel::setValue(int r, int c, const QString& shown, qint64 raw)
     if (r >= 0 && r < t_.rows() && c >= 0 && c < t_.cols()) cellChanged(r, c);
 }
 
-void FlexGridModel::addItem(const QString& tabbed, int index)
-{
-    if (index < 0 || index > t_.rows()) index = t_.rows();
-    insertRow(index, [&] { t_.addItem(tabbed, index); });
-}
-
-void FlexGridModel::appendRow(QStringView text, std::span<const int> ends,
-                              std::span<const std::pair<int, qint64>> values)
-{
-    insertRow(t_.rows(), [&] { t_.appendRow(text, ends, values); });
-}
-
-void FlexGridModel::insertRow(int index, const std::function<void()>& insert)
+// 模板而不是 std::function：报表每加一行都走这里，std::function 装不下这些引用时每行要分配一次
+template <class Insert>
+void FlexGridModel::insertRow(int index, const Insert& insert)
 {
     if (!redraw_ || index < t_.fixedRows()) {
         insert();
@@ -170,6 +160,18 @@ void FlexGridModel::insertRow(int index, const std::function<void()>& insert)
     publish();
     endInsertRows();
     if (t_.mergeCells()) emit mergesChanged();
+}
+
+void FlexGridModel::addItem(const QString& tabbed, int index)
+{
+    if (index < 0 || index > t_.rows()) index = t_.rows();
+    insertRow(index, [&] { t_.addItem(tabbed, index); });
+}
+
+void FlexGridModel::appendRow(QStringView text, std::span<const int> ends,
+                              std::span<const std::pair<int, qint64>> values)
+{
+    insertRow(t_.rows(), [&] { t_.appendRow(text, ends, values); });
 }
 
 void FlexGridModel::removeItem(int index)

@@ -54,7 +54,8 @@ private:
     void cellChanged(int r, int c);
     void rangeChanged(int r1, int r2);     // 表格行 r1..r2 的全部列
     void resetShape();                     // 行列或固定行变了
-    void insertRow(int index, const std::function<void()>& insert);   // insert 在 index 处加一行
+    template <class Insert>
+    void insertRow(int index, const Insert& insert);   // insert() 在 index 处加一行
     void publish();
 
     GridTable t_;

@@ -83,6 +83,15 @@ public:
     void setValue(int r, int c, const QString& shown, qint64 raw);
     bool hasValue(int r, int c) const;
     qint64 value(int r, int c) const;             // 没有值为 0
+    // 行 r 的每个带值的格各调一次 f(列, 值)：求一行的和时不逐列去找
+    template <class F>
+    void forEachValue(int r, F&& f) const
+    {
+        if (r < 0 || r >= rows() || rows_[size_t(r)].s.isNull()) return;
+        const QString& s = rows_[size_t(r)].s;
+        for (int at = valuesStart(s); at + kValueChars <= int(s.size()); at += kValueChars)
+            f(int(s[at].unicode()), valueAt(s.constData() + at));
+    }
 
     // 合并：总开关，再按行、按列允许；相邻且文字相同（非空）的单元格合为一块
     bool mergeCells() const { return mergeCells_; }
