@@ -3,6 +3,7 @@
 #include "exchange/import_copy.h"
 #include "exchange/import_docs.h"
 #include "exchange/import_pairs.h"
+#include "exchange/import_sync.h"
 #include "exchange/stock.h"
 #include "platform/dao/batch.h"
 #include <QHash>
@@ -204,10 +205,11 @@ void collect_kcbg(Run& run)
 
 void import_kcxx(Run& run)
 {
-    replaceTable(run, QStringLiteral("商品数量"), QStringLiteral("商品数量"));
+    const QStringList goods{QStringLiteral("商品编号")};
+    syncTable(run, {QStringLiteral("商品数量"), QStringLiteral("商品数量"), goods});
     mergeStock(run);
     rebuild_spsl();
-    replaceTable(run, QStringLiteral("商品信息"), QStringLiteral("商品信息"));
+    syncTable(run, {QStringLiteral("商品信息"), QStringLiteral("商品信息"), goods});
 }
 
 void import_zsj(Run& run)
