@@ -8,13 +8,6 @@ namespace imp {
 
 namespace {
 
-QString setList(const QStringList& fields)
-{
-    QStringList out;
-    for (const QString& f : fields) out << '[' + f + "]=?";
-    return out.join(',');
-}
-
 QStringList without(QStringList fields, const QStringList& held)
 {
     fields.removeIf([&](const QString& f) { return held.contains(f, Qt::CaseInsensitive); });
@@ -48,11 +41,19 @@ int64_t insertRow(Run& run, const QString& table, const QStringList& fields, dao
     return run.main.lastInsertId();
 }
 
+// 按 rowid 改一行，内容（存进去的值，文字分大小写）已是这样时不写
 void updateRow(Run& run, const QString& table, const QStringList& fields, dao::Params values, int64_t rowid)
 {
     if (fields.isEmpty()) return;
+    QStringList sets, same;
+    for (int i = 0; i < fields.size(); ++i) {
+        sets << QStringLiteral("[%1]=?%2").arg(fields[i]).arg(i + 1);
+        same << QStringLiteral("[%1] IS ?%2 COLLATE BINARY").arg(fields[i]).arg(i + 1);
+    }
     values.push_back(dao::Value(static_cast<long long>(rowid)));
-    run.main.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid=?").arg(table, setList(fields)), values);
+    run.main.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid=?%3 AND NOT (%4)")
+                         .arg(table, sets.join(','), QString::number(fields.size() + 1), same.join(QStringLiteral(" AND "))),
+                     values);
 }
 
 // 主库里名称或编号相同（不分大小写）的第一行；没有时 0
