@@ -88,9 +88,9 @@ std::vector<PairTable::Row> fileStock(Run& run)
 // 留下的行连同 rowid 放回：表里的行与逐行删的一样
 void keepOnlyFilePairs(Run& run)
 {
-    const QString kept = QStringLiteral("SELECT a.rowid FROM %1 t JOIN [kv仓库] a ON %2")
+    const QString kept = QStringLiteral("SELECT a.rowid AS [rid] FROM %1 t JOIN [kv仓库] a ON %2")
                              .arg(PairTable::name(), PairTable::samePair("t", "a"));
-    const qint64 keep = run.main.scalar(QStringLiteral("SELECT count(DISTINCT rowid) FROM (%1)").arg(kept)).toLong();
+    const qint64 keep = run.main.scalar(QStringLiteral("SELECT count(DISTINCT [rid]) FROM (%1)").arg(kept)).toLong();
     const qint64 all = run.main.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toLong();
     if (all - keep <= keep) {
         run.main.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %2)")

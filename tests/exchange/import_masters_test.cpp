@@ -68,6 +68,20 @@ TEST_F(ImportMasters, GoodsTablesFollowTheFileAndUnchangedRowsKeepTheirIds)
     }
 }
 
+// 后台管库存：文件里没有的仓库行多于留下的时整表清空再放回，留下的行 rowid 不变
+TEST_F(ImportMasters, StockRowsTheFileStillListsKeepTheirRowidsWhenMostGo)
+{
+    exec(QStringLiteral("DELETE FROM [kv仓库]"));
+    for (int i = 1; i <= 8; ++i)
+        exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES (?,'CK01',1)"), {QStringLiteral("X%1").arg(i)});
+    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('sp00001','ck01',3)"));
+    const QString kept = scalar(QStringLiteral("SELECT rowid FROM [kv仓库] WHERE [商品编号]='SP00001'")).toString();
+    importOk(nextFile(3), &load_qtsj_nostock);
+    EXPECT_EQ(mainRows(QStringLiteral("SELECT rowid,[仓库] FROM [kv仓库] WHERE [商品编号]='SP00001' ORDER BY rowid")),
+              (QStringList{kept + QStringLiteral("|ck01"), QString::number(kept.toInt() + 1) + QStringLiteral("|CK02")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [kv仓库] WHERE [商品编号] LIKE 'X%'")).toInt(), 0);
+}
+
 // 文件里同一商品编号（不分大小写）有两行：与清空后复制一样因唯一键失败，主库不变
 TEST_F(ImportMasters, AGoodsCodeTwiceInTheFileFailsAndChangesNothing)
 {
