@@ -154,6 +154,20 @@ Cost median(std::vector<Cost> runs)
     return runs[runs.size() / 2];
 }
 
+// 几个数里最少与最多的
+std::pair<double, double> rangeOf(const std::vector<double>& xs)
+{
+    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+    return {*lo, *hi};
+}
+
+std::vector<double> cpuOf(const std::vector<Cost>& runs)
+{
+    std::vector<double> out;
+    for (const Cost& c : runs) out.push_back(c.cpu);
+    return out;
+}
+
 bool profile = false;   // 记下每个语句的用时（statement_plans.h），列出最后一次导入里用时多的
 bool dayBefore = false;  // 量的导入之前先导入（不计时）同样主数据的前一天的文件：主库里的商品、单位已是文件里的
 
@@ -203,7 +217,9 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
     Cost prev, prevCopy;
     for (int scale = 1; scale <= largest; scale *= 2) {
         const Cost c = median(imports[scale]);
-        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (median of %d)\n", v.name, scale, c.wall, c.cpu, passes);
+        const auto [lo, hi] = rangeOf(cpuOf(imports[scale]));
+        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (median of %d, range %.3f-%.3f)\n", v.name, scale, c.wall,
+                    c.cpu, passes, lo, hi);
         const Cost rowCopy = median(copies[scale].rowByRow);
         std::printf("%s: plain copy row by row (... WHERE 1) x%d: cpu %.3f s", v.name, scale, rowCopy.cpu);
         if (scale > 1) std::printf(", growth %.2f", rowCopy.cpu / prevCopy.cpu);
@@ -213,7 +229,12 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
             const Cost copy = median(copies[scale].plain);
             std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (median of %d)\n", v.name,
                         copy.wall, copy.cpu, passes);
-            std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
+            std::vector<double> ratios;     // 每一遍的导入比同一遍的直接复制
+            for (size_t i = 0; i < imports[scale].size(); ++i)
+                ratios.push_back(imports[scale][i].cpu / copies[scale].plain[i].cpu);
+            const auto [rlo, rhi] = rangeOf(ratios);
+            std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f; each pass's ratio %.2f-%.2f)\n", v.name,
+                        c.cpu / copy.cpu, c.wall / copy.wall, rlo, rhi);
         } else {
             std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, c.cpu / prev.cpu,
                         scale / 2, scale, c.wall / prev.wall);
