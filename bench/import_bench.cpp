@@ -5,7 +5,8 @@
 // 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
 // （忙闲的变化摊到每个倍数上，缺省五遍），各取 CPU 时间的中位数；墙钟时间一并列出。直接复制用与导入
 // 同样的页缓存。导入进去的也可以是已有大店一年数据的主库（shop_whole_year.h，参数 shop）：每次导入前复制一份，
-// 直接复制进的是同一个库的副本。
+// 直接复制进的是同一个库的副本；参数 shopday 时副本里先导入（不计时）同样主数据的前一天的文件，像一家店天天导入那样，
+// 主库里的商品、客户已是文件里的。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
@@ -153,7 +154,22 @@ Cost median(std::vector<Cost> runs)
     return runs[runs.size() / 2];
 }
 
+// 几个数里最少与最多的
+std::pair<double, double> rangeOf(const std::vector<double>& xs)
+{
+    const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+    return {*lo, *hi};
+}
+
+std::vector<double> cpuOf(const std::vector<Cost>& runs)
+{
+    std::vector<double> out;
+    for (const Cost& c : runs) out.push_back(c.cpu);
+    return out;
+}
+
 bool profile = false;   // 记下每个语句的用时（statement_plans.h），列出最后一次导入里用时多的
+bool dayBefore = false;  // 量的导入之前先导入（不计时）同样主数据的前一天的文件：主库里的商品、单位已是文件里的
 
 struct Copies {
     std::vector<Cost> plain, rowByRow;
@@ -169,6 +185,12 @@ Cost importOnce(const QTemporaryDir& dir, const Variant& v, int scale, int& sequ
     const QString qv = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), ++sequence));
     fixtures::write_qtsj(qv, 7, counts, sequence * 1000000);
     newMain();
+    if (dayBefore) {
+        const QString before = dir.filePath(fixtures::qtsjName(QStringLiteral("001"), 999));
+        fixtures::write_qtsj(before, 7, counts, sequence * 1000000 + 500000);
+        if (v.load(before) != 0 || QFile::exists(before)) std::printf("%s: the day before x%d failed\n", v.name, scale);
+        QFile::remove(before);
+    }
     for (bool rowByRow : {false, true}) {
         const QString mainCopy = dir.filePath(QStringLiteral("copy.mdb"));
         QFile::remove(mainCopy);
@@ -195,7 +217,9 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
     Cost prev, prevCopy;
     for (int scale = 1; scale <= largest; scale *= 2) {
         const Cost c = median(imports[scale]);
-        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (median of %d)\n", v.name, scale, c.wall, c.cpu, passes);
+        const auto [lo, hi] = rangeOf(cpuOf(imports[scale]));
+        std::printf("%s: import x%d: wall %.3f s, cpu %.3f s (median of %d, range %.3f-%.3f)\n", v.name, scale, c.wall,
+                    c.cpu, passes, lo, hi);
         const Cost rowCopy = median(copies[scale].rowByRow);
         std::printf("%s: plain copy row by row (... WHERE 1) x%d: cpu %.3f s", v.name, scale, rowCopy.cpu);
         if (scale > 1) std::printf(", growth %.2f", rowCopy.cpu / prevCopy.cpu);
@@ -205,7 +229,12 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
             const Cost copy = median(copies[scale].plain);
             std::printf("%s: plain copy (ATTACH, INSERT ... SELECT): wall %.3f s, cpu %.3f s (median of %d)\n", v.name,
                         copy.wall, copy.cpu, passes);
-            std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f)\n", v.name, c.cpu / copy.cpu, c.wall / copy.wall);
+            std::vector<double> ratios;     // 每一遍的导入比同一遍的直接复制
+            for (size_t i = 0; i < imports[scale].size(); ++i)
+                ratios.push_back(imports[scale][i].cpu / copies[scale].plain[i].cpu);
+            const auto [rlo, rhi] = rangeOf(ratios);
+            std::printf("%s: import/copy ratio %.2f (cpu; wall %.2f; each pass's ratio %.2f-%.2f)\n", v.name,
+                        c.cpu / copy.cpu, c.wall / copy.wall, rlo, rhi);
         } else {
             std::printf("%s: double size growth %.2f (x%d to x%d, cpu; wall %.2f)\n", v.name, c.cpu / prev.cpu,
                         scale / 2, scale, c.wall / prev.wall);
@@ -221,7 +250,8 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
 } // namespace
 
 // 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock，两种都量为 both），遍数（缺省 5），
-// 导入进去的主库（empty 空的新库，缺省；shop 已有大店一年数据的库），profile 时列出最后一次导入里用时多的语句
+// 导入进去的主库（empty 空的新库，缺省；shop 已有大店一年数据的库；shopday 同上，先导入同样主数据的前一天的文件），
+// profile 时列出最后一次导入里用时多的语句
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -229,7 +259,8 @@ int main(int argc, char** argv)
     const int largest = argc > 1 ? std::atoi(argv[1]) : 4;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    const bool intoShop = argc > 4 && QLatin1String(argv[4]) == QLatin1String("shop");
+    dayBefore = argc > 4 && QLatin1String(argv[4]) == QLatin1String("shopday");
+    const bool intoShop = dayBefore || (argc > 4 && QLatin1String(argv[4]) == QLatin1String("shop"));
     profile = argc > 5 && QLatin1String(argv[5]) == QLatin1String("profile");
     if (profile) stmtplans::install();
     ui::setResponder([](const ui::Prompt& p) {

@@ -8,13 +8,6 @@ namespace imp {
 
 namespace {
 
-QString setList(const QStringList& fields)
-{
-    QStringList out;
-    for (const QString& f : fields) out << '[' + f + "]=?";
-    return out.join(',');
-}
-
 QStringList without(QStringList fields, const QStringList& held)
 {
     fields.removeIf([&](const QString& f) { return held.contains(f, Qt::CaseInsensitive); });
@@ -48,11 +41,19 @@ int64_t insertRow(Run& run, const QString& table, const QStringList& fields, dao
     return run.main.lastInsertId();
 }
 
+// 按 rowid 改一行，内容（存进去的值，文字分大小写）已是这样时不写
 void updateRow(Run& run, const QString& table, const QStringList& fields, dao::Params values, int64_t rowid)
 {
     if (fields.isEmpty()) return;
+    QStringList sets, same;
+    for (int i = 0; i < fields.size(); ++i) {
+        sets << QStringLiteral("[%1]=?%2").arg(fields[i]).arg(i + 1);
+        same << QStringLiteral("[%1] IS ?%2 COLLATE BINARY").arg(fields[i]).arg(i + 1);
+    }
     values.push_back(dao::Value(static_cast<long long>(rowid)));
-    run.main.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid=?").arg(table, setList(fields)), values);
+    run.main.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid=?%3 AND NOT (%4)")
+                         .arg(table, sets.join(','), QString::number(fields.size() + 1), same.join(QStringLiteral(" AND "))),
+                     values);
 }
 
 // 主库里名称或编号相同（不分大小写）的第一行；没有时 0
@@ -83,20 +84,32 @@ const Partners kMergeSuppliers{"供应商信息", "供应商编号", "供应商"
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-// 主库里别的数据还用着这个单位（单据、收付款、去零）或它有余额：不能删
-bool referenced(Run& run, const Partners& p, const QString& code, int64_t rowid)
+// 主库行 p 的单位还被别的数据用着（单据、收付款、去零）或它有余额：不能删。编号为 Null 的行按空编号查
+QString referenced(const Partners& p)
 {
-    const QString type = u8(p.unitType);
-    const dao::Value used = run.main.scalar(
-        QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1] WHERE [%2]=? COLLATE NOCASE)"
-                       " OR EXISTS(SELECT 1 FROM [收款单] WHERE [单位编号]=? COLLATE NOCASE AND [单位类型]=?)"
-                       " OR EXISTS(SELECT 1 FROM [付款单] WHERE [单位编号]=? COLLATE NOCASE AND [单位类型]=?)"
-                       " OR EXISTS(SELECT 1 FROM [去零记录] WHERE [单位编号]=? COLLATE NOCASE AND [单位类型]=?)"
-                       " OR EXISTS(SELECT 1 FROM [%3] WHERE rowid=? AND (coalesce([总金额],0)<>0 OR coalesce([%4],0)<>0"
-                       " OR coalesce([总去零金额],0)<>0 OR coalesce([未分配款],0)<>0 OR coalesce([%5],0)<>0))")
-            .arg(u8(p.documents), u8(p.code), u8(p.table), u8(p.received), u8(p.opening)),
-        {code, code, type, code, type, code, type, static_cast<long long>(rowid)});
-    return used.toBool();
+    const QString code = QStringLiteral("coalesce(p.[%1],'') COLLATE NOCASE").arg(u8(p.code));
+    return QStringLiteral("(EXISTS(SELECT 1 FROM [%1] d WHERE d.[%2]=%3)"
+                          " OR EXISTS(SELECT 1 FROM [收款单] d WHERE d.[单位编号]=%3 AND d.[单位类型]=?)"
+                          " OR EXISTS(SELECT 1 FROM [付款单] d WHERE d.[单位编号]=%3 AND d.[单位类型]=?)"
+                          " OR EXISTS(SELECT 1 FROM [去零记录] d WHERE d.[单位编号]=%3 AND d.[单位类型]=?)"
+                          " OR coalesce(p.[总金额],0)<>0 OR coalesce(p.[%4],0)<>0 OR coalesce(p.[总去零金额],0)<>0"
+                          " OR coalesce(p.[未分配款],0)<>0 OR coalesce(p.[%5],0)<>0)")
+        .arg(u8(p.documents), u8(p.code), code, u8(p.received), u8(p.opening));
+}
+
+// 文件里没有的单位（rowid 不在 matched 里）：没人用着、没有余额的删掉，其余标为不用（已是不用的不动）
+void dropOthers(Run& run, const Partners& p, const QSet<int64_t>& matched)
+{
+    QStringList ids;
+    ids.reserve(matched.size());
+    for (int64_t id : matched) ids << QString::number(id);
+    const QString json = '[' + ids.join(',') + ']', type = u8(p.unitType), table = u8(p.table);
+    const QString others = QStringLiteral("p.rowid NOT IN (SELECT value FROM json_each(?))");
+    run.main.execute(QStringLiteral("UPDATE [%1] AS p SET [使用]=0 WHERE %2 AND p.[使用] IS NOT 0 AND %3")
+                         .arg(table, others, referenced(p)),
+                     {json, type, type, type});
+    run.main.execute(QStringLiteral("DELETE FROM [%1] AS p WHERE %2 AND NOT %3").arg(table, others, referenced(p)),
+                     {json, type, type, type});
 }
 
 void mergePartners(Run& run, const Partners& p)
@@ -156,19 +169,7 @@ void mergePartners(Run& run, const Partners& p)
         apply(e.key, rowid);
     }
     if (total == 0) return;
-    // 文件里没有的单位：没人用着、没有余额的删掉，其余留下并标为不用
-    dao::Recordset mainRows = run.main.openRecordset(
-        QStringLiteral("SELECT rowid, [%1] FROM [%2]").arg(codeField, table), dao::dbOpenSnapshot);
-    std::vector<std::pair<int64_t, QString>> others;
-    for (; !mainRows.eof(); mainRows.moveNext())
-        if (!matched.contains(mainRows.field(0).toLong())) others.emplace_back(mainRows.field(0).toLong(), mainRows.field(1).toString());
-    mainRows.close();
-    for (const auto& [rowid, code] : others) {
-        if (referenced(run, p, code, rowid))
-            run.main.execute(QStringLiteral("UPDATE [%1] SET [使用]=0 WHERE rowid=?").arg(table), {static_cast<long long>(rowid)});
-        else
-            run.main.execute(QStringLiteral("DELETE FROM [%1] WHERE rowid=?").arg(table), {static_cast<long long>(rowid)});
-    }
+    dropOthers(run, p, matched);
     run.file.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
 }
 

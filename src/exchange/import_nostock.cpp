@@ -3,6 +3,7 @@
 #include "exchange/import_copy.h"
 #include "exchange/import_docs.h"
 #include "exchange/import_pairs.h"
+#include "exchange/import_sync.h"
 #include "exchange/stock.h"
 #include "platform/dao/batch.h"
 #include <QHash>
@@ -83,6 +84,29 @@ std::vector<PairTable::Row> fileStock(Run& run)
     return rows;
 }
 
+// 主库 [kv仓库] 里文件没有的对删掉。要删的比留下的多时整表清空（不逐行删、逐个维护索引），
+// 留下的行连同 rowid 放回：表里的行与逐行删的一样
+void keepOnlyFilePairs(Run& run)
+{
+    const QString kept = QStringLiteral("SELECT a.rowid AS [rid] FROM %1 t JOIN [kv仓库] a ON %2")
+                             .arg(PairTable::name(), PairTable::samePair("t", "a"));
+    const qint64 keep = run.main.scalar(QStringLiteral("SELECT count(DISTINCT [rid]) FROM (%1)").arg(kept)).toLong();
+    const qint64 all = run.main.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toLong();
+    if (all - keep <= keep) {
+        run.main.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %2)")
+                             .arg(PairTable::name(), PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
+        return;
+    }
+    const QString columns = bracketed(run.main.fieldNames(kKv));
+    const QString held = QStringLiteral("temp.[导入_留下的仓库行]");
+    run.main.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(held));
+    run.main.execute(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT rowid AS [rid],%2 FROM [kv仓库] WHERE rowid IN (%3)")
+                         .arg(held, columns, kept));
+    run.main.execute(QStringLiteral("DELETE FROM [kv仓库]"));
+    run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (rowid,%1) SELECT [rid],%1 FROM %2 ORDER BY [rid]").arg(columns, held));
+    run.main.execute(QStringLiteral("DROP TABLE %1").arg(held));
+}
+
 // 四遍，每遍对所有的对一起做：a 文件里已没有的对删掉；b 不用的商品取文件的数（一对有几行时最后一行的）；
 // c 主库没有的对取文件的数（第一行的）、不计本次的变更，文件里删掉取走的行；d 本次其余的变更写进 [库存变更表]，
 // 加到 数量1 上
@@ -93,8 +117,7 @@ void mergeStock(Run& run)
     const QString& t = PairTable::name();
     const QString counts = QStringLiteral("[商品编号],[仓库],[数量1],[数量2],[数量3]");
 
-    run.main.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %2)")      // a
-                         .arg(t, PairTable::samePair("t", QStringLiteral("[kv仓库]"))));
+    keepOnlyFilePairs(run);                                                                                // a
 
     run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t "                            // b
                                     "WHERE t.[不用]=1 AND t.[首]=1 AND %3 ORDER BY t.[序]")
@@ -182,10 +205,11 @@ void collect_kcbg(Run& run)
 
 void import_kcxx(Run& run)
 {
-    replaceTable(run, QStringLiteral("商品数量"), QStringLiteral("商品数量"));
+    const QStringList goods{QStringLiteral("商品编号")};
+    syncTable(run, {QStringLiteral("商品数量"), QStringLiteral("商品数量"), goods});
     mergeStock(run);
     rebuild_spsl();
-    replaceTable(run, QStringLiteral("商品信息"), QStringLiteral("商品信息"));
+    syncTable(run, {QStringLiteral("商品信息"), QStringLiteral("商品信息"), goods});
 }
 
 void import_zsj(Run& run)

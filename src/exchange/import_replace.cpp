@@ -1,5 +1,6 @@
 #include "exchange/import_replace.h"
 #include "exchange/import_copy.h"
+#include "exchange/import_sync.h"
 #include "dialogs/proc_loader.h"
 
 namespace imp {
@@ -10,11 +11,14 @@ struct Replaced {
     const char* table;
     const char* caption;
     bool emptied;           // 复制前清空主库的表
+    QStringList key = {};   // 有唯一键的表按键对齐（syncTable），只动不同的行
 };
 
 // 次序即导入的次序
 const Replaced kMasters[] = {
-    {"商品信息", "商品信息", true}, {"商品数量", "商品数量", true}, {"kv仓库", "仓库", true},
+    {"商品信息", "商品信息", true, {QStringLiteral("商品编号")}},
+    {"商品数量", "商品数量", true, {QStringLiteral("商品编号")}},
+    {"kv仓库", "仓库", true, {QStringLiteral("商品编号"), QStringLiteral("仓库")}},
     {"业务员信息", "业务员信息", true}, {"货架号信息", "货架号信息", true}, {"仓库信息", "仓库信息", true},
 };
 
@@ -32,6 +36,10 @@ const QString kOwnTrees = QStringLiteral("('费用支出','其它收入','会计
 void replace(Run& run, const Replaced& r)
 {
     const QString table = QString::fromUtf8(r.table);
+    if (!r.key.isEmpty()) {
+        syncTable(run, {table, QString::fromUtf8(r.caption), r.key});
+        return;
+    }
     CopySpec spec{table, QString::fromUtf8(r.caption), IdRule::AnyCaseId};
     if (r.emptied) spec.mainDelete = QStringLiteral("DELETE FROM [%1]").arg(table);
     copyTable(run, spec);

@@ -1,0 +1,135 @@
+// 导入后的主数据：商品的三张表按键跟文件走（留下的行不换编号），文件里没有的往来单位按是否还被用着留下或删掉。
+#include "exchange/import_fixture.h"
+#include "exchange/load_qtsj_nostock.h"
+#include "exchange/load_qtsj_stock.h"
+
+namespace {
+
+struct ImportMasters : exchangetest::ExchangeTest {
+    fixtures::QtsjCounts counts{.goods = 6, .customers = 2, .suppliers = 2, .warehouses = 2, .tickets = 2,
+                                .wholesale = 2, .purchases = 1, .transfers = 1, .stocktakes = 1,
+                                .linesPerDocument = 2, .renames = 0};
+    int sequence = 0;
+
+    // 第 sequence 个文件（单据号各不相同），写好后可先改它
+    QString nextFile(quint32 seed)
+    {
+        const QString file = dbs.dirs().data() + '/' + fixtures::qtsjName(QStringLiteral("001"), ++sequence);
+        fixtures::write_qtsj(file, seed, counts, sequence * 1000);
+        return file;
+    }
+    void importOk(const QString& file, int (*load)(const QString&))
+    {
+        ui.answer(ui::vbOK);
+        ASSERT_EQ(load(file), 0);
+        ASSERT_TRUE(ui.lastText().contains(QStringLiteral("数据导入成功！"))) << ui.lastText().toStdString();
+    }
+    QStringList mainRows(const QString& sql) { return rowsOf(mainDbPath(), sql); }
+    static void changeFile(const QString& file, const QString& sql) { open(file).execute(sql); }
+};
+
+// 文件的行与“清空后复制”的一样；没变的商品留着原来的编号，变了的按编号改，文件里没有的删掉，新的加在后面
+TEST_F(ImportMasters, GoodsTablesFollowTheFileAndUnchangedRowsKeepTheirIds)
+{
+    for (auto load : {&load_qtsj_stock, &load_qtsj_nostock}) {
+        const bool stock = load == &load_qtsj_stock;
+        SCOPED_TRACE(stock ? "stock" : "nostock");
+        exec(QStringLiteral("DELETE FROM [商品信息]"));
+        counts.goods = 6;
+        importOk(nextFile(3), load);
+        const QStringList idsBefore = mainRows(QStringLiteral("SELECT [商品编号],[id] FROM [商品信息] ORDER BY [id]"));
+        ASSERT_EQ(idsBefore.size(), 6);
+        exec(QStringLiteral("UPDATE [商品信息] SET [加权平均价]=9.5 WHERE [商品编号]='SP00001'"));   // 文件不带的字段
+
+        counts.goods = 5;                                                       // 没有 SP00006 了
+        const QString file = nextFile(4);
+        changeFile(file, QStringLiteral("UPDATE [商品信息] SET [商品名称]='改名' WHERE [商品编号]='SP00002'"));
+        changeFile(file, QStringLiteral("UPDATE [商品信息] SET [商品编号]='sp00003' WHERE [商品编号]='SP00003'"));
+        changeFile(file, QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[使用],[删除]) VALUES ('SP00009','新的',1,0)"));
+        changeFile(file, QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位1换算],[单位2换算],[单位3换算],[数量1]) "
+                                        "VALUES ('SP00009','个',1,0,0,0)"));
+        changeFile(file, QStringLiteral("DELETE FROM [kv仓库] WHERE [商品编号]='SP00005' AND [仓库]='CK02'"));
+        const QString goodsSql = QStringLiteral("SELECT [商品编号],[商品名称],[条形码],[使用] FROM [商品信息] ORDER BY [商品编号]");
+        const QString countsSql = QStringLiteral("SELECT [商品编号],[单位1],[零售价1] FROM [商品数量] ORDER BY [商品编号]");
+        const QString stockSql = QStringLiteral("SELECT [商品编号],[仓库],[数量1] FROM [kv仓库] ORDER BY 1,2");
+        const QStringList goods = rowsOf(file, goodsSql), units = rowsOf(file, countsSql), pairs = rowsOf(file, stockSql);
+        importOk(file, load);
+
+        EXPECT_EQ(mainRows(goodsSql), goods);
+        EXPECT_EQ(mainRows(countsSql), units);
+        if (stock) EXPECT_EQ(mainRows(stockSql), pairs);
+        EXPECT_EQ(mainRows(QStringLiteral("SELECT [加权平均价] FROM [商品信息] WHERE [商品编号]='SP00001'")), QStringList{""});
+        QStringList ids = mainRows(QStringLiteral("SELECT [商品编号],[id] FROM [商品信息] ORDER BY [id]"));
+        ASSERT_EQ(ids.size(), 6);
+        EXPECT_TRUE(ids.takeLast().startsWith(QStringLiteral("SP00009|")));
+        QStringList kept = idsBefore.mid(0, 5);                                // SP00006 删掉
+        kept[2].replace(QStringLiteral("SP00003"), QStringLiteral("sp00003"));
+        EXPECT_EQ(ids, kept);
+    }
+}
+
+// 后台管库存：文件里没有的仓库行多于留下的时整表清空再放回，留下的行 rowid 不变
+TEST_F(ImportMasters, StockRowsTheFileStillListsKeepTheirRowidsWhenMostGo)
+{
+    exec(QStringLiteral("DELETE FROM [kv仓库]"));
+    for (int i = 1; i <= 8; ++i)
+        exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES (?,'CK01',1)"), {QStringLiteral("X%1").arg(i)});
+    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('sp00001','ck01',3)"));
+    const QString kept = scalar(QStringLiteral("SELECT rowid FROM [kv仓库] WHERE [商品编号]='SP00001'")).toString();
+    importOk(nextFile(3), &load_qtsj_nostock);
+    EXPECT_EQ(mainRows(QStringLiteral("SELECT rowid,[仓库] FROM [kv仓库] WHERE [商品编号]='SP00001' ORDER BY rowid")),
+              (QStringList{kept + QStringLiteral("|ck01"), QString::number(kept.toInt() + 1) + QStringLiteral("|CK02")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [kv仓库] WHERE [商品编号] LIKE 'X%'")).toInt(), 0);
+}
+
+// 文件里同一商品编号（不分大小写）有两行：与清空后复制一样因唯一键失败，主库不变
+TEST_F(ImportMasters, AGoodsCodeTwiceInTheFileFailsAndChangesNothing)
+{
+    importOk(nextFile(3), &load_qtsj_stock);
+    const QStringList before = importtest::contentOf(mainDbPath());
+    const QString file = nextFile(4);
+    changeFile(file, QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称]) VALUES ('sp00001','又一个')"));
+    ui.answer(ui::vbYes);
+    EXPECT_EQ(load_qtsj_stock(file), 0);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("时有误"))) << ui.lastText().toStdString();
+    EXPECT_EQ(importtest::contentOf(mainDbPath()), before);
+}
+
+// 文件里没有的客户：还被单据、收付款、去零用着或有余额的留下并标为不用，其余删掉
+TEST_F(ImportMasters, CustomersTheFileDropsStayOnlyWhileSomethingUsesThem)
+{
+    struct Case {
+        const char* code;
+        const char* uses;       // 主库里用着它的行；空为没有
+        bool stays;
+    };
+    const Case cases[] = {
+        {"OLD01", "INSERT INTO [批发总表]([批发单编号],[客户编号]) VALUES (900001,'old01')", true},
+        {"OLD02", "INSERT INTO [收款单]([单位编号],[单位类型]) VALUES ('OLD02','客户')", true},
+        {"OLD03", "INSERT INTO [收款单]([单位编号],[单位类型]) VALUES ('OLD03','供应商')", false},
+        {"OLD04", "INSERT INTO [付款单]([单位编号],[单位类型]) VALUES ('OLD04','客户')", true},
+        {"OLD05", "INSERT INTO [去零记录]([单位编号],[单位类型]) VALUES ('OLD05','客户')", true},
+        {"OLD06", "UPDATE [客户信息] SET [总收款]=1 WHERE [客户编号]='OLD06'", true},
+        {"OLD07", "UPDATE [客户信息] SET [总去零金额]=-1 WHERE [客户编号]='OLD07'", true},
+        {"OLD08", "UPDATE [客户信息] SET [未分配款]=0.01 WHERE [客户编号]='OLD08'", true},
+        {"OLD09", "UPDATE [客户信息] SET [期初应收款]=5 WHERE [客户编号]='OLD09'", true},
+        {"OLD10", "UPDATE [客户信息] SET [总金额]=0, [使用]=1 WHERE [客户编号]='OLD10'", false},
+        {"OLD11", "", false},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        exec(QStringLiteral("INSERT INTO [客户信息]([客户编号],[客户],[使用]) VALUES (?,'旧',1)"), {QString::fromUtf8(c.code)});
+        if (*c.uses) exec(QString::fromUtf8(c.uses));
+        if (c.stays) expected << QString::fromUtf8(c.code) + QStringLiteral("|0");
+    }
+    // 没有编号的客户按空编号查：有一张空编号的收款单就留下
+    exec(QStringLiteral("INSERT INTO [客户信息]([客户],[使用]) VALUES ('无编号',1)"));
+    exec(QStringLiteral("INSERT INTO [收款单]([单位编号],[单位类型]) VALUES ('','客户')"));
+    expected.prepend(QStringLiteral("|0"));
+    importOk(nextFile(3), &load_qtsj_stock);
+    EXPECT_EQ(mainRows(QStringLiteral("SELECT [客户编号],[使用] FROM [客户信息] WHERE [客户] IN ('旧','无编号') "
+                                      "ORDER BY [客户编号]")),
+              expected);
+}
+
+} // namespace
