@@ -23,12 +23,11 @@ struct MarginDoc {
 };
 
 struct GoodsDocs {
-    QString code, name, unit;                   // unit：单位1
-    std::span<const MarginDoc* const> docs;     // 批发单按编号，再零售小票按号（在 GoodsDocList::order 里）
+    QString code, name, unit;           // unit：单位1
+    std::span<const MarginDoc> docs;    // 批发单按编号，再零售小票按号（在 GoodsDocList::docs 里）
 };
 struct GoodsDocList {
-    std::vector<std::vector<MarginDoc>> docs;   // 按读到的次序：批发按商品编号，零售按小票号；分块放，加单据时不搬已有的
-    std::vector<const MarginDoc*> order;        // 指向 docs，各商品的单据按商品的次序接在一起（单据不搬）
+    std::vector<MarginDoc> docs;        // 各商品的单据按商品的次序接在一起，行按内存的次序走
     std::vector<GoodsDocs> goods;
 };
 

@@ -161,8 +161,8 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
         const margin::MarginDoc* doc = nullptr;
         for (const auto& g : found.goods)
             if (g.code == QString::fromUtf8(c.goods))
-                for (const margin::MarginDoc* d : g.docs)
-                    if (d->retail && d->number == 20) doc = d;
+                for (const margin::MarginDoc& d : g.docs)
+                    if (d.retail && d.number == 20) doc = &d;
         ASSERT_EQ(doc != nullptr, c.listed);
         if (!doc) continue;
         EXPECT_EQ(doc->kind, QString::fromUtf8(c.kind));
@@ -197,7 +197,7 @@ TEST_F(Margins, DetailRetailDocumentsOfOneGoodsFollowTheCodesThenTheTickets)
         QList<qint64> tickets;
         for (const auto& g : margin::goods_docs(db, kMarch, {}).goods)
             if (g.code == QString::fromUtf8(c.goods))
-                for (const margin::MarginDoc* d : g.docs) tickets << d->number;
+                for (const margin::MarginDoc& d : g.docs) tickets << d.number;
         EXPECT_EQ(tickets, c.tickets);
     }
 }
