@@ -321,20 +321,67 @@ Row& figures(Row& row, Money qty, const QString& qtyText, Money amount, Money co
     return margin::rate_cell(row.money(amount).money(cost).money(margin), ratio);
 }
 
-Row doc_row(const margin::MarginDoc& d, const QString& unit)
-{
-    Row row;
-    row.text(d.kind).text(margin::date_shown(d.date));
-    if (d.retail)
-        row.text(QStringLiteral("零售")).text(djbh_text(d.number)).blank();
-    else
-        row.text(get_khmc(d.customer)).text(djbh_text(d.drlsh)).text(djbh_text(d.khlsh));
-    const Money unitCost = d.qty.isZero() ? d.cost : d.cost / d.qty.toDouble();
-    const double ratio = margin::ratio_or(d.margin(), d.cost, d.margin().isZero() ? 0 : 1);
-    row.number(d.qty, dwsl_text(d.qty) + unit);
-    margin::rate_cell(row.money(d.price).money(unitCost).money(d.amount).money(d.cost).money(d.margin()), ratio);
-    return row;
-}
+// 一列里上一个数的显示文字：一个商品的单据多半同价、同数量，接连同样的数不再格式化
+template <class V>
+class LastShown {
+public:
+    template <class Format>
+    QStringView operator()(V v, Format&& format)
+    {
+        if (!set_ || !same(v)) {
+            value_ = v;
+            text_ = format(v);
+            set_ = true;
+        }
+        return text_;
+    }
+    void reset() { set_ = false; }
+
+private:
+    bool same(V v) const
+    {
+        if constexpr (std::is_same_v<V, double>) return std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(value_);   // −0 与 0 显示不同
+        else return v == value_;
+    }
+    bool set_ = false;
+    V value_{};
+    QString text_;
+};
+
+// 单据行：类型、日期、客户、两个流水号、数量（连单位）、售价、单位成本、金额、成本、毛利与毛利率
+class DocRows {
+public:
+    // 换了商品：数量的单位跟着换
+    void goods(const QString& unit)
+    {
+        unit_ = unit;
+        qty_.reset();
+    }
+    Row operator()(const margin::MarginDoc& d)
+    {
+        Row row;
+        row.text(d.kind).text(date_(d.date, margin::date_shown));
+        if (d.retail)
+            row.text(kRetail).text(djbh_text(d.number)).blank();
+        else
+            row.text(get_khmc(d.customer)).text(djbh_text(d.drlsh)).text(djbh_text(d.khlsh));
+        const Money unitCost = d.qty.isZero() ? d.cost : d.cost / d.qty.toDouble();
+        const Money margin = d.margin();
+        const double ratio = margin::ratio_or(margin, d.cost, margin.isZero() ? 0 : 1);
+        row.number(d.qty, qty_(d.qty, [&](Money q) { return dwsl_text(q) + unit_; }));
+        row.number(d.price, price_(d.price, money_text)).number(unitCost, unitCost_(unitCost, money_text));
+        row.number(d.amount, amount_(d.amount, money_text)).number(d.cost, cost_(d.cost, money_text));
+        row.number(margin, margin_(margin, money_text));
+        return row.number(margin::rate_value(ratio), rate_(ratio, margin::rate_text));
+    }
+
+private:
+    inline static const QString kRetail = QStringLiteral("零售");
+    QString unit_;
+    LastShown<Money> qty_, price_, unitCost_, amount_, cost_, margin_;
+    LastShown<double> rate_;
+    LastShown<dao::Value> date_;
+};
 
 } // namespace
 
@@ -349,14 +396,16 @@ void frmxsmlmxb::fill(FillRun& run)
     if (list.empty()) return;
     run.start(int(list.size()));
     Sums grand;
+    DocRows docRow;
     for (int i = 0; i < int(list.size()); ++i) {
         if (!run.step(i + 1)) break;
         const margin::GoodsDocs& g = list[i];
         add(Row().text(QStringLiteral("编号/商品：")).text(g.code).text(g.name));
         colour_row(msf, msf->rows() - 1, margin::kLightYellow);
         Sums s;
+        docRow.goods(g.unit);
         for (const margin::MarginDoc& d : g.docs) {
-            add(doc_row(d, g.unit));
+            add(docRow(d));
             const int sign = d.isReturn() ? -1 : 1;
             s.add({sign < 0 ? -d.qty : d.qty, sign < 0 ? -d.amount : d.amount, sign < 0 ? -d.cost : d.cost, d.margin()});
         }

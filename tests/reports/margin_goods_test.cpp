@@ -93,6 +93,31 @@ TEST_F(Margins, DetailListsEachDocumentWithSubtotalsAndGoodsWithoutUnits)
     EXPECT_EQ(cells(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
 }
 
+// 接连同样的数照样显示；换了商品，同样的数量跟着换单位
+TEST_F(Margins, DetailRepeatedFiguresFollowEachGoodsUnit)
+{
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES ('X1','甲','C1',0),('X2','乙','C1',0)");
+    exec("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算],[数量1],[数量2],"
+         "[数量3]) VALUES ('X1','个','','',0,0,0,0,0,0),('X2','盒','','',0,0,0,0,0,0)");
+    for (int ticket = 30; ticket < 34; ++ticket)
+        retail(ticket, "2024-03-15 10:00:00", "销售", ticket < 32 ? "X1" : "X2", "主仓", "1", "5", "5", "3", "5", "3");
+    frmxsmlmxb w;
+    set_march(&w);
+    w.goods.txtspbh->setText(QStringLiteral("X"));
+    w.cmdref_Click();
+    const struct {
+        int row;
+        const char* ticket;
+        const char* qty;
+    } rows[] = {{2, "0000030", "1个"}, {3, "0000031", "1个"}, {6, "0000032", "1盒"}, {7, "0000033", "1盒"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(cells(w.msf, r.row).mid(1), (QStringList{"2024-03-15 10:00:00", "零售", r.ticket, "", QString::fromUtf8(r.qty),
+                                                         "5.00", "3.00", "5.00", "3.00", "2.00", "66.7%"}));
+    }
+    EXPECT_EQ(cells(w.msf, 8).mid(5, 1), QStringList{"2盒"});
+}
+
 // 商品按类别（不分大小写）再按编号排，与写进去的次序无关
 TEST_F(Margins, DetailListsTheGoodsByCategoryThenCode)
 {
