@@ -188,8 +188,9 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, c
         if (!(rs.field(1) == number)) {
             flush();
             number = rs.field(1);
-            kind = rs.field(6).toString();
-            date = rs.field(7);
+            // 与上一张小票同样的类型与时间共用一份文字：单据行按内存的次序走时不再去别处读它
+            if (QString k = rs.field(6).toString(); k != kind) kind = std::move(k);
+            if (dao::Value t = rs.field(7); !(t == date)) date = std::move(t);
         }
         const dao::Value code = rs.field(0);
         if (code.isNull()) continue;   // 没有商品编号的行不成单据，但可以是小票的第一行
