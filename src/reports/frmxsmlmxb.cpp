@@ -17,7 +17,7 @@ namespace margin {
 
 namespace {
 
-// 商品编号（大写）→ 商品在列表里的序号。开放定址，槽里记着散列值：比编号之前先比它
+// 商品编号（大写）→ 商品在列表里的序号。开放定址；不长的编号就放在槽里，查一次只读一处内存
 class GoodsIndex {
 public:
     explicit GoodsIndex(size_t goods) : slots_(std::bit_ceil(std::max<size_t>(16, goods * 2))) {}
@@ -25,27 +25,39 @@ public:
     void add(QString upper)
     {
         const int goods = int(codes_.size());
-        const uint32_t h = hash(upper);
+        const size_t h = hash(upper);
         codes_.push_back(std::move(upper));
-        if (Slot& s = slots_[slot(codes_.back(), h)]; s.goods < 0) s = {h, goods};
+        const QString& code = codes_.back();
+        if (Slot& s = slots_[slot(code, h)]; s.goods < 0) {
+            s.goods = goods;
+            s.size = uint16_t(std::min<qsizetype>(code.size(), UINT16_MAX));
+            s.check = uint16_t(h >> 48);
+            std::copy_n(code.utf16(), std::min<qsizetype>(code.size(), Slot::kInline), s.code);
+        }
     }
     int find(QStringView upper) const { return slots_[slot(upper, hash(upper))].goods; }   // 没有时 −1
     const QString& code(int goods) const { return codes_[goods]; }
 
 private:
     struct Slot {
-        uint32_t hash = 0;
+        static constexpr qsizetype kInline = 16;   // 条码（13 位）也放得下
         int goods = -1;
+        uint16_t size = 0, check = 0;              // 编号的长度与散列值的高 16 位
+        char16_t code[kInline];
     };
-    static uint32_t hash(QStringView s) { return uint32_t(qHash(s, 0)); }
+    static size_t hash(QStringView s) { return qHash(s, 0); }
+    bool same(const Slot& s, QStringView upper, size_t h) const
+    {
+        if (s.size != std::min<qsizetype>(upper.size(), UINT16_MAX) || s.check != uint16_t(h >> 48)) return false;
+        if (upper.size() > Slot::kInline) return codes_[s.goods] == upper;
+        return std::equal(upper.utf16(), upper.utf16() + upper.size(), s.code);
+    }
     // 这个编号的槽，或者它该放的空槽（槽比编号多一倍以上，总有空的）
-    size_t slot(QStringView upper, uint32_t h) const
+    size_t slot(QStringView upper, size_t h) const
     {
         const size_t mask = slots_.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot& s = slots_[i];
-            if (s.goods < 0 || (s.hash == h && codes_[s.goods] == upper)) return i;
-        }
+        for (size_t i = h & mask;; i = (i + 1) & mask)
+            if (const Slot& s = slots_[i]; s.goods < 0 || same(s, upper, h)) return i;
     }
     std::vector<Slot> slots_;
     std::vector<QString> codes_;   // 按商品的序号

@@ -210,12 +210,13 @@ TEST_F(Margins, DetailRetailDocumentsOfOneGoodsFollowTheCodesThenTheTickets)
     } cases[] = {
         {"ASCII 大小写不同", "Q1", {{41, "q1"}, {40, "Q1"}, {42, "Q1"}}, {40, 41, 42}},
         {"ASCII 以外的字母大小写不同", "É1", {{40, "é1"}, {41, "É1"}, {42, "é1"}}, {41, 40, 42}},
+        {"长编号", "LONG-CODE-0123456789", {{41, "long-code-0123456789"}, {40, "LONG-CODE-0123456789"}}, {40, 41}},
     };
     dao::Database db = openMain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM [零售记录] WHERE [单据编号] BETWEEN 40 AND 42");
-        exec("DELETE FROM [商品信息] WHERE [商品编号] IN ('Q1','É1')");
+        exec("DELETE FROM [商品信息] WHERE [商品编号]=?", {QString::fromUtf8(c.goods)});
         exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES (?,'新','C1',0)", {QString::fromUtf8(c.goods)});
         for (const auto& [ticket, code] : c.lines)
             retail(ticket, "2024-03-15 10:00:00", "销售", code, "主仓", "1", "5", "5", "3", "5", "3");
