@@ -146,7 +146,7 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
         if (goods < 0) continue;
         MarginDoc d;
         d.number = rs.field(1).toLong();
-        d.date = rs.field(2);
+        d.date = date_shown(rs.field(2));
         d.customer = rs.field(3).toString();
         d.drlsh = rs.field(4).toLong();
         d.khlsh = rs.field(5).toLong();
@@ -194,15 +194,19 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, c
         ticket.clear();
     };
     QString kind;
-    dao::Value date;
+    dao::Value time;
+    QString date;
     QVarLengthArray<QChar, 32> key;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         if (!(rs.field(1) == number)) {
             flush();
             number = rs.field(1);
-            // 与上一张小票同样的类型与时间共用一份文字：单据行按内存的次序走时不再去别处读它
+            // 与上一张小票同样的类型与时间共用一份文字（日期只在时间变了时才格式化）：单据行按内存的次序走时不再去别处读它
             if (QString k = rs.field(6).toString(); k != kind) kind = std::move(k);
-            if (dao::Value t = rs.field(7); !(t == date)) date = std::move(t);
+            if (dao::Value t = rs.field(7); !(t == time)) {
+                time = std::move(t);
+                date = date_shown(time);
+            }
         }
         const dao::Value code = rs.field(0);
         if (code.isNull()) continue;   // 没有商品编号的行不成单据，但可以是小票的第一行
@@ -373,7 +377,7 @@ public:
     Row operator()(const margin::MarginDoc& d)
     {
         Row row;
-        row.text(d.kind).text(date_(d.date, margin::date_shown));
+        row.text(d.kind).text(d.date);
         if (d.retail)
             row.text(kRetail).text(djbh_text(d.number)).blank();
         else
@@ -393,7 +397,6 @@ private:
     QString unit_;
     LastShown<Money> qty_, price_, unitCost_, amount_, cost_, margin_;
     LastShown<double> rate_;
-    LastShown<dao::Value> date_;
 };
 
 } // namespace

@@ -12,7 +12,7 @@ namespace margin {
 struct MarginDoc {
     bool retail = false;
     QString kind;               // 销售 / 退货（零售为小票第一行的内容）
-    dao::Value date;
+    QString date;               // 显示的日期（date_shown）
     QString customer;           // 客户编号（零售为空）
     qint64 number = 0;          // 批发单编号或小票号
     qint64 drlsh = 0, khlsh = 0;

@@ -191,7 +191,7 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
         ASSERT_EQ(doc != nullptr, c.listed);
         if (!doc) continue;
         EXPECT_EQ(doc->kind, QString::fromUtf8(c.kind));
-        EXPECT_EQ(margin::date_shown(doc->date), QString::fromUtf8(c.date));
+        EXPECT_EQ(doc->date, QString::fromUtf8(c.date));
         EXPECT_EQ(doc->qty, m(c.qty));
         EXPECT_EQ(doc->price, m(c.price));
         EXPECT_EQ(doc->amount, m(c.amount));
