@@ -11,105 +11,115 @@
 #include <QLineEdit>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 
 namespace margin {
 
 namespace {
 
-// SQLite 的 NOCASE：只不分 ASCII 字母的大小写。ascii 给出 s 是不是只有 ASCII 字符
-QString nocase_key(const QString& s, bool& ascii)
-{
-    QString key = s;
-    ascii = true;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= u'a' && c <= u'z') key[i] = QChar(c - u'a' + u'A');
-        else if (c > 0x7F) ascii = false;
-    }
-    return key;
-}
-
-// 读来的单据都在一个列表里（几百万张分块放，一块不到 128K，从堆里分配：不像一个 vector 那样变大时整个搬一遍）。
-// 批发按商品编号读来，各商品记着它的几段（大写编号 → [起, 止)，通常一段）；零售按小票号读来，同一个编号
-// （同 SQLite 分组，只不分 ASCII 大小写）的单据按读到的次序串起来
-struct DocMap {
-    static constexpr size_t kChunk = 512;
-    static constexpr size_t kEnd = size_t(-1);
-    std::vector<std::vector<MarginDoc>> chunks;
-    size_t count = 0;
-    QHash<QString, QVarLengthArray<std::pair<size_t, size_t>, 2>> runs;
-    struct Chain {
-        size_t first = kEnd, last = kEnd;
-    };
-    QHash<QString, Chain> chains;           // nocase_key → 这个编号的零售单据
-    QHash<QString, QStringList> spellings;  // 大写编号 → 大写后与自己不同的 nocase_key（有 ASCII 以外的字母时）
-    std::vector<size_t> next;               // 零售单据串里的下一张
-
-    void add(const QString& code, MarginDoc&& d)
+// 商品编号（大写）→ 商品在列表里的序号。开放定址；不长的编号就放在槽里，查一次只读一处内存
+class GoodsIndex {
+public:
+    explicit GoodsIndex(size_t goods) : slots_(std::bit_ceil(std::max<size_t>(16, goods * 2))) {}
+    // 同一个大写编号的第一个商品拿到全部单据：已有时不变
+    void add(QString upper)
     {
-        // 行按编号排着：编号与上一行的一字不差时不再转大写
-        if (!run_ || code != lastCode_) {
-            const QString key = code.toUpper();
-            if (!run_ || key != last_) {
-                auto& list = runs[key];
-                list.push_back({count, count});
-                run_ = &list.back();   // 到下一次插入 runs 之前都有效
-                last_ = key;
-            }
-            lastCode_ = code;
+        const int goods = int(codes_.size());
+        const size_t h = hash(upper);
+        codes_.push_back(std::move(upper));
+        const QString& code = codes_.back();
+        if (Slot& s = slots_[slot(code, h)]; s.goods < 0) {
+            s.goods = goods;
+            s.size = uint16_t(std::min<qsizetype>(code.size(), UINT16_MAX));
+            s.check = uint16_t(h >> 48);
+            std::copy_n(code.utf16(), std::min<qsizetype>(code.size(), Slot::kInline), s.code);
         }
-        store(std::move(d));
-        run_->second = count;
     }
-
-    // key 是 nocase_key，ascii：编号只有 ASCII 字符
-    void add_retail(QString key, bool ascii, MarginDoc&& d)
-    {
-        const size_t at = count;
-        store(std::move(d));
-        auto it = chains.find(key);
-        if (it != chains.end()) {
-            next[it->last] = at;
-            it->last = at;
-            return;
-        }
-        if (!ascii)
-            if (QString upper = key.toUpper(); upper != key) spellings[upper].push_back(key);
-        chains.insert(std::move(key), {at, at});
-    }
-
-    const MarginDoc* at(size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
-
-    // 大写编号是 upper 的零售单据：各个编号按 SQLite 的次序（NOCASE），每个编号的按读到的次序；用过的拿掉
-    void take_retail(const QString& upper, std::vector<const MarginDoc*>& order)
-    {
-        if (spellings.isEmpty()) return take_chain(upper, order);
-        QStringList keys = spellings.take(upper);
-        if (chains.contains(upper)) keys.push_back(upper);
-        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-        for (const QString& key : keys) take_chain(key, order);
-    }
+    int find(QStringView upper) const { return slots_[slot(upper, hash(upper))].goods; }   // 没有时 −1
+    const QString& code(int goods) const { return codes_[goods]; }
 
 private:
-    void take_chain(const QString& key, std::vector<const MarginDoc*>& order)
+    struct Slot {
+        static constexpr qsizetype kInline = 16;   // 条码（13 位）也放得下
+        int goods = -1;
+        uint16_t size = 0, check = 0;              // 编号的长度与散列值的高 16 位
+        char16_t code[kInline];
+    };
+    static size_t hash(QStringView s) { return qHash(s, 0); }
+    bool same(const Slot& s, QStringView upper, size_t h) const
     {
-        const auto it = chains.constFind(key);
-        if (it == chains.cend()) return;
-        for (size_t i = it->first; i != kEnd; i = next[i]) order.push_back(at(i));
-        chains.erase(it);
+        if (s.size != std::min<qsizetype>(upper.size(), UINT16_MAX) || s.check != uint16_t(h >> 48)) return false;
+        if (upper.size() > Slot::kInline) return codes_[s.goods] == upper;
+        return std::equal(upper.utf16(), upper.utf16() + upper.size(), s.code);
     }
-    void store(MarginDoc&& d)
+    // 这个编号的槽，或者它该放的空槽（槽比编号多一倍以上，总有空的）
+    size_t slot(QStringView upper, size_t h) const
     {
-        if (count % kChunk == 0) chunks.emplace_back().reserve(kChunk);
-        chunks.back().push_back(std::move(d));
-        next.push_back(kEnd);
-        ++count;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask)
+            if (const Slot& s = slots_[i]; s.goods < 0 || same(s, upper, h)) return i;
     }
-    QString last_, lastCode_;
-    std::pair<size_t, size_t>* run_ = nullptr;
+    std::vector<Slot> slots_;
+    std::vector<QString> codes_;   // 按商品的序号
 };
 
-void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
+// SQLite 的 NOCASE 形式（只不分 ASCII 字母的大小写）写进 key；编号只有 ASCII 字符时给 true，这时它也就是大写编号
+bool nocase_key(QStringView s, QVarLengthArray<QChar, 32>& key)
+{
+    key.resize(s.size());
+    bool ascii = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        key[i] = c >= u'a' && c <= u'z' ? QChar(c - u'a' + u'A') : QChar(c);
+        ascii = ascii && c <= 0x7F;
+    }
+    return ascii;
+}
+
+// 读来的单据，按读到的次序，记着各自的商品；零售单据还记着编号的写法（0：编号的 NOCASE 形式就是大写编号；
+// 否则是 spellings 里的序号加一：只差 ASCII 以外的字母大小写的编号，SQLite 当作不同的编号）
+struct ReadDocs {
+    std::vector<MarginDoc> docs;
+    std::vector<int> goods;
+    std::vector<int> spelling;
+    QHash<QString, int> spellingIds;
+    std::vector<QByteArray> spellings;   // UTF-8，按它排
+
+    void add(int g, int sp, MarginDoc&& d)
+    {
+        docs.push_back(std::move(d));
+        goods.push_back(g);
+        spelling.push_back(sp);
+    }
+    int spelling_of(const QString& key)
+    {
+        const auto it = spellingIds.constFind(key);
+        if (it != spellingIds.cend()) return *it;
+        spellings.push_back(key.toUtf8());
+        return *spellingIds.insert(key, int(spellings.size()));
+    }
+};
+
+// 期间里有单据的商品（删除的不算），按类别、商品编号：编号、名称与单位
+struct GoodsRow {
+    QString code, name, unit;
+};
+std::vector<GoodsRow> goods_rows(dao::Database& db, const GoodsFilter& f)
+{
+    dao::Params params;
+    const QString sql = QStringLiteral("SELECT g.[商品编号],g.[商品名称],"
+                                       "(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] LIMIT 1) "
+                                       "FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1") +
+                        contains(QStringLiteral("g.[商品编号]"), f.code, params) +
+                        contains(QStringLiteral("g.[商品名称]"), f.name, params) +
+                        QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
+    std::vector<GoodsRow> rows;
+    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext())
+        rows.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString()});
+    return rows;
+}
+
+void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse, const GoodsIndex& index, ReadDocs& out)
 {
     dao::Params params;
     QString sql = QStringLiteral("SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],"
@@ -123,10 +133,20 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
     }
     // 按分组的次序排（一个商品的单据按单号）：排一次就够
     sql += QStringLiteral(" GROUP BY m.[商品编号],m.[批发单编号] ORDER BY m.[商品编号],m.[批发单编号]");
+    QString lastCode;
+    int goods = -1;
+    bool first = true;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
+        // 行按编号排着：一段同样的编号只查一次
+        if (const QString code = rs.field(0).toString(); first || code != lastCode) {
+            goods = index.find(code.toUpper());
+            lastCode = code;
+            first = false;
+        }
+        if (goods < 0) continue;
         MarginDoc d;
         d.number = rs.field(1).toLong();
-        d.date = rs.field(2);
+        d.date = date_shown(rs.field(2));
         d.customer = rs.field(3).toString();
         d.drlsh = rs.field(4).toLong();
         d.khlsh = rs.field(5).toLong();
@@ -135,14 +155,14 @@ void wholesale_docs(dao::Database& db, const Period& p, const QString& warehouse
         d.amount = money(rs.field(9));
         d.cost = money(rs.field(10));
         d.qty = money(rs.field(11));
-        out.add(rs.field(0).toString(), std::move(d));
+        out.add(goods, 0, std::move(d));
     }
 }
 
 // 小票里有这个商品在期间（与仓库）里的行时，这张小票这个商品的全部行。期间里有行的小票的全部行按小票号、写入
 // 次序读一遍（按小票号的索引，不必排）：小票的类型与时间是它的第一行的；同一个商品（编号只不分 ASCII 大小写，
 // 同 SQLite 的 NOCASE）的行并作一张单据，单价是第一行的，金额、成本与数量同 SQL 的 sum() 一样相加
-void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, DocMap& out)
+void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, const GoodsIndex& index, ReadDocs& out)
 {
     dao::Params inParams;
     QString inside = QStringLiteral("1=1") + days(QStringLiteral("[时间]"), p, inParams);
@@ -156,8 +176,8 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
                         QStringLiteral(") FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE ") + inside +
                         QStringLiteral(") ORDER BY [单据编号],rowid");
     struct Group {
-        QString key;
-        bool ascii, listed;
+        int goods, spelling;
+        bool listed;
         dao::CompensatedSum amount, cost, qty;
         MarginDoc doc;
     };
@@ -169,26 +189,41 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
             g.doc.amount = dao::Money::fromDouble(g.amount.value());
             g.doc.cost = dao::Money::fromDouble(g.cost.value());
             g.doc.qty = dao::Money::fromDouble(g.qty.value());
-            out.add_retail(std::move(g.key), g.ascii, std::move(g.doc));
+            out.add(g.goods, g.spelling, std::move(g.doc));
         }
         ticket.clear();
     };
     QString kind;
-    dao::Value date;
+    dao::Value time;
+    QString date;
+    QVarLengthArray<QChar, 32> key;
     for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
         if (!(rs.field(1) == number)) {
             flush();
             number = rs.field(1);
-            kind = rs.field(6).toString();
-            date = rs.field(7);
+            // 与上一张小票同样的类型与时间共用一份文字（日期只在时间变了时才格式化）：单据行按内存的次序走时不再去别处读它
+            if (QString k = rs.field(6).toString(); k != kind) kind = std::move(k);
+            if (dao::Value t = rs.field(7); !(t == time)) {
+                time = std::move(t);
+                date = date_shown(time);
+            }
         }
         const dao::Value code = rs.field(0);
         if (code.isNull()) continue;   // 没有商品编号的行不成单据，但可以是小票的第一行
-        bool ascii;
-        QString key = nocase_key(code.toString(), ascii);
-        auto g = std::find_if(ticket.begin(), ticket.end(), [&](const Group& t) { return t.key == key; });
+        int goods, spelling = 0;
+        if (nocase_key(code.toString(), key)) {
+            goods = index.find(QStringView(key.data(), key.size()));
+        } else {
+            const QString nocase(key.data(), key.size());
+            const QString upper = nocase.toUpper();
+            goods = index.find(upper);
+            if (goods >= 0 && nocase != upper) spelling = out.spelling_of(nocase);
+        }
+        if (goods < 0) continue;   // 不列的商品
+        auto g = std::find_if(ticket.begin(), ticket.end(),
+                              [&](const Group& t) { return t.goods == goods && t.spelling == spelling; });
         if (g == ticket.end()) {
-            g = ticket.insert(ticket.end(), Group{std::move(key), ascii, false, {}, {}, {}, {}});
+            g = ticket.insert(ticket.end(), Group{goods, spelling, false, {}, {}, {}, {}});
             g->doc.retail = true;
             g->doc.number = number.toLong();
             g->doc.kind = kind;
@@ -203,41 +238,59 @@ void retail_docs(dao::Database& db, const Period& p, const QString& warehouse, D
     flush();
 }
 
+// 各商品的零售单据按编号的写法（UTF-8，同 SQLite 的次序）排，同一写法的按读到的次序；只有 ASCII 以外的字母
+// 大小写不同的编号才有几种写法
+void sort_spellings(const ReadDocs& read, const GoodsIndex& index, int goods, std::span<MarginDoc> docs,
+                    std::span<const int> spelling)
+{
+    const auto firstRetail = std::find_if(docs.begin(), docs.end(), [](const MarginDoc& d) { return d.retail; });
+    const size_t from = size_t(firstRetail - docs.begin());
+    if (std::all_of(spelling.begin() + from, spelling.end(), [](int s) { return s == 0; })) return;
+    const QByteArray own = index.code(goods).toUtf8();
+    std::vector<std::pair<QByteArray, MarginDoc>> sorted;
+    for (size_t i = from; i < docs.size(); ++i)
+        sorted.push_back({spelling[i] == 0 ? own : read.spellings[spelling[i] - 1], std::move(docs[i])});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = from; i < docs.size(); ++i) docs[i] = std::move(sorted[i - from].second);
+}
+
 } // namespace
 
 GoodsDocList goods_docs(dao::Database& db, const Period& p, const GoodsFilter& f)
 {
-    DocMap docs;
-    wholesale_docs(db, p, f.warehouse, docs);
-    retail_docs(db, p, f.warehouse, docs);
-    dao::Params params;
-    const QString sql = QStringLiteral("SELECT g.[商品编号],g.[商品名称],"
-                                       "(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] LIMIT 1) "
-                                       "FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1") +
-                        contains(QStringLiteral("g.[商品编号]"), f.code, params) +
-                        contains(QStringLiteral("g.[商品名称]"), f.name, params) +
-                        QStringLiteral(" ORDER BY +g.[类别],g.[商品编号]");   // "+"：读一遍再排，不按类别索引逐行回表
-    GoodsDocList out;
-    out.order.reserve(docs.count);
-    std::vector<size_t> starts;
-    for (dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, params); !rs.eof(); rs.moveNext()) {
-        const QString upper = rs.field(0).toString().toUpper();
-        const size_t start = out.order.size();
-        if (auto it = docs.runs.find(upper); it != docs.runs.end()) {
-            for (const auto& [from, to] : *it)
-                for (size_t i = from; i < to; ++i) out.order.push_back(docs.at(i));
-            docs.runs.erase(it);
-        }
-        docs.take_retail(upper, out.order);
-        if (out.order.size() == start) continue;
-        starts.push_back(start);
-        out.goods.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), {}});
+    std::vector<GoodsRow> rows = goods_rows(db, f);
+    GoodsIndex index(rows.size());
+    for (const GoodsRow& r : rows) index.add(r.code.toUpper());
+    ReadDocs read;
+    wholesale_docs(db, p, f.warehouse, index, read);
+    retail_docs(db, p, f.warehouse, index, read);
+
+    // 按商品的序号数一数，再把单据就地换到各自的位置（稳定：一个商品的单据保持读到的次序，批发在前）
+    std::vector<size_t> starts(rows.size() + 1, 0);
+    for (int g : read.goods) ++starts[g + 1];
+    for (size_t g = 0; g < rows.size(); ++g) starts[g + 1] += starts[g];
+    std::vector<size_t> to(read.docs.size());
+    {
+        std::vector<size_t> next(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < to.size(); ++i) to[i] = next[read.goods[i]]++;
     }
-    out.docs = std::move(docs.chunks);   // 各块搬过去，单据的地址不变
-    // 次序排好了（列表不再变）才指向各商品的一段
-    for (size_t g = 0; g < out.goods.size(); ++g) {
-        const size_t end = g + 1 < starts.size() ? starts[g + 1] : out.order.size();
-        out.goods[g].docs = std::span<const MarginDoc* const>(out.order).subspan(starts[g], end - starts[g]);
+    for (size_t i = 0; i < to.size(); ++i)
+        while (to[i] != i) {
+            const size_t j = to[i];
+            std::swap(read.docs[i], read.docs[j]);
+            std::swap(read.spelling[i], read.spelling[j]);
+            std::swap(to[i], to[j]);
+        }
+
+    GoodsDocList out;
+    out.docs = std::move(read.docs);
+    for (size_t g = 0; g < rows.size(); ++g) {
+        const size_t from = starts[g], count = starts[g + 1] - from;
+        if (count == 0) continue;
+        const std::span<MarginDoc> docs(out.docs.data() + from, count);
+        if (!read.spellings.empty())
+            sort_spellings(read, index, int(g), docs, std::span<const int>(read.spelling).subspan(from, count));
+        out.goods.push_back({std::move(rows[g].code), std::move(rows[g].name), std::move(rows[g].unit), docs});
     }
     return out;
 }
@@ -285,20 +338,66 @@ Row& figures(Row& row, Money qty, const QString& qtyText, Money amount, Money co
     return margin::rate_cell(row.money(amount).money(cost).money(margin), ratio);
 }
 
-Row doc_row(const margin::MarginDoc& d, const QString& unit)
-{
-    Row row;
-    row.text(d.kind).text(margin::date_shown(d.date));
-    if (d.retail)
-        row.text(QStringLiteral("零售")).text(djbh_text(d.number)).blank();
-    else
-        row.text(get_khmc(d.customer)).text(djbh_text(d.drlsh)).text(djbh_text(d.khlsh));
-    const Money unitCost = d.qty.isZero() ? d.cost : d.cost / d.qty.toDouble();
-    const double ratio = margin::ratio_or(d.margin(), d.cost, d.margin().isZero() ? 0 : 1);
-    row.number(d.qty, dwsl_text(d.qty) + unit);
-    margin::rate_cell(row.money(d.price).money(unitCost).money(d.amount).money(d.cost).money(d.margin()), ratio);
-    return row;
-}
+// 一列里上一个数的显示文字：一个商品的单据多半同价、同数量，接连同样的数不再格式化
+template <class V>
+class LastShown {
+public:
+    template <class Format>
+    QStringView operator()(V v, Format&& format)
+    {
+        if (!set_ || !same(v)) {
+            value_ = v;
+            text_ = format(v);
+            set_ = true;
+        }
+        return text_;
+    }
+    void reset() { set_ = false; }
+
+private:
+    bool same(V v) const
+    {
+        if constexpr (std::is_same_v<V, double>) return std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(value_);   // −0 与 0 显示不同
+        else return v == value_;
+    }
+    bool set_ = false;
+    V value_{};
+    QString text_;
+};
+
+// 单据行：类型、日期、客户、两个流水号、数量（连单位）、售价、单位成本、金额、成本、毛利与毛利率
+class DocRows {
+public:
+    // 换了商品：数量的单位跟着换
+    void goods(const QString& unit)
+    {
+        unit_ = unit;
+        qty_.reset();
+    }
+    Row operator()(const margin::MarginDoc& d)
+    {
+        Row row;
+        row.text(d.kind).text(d.date);
+        if (d.retail)
+            row.text(kRetail).text(djbh_text(d.number)).blank();
+        else
+            row.text(get_khmc(d.customer)).text(djbh_text(d.drlsh)).text(djbh_text(d.khlsh));
+        const Money unitCost = d.qty.isZero() ? d.cost : d.cost / d.qty.toDouble();
+        const Money margin = d.margin();
+        const double ratio = margin::ratio_or(margin, d.cost, margin.isZero() ? 0 : 1);
+        row.number(d.qty, qty_(d.qty, [&](Money q) { return dwsl_text(q) + unit_; }));
+        row.number(d.price, price_(d.price, money_text)).number(unitCost, unitCost_(unitCost, money_text));
+        row.number(d.amount, amount_(d.amount, money_text)).number(d.cost, cost_(d.cost, money_text));
+        row.number(margin, margin_(margin, money_text));
+        return row.number(margin::rate_value(ratio), rate_(ratio, margin::rate_text));
+    }
+
+private:
+    inline static const QString kRetail = QStringLiteral("零售");
+    QString unit_;
+    LastShown<Money> qty_, price_, unitCost_, amount_, cost_, margin_;
+    LastShown<double> rate_;
+};
 
 } // namespace
 
@@ -313,15 +412,16 @@ void frmxsmlmxb::fill(FillRun& run)
     if (list.empty()) return;
     run.start(int(list.size()));
     Sums grand;
+    DocRows docRow;
     for (int i = 0; i < int(list.size()); ++i) {
         if (!run.step(i + 1)) break;
         const margin::GoodsDocs& g = list[i];
         add(Row().text(QStringLiteral("编号/商品：")).text(g.code).text(g.name));
         colour_row(msf, msf->rows() - 1, margin::kLightYellow);
         Sums s;
-        for (const margin::MarginDoc* doc : g.docs) {
-            const margin::MarginDoc& d = *doc;
-            add(doc_row(d, g.unit));
+        docRow.goods(g.unit);
+        for (const margin::MarginDoc& d : g.docs) {
+            add(docRow(d));
             const int sign = d.isReturn() ? -1 : 1;
             s.add({sign < 0 ? -d.qty : d.qty, sign < 0 ? -d.amount : d.amount, sign < 0 ? -d.cost : d.cost, d.margin()});
         }

@@ -12,7 +12,7 @@ namespace margin {
 struct MarginDoc {
     bool retail = false;
     QString kind;               // 销售 / 退货（零售为小票第一行的内容）
-    dao::Value date;
+    QString date;               // 显示的日期（date_shown）
     QString customer;           // 客户编号（零售为空）
     qint64 number = 0;          // 批发单编号或小票号
     qint64 drlsh = 0, khlsh = 0;
@@ -23,12 +23,11 @@ struct MarginDoc {
 };
 
 struct GoodsDocs {
-    QString code, name, unit;                   // unit：单位1
-    std::span<const MarginDoc* const> docs;     // 批发单按编号，再零售小票按号（在 GoodsDocList::order 里）
+    QString code, name, unit;           // unit：单位1
+    std::span<const MarginDoc> docs;    // 批发单按编号，再零售小票按号（在 GoodsDocList::docs 里）
 };
 struct GoodsDocList {
-    std::vector<std::vector<MarginDoc>> docs;   // 按读到的次序：批发按商品编号，零售按小票号；分块放，加单据时不搬已有的
-    std::vector<const MarginDoc*> order;        // 指向 docs，各商品的单据按商品的次序接在一起（单据不搬）
+    std::vector<MarginDoc> docs;        // 各商品的单据按商品的次序接在一起，行按内存的次序走
     std::vector<GoodsDocs> goods;
 };
 

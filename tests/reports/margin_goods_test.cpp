@@ -93,6 +93,31 @@ TEST_F(Margins, DetailListsEachDocumentWithSubtotalsAndGoodsWithoutUnits)
     EXPECT_EQ(cells(w.msf, 18).mid(5), (QStringList{"12", "", "", "160.00", "131.00", "29.00", "22.1%"}));
 }
 
+// 接连同样的数照样显示；换了商品，同样的数量跟着换单位
+TEST_F(Margins, DetailRepeatedFiguresFollowEachGoodsUnit)
+{
+    exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES ('X1','甲','C1',0),('X2','乙','C1',0)");
+    exec("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算],[数量1],[数量2],"
+         "[数量3]) VALUES ('X1','个','','',0,0,0,0,0,0),('X2','盒','','',0,0,0,0,0,0)");
+    for (int ticket = 30; ticket < 34; ++ticket)
+        retail(ticket, "2024-03-15 10:00:00", "销售", ticket < 32 ? "X1" : "X2", "主仓", "1", "5", "5", "3", "5", "3");
+    frmxsmlmxb w;
+    set_march(&w);
+    w.goods.txtspbh->setText(QStringLiteral("X"));
+    w.cmdref_Click();
+    const struct {
+        int row;
+        const char* ticket;
+        const char* qty;
+    } rows[] = {{2, "0000030", "1个"}, {3, "0000031", "1个"}, {6, "0000032", "1盒"}, {7, "0000033", "1盒"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(cells(w.msf, r.row).mid(1), (QStringList{"2024-03-15 10:00:00", "零售", r.ticket, "", QString::fromUtf8(r.qty),
+                                                         "5.00", "3.00", "5.00", "3.00", "2.00", "66.7%"}));
+    }
+    EXPECT_EQ(cells(w.msf, 8).mid(5, 1), QStringList{"2盒"});
+}
+
 // 商品按类别（不分大小写）再按编号排，与写进去的次序无关
 TEST_F(Margins, DetailListsTheGoodsByCategoryThenCode)
 {
@@ -161,12 +186,12 @@ TEST_F(Margins, DetailRetailRowTakesTheTicketsFirstLineAndAllItsLinesOfTheGoods)
         const margin::MarginDoc* doc = nullptr;
         for (const auto& g : found.goods)
             if (g.code == QString::fromUtf8(c.goods))
-                for (const margin::MarginDoc* d : g.docs)
-                    if (d->retail && d->number == 20) doc = d;
+                for (const margin::MarginDoc& d : g.docs)
+                    if (d.retail && d.number == 20) doc = &d;
         ASSERT_EQ(doc != nullptr, c.listed);
         if (!doc) continue;
         EXPECT_EQ(doc->kind, QString::fromUtf8(c.kind));
-        EXPECT_EQ(margin::date_shown(doc->date), QString::fromUtf8(c.date));
+        EXPECT_EQ(doc->date, QString::fromUtf8(c.date));
         EXPECT_EQ(doc->qty, m(c.qty));
         EXPECT_EQ(doc->price, m(c.price));
         EXPECT_EQ(doc->amount, m(c.amount));
@@ -185,19 +210,20 @@ TEST_F(Margins, DetailRetailDocumentsOfOneGoodsFollowTheCodesThenTheTickets)
     } cases[] = {
         {"ASCII 大小写不同", "Q1", {{41, "q1"}, {40, "Q1"}, {42, "Q1"}}, {40, 41, 42}},
         {"ASCII 以外的字母大小写不同", "É1", {{40, "é1"}, {41, "É1"}, {42, "é1"}}, {41, 40, 42}},
+        {"长编号", "LONG-CODE-0123456789", {{41, "long-code-0123456789"}, {40, "LONG-CODE-0123456789"}}, {40, 41}},
     };
     dao::Database db = openMain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM [零售记录] WHERE [单据编号] BETWEEN 40 AND 42");
-        exec("DELETE FROM [商品信息] WHERE [商品编号] IN ('Q1','É1')");
+        exec("DELETE FROM [商品信息] WHERE [商品编号]=?", {QString::fromUtf8(c.goods)});
         exec("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) VALUES (?,'新','C1',0)", {QString::fromUtf8(c.goods)});
         for (const auto& [ticket, code] : c.lines)
             retail(ticket, "2024-03-15 10:00:00", "销售", code, "主仓", "1", "5", "5", "3", "5", "3");
         QList<qint64> tickets;
         for (const auto& g : margin::goods_docs(db, kMarch, {}).goods)
             if (g.code == QString::fromUtf8(c.goods))
-                for (const margin::MarginDoc* d : g.docs) tickets << d->number;
+                for (const margin::MarginDoc& d : g.docs) tickets << d.number;
         EXPECT_EQ(tickets, c.tickets);
     }
 }
