@@ -32,11 +32,6 @@ QString doc_missing_text(size_t row, const QString& name)
     return QStringLiteral("增加失败") + '\r' + line;
 }
 
-void doc_tell_missing(size_t row, const QString& name)
-{
-    doc_tell(doc_missing_text(row, name));
-}
-
 QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dwbh)
 {
     if (dwlx == kDwlxCustomer) return confirm_khbh(dwmc, dwbh);

@@ -17,9 +17,8 @@ std::optional<QDate> doc_date(const QString& text);
 // 单据日期不早于第一个未结帐月份的第一天；早了提示并为假（没有结帐过的月份时都行）
 bool doc_after_closed_month(const QDate& rq);
 
-// 某行的科目（或单位）名称已找不到代码：提示“增加失败”与第几行的哪个名称（名称为空时说明细科目在本机
-// 找不到），保存不做
-void doc_tell_missing(size_t row, const QString& name);
+// 某行的科目（或单位）名称已认不出代码时的提示：“增加失败”与第几行的哪个名称（名称为空时说明细科目在本机
+// 找不到）
 QString doc_missing_text(size_t row, const QString& name);
 
 // 保存的事务里再认一次键入的单位名称（按单位类型，lookups.h 的 confirm_khbh 等）：给出表里现在叫这个名称的

@@ -47,16 +47,6 @@ bool check_qtsz(const QtszKind& k, const Qtsz& d)
 
 std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
 {
-    // 类别的代码；找不到的行不丢下，整张不存
-    std::vector<QString> codes(d.lines.size());
-    for (size_t r = 0; r < d.lines.size(); ++r) {
-        if (!d.lines[r].counts()) continue;
-        codes[r] = get_kjkmbh(d.lines[r].lb);
-        if (codes[r].isEmpty()) {
-            doc_tell_missing(r, d.lines[r].lb);
-            return std::nullopt;
-        }
-    }
     const QDateTime rq(parse_date_text(d.rq), QTime(0, 0));
     const Money total = d.total();
     const qint64 hcOf = d.hcOf.trimmed().toLongLong();
@@ -65,13 +55,15 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
     try {
         if (!dao::guarded(dao::Writes, [&] {
                 dao::Database db = openMain();
-                require_open_month(rq.date());
-                // 别的电脑在本机载入列表之后改了名、删了的类别与单位：按表里现在的名称再认一次
+                // 类别的代码，按表里现在的名称认（别的电脑在本机载入列表之后改了名、删了的也跟上）；
+                // 认不出的行不丢下，整张不存
+                std::vector<QString> codes(d.lines.size());
                 for (size_t r = 0; r < d.lines.size(); ++r) {
                     if (!d.lines[r].counts()) continue;
-                    codes[r] = confirm_kjkmbh(d.lines[r].lb, codes[r]);
+                    codes[r] = confirm_kjkmbh(d.lines[r].lb, get_kjkmbh(d.lines[r].lb));
                     if (codes[r].isEmpty()) throw SaveRefused{doc_missing_text(r, d.lines[r].lb)};
                 }
+                require_open_month(rq.date());
                 const QString dwbh = d.withPartner ? confirm_dwbh(dwlx, d.dwmc, d.dwbh) : QString();
                 if (d.withPartner && dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(dwlx)};
                 n = take_djbh(db, k.counter);

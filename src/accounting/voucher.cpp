@@ -43,37 +43,22 @@ struct Coded {
     std::optional<QString> mx;      // 明细科目代码（或单位编号）
 };
 
-// 各行的代码；有名称找不到代码的行时提示并无值
-std::optional<std::vector<Coded>> code_lines(const Jzpz& v)
+// 各行的代码，在保存的事务里按表里现在的名称认（别的电脑在本机载入列表之后改了名、删了的也跟上）；
+// 有名称认不出代码的行时抛出 SaveRefused，说是哪一行的哪个名称
+std::vector<Coded> code_lines(const Jzpz& v)
 {
     std::vector<Coded> out(v.lines.size());
     for (size_t r = 0; r < v.lines.size(); ++r) {
         const JzpzLine& l = v.lines[r];
         if (!l.isLine()) continue;
-        out[r] = {get_kjkmbh(l.zzkm), detail_code(l)};
-        const bool zzMissing = out[r].zz.isEmpty();
-        const bool mxMissing = out[r].mx && out[r].mx->isEmpty();     // 空名称也不行：记帐会记到没有的单位上
-        if (zzMissing || mxMissing) {
-            doc_tell_missing(r, zzMissing ? l.zzkm : l.mxkm);
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
-// 在保存的事务里再认一次各行的名称：别的电脑改了名的换成表里现在叫这个名称的代码；已没有时抛出 SaveRefused
-std::vector<Coded> confirm_lines(const Jzpz& v, std::vector<Coded> coded)
-{
-    for (size_t r = 0; r < v.lines.size(); ++r) {
-        const JzpzLine& l = v.lines[r];
-        if (!l.isLine()) continue;
-        Coded& c = coded[r];
-        c.zz = confirm_kjkmbh(l.zzkm, c.zz);
+        Coded& c = out[r];
+        c = {confirm_kjkmbh(l.zzkm, get_kjkmbh(l.zzkm)), detail_code(l)};
         if (c.mx) c.mx = l.dwlx.isEmpty() ? confirm_kjkmbh(l.mxkm, *c.mx) : confirm_dwbh(l.dwlx, l.mxkm, *c.mx);
+        // 空名称也不行：记帐会记到没有的单位上
         if (c.zz.isEmpty() || (c.mx && c.mx->isEmpty()))
             throw SaveRefused{doc_missing_text(r, c.zz.isEmpty() ? l.zzkm : l.mxkm)};
     }
-    return coded;
+    return out;
 }
 
 // 监视嵌套在本层里的回滚：set_kjkm_sy 不告诉调用方结果，它的保存失败时会回滚更深的一层
@@ -148,8 +133,6 @@ bool check_jzpz(const Jzpz& v)
 
 std::optional<int> save_jzpz(const Jzpz& v)
 {
-    const auto coded = code_lines(v);
-    if (!coded) return std::nullopt;
     const QDateTime rq(parse_date_text(v.rq), QTime(0, 0));
     const QString bz = v.bz + v.hc;
     const qint64 hcOf = v.hcOf.trimmed().toLongLong();
@@ -159,8 +142,8 @@ std::optional<int> save_jzpz(const Jzpz& v)
         const bool ok = dao::guarded(dao::Writes, [&] {
             NestedRollbacks watch;
             dao::Database db = openMain();
+            const std::vector<Coded> lines = code_lines(v);
             require_open_month(rq.date());
-            const std::vector<Coded> lines = confirm_lines(v, *coded);
             n = take_djbh(db, QStringLiteral("新记帐凭证单编号"));
             const QString djh = djbh_text(n);
             if (hcOf != 0) mark_reversed(db, QStringLiteral("记帐凭证"), hcOf);

@@ -1,6 +1,7 @@
 #pragma once
 // 会计科目与凭证测试用：一张小的科目表（先序、层次）、客户甲、供应商丙、往来单位丁、现金与工行，
 // 都载入缓存列表；凭证号从 57 起。
+#include "accounting/qtsz.h"
 #include "data/lists_fixture.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -65,6 +66,17 @@ struct Chart : liststest::ListsTest {
     {
         for (const char* op : {"INSERT", "UPDATE", "DELETE"})
             exec(QStringLiteral("DROP TRIGGER fail_%1").arg(QString::fromLatin1(op)));
+    }
+    // 现金付的一张费用支出：2006年1月5日，房租 30，不带单位
+    static Qtsz cashExpense()
+    {
+        Qtsz d;
+        d.rq = "2006年01月05日";
+        d.gh = "ADMIN";
+        d.yhzh = "现金";
+        d.withPartner = false;
+        d.lines = {{"房租", "a", m("30")}};
+        return d;
     }
     static long long counter() { return scalar("SELECT [新记帐凭证单编号] FROM [后台编号表]").toLong(); }
     static int usedFlag(const char* code)

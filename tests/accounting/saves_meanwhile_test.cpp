@@ -56,12 +56,7 @@ TEST_F(Meanwhile, ADateClosedByAnotherWorkstationAfterTheCheckIsRefusedInsideEve
         {"付款单", [] { return check_skfkd(kFkd, receipt("现金")) && (closeJanuary(), save_skfkd(kFkd, receipt("现金"))); }},
         {"费用支出",
          [] {
-             Qtsz d;
-             d.rq = "2006年01月05日";
-             d.gh = "ADMIN";
-             d.yhzh = "现金";
-             d.withPartner = false;
-             d.lines = {{"房租", "a", m("30")}};
+             const Qtsz d = cashExpense();
              return check_qtsz(kFyzc, d) && (closeJanuary(), save_qtsz(kFyzc, d).has_value());
          }},
         {"记帐凭证",

@@ -30,16 +30,6 @@ struct TypedNames : accounting_test::Chart {
         v.lines = {{"a", "资产类", "现金", m("5"), m("0"), ""}, {"b", zz, mx, m("0"), m("5"), dwlx}};
         return v;
     }
-    static Qtsz expense()
-    {
-        Qtsz d;
-        d.rq = "2006年01月05日";
-        d.gh = "ADMIN";
-        d.yhzh = "现金";
-        d.withPartner = false;
-        d.lines = {{"房租", "a", m("30")}};
-        return d;
-    }
 };
 
 const QStringList kRenameCustomer = {"UPDATE [客户信息] SET [客户]='戊' WHERE [客户编号]='K1'",
@@ -75,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT [明细科目] FROM [记帐凭证] WHERE [单位类型]='客户'", "K2"},
         Renamed{"voucher_account", kRenameAccount, [] { return save_jzpz(TypedNames::voucher("费用合计", "房租", "")).has_value(); },
                 "SELECT [明细科目] FROM [记帐凭证] WHERE [摘要]='b'", "K-FZ2"},
-        Renamed{"expense", kRenameAccount, [] { return save_qtsz(kFyzc, TypedNames::expense()).has_value(); },
+        Renamed{"expense", kRenameAccount, [] { return save_qtsz(kFyzc, TypedNames::cashExpense()).has_value(); },
                 "SELECT [" + kFyzc.categoryField.toStdString() + "] FROM [费用支出]", "K-FZ2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [] { return save_jzpz(TypedNames::voucher("应收款合计", "甲", "客户")).has_value(); },
                            "第2行的“甲”已不存在"},
                       Gone{"expense", "UPDATE [类别] SET [类别]='旧房租' WHERE [项目]='会计科目' AND [类别编号]='K-FZ'",
-                           [] { return save_qtsz(kFyzc, TypedNames::expense()).has_value(); }, "第1行的“房租”已不存在"}),
+                           [] { return save_qtsz(kFyzc, TypedNames::cashExpense()).has_value(); }, "第1行的“房租”已不存在"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
