@@ -109,7 +109,15 @@ bool single_instance()
         return note_session_start();
     }
     ::close(file);
-    if (e != EAGAIN && e != EACCES) return note_session_start();   // 锁测不了时不拦住用户
+    if (e != EAGAIN && e != EACCES) {
+        // 锁测不了（磁盘不支持文件锁）：看不出有没有别的实例，不放行
+        ui::msgbox(QStringLiteral("不能锁定系统数据库文件 '%1'（系统错误 %2），无法确认本系统没有在运行。"
+                                  "请检查程序文件夹所在的磁盘是否支持文件锁。")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(e),
+                   ui::vbOKOnly | ui::vbCritical, ui::kPromptTitle);
+        return false;
+    }
     ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
                    QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
