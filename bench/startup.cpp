@@ -92,7 +92,7 @@ void saveRecorded(const QString& folder)
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(all).toJson()) < 0) std::exit(1);
 }
 
-// 一次启动怎样结束：正常结束（ui::endProgram(0)），或者像崩溃一样不收拾就结束（单实例锁文件留下）
+// 一次启动怎样结束：正常结束（ui::endProgram(0)），或者像崩溃一样不收拾就结束（运行记号留着）
 enum class Ending { Normal, Crash };
 
 // 程序的启动（main.cpp 的路）：登录窗口出来时记下时刻，填工号与密码按“进 入”；主窗口显示后
@@ -225,8 +225,8 @@ int main(int argc, char** argv)
         std::printf("generated the shop's year in %.1f s\n", cpu_seconds([&] { makeFolder(folder); }));
     }
     std::printf("main database %.0f MB\n", QFileInfo(folder + QStringLiteral("/korvi_back.mdb")).size() / 1048576.0);
-    // 被打断的一次量留下的单实例锁文件：量的是上次正常结束之后的启动（不读遍整个主库）
-    QFile::remove(folder + QStringLiteral("/korviback_instance.lock"));
+    // 被打断的一次量留下的运行记号：量的是上次正常结束之后的启动（不读遍整个主库）
+    QFile::remove(folder + QStringLiteral("/korviback_session.mark"));
     const Run recorded = child(QStringLiteral("record"), folder);
     std::printf("recorded one start: %.3f s to the login window, %.3f s from the login to the main window\n", recorded.cpu[0],
                 recorded.cpu[1]);

@@ -43,7 +43,7 @@ bool inExclusiveUse()
 {
     ui::msgbox(QStringLiteral("其他电脑正在独自使用数据库（结帐、恢复、整理或清空数据），现在不能进入本系统。\r\r请稍后再启动本系统。"),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
-    ui::endProgramInOrder(1);    // 库没有问题：下次启动不必读整个文件
+    ui::endProgramInOrder(1);    // 不是库的问题：这次不算没有正常结束
     return false;
 }
 
@@ -61,28 +61,47 @@ void clearText(QWidget* w)
     else if (auto* l = qobject_cast<QLabel*>(w)) l->clear();
 }
 
+// 运行的记号：程序文件夹里的 korviback_session.mark，取得单实例锁时写上 kRunning，正常结束时清空。取锁时它
+// 写着 kRunning，说明上一次没有正常结束。文件留着、只改内容，谁都能写（0666）：程序文件夹不让建、删文件的账号
+// 也记得上。上一次没有正常结束时，这一次整个检查过主库之后清空才算数（没检查就结束的启动把记号留着）。
+// 同一个程序文件夹只看一次
+const QByteArray kRunning = QByteArrayLiteral("running");
+QString g_markPath;
+bool g_wholeChecked = false;
+
+void clear_session_mark()
+{
+    if (!g_lastEndedCleanly && !g_wholeChecked) return;
+    QFile mark(g_markPath);
+    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate)) mark.close();
+}
+
+bool note_session_start()
+{
+    if (g_markPath.isEmpty()) ui::atCleanEnd(clear_session_mark);
+    const QString path = platform::programFile(QStringLiteral("korviback_session.mark"));
+    if (path == g_markPath) return true;
+    g_markPath = path;
+    g_wholeChecked = false;
+    QFile mark(path);
+    const bool made = !mark.exists();
+    if (!mark.open(QIODevice::ReadWrite)) {
+        g_lastEndedCleanly = false;         // 记不上、读不到：看不出来，当作没有正常结束（整个检查）
+        return true;
+    }
+    g_lastEndedCleanly = mark.readAll() != kRunning;
+    mark.resize(0);
+    mark.write(kRunning);
+    mark.close();
+    if (made)
+        mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                            QFile::ReadOther | QFile::WriteOther);
+    return true;
+}
+
 } // namespace
 
 bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
-
-// 这次运行的记号（程序文件夹里的 korviback_session.mark）：取得单实例锁时放下，正常结束时拿走。取锁时它还在，
-// 说明上一次没有正常结束。记号谁都能删（另一个账号的程序下次启动要拿走它）。同一个程序文件夹只看一次
-static bool note_session_start()
-{
-    static QString markPath;
-    [[maybe_unused]] static const bool removedAtCleanEnd = (ui::atCleanEnd([] { QFile::remove(markPath); }), true);
-    const QString path = platform::programFile(QStringLiteral("korviback_session.mark"));
-    if (path == markPath) return true;
-    markPath = path;
-    g_lastEndedCleanly = !QFileInfo::exists(markPath);
-    QFile mark(markPath);
-    if (mark.open(QIODevice::WriteOnly)) {
-        mark.close();
-        mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                            QFile::ReadOther | QFile::WriteOther);
-    }
-    return true;
-}
 
 bool single_instance()
 {
@@ -170,6 +189,7 @@ bool test_open_main(bool wholeFile)
             // 整理过的库整理时已整个检查过
             if (wholeFile && repairs == 0) check_database(db);
             else check_database_usable(db);
+            if (wholeFile) g_wholeChecked = true;
             return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();

@@ -197,9 +197,7 @@ void runOtherSession(const QString& folder, std::optional<int> endCode, int kill
         EXPECT_EQ(other.exitCode(), *endCode);
         return;
     }
-    QByteArray out;
-    while (!out.contains("held") && other.waitForReadyRead(10000)) out += other.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("held"));
+    ASSERT_EQ(testsupport::nextReply(other, [](const QString& line) { return line == "held"; }), "held");
     ::kill(pid_t(other.processId()), kill);
     ASSERT_TRUE(other.waitForFinished(20000));
     if (kill != SIGKILL) EXPECT_EQ(other.exitCode(), 128 + kill);
@@ -379,6 +377,14 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         say(single_instance() ? "started" : "refused");
         return;
     }
+    if (role == "open") {   // 像启动一样检查主库（上次没有正常结束时整个检查），说上次怎样结束，然后正常结束
+        ASSERT_TRUE(single_instance());
+        g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+        const bool clean = last_session_ended_cleanly();
+        ASSERT_TRUE(test_open_main(!clean));
+        say(clean ? "started" : "started after an unclean end");
+        ui::endProgram(0);
+    }
     ASSERT_TRUE(single_instance());
     g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
     ui::setResponder({});
@@ -406,7 +412,7 @@ QString startInstance(QProcess& p, const QString& role, testsupport::Account acc
                          {"--gtest_filter=SingleInstance.DISABLED_OtherInstance", "--gtest_also_run_disabled_tests"},
                          platform::joinPath(platform::programFolder(), "data"));   // 程序文件夹照旧：别的账号不能在里面建文件
     return testsupport::nextReply(p, [](const QString& line) {
-        return line == "started" || line == "refused" || line == "saving";
+        return line.startsWith("started") || line == "refused" || line == "saving";
     });
 }
 
@@ -486,6 +492,25 @@ TEST_F(StartupTest, AnotherAccountStartsAfterTheFirstProgramWasEndedOrKilledMidS
         EXPECT_EQ(mainScalar("SELECT group_concat(v) FROM [保存中]").toString(), c.saved);
         EXPECT_NO_THROW(openMainAlone());
         EXPECT_EQ(tryInstance(testsupport::Account::Other), "started");
+    }
+}
+
+// 第一个账号的程序被杀掉，留下运行记号；另一个账号（不能在程序文件夹里建、删文件）的下一次启动看出来，
+// 整个检查了主库、正常结束之后记号清掉，再下一次启动就不再整个检查
+TEST_F(StartupTest, AnotherAccountSeesAndClearsTheMarkOfASessionThatDidNotEndCleanly)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    mainExec("CREATE TABLE [保存中] (v INTEGER)");
+    for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
+    QProcess first;
+    ASSERT_EQ(startInstance(first, "save", testsupport::Account::Same), "saving");
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    for (const char* expected : {"started after an unclean end", "started"}) {
+        QProcess other;
+        EXPECT_EQ(startInstance(other, "open", testsupport::Account::Other), expected);
+        ASSERT_TRUE(other.waitForFinished(30000));
+        EXPECT_EQ(other.exitCode(), 0);
     }
 }
 
