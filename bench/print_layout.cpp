@@ -144,10 +144,8 @@ QString repeatedHeads(const tiber::JobData& data, const tiber::ColumnLayout& l)
 {
     if (l.across() < 2) return QStringLiteral("-");
     QStringList heads;
-    for (int k = 0; k < l.repeated; ++k) {
-        const int c = l.pages.back()[size_t(k)];
+    for (int c : l.repeatedColumns())
         heads << (data.fixRows.empty() ? QString::number(c) : tiber::cell_shown(data.fixRows.back().value(c)));
-    }
     return heads.join('+');
 }
 

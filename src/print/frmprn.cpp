@@ -152,11 +152,14 @@ void frmprn::buildControls()
     connect(cmbfontsize, &QComboBox::currentTextChanged, this, [this] {
         if (isVisible()) ykTimer_->start();
     });
-    // 打印的行一变，张数也变
+    // 打印的行一变（键入、上下箭头、从第与自定义之间切换），张数也变
     for (QLineEdit* e : {txtrow1, txtrow2, txtsel})
-        connect(e, &QLineEdit::editingFinished, this, [this] {
+        connect(e, &QLineEdit::textChanged, this, [this] {
             if (isVisible()) ykTimer_->start();
         });
+    connect(optarea, &QRadioButton::toggled, this, [this] {
+        if (isVisible()) ykTimer_->start();
+    });
 
     cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 975, 600);
     cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7275, 7500, 1200, 600);
@@ -330,7 +333,7 @@ QList<int> frmprn::chosen_cols() const
     return cols;
 }
 
-std::vector<int> frmprn::chosen_rows() const
+std::vector<int> frmprn::chosen_rows(QString* message) const
 {
     const int n = dataRows();
     std::vector<int> rows;
@@ -339,7 +342,9 @@ std::vector<int> frmprn::chosen_rows() const
         const long e = std::min(long(n), whole_number(leadingNumber(txtrow2->text())));
         for (long v = s; v <= e; ++v) rows.push_back(int(v));
     } else {
-        rows = prn_parse_rows(txtsel->text(), n).rows;
+        PrnRowList list = prn_parse_rows(txtsel->text(), n);
+        if (message) *message = list.message;
+        rows = std::move(list.rows);
     }
     for (int& k : rows) k += msf_->fixedRows() - 1;
     std::stable_sort(rows.begin(), rows.end());
@@ -418,20 +423,6 @@ void frmprn::rowMode()
     txtsel->setEnabled(!range);
 }
 
-void frmprn::get_prn_rows()
-{
-    rows_.clear();
-    if (optarea->isChecked()) {
-        const long s = whole_number(leadingNumber(txtrow1->text()));
-        const long e = whole_number(leadingNumber(txtrow2->text()));
-        for (long v = s; v <= e; ++v) rows_.push_back(int(v));
-        return;
-    }
-    PrnRowList list = prn_parse_rows(txtsel->text(), dataRows());
-    if (!list.message.isEmpty()) ui::msgbox(list.message);
-    rows_ = std::move(list.rows);
-}
-
 void frmprn::do_msf_prn()
 {
     const int n = dataRows();
@@ -440,14 +431,14 @@ void frmprn::do_msf_prn()
         ui::msgbox(QStringLiteral("行范围值输入错误,打印失败"), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
-    get_prn_rows();
+    QString message;
+    rows_ = chosen_rows(&message);
+    if (!message.isEmpty()) ui::msgbox(message);
     if (rows_.empty()) {
         ui::msgbox(QStringLiteral("没有可打印行！"));
         return;
     }
-    const int fixedRows = msf_->fixedRows();
-    for (int& k : rows_) k = fixedRows - 1 + k;
-    if (fixedRows >= 1) {
+    if (msf_->fixedRows() >= 1) {
         col_ = chosen_cols();
         if (col_.isEmpty()) {
             ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
@@ -455,7 +446,6 @@ void frmprn::do_msf_prn()
             return;
         }
     }
-    std::stable_sort(rows_.begin(), rows_.end());
     if (!fr_prn_msf(false, false)) reject();
 }
 

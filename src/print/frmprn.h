@@ -88,10 +88,10 @@ private:
     void leaveRow1();
     void leaveRow2();
     void do_msf_prn();
-    void get_prn_rows();
     int dataRows() const;
     QList<int> chosen_cols() const;            // 打印列选择里选中的列（表格列号，按打印次序）
-    std::vector<int> chosen_rows() const;      // 打印行范围里的表格行（有错时为空），从小到大
+    // 打印行范围里的表格行（有错时为空），从小到大；自定义的行有错时 message 得到提示
+    std::vector<int> chosen_rows(QString* message = nullptr) const;
 
     void cmdprn_Click();
     void cmdpre_Click();

@@ -194,10 +194,8 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
     job.params[QStringLiteral("打印表格_字体大小")] = QString::number(fontSize);
     const tiber::TablePlan plan = tiber::pdf_plan(job, t, &measures);
     QStringList repeated;
-    for (int i = 0; i < plan.columns.repeated; ++i) {
-        const int c = plan.columns.pages.back()[size_t(i)];
+    for (int c : plan.columns.repeatedColumns())
         repeated << (job.fixRows.empty() ? QString() : tiber::cell_shown(job.fixRows.back().value(c)));
-    }
     return {plan.columns.across(), repeated, plan.pages};
 }
 

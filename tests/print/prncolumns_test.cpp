@@ -129,6 +129,18 @@ TEST(PrintColumns, WidthGoesToFiguresAndDateTimesBeforeNames)
     }
 }
 
+TEST(PrintColumns, ColumnsBeforeTheRepeatedOnesThatFillTheirOwnSheetStillPrint)
+{
+    // 日期 + 单号宽过三分之一，只重复单号；日期只印在第一页，它与金额放不进一页：第一页只有日期与单号
+    const std::vector<ColumnNeed> cols{stamp(50, 45), code(40), amount(120)};
+    const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
+    ASSERT_GT(l.across(), 1);
+    std::vector<int> seen(cols.size());
+    for (const auto& page : l.pages)
+        for (int i : page) ++seen[size_t(i)];
+    for (size_t i = 0; i < cols.size(); ++i) EXPECT_GE(seen[i], 1) << i;
+}
+
 TEST(PrintColumns, ColumnsBeyondThePaperContinueOnPagesAcrossWithTheRowsCodeAndNameRepeated)
 {
     // 编号 + 名称 + 十个各 30 的金额列：190 宽的纸放不下

@@ -127,10 +127,9 @@ TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheGoodsCodeOfEveryRow)
     const tiber::TablePlan plan = tiber::pdf_plan(job, reportTemplate());
     const int across = plan.columns.across();
     ASSERT_GT(across, 1);
-    const std::vector<int>& last = plan.columns.pages.back();
     int codeCol = -1;
-    for (int i = 0; i < plan.columns.repeated; ++i)
-        if (job.fixRows.back().value(last[size_t(i)]) == QStringLiteral("商品编号")) codeCol = last[size_t(i)];
+    for (int c : plan.columns.repeatedColumns())
+        if (job.fixRows.back().value(c) == QStringLiteral("商品编号")) codeCol = c;
     ASSERT_GE(codeCol, 0) << "the goods code is repeated";
     QSet<QString> codes;
     for (const QStringList& row : job.rows) codes.insert(tiber::cell_shown(row.value(codeCol + 1)));

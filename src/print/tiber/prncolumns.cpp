@@ -537,10 +537,14 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         // 横向的页数从最少的起多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
         const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - labelLeast));
         const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
-        for (size_t pages = fewest; pages <= fewest + 2 && pages <= rest.size(); ++pages)
+        // 前面不重复的列可以自占第一页：页数至多 lead 与 rest 的列数
+        for (size_t pages = fewest; pages <= fewest + 2 && pages <= seq.size(); ++pages)
             for (const auto& level : levels)
                 consider(across_layout(cols, lead, labels, rest, pages, level, paperMm, kLabelShare * paperMm));
     }
+    // 重复的列怎样都排不下时不重复，每列总有一页
+    for (size_t pages = std::max<size_t>(1, fewest_pages(cols, all, paperMm)); best.pages.empty() && pages <= all.size(); ++pages)
+        consider(across_layout(cols, {}, {}, all, pages, lowest, paperMm, 0));
     return best;
 }
 

@@ -125,6 +125,11 @@ struct ColumnLayout {
     std::vector<std::vector<int>> pages;
     int repeated = 0;                         // 横向分页时每页重复的列数
     int across() const { return int(pages.size()); }
+    // 横向分页时每页都印的列（一页宽放得下时没有）
+    std::span<const int> repeatedColumns() const
+    {
+        return across() < 2 ? std::span<const int>{} : std::span<const int>(pages.back()).first(size_t(repeated));
+    }
 };
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm);
 

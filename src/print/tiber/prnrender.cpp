@@ -430,8 +430,6 @@ private:
 
 } // namespace
 
-double grid_width_mm(double widthValue) { return widthValue / kWidthValuesPerMm; }
-
 double font_size(const Template& t, double jobSize)
 {
     const double s = t.fontSize == QLatin1String("job") ? jobSize : t.fontSize.toDouble();

@@ -55,8 +55,6 @@ TablePlan table_plan(const JobData& job, const Template& t, QPrinter& printer, T
 // 打到 PDF 文件（打印机“PDF 文件”）时排好的样子：纸张按模板与任务参数（方向、字号）
 TablePlan pdf_plan(const JobData& job, const Template& t, TableMeasures* measures = nullptr);
 
-// 表格打印的列宽：宽度值（约为 96 dpi 的像素）换成毫米
-double grid_width_mm(double widthValue);
 // 字体大小：模板的；为 job 时取 jobSize（不是正数时 10）
 double font_size(const Template& t, double jobSize);
 double font_size(const JobData& job, const Template& t);
