@@ -12,7 +12,13 @@ namespace report {
 const QColor kTotalColour(0x80, 0x80, 0xFF);
 const QColor kSubtotalColour(0xC0, 0xC0, 0xFF);
 
-QString money_text(dao::Money v) { return platform::formatNumber(v, g_dj_xsd); }
+QStringView money_shown(dao::Money v, platform::NumberText& out) { return platform::formatNumber(v, g_dj_xsd, out); }
+
+QString money_text(dao::Money v)
+{
+    platform::NumberText shown;
+    return money_shown(v, shown).toString();
+}
 
 dao::Money date_value(const QDate& d)
 {
@@ -30,7 +36,7 @@ Row& Row::text(QStringView s)
 Row& Row::money(dao::Money v)
 {
     platform::NumberText shown;
-    return number(v, platform::formatNumber(v, g_dj_xsd, shown));
+    return number(v, money_shown(v, shown));
 }
 
 Row& Row::money(const std::optional<dao::Money>& v) { return v ? money(*v) : blank(); }

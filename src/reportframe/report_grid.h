@@ -6,6 +6,7 @@
 // 不读格式化后的文字。合计行与小计行是“固定行”：排序只在两个固定行之间的数据行里排，
 // 固定行留在原处。
 #include "platform/dao/money.h"
+#include "platform/numformat.h"
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -67,8 +68,9 @@ void colour_row(platform::FlexGrid* grid, int row, const QColor& colour, int fir
 extern const QColor kTotalColour;
 extern const QColor kSubtotalColour;
 
-// 金额的显示文字（g_dj_xsd）
+// 金额的显示文字（g_dj_xsd）；money_shown 写在 out 里，不分配
 QString money_text(dao::Money v);
+QStringView money_shown(dao::Money v, platform::NumberText& out);
 // 日期格的值：1899-12-30 起的日数
 dao::Money date_value(const QDate& d);
 

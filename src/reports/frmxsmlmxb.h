@@ -26,9 +26,16 @@ struct GoodsDocs {
     QString code, name, unit;           // unit：单位1
     std::span<const MarginDoc> docs;    // 批发单按编号，再零售小票按号（在 GoodsDocList::docs 里）
 };
+// 只能移动：goods 的 docs 指着本身的 docs，复制出来的会指着原来的
 struct GoodsDocList {
     std::vector<MarginDoc> docs;        // 各商品的单据按商品的次序接在一起，行按内存的次序走
     std::vector<GoodsDocs> goods;
+
+    GoodsDocList() = default;
+    GoodsDocList(GoodsDocList&&) = default;
+    GoodsDocList& operator=(GoodsDocList&&) = default;
+    GoodsDocList(const GoodsDocList&) = delete;
+    GoodsDocList& operator=(const GoodsDocList&) = delete;
 };
 
 // 期间里有单据的商品（删除的不算），按类别、商品编号
