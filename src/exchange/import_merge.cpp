@@ -105,11 +105,11 @@ void dropOthers(Run& run, const Partners& p, const QSet<int64_t>& matched)
     for (int64_t id : matched) ids << QString::number(id);
     const QString json = '[' + ids.join(',') + ']', type = u8(p.unitType), table = u8(p.table);
     const QString others = QStringLiteral("p.rowid NOT IN (SELECT value FROM json_each(?))");
-    run.main.execute(QStringLiteral("UPDATE [%1] AS p SET [使用]=0 WHERE %2 AND p.[使用] IS NOT 0 AND %3")
-                         .arg(table, others, referenced(p)),
-                     {json, type, type, type});
     run.main.execute(QStringLiteral("DELETE FROM [%1] AS p WHERE %2 AND NOT %3").arg(table, others, referenced(p)),
                      {json, type, type, type});
+    // 留下的都是用着的
+    run.main.execute(QStringLiteral("UPDATE [%1] AS p SET [使用]=0 WHERE %2 AND p.[使用] IS NOT 0").arg(table, others),
+                     {json});
 }
 
 void mergePartners(Run& run, const Partners& p)

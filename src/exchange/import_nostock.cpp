@@ -205,11 +205,10 @@ void collect_kcbg(Run& run)
 
 void import_kcxx(Run& run)
 {
-    const QStringList goods{QStringLiteral("商品编号")};
-    syncTable(run, {QStringLiteral("商品数量"), QStringLiteral("商品数量"), goods});
+    syncTable(run, {QStringLiteral("商品数量"), QStringLiteral("商品数量"), kGoodsKey});
     mergeStock(run);
     rebuild_spsl();
-    syncTable(run, {QStringLiteral("商品信息"), QStringLiteral("商品信息"), goods});
+    syncTable(run, {QStringLiteral("商品信息"), QStringLiteral("商品信息"), kGoodsKey});
 }
 
 void import_zsj(Run& run)

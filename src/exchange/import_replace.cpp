@@ -16,9 +16,9 @@ struct Replaced {
 
 // 次序即导入的次序
 const Replaced kMasters[] = {
-    {"商品信息", "商品信息", true, {QStringLiteral("商品编号")}},
-    {"商品数量", "商品数量", true, {QStringLiteral("商品编号")}},
-    {"kv仓库", "仓库", true, {QStringLiteral("商品编号"), QStringLiteral("仓库")}},
+    {"商品信息", "商品信息", true, kGoodsKey},
+    {"商品数量", "商品数量", true, kGoodsKey},
+    {"kv仓库", "仓库", true, kGoodsWarehouseKey},
     {"业务员信息", "业务员信息", true}, {"货架号信息", "货架号信息", true}, {"仓库信息", "仓库信息", true},
 };
 

@@ -15,4 +15,8 @@ struct Keyed {
 
 void syncTable(Run& run, const Keyed& spec);
 
+// 商品信息、商品数量的键；kv仓库的键
+inline const QStringList kGoodsKey{QStringLiteral("商品编号")};
+inline const QStringList kGoodsWarehouseKey{QStringLiteral("商品编号"), QStringLiteral("仓库")};
+
 } // namespace imp
