@@ -155,11 +155,7 @@ void frmggdjrq::cmdsave_Click()
     std::vector<closing::GgdjrqRow> changed;
     for (const closing::GgdjrqItem& item : items_)
         if (item.changed) changed.push_back(item.row);
-    if (changed.empty()) {
-        ui::msgbox(QStringLiteral("没有更改过日期的单据，没有保存。"), ui::vbOKOnly, QStringLiteral("提示"));
-        return;
-    }
-    if (!closing::save_ggdjrq(changed)) return;
+    if (!closing::save_ggdjrq(changed)) return;     // 没有改过日期的行时不写，结过帐时照样说保存成功
     ui::msgbox(QStringLiteral("保存操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
     load_ggdrrq();
 }

@@ -61,12 +61,18 @@ TEST_F(RedatingDates, ADayBeforeTheFirstOpenMonthIsRefusedAtOnceAndChangesNoRow)
     EXPECT_EQ(moved(), "1,2,3");
     EXPECT_EQ(logged(), "4,5");
 
-    // 从没结过帐：“更 改”什么也不做，不说话
+    // 没有改过日期的行：什么也不写，照样说保存成功
+    ui.expectBox("保存操作成功！");
+    press(w->cmdsave);
+    EXPECT_EQ(logged(), "4,5");
+
+    // 从没结过帐：“更 改”与“保存修改”什么也不做，不说话
     exec("DELETE FROM [结帐月份]");
     ui.clear();
     systemClickCell(*w->msf, 1, 1);
     type(QStringLiteral("2024-01-20"));
     press(w->cmdok);
+    press(w->cmdsave);
     EXPECT_TRUE(ui.shown().isEmpty());
     EXPECT_EQ(w->msf->textMatrix(1, 3), "2024-02-01 09:00:00");
 }
