@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
 
@@ -229,9 +230,13 @@ void frmxssk::load_wjdj()
     txtkyzje->clear();
     txtye->clear();
     set_msf_bt();
-    auto s = load_settlement(kind_, cmbbh->currentText(), chkalldj->isChecked());
+    auto s = load_settlement(kind_, cmbmc->currentText(), cmbbh->currentText(), chkalldj->isChecked());
     if (!s) return;
     s_ = std::move(*s);
+    if (!s_.dwmc.isEmpty()) {       // 编号框换成名称认出的编号（认不出时空）；不补全
+        const QSignalBlocker quiet(cmbbh);
+        cmbbh->setEditText(s_.dwbh);
+    }
     show_rows();
 }
 

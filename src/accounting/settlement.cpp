@@ -13,7 +13,7 @@ using dao::Money;
 namespace {
 
 struct KindText {
-    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done;
+    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done, unknown, renamed;
 };
 
 const KindText& text(SettleKind k)
@@ -21,11 +21,13 @@ const KindText& text(SettleKind k)
     static const KindText xssk{"批发总表", "客户编号", "批发单编号", "已收款", "应收款", "客户流水号", "收款期限", "客户",
                                "客户信息", "当前客户无未结清的单据！",
                                "本次收款累计不应大于可用总金额，请重新分配本次收款。",
-                               "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！"};
+                               "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！",
+                               "输入的客户有误，请查对！", "输入的客户已在别处改动，已重新读取，请重新分配本次收款。"};
     static const KindText cgfk{"进货总表", "供应商编号", "进货单编号", "已付款", "应付款", "供应商流水号", "付款期限",
                                "供应商", "供应商信息", "当前供应商无未结清的单据！",
                                "本次付款累计不应大于可用总金额，请重新分配本次付款。",
-                               "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！"};
+                               "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！",
+                               "输入的供应商有误，请查对！", "输入的供应商已在别处改动，已重新读取，请重新分配本次付款。"};
     return k == SettleKind::Xssk ? xssk : cgfk;
 }
 
@@ -91,21 +93,27 @@ void Settlement::cancel()
     ye = kyzje;
 }
 
-std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, bool all)
+std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, bool all)
 {
     const KindText& t = text(kind);
     Settlement s;
     s.kind = kind;
+    s.dwmc = dwmc;
     s.dwbh = dwbh;
     std::optional<Money> wfpk;
+    bool unknown = false;
     const bool ok = dao::guarded(dao::Reads, [&] {
+        if (!dwmc.isEmpty()) {
+            s.dwbh = confirm_dwbh(t.dwlx, dwmc, dwbh);
+            if ((unknown = s.dwbh.isEmpty())) return;
+        }
         dao::Database db = openMain();
-        wfpk = stored_wfpk(db, t, dwbh);
+        wfpk = stored_wfpk(db, t, s.dwbh);
         const QString sql = QStringLiteral("SELECT * FROM [%1] WHERE [%2]=? %3 AND ifnull([状态],'')<>'作废' "
                                            "ORDER BY [日期],[%4]")
                                 .arg(t.table, t.dwField, all ? QString() : QStringLiteral("AND [%1]<>0").arg(t.open),
                                      t.qxField);
-        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {dwbh});
+        dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, {s.dwbh});
         dialogs::proc_rows(rs, {}, [&](int) {
             SettleDoc d;
             d.rq = rs["日期"].toString();
@@ -122,7 +130,8 @@ std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwbh, 
         });
     });
     if (!ok) return std::nullopt;
-    if (s.docs.empty()) doc_tell(t.none);
+    if (unknown) doc_tell(t.unknown);
+    else if (s.docs.empty()) doc_tell(t.none);
     s.known = wfpk.has_value();
     s.kyzje = s.ye = wfpk.value_or(Money());
     return s;
@@ -144,10 +153,16 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
         return SettleSave::Refused;
     }
     struct PostingFailed {};
+    struct UnknownPartner {};
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
             require_open_month(rq);
+            if (!s.dwmc.isEmpty()) {
+                const QString dwbh = confirm_dwbh(t.dwlx, s.dwmc, s.dwbh);
+                if (dwbh.isEmpty()) throw UnknownPartner{};
+                if (dwbh.compare(s.dwbh, Qt::CaseInsensitive) != 0) throw SaveRefused{t.renamed};
+            }
             const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
             // 表里的未收金额与状态还是读取时的样子才改
@@ -168,6 +183,9 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
         });
         if (!ok) return SettleSave::Refused;
     } catch (const PostingFailed&) {
+        return SettleSave::Refused;
+    } catch (const UnknownPartner&) {
+        doc_tell(t.unknown);
         return SettleSave::Refused;
     } catch (const ClosedMonthRefused&) {
         doc_tell(kClosedMonthMessage);

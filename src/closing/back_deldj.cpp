@@ -1,4 +1,6 @@
 #include "closing/back_deldj.h"
+#include "accounting/doc_checks.h"
+#include "accounting/party_kinds.h"
 #include "closing/jz_run.h"
 #include "common/dateformats.h"
 #include "common/months.h"
@@ -52,7 +54,7 @@ const QStringList& deldj_kinds()
 
 bool deldj_needs_partner(int kind) { return kind == Kh || kind == Gys || kind == Wldw; }
 
-bool back_deldj(int kind, const QString& code, const QString& start, const QString& end, const QString& staff)
+bool back_deldj(int kind, const DeldjPartner& partner, const QString& start, const QString& end, const QString& staff)
 {
     const QDate from = parse_date_text(start), to = parse_date_text(end);
     if (!from.isValid() || !to.isValid()) {
@@ -78,7 +80,7 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
     };
     bool closed = false;
     if (!dao::guarded(dao::Reads, [&] { closed = closedPeriod(); }) || !closed) return false;
-    if (deldj_needs_partner(kind) && code.isEmpty()) {
+    if (deldj_needs_partner(kind) && partner.bh.isEmpty()) {
         ui::msgbox(QStringLiteral("请先输入单位。"), ui::vbOKOnly);
         return false;
     }
@@ -86,7 +88,7 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
 
     const dao::Params period{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
     auto periodOf = [](const char* field) { return QStringLiteral("[%1]>=? AND [%1]<?").arg(QString::fromUtf8(field)); };
-    const QString type = kind == Kh ? QStringLiteral("客户") : kind == Gys ? QStringLiteral("供应商") : QStringLiteral("往来单位");
+    const QString type = kind == Kh ? kDwlxCustomer : kind == Gys ? kDwlxSupplier : kDwlxOther;
     bool refused = false;
     const bool ok = guarded_closing([&] {
         dao::Database db = openMain();
@@ -97,6 +99,16 @@ bool back_deldj(int kind, const QString& code, const QString& start, const QStri
             throw Abandoned{};
         }
         if (!closedPeriod()) throw Abandoned{};
+        // 键入的名称：表里现在叫它的那一行
+        QString code = partner.bh;
+        if (deldj_needs_partner(kind) && !partner.mc.isEmpty()) {
+            code = confirm_dwbh(type, partner.mc, partner.bh);
+            if (code.isEmpty()) {
+                refused = true;
+                tell(QStringLiteral("输入的%1有误，请查对！").arg(type));
+                throw Abandoned{};
+            }
+        }
         // 未完成收付款的单据：在事务里读，读到的就是要删的
         const std::pair<int, const char*> open[] = {{Kh, "批发总表|客户编号|应收款|在此期间有未完成收款的批发单，删除操作失败。"},
                                                     {Gys, "进货总表|供应商编号|应付款|在此期间有未完成付款的进货单，删除操作失败。"}};

@@ -17,8 +17,15 @@ bool deldj_needs_partner(int kind);             // 客户、供应商、其它�
 // 删除单据要的权限
 inline const QString kDeldjRight = QStringLiteral("删除后台单据");
 
+// 单位的两个框：键入（或选来）的名称与按它认出的编号
+struct DeldjPartner {
+    QString mc, bh;
+};
+
 // 按次序检查、问“你确认现在要删除单据吗？”、删除。不合条件时说明原因，什么也不改。删除了为真。
-// 删除的事务里再从表里读工号 staff 的权限：别的电脑收回了权限或删掉了员工时提示没有权限，什么也不删
-bool back_deldj(int kind, const QString& code, const QString& start, const QString& end, const QString& staff);
+// 删除的事务里再从表里读工号 staff 的权限：别的电脑收回了权限或删掉了员工时提示没有权限，什么也不删。
+// 单位的名称也在删除的事务里再认一次（别的电脑可能改了名、删了那一行）：删表里现在叫这个名称的单位的单据，
+// 谁也不叫它时提示“输入的客户有误，请查对！”（供应商、往来单位同样），什么也不删；名称框空着时按编号
+bool back_deldj(int kind, const DeldjPartner& partner, const QString& start, const QString& end, const QString& staff);
 
 } // namespace closing

@@ -186,9 +186,12 @@ void frmback_deldj::cmdref_Click()
 void frmback_deldj::cmddel_Click()
 {
     const int kind = cmbdelitem->currentIndex();
-    if (closing::back_deldj(kind, closing::deldj_needs_partner(kind) ? cmbdwbh->currentText() : QString(), txtsj1->text(),
-                            txtsj2->text(), txtdqgh->text()))
-        cmdref_Click();
+    const bool partner = closing::deldj_needs_partner(kind);
+    const closing::DeldjPartner dw = partner ? closing::DeldjPartner{cmbdwmc->currentText(), cmbdwbh->currentText()}
+                                             : closing::DeldjPartner{};
+    if (!closing::back_deldj(kind, dw, txtsj1->text(), txtsj2->text(), txtdqgh->text())) return;
+    if (partner && !dw.mc.isEmpty()) check_dw(true);   // 编号框跟上删除时认的那一行
+    cmdref_Click();
 }
 
 namespace closing {

@@ -138,10 +138,9 @@ bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
             const Kind* k = kindOf(r.bm);
             if (!k) continue;
             redate(db, *k, r.djh, to);
+            // 日志的行只在单据落进第一个未结帐月份时删；更晚的日期（年份打错时也是）留着原来记的时间，再列出来
             if (to.date() < next)
                 db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
-            else
-                db.execute(QStringLiteral("UPDATE [更改导入日期] SET [时间]=? WHERE [单据号]=? AND [表名]=?"), {to, r.djh, r.bm});
         }
     });
 }

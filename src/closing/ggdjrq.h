@@ -32,9 +32,8 @@ std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col
 QString ggdjrq_refusal(const QDate& first);
 
 // 把 rows 里的单据（连同属于它的库存动态、导入记的收付款与去零、业务员商品记录）改到各行的 sj：一个事务，
-// 只写这几张单据的行；新日期在第一个未结帐
-// 月份里时删掉日志的行，在那以后时日志的时间跟着改。有一行在第一个未结帐月份之前、或从没结过帐时说明原因，
-// 什么也不改
+// 只写这几张单据的行；新日期在第一个未结帐月份里时删掉日志的行，在那以后时日志的行连同记的时间原样留着
+// （再列出来，结帐照样不行）。有一行在第一个未结帐月份之前、或从没结过帐时说明原因，什么也不改
 bool save_ggdjrq(const std::vector<GgdjrqRow>& rows);
 
 } // namespace closing
