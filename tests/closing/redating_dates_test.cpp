@@ -2,6 +2,8 @@
 // 一行不改，之后给的三月日期照常保存；日期可带时刻（日历写长日期）；“保存修改”在它的写事务里对着那时的
 // 第一个未结帐月份再查；窗口打开时最大化。
 #include "closing/closing_windows.h"
+#include "closing/jz_commands.h"
+#include "closing/jz_run.h"
 #include "fixtures/lockholder.h"
 #include "platform/window/registry.h"
 #include "platform/window/twips.h"
@@ -29,6 +31,16 @@ struct RedatingDates : closingtest::RedatingWindow {
         testsupport::typeText(text);
     }
     static void press(QPushButton* b) { testsupport::systemClick(b, b->rect().center()); }
+    // 第 row 行（只它）“更 改”为 day 并保存
+    void redateRow(int row, const QString& day)
+    {
+        systemClickCell(*w->msf, row, 1);
+        type(day);
+        ui.expectBox("确认操作成功！");
+        press(w->cmdok);
+        ui.expectBox("保存操作成功！");
+        press(w->cmdsave);
+    }
     static QString logged() { return scalar("SELECT group_concat([单据号]) FROM [更改导入日期] ORDER BY rowid").toString(); }
     static QString dateOf(int djh)
     {
@@ -146,6 +158,30 @@ TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
     EXPECT_EQ(dateOf(1), "2024-04-02 00:00:00");
     EXPECT_EQ(dateOf(5), "2024-02-10 09:00:00");
     EXPECT_EQ(logged(), "3,4,5");
+}
+
+// 新日期在第一个未结帐月份之后（下个月，或年份打错）：单据改了日期，日志的行连同记的时间留着、再列出来，
+// 结帐状态刷新时不删，结帐照样不行；改进三月后才离开日志
+TEST_F(RedatingDates, ADateAfterTheFirstOpenMonthRedatesButKeepsTheLogRowAsLogged)
+{
+    const QStringList log = closingtest::Closing::table("更改导入日期");
+    const QList<QStringList> listed = gridRows(*w->msf);
+    for (const char* day : {"2024-04-01", "2027-03-01"}) {
+        SCOPED_TRACE(day);
+        redateRow(2, QString::fromUtf8(day));
+        EXPECT_EQ(dateOf(2), QString::fromUtf8(day) + " 00:00:00");
+        EXPECT_EQ(closingtest::Closing::table("更改导入日期"), log);
+        EXPECT_EQ(gridRows(*w->msf), listed);
+    }
+    ASSERT_TRUE(closing::show_jzzt_month());
+    EXPECT_EQ(closingtest::Closing::table("更改导入日期"), log);
+    ui.expectBox("更改导入表中有未更改日期的单据，结帐失败。", ui::vbNo);
+    EXPECT_FALSE(closing::cmdjz(QStringLiteral("2024年03月"), QStringLiteral("E1")));
+    EXPECT_EQ(ui.pending(), 0);
+
+    redateRow(2, QStringLiteral("2024-03-31"));
+    EXPECT_EQ(dateOf(2), "2024-03-31 00:00:00");
+    EXPECT_EQ(logged(), "1,3,4,5");
 }
 
 TEST_F(RedatingDates, OpensMaximisedWithTheGridFillingTheWindow)

@@ -1,0 +1,135 @@
+// 单据收款、单据付款：本机列表里名称认出的编号之后，别的电脑把旧编号的那一行改了名、另加同名的一行，
+// 或删掉了它。读取单据前与保存的事务里都再认一次名称：列出、结算表里现在叫这个名称的单位的单据；
+// 读取后换了单位时不存、重新读取；谁也不叫它时提示认不出，编号框清空，什么也不存。
+#include "accounting/frmxssk.h"
+#include "accounting_fixture.h"
+#include "fixtures/lockholder.h"
+#include "support/widgets.h"
+#include <QComboBox>
+#include <memory>
+
+namespace {
+
+using namespace testsupport;
+
+struct Partner {
+    const char* name;
+    SettleKind kind;
+    const char *table, *nameField, *codeField;          // 往来单位表
+    const char *docs, *docKey, *docPartner, *docOpen;   // 单据表
+    const char *typed, *nameBox, *codeBox;
+    const char *done, *unknown, *renamed;
+};
+
+const Partner kPartners[] = {
+    {"customer", SettleKind::Xssk, "客户信息", "客户", "客户编号", "批发总表", "批发单编号", "客户编号", "应收款", "甲", "cmbkh",
+     "cmbkhbh", "收款成功！", "输入的客户有误，请查对！", "输入的客户已在别处改动，已重新读取，请重新分配本次收款。"},
+    {"supplier", SettleKind::Cgfk, "供应商信息", "供应商", "供应商编号", "进货总表", "进货单编号", "供应商编号", "应付款", "丙",
+     "cmbgys", "cmbgysbh", "单据付款成功！", "输入的供应商有误，请查对！",
+     "输入的供应商已在别处改动，已重新读取，请重新分配本次付款。"},
+};
+
+struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<Partner> {
+    const Partner& p = GetParam();
+    std::unique_ptr<frmxssk> w;
+
+    void SetUp() override
+    {
+        Chart::SetUp();
+        exec(doc(101, code(1)));
+        exec(QStringLiteral("UPDATE [%1] SET [未分配款]=600").arg(u(p.table)));
+        w = p.kind == SettleKind::Xssk ? std::make_unique<frmxssk>() : std::make_unique<frmcgfk>();
+        w->show();
+    }
+    static QString u(const char* s) { return QString::fromUtf8(s); }
+    // 编号 code 的一张未结清的单据 bh（500 元）
+    QString doc(int bh, const QString& code) const
+    {
+        return QStringLiteral("INSERT INTO [%1]([%2],[%3],[日期],[合计金额],[%4],[状态]) VALUES (%5,'%6','2006年01月03日',500,500,'有效')")
+            .arg(u(p.docs), u(p.docKey), u(p.docPartner), u(p.docOpen))
+            .arg(bh)
+            .arg(code);
+    }
+    // 别的电脑：1 号改名为戊，新加的 3 号叫原来的名称，有 300 元未分配款与一张单据 301
+    void renamedElsewhere() const
+    {
+        fixtures::otherProcess(mainDbPath(),
+                               {QStringLiteral("UPDATE [%1] SET [%2]='戊' WHERE [%3]='%4'").arg(u(p.table), u(p.nameField), u(p.codeField), code(1)),
+                                QStringLiteral("INSERT INTO [%1]([%2],[%3],[未分配款]) VALUES ('%4','%5',300)")
+                                    .arg(u(p.table), u(p.nameField), u(p.codeField), u(p.typed), code(3)),
+                                doc(301, code(3))});
+    }
+    QString code(int n) const { return QString(p.kind == SettleKind::Xssk ? 'K' : 'G') + QString::number(n); }
+    // 像用户那样在名称框里打名称，Tab 离开：编号框按本机的列表填上
+    void typeName()
+    {
+        activate(w.get(), u(p.nameBox));
+        typeText(u(p.typed));
+        pressFocusedKey(Qt::Key_Tab);
+        ASSERT_EQ(textOf(w.get(), u(p.codeBox)), code(1));
+    }
+    dao::Money open(int bh) const
+    {
+        return scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3]=?").arg(u(p.docOpen), u(p.docs), u(p.docKey)), {bh}).toMoney();
+    }
+    dao::Money wfpk(int n) const { return money(p.table, "未分配款", p.codeField, code(n).toUtf8().constData()); }
+    QString listed() const { return w->msf->rows() > 2 ? w->msf->textMatrix(1, 11) : QString(); }
+    void markFirstAndSave()
+    {
+        clickCell(*w->msf, 1, 9);
+        w->txtsj1->setText("2006年02月01日");
+        click(w.get(), "cmdok");
+    }
+};
+
+TEST_P(SettlementNames, TheDocumentsOfTheRowNowNamedSoAreListedAndSettled)
+{
+    typeName();
+    renamedElsewhere();
+    click(w.get(), "cmdload");
+    EXPECT_EQ(textOf(w.get(), u(p.codeBox)), code(3));
+    EXPECT_EQ(listed(), "301");
+    EXPECT_EQ(textOf(w.get(), "txtkyzje"), "300.00");
+
+    ui.expectBox(p.done);
+    markFirstAndSave();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(open(301), m("200"));
+    EXPECT_EQ(open(101), m("500"));
+    EXPECT_EQ(wfpk(3), dao::Money());
+    EXPECT_EQ(wfpk(1), m("600"));
+}
+
+TEST_P(SettlementNames, ASaveAfterARenameReloadsAndAfterADeletionIsRefused)
+{
+    typeName();
+    click(w.get(), "cmdload");
+    ASSERT_EQ(listed(), "101");
+    // 读取之后改名：不存，重新读取表里现在叫这个名称的单位
+    renamedElsewhere();
+    ui.expectBox(p.renamed);
+    markFirstAndSave();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(open(101), m("500"));
+    EXPECT_EQ(wfpk(1), m("600"));
+    EXPECT_EQ(textOf(w.get(), u(p.codeBox)), code(3));
+    EXPECT_EQ(listed(), "301");
+
+    // 之后别的电脑删掉了它：不存；再读取时编号框清空，什么也不列
+    fixtures::otherProcess(mainDbPath(),
+                           {QStringLiteral("DELETE FROM [%1] WHERE [%2]='%3'").arg(u(p.table), u(p.codeField), code(3))});
+    ui.expectBox(p.unknown);
+    markFirstAndSave();
+    EXPECT_EQ(open(301), m("500"));
+    ui.expectBox(p.unknown);
+    click(w.get(), "cmdload");
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(textOf(w.get(), u(p.codeBox)), "");
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(textOf(w.get(), "txtkyzje"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettlementNames, ::testing::ValuesIn(kPartners),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
