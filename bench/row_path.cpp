@@ -117,7 +117,8 @@ void fill_grid(platform::FlexGrid& grid, const std::vector<Doc>& docs)
     grid.setRedraw(true);
 }
 
-// plain：同一个语句，每格按存的种类读进一个平的格数组，文字接在一块连续的内存里
+// plain：同一个语句，每格按存的种类读进一个平的格数组，文字接在一块连续的内存里。两块内存留着下一次再用
+// （清空不还内存）：量的是读，不是每次重新要几百兆内存、第一次写进去的缺页
 struct PlainCell {
     int type = SQLITE_NULL;
     sqlite3_int64 i = 0;
@@ -133,11 +134,12 @@ struct PlainRows {
     std::string_view textOf(const PlainCell& c) const { return std::string_view(text).substr(c.at, c.size); }
 };
 
-PlainRows read_plain(sqlite3* db)
+void read_plain(sqlite3* db, PlainRows& out)
 {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-    PlainRows out;
+    out.cells.clear();
+    out.text.clear();
     out.columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < out.columns; ++c) {
@@ -156,7 +158,6 @@ PlainRows read_plain(sqlite3* db)
         }
     }
     sqlite3_finalize(st);
-    return out;
 }
 
 // 两边比的格：客户、制单人的文字，流水号、金额、已收、应收与编号的值（表格里的列；plain 的列按语句）
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
     platform::FlexGrid grid;
     PlainRows plainRows;
     double readOnly = 0;
-    const Compared c = compare_cpu([&] { plainRows = read_plain(db.raw()); },
+    const Compared c = compare_cpu([&] { read_plain(db.raw(), plainRows); },
                                    [&] {
                                        CpuTimer t;
                                        const std::vector<Doc> docs = read_layer(db);
