@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -98,6 +100,24 @@ private:
     PlainStatement st_;
     QByteArray last_;
 };
+
+// 这一行第 column 格的文字（Null 为空）
+inline std::string plain_text(sqlite3_stmt* row, int column)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return t ? std::string(t, size_t(sqlite3_column_bytes(row, column))) : std::string();
+}
+// 这一行第 column 格的金额（同程序读 REAL 的；Null 为 0）
+inline dao::Money plain_money(sqlite3_stmt* row, int column) { return dao::Money::fromDouble(sqlite3_column_double(row, column)); }
+// 存的日期文字 yyyy-MM-dd hh:mm:ss（不放别处的内存；Null 为全零）
+using PlainDate = std::array<char, 19>;
+inline PlainDate plain_date(sqlite3_stmt* row, int column)
+{
+    PlainDate d{};
+    if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column)))
+        std::copy_n(t, std::min<size_t>(d.size(), size_t(sqlite3_column_bytes(row, column))), d.begin());
+    return d;
+}
 
 // 编号按编号列的规则不分大小写：大写的编号（空指针为空）
 inline std::string plain_upper(const char* code)

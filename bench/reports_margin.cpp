@@ -16,6 +16,7 @@
 #include "reports/frmxsadmljs.h"
 #include "reports/frmxsmlhzb.h"
 #include "reports/frmxsmlmxb.h"
+#include "margin_detail_plain.h"
 #include "plain_sql.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -104,8 +105,10 @@ void plain(const std::vector<Plain>& statements)
     }
 }
 
+// check 不空时量完再比两边出的行
 template <class W>
-void measure(const char* name, const std::function<void()>& plainSide, const std::function<void(W&)>& setup = {})
+void measure(const char* name, const std::function<void()>& plainSide, const std::function<void(W&)>& setup = {},
+             const std::function<void(W&)>& check = {})
 {
     if (!g_only.isEmpty() && g_only != QLatin1String(name)) return;
     W w;
@@ -113,6 +116,7 @@ void measure(const char* name, const std::function<void()>& plainSide, const std
     w.txtsj2->setText(QStringLiteral("2024年12月31日"));
     if (setup) setup(w);
     const Compared c = compare_cpu(plainSide, [&] { w.cmdref_Click(); });
+    if (check) check(w);
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c, QStringLiteral("%1 rows").arg(w.msf->rows()));
     const auto [lo, hi] = c.ratioRange();
     std::printf("  rounds' ratios %.2f-%.2f\n", lo, hi);
@@ -155,18 +159,17 @@ int main(int argc, char** argv)
         "CASE WHEN [内容]='退货' THEN [金额] END,CASE WHEN [内容]='退货' THEN [成本价] END FROM [零售记录] WHERE 1=1 "
         "AND [时间]>=? AND [时间]<?) GROUP BY bh) s JOIN [商品信息] g ON g.[商品编号]=s.bh WHERE ifnull(g.[删除],0)<>1 "
         "ORDER BY g.[类别],g.[商品编号]"), kPeriod + kPeriod, Name::Category, 3}});
-    // 窗口的三条语句：批发按商品与单号分组排好；零售是期间里有行的小票的全部行，按小票号与写入次序（沿小票号的索引，
-    // 不排），连同这一行在不在期间里；卖过的商品按类别与编号
-    measure<frmxsmlmxb>("frmxsmlmxb", {{QStringLiteral(
-        "SELECT m.[商品编号],m.[批发单编号],h.[日期],h.[客户编号],h.[当日流水号],h.[客户流水号],h.[退货],min(m.[id]),m.[单价],"
-        "sum(m.[金额]),sum(m.[成本价]),sum(m.[数量小计]) FROM [批发明细表] m JOIN [批发总表] h ON h.[批发单编号]=m.[批发单编号] "
-        "WHERE h.[状态]<>'作废' AND h.[日期]>=? AND h.[日期]<? GROUP BY m.[商品编号],m.[批发单编号] "
-        "ORDER BY m.[商品编号],m.[批发单编号]"), kPeriod, Name::Customer, 3}, {QStringLiteral(
-        "SELECT [商品编号],[单据编号],[单价],[金额],[成本价],[数量小计],[内容],[时间],(1=1 AND [时间]>=? AND [时间]<?) "
-        "FROM [零售记录] WHERE [单据编号] IN (SELECT [单据编号] FROM [零售记录] WHERE 1=1 AND [时间]>=? AND [时间]<?) "
-        "ORDER BY [单据编号],rowid"), kPeriod + kPeriod},
-        {QStringLiteral("SELECT g.[商品编号],g.[商品名称],(SELECT u.[单位1] FROM [商品数量] u WHERE u.[商品编号]=g.[商品编号] "
-                        "LIMIT 1) FROM [商品信息] g WHERE ifnull(g.[删除],0)<>1 ORDER BY +g.[类别],g.[商品编号]"), {}}});
+    // 窗口的三条语句：批发按商品与单号分组排好；零售是期间里有行的小票的全部行，按小票号与写入次序，每张小票里
+    // 同一个商品的行并作一张单据；单据按商品（类别与编号的次序）排好，出同样的标题、单据、小计与合计行
+    {
+        margin_plain::Output detail;
+        measure<frmxsmlmxb>("frmxsmlmxb", [&] { detail = margin_plain::detail(g_plainDb, kPeriod, customers); }, {},
+                            [&](frmxsmlmxb& w) {
+                                require_same_rows(QStringLiteral("report frmxsmlmxb rows"), margin_plain::digest(detail),
+                                                  grid_rows_digest(*w.msf, margin_plain::kDigestTexts,
+                                                                   margin_plain::kDigestValues));
+                            });
+    }
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行
     measure<frmxsadmljs>("frmxsadmljs", {{QStringLiteral(
         "SELECT [批发单编号],[日期],[客户编号],[当日流水号],[客户流水号],[合计金额],ifnull([合计成本价],0)+ifnull([去零],0),"

@@ -1,6 +1,7 @@
 // 业务员与商品销售报表的基准：一家店一年的上限（45,000 个客户、500,000 个商品、120,000 张批发单各 4 行、
 // 2,000,000 行零售与业务员商品记录），每个窗口经窗口刷新三月份（连同表格），与同样的数直接经 SQLite 算比
-// （统一量法，bench_compare.h；窗口从内存里的列表查的客户与类别名称，plain 也从内存里查）。
+// （统一量法，bench_compare.h；窗口从内存里的列表查的客户与类别名称，plain 也从内存里查）。商品销售明细表的
+// plain 一边出与窗口同样的行（行数与摘要须相同）。
 #include "bench_compare.h"
 #include "common/json_list.h"
 #include "plain_sql.h"
@@ -20,6 +21,9 @@
 #include <QLineEdit>
 #include <QSet>
 #include <cstdio>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace {
@@ -177,16 +181,141 @@ void listed_goods(sqlite3* db, const QSet<QString>& listed, const QString& order
     goods_info(db, codes);
 }
 
+// 商品销售明细表的 plain 一边：窗口的语句读批发明细与零售的行，列出的商品（编号的次序）的行按商品分好、
+// 每个商品里批发在前、销售在前、单号排好，再查这些商品的资料；出同样的行：各行、每个商品一个小计，最后合计
+namespace goods_sales {
+
+using dao::Money;
+
+struct Line {
+    int goods = -1;                      // 先见的次序，分桶之后是列出的次序
+    bool retail = false, th = false, tj = false;
+    qint64 djbh = 0;
+    std::string code;
+    const std::string* customer = nullptr;
+    PlainDate date{};
+    Money dj, je, q[3];
+};
+struct Row {
+    enum Kind { Line, Subtotal, Total } kind;
+    const goods_sales::Line* line = nullptr;
+    Money sold, returned;                // 小计与合计的销售金额、退货金额
+};
+struct Output {
+    std::vector<Line> lines;
+    std::vector<Row> rows;
+};
+
+Output detail(sqlite3* db, const QString& wholesaleSql, const QString& retailSql)
+{
+    Output out;
+    std::unordered_map<std::string, int> seen;   // 大写编号 → 先见的次序
+    const auto seen_of = [&](const std::string& code) { return seen.emplace(plain_upper(code.c_str()), int(seen.size())).first->second; };
+    plain_read(db, wholesaleSql, kMarch, [&](sqlite3_stmt* row) {
+        Line l;
+        l.code = plain_text(row, 0);
+        l.goods = seen_of(l.code);
+        if (sqlite3_column_type(row, 1) == SQLITE_NULL) return;   // 退货不是 0、1 的单据只让商品列出
+        l.th = sqlite3_column_int64(row, 1) == 1;
+        l.tj = plain_text(row, 2) == "调价";
+        l.date = plain_date(row, 3);
+        l.customer = &g_customers->find(row, 4);
+        l.djbh = sqlite3_column_int64(row, 8);
+        l.dj = plain_money(row, 9);
+        l.je = plain_money(row, 10);
+        for (int k = 0; k < 3; ++k) l.q[k] = plain_money(row, 11 + k);
+        out.lines.push_back(std::move(l));
+    });
+    plain_read(db, retailSql, kMarch, [&](sqlite3_stmt* row) {
+        Line l;
+        l.retail = true;
+        l.code = plain_text(row, 0);
+        l.goods = seen_of(l.code);
+        const std::string kind = plain_text(row, 1);
+        if (kind != "销售" && kind != "退货") return;
+        l.th = kind == "退货";
+        l.date = plain_date(row, 2);
+        l.djbh = sqlite3_column_int64(row, 4);
+        l.dj = plain_money(row, 5);
+        l.je = plain_money(row, 6);
+        for (int k = 0; k < 3; ++k) l.q[k] = plain_money(row, 7 + k);
+        out.lines.push_back(std::move(l));
+    });
+    // 列出的商品：编号的次序
+    std::vector<int> shown(seen.size(), -1);
+    QStringList codes;
+    plain_read(db, QStringLiteral("SELECT i.[商品编号] FROM [商品信息] i WHERE 1 ORDER BY i.[商品编号]"), {}, [&](sqlite3_stmt* row) {
+        const auto it = seen.find(plain_upper(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))));
+        if (it == seen.end()) return;
+        shown[size_t(it->second)] = int(codes.size());
+        codes << cell(row, 0);
+    });
+    std::vector<size_t> start(size_t(codes.size()) + 1, 0);
+    for (Line& l : out.lines) {
+        l.goods = shown[size_t(l.goods)];
+        if (l.goods >= 0) ++start[size_t(l.goods) + 1];
+    }
+    for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+    std::vector<const Line*> order(start.back());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (const Line& l : out.lines)
+            if (l.goods >= 0) order[next[size_t(l.goods)]++] = &l;
+    }
+    const auto key = [](const Line* l) { return std::tuple(l->retail, l->th, l->retail ? 0 : l->djbh); };
+    for (size_t g = 0; g + 1 < start.size(); ++g)
+        std::stable_sort(order.begin() + std::ptrdiff_t(start[g]), order.begin() + std::ptrdiff_t(start[g + 1]),
+                         [&](const Line* a, const Line* b) { return key(a) < key(b); });
+    goods_info(db, codes);
+    Row total{Row::Total};
+    for (size_t g = 0; g + 1 < start.size(); ++g) {
+        Row sub{Row::Subtotal};
+        for (size_t i = start[g]; i < start[g + 1]; ++i) {
+            out.rows.push_back({Row::Line, order[i]});
+            (order[i]->th ? sub.returned : sub.sold) += order[i]->je;
+        }
+        out.rows.push_back(sub);
+        total.sold += sub.sold, total.returned += sub.returned;
+    }
+    out.rows.push_back(total);
+    return out;
+}
+
+// 窗口表格里比的格：商品编号（第 1 列）的文字，单价、销售金额与退货金额的值
+constexpr std::initializer_list<int> kDigestTexts{1}, kDigestValues{8, 10, 12};
+
+RowDigest digest(const Output& o)
+{
+    RowDigest d;
+    for (const Row& r : o.rows) {
+        if (r.kind == Row::Line) {
+            d.text(r.line->code);
+            d.value(r.line->dj.raw());
+            r.line->th ? d.none() : d.value(r.line->je.raw());
+            r.line->th ? d.value(r.line->je.raw()) : d.none();
+        } else {
+            d.text(std::string_view());
+            d.none(), d.value(r.sold.raw()), d.value(r.returned.raw());
+        }
+        d.endRow();
+    }
+    return d;
+}
+
+} // namespace goods_sales
+
 // 窗口刷新三月份与同样的语句比
 QString g_only;   // 只量名称以它开头的窗口（参数），空时全部
 
+// check 不空时量完再比两边出的行
 template <class W>
-void measure(const char* name, W& w, const std::function<void()>& plain)
+void measure(const char* name, W& w, const std::function<void()>& plain, const std::function<void()>& check = {})
 {
     if (!g_only.isEmpty() && !QString::fromUtf8(name).startsWith(g_only)) return;
     w.txtsj1->setText(QStringLiteral("2024年03月01日"));
     w.txtsj2->setText(QStringLiteral("2024年03月31日"));
     const Compared c = compare_cpu(plain, [&] { w.cmdref_Click(); });
+    if (check) check();
     const auto [lo, hi] = c.ratioRange();
     print_compared(QStringLiteral("report ") + QString::fromUtf8(name), c,
                    QStringLiteral("%1 rows; rounds %2-%3").arg(w.msf->rows()).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
@@ -327,21 +456,18 @@ int main(int argc, char** argv)
     }
     {
         frmspxsmxb w;
+        goods_sales::Output detail;
         measure("frmspxsmxb", w, [&] {
-            QSet<QString> sold;
-            const auto goods = listed(sold);
-            plain_read(s, QStringLiteral("SELECT d.[商品编号],CASE WHEN h.[退货] IN (0,1) THEN h.[退货] END,h.[单据类型],h.[日期],"
-                                         "h.[客户编号],h.[机器编号],h.[客户流水号],h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],"
-                                         "d.[数量1],d.[数量2],d.[数量3] "
-                                         "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1").arg(headDate),
-                       kMarch, [&](sqlite3_stmt* row) {
-                           goods(row);
-                           g_customers->find(row, 4);
-                       });
-            plain_read(s, QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
-                                         "FROM [零售记录] WHERE %1").arg(byTime),
-                       kMarch, goods);
-            listed_goods(s, sold, QStringLiteral("i.[商品编号]"));
+            detail = goods_sales::detail(
+                s, QStringLiteral("SELECT d.[商品编号],CASE WHEN h.[退货] IN (0,1) THEN h.[退货] END,h.[单据类型],h.[日期],"
+                                  "h.[客户编号],h.[机器编号],h.[客户流水号],h.[当日流水号],h.[批发单编号],d.[单价],d.[金额],"
+                                  "d.[数量1],d.[数量2],d.[数量3] "
+                                  "FROM [批发明细表] d JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号] WHERE %1").arg(headDate),
+                QStringLiteral("SELECT [商品编号],[内容],[时间],[机器编号],[单据编号],[单价],[金额],[数量1],[数量2],[数量3] "
+                               "FROM [零售记录] WHERE %1").arg(byTime));
+        }, [&] {
+            require_same_rows(QStringLiteral("report frmspxsmxb rows"), goods_sales::digest(detail),
+                              grid_rows_digest(*w.msf, goods_sales::kDigestTexts, goods_sales::kDigestValues));
         });
     }
     return 0;

@@ -1,6 +1,7 @@
 // 每个报表都走的路：一个语句的行经数据访问层（记录集、值、金额、日期）读进内存，再排成报表的行放进表格
-// （关着重绘，最后一行合计），与同一个语句直接经 sqlite3_* 把每格按存的种类读进一个普通的 vector 比
-// （统一量法，bench_compare.h）。参数：行数，缺省 1,000,000。
+// （关着重绘，最后一行合计），与同一个语句直接经 sqlite3_* 把每格按存的种类读进一个平的格数组（文字接在一块内存里）比
+// （统一量法，bench_compare.h）。
+// 两边出的行（行数与摘要）须相同。参数：行数，缺省 1,000,000。
 #include "bench_compare.h"
 #include "platform/dao/dao.h"
 #include "platform/grid/flexgrid.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <sqlite3.h>
 
@@ -115,38 +117,67 @@ void fill_grid(platform::FlexGrid& grid, const std::vector<Doc>& docs)
     grid.setRedraw(true);
 }
 
-// plain：同一个语句，每格按存的种类读进一个普通的 vector
+// plain：同一个语句，每格按存的种类读进一个平的格数组，文字接在一块连续的内存里。两块内存留着下一次再用
+// （清空不还内存）：量的是读，不是每次重新要几百兆内存、第一次写进去的缺页
 struct PlainCell {
     int type = SQLITE_NULL;
     sqlite3_int64 i = 0;
     double d = 0;
-    std::string s;
+    uint32_t at = 0, size = 0;   // 文字在 text 里的位置
+};
+struct PlainRows {
+    int columns = 0;
+    std::vector<PlainCell> cells;   // 逐行接着
+    std::string text;
+    size_t rows() const { return columns ? cells.size() / size_t(columns) : 0; }
+    const PlainCell& cell(size_t r, int c) const { return cells[r * size_t(columns) + size_t(c)]; }
+    std::string_view textOf(const PlainCell& c) const { return std::string_view(text).substr(c.at, c.size); }
 };
 
-size_t read_plain(sqlite3* db)
+void read_plain(sqlite3* db, PlainRows& out)
 {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-    const int n = sqlite3_column_count(st);
-    std::vector<std::vector<PlainCell>> rows;
+    out.cells.clear();
+    out.text.clear();
+    out.columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<PlainCell> row(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            PlainCell& cell = row[size_t(c)];
+        for (int c = 0; c < out.columns; ++c) {
+            PlainCell& cell = out.cells.emplace_back();
             cell.type = sqlite3_column_type(st, c);
             switch (cell.type) {
             case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
             case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
             case SQLITE_TEXT:
-                cell.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+                cell.at = uint32_t(out.text.size());
+                cell.size = uint32_t(sqlite3_column_bytes(st, c));
+                out.text.append(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), cell.size);
                 break;
             default: break;
             }
         }
-        rows.push_back(std::move(row));
     }
     sqlite3_finalize(st);
-    return rows.size();
+}
+
+// 两边比的格：客户、制单人的文字，流水号、金额、已收、应收与编号的值（表格里的列；plain 的列按语句）
+constexpr std::initializer_list<int> kDigestTexts{2, 8}, kDigestValues{3, 4, 5, 6, 10};
+constexpr int kPlainTexts[] = {1, 8}, kPlainValues[] = {3, 4, 5, 6, 0};
+
+RowDigest plain_digest(const PlainRows& rows)
+{
+    RowDigest d;
+    for (size_t r = 0; r < rows.rows(); ++r) {
+        for (int c : kPlainTexts) d.text(rows.textOf(rows.cell(r, c)));
+        for (int c : kPlainValues) {
+            const PlainCell& cell = rows.cell(r, c);
+            if (cell.type == SQLITE_INTEGER) d.value(Money::fromInt(cell.i).raw());
+            else if (cell.type == SQLITE_FLOAT) d.value(Money::fromDouble(cell.d).raw());
+            else d.none();
+        }
+        d.endRow();
+    }
+    return d;
 }
 
 } // namespace
@@ -163,18 +194,21 @@ int main(int argc, char** argv)
     dao::DBEngine().commitTrans();
 
     platform::FlexGrid grid;
-    size_t plainRows = 0;
+    PlainRows plainRows;
     double readOnly = 0;
-    const Compared c = compare_cpu([&] { plainRows = read_plain(db.raw()); },
+    const Compared c = compare_cpu([&] { read_plain(db.raw(), plainRows); },
                                    [&] {
                                        CpuTimer t;
                                        const std::vector<Doc> docs = read_layer(db);
                                        readOnly = t.nsecsElapsed() / 1e9;
                                        fill_grid(grid, docs);
                                    });
+    // 表格的合计行以上是单据的行
+    require_same_rows(QStringLiteral("rows"), plain_digest(plainRows),
+                      grid_rows_digest(grid, kDigestTexts, kDigestValues, grid.rows() - 1));
     const auto [lo, hi] = c.ratioRange();
     std::printf("%d rows through the data layer into the grid: window %.3f s (last read %.3f s); plain %.3f s; "
-                "ratio %.2f (CPU, median of 5), rounds' ratios %.2f-%.2f; grid rows %d, plain rows %zu\n",
-                n, c.window, readOnly, c.plain, c.ratio(), lo, hi, grid.rows(), plainRows);
+                "ratio %.2f (CPU, median of 5), rounds' ratios %.2f-%.2f\n",
+                n, c.window, readOnly, c.plain, c.ratio(), lo, hi);
     return 0;
 }

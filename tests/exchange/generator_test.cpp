@@ -50,10 +50,12 @@ TEST_F(Generator, DocumentsAgreeWithTheirLinesAndTheMasterData)
     EXPECT_EQ(one("SELECT count(*) FROM (SELECT 1 FROM [批发总表] GROUP BY [客户编号],[客户流水号] HAVING count(*)>1)"), 0);
     // 单据里的编号都在文件的主数据里
     for (const char* sql : {"SELECT count(*) FROM [零售记录] WHERE [商品编号] NOT IN (SELECT [商品编号] FROM [商品信息])",
-                            "SELECT count(*) FROM [批发明细表] WHERE [仓库] NOT IN (SELECT [仓库编号] FROM [仓库信息])",
+                            "SELECT count(*) FROM [批发明细表] WHERE [仓库] NOT IN (SELECT [仓库] FROM [仓库信息])",
+                            "SELECT count(*) FROM [零售记录] WHERE [仓库] NOT IN (SELECT [仓库] FROM [仓库信息])",
+                            "SELECT count(*) FROM [kv仓库] WHERE [仓库] NOT IN (SELECT [仓库] FROM [仓库信息])",
                             "SELECT count(*) FROM [批发总表] WHERE [客户编号] NOT IN (SELECT [客户编号] FROM [客户信息])",
                             "SELECT count(*) FROM [进货总表] WHERE [供应商编号] NOT IN (SELECT [供应商编号] FROM [供应商信息])",
-                            "SELECT count(*) FROM [转仓单] WHERE [转仓仓库] NOT IN (SELECT [仓库编号] FROM [仓库信息])",
+                            "SELECT count(*) FROM [转仓单] WHERE [转仓仓库] NOT IN (SELECT [仓库] FROM [仓库信息])",
                             "SELECT count(*) FROM [商品信息] WHERE [类别] NOT IN (SELECT [类别编号] FROM [类别])",
                             "SELECT count(*) FROM [更改记录表] WHERE [新编号] NOT IN (SELECT [商品编号] FROM [商品信息])"})
         EXPECT_EQ(one(sql), 0) << sql;

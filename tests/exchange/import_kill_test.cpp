@@ -217,7 +217,7 @@ TEST_F(ImportKilled, AFileWithoutDocumentsKilledBetweenTheCommitsIsImportedOnce)
              .purchases = 0, .transfers = 0, .stocktakes = 0, .renames = 0},
             {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
                             "INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务],[日期]) "
-                            "SELECT printf('SP%05d',i),'CK01',i%7-3,'借出单','2026-01-03 00:00:00' FROM n"),
+                            "SELECT printf('SP%05d',i),'主仓',i%7-3,'借出单','2026-01-03 00:00:00' FROM n"),
              QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<50) "
                             "INSERT INTO [存货调价单]([单据编号],[商品编号],[数量],[调价金额],[日期]) "
                             "SELECT i,printf('SP%05d',i),2,i,'2026-01-03 00:00:00' FROM n")});
@@ -289,7 +289,7 @@ TEST_F(ImportKilled, ARenameKilledBetweenItsTwoCommitsIsNotLost)
              .purchases = 2, .transfers = 2, .stocktakes = 1, .linesPerDocument = 3, .renames = 2});
     ASSERT_EQ(contents.renames.size(), 2);
     for (const auto& [from, to] : contents.renames)
-        exec(QStringLiteral("INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务]) VALUES (?,'CK01',1,'期初')"), {from});
+        exec(QStringLiteral("INSERT INTO [库存动态表]([商品编号],[仓库],[数量],[业务]) VALUES (?,'主仓',1,'期初')"), {from});
     auto onOldCodes = [&] {
         return scalar(QStringLiteral("SELECT count(*) FROM [库存动态表] WHERE [业务]='期初' AND [商品编号] IN (?,?)"),
                       {contents.renames[0].first, contents.renames[1].first}).toLong();

@@ -48,7 +48,7 @@ TEST_F(ImportMasters, GoodsTablesFollowTheFileAndUnchangedRowsKeepTheirIds)
         changeFile(file, QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[使用],[删除]) VALUES ('SP00009','新的',1,0)"));
         changeFile(file, QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位1换算],[单位2换算],[单位3换算],[数量1]) "
                                         "VALUES ('SP00009','个',1,0,0,0)"));
-        changeFile(file, QStringLiteral("DELETE FROM [kv仓库] WHERE [商品编号]='SP00005' AND [仓库]='CK02'"));
+        changeFile(file, QStringLiteral("DELETE FROM [kv仓库] WHERE [商品编号]='SP00005' AND [仓库]='仓库2'"));
         const QString goodsSql = QStringLiteral("SELECT [商品编号],[商品名称],[条形码],[使用] FROM [商品信息] ORDER BY [商品编号]");
         const QString countsSql = QStringLiteral("SELECT [商品编号],[单位1],[零售价1] FROM [商品数量] ORDER BY [商品编号]");
         const QString stockSql = QStringLiteral("SELECT [商品编号],[仓库],[数量1] FROM [kv仓库] ORDER BY 1,2");
@@ -73,12 +73,12 @@ TEST_F(ImportMasters, StockRowsTheFileStillListsKeepTheirRowidsWhenMostGo)
 {
     exec(QStringLiteral("DELETE FROM [kv仓库]"));
     for (int i = 1; i <= 8; ++i)
-        exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES (?,'CK01',1)"), {QStringLiteral("X%1").arg(i)});
-    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('sp00001','ck01',3)"));
+        exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES (?,'主仓',1)"), {QStringLiteral("X%1").arg(i)});
+    exec(QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('sp00001','主仓',3)"));
     const QString kept = scalar(QStringLiteral("SELECT rowid FROM [kv仓库] WHERE [商品编号]='SP00001'")).toString();
     importOk(nextFile(3), &load_qtsj_nostock);
     EXPECT_EQ(mainRows(QStringLiteral("SELECT rowid,[仓库] FROM [kv仓库] WHERE [商品编号]='SP00001' ORDER BY rowid")),
-              (QStringList{kept + QStringLiteral("|ck01"), QString::number(kept.toInt() + 1) + QStringLiteral("|CK02")}));
+              (QStringList{kept + QStringLiteral("|主仓"), QString::number(kept.toInt() + 1) + QStringLiteral("|仓库2")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [kv仓库] WHERE [商品编号] LIKE 'X%'")).toInt(), 0);
 }
 
