@@ -60,13 +60,19 @@ void loadRows(Run& run, const Keyed& spec, const QStringList& fields, const std:
     rows.flush();
 }
 
-// 能按键对齐：键都在文件的字段里，文件的键不空不重，文件没带的字段没有缺省值
-bool keyedRowsFit(Run& run, const Keyed& spec, const QStringList& fields, const std::vector<Column>& columns)
+// 文件的字段够按键对齐：键都在，文件没带的字段没有缺省值
+bool keyedFieldsFit(const Keyed& spec, const QStringList& fields, const std::vector<Column>& columns)
 {
     for (const QString& k : spec.key)
         if (!fields.contains(k, Qt::CaseInsensitive)) return false;
     for (const Column& c : columns)
         if (c.hasDefault && !fields.contains(c.name, Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+// 文件的键不空不重（不分大小写）
+bool fileKeysUnique(Run& run, const Keyed& spec)
+{
     QStringList nulls, groups;
     for (const QString& k : spec.key) {
         nulls << QStringLiteral("[%1] IS NULL").arg(k);
@@ -76,6 +82,29 @@ bool keyedRowsFit(Run& run, const Keyed& spec, const QStringList& fields, const 
                                        "HAVING count(*)>1)")
                             .arg(kRows, nulls.join(QStringLiteral(" OR ")), groups.join(','));
     return !run.main.scalar(sql).toBool();
+}
+
+// 没有可留的行：主库表里没有一行的第一个键（不分大小写）落在文件这个键最小与最大的之间（空表也是）。按键对齐
+// 这时也是清空后按文件次序复制，直接复制省了临时表。只在主库这一列是 TEXT、文件里都是文字或 Null 时这样判断：
+// 存进主库的就是文件里的值，范围不会因类型转换而偏
+bool nothingToKeep(Run& run, const Keyed& spec, const std::vector<Column>& columns)
+{
+    const QString& key = spec.key.first();
+    auto c = std::find_if(columns.begin(), columns.end(),
+                          [&](const Column& col) { return col.name.compare(key, Qt::CaseInsensitive) == 0; });
+    if (c == columns.end() || c->type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) != 0) return false;
+    dao::Recordset range = run.file.openRecordset(
+        QStringLiteral("SELECT min([%1] COLLATE NOCASE),max([%1] COLLATE NOCASE),"
+                       "count(*) FILTER (WHERE typeof([%1]) NOT IN ('text','null')) FROM [%2]")
+            .arg(key, spec.table),
+        dao::dbOpenSnapshot);
+    if (range.field(2).toLong() > 0) return false;
+    if (range.field(0).isNull()) return true;       // 键全是 Null：按键对齐不了，照旧复制
+    return !run.main
+                .scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1] WHERE [%2] COLLATE NOCASE BETWEEN ? AND ?)")
+                            .arg(spec.table, key),
+                        {range.field(0), range.field(1)})
+                .toBool();
 }
 
 } // namespace
@@ -88,7 +117,8 @@ void syncTable(Run& run, const Keyed& spec)
     const QStringList fields = copiedFields(run, table, IdRule::AnyCaseId);
     const std::vector<Column> columns = mainColumns(run, table);
     const CopySpec replaced{table, spec.caption, IdRule::AnyCaseId, QStringLiteral("DELETE FROM [%1]").arg(table)};
-    if (fields.isEmpty()) {
+    // 按键对齐赢不了时（没有可留的行、文件的字段不够）直接复制：结果相同
+    if (fields.isEmpty() || !keyedFieldsFit(spec, fields, columns) || nothingToKeep(run, spec, columns)) {
         copyTable(run, replaced);
         return;
     }
@@ -96,7 +126,7 @@ void syncTable(Run& run, const Keyed& spec)
     QStringList fromRows;
     for (const QString& f : fields) fromRows << QStringLiteral("t.[%1]").arg(f);
     const QString matched = QStringLiteral("FROM %1 t JOIN [%2] m ON %3").arg(kRows, table, sameKey(spec.key));
-    bool keyed = keyedRowsFit(run, spec, fields, columns);
+    bool keyed = fileKeysUnique(run, spec);
     qint64 kept = 0, all = 0;
     if (keyed) {
         dao::Recordset rs = run.main.openRecordset(

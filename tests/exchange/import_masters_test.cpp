@@ -95,6 +95,53 @@ TEST_F(ImportMasters, AGoodsCodeTwiceInTheFileFailsAndChangesNothing)
     EXPECT_EQ(importtest::contentOf(mainDbPath()), before);
 }
 
+// 商品的表空着时直接复制：主库的内容与按键对齐的导入一字不差（主库只有文件第一个商品、编号大小写不同，
+// 按键对齐把它改成文件的那一行，留着它的编号）
+TEST_F(ImportMasters, AnImportIntoEmptyGoodsTablesEndsAsTheKeyedImport)
+{
+    const QString base = dbs.dirs().data() + QStringLiteral("/base.mdb");
+    ASSERT_TRUE(QFile::copy(mainDbPath(), base));
+    for (auto load : {&load_qtsj_stock, &load_qtsj_nostock}) {
+        const bool stock = load == &load_qtsj_stock;
+        SCOPED_TRACE(stock ? "stock" : "nostock");
+        const QString file = nextFile(5), sent = file + QStringLiteral(".sent");
+        ASSERT_TRUE(QFile::copy(file, sent));
+        auto importInto = [&](const QStringList& goodsRows) {
+            QFile::remove(mainDbPath());
+            QFile::remove(file);
+            EXPECT_TRUE(QFile::copy(base, mainDbPath()) && QFile::copy(sent, file));
+            for (const char* t : {"商品信息", "商品数量", "kv仓库"}) exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+            for (const QString& sql : goodsRows) exec(sql);
+            importOk(file, load);
+            return importtest::contentOf(mainDbPath());
+        };
+        const QString goods = rowsOf(sent, QStringLiteral("SELECT lower([商品编号]) FROM [商品信息] ORDER BY rowid LIMIT 1")).value(0);
+        QStringList held{QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[加权平均价]) VALUES ('%1','旧',9.5)").arg(goods),
+                         QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[数量1]) VALUES ('%1','旧',7)").arg(goods)};
+        if (stock) {    // 后台管库存时 kv仓库 按对合并，不按键对齐
+            const QStringList pair = rowsOf(sent, QStringLiteral("SELECT lower([商品编号]),lower([仓库]) FROM [kv仓库] "
+                                                                 "ORDER BY rowid LIMIT 1")).value(0).split('|');
+            held << QStringLiteral("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1]) VALUES ('%1','%2',99)").arg(pair[0], pair[1]);
+        }
+        const QStringList intoEmpty = importInto({});
+        EXPECT_EQ(importInto(held), intoEmpty);
+    }
+}
+
+// 主库只有一个商品，编号是文件里中间那个的小写：它在文件编号的范围里（不分大小写），按键对齐，留着它的编号
+TEST_F(ImportMasters, AGoodsRowWithinTheFilesCodesKeepsItsIdWhateverItsCase)
+{
+    const QString file = nextFile(3);
+    const QStringList codes = rowsOf(file, QStringLiteral("SELECT [商品编号] FROM [商品信息] ORDER BY rowid"));
+    const QString middle = codes.value(codes.size() / 2);
+    exec(QStringLiteral("DELETE FROM [商品信息]"));
+    exec(QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称]) VALUES (lower(?),'旧')"), {middle});
+    const qint64 id = scalar(QStringLiteral("SELECT [id] FROM [商品信息]")).toLong();
+    importOk(file, &load_qtsj_nostock);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [id] FROM [商品信息] WHERE [商品编号]=? COLLATE BINARY"), {middle}).toLong(), id);
+    EXPECT_EQ(mainRows(QStringLiteral("SELECT [商品编号] FROM [商品信息] ORDER BY [商品编号]")), codes);
+}
+
 // 文件里没有的客户：还被单据、收付款、去零用着或有余额的留下并标为不用，其余删掉
 TEST_F(ImportMasters, CustomersTheFileDropsStayOnlyWhileSomethingUsesThem)
 {
