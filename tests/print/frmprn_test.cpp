@@ -426,42 +426,47 @@ std::map<std::pair<int, bool>, int> sheetsSaid(const QString& said)
     return out;
 }
 
-// 150 行：商品编号、商品名称（name 的 %1 是五位的行号）与 amounts 个金额列
-void fillGoodsGrid(FlexGrid& grid, int amounts, const QString& name)
-{
-    QFont font = grid.font();
-    font.setPointSize(9);
-    grid.setFont(font);
-    const int cols = amounts + 2;
-    grid.setCols(cols);
-    grid.setRows(1);
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    for (int c = 0; c < cols; ++c) {
-        grid.setTextMatrix(0, c, c == 0 ? "商品编号" : c == 1 ? "商品名称" : QString("金额%1").arg(c));
-        grid.setColWidth(c, c == 1 ? 2500 : 1200);
-        grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
+// 打印窗口打 150 行的商品表格：商品编号、商品名称（name 的 %1 是五位的行号）与 amounts 个金额列；
+// 打印程序是假的，模板是真的
+struct GoodsGridPrint {
+    fixtures::Databases dbs;
+    UiScript ui;
+    FlexGrid grid;
+    frmprn f;
+
+    GoodsGridPrint(int amounts, const QString& name)
+    {
+        printtest::fakePrintProgram();
+        QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
+        QFont font = grid.font();
+        font.setPointSize(9);
+        grid.setFont(font);
+        const int cols = amounts + 2;
+        grid.setCols(cols);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.setFixedCols(0);
+        for (int c = 0; c < cols; ++c) {
+            grid.setTextMatrix(0, c, c == 0 ? "商品编号" : c == 1 ? "商品名称" : QString("金额%1").arg(c));
+            grid.setColWidth(c, c == 1 ? 2500 : 1200);
+            grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
+        }
+        for (int r = 1; r <= 150; ++r) {
+            QString line = QString("SP%1\t").arg(r, 5, 10, QChar('0')) + name.arg(r, 5, 10, QChar('0'));
+            for (int c = 2; c < cols; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
+            grid.addItem(line);
+        }
+        f.get_data(&grid, PrnColumns::EveryVisible, "商品报表", "", "");
     }
-    for (int r = 1; r <= 150; ++r) {
-        QString line = QString("SP%1\t").arg(r, 5, 10, QChar('0')) + name.arg(r, 5, 10, QChar('0'));
-        for (int c = 2; c < cols; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
-        grid.addItem(line);
-    }
-}
+};
 
 } // namespace
 
 // 打印宽度：窗口说的页宽数与各方向、字号的张数就是打印程序排出来的（同一个排版）；只建议张数少的
 TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgramLaysThemOut)
 {
-    fixtures::Databases dbs;
-    UiScript ui;
-    printtest::fakePrintProgram();
-    QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
-    FlexGrid grid;
-    fillGoodsGrid(grid, 12, "康师傅红烧牛肉面%1号");
-    frmprn f;
-    f.get_data(&grid, PrnColumns::EveryVisible, "宽报表", "", "");
+    GoodsGridPrint print(12, "康师傅红烧牛肉面%1号");
+    frmprn& f = print.f;
     const tiber::Template t = prn_report_template();
 
     // 打印程序排窗口写下的打印数据：横向几页、几张纸
@@ -502,20 +507,14 @@ TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgr
     for (int r = 6; r <= 14; ++r) testsupport::clickCell(*f.msfprncol, r, 0);   // 只印前五列
     EXPECT_EQ(pagesAcrossSaid(f), 1);
     EXPECT_EQ(printed().first, 1);
-    EXPECT_EQ(ui.texts().size(), 0);
+    EXPECT_EQ(print.ui.texts().size(), 0);
 }
 
 // 一页宽放得下、可名称要折行时，窗口也说几行印成两行，各方向与字号的张数，建议张数少的
 TEST(GridPrintWindow, AdvisesWhenTheColumnsFitOneSheetAcrossButRowsWrap)
 {
-    fixtures::Databases dbs;
-    UiScript ui;
-    printtest::fakePrintProgram();
-    QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
-    FlexGrid grid;
-    fillGoodsGrid(grid, 6, "康师傅红烧牛肉面经典五连包香辣味超值装%1号");
-    frmprn f;
-    f.get_data(&grid, PrnColumns::EveryVisible, "名称长的报表", "", "");
+    GoodsGridPrint print(6, "康师傅红烧牛肉面经典五连包香辣味超值装%1号");
+    frmprn& f = print.f;
     ASSERT_EQ(pagesAcrossSaid(f), 1);
     const QString said = f.lbyk->text();
     testsupport::click(&f, "cmdpre");
@@ -531,5 +530,5 @@ TEST(GridPrintWindow, AdvisesWhenTheColumnsFitOneSheetAcrossButRowsWrap)
                                          [](const auto& a, const auto& b) { return a.second < b.second; });
     ASSERT_LT(fewest->second, plan.pages) << said.toStdString();
     EXPECT_TRUE(said.endsWith("，省纸。")) << said.toStdString();
-    EXPECT_EQ(ui.texts().size(), 0);
+    EXPECT_EQ(print.ui.texts().size(), 0);
 }
