@@ -98,7 +98,7 @@ void frmprn::buildControls()
     auto wrap = [](QLabel* l) { l->setWordWrap(true); return l; };
     wrap(addLabel(this, "Label12", QStringLiteral("【打印】列：鼠标单击此列，可以决定此列是否打印输出"), 150, 6240, 5850, 510));
     wrap(addLabel(this, "Label13", QStringLiteral("【实际打印顺序】列：鼠标单击此列，输入数字大小，修改打印出来列的顺序"), 150, 6780, 5850, 510));
-    wrap(addLabel(this, "Label7", QStringLiteral("说明：如需要调整每一列的实际打印宽度，先在原报表里用鼠标拖动修改"), 150, 7320, 5850, 510));
+    wrap(addLabel(this, "Label7", QStringLiteral("说明：每列的打印宽度按列里的文字自动排，不随原报表的列宽；少选几列、改打印方向或字体尺寸可省纸"), 150, 7320, 5850, 510));
 
     Frame2 = platform::addControl<QGroupBox>(this, "Frame2", 6225, 750, 5325, 1800);
     Frame2->setTitle(QStringLiteral("打印行范围"));

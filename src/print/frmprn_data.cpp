@@ -196,7 +196,8 @@ PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscap
     QStringList repeated;
     for (int c : plan.columns.repeatedColumns())
         repeated << (job.fixRows.empty() ? QString() : tiber::cell_shown(job.fixRows.back().value(c)));
-    return {plan.columns.across(), repeated, plan.pages};
+    const auto wrapped = std::count_if(plan.lines.begin(), plan.lines.end(), [](int n) { return n > 1; });
+    return {plan.columns.across(), repeated, plan.pages, int(wrapped)};
 }
 
 QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
@@ -204,11 +205,17 @@ QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bo
 {
     measures.new_job();
     const PrnSheets now = prn_sheets(job, t, landscape, fontSize, measures);
-    if (now.across <= 1) return QStringLiteral("打印宽度：所选的列一页宽放得下，共 %1 张纸。").arg(now.sheets);
-    QString text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
-    if (!now.repeated.isEmpty())
-        text += QStringLiteral("，每张重复“%1”").arg(now.repeated.join(QStringLiteral("”“")));
+    QString text;
+    if (now.across <= 1) {
+        text = QStringLiteral("打印宽度：所选的列一页宽放得下");
+    } else {
+        text = QStringLiteral("打印宽度：所选的列要分 %1 页宽打印").arg(now.across);
+        if (!now.repeated.isEmpty())
+            text += QStringLiteral("，每张重复“%1”").arg(now.repeated.join(QStringLiteral("”“")));
+    }
+    if (now.wrapped > 0) text += QStringLiteral("，%1 行印成两行").arg(now.wrapped);
     text += QStringLiteral("，共 %1 张纸。").arg(now.sheets);
+    if (now.across <= 1 && now.wrapped == 0) return text;
     // 两个方向，现在的字号与小两号的字号（字号至少 5）
     struct Option {
         bool landscape;

@@ -60,11 +60,12 @@ struct PrnSheets {
     int across = 1;       // 横向几页
     QStringList repeated; // 横向分页时每页重复的列的表头
     int sheets = 0;       // 纸的张数
+    int wrapped = 0;      // 印成两行以上的行数
 };
 // measures：这一份 job 与 t 量过的（几个方向与字号用同一个）
 PrnSheets prn_sheets(tiber::JobData job, const tiber::Template& t, bool landscape, long fontSize,
                      tiber::TableMeasures& measures);
-// 打印窗口说的打印宽度：要分几页宽时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的。
+// 打印窗口说的打印宽度：要分几页宽或有行折行时也排另一个方向与小两号的字体，说各要几张纸，只建议张数少的。
 // measures 留着量过的文字，窗口每次说时交同一个，不再量（它量过的表格换成这一份 job 的）
 QString prn_width_advice(const tiber::JobData& job, const tiber::Template& t, bool landscape, long fontSize,
                          tiber::TableMeasures& measures);

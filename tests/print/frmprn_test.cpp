@@ -426,35 +426,47 @@ std::map<std::pair<int, bool>, int> sheetsSaid(const QString& said)
     return out;
 }
 
+// 打印窗口打 150 行的商品表格：商品编号、商品名称（name 的 %1 是五位的行号）与 amounts 个金额列；
+// 打印程序是假的，模板是真的
+struct GoodsGridPrint {
+    fixtures::Databases dbs;
+    UiScript ui;
+    FlexGrid grid;
+    frmprn f;
+
+    GoodsGridPrint(int amounts, const QString& name)
+    {
+        printtest::fakePrintProgram();
+        QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
+        QFont font = grid.font();
+        font.setPointSize(9);
+        grid.setFont(font);
+        const int cols = amounts + 2;
+        grid.setCols(cols);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.setFixedCols(0);
+        for (int c = 0; c < cols; ++c) {
+            grid.setTextMatrix(0, c, c == 0 ? "商品编号" : c == 1 ? "商品名称" : QString("金额%1").arg(c));
+            grid.setColWidth(c, c == 1 ? 2500 : 1200);
+            grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
+        }
+        for (int r = 1; r <= 150; ++r) {
+            QString line = QString("SP%1\t").arg(r, 5, 10, QChar('0')) + name.arg(r, 5, 10, QChar('0'));
+            for (int c = 2; c < cols; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
+            grid.addItem(line);
+        }
+        f.get_data(&grid, PrnColumns::EveryVisible, "商品报表", "", "");
+    }
+};
+
 } // namespace
 
 // 打印宽度：窗口说的页宽数与各方向、字号的张数就是打印程序排出来的（同一个排版）；只建议张数少的
 TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgramLaysThemOut)
 {
-    fixtures::Databases dbs;
-    UiScript ui;
-    printtest::fakePrintProgram();
-    QFile::copy(printtest::builtBin() + "/打印格式_查询报表_01.fr3", dbs.dirs().file("打印格式_查询报表_01.fr3"));
-    FlexGrid grid;
-    QFont font = grid.font();
-    font.setPointSize(9);
-    grid.setFont(font);
-    grid.setCols(14);
-    grid.setRows(1);
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    for (int c = 0; c < 14; ++c) {
-        grid.setTextMatrix(0, c, c == 0 ? "商品编号" : c == 1 ? "商品名称" : QString("金额%1").arg(c));
-        grid.setColWidth(c, c == 1 ? 2500 : 1200);
-        grid.setColAlignment(c, c < 2 ? platform::flexAlignLeftCenter : platform::flexAlignRightCenter);
-    }
-    for (int r = 1; r <= 150; ++r) {
-        QString line = QString("SP%1\t康师傅红烧牛肉面%1号").arg(r, 5, 10, QChar('0'));
-        for (int c = 2; c < 14; ++c) line += QString("\t%1.%2").arg(r * c * 1000).arg(c, 2, 10, QChar('0'));
-        grid.addItem(line);
-    }
-    frmprn f;
-    f.get_data(&grid, PrnColumns::EveryVisible, "宽报表", "", "");
+    GoodsGridPrint print(12, "康师傅红烧牛肉面%1号");
+    frmprn& f = print.f;
     const tiber::Template t = prn_report_template();
 
     // 打印程序排窗口写下的打印数据：横向几页、几张纸
@@ -466,7 +478,7 @@ TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgr
     const int portrait = pagesAcrossSaid(f);
     EXPECT_GT(portrait, 1);
     const QString said = f.lbyk->text();
-    EXPECT_TRUE(said.contains("每张重复“商品编号”，")) << "the code; its name would wrap on every row";
+    EXPECT_TRUE(said.contains("每张重复“商品编号”，")) << "the code; its name would wrap on every row\n" << said.toStdString();
     const auto sheets = sheetsSaid(said);
     ASSERT_EQ(sheets.size(), 4u) << said.toStdString();
     for (const auto& [setting, n] : sheets) {
@@ -495,5 +507,28 @@ TEST(GridPrintWindow, SaysHowManySheetsEachOrientationAndFontTakeAsThePrintProgr
     for (int r = 6; r <= 14; ++r) testsupport::clickCell(*f.msfprncol, r, 0);   // 只印前五列
     EXPECT_EQ(pagesAcrossSaid(f), 1);
     EXPECT_EQ(printed().first, 1);
-    EXPECT_EQ(ui.texts().size(), 0);
+    EXPECT_EQ(print.ui.texts().size(), 0);
+}
+
+// 一页宽放得下、可名称要折行时，窗口也说几行印成两行，各方向与字号的张数，建议张数少的
+TEST(GridPrintWindow, AdvisesWhenTheColumnsFitOneSheetAcrossButRowsWrap)
+{
+    GoodsGridPrint print(6, "康师傅红烧牛肉面经典五连包香辣味超值装%1号");
+    frmprn& f = print.f;
+    ASSERT_EQ(pagesAcrossSaid(f), 1);
+    const QString said = f.lbyk->text();
+    testsupport::click(&f, "cmdpre");
+    const tiber::TablePlan plan = tiber::pdf_plan(tiber::read_job(prn_tempfile_path()), prn_report_template());
+    const auto wrapped = std::count_if(plan.lines.begin(), plan.lines.end(), [](int n) { return n > 1; });
+    ASSERT_GT(wrapped, 0);
+    EXPECT_TRUE(said.startsWith(QString("打印宽度：所选的列一页宽放得下，%1 行印成两行，共 %2 张纸。").arg(wrapped).arg(plan.pages)))
+        << said.toStdString();
+    const auto sheets = sheetsSaid(said);
+    ASSERT_EQ(sheets.size(), 4u) << said.toStdString();
+    EXPECT_EQ(sheets.at({10, false}), plan.pages);
+    const auto fewest = std::min_element(sheets.begin(), sheets.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_LT(fewest->second, plan.pages) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("，省纸。")) << said.toStdString();
+    EXPECT_EQ(print.ui.texts().size(), 0);
 }

@@ -1,6 +1,7 @@
 // 表格的列排版：哪些文字不折行、名称至多两行、比纸宽时先收回多余的宽度再横向分页（不画页，只算）
 #include "print/tiber/prncolumns.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <numeric>
 
 using tiber::CellKind;
@@ -225,4 +226,103 @@ TEST(PrintColumns, PagesAcrossShareTheColumnsSoThatNamesNeedNotWrap)
     const tiber::ColumnLayout l = tiber::layout_columns(cols, 190);
     ASSERT_EQ(l.across(), 2);
     for (int i = 2; i <= 5; ++i) EXPECT_GE(l.widths[size_t(i)] + 1e-9, 50) << "name " << i << " on one line";
+}
+
+// 名称只在空白后与两个汉字之间折，两边各至少两个字：两三个字的词与“小计：”这类不断开，一个字不单独成行
+TEST(PrintColumns, NamesNeverBreakInsideShortWordsOrLeaveOneCharacterAlone)
+{
+    QFont font("WenQuanYi Zen Hei");
+    font.setPointSizeF(10);
+    tiber::TextMeasure m(font);
+    for (const char* whole : {"业务员", "机号", "备注", "批发单", "收款单", "小计：", "合计：", "编号/商品：", "小 计 :"}) {
+        const QString s = QString::fromUtf8(whole);
+        EXPECT_DOUBLE_EQ(m.twoLineWidth(s), m.width(s)) << whole;
+        EXPECT_EQ(m.wrap(s, m.twoLineWidth(s)), QStringList{s}) << whole;
+    }
+    EXPECT_EQ(m.wrap("客户流水号", m.twoLineWidth("客户流水号")).size(), 2);
+    // 不比两行窄的每个宽度：每行至少两个字
+    for (const QString& name : {QString("杭州市西湖区百家福连锁超市有限公司"), QString("金龙鱼黄金比例食用调和油 1.8L×6桶"),
+                                QString("客户流水号"), QString("批发单编号"), QString("可口可乐 雪碧"), QString("康师傅红烧牛肉面：")}) {
+        for (double w = m.twoLineWidth(name); w < m.width(name); w += 0.3)
+            for (const QString& line : m.wrap(name, w)) {
+                const auto letters = std::count_if(line.begin(), line.end(), [](QChar c) { return c.isLetterOrNumber(); });
+                EXPECT_GE(letters, 2) << name.toStdString() << " at " << w << ": " << line.toStdString();
+            }
+    }
+}
+
+namespace {
+
+ColumnNeed keyed(ColumnNeed c, tiber::RowKey key)
+{
+    c.key = key;
+    return c;
+}
+
+std::vector<int> repeatedOf(const tiber::ColumnLayout& l) { return {l.repeatedColumns().begin(), l.repeatedColumns().end()}; }
+
+} // namespace
+
+TEST(PrintColumns, RowKeysComeFromTheHeaders)
+{
+    using tiber::RowKey;
+    const std::pair<const char*, RowKey> cases[] = {
+        {"单据编号", RowKey::Document}, {"批发单编号", RowKey::Document}, {"进货单号", RowKey::Document},
+        {"当日流水号", RowKey::Serial},  {"流水号", RowKey::Serial},        {"客户流水号", RowKey::None},
+        {"日 期", RowKey::Date},         {"单据日期", RowKey::Date},        {"商品编号", RowKey::None},
+        {"机器编号", RowKey::None},      {"客户编号", RowKey::None},
+    };
+    for (const auto& [head, key] : cases) EXPECT_EQ(tiber::row_key(QString::fromUtf8(head)), key) << head;
+}
+
+// 横向分页时每页重复表头说明行的列：单号（在哪里都行），没有时日期与流水号；第一页按原来的次序，
+// 后面的页重复的列在前，每列只在一页上（重复的除外）
+TEST(PrintColumns, PagesAcrossRepeatTheDocumentNumberOrTheDateWithTheSerial)
+{
+    using tiber::RowKey;
+    const ColumnNeed kind = name(10, 6, 2);                  // 销售/退货
+    const ColumnNeed retail = name(40, 22, 5);               // 客户：多半是“零售”
+    struct Case {
+        const char* name;
+        std::vector<ColumnNeed> cols;
+        std::vector<int> repeated;
+    };
+    std::vector<ColumnNeed> amounts(10, amount(30));
+    auto with = [&](std::vector<ColumnNeed> lead, std::vector<ColumnNeed> tail = {}) {
+        lead.insert(lead.end(), amounts.begin(), amounts.end());
+        lead.insert(lead.end(), tail.begin(), tail.end());
+        return lead;
+    };
+    const Case cases[] = {
+        {"the document number at the end", with({keyed(stamp(30, 18), RowKey::Date), code(18), name(40, 22)},
+                                                 {keyed(code(16), RowKey::Document)}), {13}},
+        {"date and serial; the customer between them would wrap",
+         with({kind, keyed(amount(18), RowKey::Date), retail, keyed(amount(14), RowKey::Serial)}), {1, 3}},
+        {"date and serial with a short name between them",
+         with({kind, keyed(amount(18), RowKey::Date), name(12, 8), keyed(amount(14), RowKey::Serial)}), {1, 2, 3}},
+        {"no keys: the code and its name", with({code(20), name(30, 20)}), {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tiber::ColumnLayout l = tiber::layout_columns(c.cols, 190);
+        ASSERT_GT(l.across(), 1);
+        EXPECT_EQ(repeatedOf(l), c.repeated);
+        EXPECT_TRUE(std::is_sorted(l.pages[0].begin(), l.pages[0].end()));
+        std::vector<int> seen(c.cols.size());
+        for (size_t k = 0; k < l.pages.size(); ++k) {
+            double width = 0;
+            for (int i : l.pages[k]) {
+                ++seen[size_t(i)];
+                width += l.widths[size_t(i)];
+            }
+            EXPECT_LE(width, 190 + 1e-6) << "page " << k;
+            if (k > 0) {
+                EXPECT_TRUE(std::equal(c.repeated.begin(), c.repeated.end(), l.pages[k].begin())) << "page " << k;
+            }
+        }
+        for (size_t i = 0; i < c.cols.size(); ++i) {
+            const bool repeated = std::find(c.repeated.begin(), c.repeated.end(), int(i)) != c.repeated.end();
+            EXPECT_EQ(seen[i], repeated ? l.across() : 1) << "column " << i;
+        }
+    }
 }

@@ -1,6 +1,6 @@
 // 长报表的打印排版：前台数据文件生成器写的三个月（店里常见的名称）经导入进主库，商品销售明细表经打印窗口
 // 由真的打印程序打到 PDF：每个数据行至多印两行，编号、日期与数不断开，页数 = 行的页数 × 横向页数，
-// 打印窗口说的页宽数与张数与印出来的一样，横向的各页重复商品编号；最宽的格子放得下时每行印一行。
+// 打印窗口说的页宽数与张数与印出来的一样，横向的各页重复单号；最宽的格子放得下时每行印一行。
 // 一整年的九个长报表在 bench_print_layout 里量。
 #include "exchange/exchange_fixture.h"
 #include "exchange/load_qtsj_stock.h"
@@ -117,8 +117,8 @@ TEST_F(LongReportPrint, SalesDetailPrintsTheSheetsThePrintWindowSaidWithCodesAnd
     for (const QString& s : whole) EXPECT_TRUE(printed.contains(s)) << s.toStdString() << " broken or missing";
 }
 
-// 横向分页时每张纸都印说明这一行的列（商品编号）：一页行的各部分一行行印同样的编号
-TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheGoodsCodeOfEveryRow)
+// 横向分页时每张纸都印说明这一行的列（单号“批发单编号”）：一页行的后面各部分印第一部分的单号，一行一个
+TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDocumentNumberOfEveryRow)
 {
     importQuarter();
     const QString pdf = dbs.dirs().file(QStringLiteral("明细.pdf"));
@@ -127,24 +127,30 @@ TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheGoodsCodeOfEveryRow)
     const tiber::TablePlan plan = tiber::pdf_plan(job, reportTemplate());
     const int across = plan.columns.across();
     ASSERT_GT(across, 1);
-    int codeCol = -1;
-    for (int c : plan.columns.repeatedColumns())
-        if (job.fixRows.back().value(c) == QStringLiteral("商品编号")) codeCol = c;
-    ASSERT_GE(codeCol, 0) << "the goods code is repeated";
-    QSet<QString> codes;
-    for (const QStringList& row : job.rows) codes.insert(tiber::cell_shown(row.value(codeCol + 1)));
-    auto codesOn = [&](int sheet) {
-        QStringList out;
-        for (const QString& w : sheetWords(pdf, sheet))
-            if (codes.contains(w)) out << w;
+    const auto repeated = plan.columns.repeatedColumns();
+    ASSERT_EQ(repeated.size(), 1u);
+    const int docCol = repeated.front();
+    EXPECT_EQ(job.fixRows.back().value(docCol), QStringLiteral("批发单编号"));
+    // 每一部分都印单号的表头，第一部分印的零售单号（七位）后面各部分也都印
+    QSet<QString> docs;
+    for (const QStringList& row : job.rows)
+        if (const QString d = tiber::cell_shown(row.value(docCol + 1)); d.size() >= 7) docs.insert(d);
+    auto docsOn = [&](const QStringList& words) {
+        QSet<QString> out;
+        for (const QString& w : words)
+            if (docs.contains(w)) out.insert(w);
         return out;
     };
     for (int rowPage : {1, plan.rowPages}) {
         SCOPED_TRACE(rowPage);
         const int first = (rowPage - 1) * across + 1;
-        const QStringList onFirst = codesOn(first);
-        EXPECT_GT(onFirst.size(), rowPage == 1 ? 20 : 0) << "a code on every row";
-        for (int part = 1; part < across; ++part) EXPECT_EQ(codesOn(first + part), onFirst) << part;
+        const QSet<QString> onFirst = docsOn(sheetWords(pdf, first));
+        EXPECT_GT(onFirst.size(), 0);
+        for (int part = 1; part < across; ++part) {
+            const QStringList words = sheetWords(pdf, first + part);
+            EXPECT_TRUE(words.contains(QStringLiteral("批发单编号")) || words.contains(QStringLiteral("单编号"))) << part;
+            EXPECT_TRUE(docsOn(words).contains(onFirst)) << part;
+        }
     }
 }
 

@@ -22,6 +22,28 @@ constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
 
 bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
 
+// [a, b) 里的字数（字母、汉字与数字，标点与空白不算）
+int letters(QStringView text, int a, int b)
+{
+    int k = 0;
+    for (int i = a; i < b; ++i) k += text.at(i).isLetterOrNumber();
+    return k;
+}
+
+// 名称在 p 处（断行规则允许的地方）可不可以折行：两边各至少两个字，一个字（连同后面的“：”）不单独成行；
+// 空白以外只在汉字后断（“编号/商品”不在“/”后断），而且这个词两边各至少两个字，所以两三个字的词不断开
+bool breakable(QStringView text, int p)
+{
+    const int n = int(text.size());
+    if (letters(text, 0, p) < 2 || letters(text, p, n) < 2) return false;
+    if (text.at(p - 1).isSpace()) return true;
+    if (!wide_char(text.at(p - 1))) return false;
+    int a = p, b = p;
+    while (a > 0 && !text.at(a - 1).isSpace()) --a;
+    while (b < n && !text.at(b).isSpace()) ++b;
+    return letters(text, a, p) >= 2 && letters(text, p, b) >= 2;
+}
+
 } // namespace
 
 QString without_trailing_blanks(const QString& text)
@@ -137,7 +159,8 @@ void TextMeasure::locate(Entry& e)
             if (text.at(p - 1).isSpace() && !text.at(p).isSpace()) e.breaks.push_back(p);
     } else {
         QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-        for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary()) e.breaks.push_back(int(p));
+        for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary())
+            if (breakable(text, int(p))) e.breaks.push_back(int(p));
     }
     QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype p = chars.toNextBoundary(); p > 0 && p < n; p = chars.toNextBoundary()) e.graphemes.push_back(int(p));
@@ -222,6 +245,18 @@ bool is_code(QStringView text)
     return letter || (digits && text.size() >= 6 && text.front() == QLatin1Char('0'));
 }
 
+RowKey row_key(QStringView head)
+{
+    QString h = head.toString();
+    h.remove(QLatin1Char(' '));
+    h.remove(QChar(0x3000));
+    for (const char* end : {"单号", "单据号", "单编号", "单据编号"})
+        if (h.endsWith(QString::fromUtf8(end))) return RowKey::Document;
+    if (h.endsWith(QStringLiteral("流水号")) && !h.startsWith(QStringLiteral("客户"))) return RowKey::Serial;
+    if (h.endsWith(QStringLiteral("日期"))) return RowKey::Date;
+    return RowKey::None;
+}
+
 MeasuredCells measured_cells(int n, int rows, const std::function<QString(int, int)>& cell, TextMeasure& body)
 {
     MeasuredCells out;
@@ -243,6 +278,7 @@ std::vector<ColumnNeed> measure_columns(const QList<QStringList>& heads, const M
             if (const QString s = cell_shown(h[c]); !s.isEmpty()) {
                 out[size_t(c)].head = std::max(out[size_t(c)].head, head.twoLineWidth(s) + pad);
                 out[size_t(c)].headOne = std::max(out[size_t(c)].headOne, head.width(s) + pad);
+                if (const RowKey k = row_key(s); k != RowKey::None) out[size_t(c)].key = k;
             }
     std::vector<std::vector<int>> seen(static_cast<size_t>(n));     // 不同的文字（号），至多 kDistinctCap 个
     const int rows = cells.rows();
@@ -396,6 +432,46 @@ std::vector<std::vector<int>> partition(const std::vector<ColumnNeed>& cols, con
     return out;
 }
 
+// 0 到 n 里不在 picked（从小到大）里的列
+std::vector<int> others_than(const std::vector<int>& picked, int n)
+{
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i)
+        if (!std::binary_search(picked.begin(), picked.end(), i)) out.push_back(i);
+    return out;
+}
+
+double least_width(const std::vector<ColumnNeed>& cols, const std::vector<int>& idx)
+{
+    double w = 0;
+    for (int i : idx) w += lowest(cols[size_t(i)]);
+    return w;
+}
+
+// 表头说是 key、有格子的第一列（没有时 -1）
+int key_column(const std::vector<ColumnNeed>& cols, RowKey key)
+{
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].key == key && cols[i].names + cols[i].others > 0) return int(i);
+    return -1;
+}
+
+// 按表头说明一行是哪一行的列，先试的在前：单号；没有单号时日期与流水号，先连同它们中间的列，再只它们两个
+std::vector<std::vector<int>> key_sets(const std::vector<ColumnNeed>& cols)
+{
+    if (const int doc = key_column(cols, RowKey::Document); doc >= 0) return {{doc}};
+    const int date = key_column(cols, RowKey::Date), serial = key_column(cols, RowKey::Serial);
+    if (date < 0 || serial < 0) return {};
+    const int a = std::min(date, serial), b = std::max(date, serial);
+    std::vector<std::vector<int>> out;
+    if (b - a > 1) {
+        out.emplace_back(size_t(b - a + 1));
+        std::iota(out.back().begin(), out.back().end(), a);
+    }
+    out.push_back({a, b});
+    return out;
+}
+
 // 说明这一行是谁的列：单号、编号这类的列，或名称的列，不同的文字够多（不是“销售/退货”这类几个值）
 bool identifies(const ColumnNeed& c)
 {
@@ -466,11 +542,10 @@ double paper_used(const std::vector<ColumnNeed>& cols, const ColumnLayout& l)
     return l.across() * (1 + two * kCellLineStep / (kCellLineStep + kCellRowPadding));
 }
 
-// 分成横向 pages 页：每页重复的列 labels 先按 level 保宽度（至多 share），其余的列 rest 在这些页里分得折行最少；
-// lead（labels 前面不重复的列）只印在第一页，在 labels 前面
-ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& lead, const std::vector<int>& labels,
-                           const std::vector<int>& rest, size_t pages, const std::function<double(const ColumnNeed&)>& level,
-                           double paperMm, double share)
+// 分成横向 pages 页：每页重复的列 labels（列号从小到大）先按 level 保宽度（至多 share），其余的列按次序在这些页里
+// 分得折行最少，前 keep 个在第一页。第一页的列按原来的次序，后面的页先印重复的列
+ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vector<int>& labels, size_t keep, size_t pages,
+                           const std::function<double(const ColumnNeed&)>& level, double paperMm, double share)
 {
     ColumnLayout out;
     out.widths.assign(cols.size(), 0);
@@ -479,16 +554,14 @@ ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vecto
     if (!labels.empty()) fit(cols, labels, std::min(budget, share), out.widths);
     double cap = paperMm;
     for (int i : labels) cap -= out.widths[size_t(i)];
-    std::vector<int> seq = lead;
-    seq.insert(seq.end(), rest.begin(), rest.end());
-    const std::vector<std::vector<int>> groups = partition(cols, seq, lead.size(), cap, pages);
+    const std::vector<std::vector<int>> groups = partition(cols, others_than(labels, int(cols.size())), keep, cap, pages);
     out.repeated = int(labels.size());
     for (size_t k = 0; k < groups.size(); ++k) {
         const std::vector<int>& g = groups[k];
         fit(cols, g, cap, out.widths);
-        std::vector<int> page = k == 0 ? lead : std::vector<int>{};
-        page.insert(page.end(), labels.begin(), labels.end());
-        page.insert(page.end(), g.begin() + (k == 0 ? std::ptrdiff_t(lead.size()) : 0), g.end());
+        std::vector<int> page = labels;
+        page.insert(page.end(), g.begin(), g.end());
+        if (k == 0) std::sort(page.begin(), page.end());
         out.pages.push_back(std::move(page));
     }
     return out;
@@ -511,12 +584,13 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
     }
     double bestUse = std::numeric_limits<double>::infinity();
     auto consider = [&](ColumnLayout l) {
-        if (l.pages.empty()) return;
+        if (l.pages.empty()) return false;
         const double use = paper_used(cols, l);
         if (use < bestUse * (1 - kClearlyLess)) {
             bestUse = use;
             best = std::move(l);
         }
+        return true;
     };
     if (least <= paperMm + kFitSlack) {
         ColumnLayout one;
@@ -526,25 +600,33 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         if (full <= paperMm + kFitSlack) return one;       // 每列最宽的格子都排成一行
         consider(std::move(one));
     }
-    // 每页重复的列：说明行的列连同它前面的几列；三分之一里放不下、或要行行折行时，也试少重复几列
-    for (const auto& [from, end] : repeated_ranges(cols, kLabelShare * paperMm)) {
-        const std::vector<int> lead(all.begin(), all.begin() + from), labels(all.begin() + from, all.begin() + end),
-            rest(all.begin() + end, all.end());
-        double labelLeast = 0;
-        for (int i : labels) labelLeast += lowest(cols[size_t(i)]);
-        std::vector<int> seq = lead;
-        seq.insert(seq.end(), rest.begin(), rest.end());
-        // 横向的页数从最少的起多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
-        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - labelLeast));
+    // 每页重复的列 labels（前 keep 个其余的列只印在第一页）：横向的页数从最少的起多试两个；每个页数里
+    // 每页重复的列试排成一行、名称折两行、日期时间也折两行。有一种排得出时为真
+    const double share = kLabelShare * paperMm;
+    auto repeat = [&](const std::vector<int>& labels, size_t keep) {
+        const std::vector<int> seq = others_than(labels, n);
+        const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - least_width(cols, labels)));
         const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
-        // 前面不重复的列可以自占第一页：页数至多 lead 与 rest 的列数
+        bool laid = false;
+        // 前面不重复的列可以自占第一页：页数至多其余的列数
         for (size_t pages = fewest; pages <= fewest + 2 && pages <= seq.size(); ++pages)
-            for (const auto& level : levels)
-                consider(across_layout(cols, lead, labels, rest, pages, level, paperMm, kLabelShare * paperMm));
-    }
+            for (const auto& level : levels) laid = consider(across_layout(cols, labels, keep, pages, level, paperMm, share)) || laid;
+        return laid;
+    };
+    // 表头说明行的列（单号，或日期与流水号）放得进三分之一时重复它们
+    bool keyed = false;
+    for (const std::vector<int>& labels : key_sets(cols))
+        if (least_width(cols, labels) <= share + kFitSlack) keyed = repeat(labels, 0) || keyed;
+    // 没有时：前面的列直到说明行的编号或名称；三分之一里放不下、或要行行折行时，也试少重复几列
+    if (!keyed)
+        for (const auto& [from, end] : repeated_ranges(cols, share)) {
+            std::vector<int> labels(size_t(end - from));
+            std::iota(labels.begin(), labels.end(), from);
+            repeat(labels, size_t(from));
+        }
     // 重复的列怎样都排不下时不重复，每列总有一页
     for (size_t pages = std::max<size_t>(1, fewest_pages(cols, all, paperMm)); best.pages.empty() && pages <= all.size(); ++pages)
-        consider(across_layout(cols, {}, {}, all, pages, lowest, paperMm, 0));
+        consider(across_layout(cols, {}, 0, pages, lowest, paperMm, 0));
     return best;
 }
 
