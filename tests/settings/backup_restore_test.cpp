@@ -466,7 +466,7 @@ TEST_F(BackupRestoreTest, BackupOfAnOlderVersionIsBroughtUpToThisVersion)
     }
     backup_database(dbs.mainPath(), bak);
     openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
-    ui.answer(ui::vbYes).expectBox("ERR:员工信息里有重复的工号：“C1”");
+    ui.answer(ui::vbYes).expectBox("ERR:员工信息里有重复的工号：“c1”");
     EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
     EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
     EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
@@ -518,9 +518,10 @@ TEST_F(BackupRestoreTest, RestoreDuringALogoutCompletesAndEndsWithTheSignalsCode
         SCOPED_TRACE(signal);
         fixtures::otherProcess(dbs.mainPath(), {"UPDATE [后台系统设置] SET [软件编号]='999'"});
         dao::presence::leave(dbs.mainPath());       // 这个进程不算开着主库
+        QProcessEnvironment env;
+        env.insert("KORVI_TEST_RESTORE", bak + '\n' + g_sjk_lj);
         QProcess child;
-        fixtures::startTestChild(child, "RestoreChild.DISABLED_RestoreWhileTheSessionEnds",
-                                 {{"KORVI_TEST_RESTORE", bak + '\n' + g_sjk_lj}}, dbs.dirs().program());
+        fixtures::startTestChild(child, "RestoreChild.DISABLED_RestoreWhileTheSessionEnds", env, dbs.dirs().program());
         const auto said = [&child] {
             return testsupport::nextReply(child, [](const QString& line) { return line == "confirming" || line.startsWith("数据恢复"); });
         };
