@@ -223,7 +223,7 @@ const TableDefinition* monthTableOf(const QString& name)
 }
 
 struct Findings {
-    QStringList foreign, redefined, missing;
+    QStringList foreign, redefined;
 };
 
 Findings examine(dao::Database& db, const QString& database)
@@ -266,9 +266,6 @@ Findings examine(dao::Database& db, const QString& database)
     for (auto i = ref.requiredIndexes.cbegin(); i != ref.requiredIndexes.cend(); ++i)
         if (!indexes.contains(i.key()) && tables.contains(i.value())) out.redefined << QStringLiteral("index ") + i.key();
     out.redefined.sort();
-    for (const QString& table : ref.programTables)
-        if (!tables.contains(table)) out.missing << table;
-    out.missing.sort();
     return out;
 }
 
@@ -278,18 +275,28 @@ QStringList foreignObjects(dao::Database& db, const QString& database) { return 
 
 QStringList redefinedObjects(dao::Database& db, const QString& database) { return examine(db, database).redefined; }
 
-QStringList missingTables(dao::Database& db, const QString& database) { return examine(db, database).missing; }
-
 void checkOwnObjects(dao::Database& db, const QString& database)
 {
     const Findings found = examine(db, database);
     QStringList parts;
     if (!found.foreign.isEmpty()) parts << QStringLiteral("本系统不建的对象（%1）").arg(found.foreign.join(QStringLiteral("、")));
     if (!found.redefined.isEmpty()) parts << QStringLiteral("定义与本系统不同的对象（%1）").arg(found.redefined.join(QStringLiteral("、")));
-    if (!found.missing.isEmpty()) parts << QStringLiteral("缺了本系统的表（%1）").arg(found.missing.join(QStringLiteral("、")));
     if (parts.isEmpty()) return;
     throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("数据库 '%1' 里有%2，不能使用。")
                                                     .arg(QFileInfo(db.path()).fileName(), parts.join(QStringLiteral("，还有"))));
+}
+
+void checkProgramTables(dao::Database& db, const QString& database)
+{
+    QSet<QString> tables;
+    for (const QString& name : db.tableNames()) tables.insert(name.toLower());
+    QStringList missing;
+    for (const QString& table : referenceOf(database).programTables)
+        if (!tables.contains(table)) missing << table;
+    if (missing.isEmpty()) return;
+    missing.sort();
+    throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("数据库 '%1' 缺了本系统的表（%2），不能使用。")
+                                                    .arg(QFileInfo(db.path()).fileName(), missing.join(QStringLiteral("、"))));
 }
 
 } // namespace schema

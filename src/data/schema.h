@@ -50,9 +50,9 @@ QStringList foreignObjects(dao::Database& db, const QString& database);
 // 也可以是升级加上它的样子、排在哪里都行），其余字段的次序不同，表约束或右括号之后的不同；
 // 索引的定义不同，或（表在时）缺了不带 IF NOT EXISTS 的索引；结帐的月表与它那一种的定义比。缺了的表不在这里说
 QStringList redefinedObjects(dao::Database& db, const QString& database);
-// 表结构里有、库里没有的表（小写）
-QStringList missingTables(dao::Database& db, const QString& database);
-// 有本程序不建的对象、定义不同的对象或缺了本程序的表时抛出 3343（要恢复或整理的文件不用它）
+// 有本程序不建的对象或定义不同的对象时抛出 3343（要恢复或整理的文件不用它）
 void checkOwnObjects(dao::Database& db, const QString& database);
+// 缺了表结构里的表时抛出 3343（要恢复的文件不用它）
+void checkProgramTables(dao::Database& db, const QString& database);
 
 } // namespace schema

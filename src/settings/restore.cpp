@@ -49,13 +49,14 @@ void checkIsOurDatabase(const QString& file)
                         QStringLiteral("备份文件 '%1' 不是本系统的数据库，不能用它恢复。").arg(QDir::toNativeSeparators(file)));
 }
 
-// 能用数据库密码打开、通过检查，且只有本程序建的对象（旧版本的也算）
+// 能用数据库密码打开、通过检查，本程序的表都在，且只有本程序建的对象（旧版本的也算）
 void checkOpens(const QString& file)
 {
     check_integrity(file);
     dao::Database db = openReading(file);
     check_database(db);
     schema::checkOwnObjects(db, QStringLiteral("main"));
+    schema::checkProgramTables(db, QStringLiteral("main"));
 }
 
 // 旧版本的备份用升级的步骤补成本版本的库（本版本的什么也不变）；返回升级没做的那一步的消息
