@@ -1,5 +1,6 @@
 #include "closing/jzb.h"
 #include "data/db.h"
+#include "data/schema.h"
 #include <QRegularExpression>
 
 namespace closing {
@@ -7,16 +8,6 @@ namespace closing {
 using dao::Money;
 
 namespace {
-
-const char* const kKinds[] = {"结存", "应收款", "应付款", "记帐凭证"};
-
-// 各表的字段（次序即建表的次序）：文字 255，数字 Double
-const char* const kJcFields = "[商品编号] TEXT(255) COLLATE NOCASE, [仓库] TEXT(255) COLLATE NOCASE, [数量] DOUBLE, [金额] DOUBLE";
-const char* const kYskFields =
-    "[客户编号] TEXT(255) COLLATE NOCASE, [合计金额] DOUBLE, [去零金额] DOUBLE, [已收款] DOUBLE, [应收款] DOUBLE";
-const char* const kYfkFields =
-    "[供应商编号] TEXT(255) COLLATE NOCASE, [合计金额] DOUBLE, [去零金额] DOUBLE, [已付款] DOUBLE, [应付款] DOUBLE";
-const char* const kJzpzFields = "[科目编号] TEXT(255) COLLATE NOCASE, [金额] DOUBLE";
 
 JcWl readWl(dao::Database& db, JzTable kind, const char* keyField, const char* paidField, const QString& code, int& year,
             int& month, int offset)
@@ -57,7 +48,7 @@ std::optional<int> jz_month_of(const QString& text)
 
 QString jz_table(JzTable kind, int year, int month)
 {
-    return QString::fromUtf8(kKinds[int(kind)]) + '(' + jz_month_text(year, month) + ')';
+    return QString::fromUtf8(schema::kMonthTables[int(kind)].kind) + '(' + jz_month_text(year, month) + ')';
 }
 
 void jz_back(int& year, int& month, int offset)
@@ -73,12 +64,11 @@ void make_jzb(dao::Database& db, int year, int month)
 {
     db.execute(QStringLiteral("INSERT INTO [结帐月份] ([结帐月份],[删除],[年结存]) VALUES (?,0,0)"),
                {jz_month_text(year, month)});
-    const char* const fields[] = {kJcFields, kYskFields, kYfkFields, kJzpzFields};
     for (int k = 0; k < 4; ++k) {
         const QString table = jz_table(JzTable(k), year, month);
         if (db.tableExists(table))
             throw dao::DaoError(dao::err::ObjectExists, QStringLiteral("表 '%1' 已存在。").arg(table));
-        db.execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(table, QString::fromUtf8(fields[k])));
+        db.execute(schema::monthTableStatement(schema::kMonthTables[k], table));
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace closing {
 
-enum class JzTable { Jc, Ysk, Yfk, Jzpz };       // 结存、应收款、应付款、记帐凭证
+enum class JzTable { Jc, Ysk, Yfk, Jzpz };       // 结存、应收款、应付款、记帐凭证（schema::kMonthTables 的次序）
 
 QString jz_month_text(int year, int month);      // 2003, 7 → "2003年07月"
 // 月份文字 "2003年07月" 读成年月（year*100+month）；不是这个样子时无值

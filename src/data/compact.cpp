@@ -142,6 +142,13 @@ void check_database(dao::Database& db)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(QFileInfo(db.path()).fileName()));
 }
 
+bool size_matches_header(dao::Database& db)
+{
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    return pages * pageSize == QFileInfo(db.path()).size();
+}
+
 void check_database_usable(dao::Database& db)
 {
     const QString path = db.path(), name = QFileInfo(path).fileName();
@@ -151,9 +158,7 @@ void check_database_usable(dao::Database& db)
         dao::Database reader = engine.openDatabase(path, false, true, dao::Engine::defaultConnect());
         if (reader.tableNames().isEmpty())
             throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(name));
-        const qint64 pages = reader.scalar(QStringLiteral("PRAGMA page_count")).toLong();
-        const qint64 pageSize = reader.scalar(QStringLiteral("PRAGMA page_size")).toLong();
-        if (pages * pageSize != QFileInfo(path).size())
+        if (!size_matches_header(reader))
             throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：文件的大小与库头记的页数不符。").arg(name));
         // 每个表（连同 SQLite 自己的）从根页到第一行与最后一行的页
         dao::Recordset tables = reader.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), dao::dbOpenSnapshot);

@@ -30,6 +30,9 @@ void recover_compaction(const QString& folder);
 // 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
 // 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
 void check_database(dao::Database& db);
+// 文件的大小正是库头记的页数乘页大小（补长的、截短的文件不是）。库头的页数不可信时 SQLite 按文件的大小算，总是相符。
+// 别的程序这时可能在写时，调用方先持读锁
+bool size_matches_header(dao::Database& db);
 // 启动要的检查，不读整个文件：有表、文件的大小与库头记的页数相符（SQLite 自己也拒绝比库头短的文件）、
 // 表结构读得出、每个表的第一行与最后一行读得出（坏了的根页、头尾的页）。都在一个读事务里。
 // 否则抛出 3049；打不开时是打开的错误

@@ -110,11 +110,17 @@ QString laterColumn(const LaterField& f)
     return QStringLiteral("[%1] %2").arg(f.field, QLatin1String(types[int(f.type)]));
 }
 
+QString monthTableStatement(const MonthTable& table, const QString& name)
+{
+    return QStringLiteral("CREATE TABLE [%1] (%2)").arg(name, QString::fromUtf8(table.columns));
+}
+
 namespace {
 
 // 本版本与旧版本建的库在 sqlite_master 里的样子，名称都是小写
 struct Reference {
     QHash<QString, TableDefinition> tables;          // 表结构的表、数据库密码的表、SQLite 自己的表
+    QStringList programTables;                       // 表结构建的表：库里都要有
     QHash<QString, QSet<QString>> indexes;           // 索引 → 规范化的定义（本版本的，旧版本的）
     QHash<QString, QString> requiredIndexes;         // 不带 IF NOT EXISTS 建的索引 → 它的表：旧库也有
     QHash<QString, QHash<QString, QString>> later;   // 表 → 升级补的字段 → 升级加上它的定义（规范化）
@@ -155,6 +161,8 @@ const Reference& referenceOf(const QString& database)
     for (const QString& s : sql)
         if (const auto m = required.match(s); m.hasMatch() && !formerIndexStatements().contains(s))
             ref.requiredIndexes.insert(m.captured(1).toLower(), m.captured(2).toLower());
+        else if (const auto table = parseTable(s))
+            ref.programTables << table->name;
     for (const LaterField& f : laterFields())
         if (f.database == database) ref.later[f.table.toLower()].insert(f.field.toLower(), normalisedSql(laterColumn(f)));
     return *cache.insert(database, std::move(ref));
@@ -197,13 +205,29 @@ QStringList tableDifferences(const TableDefinition& own, const TableDefinition& 
     return differ;
 }
 
+// 名称是结帐的月表时它那一种的定义
+const TableDefinition* monthTableOf(const QString& name)
+{
+    static const auto kinds = [] {
+        QStringList names;
+        QHash<QString, TableDefinition> definitions;
+        for (const MonthTable& t : kMonthTables) {
+            names << QString::fromUtf8(t.kind);
+            definitions.insert(names.last(), *parseTable(monthTableStatement(t, names.last())));
+        }
+        return std::pair{QRegularExpression(QStringLiteral("^(%1)\\(\\d{4}年(0[1-9]|1[0-2])月\\)$").arg(names.join('|'))),
+                         definitions};
+    }();
+    const QRegularExpressionMatch m = kinds.first.match(name);
+    return m.hasMatch() ? &*kinds.second.constFind(m.captured(1)) : nullptr;
+}
+
 struct Findings {
     QStringList foreign, redefined;
 };
 
 Findings examine(dao::Database& db, const QString& database)
 {
-    static const QRegularExpression monthTable(QStringLiteral("\\(\\d{4}年\\d{2}月\\)$"));
     const Reference& ref = referenceOf(database);
     Findings out;
     QSet<QString> tables, indexes;
@@ -214,9 +238,10 @@ Findings examine(dao::Database& db, const QString& database)
         const QString key = name.toLower();
         if (type == QLatin1String("table")) {
             tables.insert(key);
-            const auto own = ref.tables.constFind(key);
-            if (own == ref.tables.cend()) {
-                if (!monthTable.match(name).hasMatch()) out.foreign << type + ' ' + name;
+            const auto program = ref.tables.constFind(key);
+            const TableDefinition* own = program != ref.tables.cend() ? &*program : monthTableOf(name);
+            if (!own) {
+                out.foreign << type + ' ' + name;
                 continue;
             }
             const std::optional<TableDefinition> found = parseTable(sql);
@@ -259,6 +284,19 @@ void checkOwnObjects(dao::Database& db, const QString& database)
     if (parts.isEmpty()) return;
     throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("数据库 '%1' 里有%2，不能使用。")
                                                     .arg(QFileInfo(db.path()).fileName(), parts.join(QStringLiteral("，还有"))));
+}
+
+void checkProgramTables(dao::Database& db, const QString& database)
+{
+    QSet<QString> tables;
+    for (const QString& name : db.tableNames()) tables.insert(name.toLower());
+    QStringList missing;
+    for (const QString& table : referenceOf(database).programTables)
+        if (!tables.contains(table)) missing << table;
+    if (missing.isEmpty()) return;
+    missing.sort();
+    throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("数据库 '%1' 缺了本系统的表（%2），不能使用。")
+                                                    .arg(QFileInfo(db.path()).fileName(), missing.join(QStringLiteral("、"))));
 }
 
 } // namespace schema

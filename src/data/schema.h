@@ -26,17 +26,33 @@ const QList<LaterField>& laterFields();
 const LaterField& laterField(const QString& table, const QString& field);
 // 升级加上这个字段的列定义（"[字段] 类型"）
 QString laterColumn(const LaterField& f);
+// 结帐的月表：每个结过帐的月四张（结存、应收款、应付款、记帐凭证的次序），名称 "种类(YYYY年MM月)"，字段固定
+struct MonthTable {
+    const char* kind;
+    const char* columns;    // 文字 255，数字 Double
+};
+inline constexpr MonthTable kMonthTables[] = {
+    {"结存", "[商品编号] TEXT(255) COLLATE NOCASE, [仓库] TEXT(255) COLLATE NOCASE, [数量] DOUBLE, [金额] DOUBLE"},
+    {"应收款", "[客户编号] TEXT(255) COLLATE NOCASE, [合计金额] DOUBLE, [去零金额] DOUBLE, [已收款] DOUBLE, [应收款] DOUBLE"},
+    {"应付款", "[供应商编号] TEXT(255) COLLATE NOCASE, [合计金额] DOUBLE, [去零金额] DOUBLE, [已付款] DOUBLE, [应付款] DOUBLE"},
+    {"记帐凭证", "[科目编号] TEXT(255) COLLATE NOCASE, [金额] DOUBLE"},
+};
+// 建一张月表的语句，name 是整个表名
+QString monthTableStatement(const MonthTable& table, const QString& name);
+
 // 库里本程序不建的对象，"类型 名称" 各一项：触发器、视图，表结构、数据库密码与 SQLite 自己都没有的表，
 // 名称不是本版本或旧版本建的索引（名称以 sqlite_ 开头的也算，表定义里的约束建的、没有语句的除外）；
-// 结帐的月表（名称以 "(YYYY年MM月)" 结尾）不算
+// 结帐的月表（四种之一、月份 01 到 12）不算
 QStringList foreignObjects(dao::Database& db, const QString& database);
 // 本程序的表与索引（连同数据库密码与 SQLite 自己的表）里 sqlite_master 记的定义（规范化：空白、引号、关键字的大小写不计）与本版本和旧版本建的都不同的，
 // "类型 名称" 各一项（小写；表另列不同的字段、表约束）：
 // 表的字段多了、定义不同（类型、排序规则、非空、主键、缺省值、CHECK、生成列……）、缺了（升级补上的字段可以缺，
 // 也可以是升级加上它的样子、排在哪里都行），其余字段的次序不同，表约束或右括号之后的不同；
-// 索引的定义不同，或（表在时）缺了不带 IF NOT EXISTS 的索引。缺了的表不在这里说
+// 索引的定义不同，或（表在时）缺了不带 IF NOT EXISTS 的索引；结帐的月表与它那一种的定义比。缺了的表不在这里说
 QStringList redefinedObjects(dao::Database& db, const QString& database);
 // 有本程序不建的对象或定义不同的对象时抛出 3343（要恢复或整理的文件不用它）
 void checkOwnObjects(dao::Database& db, const QString& database);
+// 缺了表结构里的表时抛出 3343（要恢复的文件不用它）
+void checkProgramTables(dao::Database& db, const QString& database);
 
 } // namespace schema

@@ -7,6 +7,8 @@
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
+#include "platform/window/signalend.h"
+#include "shell/upgrade.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,20 +23,56 @@ QString backupIn(const QString& folder)
     return {};
 }
 
+// 连同回滚日志（中断了的升级留下的日志不能进下一个副本）
 void removeOrThrow(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    if (!dao::removeWithJournal(path))
         throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
-// 能用数据库密码打开、通过检查，且只有本程序建的对象
+dao::Database openReading(const QString& file)
+{
+    return dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+}
+
+// 是本系统的库：SQLite 的库，文件正是库头记的大小（补长的、稀疏的文件不是）；否则 3343，不看磁盘空间
+void checkIsOurDatabase(const QString& file)
+{
+    try {
+        dao::Database db = openReading(file);
+        if (size_matches_header(db)) return;
+    } catch (const dao::DaoError& e) {
+        if (e.number() != dao::err::Unrecognised) throw;
+    }
+    throw dao::DaoError(dao::err::Unrecognised,
+                        QStringLiteral("备份文件 '%1' 不是本系统的数据库，不能用它恢复。").arg(QDir::toNativeSeparators(file)));
+}
+
+// 能用数据库密码打开、通过检查，本程序的表都在，且只有本程序建的对象（旧版本的也算）
 void checkOpens(const QString& file)
 {
     check_integrity(file);
-    dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+    dao::Database db = openReading(file);
     check_database(db);
     schema::checkOwnObjects(db, QStringLiteral("main"));
+    schema::checkProgramTables(db, QStringLiteral("main"));
+}
+
+// 旧版本的备份用升级的步骤补成本版本的库（本版本的什么也不变）；返回升级没做的那一步的消息
+QString upgradeCopy(const QString& file)
+{
+    dao::Database db = dao::DBEngine().openDatabase(file, true, false, dao::Engine::defaultConnect());
+    const QString leftOut = upgrade_main_copy(db);
+    schema::checkOwnObjects(db, QStringLiteral("main"));
+    return leftOut;
+}
+
+// 恢复之后结束程序；恢复中收到了结束信号（注销、关机）时与别处一样以 128 + 信号结束
+void endAfterRestore()
+{
+    if (const int signal = platform::endSignal()) ui::endProgramInOrder(128 + signal);
+    else ui::endProgram(0);
 }
 
 } // namespace
@@ -55,8 +93,10 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
     const QString incoming = main + QStringLiteral(".part");
     platform::WaitCursor hourglass;
+    QString leftOut;
     try {
         try {
+            checkIsOurDatabase(bak);
             checkOpens(bak);
         } catch (const dao::DaoError& e) {
             if (e.number() != dao::err::Damaged) throw;
@@ -84,6 +124,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
                                                               .arg(QDir::toNativeSeparators(bak), source.errorString()));
             }
             checkOpens(incoming);
+            leftOut = upgradeCopy(incoming);
             dao::putInPlace(incoming, main, aside);     // 独自用跟着换上的文件，检查完之前别的程序打不开它
             try {
                 check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
@@ -95,13 +136,14 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
             }
         }
         hourglass.release();
+        if (!leftOut.isEmpty()) ui::msgbox(leftOut, ui::vbCritical, ui::kPromptTitle);
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
-        QFile::remove(incoming);
+        dao::removeWithJournal(incoming);
         ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbInformation, ui::kPromptTitle);
     }
-    ui::endProgram(0);
+    endAfterRestore();
     return true;
 }

@@ -147,6 +147,126 @@ void fill_ls_hjje(dao::Database& db)
                               "WHERE r.[单据编号]=[零售记录].[单据编号] AND r.[机器编号] IS [零售记录].[机器编号])"));
 }
 
+void zd_ftp(dao::Database& db)
+{
+    for (const char* t : {"后台系统设置", "系统设置"}) {
+        const QString table = QString::fromUtf8(t);
+        addField(db, table, QStringLiteral("数据传送方式"),
+                 firstRow(table, QStringLiteral("数据传送方式"), 1));
+        addField(db, table, QStringLiteral("ftp服务器"));
+        addField(db, table, QStringLiteral("ftp用户"));
+        addField(db, table, QStringLiteral("ftp密码"));
+        addField(db, table, QStringLiteral("ftp端口"));
+    }
+}
+
+void zd_lsggdj(dao::Database& db)
+{
+    const QString t = QStringLiteral("系统设置");
+    addField(db, t, QStringLiteral("零售更改单价"), firstRow(t, QStringLiteral("零售更改单价"), 0));
+}
+
+void zd_njc(dao::Database& db)
+{
+    addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"));
+}
+
+void zd_sjje(dao::Database& db)
+{
+    addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), fill_sjje);
+}
+
+void zd_tmc(dao::Database& db)
+{
+    const QString t = QStringLiteral("系统设置");
+    addField(db, t, QStringLiteral("条码称识别码"), firstRow(t, QStringLiteral("条码称识别码"), "0"));
+    addField(db, t, QStringLiteral("条码称编号位数"), firstRow(t, QStringLiteral("条码称编号位数"), 6));
+    addField(db, t, QStringLiteral("条码称金额位数"), firstRow(t, QStringLiteral("条码称金额位数"), 5));
+    addField(db, t, QStringLiteral("条码称取值"), firstRow(t, QStringLiteral("条码称取值"), 0));
+}
+
+void zd_ls_sj(dao::Database& db)
+{
+    const QString t = QStringLiteral("零售记录");
+    addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
+}
+
+void zd_crj_sj(dao::Database& db)
+{
+    const QString t = QStringLiteral("出入金记录");
+    addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
+}
+
+void zd_jqbh(dao::Database& db)
+{
+    for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) {
+        const QString table = QString::fromUtf8(t);
+        addField(db, table, QStringLiteral("机器编号"),
+                 everyRow(table, QStringLiteral("机器编号"), QStringLiteral("01")));
+    }
+}
+
+void zd_qtzd(dao::Database& db)
+{
+    const QString ls = QStringLiteral("零售记录");
+    addField(db, ls, QStringLiteral("合计金额"), fill_ls_hjje);
+    for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f));
+    addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"));
+    addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"));
+    addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"));
+    addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"));
+}
+
+void zd_id(dao::Database& db)
+{
+    for (const char* t : {"转仓单", "kv批发单价", "库存动态表"})
+        addField(db, QString::fromUtf8(t), QStringLiteral("id"));
+}
+
+void kjkm_nj(dao::Database& db)
+{
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();
+    try {
+        add_builtin_kjkm(db);
+        engine.commitTrans();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+}
+
+void sy_kcdt(dao::Database& db)
+{
+    schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
+    for (const QString& name : schema::formerIndexes()) db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
+}
+
+void sy_yggh(dao::Database& db)
+{
+    QStringList taken;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号] IS NOT NULL "
+                                                        "GROUP BY [工号] HAVING count(*)>1 ORDER BY [工号]"),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) taken << QStringLiteral("“%1”").arg(rs.field(0).toString());
+    rs.close();
+    if (!taken.isEmpty())
+        throw dao::DaoError(dao::err::DuplicateKey,
+                            QStringLiteral("员工信息里有重复的工号：%1。没有建工号的唯一索引，也没有删除任何员工；"
+                                           "请在系统设置里改正后再升级。").arg(taken.join(QStringLiteral("、"))));
+    schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("员工信息"));
+}
+
+void sy_qcdj(dao::Database& db)
+{
+    for (const char* t : {"批发总表", "进货总表", "收款单"}) schema::addMissingIndexes(db, QStringLiteral("main"), QString::fromUtf8(t));
+}
+
+// 第二组的步骤，按次序
+using Body = void (*)(dao::Database&);
+constexpr Body kMainSteps[] = {zd_ftp, zd_lsggdj, zd_njc, zd_sjje, zd_tmc, zd_ls_sj, zd_crj_sj,
+                               zd_jqbh, zd_qtzd, zd_id, kjkm_nj, sy_kcdt, sy_yggh, sy_qcdj};
+
 } // namespace
 
 int add_zcd_dysz()
@@ -189,148 +309,20 @@ int add_zd_ggxx()
     });
 }
 
-int add_zd_ftp()
-{
-    return step(false, [](dao::Database& db) {
-        for (const char* t : {"后台系统设置", "系统设置"}) {
-            const QString table = QString::fromUtf8(t);
-            addField(db, table, QStringLiteral("数据传送方式"),
-                     firstRow(table, QStringLiteral("数据传送方式"), 1));
-            addField(db, table, QStringLiteral("ftp服务器"));
-            addField(db, table, QStringLiteral("ftp用户"));
-            addField(db, table, QStringLiteral("ftp密码"));
-            addField(db, table, QStringLiteral("ftp端口"));
-        }
-    });
-}
-
-int add_zd_lsggdj()
-{
-    return step(false, [](dao::Database& db) {
-        const QString t = QStringLiteral("系统设置");
-        addField(db, t, QStringLiteral("零售更改单价"), firstRow(t, QStringLiteral("零售更改单价"), 0));
-    });
-}
-
-int add_zd_njc()
-{
-    return step(false, [](dao::Database& db) {
-        addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"));
-    });
-}
-
-int add_zd_sjje()
-{
-    return step(false, [](dao::Database& db) {
-        addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), fill_sjje);
-    });
-}
-
-int add_zd_tmc()
-{
-    return step(false, [](dao::Database& db) {
-        const QString t = QStringLiteral("系统设置");
-        addField(db, t, QStringLiteral("条码称识别码"), firstRow(t, QStringLiteral("条码称识别码"), "0"));
-        addField(db, t, QStringLiteral("条码称编号位数"), firstRow(t, QStringLiteral("条码称编号位数"), 6));
-        addField(db, t, QStringLiteral("条码称金额位数"), firstRow(t, QStringLiteral("条码称金额位数"), 5));
-        addField(db, t, QStringLiteral("条码称取值"), firstRow(t, QStringLiteral("条码称取值"), 0));
-    });
-}
-
-int add_zd_ls_sj()
-{
-    return step(false, [](dao::Database& db) {
-        const QString t = QStringLiteral("零售记录");
-        addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
-    });
-}
-
-int add_zd_crj_sj()
-{
-    return step(false, [](dao::Database& db) {
-        const QString t = QStringLiteral("出入金记录");
-        addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
-    });
-}
-
-int add_zd_jqbh()
-{
-    return step(false, [](dao::Database& db) {
-        for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) {
-            const QString table = QString::fromUtf8(t);
-            addField(db, table, QStringLiteral("机器编号"),
-                     everyRow(table, QStringLiteral("机器编号"), QStringLiteral("01")));
-        }
-    });
-}
-
-int add_zd_qtzd()
-{
-    return step(false, [](dao::Database& db) {
-        const QString ls = QStringLiteral("零售记录");
-        addField(db, ls, QStringLiteral("合计金额"), fill_ls_hjje);
-        for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f));
-        addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"));
-        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"));
-        addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"));
-        addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"));
-    });
-}
-
-int add_zd_id()
-{
-    return step(false, [](dao::Database& db) {
-        for (const char* t : {"转仓单", "kv批发单价", "库存动态表"})
-            addField(db, QString::fromUtf8(t), QStringLiteral("id"));
-    });
-}
-
-int add_kjkm_nj()
-{
-    return step(false, [](dao::Database& db) {
-        dao::Engine& engine = dao::DBEngine();
-        engine.beginTrans();
-        try {
-            add_builtin_kjkm(db);
-            engine.commitTrans();
-        } catch (...) {
-            engine.rollback();
-            throw;
-        }
-    });
-}
-
-int add_sy_kcdt()
-{
-    return step(false, [](dao::Database& db) {
-        schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
-        for (const QString& name : schema::formerIndexes()) db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
-    });
-}
-
-int add_sy_yggh()
-{
-    return step(false, [](dao::Database& db) {
-        QStringList taken;
-        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号] IS NOT NULL "
-                                                            "GROUP BY [工号] HAVING count(*)>1 ORDER BY [工号]"),
-                                             dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) taken << QStringLiteral("“%1”").arg(rs.field(0).toString());
-        rs.close();
-        if (!taken.isEmpty())
-            throw dao::DaoError(dao::err::DuplicateKey,
-                                QStringLiteral("员工信息里有重复的工号：%1。没有建工号的唯一索引，也没有删除任何员工；"
-                                               "请在系统设置里改正后再升级。").arg(taken.join(QStringLiteral("、"))));
-        schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("员工信息"));
-    });
-}
-
-int add_sy_qcdj()
-{
-    return step(false, [](dao::Database& db) {
-        for (const char* t : {"批发总表", "进货总表", "收款单"}) schema::addMissingIndexes(db, QStringLiteral("main"), QString::fromUtf8(t));
-    });
-}
+int add_zd_ftp() { return step(false, zd_ftp); }
+int add_zd_lsggdj() { return step(false, zd_lsggdj); }
+int add_zd_njc() { return step(false, zd_njc); }
+int add_zd_sjje() { return step(false, zd_sjje); }
+int add_zd_tmc() { return step(false, zd_tmc); }
+int add_zd_ls_sj() { return step(false, zd_ls_sj); }
+int add_zd_crj_sj() { return step(false, zd_crj_sj); }
+int add_zd_jqbh() { return step(false, zd_jqbh); }
+int add_zd_qtzd() { return step(false, zd_qtzd); }
+int add_zd_id() { return step(false, zd_id); }
+int add_kjkm_nj() { return step(false, kjkm_nj); }
+int add_sy_kcdt() { return step(false, sy_kcdt); }
+int add_sy_yggh() { return step(false, sy_yggh); }
+int add_sy_qcdj() { return step(false, sy_qcdj); }
 
 bool is_update_mode(const QStringList& args)
 {
@@ -348,18 +340,27 @@ void upgrade_sys_db()
 
 void upgrade_main_db()
 {
-    add_zd_ftp();
-    add_zd_lsggdj();
-    add_zd_njc();
-    add_zd_sjje();
-    add_zd_tmc();
-    add_zd_ls_sj();
-    add_zd_crj_sj();
-    add_zd_jqbh();
-    add_zd_qtzd();
-    add_zd_id();
-    add_kjkm_nj();
-    add_sy_kcdt();
-    add_sy_yggh();
-    add_sy_qcdj();
+    for (Body body : kMainSteps) step(false, body);
+}
+
+QString upgrade_main_copy(dao::Database& db)
+{
+    QString leftOut;
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();
+    try {
+        for (Body body : kMainSteps) {
+            try {
+                body(db);
+            } catch (const dao::DaoError& e) {
+                if (body != sy_yggh || e.number() != dao::err::DuplicateKey) throw;
+                leftOut = dao::generalMessage(e);       // 没有工号的唯一索引，库照样能用（与 /u 一样）
+            }
+        }
+        engine.commitTrans(db);
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+    return leftOut;
 }

@@ -3,6 +3,7 @@
 // 每张表的每个字段单独检查、单独补：加字段与写它的起始值在一个事务里，失败时整个撤回，
 // 所以补到一半的库下次升级时补完。库独占打开；任何错误显示 "ERR:" 消息（不重试），步骤返回 0，
 // 做完（包括无事可做）返回 1。各步骤不管前一步的结果。
+#include "platform/dao/dao.h"
 #include <QStringList>
 
 // 第一组：系统数据库 korviback_sys.mdb
@@ -37,3 +38,6 @@ bool is_update_mode(const QStringList& args);
 // 第一组的四步之后建打印格式文件表：打印层的 make_prn_mbb，按名字调用（procedures.h）
 void upgrade_sys_db();
 void upgrade_main_db();
+// 恢复用：db（独占打开的旧版本主数据库的副本）上做第二组的全部步骤，在一个事务里；出错时撤回并抛出。
+// 只有工号重复时照 /u 那样不建工号的唯一索引、接着做，返回那一步的 "ERR:" 消息；别的时候返回空
+QString upgrade_main_copy(dao::Database& db);

@@ -1,25 +1,38 @@
 // 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；写坏、写短的副本与坏了的库不换掉旧的备份；
 // 备份按钮的进度窗口（复制与检查，可以取消，取消时旧的备份不变）；save_bf 报告真实的结果；
-// 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同的备份不恢复，
-// 旧版本的备份照常恢复
+// 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同、缺了本系统的表、
+// 月表与它的定义不同、不是本系统的库的备份不恢复；旧版本的备份升级成本版本的库恢复；恢复中收到结束信号时
+// 恢复照样做完，以 128 + 信号结束
+#include "closing/back_deldj.h"
+#include "closing/jz_run.h"
+#include "closing/jzb.h"
 #include "data/dbbackup.h"
+#include "data/schema.h"
 #include "dialogs/dialogs_windows.h"
 #include "dialogs/frmproc.h"
+#include "exchange/load_qtsj_stock.h"
+#include "fixtures/killchild.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/older_version.h"
 #include "fixtures/otherprogram.h"
+#include "fixtures/qtsj_generator.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "platform/window/signalend.h"
 #include "settings/restore.h"
 #include "settings_fixture.h"
 #include "shell/backup.h"
+#include "support/childreply.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <csignal>
 
 namespace {
 
@@ -367,7 +380,23 @@ TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefuse
         {"SQLite's own table redefined",
          {writable, "UPDATE sqlite_master SET sql='CREATE TABLE sqlite_sequence(name,seq CHECK (seq<100))' WHERE name='sqlite_sequence'"},
          "定义与本系统不同的对象（table sqlite_sequence（seq））"},
+        {"program tables missing", {"DROP TABLE [收款单]", "DROP TABLE [删除记录]"}, "缺了本系统的表（删除记录、收款单）"},
+        {"a month table without a column", {"ALTER TABLE [应收款(2024年03月)] DROP COLUMN [合计金额]"},
+         "定义与本系统不同的对象（table 应收款(2024年03月)（合计金额））"},
+        {"a generated column on a month table",
+         {"ALTER TABLE [结存(2024年03月)] DROP COLUMN [金额]",
+          "ALTER TABLE [结存(2024年03月)] ADD COLUMN [金额] DOUBLE GENERATED ALWAYS AS (0) VIRTUAL"},
+         "定义与本系统不同的对象（table 结存(2024年03月)（金额））"},
+        {"a virtual table under a month table's name",
+         {"DROP TABLE [记帐凭证(2024年03月)]", "CREATE VIRTUAL TABLE [记帐凭证(2024年03月)] USING dbstat"},
+         "定义与本系统不同的对象（table 记帐凭证(2024年03月)）"},
+        {"a month table of no kind the closing makes", {"CREATE TABLE [库存(2024年03月)] ([金额] DOUBLE)"},
+         "本系统不建的对象（table 库存(2024年03月)）"},
     };
+    {
+        dao::Database db = openMain();
+        closing::make_jzb(db, 2024, 3);
+    }
     openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,21 +414,126 @@ TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefuse
         EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
         EXPECT_FALSE(QFileInfo::exists(aside));
     }
-}
-
-// 旧版本的备份（升级能补齐的字段、旧的索引）照常恢复
-TEST_F(BackupRestoreTest, BackupOfAnOlderVersionRestores)
-{
-    {
-        dao::Database db = openMain();
-        fixtures::make_older_main(db);
-    }
+    // 月表照结帐建的样子：照常恢复
+    QFile::remove(bak);
     backup_database(dbs.mainPath(), bak);
-    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    fixtures::otherProcess(bak, {"UPDATE [后台系统设置] SET [软件编号]='000'"});
     ui.answer(ui::vbYes);
     EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
     EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
     EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+}
+
+// 不是本系统的库（补成 3 TB 的稀疏文件、根本不是库）：说它不是本系统的数据库，不说磁盘空间，主库不动
+TEST_F(BackupRestoreTest, AFileThatIsNotADatabaseOfThisProgramIsRefusedAsSuch)
+{
+    const struct {
+        const char* name;
+        std::function<bool(QFile&)> spoil;
+    } cases[] = {
+        {"a backup padded to 3 TB", [](QFile& f) { return f.resize(3221226024960); }},
+        {"not a database at all", [](QFile& f) { return f.resize(0) && f.write(QByteArray(8192, 'x')) == 8192; }},
+    };
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bak);
+        backup_database(dbs.mainPath(), bak);
+        {
+            QFile f(bak);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && c.spoil(f));
+        }
+        ui.clear();
+        ended.clear();
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+        const QString said = ui.lastText();
+        EXPECT_TRUE(said.startsWith("数据恢复失败,系统将自动终止，请重新进入！\r3343")) << said.toStdString();
+        EXPECT_TRUE(said.contains("不是本系统的数据库") && !said.contains("磁盘")) << said.toStdString();
+        EXPECT_EQ(ended, QList<int>{0});
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "999");
+    }
+}
+
+// 旧版本的备份（升级补的字段都没有、索引是旧的）恢复成本版本的库：之后导入、结帐、删除单据都照常。
+// 工号有重复时照 /u 那样说没建工号的唯一索引，一个员工也不删
+TEST_F(BackupRestoreTest, BackupOfAnOlderVersionIsBroughtUpToThisVersion)
+{
+    {
+        dao::Database db = openMain();
+        fixtures::make_older_main(db);
+        db.execute("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES ('c1','甲','x',':'),('C1','乙','x',':')");
+    }
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    ui.answer(ui::vbYes).expectBox("ERR:员工信息里有重复的工号：“c1”");
+    EXPECT_TRUE(resume_sjk(bak, g_sjk_lj));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+    {
+        dao::Database db = openMain();
+        for (const schema::LaterField& f : schema::laterFields())
+            if (f.database == "main") EXPECT_TRUE(db.fieldExists(f.table, f.field)) << f.table.toStdString() << " " << f.field.toStdString();
+        EXPECT_EQ(schema::redefinedObjects(db, "main"), QStringList());
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM [员工信息] WHERE [工号]='c1'").toInt(), 2);
+    }
+
+    const QString file = platform::joinPath(dbs.dirs().data(), fixtures::qtsjName("001", 1));
+    fixtures::write_qtsj(file, 5, {.days = 28});
+    ui.answer(ui::vbOK);
+    load_qtsj_stock(file);
+    EXPECT_TRUE(ui.lastText().contains("\r数据导入成功！")) << ui.lastText().toStdString();
+    const QString januaryRetail = "SELECT count(*) FROM [零售记录] WHERE [时间] LIKE '2024-01%'";
+    ASSERT_GT(openMain().scalar(januaryRetail).toInt(), 0);
+
+    EXPECT_TRUE(closing::jz_month(2024, 1, false));
+    EXPECT_EQ(openMain().scalar("SELECT [结帐月份] || '|' || [年结存] FROM [结帐月份]").toString(), "2024年01月|0");
+    ui.answer(ui::vbYes).expectBox("删除操作成功！");
+    EXPECT_TRUE(closing::back_deldj(int(closing::deldj_kinds().indexOf("零售单")), {}, "2024-01-01", "2024-01-31", fixtures::kStaffNo));
+    EXPECT_EQ(openMain().scalar(januaryRetail).toInt(), 0);
+}
+
+// 另一个进程里的恢复（KORVI_TEST_RESTORE：备份与数据文件夹，一行一个）：装上结束信号的处理，问“你确认要恢复数据吗？”
+// 时说 confirming，收到信号之后才答“是”；其他消息框说出第一行；恢复之后照程序那样真的结束
+TEST(RestoreChild, DISABLED_RestoreWhileTheSessionEnds)
+{
+    const QStringList paths = qEnvironmentVariable("KORVI_TEST_RESTORE").split('\n');
+    if (paths.size() != 2) GTEST_SKIP() << "runs only as the child of a restore test";
+    platform::endOnSignals();
+    ui::setResponder([](const ui::Prompt& p) {
+        const bool confirming = p.text.startsWith("你确认要恢复数据吗？");
+        std::puts(confirming ? "confirming" : qPrintable(p.text.section('\r', 0, 0)));
+        std::fflush(stdout);
+        while (confirming && !platform::endSignal()) QThread::msleep(5);
+        return ui::Answer{confirming ? ui::vbYes : ui::vbOK, {}};
+    });
+    resume_sjk(paths[0], paths[1]);
+}
+
+// 恢复中注销或关机（SIGTERM、SIGHUP）：恢复照样做完，与别处一样以 128 + 信号结束
+TEST_F(BackupRestoreTest, RestoreDuringALogoutCompletesAndEndsWithTheSignalsCode)
+{
+    backup_database(dbs.mainPath(), bak);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fixtures::otherProcess(dbs.mainPath(), {"UPDATE [后台系统设置] SET [软件编号]='999'"});
+        dao::presence::leave(dbs.mainPath());       // 这个进程不算开着主库
+        QProcessEnvironment env;
+        env.insert("KORVI_TEST_RESTORE", bak + '\n' + g_sjk_lj);
+        QProcess child;
+        fixtures::startTestChild(child, "RestoreChild.DISABLED_RestoreWhileTheSessionEnds", env, dbs.dirs().program());
+        const auto said = [&child] {
+            return testsupport::nextReply(child, [](const QString& line) { return line == "confirming" || line.startsWith("数据恢复"); });
+        };
+        ASSERT_EQ(said(), "confirming");
+        ::kill(pid_t(child.processId()), signal);
+        EXPECT_EQ(said(), "数据恢复成功,系统将自动终止，请重新进入！");
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 128 + signal);
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+        EXPECT_FALSE(QFileInfo::exists(aside));
+    }
 }
 
 TEST_F(BackupRestoreTest, NoBackupInTheFolderOrCancelChangesNothing)
