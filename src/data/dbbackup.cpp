@@ -49,6 +49,7 @@ public:
         if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
         return out;
     }
+    sqlite3* handle() const { return db_; }
     [[noreturn]] void fail(int rc, const QString& what) const
     {
         const int damaged = rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
@@ -72,10 +73,10 @@ private:
     throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(file).fileName()));
 }
 
-// 读回的副本与复制时读到的不一样（写坏了、写短了）
+// 读回的副本与复制时读到的不一样（写坏了、写短了）：磁盘或网络的错，不是库坏了
 [[noreturn]] void copySpoilt(const QString& part)
 {
-    throw dao::DaoError(dao::err::Damaged,
+    throw dao::DaoError(dao::err::DiskIo,
                         QStringLiteral("写出的备份 '%1' 与数据库不一致，备份失败。").arg(QFileInfo(part).completeBaseName()));
 }
 
@@ -155,7 +156,7 @@ class Backup {
 public:
     Backup(const QList<BackupFile>& files, const BackupProgress& progress) : progress_(progress)
     {
-        for (const BackupFile& f : files) steps_ += 2 * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
+        for (const BackupFile& f : files) steps_ += kPasses * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
     }
 
     // 源库的文件原样写进 part（持源库的读锁；内核里复制，不经用户态缓冲），同一段再读一遍算摘要。
@@ -171,7 +172,7 @@ public:
         if (out.get() < 0) ioFailed(QStringLiteral("写"), part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
-        report(from, false, 0, *size);
+        report(from, BackupPass::Copy, 0, *size);
         off_t at = 0;
         while (at < *size) {
             const off_t start = at, end = std::min<off_t>(start + kBytesPerStep, *size);
@@ -191,7 +192,7 @@ public:
                 if (expected >= 0 && expected != *size) damaged(from);
             }
             XXH3_128bits_update(&state, buf_.get(), size_t(got));
-            report(from, false, end, *size);
+            report(from, BackupPass::Copy, end, *size);
         }
         if (*size == 0) damaged(from);
         if (::fsync(out.get()) != 0) ioFailed(QStringLiteral("写"), part);
@@ -202,7 +203,7 @@ public:
     // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比
     void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
     {
-        report(from, true, 0, size);
+        report(from, BackupPass::ReadBack, 0, size);
         const QByteArray name = QFile::encodeName(part);
         bool direct = true;
         Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
@@ -221,24 +222,66 @@ public:
             const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
             if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
             XXH3_128bits_update(&state, buf_.get(), size_t(n));
-            report(from, true, at + n, size);
+            report(from, BackupPass::ReadBack, at + n, size);
         }
         if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
     }
 
-private:
-    void report(const QString& from, bool checking, qint64 done, qint64 size)
+    // 读回一致的副本查结构：另开连接读副本（不是源库的页缓存）；坏了的副本就是坏了的源库。
+    // 进度按读进页缓存的页数估算，每步报告一次（取消在这里也管用）
+    void checkStructure(const QString& from, const QString& part, qint64 size)
     {
-        if (done > 0) ++step_;
-        if (progress_ && !progress_({QFileInfo(from).fileName(), checking, done, size, std::min(step_, steps_), steps_}))
+        report(from, BackupPass::Structure, 0, size);
+        RawFile copy(part, SQLITE_OPEN_READONLY);
+        const qint64 pageSize = copy.text("PRAGMA page_size").toLongLong();
+        struct Watch {
+            Backup* backup;
+            sqlite3* db;
+            const QString& from;
+            qint64 pageSize, size, reported = 0;
+            bool cancelled = false;
+        } watch{this, copy.handle(), from, pageSize, size};
+        sqlite3_progress_handler(copy.handle(), kOpsPerLook, [](void* p) {
+            auto& w = *static_cast<Watch*>(p);
+            int misses = 0, highest = 0;
+            sqlite3_db_status(w.db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+            const qint64 read = std::min(w.size - 1, qint64(misses) * w.pageSize);   // 最后一步留给查完
+            try {
+                while (read - w.reported >= kBytesPerStep) w.backup->report(w.from, BackupPass::Structure, w.reported += kBytesPerStep, w.size);
+            } catch (const Cancelled&) {
+                w.cancelled = true;
+            }
+            return w.cancelled ? 1 : 0;
+        }, &watch);
+        QString result;
+        try {
+            result = copy.text("PRAGMA quick_check");
+        } catch (const dao::DaoError&) {
+            if (watch.cancelled) throw Cancelled{};
+            throw;
+        }
+        if (result != QLatin1String("ok")) damaged(from);
+        report(from, BackupPass::Structure, size, size);
+    }
+
+private:
+    static constexpr int kPasses = 3;
+    static constexpr int kOpsPerLook = 10000;   // 引擎每做这么多步看一眼进度
+
+    // 步数按这一遍做到的字节算；一遍做完时记下，下一遍从那里数起
+    void report(const QString& from, BackupPass pass, qint64 done, qint64 size)
+    {
+        const int step = passStart_ + int((done + kBytesPerStep - 1) / kBytesPerStep);
+        if (done > 0 && done == size) passStart_ = step;
+        if (progress_ && !progress_({QFileInfo(from).fileName(), pass, done, size, std::min(step, steps_), steps_}))
             throw Cancelled{};
     }
 
     const BackupProgress& progress_;
     // 直读要按块对齐的缓冲
     std::unique_ptr<char, decltype(&std::free)> buf_{static_cast<char*>(std::aligned_alloc(kDirectAlign, kBytesPerStep)), &std::free};
-    int step_ = 0, steps_ = 0;
+    int passStart_ = 0, steps_ = 0;
 };
 
 } // namespace
@@ -293,21 +336,28 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
             const QString part = f.to + QStringLiteral(".part");
             QFile::remove(part);
             parts << part;
-            qint64 size = 0;
-            XXH128_hash_t digest{};
-            engine.beginTrans();
             try {
-                {
-                    dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
-                    source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
-                    digest = backup.copy(f.from, part, &size);
+                qint64 size = 0;
+                XXH128_hash_t digest{};
+                engine.beginTrans();
+                try {
+                    {
+                        dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
+                        source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
+                        digest = backup.copy(f.from, part, &size);
+                    }
+                    engine.commitTrans();
+                } catch (...) {
+                    engine.rollback();
+                    throw;
                 }
-                engine.commitTrans();
-            } catch (...) {
-                engine.rollback();
+                backup.check(f.from, part, size, digest);
+                backup.checkStructure(f.from, part, size);
+            } catch (const dao::DaoError& e) {
+                // 读回一致之后副本坏了、打不开，都是源库坏了：说是哪个库
+                if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) damaged(f.from);
                 throw;
             }
-            backup.check(f.from, part, size, digest);
         }
     } catch (const Cancelled&) {
         dropParts();
