@@ -1,4 +1,5 @@
 #include "data/dbbackup.h"
+#include "data/btreecheck.h"
 #include "platform/dao/dao.h"
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -38,18 +40,27 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
+    // 第一行的第一列
     QString text(const char* sql)
+    {
+        QString out;
+        rows(sql, [&](sqlite3_stmt* st) {
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            return false;
+        });
+        return out;
+    }
+    // 每一行调用 row，它返回 false 时不再往下读
+    void rows(const char* sql, const std::function<bool(sqlite3_stmt*)>& row)
     {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-        QString out;
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW && row(st)) {
+            }
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-        return out;
     }
-    sqlite3* handle() const { return db_; }
     [[noreturn]] void fail(int rc, const QString& what) const
     {
         const int damaged = rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
@@ -124,12 +135,27 @@ quint32 bigEndian(const char* p, int bytes)
     return v;
 }
 
+// 库头记的页大小（1 表示 65536）；不是 512 到 65536 之间 2 的幂时为 0
+quint32 pageSizeIn(const char* h)
+{
+    const quint32 size = bigEndian(h + 16, 2) == 1 ? 65536 : bigEndian(h + 16, 2);
+    return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+// 按读回的库头准备 b 树结构检查；库头写坏了时没有（摘要随后不一致）
+std::optional<BtreeCheck> treeFor(const char* h, qint64 have, qint64 size)
+{
+    const quint32 pageSize = have < 100 ? 0 : pageSizeIn(h);
+    if (pageSize == 0) return std::nullopt;
+    return BtreeCheck(pageSize, size / pageSize, quint8(h[20]));
+}
+
 // 库头（前 100 字节）记的文件大小：页大小乘页数；库头的页数不可信（旧版本写的）时为 -1。不是库时抛出 3049
 qint64 sizeInHeader(const char* h, qint64 have, const QString& file)
 {
     if (have < 100 || std::memcmp(h, "SQLite format 3", 16) != 0) damaged(file);
-    const quint32 pageSize = bigEndian(h + 16, 2) == 1 ? 65536 : bigEndian(h + 16, 2);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) damaged(file);
+    const quint32 pageSize = pageSizeIn(h);
+    if (pageSize == 0) damaged(file);
     if (bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
     return qint64(pageSize) * bigEndian(h + 28, 4);
 }
@@ -156,7 +182,7 @@ class Backup {
 public:
     Backup(const QList<BackupFile>& files, const BackupProgress& progress) : progress_(progress)
     {
-        for (const BackupFile& f : files) steps_ += kPasses * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
+        for (const BackupFile& f : files) steps_ += 2 * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
     }
 
     // 源库的文件原样写进 part（持源库的读锁；内核里复制，不经用户态缓冲），同一段再读一遍算摘要。
@@ -172,7 +198,7 @@ public:
         if (out.get() < 0) ioFailed(QStringLiteral("写"), part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
-        report(from, BackupPass::Copy, 0, *size);
+        report(from, false, 0, *size);
         off_t at = 0;
         while (at < *size) {
             const off_t start = at, end = std::min<off_t>(start + kBytesPerStep, *size);
@@ -192,7 +218,7 @@ public:
                 if (expected >= 0 && expected != *size) damaged(from);
             }
             XXH3_128bits_update(&state, buf_.get(), size_t(got));
-            report(from, BackupPass::Copy, end, *size);
+            report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
         if (::fsync(out.get()) != 0) ioFailed(QStringLiteral("写"), part);
@@ -200,10 +226,11 @@ public:
         return XXH3_128bits_digest(&state);
     }
 
-    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比
+    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比，
+    // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。摘要一致而结构坏了，就是源库坏了
     void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
     {
-        report(from, BackupPass::ReadBack, 0, size);
+        report(from, true, 0, size);
         const QByteArray name = QFile::encodeName(part);
         bool direct = true;
         Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
@@ -217,71 +244,46 @@ public:
         if (::fstat(in.get(), &st) != 0 || st.st_size != size) copySpoilt(part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
+        std::optional<BtreeCheck> tree;
+        quint32 pgno = 1;
         for (qint64 at = 0; at < size; at += kBytesPerStep) {
             const qint64 n = std::min(kBytesPerStep, size - at);
             const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
             if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
             XXH3_128bits_update(&state, buf_.get(), size_t(n));
-            report(from, BackupPass::ReadBack, at + n, size);
+            if (at == 0) tree = treeFor(buf_.get(), n, size);
+            for (qint64 p = 0; tree && p + tree->pageSize() <= n; p += tree->pageSize()) tree->page(pgno++, buf_.get() + p);
+            report(from, true, at + n, size);
         }
         if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
-    }
-
-    // 读回一致的副本查结构：另开连接读副本（不是源库的页缓存）；坏了的副本就是坏了的源库。
-    // 进度按读进页缓存的页数估算，每步报告一次（取消在这里也管用）
-    void checkStructure(const QString& from, const QString& part, qint64 size)
-    {
-        report(from, BackupPass::Structure, 0, size);
-        RawFile copy(part, SQLITE_OPEN_READONLY);
-        const qint64 pageSize = copy.text("PRAGMA page_size").toLongLong();
-        struct Watch {
-            Backup* backup;
-            sqlite3* db;
-            const QString& from;
-            qint64 pageSize, size, reported = 0;
-            bool cancelled = false;
-        } watch{this, copy.handle(), from, pageSize, size};
-        sqlite3_progress_handler(copy.handle(), kOpsPerLook, [](void* p) {
-            auto& w = *static_cast<Watch*>(p);
-            int misses = 0, highest = 0;
-            sqlite3_db_status(w.db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
-            const qint64 read = std::min(w.size - 1, qint64(misses) * w.pageSize);   // 最后一步留给查完
-            try {
-                while (read - w.reported >= kBytesPerStep) w.backup->report(w.from, BackupPass::Structure, w.reported += kBytesPerStep, w.size);
-            } catch (const Cancelled&) {
-                w.cancelled = true;
-            }
-            return w.cancelled ? 1 : 0;
-        }, &watch);
-        QString result;
-        try {
-            result = copy.text("PRAGMA quick_check");
-        } catch (const dao::DaoError&) {
-            if (watch.cancelled) throw Cancelled{};
-            throw;
-        }
-        if (result != QLatin1String("ok")) damaged(from);
-        report(from, BackupPass::Structure, size, size);
+        if (!tree || !tree->sound(roots(part))) damaged(from);
     }
 
 private:
-    static constexpr int kPasses = 3;
-    static constexpr int kOpsPerLook = 10000;   // 引擎每做这么多步看一眼进度
-
-    // 步数按这一遍做到的字节算；一遍做完时记下，下一遍从那里数起
-    void report(const QString& from, BackupPass pass, qint64 done, qint64 size)
+    // 副本里表与索引的根页
+    static QList<quint32> roots(const QString& part)
     {
-        const int step = passStart_ + int((done + kBytesPerStep - 1) / kBytesPerStep);
-        if (done > 0 && done == size) passStart_ = step;
-        if (progress_ && !progress_({QFileInfo(from).fileName(), pass, done, size, std::min(step, steps_), steps_}))
+        RawFile copy(part, SQLITE_OPEN_READONLY);
+        QList<quint32> out;
+        copy.rows("SELECT rootpage FROM sqlite_master WHERE rootpage>0", [&](sqlite3_stmt* st) {
+            out << quint32(sqlite3_column_int64(st, 0));
+            return true;
+        });
+        return out;
+    }
+
+    void report(const QString& from, bool checking, qint64 done, qint64 size)
+    {
+        if (done > 0) ++step_;
+        if (progress_ && !progress_({QFileInfo(from).fileName(), checking, done, size, std::min(step_, steps_), steps_}))
             throw Cancelled{};
     }
 
     const BackupProgress& progress_;
     // 直读要按块对齐的缓冲
     std::unique_ptr<char, decltype(&std::free)> buf_{static_cast<char*>(std::aligned_alloc(kDirectAlign, kBytesPerStep)), &std::free};
-    int passStart_ = 0, steps_ = 0;
+    int step_ = 0, steps_ = 0;
 };
 
 } // namespace
@@ -352,9 +354,8 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
                     throw;
                 }
                 backup.check(f.from, part, size, digest);
-                backup.checkStructure(f.from, part, size);
             } catch (const dao::DaoError& e) {
-                // 读回一致之后副本坏了、打不开，都是源库坏了：说是哪个库
+                // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库
                 if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) damaged(f.from);
                 throw;
             }

@@ -73,8 +73,7 @@ bool copyWithProgress(const QList<BackupFile>& files)
         if (s.done != 0 && s.done != s.size && shown.isValid() && shown.elapsed() < kRefreshMs) return true;
         shown.start();
         if (s.done == 0) proc.start(s.steps, QStringLiteral("正在备份 %1，共 %2").arg(s.file, megabytes(s.size)));
-        static const QString said[] = {QStringLiteral("已复制 %1"), QStringLiteral("已检查 %1"), QStringLiteral("已检查结构 %1")};
-        proc.set(s.step, said[int(s.pass)].arg(megabytes(s.done)));
+        proc.set(s.step, (s.checking ? QStringLiteral("已检查 %1") : QStringLiteral("已复制 %1")).arg(megabytes(s.done)));
         platform::doEvents();
         return !proc.cancelled();
     });

@@ -86,7 +86,7 @@ TEST_F(BackupRestoreTest, DamagedOrShortCopyIsRefusedAndTheOldBackupStays)
         SCOPED_TRACE(c.name);
         try {
             backup_database(dbs.mainPath(), bak, [&](const BackupStep& s) {
-                if (s.pass == BackupPass::ReadBack && s.done == 0) {
+                if (s.checking && s.done == 0) {
                     QFile part(bak + ".part");
                     EXPECT_TRUE(part.open(QIODevice::ReadWrite));
                     c.spoil(part);
