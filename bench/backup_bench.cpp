@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         for (const QString& f : backups) QFile::remove(f);   // 与 cp 一样写进刚放出的内存（见文件头）
         wall(wallBackup, [&] {
             QString box = folder;
-            if (!backup_sjk(box, false, g_sjk_lj)) std::fprintf(stderr, "backup failed: %s\n", said.toUtf8().constData());
+            if (backup_sjk(box, false, g_sjk_lj) != BackupOutcome::Made) std::fprintf(stderr, "backup failed: %s\n", said.toUtf8().constData());
         });
     };
     const Compared c = compare_cpu(cp, backup, [](const std::function<void()>& f) {

@@ -1,4 +1,5 @@
 #include "data/dbbackup.h"
+#include "data/btreecheck.h"
 #include "platform/dao/dao.h"
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -38,16 +40,26 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
+    // 第一行的第一列
     QString text(const char* sql)
+    {
+        QString out;
+        rows(sql, [&](sqlite3_stmt* st) {
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            return false;
+        });
+        return out;
+    }
+    // 每一行调用 row，它返回 false 时不再往下读
+    void rows(const char* sql, const std::function<bool(sqlite3_stmt*)>& row)
     {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-        QString out;
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW && row(st)) {
+            }
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-        return out;
     }
     [[noreturn]] void fail(int rc, const QString& what) const
     {
@@ -72,10 +84,10 @@ private:
     throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(file).fileName()));
 }
 
-// 读回的副本与复制时读到的不一样（写坏了、写短了）
+// 读回的副本与复制时读到的不一样（写坏了、写短了）：磁盘或网络的错，不是库坏了
 [[noreturn]] void copySpoilt(const QString& part)
 {
-    throw dao::DaoError(dao::err::Damaged,
+    throw dao::DaoError(dao::err::DiskIo,
                         QStringLiteral("写出的备份 '%1' 与数据库不一致，备份失败。").arg(QFileInfo(part).completeBaseName()));
 }
 
@@ -123,12 +135,27 @@ quint32 bigEndian(const char* p, int bytes)
     return v;
 }
 
+// 库头记的页大小（1 表示 65536）；不是 512 到 65536 之间 2 的幂时为 0
+quint32 pageSizeIn(const char* h)
+{
+    const quint32 size = bigEndian(h + 16, 2) == 1 ? 65536 : bigEndian(h + 16, 2);
+    return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+// 按读回的库头准备 b 树结构检查；库头写坏了时没有（摘要随后不一致）
+std::optional<BtreeCheck> treeFor(const char* h, qint64 have, qint64 size)
+{
+    const quint32 pageSize = have < 100 ? 0 : pageSizeIn(h);
+    if (pageSize == 0) return std::nullopt;
+    return BtreeCheck(pageSize, size / pageSize, quint8(h[20]));
+}
+
 // 库头（前 100 字节）记的文件大小：页大小乘页数；库头的页数不可信（旧版本写的）时为 -1。不是库时抛出 3049
 qint64 sizeInHeader(const char* h, qint64 have, const QString& file)
 {
     if (have < 100 || std::memcmp(h, "SQLite format 3", 16) != 0) damaged(file);
-    const quint32 pageSize = bigEndian(h + 16, 2) == 1 ? 65536 : bigEndian(h + 16, 2);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) damaged(file);
+    const quint32 pageSize = pageSizeIn(h);
+    if (pageSize == 0) damaged(file);
     if (bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
     return qint64(pageSize) * bigEndian(h + 28, 4);
 }
@@ -199,7 +226,8 @@ public:
         return XXH3_128bits_digest(&state);
     }
 
-    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比
+    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比，
+    // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。摘要一致而结构坏了，就是源库坏了
     void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
     {
         report(from, true, 0, size);
@@ -216,18 +244,35 @@ public:
         if (::fstat(in.get(), &st) != 0 || st.st_size != size) copySpoilt(part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
+        std::optional<BtreeCheck> tree;
+        quint32 pgno = 1;
         for (qint64 at = 0; at < size; at += kBytesPerStep) {
             const qint64 n = std::min(kBytesPerStep, size - at);
             const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
             if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
             XXH3_128bits_update(&state, buf_.get(), size_t(n));
+            if (at == 0) tree = treeFor(buf_.get(), n, size);
+            for (qint64 p = 0; tree && p + tree->pageSize() <= n; p += tree->pageSize()) tree->page(pgno++, buf_.get() + p);
             report(from, true, at + n, size);
         }
         if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
+        if (!tree || !tree->sound(roots(part))) damaged(from);
     }
 
 private:
+    // 副本里表与索引的根页
+    static QList<quint32> roots(const QString& part)
+    {
+        RawFile copy(part, SQLITE_OPEN_READONLY);
+        QList<quint32> out;
+        copy.rows("SELECT rootpage FROM sqlite_master WHERE rootpage>0", [&](sqlite3_stmt* st) {
+            out << quint32(sqlite3_column_int64(st, 0));
+            return true;
+        });
+        return out;
+    }
+
     void report(const QString& from, bool checking, qint64 done, qint64 size)
     {
         if (done > 0) ++step_;
@@ -293,21 +338,27 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
             const QString part = f.to + QStringLiteral(".part");
             QFile::remove(part);
             parts << part;
-            qint64 size = 0;
-            XXH128_hash_t digest{};
-            engine.beginTrans();
             try {
-                {
-                    dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
-                    source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
-                    digest = backup.copy(f.from, part, &size);
+                qint64 size = 0;
+                XXH128_hash_t digest{};
+                engine.beginTrans();
+                try {
+                    {
+                        dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
+                        source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
+                        digest = backup.copy(f.from, part, &size);
+                    }
+                    engine.commitTrans();
+                } catch (...) {
+                    engine.rollback();
+                    throw;
                 }
-                engine.commitTrans();
-            } catch (...) {
-                engine.rollback();
+                backup.check(f.from, part, size, digest);
+            } catch (const dao::DaoError& e) {
+                // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库
+                if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) damaged(f.from);
                 throw;
             }
-            backup.check(f.from, part, size, digest);
         }
     } catch (const Cancelled&) {
         dropParts();

@@ -467,9 +467,9 @@ void frmset::cmdbakpath_find_Click()
 void frmset::cmdbak_Click()
 {
     QString folder = txtdsg->text();
-    const bool done = backup_sjk(folder, optbak_new->isChecked(), txtdbpath1->text());
+    const BackupOutcome outcome = backup_sjk(folder, optbak_new->isChecked(), txtdbpath1->text());
     txtdsg->setText(folder);
-    cmdbak->setProperty(kBackupDone, done);
+    cmdbak->setProperty(kBackupOutcome, int(outcome));
 }
 
 void frmset::cmdresume_Click()

@@ -79,39 +79,50 @@ bool copyWithProgress(const QList<BackupFile>& files)
     });
 }
 
-// 复制并报告：copies 为假表示没有复制（用户放弃或取消，不再提示）；引擎或文件的错误显示失败消息
-bool copyReported(const std::function<bool()>& copies)
+// 源库坏了：说明里是哪个库（dbbackup.h）
+void reportDamaged(const dao::DaoError& e)
+{
+    ui::msgbox(e.description() + QStringLiteral("\r\r备份没有进行，原来的备份没有改动。\r请用“数据整理”修复数据库，或用“恢复”换上原来的备份。"),
+               ui::vbCritical, ui::kPromptTitle);
+}
+
+// 复制并报告：copies 为假表示没有复制（用户放弃或取消，不再提示）；库坏了、引擎或文件的错误显示各自的消息
+BackupOutcome copyReported(const std::function<bool()>& copies)
 {
     try {
-        if (!copies()) return false;
+        if (!copies()) return BackupOutcome::NotMade;
     } catch (const dao::DaoError& e) {
-        failed(e);
-        return false;
+        if (e.number() != dao::err::Damaged) {
+            failed(e);
+            return BackupOutcome::NotMade;
+        }
+        reportDamaged(e);
+        return BackupOutcome::Damaged;
     }
     ui::msgbox(QStringLiteral("数据备份成功！"), ui::vbInformation, ui::kPromptTitle);
-    return true;
+    return BackupOutcome::Made;
 }
 
 } // namespace
 
-bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
+BackupOutcome backup_sjk(QString& folder, bool dated, const QString& dataFolder)
 {
-    if (!takeFolder(folder)) return false;
+    if (!takeFolder(folder)) return BackupOutcome::NotMade;
     QString target = folder.trimmed();
     if (dated) {
         target = platform::joinPath(target, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         if (!make_ml(target)) {
             ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
-            return false;
+            return BackupOutcome::NotMade;
         }
     }
     const QString mainBak = platform::joinPath(target, QStringLiteral("korvi_back.bak"));
     const QString sysBak = platform::joinPath(target, QStringLiteral("korviback_sys.bak"));
-    if ((QFileInfo::exists(sysBak) || QFileInfo::exists(mainBak)) && !askOverwrite()) return false;
+    if ((QFileInfo::exists(sysBak) || QFileInfo::exists(mainBak)) && !askOverwrite()) return BackupOutcome::NotMade;
 
     const QList<BackupFile> files{{platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak},
                                   {sysDbPath(), sysBak}};
-    return copyReported([&] {
+    const BackupOutcome outcome = copyReported([&] {
         try {
             return copyWithProgress(files);
         } catch (const dao::DaoError& e) {
@@ -125,6 +136,8 @@ bool backup_sjk(QString& folder, bool dated, const QString& dataFolder)
         }
         return copyWithProgress(files);
     });
+    if (dated && outcome != BackupOutcome::Made) QDir().rmdir(target);   // 只删空的
+    return outcome;
 }
 
 bool save_bf(QString& folder, const QString& fileName)
@@ -132,21 +145,21 @@ bool save_bf(QString& folder, const QString& fileName)
     if (!takeFolder(folder)) return false;
     const QString target = platform::joinPath(folder.trimmed(), fileName);
     if (QFileInfo::exists(target) && !askOverwrite()) return false;
-    return copyReported([&] { return copyWithProgress({{mainDbPath(), target}}); });
+    return copyReported([&] { return copyWithProgress({{mainDbPath(), target}}); }) == BackupOutcome::Made;
 }
 
-bool press_cmdbak()
+BackupOutcome press_cmdbak()
 {
     const QString frmset = QStringLiteral("frmset");
     if (platform::isWindowRegistered(frmset)) {
         const bool wasLoaded = platform::loadedWindow(frmset) != nullptr;
         QWidget* w = platform::loadWindow(frmset);
         if (auto* cmdbak = w ? w->findChild<QAbstractButton*>(QStringLiteral("cmdbak")) : nullptr) {
-            cmdbak->setProperty(kBackupDone, false);
+            cmdbak->setProperty(kBackupOutcome, int(BackupOutcome::NotMade));
             cmdbak->click();
-            const bool done = cmdbak->property(kBackupDone).toBool();
+            const auto outcome = BackupOutcome(cmdbak->property(kBackupOutcome).toInt());
             if (!wasLoaded) w->close();
-            return done;
+            return outcome;
         }
         if (w && !wasLoaded) w->close();
     }
@@ -154,9 +167,11 @@ bool press_cmdbak()
     return backup_sjk(folder, g_bf_fs != QStringLiteral("覆盖"), g_sz_sjk_lj);
 }
 
-bool backup_or_confirm(const QString& what)
+bool backup_or_confirm(const QString& what, IfDamaged ifDamaged)
 {
-    if (press_cmdbak()) return true;
+    const BackupOutcome outcome = press_cmdbak();
+    if (outcome == BackupOutcome::Made) return true;
+    if (outcome == BackupOutcome::Damaged && ifDamaged == IfDamaged::Stop) return false;
     return ui::msgbox(QStringLiteral("备份没有完成。\r\r仍要不备份就%1吗？").arg(what),
                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kPromptTitle) == ui::vbYes;
 }

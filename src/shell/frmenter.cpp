@@ -188,7 +188,7 @@ void frmenter::cmdok_Click()
         clear_all_data();
         close();
     } else if (why == QStringLiteral("整理数据")) {
-        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据")); });
+        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Stop); });
         close();
     } else {
         openTarget(frmenter_target(why), gh);
@@ -237,7 +237,7 @@ void frmenter::clear_all_data()
     platform::WaitCursor hourglass;
     try {
         if (ui::msgbox(QStringLiteral("你现在要备份数据吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes
-            && !backup_or_confirm(QStringLiteral("清空数据")))
+            && !backup_or_confirm(QStringLiteral("清空数据"), IfDamaged::Stop))
             return;
         {
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动

@@ -419,7 +419,7 @@ bool frmmain::confirmExit()
 {
     const int answer = askExit();
     if (answer == 0 || !leaveUnsaved()) return false;
-    return answer == 2 || backup_or_confirm(QStringLiteral("退出"));
+    return answer == 2 || backup_or_confirm(QStringLiteral("退出"), IfDamaged::Ask);
 }
 
 bool frmmain::leaveUnsaved()

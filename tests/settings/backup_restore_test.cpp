@@ -108,7 +108,7 @@ TEST_F(BackupRestoreTest, DamagedOrShortCopyIsRefusedAndTheOldBackupStays)
             });
             ADD_FAILURE() << "accepted";
         } catch (const dao::DaoError& e) {
-            EXPECT_EQ(e.number(), dao::err::Damaged);
+            EXPECT_EQ(e.number(), dao::err::DiskIo);      // 写坏了，不是库坏了
         }
         EXPECT_EQ(softwareNumber(bak), "000");
         EXPECT_FALSE(QFileInfo::exists(bak + ".part"));
@@ -170,7 +170,7 @@ TEST_F(BackupProgressTest, ProgressWindowShowsCopyThenCheckAndCloses)
     QTimer timer;
     watch(timer, false);
     QString box = folder;
-    ASSERT_TRUE(backup_sjk(box, false, g_sjk_lj));
+    ASSERT_EQ(backup_sjk(box, false, g_sjk_lj), BackupOutcome::Made);
     timer.stop();
     EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
     ASSERT_FALSE(seen.isEmpty());
@@ -186,7 +186,7 @@ TEST_F(BackupProgressTest, ProgressWindowShowsCopyThenCheckAndCloses)
 TEST_F(BackupProgressTest, CancelLeavesBothOldBackupsUntouched)
 {
     QString box = folder;
-    ASSERT_TRUE(backup_sjk(box, false, g_sjk_lj));
+    ASSERT_EQ(backup_sjk(box, false, g_sjk_lj), BackupOutcome::Made);
     const QByteArray oldSys = [&] { QFile f(sysBak); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
     ui.clear();
@@ -194,7 +194,7 @@ TEST_F(BackupProgressTest, CancelLeavesBothOldBackupsUntouched)
     ui.expectBox("你确认要终止当前的操作吗？", ui::vbYes);
     QTimer timer;
     watch(timer, true);
-    EXPECT_FALSE(backup_sjk(box, false, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(box, false, g_sjk_lj), BackupOutcome::NotMade);
     timer.stop();
     EXPECT_EQ(ui.texts(), QStringList({"备份文件已有是否覆盖？", "你确认要终止当前的操作吗？"}));
     EXPECT_EQ(softwareNumber(bak), "000");

@@ -143,11 +143,11 @@ TEST_F(SettingsTest, BackupOnAHiddenWindowReportsItsOutcome)
     auto w = open();
     setText(w.get(), "txtdsg", "");
     click(w.get(), "cmdbak");
-    EXPECT_FALSE(w->cmdbak->property("backupDone").toBool());
+    EXPECT_EQ(BackupOutcome(w->cmdbak->property(kBackupOutcome).toInt()), BackupOutcome::NotMade);
     setText(w.get(), "txtdsg", folder + '/');
     ui.answer(ui::vbYes);
     click(w.get(), "cmdbak");
-    EXPECT_TRUE(w->cmdbak->property("backupDone").toBool());
+    EXPECT_EQ(BackupOutcome(w->cmdbak->property(kBackupOutcome).toInt()), BackupOutcome::Made);
     EXPECT_EQ(textOf(w.get(), "txtdsg"), folder);
 }
 

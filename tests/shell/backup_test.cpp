@@ -25,7 +25,7 @@ struct BackupTest : ShellTest {
 TEST_F(BackupTest, EmptyFolderWritesNothing)
 {
     QString folder = "  ";
-    EXPECT_FALSE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::NotMade);
     EXPECT_EQ(ui.texts(), QStringList{"备份路径未输入，备份失败！"});
 }
 
@@ -33,7 +33,7 @@ TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
 {
     QString folder = platform::joinPath(root, "a/b") + '/';
     ui.answer(ui::vbYes);
-    EXPECT_TRUE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::Made);
     EXPECT_EQ(folder, platform::joinPath(root, "a/b"));       // 结尾的分隔符去掉后写回
     EXPECT_EQ(ui.texts(), QStringList({"备份路径未找到，要建立吗？", "数据备份成功！"}));
     EXPECT_TRUE(opens(mainBak(folder), "员工信息"));
@@ -43,7 +43,7 @@ TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
     ui.clear();
     mainExec("UPDATE [后台系统设置] SET [软件编号]='777'");
     ui.answer(ui::vbNo);
-    EXPECT_FALSE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::NotMade);
     EXPECT_EQ(ui.texts(), QStringList{"备份文件已有是否覆盖？"});
     const auto softwareNumber = [&] {
         return dao::DBEngine().openDatabase(mainBak(folder), false, true, dao::Engine::defaultConnect())
@@ -51,7 +51,7 @@ TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
     };
     EXPECT_EQ(softwareNumber(), "000");
     ui.answer(ui::vbYes);
-    EXPECT_TRUE(backup_sjk(folder, false, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::Made);
     EXPECT_EQ(softwareNumber(), "777");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"korvi_back.bak", "korviback_sys.bak"}));
 }
@@ -59,7 +59,7 @@ TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
 TEST_F(BackupTest, DatedBackupGoesIntoANewStampedFolder)
 {
     QString folder = root;
-    EXPECT_TRUE(backup_sjk(folder, true, g_sjk_lj));
+    EXPECT_EQ(backup_sjk(folder, true, g_sjk_lj), BackupOutcome::Made);
     const QStringList made = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(made[0]).hasMatch()) << made[0].toStdString();
@@ -72,7 +72,7 @@ TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)
     QString folder = root;
     QDir().mkpath(root);
     ui.expectBox("备份失败");
-    EXPECT_FALSE(backup_sjk(folder, false, platform::joinPath(g_sjk_lj, "nowhere")));
+    EXPECT_EQ(backup_sjk(folder, false, platform::joinPath(g_sjk_lj, "nowhere")), BackupOutcome::NotMade);
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_TRUE(ui.lastText().startsWith("备份失败： \r3044-")) << ui.lastText().toStdString();
     EXPECT_EQ(ui.shown()[0].style, ui::vbCritical);

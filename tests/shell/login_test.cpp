@@ -1,8 +1,9 @@
 // 登录与再授权：成功、密码错、工号错、缺权限、退出；再授权用授权人的工号打开窗口；
-// 演示工号；整理数据与清空数据只要工号与密码，备份没做成时先问
+// 演示工号；整理数据与清空数据只要工号与密码，备份没做成时先问，备份发现库坏了时不做
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "fixtures/damaged_receipts.h"
 #include "fixtures/lockholder.h"
 #include "platform/folders.h"
 #include "platform/window/childwindow.h"
@@ -14,6 +15,7 @@
 #include "shell_fixture.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -265,6 +267,74 @@ TEST_F(LoginTest, FailedBackupAsksBeforeCompactingOrClearingWithoutIt)
             EXPECT_EQ(bytesOf(mainDbPath()), before);
         }
         EXPECT_TRUE(ended.isEmpty());
+    }
+}
+
+// 备份发现库坏了（说过了）：整理、清空不接着做，不再问，主库不动、程序不结束；备份并退出时问过才退出
+TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
+{
+    newdb::createMain(platform::programFile("korvi_back_EMP.mdb"), "DEMO", "演示", QStringLiteral("demo-pw"));
+    addStaff("CLERK", "pw", ":");
+    mainExec("UPDATE [后台系统设置] SET [软件编号]='123'");
+    g_bf_sjk_lj = platform::joinPath(dbs.dirs().program(), "bak");
+    g_bf_fs = "覆盖";
+    g_sz_sjk_lj = g_sjk_lj;
+    QDir().mkpath(g_bf_sjk_lj);
+    fixtures::damage_receipts_page(3000);
+    const QByteArray damaged = bytesOf(mainDbPath());
+    const QString said = "数据库 'korvi_back.mdb' 已损坏。";
+    const QString exitAnyway = "备份没有完成。\r\r仍要不备份就退出吗？";
+    const struct {
+        const char* name;
+        std::function<bool()> run;    // 为真：接着做了（退出）
+        std::function<void()> first;  // 坏了的消息之前的回答
+        bool asks;                    // 问“仍要……吗？”（答否）
+    } cases[] = {
+        {"compaction",
+         [] {
+             frmenter* f = frmenter::ask("整理数据", false);
+             setText(f, "txtgh", "clerk");
+             setText(f, "txtmm", "pw");
+             click(f, "cmdok");
+             return false;
+         },
+         [this] { ui.answer(ui::vbYes); }, false},
+        {"clearing",
+         [] {
+             frmenter::load()->clear_all_data();
+             frmenter::load()->close();
+             return false;
+         },
+         [this] { ui.answer(ui::vbYes).answer(ui::vbYes); }, false},
+        {"backup and exit",
+         [] {
+             frmmain main;
+             return main.close();
+         },
+         [this] {
+             ui.answerModal([](QWidget* w) {
+                 click(w, "cmdexit_bak");
+                 return 0;
+             });
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        c.first();
+        ui.expectBox(said);
+        if (c.asks) ui.answer(ui::vbNo);
+        EXPECT_FALSE(c.run());
+        const QStringList texts = ui.texts();
+        const auto damage = std::find_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(said); });
+        EXPECT_TRUE(damage != texts.end()) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.filter("备份没有完成").size(), c.asks ? 1 : 0) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.last(), c.asks ? exitAnyway : *damage);
+        EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_TRUE(QDir(g_bf_sjk_lj).entryList(QDir::Files).isEmpty());
     }
 }
 

@@ -47,7 +47,7 @@ public:
         cmdbak = platform::addControl<QPushButton>(this, "cmdbak", 0, 4000, 1200, 375);
         connect(cmdbak, &QPushButton::clicked, this, [this] {
             ++backups;
-            cmdbak->setProperty(kBackupDone, backupWorks);
+            cmdbak->setProperty(kBackupOutcome, int(backupWorks ? BackupOutcome::Made : BackupOutcome::NotMade));
         });
     }
     Q_INVOKABLE void msf_init() { calls << "msf_init:" + lbmain->property("Tag").toString(); }
