@@ -29,7 +29,8 @@ void recover_compaction(const QString& folder);
 
 // 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
 // 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
-void check_database(dao::Database& db);
+// 给了 progress 时先顺着读一遍文件，读与检查中不时给出进度（0 到 100，读完是 50）
+void check_database(dao::Database& db, const std::function<void(int percent)>& progress = {});
 // 启动要的检查，不读整个文件：有表、文件的大小与库头记的页数相符（SQLite 自己也拒绝比库头短的文件）、
 // 表结构读得出、每个表的第一行与最后一行读得出（坏了的根页、头尾的页）。都在一个读事务里。
 // 否则抛出 3049；打不开时是打开的错误
