@@ -374,7 +374,9 @@ TEST(SingleInstance, DISABLED_OtherInstance)
             return ui::Answer{};
         });
         say(single_instance() ? "started" : "refused");
-        if (!told.isEmpty()) sayPrompt({ui::Prompt::MsgBox, told});
+        ui::Prompt shown;
+        shown.text = told;
+        if (!told.isEmpty()) sayPrompt(shown);
         return;
     }
     if (role == "fail-start") {   // 启动抛出异常：说出显示的消息，程序应按次序结束
@@ -391,7 +393,7 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         ASSERT_TRUE(single_instance());
         g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
         ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
-        dao::guarded(dao::Reads, [] { openMain().scalar("SELECT sum([数量]) FROM [库存动态表]"); });
+        dao::guarded(dao::Reads, [] { openMain().scalar("SELECT count([日期]) FROM [库存动态表] NOT INDEXED"); });
         ui::endProgram(0);
     }
     if (role == "open") {   // 像启动一样检查主库（上次没有正常结束时整个检查），说上次怎样结束，然后正常结束
