@@ -6,8 +6,8 @@
 #include "print/prn_mb.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
+#include "shell/startup.h"
 #include <QScreen>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -22,16 +22,13 @@ int main(int argc, char** argv)
 
     platform::endOnSignals();   // 注销、关机时有序地结束
     frmmain w;
-    // 启动也在主事件循环里：启动时的对话框（登录等）开着时收到信号也结束。
-    // 登录窗口关上、主窗口还没显示的那一刻不算最后一个窗口关了：程序由“退出系统”或信号结束
+    // 登录窗口关上、主窗口还没显示的那一刻不算最后一个窗口关了：程序由“退出系统”、信号或失败的启动结束
     app.setQuitOnLastWindowClosed(false);
-    QTimer::singleShot(0, &w, [&] {
-        if (!w.MDIForm_Load(app.arguments().mid(1))) {
-            if (!platform::endSignal()) QCoreApplication::exit(0);
-            return;
-        }
+    start_in_event_loop([&] {
+        if (!w.MDIForm_Load(app.arguments().mid(1))) return false;
         w.setGeometry(w.screen()->availableGeometry());   // 没有窗口管理器时也占满屏幕
         w.showMaximized();
+        return true;
     });
     return platform::runUntilEnd();
 }

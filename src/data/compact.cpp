@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <algorithm>
+#include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -84,7 +87,7 @@ bool sound(const QString& path)
         check_database(db);
         return true;
     } catch (const dao::DaoError& e) {
-        if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) return false;
+        if (dao::isDamageError(e.number())) return false;
         throw;
     }
 }
@@ -110,7 +113,7 @@ void clearLeftovers(const Files& f)
         if (exists(f.compacted)) removeOrThrow(f.compacted);
     } catch (const dao::DaoError& e) {
         // 打不开的主库（坏了）不会有人在用
-        if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) throw;
+        if (!dao::isDamageError(e.number())) throw;
         mainDamaged = true;
         if (exists(f.compacted)) removeOrThrow(f.compacted);
     }
@@ -133,9 +136,63 @@ void checkCompacted(const QString& path, const QStringList& tables)
 
 void set_compact_observer(std::function<void(CompactStep)> fn) { observer() = std::move(fn); }
 
-void check_database(dao::Database& db)
+namespace {
+
+// 先按次序读一遍文件（断电后文件不在内存里时，顺着读比检查时东一页西一页地读快得多），进度 0 到 50
+void readThrough(const QString& path, const std::function<void(int)>& progress)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;      // 读不了的由检查说
+    const qint64 size = std::max<qint64>(file.size(), 1);
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 done = 0;
+    for (qint64 n; (n = file.read(buf.data(), buf.size())) > 0;) {
+        done += n;
+        progress(int(50 * std::min(done, size) / size));
+    }
+}
+
+// 检查时 SQLite 读了多少页（页缓存没有的），进度 50 到 99
+class CheckProgress {
+public:
+    CheckProgress(dao::Database& db, const std::function<void(int)>& progress)
+        : db_(db.raw()), progress_(progress), pages_(std::max<qint64>(db.scalar(QStringLiteral("PRAGMA page_count")).toLong(), 1))
+    {
+        int high = 0;
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &start_, &high, 0);
+        sqlite3_progress_handler(db_, 10000, &CheckProgress::tick, this);
+    }
+    ~CheckProgress() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    CheckProgress(const CheckProgress&) = delete;
+    CheckProgress& operator=(const CheckProgress&) = delete;
+
+private:
+    static int tick(void* self)
+    {
+        auto* p = static_cast<CheckProgress*>(self);
+        int misses = 0, high = 0;
+        sqlite3_db_status(p->db_, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
+        p->progress_(50 + int(49 * std::min<qint64>(misses - p->start_, p->pages_) / p->pages_));
+        return 0;
+    }
+    sqlite3* db_;
+    const std::function<void(int)>& progress_;
+    qint64 pages_;
+    int start_ = 0;
+};
+
+} // namespace
+
+void check_database(dao::Database& db, const std::function<void(int percent)>& progress)
+{
+    std::optional<CheckProgress> watching;
+    if (progress) {
+        readThrough(db.path(), progress);
+        watching.emplace(db, progress);
+    }
     const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    watching.reset();
+    if (progress) progress(100);
     if (check != QLatin1String("ok"))
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：%2").arg(QFileInfo(db.path()).fileName(), check));
     if (db.tableNames().isEmpty())

@@ -20,8 +20,13 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/registry.h"
 #include "platform/window/signalend.h"
+#include "platform/window/application.h"
+#include "platform/window/cursor.h"
 #include "shell/frm_find_db.h"
+#include "shell/frmcheckdb.h"
+#include "shell/runmark.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHash>
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,42 +69,104 @@ void clearText(QWidget* w)
     else if (auto* l = qobject_cast<QLabel*>(w)) l->clear();
 }
 
-// 运行的记号：程序文件夹里的 korviback_session.mark，取得单实例锁时写上 kRunning，正常结束时清空。取锁时它
-// 写着 kRunning，说明上一次没有正常结束。文件留着、只改内容，谁都能写（0666）：程序文件夹不让建、删文件的账号
-// 也记得上。上一次没有正常结束时，这一次整个检查过主库之后清空才算数（没检查就结束的启动把记号留着）。
-// 同一个程序文件夹只看一次
-const QByteArray kRunning = QByteArrayLiteral("running");
-QString g_markPath;
+// 缓存列表与设置；两个设置表读不出时为假
+bool load_lists()
+{
+    load_ygxx();
+    if (!load_xtsz() || !load_htxtsz()) return false;
+    load_splb();
+    load_khlb();
+    load_gyslb();
+    load_wldwlb();
+    load_kjkm();
+    load_khxx();
+    load_ywyxx();
+    load_gysxx();
+    load_wldwxx();
+    load_ckxx();
+    load_hjhxx();
+    load_jhd_dysz();
+    load_pfd_dysz();
+    load_zcd_dysz();
+    load_yj_dysz();
+    load_yhzh();
+    return true;
+}
+
+// 上一次没有正常结束时，这一次整个检查过主库之后才清掉运行的记号（没检查就结束的启动把它留着）；
+// 这次运行中主库报了损坏时也留着，下一次启动整个检查
 bool g_wholeChecked = false;
+bool g_damageSeen = false;
+
+const QString kDamageAdvice = QStringLiteral(
+    "\r\r主数据库已损坏。请退出本系统后用“数据整理”（菜单：整理数据）整理数据库；整理后仍不能用时，"
+    "请用系统设置里的“恢复”从备份恢复数据。下次启动时本系统会检查整个数据库。");
+
+QString note_damage(const QString& path)
+{
+    if (g_sjk_lj.isEmpty() || QFileInfo(path).canonicalFilePath() != QFileInfo(mainDbPath()).canonicalFilePath())
+        return {};
+    g_damageSeen = true;
+    return kDamageAdvice;
+}
+
+// 整个检查过（或整理过）主库，它是好的
+void note_whole_file_sound()
+{
+    g_wholeChecked = true;
+    g_damageSeen = false;
+}
 
 void clear_session_mark()
 {
-    if (!g_lastEndedCleanly && !g_wholeChecked) return;
-    QFile mark(g_markPath);
-    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate)) mark.close();
+    if (g_damageSeen || (!g_lastEndedCleanly && !g_wholeChecked)) return;
+    runmark::write({});
 }
 
 bool note_session_start()
 {
-    if (g_markPath.isEmpty()) ui::atCleanEnd(clear_session_mark);
-    const QString path = platform::programFile(QStringLiteral("korviback_session.mark"));
-    if (path == g_markPath) return true;
-    g_markPath = path;
-    g_wholeChecked = false;
-    QFile mark(path);
-    const bool made = !mark.exists();
-    if (!mark.open(QIODevice::ReadWrite)) {
-        g_lastEndedCleanly = false;         // 记不上、读不到：看不出来，当作没有正常结束（整个检查）
+    static const bool registered = [] {
+        ui::atCleanEnd(clear_session_mark);
+        dao::setDamageListener(note_damage);
         return true;
-    }
-    g_lastEndedCleanly = mark.readAll() != kRunning;
-    mark.resize(0);
-    mark.write(kRunning);
-    mark.close();
-    if (made)
-        mark.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                            QFile::ReadOther | QFile::WriteOther);
+    }();
+    (void)registered;
+    const QString path = runmark::path();
+    static QString seen;
+    if (path == seen) return true;
+    seen = path;
+    g_wholeChecked = false;
+    g_lastEndedCleanly = runmark::open();
     return true;
+}
+
+// 损坏或不认识的主库：静默整理，整理过 kRepairRounds 次仍不行时说明并结束。整理失败时 make_sjzl 已结束程序
+bool repair_or_end(const dao::DaoError& e, int repairs)
+{
+    if (repairs == kRepairRounds) {
+        ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())
+                       + '\r' + e.description(),
+                   ui::vbCritical, ui::kPromptTitle);
+        ui::endProgram(1);
+        return false;
+    }
+    return make_sjzl(false);
+}
+
+// 读遍整个主库，其间显示检查的窗口；第二个启动的程序从运行记号看出在检查
+void check_whole_file(dao::Database& db)
+{
+    runmark::write(runmark::kChecking);
+    std::unique_ptr<frmcheckdb> window;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        window = std::make_unique<frmcheckdb>();
+        window->show();
+        platform::doEvents();
+    }
+    check_database(db, [&](int percent) {
+        if (window) window->setProgress(percent);
+    });
+    runmark::write(runmark::kRunning);
 }
 
 } // namespace
@@ -137,10 +207,32 @@ bool single_instance()
                    ui::vbOKOnly | ui::vbCritical, ui::kPromptTitle);
         return false;
     }
-    ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") +
-                   QDir::toNativeSeparators(platform::programFolder()) + QStringLiteral("），请切换到它的窗口。"),
-               ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    const QString folder = QDir::toNativeSeparators(platform::programFolder());
+    if (runmark::peek() == runmark::kChecking)
+        ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder +
+                       QStringLiteral("）：上次没有正常结束，它正在检查数据库，检查完后会显示登录窗口。请稍候。"),
+                   ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    else
+        ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") + folder +
+                       QStringLiteral("），请切换到它的窗口。"),
+                   ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
     return false;
+}
+
+void start_in_event_loop(std::function<bool()> start)
+{
+    QTimer::singleShot(0, [start = std::move(start)] {
+        try {
+            const bool started = start();
+            if (platform::endSignal()) return;          // 主事件循环随即返回，按次序结束
+            if (started && std::ranges::any_of(QApplication::topLevelWidgets(), [](QWidget* w) { return w->isVisible(); }))
+                return;
+            ui::endProgramInOrder(started ? 1 : 0);
+        } catch (const std::exception& e) {
+            platform::reportUnexpected(e);
+            ui::endProgramInOrder(1);
+        }
+    });
 }
 
 void first_run_settings()
@@ -187,48 +279,36 @@ bool test_open_main(bool wholeFile)
         try {
             dao::Database db = openMain();
             // 整理过的库整理时已整个检查过
-            if (wholeFile && repairs == 0) check_database(db);
+            if (wholeFile && repairs == 0) check_whole_file(db);
             else check_database_usable(db);
-            if (wholeFile) g_wholeChecked = true;
+            if (wholeFile || repairs > 0) note_whole_file_sound();   // 整理过的库整理时整个检查过
             return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
             if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
-            if (e.number() != dao::err::Damaged && e.number() != dao::err::Unrecognised) return cannotOpen();
-            if (repairs == kRepairRounds) {
-                ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())
-                               + '\r' + e.description(),
-                           ui::vbCritical, ui::kPromptTitle);
-                ui::endProgram(1);
-                return false;
-            }
-            if (!make_sjzl(false)) return false;
+            if (!dao::isDamageError(e.number())) return cannotOpen();
+            if (!repair_or_end(e, repairs)) return false;
         }
     }
 }
 
 bool load_cached_lists()
 {
-    load_ygxx();
-    if (!load_xtsz() || !load_htxtsz()) return cannotOpen();
-    load_splb();
-    load_khlb();
-    load_gyslb();
-    load_wldwlb();
-    load_kjkm();
-    load_khxx();
-    load_ywyxx();
-    load_gysxx();
-    load_wldwxx();
-    load_ckxx();
-    load_hjhxx();
-    load_jhd_dysz();
-    load_pfd_dysz();
-    load_zcd_dysz();
-    load_yj_dysz();
-    load_yhzh();
-    return true;
+    for (int repairs = 0;; ++repairs) {
+        std::optional<dao::DaoError> damage;
+        bool settings = false;
+        {
+            // 读到坏了的页：列表不全，不带着它进入，同打开时查出损坏一样整理后再读
+            dao::DamageToCaller quiet;
+            settings = load_lists();
+            damage = quiet.seen();
+        }
+        if (!damage) return settings || cannotOpen();
+        if (!repair_or_end(*damage, repairs)) return false;
+        note_whole_file_sound();
+    }
 }
+
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "shell/procedures.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "startup_instance.h"
 #include "support/childreply.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -235,20 +236,7 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
     const QString mdb = mainDbPath();
-    dao::Database db = openMain();
-    const qint64 pageSize = db.scalar("PRAGMA page_size").toLong();
-    const qint64 leaves = db.scalar("SELECT count(*) FROM dbstat WHERE name='库存动态表' AND pagetype='leaf'").toLong();
-    ASSERT_GE(leaves, 5);
-    const qint64 middle = db.scalar("SELECT pageno FROM dbstat WHERE name='库存动态表' AND pagetype='leaf' ORDER BY pageno "
-                                    "LIMIT 1 OFFSET ?", {leaves / 2}).toLong();
-    db.close();
-    QByteArray damaged = bytesOf(mdb);
-    damaged.replace((middle - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
-    {
-        QFile f(mdb);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(damaged);
-    }
+    const QByteArray damaged = shelltest::damageMiddleLeaf("库存动态表");
     const struct {
         const char* name;
         std::optional<int> endCode;
@@ -368,14 +356,45 @@ void say(const char* what)
     std::fflush(stdout);
 }
 
+// 子进程里的消息框：说出文字（CR 写作 \r），按缺省按钮
+ui::Answer sayPrompt(const ui::Prompt& p)
+{
+    say(QString(startuptest::kSaid + QString(p.text).replace('\r', "\\r")).toUtf8().constData());
+    return ui::Answer{ui::defaultButton(p.style), {}};
+}
+
 TEST(SingleInstance, DISABLED_OtherInstance)
 {
     const QString role = qEnvironmentVariable(kInstanceRole);
     if (role.isEmpty()) GTEST_SKIP();
-    if (role == "try") {
-        ui::setResponder([](const ui::Prompt&) { return ui::Answer{}; });
+    if (role == "try") {   // 没取到锁时随后说出显示的消息
+        QString told;
+        ui::setResponder([&](const ui::Prompt& p) {
+            told = p.text;
+            return ui::Answer{};
+        });
         say(single_instance() ? "started" : "refused");
+        ui::Prompt shown;
+        shown.text = told;
+        if (!told.isEmpty()) sayPrompt(shown);
         return;
+    }
+    if (role == "fail-start") {   // 启动抛出异常：说出显示的消息，程序应按次序结束
+        ui::setResponder(sayPrompt);
+        start_in_event_loop([]() -> bool {
+            single_instance();
+            throw std::bad_alloc();
+        });
+        platform::runUntilEnd();
+        return;
+    }
+    if (role == "read-damaged") {   // 正常启动，读一个坏了页的表（说出消息），然后正常结束
+        ui::setResponder(sayPrompt);
+        ASSERT_TRUE(single_instance());
+        g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+        ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
+        dao::guarded(dao::Reads, [] { openMain().scalar("SELECT count([日期]) FROM [库存动态表] NOT INDEXED"); });
+        ui::endProgram(0);
     }
     if (role == "open") {   // 像启动一样检查主库（上次没有正常结束时整个检查），说上次怎样结束，然后正常结束
         ASSERT_TRUE(single_instance());
@@ -402,7 +421,10 @@ TEST(SingleInstance, DISABLED_OtherInstance)
     platform::runUntilEnd();
 }
 
-// 启动 DISABLED_OtherInstance，等它说出 started、refused 或 saving（没说时给出它的标准错误）
+} // namespace
+
+namespace startuptest {
+
 QString startInstance(QProcess& p, const QString& role, testsupport::Account account)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -412,7 +434,7 @@ QString startInstance(QProcess& p, const QString& role, testsupport::Account acc
                          {"--gtest_filter=SingleInstance.DISABLED_OtherInstance", "--gtest_also_run_disabled_tests"},
                          platform::joinPath(platform::programFolder(), "data"));   // 程序文件夹照旧：别的账号不能在里面建文件
     return testsupport::nextReply(p, [](const QString& line) {
-        return line.startsWith("started") || line == "refused" || line == "saving";
+        return line.startsWith("started") || line == "refused" || line == "saving" || line.startsWith(startuptest::kSaid);
     });
 }
 
@@ -423,6 +445,13 @@ QString tryInstance(testsupport::Account account)
     p.waitForFinished();
     return said;
 }
+
+} // namespace startuptest
+
+namespace {
+
+using startuptest::startInstance;
+using startuptest::tryInstance;
 
 TEST_F(StartupTest, SecondInstanceOnTheSameProgramFolderSaysSoAndEndsBeforeTouchingAnything)
 {

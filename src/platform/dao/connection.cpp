@@ -134,9 +134,10 @@ DaoError errorFor(int rc, int extended, const QString& msg, const QString& path,
     case SQLITE_LOCKED:
         return DaoError(err::TableLocked, QStringLiteral("表被另一用户以独占方式锁定，或者它正被用户界面打开，无法锁定表。"));
     case SQLITE_CORRUPT:
-        return DaoError(err::Damaged, QStringLiteral("不能打开数据库 '%1'。它可能不是本程序能识别的数据库，或者文件已损坏。").arg(file));
+        return DaoError(err::Damaged, QStringLiteral("不能打开数据库 '%1'。它可能不是本程序能识别的数据库，或者文件已损坏。").arg(file)
+                                          + noteDamage(path));
     case SQLITE_NOTADB:
-        return DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
+        return DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path) + noteDamage(path));
     case SQLITE_FULL:
         return DaoError(err::DiskFull, QStringLiteral("磁盘空间不够。"));
     case SQLITE_IOERR:

@@ -18,6 +18,20 @@ void showDaoError(const DaoError& e, const QString& title)
     ui::msgbox(e.isLock() ? lockMessage(e) : generalMessage(e), ui::vbCritical | ui::vbOKOnly, title);
 }
 
+namespace {
+DamageToCaller* g_damageTaker = nullptr;
+}
+
+DamageToCaller::DamageToCaller() : outer_(g_damageTaker) { g_damageTaker = this; }
+DamageToCaller::~DamageToCaller() { g_damageTaker = outer_; }
+
+bool DamageToCaller::take(const DaoError& e)
+{
+    if (!g_damageTaker || !isDamageError(e.number())) return false;
+    if (!g_damageTaker->seen_) g_damageTaker->seen_ = e;
+    return true;
+}
+
 bool guarded(Access access, const std::function<void()>& body, const Handling& how)
 {
     Engine& eng = Engine::instance();
@@ -35,7 +49,7 @@ bool guarded(Access access, const std::function<void()>& body, const Handling& h
         return true;
     } catch (const DaoError& e) {
         unwind();
-        showDaoError(e, how.title);
+        if (!DamageToCaller::take(e)) showDaoError(e, how.title);
         return false;
     } catch (...) {
         unwind();

@@ -14,6 +14,7 @@
 // 与原来不同，调用方能知道失败：写在事务里的调用方据此回滚，不显示成功消息。
 #include "platform/dao/dao.h"
 #include <functional>
+#include <optional>
 
 namespace dao {
 
@@ -25,6 +26,22 @@ struct Handling {
 };
 
 bool guarded(Access access, const std::function<void()>& body, const Handling& how = {});
+
+// 它在的时候 guarded 不显示损坏类的错误（isDamageError），记下第一个由调用方处理（启动时整理后再来）
+class DamageToCaller {
+public:
+    DamageToCaller();
+    ~DamageToCaller();
+    DamageToCaller(const DamageToCaller&) = delete;
+    DamageToCaller& operator=(const DamageToCaller&) = delete;
+    const std::optional<DaoError>& seen() const { return seen_; }
+    // 有人接着时记下并为真
+    static bool take(const DaoError& e);
+
+private:
+    std::optional<DaoError> seen_;
+    DamageToCaller* outer_;
+};
 
 QString lockMessage(const DaoError& e);             // "网络忙，请稍后重试!" CR 号 CR 说明
 QString generalMessage(const DaoError& e);          // "ERR:" 说明 CR "err.numer:" 号

@@ -13,6 +13,20 @@ bool isLockError(int n)
 
 bool DaoError::isLock() const { return isLockError(number_); }
 
+bool isDamageError(int n) { return n == err::Damaged || n == err::Unrecognised; }
+
+namespace {
+DamageListener& damageListener()
+{
+    static DamageListener listener;
+    return listener;
+}
+}
+
+void setDamageListener(DamageListener listener) { damageListener() = std::move(listener); }
+
+QString noteDamage(const QString& path) { return damageListener() ? damageListener()(path) : QString(); }
+
 DaoError missingFile(const QString& path)
 {
     const QFileInfo fi(path);

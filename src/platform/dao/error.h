@@ -2,6 +2,7 @@
 // 数据库引擎错误：号码与中文说明；号码是各处理程序与消息里认的那一套编号。
 #include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace dao {
@@ -60,6 +61,14 @@ private:
 };
 
 bool isLockError(int number);
+// 文件损坏（3049）或不是认得的数据库（3343）
+bool isDamageError(int number);
+
+// SQLite 说一个文件坏了（SQLITE_CORRUPT、SQLITE_NOTADB；每个这样的错误都经 errorFor）时调用，给出文件；
+// 返回的文字接在错误说明后面（怎样处理）。启动登记它：记下这次运行没有正常结束
+using DamageListener = std::function<QString(const QString& path)>;
+void setDamageListener(DamageListener listener);
+QString noteDamage(const QString& path);
 
 // 要打开的文件不在：文件夹也不在时 PathNotFound，否则 FileNotFound
 DaoError missingFile(const QString& path);

@@ -4,16 +4,14 @@
 namespace platform {
 
 namespace {
-
 constexpr int kInternalError = 51;   // 运行时的“内部错误”号
+}
 
 void reportUnexpected(const std::exception& e)
 {
     if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e)) dao::showDaoError(*dao);
     else dao::showDaoError(dao::DaoError(kInternalError, QString::fromLocal8Bit(e.what())));
 }
-
-} // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

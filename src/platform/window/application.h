@@ -13,4 +13,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// 按上面的办法显示一个漏出来的异常
+void reportUnexpected(const std::exception& e);
+
 } // namespace platform

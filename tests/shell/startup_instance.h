@@ -1,0 +1,22 @@
+#pragma once
+// 另一个进程里的本程序（startup_test.cpp 的 DISABLED_OtherInstance，同一个程序文件夹）。角色：
+//   try           说取没取到单实例锁（started、refused），没取到时随后说出显示的消息
+//   open          像启动一样检查主库，说 started 或 started after an unclean end，然后正常结束
+//   read-damaged  正常启动，读 [库存动态表]，然后正常结束
+//   fail-start    启动抛出异常
+//   save、spin    在主事件循环里保存到一半（说 saving）
+// 子进程的消息框说出 kSaid 加上文字（CR 写作 \r）
+#include "support/otheraccount.h"
+#include <QProcess>
+#include <QString>
+
+namespace startuptest {
+
+inline const QString kSaid = QStringLiteral("said: ");
+
+// 启动它，等它说出 started、refused、saving 或一个消息（没说时给出它的标准错误）
+QString startInstance(QProcess& p, const QString& role, testsupport::Account account);
+// 角色 try，等它结束
+QString tryInstance(testsupport::Account account);
+
+} // namespace startuptest
