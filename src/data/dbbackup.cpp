@@ -356,7 +356,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
                 backup.check(f.from, part, size, digest);
             } catch (const dao::DaoError& e) {
                 // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库
-                if (e.number() == dao::err::Damaged || e.number() == dao::err::Unrecognised) damaged(f.from);
+                if (dao::isDamageError(e.number())) damaged(f.from);
                 throw;
             }
         }

@@ -281,7 +281,7 @@ bool test_open_main(bool wholeFile)
             // 整理过的库整理时已整个检查过
             if (wholeFile && repairs == 0) check_whole_file(db);
             else check_database_usable(db);
-            if (wholeFile || repairs > 0) note_whole_file_sound();   // 整理过的库整理时整个检查过
+            if (wholeFile || repairs > 0) note_whole_file_sound();
             return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
@@ -308,7 +308,6 @@ bool load_cached_lists()
         note_whole_file_sound();
     }
 }
-
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
-#include "fixtures/damaged_receipts.h"
+#include "fixtures/damaged_page.h"
 #include "fixtures/lockholder.h"
 #include "platform/folders.h"
 #include "platform/window/childwindow.h"

@@ -21,25 +21,6 @@ inline QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// 主库里表 table 的叶页按页号排在中间的那一页整页写坏（启动的轻检查只读头尾）；给出写坏后文件的全部字节
-inline QByteArray damageMiddleLeaf(const QString& table)
-{
-    const QString mdb = mainDbPath();
-    dao::Database db = openMain();
-    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLong();
-    const qint64 leaves = db.scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name=? AND pagetype='leaf'"), {table}).toLong();
-    EXPECT_GE(leaves, 5) << table.toStdString();
-    const qint64 middle = db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY pageno "
-                                                   "LIMIT 1 OFFSET ?"), {table, leaves / 2}).toLong();
-    db.close();
-    QByteArray damaged = bytesOf(mdb);
-    damaged.replace((middle - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
-    QFile f(mdb);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(damaged);
-    return damaged;
-}
-
 struct ShellTest : ::testing::Test {
     fixtures::Databases dbs;
     testsupport::UiScript ui;

@@ -1,5 +1,6 @@
 // 运行记号与启动的失败：记号被换成 FIFO、符号链接、文件夹、大空洞文件时（另一个账号启动）不跟、不等，算没有正常结束；
 // 运行中主库报损坏时记号留着；启动时缓存列表读到坏页走整理的路；整个检查时第二个启动说正在检查；启动失败时按次序结束
+#include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
 #include "platform/folders.h"
 #include "shell/frmmain.h"
@@ -143,7 +144,7 @@ TEST_F(StartupMarkTest, DamageMetDuringARunIsRememberedByTheNextStart)
 {
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
-    shelltest::damageMiddleLeaf("库存动态表");
+    fixtures::damage_middle_leaf("库存动态表");
     QFile(runmark::path()).resize(0);
     QProcess run;
     const QString said = startInstance(run, "read-damaged", Account::Same);
@@ -162,7 +163,7 @@ TEST_F(StartupMarkTest, DamagedCustomerPageAtTheStartTakesTheRepairPathInsteadOf
     sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
              "INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'KH'||i FROM n");
-    const QByteArray damaged = shelltest::damageMiddleLeaf("客户信息");
+    const QByteArray damaged = fixtures::damage_middle_leaf("客户信息");
     QFile(runmark::path()).resize(0);
     frmmain main;
     EXPECT_FALSE(main.MDIForm_Load({}));

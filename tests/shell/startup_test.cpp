@@ -1,6 +1,7 @@
 // 启动：找不到主数据库时问用户并记住新文件夹；“否”结束；损坏的库整理失败时原库不动；
 // 密码不对的库；升级模式；第二个实例（另一个账号的也算；第一个被结束或杀掉后放开）；登录后的提示窗口
 #include "data/settings_xtxx.h"
+#include "fixtures/damaged_page.h"
 #include "fixtures/killchild.h"
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
@@ -236,7 +237,7 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
     const QString mdb = mainDbPath();
-    const QByteArray damaged = shelltest::damageMiddleLeaf("库存动态表");
+    const QByteArray damaged = fixtures::damage_middle_leaf("库存动态表");
     const struct {
         const char* name;
         std::optional<int> endCode;
