@@ -24,7 +24,7 @@ BackupOutcome press_cmdbak();
 inline constexpr const char* kBackupOutcome = "backupOutcome";
 
 // 用户要求的备份：备份，没备份成时问 "备份没有完成。仍要不备份就<做什么>吗？"（缺省为否）；
-// 库坏了时 IfDamaged::Stop 不问，不做（整理、清空不在坏了的库上接着做）。
+// 库坏了时 IfDamaged::Stop 不问，不做（清空不在坏了的库上接着做；整理要修的正是它，照样问）。
 // 备份好了或用户仍要继续时为真
 enum class IfDamaged { Ask, Stop };
 bool backup_or_confirm(const QString& what, IfDamaged ifDamaged);

@@ -188,7 +188,7 @@ void frmenter::cmdok_Click()
         clear_all_data();
         close();
     } else if (why == QStringLiteral("整理数据")) {
-        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Stop); });
+        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); });
         close();
     } else {
         openTarget(frmenter_target(why), gh);

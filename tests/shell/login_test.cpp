@@ -1,5 +1,5 @@
 // 登录与再授权：成功、密码错、工号错、缺权限、退出；再授权用授权人的工号打开窗口；
-// 演示工号；整理数据与清空数据只要工号与密码，备份没做成时先问，备份发现库坏了时不做
+// 演示工号；整理数据与清空数据只要工号与密码，备份没做成时先问；备份发现库坏了时清空数据不做，整理数据先问
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
@@ -270,8 +270,8 @@ TEST_F(LoginTest, FailedBackupAsksBeforeCompactingOrClearingWithoutIt)
     }
 }
 
-// 备份发现库坏了（说过了）：整理、清空不接着做，不再问，主库不动、程序不结束；备份并退出时问过才退出
-TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
+// 备份发现库坏了（说过了）：清空不接着做，不再问；整理（修的就是坏了的库）与备份并退出问过才接着做；答否时主库不动、程序不结束
+TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNotClearedAndCompactedOnlyWhenAsked)
 {
     newdb::createMain(platform::programFile("korvi_back_EMP.mdb"), "DEMO", "演示", QStringLiteral("demo-pw"));
     addStaff("CLERK", "pw", ":");
@@ -283,12 +283,11 @@ TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
     fixtures::damage_receipts_page(3000);
     const QByteArray damaged = bytesOf(mainDbPath());
     const QString said = "数据库 'korvi_back.mdb' 已损坏。";
-    const QString exitAnyway = "备份没有完成。\r\r仍要不备份就退出吗？";
     const struct {
         const char* name;
         std::function<bool()> run;    // 为真：接着做了（退出）
         std::function<void()> first;  // 坏了的消息之前的回答
-        bool asks;                    // 问“仍要……吗？”（答否）
+        const char* asks;             // 问“仍要不备份就……吗？”（答否）；nullptr：不问
     } cases[] = {
         {"compaction",
          [] {
@@ -298,14 +297,14 @@ TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
              click(f, "cmdok");
              return false;
          },
-         [this] { ui.answer(ui::vbYes); }, false},
+         [this] { ui.answer(ui::vbYes); }, "整理数据"},
         {"clearing",
          [] {
              frmenter::load()->clear_all_data();
              frmenter::load()->close();
              return false;
          },
-         [this] { ui.answer(ui::vbYes).answer(ui::vbYes); }, false},
+         [this] { ui.answer(ui::vbYes).answer(ui::vbYes); }, nullptr},
         {"backup and exit",
          [] {
              frmmain main;
@@ -317,7 +316,7 @@ TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
                  return 0;
              });
          },
-         true},
+         "退出"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +330,7 @@ TEST_F(LoginTest, DamagedDatabaseFoundByTheBackupIsNeitherCompactedNorCleared)
         const auto damage = std::find_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(said); });
         EXPECT_TRUE(damage != texts.end()) << texts.join('|').toStdString();
         EXPECT_EQ(texts.filter("备份没有完成").size(), c.asks ? 1 : 0) << texts.join('|').toStdString();
-        EXPECT_EQ(texts.last(), c.asks ? exitAnyway : *damage);
+        EXPECT_EQ(texts.last(), c.asks ? QString("备份没有完成。\r\r仍要不备份就%1吗？").arg(c.asks) : *damage);
         EXPECT_EQ(bytesOf(mainDbPath()), damaged);
         EXPECT_TRUE(ended.isEmpty());
         EXPECT_TRUE(QDir(g_bf_sjk_lj).entryList(QDir::Files).isEmpty());
