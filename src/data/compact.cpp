@@ -247,7 +247,7 @@ void recover_compaction(const QString& folder)
     engine.setBusyTimeout(timeout);
 }
 
-bool make_sjzl(bool interactive, const std::function<bool()>& backup)
+bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why)
 {
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
@@ -287,13 +287,15 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup)
         return true;
     } catch (const dao::DaoError& e) {
         cursor.restore();
-        ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + QString::number(e.number()) + '\r' + e.description(),
-                   ui::vbInformation, QStringLiteral("提示"));
         if (movedAside && exists(f.setAside)) {
             if (!verified && exists(f.main)) QFile::remove(f.main);       // 未通过检查的新库
             if (!exists(f.main)) QFile::rename(f.setAside, f.main);         // 原库放回
         }
         if (compactedOurs && exists(f.compacted)) QFile::remove(f.compacted);
+        const QString reason = QString::number(e.number()) + '\r' + e.description();
+        if (why) *why = reason;
+        if (onFailure == SjzlFailure::Return) return false;
+        ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + reason, ui::vbInformation, QStringLiteral("提示"));
         ui::endProgram(1);
         return false;
     }

@@ -9,10 +9,13 @@
 // 压缩后的库取得原库的权限（与属主）改名成 korvi_back.mdb（dao::putInPlace，一步到位，不会有复制了一半的主库），
 // 检查通过后才删掉 korvi_back.rrr。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
-// 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时显示“数据整理失败！”，
-// 把原库放回 korvi_back.mdb，结束程序（ui::endProgram），返回 false。
+// 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
+// 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
+// 为 Return 时不显示、不结束，why 得到失败的原因（错误号与说明；不备份而没整理时为空），由调用方接着处理。
 // 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
-bool make_sjzl(bool interactive, const std::function<bool()>& backup = {});
+enum class SjzlFailure { EndProgram, Return };
+bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
+               SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr);
 
 // 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）
 enum class CompactStep { Compact, SetAside, PutInPlace, Verify, CleanUp };
