@@ -6,6 +6,8 @@
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -299,6 +301,25 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         ui::endProgram(1);
         return false;
     }
+}
+
+QString keep_damaged_aside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stem = info.completeBaseName() + QStringLiteral("_损坏_")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString aside = info.dir().filePath(stem + '.' + info.suffix());
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dao::journalOf(aside)); ++n)
+        aside = info.dir().filePath(stem + '_' + QString::number(n) + '.' + info.suffix());
+    // 日志先走：它属于这个文件，不能留给以后放在原名上的库
+    const QString journal = dao::journalOf(path);
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(aside)))
+        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(journal));
+    if (!QFile::rename(path, aside)) {
+        QFile::rename(dao::journalOf(aside), journal);
+        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(path));
+    }
+    return aside;
 }
 
 bool copy_file(const QString& from, const QString& to)
