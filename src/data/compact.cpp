@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
+#include "platform/dao/holdvfs.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
@@ -140,65 +141,84 @@ void set_compact_observer(std::function<void(CompactStep)> fn) { observer() = st
 
 namespace {
 
-// 先按次序读一遍文件（断电后文件不在内存里时，顺着读比检查时东一页西一页地读快得多），进度 0 到 50
-void readThrough(const QString& path, const std::function<void(int)>& progress)
+// 先按次序读一遍文件（断电后文件不在内存里时，顺着读比检查时东一页西一页地读快得多），进度 0 到 50。
+// 顺便数表的 b 树页（页头的种类），估计检查要读多少页。progress 为假时停下，为假
+bool readThrough(const QString& path, qint64 pageSize, const std::function<bool(int)>& progress, qint64& tablePages)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;      // 读不了的由检查说
+    if (!file.open(QIODevice::ReadOnly)) return true;      // 读不了的由检查说
     const qint64 size = std::max<qint64>(file.size(), 1);
-    QByteArray buf(1 << 20, Qt::Uninitialized);
+    QByteArray buf(1 << 20, Qt::Uninitialized);           // 页大小的整数倍
     qint64 done = 0;
     for (qint64 n; (n = file.read(buf.data(), buf.size())) > 0;) {
+        for (qint64 at = 0; at < n; at += pageSize) {
+            const char kind = buf[at + (done + at == 0 ? 100 : 0)];   // 第一页前面是 100 字节的库头
+            if (kind == 0x0D || kind == 0x05) ++tablePages;
+        }
         done += n;
-        progress(int(50 * std::min(done, size) / size));
+        if (!progress(int(50 * std::min(done, size) / size))) return false;
     }
+    return true;
 }
 
-// 检查时 SQLite 读了多少页（页缓存没有的），进度 50 到 99
+// 检查时 SQLite 从文件读的次数，进度 50 到 99。它先走遍每一页（b 树、溢出页、空闲页），再逐行读表
+// （NOT NULL），所以估计读页数加表的页数次。progress 为假时打断检查
 class CheckProgress {
 public:
-    CheckProgress(dao::Database& db, const std::function<void(int)>& progress)
-        : db_(db.raw()), progress_(progress), pages_(std::max<qint64>(db.scalar(QStringLiteral("PRAGMA page_count")).toLong(), 1))
+    CheckProgress(dao::Database& db, const std::function<bool(int)>& progress, qint64 expected)
+        : db_(db.raw()), progress_(progress), expected_(std::max<qint64>(expected, 1))
     {
-        int high = 0;
-        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &start_, &high, 0);
-        sqlite3_progress_handler(db_, 10000, &CheckProgress::tick, this);
+        dao::holdvfs::watchReads(db_, [this] { read(); });
     }
-    ~CheckProgress() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    ~CheckProgress() { dao::holdvfs::watchReads(db_, {}); }
     CheckProgress(const CheckProgress&) = delete;
     CheckProgress& operator=(const CheckProgress&) = delete;
 
+    bool stopped() const { return stopped_; }
+
 private:
-    static int tick(void* self)
+    void read()
     {
-        auto* p = static_cast<CheckProgress*>(self);
-        int misses = 0, high = 0;
-        sqlite3_db_status(p->db_, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
-        p->progress_(50 + int(49 * std::min<qint64>(misses - p->start_, p->pages_) / p->pages_));
-        return 0;
+        ++reads_;
+        if (!stopped_ && !progress_(50 + int(49 * std::min(reads_, expected_) / expected_))) {
+            stopped_ = true;
+            sqlite3_interrupt(db_);
+        }
     }
     sqlite3* db_;
-    const std::function<void(int)>& progress_;
-    qint64 pages_;
-    int start_ = 0;
+    const std::function<bool(int)>& progress_;
+    qint64 expected_;
+    qint64 reads_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace
 
-void check_database(dao::Database& db, const std::function<void(int percent)>& progress)
+bool check_database(dao::Database& db, const std::function<bool(int percent)>& progress)
 {
-    std::optional<CheckProgress> watching;
+    QString check;
     if (progress) {
-        readThrough(db.path(), progress);
-        watching.emplace(db, progress);
+        const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLong();
+        qint64 tablePages = 0;
+        const qint64 pageSize = std::max<qint64>(db.scalar(QStringLiteral("PRAGMA page_size")).toLong(), 512);
+        if (!readThrough(db.path(), pageSize, progress, tablePages)) return false;
+        CheckProgress watching(db, progress, pages + tablePages);
+        try {
+            check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        } catch (const dao::DaoError&) {
+            if (watching.stopped()) return false;
+            throw;
+        }
+        if (watching.stopped()) return false;
+        progress(100);
+    } else {
+        check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
     }
-    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-    watching.reset();
-    if (progress) progress(100);
     if (check != QLatin1String("ok"))
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：%2").arg(QFileInfo(db.path()).fileName(), check));
     if (db.tableNames().isEmpty())
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 是空的或已损坏。").arg(QFileInfo(db.path()).fileName()));
+    return true;
 }
 
 bool size_matches_header(dao::Database& db)

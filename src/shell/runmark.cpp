@@ -46,29 +46,52 @@ int replace(const QByteArray& native)
     return create(native);
 }
 
+// 一个位置上的记号：打开的描述符（用不了也换不掉时为 -1），上面写的（不是可读的普通文件时没有值），是否新建的
+struct Opened {
+    int fd;
+    std::optional<QByteArray> said;
+    bool created;
+};
+
+Opened openAt(const QByteArray& native)
+{
+    int fd = openMark(native, O_RDWR);
+    if (fd < 0 && errno == ENOENT) return {create(native), QByteArray(), true};
+    std::optional<QByteArray> content = fd >= 0 ? contentOf(fd) : std::nullopt;
+    if (content) return {fd, content, false};
+    if (fd >= 0) ::close(fd);
+    return {replace(native), std::nullopt, false};
+}
+
 } // namespace
 
 QString path() { return platform::programFile(QStringLiteral("korviback_session.mark")); }
+QString sparePath() { return platform::programFile(QStringLiteral("korviback_session.spare.mark")); }
 
-bool open()
+Found open()
 {
     if (g_fd >= 0) ::close(g_fd);
-    const QByteArray native = QFile::encodeName(path());
-    int fd = openMark(native, O_RDWR);
-    bool clean = true;             // 还没有记号：第一次从这里启动
-    if (fd < 0 && errno == ENOENT) {
-        fd = create(native);
-    } else {
-        const std::optional<QByteArray> content = fd >= 0 ? contentOf(fd) : std::nullopt;
-        clean = content && content->isEmpty();
-        if (!content) {
-            if (fd >= 0) ::close(fd);
-            fd = replace(native);
+    const QByteArray spare = QFile::encodeName(sparePath());
+    Found found;
+    Opened mark = openAt(QFile::encodeName(path()));
+    found.said = mark.said;
+    if (mark.fd >= 0 && mark.created) {
+        // 挡着的东西刚被拿走：上一次记在旁边的记号上
+        const int fd = openMark(spare, O_RDONLY);
+        if (fd >= 0) {
+            if (const auto content = contentOf(fd)) found.said = content;
+            ::close(fd);
+            ::unlink(spare.constData());
         }
+    } else if (mark.fd < 0 && !mark.created) {   // 没有记号而建不了的（文件夹不让建）照旧：看不出，也记不下
+        found.blocked = path();
+        mark = openAt(spare);
+        found.said = mark.created ? std::nullopt : mark.said;   // 旁边的刚建：看不出上次怎样结束
     }
-    g_fd = fd;
+    g_fd = mark.fd;
+    found.kept = g_fd >= 0;
     write(kRunning);
-    return clean;
+    return found;
 }
 
 void write(const QByteArray& state)
@@ -81,11 +104,14 @@ void write(const QByteArray& state)
 
 QByteArray peek()
 {
-    const int fd = openMark(QFile::encodeName(path()), O_RDONLY);
-    if (fd < 0) return {};
-    const QByteArray content = contentOf(fd).value_or(QByteArray());
-    ::close(fd);
-    return content;
+    for (const QString& at : {path(), sparePath()}) {
+        const int fd = openMark(QFile::encodeName(at), O_RDONLY);
+        if (fd < 0) continue;
+        const std::optional<QByteArray> content = contentOf(fd);
+        ::close(fd);
+        if (content) return *content;
+    }
+    return {};
 }
 
 } // namespace runmark

@@ -1,24 +1,37 @@
 #pragma once
 // 运行的记号：程序文件夹里的 korviback_session.mark。取得单实例锁的程序写上它在做什么（kRunning、kChecking），
-// 正常结束时清空；取锁时它不是空的，说明上一次没有正常结束。谁都能写（0666），程序文件夹不让建、删文件的账号
-// 也记得上，所以也要当它是别人摆的：不跟符号链接、不等（FIFO）、只认普通文件、只读开头几个字节，
-// 权限经打开的描述符改。别的东西（链接、FIFO、文件夹、读不了的）都算上次没有正常结束；文件夹允许时换成普通文件。
+// 正常结束时清空，运行中主库报了损坏时写 kDamaged；取锁时它不是空的，说明上一次没有正常结束（或遇到了损坏）。
+// 谁都能写（0666），程序文件夹不让建、删文件的账号也记得上，所以也要当它是别人摆的：不跟符号链接、不等（FIFO）、
+// 只认普通文件、只读开头几个字节，权限经打开的描述符改。别的东西（链接、FIFO、文件夹、读不了的）都算上次没有
+// 正常结束；文件夹允许时换成普通文件。换不掉时（别的账号建的文件夹从不删）改用旁边的 korviback_session.spare.mark，
+// 所以只在第一次整个检查，之后照常；旁边的也用不了时每次都算没有正常结束。
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace runmark {
 
 inline const QByteArray kRunning = QByteArrayLiteral("running");
 inline const QByteArray kChecking = QByteArrayLiteral("checking");
+inline const QByteArray kDamaged = QByteArrayLiteral("damaged");
 
-QString path();   // 当前程序文件夹里的记号
+QString path();        // 当前程序文件夹里的记号
+QString sparePath();   // 记号的位置被占了、换不掉时用的
+
+// 打开记号时看到的
+struct Found {
+    std::optional<QByteArray> said;   // 记号上写的（空为正常结束）；没有可读的普通文件时没有值
+    QString blocked;                  // 记号的位置上是本程序用不了也换不掉的东西时，它的路径
+    bool kept = true;                 // 有打开的记号记下这次运行（否则下次启动又看不出）
+    bool cleanEnd() const { return said && said->isEmpty(); }
+};
 
 // 取得锁的程序打开记号（一直开着，直到进程结束或再次打开：换了程序文件夹），写上 kRunning。
-// 给出上一次是否正常结束（记号是空的普通文件，或还没有记号）
-bool open();
-// 改写打开的记号（kRunning、kChecking；空为正常结束）；没有打开的记号时什么也不做
+// 还没有记号时（第一次从这里启动）算正常结束
+Found open();
+// 改写打开的记号（kRunning、kChecking、kDamaged；空为正常结束）；没有打开的记号时什么也不做
 void write(const QByteArray& state);
-// 没取到锁的程序看一眼别人的记号在说什么（最多读几个字节；不是普通文件时为空）
+// 没取到锁的程序看一眼别人的记号在说什么（最多读几个字节；不是普通文件时看旁边的）
 QByteArray peek();
 
 } // namespace runmark

@@ -45,6 +45,7 @@
 namespace {
 
 bool g_lastEndedCleanly = true;
+runmark::Found g_lastMark;        // 这次启动时记号上看到的
 
 // 主库在，只是别的电脑正独自用着：不是数据库连接的问题
 bool inExclusiveUse()
@@ -117,10 +118,11 @@ void note_whole_file_sound()
     g_damageSeen = false;
 }
 
+// 正常结束：清空记号；遇到了损坏时记下它（下次启动说出原因）；该整个检查而没检查完时留着
 void clear_session_mark()
 {
-    if (g_damageSeen || (!g_lastEndedCleanly && !g_wholeChecked)) return;
-    runmark::write({});
+    if (g_damageSeen) runmark::write(runmark::kDamaged);
+    else if (g_lastEndedCleanly || g_wholeChecked) runmark::write({});
 }
 
 bool note_session_start()
@@ -136,7 +138,8 @@ bool note_session_start()
     if (path == seen) return true;
     seen = path;
     g_wholeChecked = false;
-    g_lastEndedCleanly = runmark::open();
+    g_lastMark = runmark::open();
+    g_lastEndedCleanly = g_lastMark.cleanEnd();
     return true;
 }
 
@@ -153,20 +156,27 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
     return make_sjzl(false);
 }
 
-// 读遍整个主库，其间显示检查的窗口；第二个启动的程序从运行记号看出在检查
-void check_whole_file(dao::Database& db)
+// 读遍整个主库，其间显示检查的窗口；第二个启动的程序从运行记号看出在检查。收到结束信号时打断检查，为假
+// （记号留着，下次再检查）。记号的位置被占了时检查完说出来
+bool check_whole_file(dao::Database& db)
 {
     runmark::write(runmark::kChecking);
     std::unique_ptr<frmcheckdb> window;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        window = std::make_unique<frmcheckdb>();
+        window = std::make_unique<frmcheckdb>(whole_check_reason(g_lastMark));
         window->show();
         platform::doEvents();
     }
-    check_database(db, [&](int percent) {
+    const bool done = check_database(db, [&](int percent) {
         if (window) window->setProgress(percent);
+        return platform::endSignal() == 0;
     });
+    if (!done) return false;
     runmark::write(runmark::kRunning);
+    window.reset();
+    const QString blocked = blocked_mark_message(g_lastMark);
+    if (!blocked.isEmpty()) ui::msgbox(blocked, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    return true;
 }
 
 } // namespace
@@ -279,8 +289,11 @@ bool test_open_main(bool wholeFile)
         try {
             dao::Database db = openMain();
             // 整理过的库整理时已整个检查过
-            if (wholeFile && repairs == 0) check_whole_file(db);
-            else check_database_usable(db);
+            if (wholeFile && repairs == 0) {
+                if (!check_whole_file(db)) return false;     // 收到了结束信号
+            } else {
+                check_database_usable(db);
+            }
             if (wholeFile || repairs > 0) note_whole_file_sound();
             return true;
         } catch (const dao::DaoError& e) {

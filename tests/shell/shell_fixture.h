@@ -21,6 +21,14 @@ inline QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// 把文件写成 data（没有时新建）
+inline void putBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
 struct ShellTest : ::testing::Test {
     fixtures::Databases dbs;
     testsupport::UiScript ui;

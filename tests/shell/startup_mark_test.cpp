@@ -3,6 +3,7 @@
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
 #include "platform/folders.h"
+#include "shell/frmcheckdb.h"
 #include "shell/frmmain.h"
 #include "shell/runmark.h"
 #include "shell/startup.h"
@@ -16,7 +17,10 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QThread>
 #include <QWindow>
+#include <csignal>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,11 +45,13 @@ void removeEntry(const QString& path)
     if (::unlink(native.constData()) != 0) ::rmdir(native.constData());
 }
 
-// 另一个账号像启动一样打开（上次没有正常结束时整个检查），正常结束；给出它说的
-QString openAsOtherAccount()
+// 另一个账号像启动一样打开（上次没有正常结束时整个检查），正常结束；给出它说的（消息在前）
+QStringList openAsOtherAccount()
 {
     QProcess p;
-    const QString said = startInstance(p, "open", Account::Other);
+    QStringList said{startInstance(p, "open", Account::Other)};
+    if (said.front().startsWith(startuptest::kSaid))
+        said << testsupport::nextReply(p, [](const QString& l) { return l.startsWith("started"); });
     EXPECT_TRUE(p.waitForFinished(30000)) << "the start hangs";
     EXPECT_EQ(p.exitCode(), 0);
     return said;
@@ -58,6 +64,7 @@ TEST_F(StartupMarkTest, MarkThatIsNoRegularFileCountsAsAnUncleanEndAndIsNeverFol
     for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
     const QString program = dbs.dirs().program();
     const QString mark = platform::joinPath(program, "korviback_session.mark");
+    const QString spare = platform::joinPath(program, "korviback_session.spare.mark");
     QTemporaryDir outside;                                   // 第一个账号的文件，与别的账号能写的文件夹
     const QString victim = outside.filePath("books.txt"), planted = outside.filePath("planted");
     {
@@ -69,55 +76,67 @@ TEST_F(StartupMarkTest, MarkThatIsNoRegularFileCountsAsAnUncleanEndAndIsNeverFol
     const auto link = [](const QString& to) {
         return [to](const QString& at) { return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0; };
     };
+    enum After { Replaced, CheckedOnce, CheckedEveryStart };   // 换成普通的记号；旁边的记号记下；换不掉也记不下
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
         bool sharedFolder;        // 程序文件夹别的账号也能写（能换掉记号）
-        bool replaced;            // 之后是普通的记号，再下一次启动算正常结束
+        After after;
     } cases[] = {
-        {"FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0666) == 0; }, true, true},
-        {"FIFO in a folder the account cannot write", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0666) == 0; }, false, false},
-        {"symlink to the first account's file", link(victim), true, true},
-        {"symlink in a folder the account cannot write", link(victim), false, false},
-        {"dangling symlink", link(planted), true, true},
-        {"directory", [](const QString& at) { return QDir().mkdir(at); }, true, false},
+        {"FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0666) == 0; }, true, Replaced},
+        {"FIFO in a folder the account cannot write", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0666) == 0; }, false, CheckedEveryStart},
+        {"symlink to the first account's file", link(victim), true, Replaced},
+        {"symlink in a folder the account cannot write", link(victim), false, CheckedEveryStart},
+        {"dangling symlink", link(planted), true, Replaced},
+        {"directory", [](const QString& at) { return QDir().mkdir(at); }, true, CheckedOnce},
         {"64 GB sparse file",
          [](const QString& at) {
              QFile f(at);
              return f.open(QIODevice::WriteOnly) && f.resize(64LL << 30) && ::fchmod(f.handle(), 0666) == 0;
          },
-         true, true},
+         true, Replaced},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeEntry(mark);
+        removeEntry(spare);
         ::chmod(QFile::encodeName(program).constData(), c.sharedFolder ? 0777 : 0755);
         ASSERT_TRUE(c.make(mark));
         const mode_t kind = kindOf(mark);
 
-        EXPECT_EQ(openAsOtherAccount(), "started after an unclean end");
+        const QStringList first = openAsOtherAccount();
+        EXPECT_EQ(first.back(), "started after an unclean end");
         EXPECT_EQ(bytesOf(victim), "first account's own file");
         EXPECT_FALSE(QFileInfo::exists(planted));
-        if (c.replaced) {
+        if (c.after == Replaced) {
+            EXPECT_EQ(first.size(), 1) << first.join('\n').toStdString();
             EXPECT_EQ(kindOf(mark), mode_t(S_IFREG));
             EXPECT_EQ(QFileInfo(mark).size(), 0);      // 整个检查过，正常结束时清空
-            EXPECT_EQ(openAsOtherAccount(), "started");
+            EXPECT_EQ(openAsOtherAccount(), QStringList{"started"});
+            continue;
+        }
+        // 说出占着位置的路径，请删除它
+        ASSERT_EQ(first.size(), 2);
+        EXPECT_TRUE(first.front().contains(mark) && first.front().contains("请删除它")) << first.front().toStdString();
+        EXPECT_EQ(kindOf(mark), kind);
+        const QStringList second = openAsOtherAccount();
+        if (c.after == CheckedOnce) {
+            EXPECT_TRUE(first.front().contains(spare)) << first.front().toStdString();
+            EXPECT_EQ(second, QStringList{"started"});          // 不再检查，也不再说
         } else {
-            EXPECT_EQ(kindOf(mark), kind);
+            EXPECT_TRUE(first.front().contains("每次启动都要检查")) << first.front().toStdString();
+            EXPECT_EQ(second, first);
         }
     }
     removeEntry(mark);
+    removeEntry(spare);
     ::chmod(QFile::encodeName(program).constData(), 0755);
 }
 
 TEST_F(StartupMarkTest, FailedStartEndsInOrderReleasingTheLockAndKeepingAPendingCheck)
 {
     const QString mark = runmark::path();
-    {
-        QFile f(mark);                                    // 上一次被杀掉了
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(runmark::kRunning);
-    }
+    shelltest::putBytes(mark, runmark::kRunning);          // 上一次被杀掉了
     QProcess start;
     EXPECT_EQ(startInstance(start, "fail-start", Account::Same), startuptest::kSaid + "ERR:std::bad_alloc\\rerr.numer:51");
     ASSERT_TRUE(start.waitForFinished(20000)) << "the failed start stays without a window";
@@ -152,9 +171,90 @@ TEST_F(StartupMarkTest, DamageMetDuringARunIsRememberedByTheNextStart)
         EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << " in " << said.toStdString();
     ASSERT_TRUE(run.waitForFinished(20000));
     EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kDamaged);   // 正常结束了，记下的是遇到了损坏
 
     ASSERT_TRUE(single_instance());
     EXPECT_FALSE(last_session_ended_cleanly());
+}
+
+// 检查的窗口上的原因，按记号上写的：每种记号一个原因
+TEST(StartupCheckReason, EachKindOfMarkGivesItsReason)
+{
+    testsupport::TempFolders dirs;
+    const QString mark = runmark::path();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool clean;
+        const char* reason;
+    } cases[] = {
+        {"empty: ended normally", [&] { QFile(mark).resize(0); }, true, ""},
+        {"running: killed, crashed or power cut", [&] { shelltest::putBytes(mark, runmark::kRunning); }, false, "没有正常结束（被结束、死机或断电）"},
+        {"checking: the check at the last start did not finish", [&] { shelltest::putBytes(mark, runmark::kChecking); }, false, "没有检查完"},
+        {"damaged: ended normally after meeting damage", [&] { shelltest::putBytes(mark, runmark::kDamaged); }, false, "正常结束了，但运行中发现数据库已损坏"},
+        {"unknown words", [&] { shelltest::putBytes(mark, "x"); }, false, "没有正常结束（被结束、死机或断电）"},
+        {"a FIFO, replaced", [&] { ::mkfifo(QFile::encodeName(mark).constData(), 0666); }, false, "没有正常结束（被结束、死机或断电）"},
+        {"a directory that is never removed", [&] { QDir().mkdir(mark); }, false, "korviback_session.mark' 不是本系统能用的文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeEntry(mark);
+        QFile::remove(runmark::sparePath());
+        c.make();
+        const runmark::Found found = runmark::open();
+        EXPECT_EQ(found.cleanEnd(), c.clean);
+        if (!c.clean) EXPECT_TRUE(whole_check_reason(found).contains(QString::fromUtf8(c.reason))) << whole_check_reason(found).toStdString();
+        EXPECT_EQ(blocked_mark_message(found).isEmpty(), found.blocked.isEmpty());
+        EXPECT_TRUE(found.kept);
+        EXPECT_EQ(runmark::peek(), runmark::kRunning);
+    }
+    removeEntry(mark);
+}
+
+// 检查的窗口显示原因，进度条在检查中一点点走（记下窗口得到的每个值）
+TEST_F(StartupMarkTest, CheckWindowShowsItsReasonAndItsBarMovesThroughTheCheck)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    shelltest::putBytes(runmark::path(), runmark::kDamaged);
+    ASSERT_TRUE(single_instance());
+    ASSERT_FALSE(last_session_ended_cleanly());
+    QString reason;
+    std::set<int> values;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "frmcheckdb" || !reason.isEmpty()) continue;
+            reason = w->findChild<QLabel*>("lblreason")->text();
+            QObject::connect(w->findChild<QProgressBar*>("pbcheck"), &QProgressBar::valueChanged, [&](int v) { values.insert(v); });
+        }
+    });
+    probe.start(0);
+    EXPECT_TRUE(test_open_main(true));
+    probe.stop();
+    EXPECT_TRUE(reason.contains("运行中发现数据库已损坏")) << reason.toStdString();
+    const auto during = std::count_if(values.begin(), values.end(), [](int v) { return v > 50 && v < 100; });
+    EXPECT_GE(during, 20) << "values during SQLite's check: " << during;
+    EXPECT_TRUE(values.contains(100));
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
+}
+
+// 整个检查大的主库时收到 SIGTERM：打断检查，按次序结束（128 + 15），记号留着（下次再检查），锁放开
+TEST_F(StartupMarkTest, EndSignalDuringTheCheckEndsInOrderAtOnceKeepingTheMark)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1500000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    QProcess check;
+    ASSERT_EQ(startInstance(check, "check", Account::Same), "started");
+    while (bytesOf(runmark::path()) != runmark::kChecking && check.state() == QProcess::Running) QThread::usleep(500);
+    ASSERT_EQ(::kill(pid_t(check.processId()), SIGTERM), 0);
+    EXPECT_EQ(testsupport::nextReply(check, [](const QString& l) { return l.startsWith("check"); }), "check stopped");
+    ASSERT_TRUE(check.waitForFinished(20000));
+    EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(check.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kChecking);
+    EXPECT_EQ(tryInstance(Account::Same), "started");
 }
 
 // 上次正常结束，启动只查头尾；客户表当中坏了一页：缓存列表读不全，不带着半个列表进入，静默地走整理的路
@@ -174,18 +274,24 @@ TEST_F(StartupMarkTest, DamagedCustomerPageAtTheStartTakesTheRepairPathInsteadOf
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
 }
 
-// 真的屏幕上：整个检查时检查的窗口显示出来（说明原因，进度在走），检查完关掉
+// 真的屏幕上：整个检查时检查的窗口显示出来（说明原因，进度在走），检查完关掉。
+// KORVI_TEST_MARK（running、checking、damaged、directory）是启动时的记号，截图看各个原因
 TEST_F(StartupMarkTest, DISABLED_CheckWindowOnTheScreen)
 {
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000000) "
                "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    const QByteArray mark = qEnvironmentVariableIsEmpty("KORVI_TEST_MARK") ? runmark::kRunning : qgetenv("KORVI_TEST_MARK");
+    if (mark == "directory") QDir().mkdir(runmark::path());
+    else shelltest::putBytes(runmark::path(), mark);
+    ASSERT_TRUE(single_instance());
+    const QString reason = whole_check_reason(runmark::Found{});
     bool seen = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != "frmcheckdb" || !w->isVisible() || !w->windowHandle()->isExposed()) continue;
             EXPECT_EQ(w->windowTitle(), "正在检查数据库…");
-            EXPECT_TRUE(w->findChild<QLabel*>("lblreason")->text().contains("没有正常结束"));
+            if (mark == runmark::kRunning) EXPECT_EQ(w->findChild<QLabel*>("lblreason")->text(), reason);
             if (w->findChild<QProgressBar*>("pbcheck")->value() == 0) continue;
             if (!seen && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
                 w->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
@@ -193,9 +299,10 @@ TEST_F(StartupMarkTest, DISABLED_CheckWindowOnTheScreen)
         }
     });
     probe.start(20);
-    EXPECT_TRUE(test_open_main(true));
+    EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
     probe.stop();
     EXPECT_TRUE(seen) << "no painted check window with progress";
+    if (mark == "directory") ::rmdir(QFile::encodeName(runmark::path()).constData());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "frmcheckdb" && w->isVisible());
 }
 

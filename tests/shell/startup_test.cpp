@@ -397,7 +397,22 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         dao::guarded(dao::Reads, [] { openMain().scalar("SELECT count([日期]) FROM [库存动态表] NOT INDEXED"); });
         ui::endProgram(0);
     }
+    if (role == "check") {   // 在主事件循环里像启动一样整个检查主库，说检查完了没有；收到结束信号时按次序结束
+        ui::setResponder(sayPrompt);
+        platform::endOnSignals();
+        start_in_event_loop([] {
+            if (!single_instance()) return false;
+            say("started");
+            g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+            const bool checked = test_open_main(!last_session_ended_cleanly());
+            say(checked ? "checked" : "check stopped");
+            return checked;
+        });
+        platform::runUntilEnd();
+        return;
+    }
     if (role == "open") {   // 像启动一样检查主库（上次没有正常结束时整个检查），说上次怎样结束，然后正常结束
+        ui::setResponder(sayPrompt);
         ASSERT_TRUE(single_instance());
         g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
         const bool clean = last_session_ended_cleanly();

@@ -27,6 +27,8 @@ struct Kept {
 sqlite3_vfs* base_ = nullptr;
 sqlite3_vfs vfs_;
 std::vector<Kept> kept_;
+sqlite3_file* watched_ = nullptr;
+std::function<void()> onRead_;
 
 File* self(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return self(f)->real; }
@@ -74,7 +76,11 @@ int fileControl(sqlite3_file* f, int op, void* arg)
 const sqlite3_io_methods kMethods = {
     3,
     [](sqlite3_file* f) { return methodsOf(f).xClose(real(f)); },
-    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return methodsOf(f).xRead(real(f), b, n, o); },
+    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        const int rc = methodsOf(f).xRead(real(f), b, n, o);
+        if (f == watched_) onRead_();
+        return rc;
+    },
     [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return methodsOf(f).xWrite(real(f), b, n, o); },
     [](sqlite3_file* f, sqlite3_int64 n) { return methodsOf(f).xTruncate(real(f), n); },
     [](sqlite3_file* f, int flags) { return methodsOf(f).xSync(real(f), flags); },
@@ -182,5 +188,19 @@ void finishJournal(sqlite3* db, bool remove)
 }
 
 void release(sqlite3* db) { request(db, Release); }
+
+bool watchReads(sqlite3* db, std::function<void()> onRead)
+{
+    watched_ = nullptr;
+    onRead_ = std::move(onRead);
+    if (!onRead_) return true;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || file->pMethods != &kMethods) {
+        onRead_ = {};
+        return false;
+    }
+    watched_ = file;
+    return true;
+}
 
 } // namespace dao::holdvfs

@@ -3,6 +3,9 @@
 // 让 SQLite 的 COMMIT 写好并同步数据文件，却先不删回滚日志、不放开文件锁——“扣住”。
 // 扣住期间日志仍在盘上、仍是热日志，锁还在手里，别的进程看不到这个文件的提交；
 // 放开时删掉日志（提交生效），或者留下日志（下一个读这个文件的人按日志回滚）。
+// 另外能看着一个连接的主文件被读（整个检查一个库时的进度：SQLite 的检查是一步，中间不回到语句里）。
+#include <functional>
+
 struct sqlite3;
 
 namespace dao::holdvfs {
@@ -17,5 +20,9 @@ bool journalKept(sqlite3* db);
 void finishJournal(sqlite3* db, bool remove);
 // 不再扣锁：锁降到 SQLite 现在要的级别
 void release(sqlite3* db);
+
+// db 的主文件每读一次（一页或几页）调用 onRead，直到给了空的 onRead；同时只看一个连接。
+// onRead 在 SQLite 里面被调用：不能用这个连接（可以 sqlite3_interrupt）。连接不经过本层时为假
+bool watchReads(sqlite3* db, std::function<void()> onRead);
 
 } // namespace dao::holdvfs
