@@ -292,7 +292,8 @@ TEST_F(StartupMarkTest, DISABLED_CheckWindowOnTheScreen)
             if (w->objectName() != "frmcheckdb" || !w->isVisible() || !w->windowHandle()->isExposed()) continue;
             EXPECT_EQ(w->windowTitle(), "正在检查数据库…");
             if (mark == runmark::kRunning) EXPECT_EQ(w->findChild<QLabel*>("lblreason")->text(), reason);
-            if (w->findChild<QProgressBar*>("pbcheck")->value() == 0) continue;
+            const int value = w->findChild<QProgressBar*>("pbcheck")->value();
+            if (value <= 50 || value == 100) continue;          // 检查中（读完文件之后）
             if (!seen && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
                 w->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
             seen = true;
@@ -301,7 +302,7 @@ TEST_F(StartupMarkTest, DISABLED_CheckWindowOnTheScreen)
     probe.start(20);
     EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
     probe.stop();
-    EXPECT_TRUE(seen) << "no painted check window with progress";
+    EXPECT_TRUE(seen) << "no painted check window with progress during the check";
     if (mark == "directory") ::rmdir(QFile::encodeName(runmark::path()).constData());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "frmcheckdb" && w->isVisible());
 }
