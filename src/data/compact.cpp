@@ -323,9 +323,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     }
 }
 
-QString keep_damaged_aside(const QString& path)
+QString keep_damaged_aside(const QString& path, const QString& named)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(named.isEmpty() ? path : named);
     const QString stem = info.completeBaseName() + QStringLiteral("_损坏_")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString aside = info.dir().filePath(stem + '.' + info.suffix());

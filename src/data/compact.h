@@ -45,8 +45,8 @@ void check_database_usable(dao::Database& db);
 
 // 把损坏的库文件连同它的回滚日志改名，留在原来的文件夹里：名字说明它坏了，例如
 // korvi_back.mdb → korvi_back_损坏_20261215_153000.mdb（同名已有时加 _2、_3…）。返回新的路径；改不了名时抛出 3043。
-// 坏库从不删掉：修复丢了行时、换上备份时都留着它
-QString keep_damaged_aside(const QString& path);
+// 坏库从不删掉：修复丢了行时、换上备份时都留着它。named：新名字照它取（已放在一边的 korvi_back.rrr 按 korvi_back.mdb 取名）
+QString keep_damaged_aside(const QString& path, const QString& named = {});
 
 // 把 from 复制成 to。目标已存在时先问是否替换；复制先写临时文件再换名，失败时原目标不变。
 // 失败（或不替换）时显示消息并返回 false。

@@ -84,11 +84,11 @@ void Tab::find()
         st = statement();
     }
     if (!st) return;
-    bool found = false;
+    bool found = false, read = false;
     {
         report::FillRun run(msf, w->fill_locks(), true);
         w->begin_fill(&run);
-        dao::guarded(dao::Reads, [&] {
+        read = dao::guarded(dao::Reads, [&] {
             dao::Database db = openMain();
             dao::Recordset rs = db.openRecordset(st->sql, dao::dbOpenSnapshot, st->params);
             if (rs.eof()) return;
@@ -99,7 +99,8 @@ void Tab::find()
         });
         w->begin_fill(nullptr);
     }
-    if (!found && !none_message().isEmpty())
+    // 读失败时只有错误的消息：没读完不是“找不到”
+    if (read && !found && !none_message().isEmpty())
         ui::msgbox(none_message(), ui::vbOKOnly, QStringLiteral("提示"));
     after_find();
     if (marking_) {

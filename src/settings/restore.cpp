@@ -4,14 +4,17 @@
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/window/signalend.h"
+#include "shell/startup.h"
 #include "shell/upgrade.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -75,6 +78,105 @@ void endAfterRestore()
     else ui::endProgram(0);
 }
 
+// 独自用主库：打得开时同别处一样（openAlone）；坏了打不开的库只取在用标记的排它锁（别的程序标记不了，也就打不开它）
+class AloneOnMain {
+public:
+    explicit AloneOnMain(const QString& main)
+    {
+        try {
+            db_ = dao::DBEngine().openAlone(main, dao::Engine::defaultConnect());
+        } catch (const dao::DaoError& e) {
+            if (!dao::isDamageError(e.number())) throw;
+            dao::presence::claim(main);
+            claimed_ = main;
+        }
+    }
+    ~AloneOnMain()
+    {
+        if (!claimed_.isEmpty()) dao::presence::yield(claimed_);
+    }
+    AloneOnMain(const AloneOnMain&) = delete;
+    AloneOnMain& operator=(const AloneOnMain&) = delete;
+
+private:
+    dao::Database db_;
+    QString claimed_;
+};
+
+void moveJournal(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(dao::journalOf(from))) QFile::rename(dao::journalOf(from), dao::journalOf(to));
+}
+
+enum class OldMain { Remove, KeepAsDamaged };
+enum class Placed { Done, InUse };
+
+// 检查备份 bak，换到数据文件夹的主数据库的位置上。原来的主库删掉，或连同回滚日志改名留下（keptAs 得到新名字）；
+// leftOut 得到升级没做的那一步的消息。别的电脑在用主库时什么也不动，为 InUse；失败时原来的主库放回原名并抛出
+Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain old, QString* keptAs, QString* leftOut)
+{
+    const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
+    const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
+    const QString incoming = main + QStringLiteral(".part");
+    try {
+        try {
+            checkIsOurDatabase(bak);
+            checkOpens(bak);
+        } catch (const dao::DaoError& e) {
+            if (e.number() != dao::err::Damaged) throw;
+            throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
+        }
+        std::optional<AloneOnMain> held;
+        try {
+            held.emplace(main);
+        } catch (const dao::DaoError& e) {
+            if (!dao::isLockError(e.number())) throw;
+            return Placed::InUse;
+        }
+        const qint64 need = QFileInfo(bak).size();
+        check_writable_folder(dataFolder, need);
+        removeOrThrow(aside);
+        removeOrThrow(incoming);
+        QFile source(bak);
+        if (!source.copy(incoming)) {
+            check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到数据文件夹：%2")
+                                                          .arg(QDir::toNativeSeparators(bak), source.errorString()));
+        }
+        checkOpens(incoming);
+        *leftOut = upgradeCopy(incoming);
+        const bool keep = old == OldMain::KeepAsDamaged;
+        // 坏库的回滚日志跟着它（putInPlace 删掉原名下的日志）
+        try {
+            // 独自用跟着换上的文件，检查完之前别的程序打不开它
+            dao::putInPlace(incoming, main, aside, [&] {
+                if (keep) moveJournal(main, aside);
+            });
+        } catch (...) {
+            if (keep && !QFileInfo::exists(aside)) moveJournal(aside, main);     // 原库已放回原名
+            throw;
+        }
+        try {
+            check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
+            if (keep) *keptAs = keep_damaged_aside(aside, main);
+            else removeOrThrow(aside);
+        } catch (...) {
+            QFile::remove(main);
+            QFile::rename(aside, main);
+            moveJournal(aside, main);
+            throw;
+        }
+    } catch (const dao::DaoError&) {
+        dao::removeWithJournal(incoming);
+        throw;
+    }
+    return Placed::Done;
+}
+
+const QString kInUse = QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。");
+
+QString reasonOf(const dao::DaoError& e) { return QString::number(e.number()) + '\r' + e.description(); }
+
 } // namespace
 
 bool resume_sjk(const QString& chosen, const QString& dataFolder)
@@ -89,61 +191,46 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
                    ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
         return false;
 
-    const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
-    const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
-    const QString incoming = main + QStringLiteral(".part");
     platform::WaitCursor hourglass;
-    QString leftOut;
+    QString leftOut, keptAs;
     try {
-        try {
-            checkIsOurDatabase(bak);
-            checkOpens(bak);
-        } catch (const dao::DaoError& e) {
-            if (e.number() != dao::err::Damaged) throw;
-            throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
-        }
-        {
-            dao::Database held;
-            try {
-                held = dao::DBEngine().openAlone(main, dao::Engine::defaultConnect());
-            } catch (const dao::DaoError& e) {
-                if (!dao::isLockError(e.number())) throw;
-                hourglass.release();
-                ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。"),
-                           ui::vbInformation, ui::kPromptTitle);
-                return false;
-            }
-            const qint64 need = QFileInfo(bak).size();
-            check_writable_folder(dataFolder, need);
-            removeOrThrow(aside);
-            removeOrThrow(incoming);
-            QFile source(bak);
-            if (!source.copy(incoming)) {
-                check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
-                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到数据文件夹：%2")
-                                                              .arg(QDir::toNativeSeparators(bak), source.errorString()));
-            }
-            checkOpens(incoming);
-            leftOut = upgradeCopy(incoming);
-            dao::putInPlace(incoming, main, aside);     // 独自用跟着换上的文件，检查完之前别的程序打不开它
-            try {
-                check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
-                removeOrThrow(aside);
-            } catch (...) {
-                QFile::remove(main);
-                QFile::rename(aside, main);
-                throw;
-            }
+        // 运行中报过损坏的主库不删，改名留着
+        const OldMain old = main_damage_seen() ? OldMain::KeepAsDamaged : OldMain::Remove;
+        if (putBackupInPlace(bak, dataFolder, old, &keptAs, &leftOut) == Placed::InUse) {
+            hourglass.release();
+            ui::msgbox(kInUse, ui::vbInformation, ui::kPromptTitle);
+            return false;
         }
         hourglass.release();
         if (!leftOut.isEmpty()) ui::msgbox(leftOut, ui::vbCritical, ui::kPromptTitle);
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
-        dao::removeWithJournal(incoming);
-        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + QString::number(e.number()) + '\r' + e.description(),
-                   ui::vbInformation, ui::kPromptTitle);
+        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + reasonOf(e), ui::vbInformation, ui::kPromptTitle);
     }
     endAfterRestore();
+    return true;
+}
+
+bool restore_damaged_main(const QString& folder, const QString& dataFolder, QString* keptAs, QString* why)
+{
+    const QString bak = backupIn(folder);
+    if (bak.isEmpty()) {
+        *why = QStringLiteral("在指定的路径下不能找到备份文件，操作失败！");
+        return false;
+    }
+    platform::WaitCursor hourglass;
+    QString leftOut;
+    try {
+        if (putBackupInPlace(bak, dataFolder, OldMain::KeepAsDamaged, keptAs, &leftOut) == Placed::InUse) {
+            *why = kInUse;
+            return false;
+        }
+    } catch (const dao::DaoError& e) {
+        *why = reasonOf(e);
+        return false;
+    }
+    hourglass.release();
+    if (!leftOut.isEmpty()) ui::msgbox(leftOut, ui::vbCritical, ui::kPromptTitle);
     return true;
 }

@@ -2,9 +2,12 @@
 #include "platform/window/registry.h"
 #include "settings/frmprnset.h"
 #include "settings/frmset.h"
+#include "settings/restore.h"
+#include "shell/restoreoffer.h"
 
 void register_settings_windows()
 {
     platform::registerWindow<frmset>(QStringLiteral("frmset"), platform::Instancing::Single);
     platform::registerWindow<frmprnset>(QStringLiteral("frmprnset"), platform::Instancing::Single);
+    set_damaged_main_restore(restore_damaged_main);
 }

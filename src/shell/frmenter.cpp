@@ -16,6 +16,7 @@
 #include "shell/frmggmm.h"
 #include "shell/login.h"
 #include "shell/loginboxes.h"
+#include "shell/restoreoffer.h"
 #include "shell/staffdefaults.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 const QString kLogin = QStringLiteral("进入系统");
@@ -39,6 +41,20 @@ QPointer<frmenter>& instance()
 
 // 文件操作的运行时错误号
 
+// 整理数据：整理失败时不是就此结束——库坏了就提供用备份恢复；别的原因（别的电脑在用、空间不够）说明后照常用，原库没动
+void compact_from_menu()
+{
+    QString why;
+    if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why)
+        || why.isEmpty())
+        return;
+    if (dao::isDamageError(why.section('\r', 0, 0).toInt())) {
+        offer_backup_restore(why, DamageMet::Running);
+        return;
+    }
+    ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + why, ui::vbInformation, ui::kPromptTitle);
+}
+
 } // namespace
 
 QString frmenter_target(const QString& purpose)
@@ -50,7 +66,7 @@ QString frmenter_target(const QString& purpose)
     return {};
 }
 
-frmenter::frmenter()
+frmenter::frmenter(const QString& restoreBackup) : restoreBackup_(restoreBackup)
 {
     setObjectName(QStringLiteral("frmenter"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,10 +79,15 @@ frmenter::frmenter()
         l->setText(text);
         return l;
     };
-    // 载入时重读员工列表（启动后改过的密码与权限也算数），工号列表取自它
-    load_ygxx();
+    // 载入时重读员工列表（启动后改过的密码与权限也算数），工号列表取自它；恢复前的登录取能读的那个员工表
+    if (restoreBackup_.isEmpty()) load_ygxx();
     label("Label2", QStringLiteral("登录工号："), 390);
     txtgh = addStaffNumberBox(this, "txtgh", 1620, 360, 2880, 330);
+    if (!restoreBackup_.isEmpty()) {
+        txtgh->clear();
+        txtgh->addItems(restore_staff_numbers(restoreBackup_));
+        txtgh->setCurrentIndex(-1);
+    }
     label("Label3", QStringLiteral("登录密码："), 900);
     txtmm = addPasswordBox(this, "txtmm", 1620, 870, 2880, 330);
     // 初始密码是设置，不显示出来
@@ -115,6 +136,15 @@ frmenter* frmenter::ask(const QString& purpose, bool raise)
     return f;
 }
 
+QString frmenter::authorise_restore(const QString& backup)
+{
+    std::unique_ptr<frmenter> f(new frmenter(backup));
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->setPurpose(kRestoreRight);
+    ui::showModal(f.get());
+    return f->authorised_;
+}
+
 QString frmenter::purpose() const { return platform::tagOf(cmdok); }
 
 void frmenter::setPurpose(const QString& purpose) { platform::setTag(cmdok, purpose); }
@@ -161,7 +191,9 @@ void frmenter::cmdok_Click()
     txtgh->setEditText(txtgh->currentText().toUpper());
     const QString gh = txtgh->currentText();
     const QString why = purpose();
-    switch (check_login(gh, txtmm->text(), why)) {
+    const LoginCheck check = restoreBackup_.isEmpty() ? check_login(gh, txtmm->text(), why)
+                                                      : check_restore_login(gh, txtmm->text(), restoreBackup_);
+    switch (check) {
     case LoginCheck::NoStaff:
         ui::msgbox(QStringLiteral("输入工号有误，你不能进行此项操作！"), ui::vbCritical, ui::kPromptTitle);
         txtgh->setFocus();
@@ -181,14 +213,17 @@ void frmenter::cmdok_Click()
     case LoginCheck::Ok:
         break;
     }
-    if (why == kLogin) {
+    if (!restoreBackup_.isEmpty()) {
+        authorised_ = gh;
+        close();
+    } else if (why == kLogin) {
         platform::setMainStaffNumber(gh);
         close();
     } else if (why == QStringLiteral("清空数据")) {
         clear_all_data();
         close();
     } else if (why == QStringLiteral("整理数据")) {
-        make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); });
+        compact_from_menu();
         close();
     } else {
         openTarget(frmenter_target(why), gh);

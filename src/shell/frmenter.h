@@ -19,6 +19,9 @@ public:
     static bool login();
     // 再授权与数据维护：载入、设目的、非模态显示（raise 时前置）
     static frmenter* ask(const QString& purpose, bool raise);
+    // 用备份恢复坏了的主库之前的登录（模态，另一个窗口，不是 load 的那个）：目的 "系统设置"，员工在主库的员工表里找，
+    // 读不出时在备份 backup 的员工表里找（login.h 的 check_restore_login）。通过时给出工号；“退 出”时为空
+    static QString authorise_restore(const QString& backup);
 
     QString purpose() const;
     void setPurpose(const QString& purpose);
@@ -39,12 +42,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;                 // Esc 按“退 出”
 
 private:
-    frmenter();
+    explicit frmenter(const QString& restoreBackup = {});
     void cmdok_Click();
     void cmdclose_Click();
     void cmdggmm_Click();
     void txtgh_LostFocus();
     void openTarget(const QString& window, const QString& gh);
+
+    QString restoreBackup_;     // 恢复前的登录：备份文件
+    QString authorised_;
 };
 
 // 目的对应的窗口（"系统设置" → frmset ...）；没有窗口的目的为空

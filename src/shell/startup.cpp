@@ -24,6 +24,7 @@
 #include "platform/window/cursor.h"
 #include "shell/frm_find_db.h"
 #include "shell/frmcheckdb.h"
+#include "shell/restoreoffer.h"
 #include "shell/runmark.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -100,8 +101,8 @@ bool g_wholeChecked = false;
 bool g_damageSeen = false;
 
 const QString kDamageAdvice = QStringLiteral(
-    "\r\r主数据库已损坏。请退出本系统后用“数据整理”（菜单：整理数据）整理数据库；整理后仍不能用时，"
-    "请用系统设置里的“恢复”从备份恢复数据。下次启动时本系统会检查整个数据库。");
+    "\r\r主数据库已损坏。下次启动时本系统会检查整个数据库，用“数据整理”修复它；修复不了时，提供用备份恢复"
+    "（要有“系统设置”权限的员工登录）。现在也可以用系统设置里的“恢复”放回一份备份，损坏的数据库改名留在数据文件夹里。");
 
 QString note_damage(const QString& path)
 {
@@ -143,17 +144,14 @@ bool note_session_start()
     return true;
 }
 
-// 损坏或不认识的主库：静默整理，整理过 kRepairRounds 次仍不行时说明并结束。整理失败时 make_sjzl 已结束程序
+// 损坏或不认识的主库：静默整理；整理失败、整理过 kRepairRounds 次仍不行时提供用备份恢复（不要、恢复不了时已说明并结束）。
+// 为真时主库换过了，再试失败的那一步
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
-    if (repairs == kRepairRounds) {
-        ui::msgbox(QStringLiteral("数据库已损坏，整理后仍不能打开，程序将结束。") + '\r' + QString::number(e.number())
-                       + '\r' + e.description(),
-                   ui::vbCritical, ui::kPromptTitle);
-        ui::endProgram(1);
-        return false;
-    }
-    return make_sjzl(false);
+    QString why = QString::number(e.number()) + '\r' + e.description();
+    if (repairs < kRepairRounds && make_sjzl(false, {}, SjzlFailure::Return, &why)) return true;
+    if (repairs > kRepairRounds) return end_on_damaged_main(why);     // 换上的备份也不行：不再兜圈子
+    return offer_backup_restore(why, DamageMet::AtStart);
 }
 
 // 读遍整个主库，其间显示检查的窗口；第二个启动的程序从运行记号看出在检查。收到结束信号时打断检查，为假
@@ -182,6 +180,10 @@ bool check_whole_file(dao::Database& db)
 } // namespace
 
 bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
+
+bool main_damage_seen() { return g_damageSeen; }
+
+QString without_damage_advice(QString text) { return text.remove(kDamageAdvice); }
 
 bool single_instance()
 {

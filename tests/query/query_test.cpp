@@ -6,6 +6,7 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/frmproc.h"
 #include "platform/grid/gridtable.h"
+#include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
 #include "platform/window/registry.h"
 #include "print/md_fr.h"
@@ -429,6 +430,19 @@ TEST_F(QueryTest, OpensMaximisedInTheMainAreaAndClosesByCtrlF4)
     for (int i = 0; i < 5 && w; ++i) QApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
     platform::setMdiArea(nullptr);
+}
+
+// 收款单当中坏了一页：查询只显示它的错误，不再接着说“找不到记录！”（这个月里有几千行）
+TEST_F(QueryTest, QueryThatFailsOnADamagedTableShowsItsErrorOnly)
+{
+    fixtures::damage_receipts_page(3000);
+    frmfind* w = window();
+    setText(w, "txtskdsj1", "2024-03-01");      // 按日期找出的行要排序：坏页在第一行之前就读到
+    setText(w, "txtskdsj2", "2024-03-31");
+    ui.expectBox("ERR:");
+    click(w, "cmdskdfind");
+    EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.lastText().contains("3049"));
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -63,54 +62,6 @@ bool boxAsks(const QString& text)
     return box && box->isActiveWindow() && box->text() == text;
 }
 
-// 人的一步：等 ready 为真后做 act；ready 之前不做别的
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-// 在打印窗口显示的时候按次序做完各步（在正在运行的事件循环里，打印时也一样）；
-// 一步 30 秒还没等到：记下失败，关掉开着的提示框与打印窗口
-class Gestures : public QObject {
-public:
-    explicit Gestures(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start(50);
-        clock_.start();
-    }
-    bool finished() const { return next_ == steps_.size(); }
-
-private:
-    void tick()
-    {
-        if (failed_) {
-            if (QWidget* m = QApplication::activeModalWidget())
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            return;
-        }
-        if (finished()) return;
-        const Step& s = steps_[next_];
-        if (s.ready()) {
-            s.act();
-            ++next_;
-            clock_.restart();
-        } else if (clock_.elapsed() > 30000) {
-            ADD_FAILURE() << "waited in vain: " << s.what;
-            failed_ = true;
-            fixtures::realKeys(QStringLiteral("Escape"));   // 打印程序的预览窗口
-            if (progressWindow()) progressWindow()->hide();
-        }
-    }
-
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool failed_ = false;
-    QTimer timer_;
-    QElapsedTimer clock_;
-};
-
 struct CancelCase {
     const char* name;
     const char* button;        // 打印窗口里开始的按钮
@@ -140,7 +91,7 @@ void printAndCancel(const CancelCase& c, const QString& pdf)
         pagesAtCancel = pagesDone();
         total = progressWindow()->findChild<QProgressBar*>(QStringLiteral("pb"))->maximum();
     };
-    std::vector<Step> steps{{"the print window active", [&] { return f.isActiveWindow(); }, [&] { fixtures::realClick(start); }}};
+    std::vector<fixtures::Step> steps{{"the print window active", [&] { return f.isActiveWindow(); }, [&] { fixtures::realClick(start); }}};
     if (c.mouse) {
         steps.push_back({"progress under way", underway, [&] {
                              noteCancel();
@@ -174,7 +125,10 @@ void printAndCancel(const CancelCase& c, const QString& pdf)
         if (p.kind == ui::Prompt::MsgBox) asked << p.text;
         return ui::showQtDialog(p);
     });
-    Gestures gestures(std::move(steps));
+    fixtures::Gestures gestures(std::move(steps), [] {
+        fixtures::realKeys(QStringLiteral("Escape"));   // 打印程序的预览窗口
+        if (progressWindow()) progressWindow()->hide();
+    });
     ui::showModal(&f);
     ui::setResponder(old);
 

@@ -11,14 +11,9 @@
 namespace {
 
 using settingstest::SettingsTest;
+using settingstest::bytesOf;
 using testsupport::click;
 using testsupport::setText;
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kDamaged = "数据库 'korvi_back.mdb' 已损坏。\r\r备份没有进行，原来的备份没有改动。\r"
                          "请用“数据整理”修复数据库，或用“恢复”换上原来的备份。";

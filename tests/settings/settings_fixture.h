@@ -9,10 +9,18 @@
 #include "settings/frmset.h"
 #include "support/uiscript.h"
 #include "support/widgets.h"
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace settingstest {
+
+// 文件的全部字节（读不了时为空）
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct SettingsTest : ::testing::Test {
     fixtures::Databases dbs;

@@ -6,6 +6,7 @@
 #include "shell/frmcheckdb.h"
 #include "shell/frmmain.h"
 #include "shell/runmark.h"
+#include "shell/restoreoffer.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "startup_instance.h"
@@ -268,7 +269,7 @@ TEST_F(StartupMarkTest, DamagedCustomerPageAtTheStartTakesTheRepairPathInsteadOf
     frmmain main;
     EXPECT_FALSE(main.MDIForm_Load({}));
     ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
-    EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3049\r")) << ui.lastText().toStdString();
     EXPECT_EQ(ended, QList<int>{1});
     EXPECT_EQ(bytesOf(mainDbPath()), damaged);
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);

@@ -14,6 +14,7 @@
 #include "platform/window/signalend.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
+#include "shell/restoreoffer.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "startup_instance.h"
@@ -124,7 +125,7 @@ TEST_F(StartupTest, DamagedDatabaseThatCannotBeRepairedIsKeptAndTheProgramEnds)
     const QByteArray before = bytesOf(mdb);
     EXPECT_FALSE(test_open_main(false));
     ASSERT_EQ(ui.shown().size(), 1);
-    EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3343\r")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3343\r")) << ui.lastText().toStdString();
     EXPECT_EQ(ended, QList<int>{1});
     EXPECT_EQ(bytesOf(mdb), before);
     EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
@@ -155,12 +156,12 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* message;
+        QString message;
     };
-    for (const Case& c : {Case{"zero length", {}, "数据整理失败！\r3049\r"},
-                          Case{"damaged staff page", damaged, "数据整理失败！\r3049\r"},
-                          Case{"last page cut off", sound.left(sound.size() - pageSize), "数据整理失败！\r3049\r"},
-                          Case{"damaged header", header, "数据整理失败！\r3343\r"}}) {
+    for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
+                          Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r"},
+                          Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
+                          Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
@@ -261,7 +262,7 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
         if (c.enters) {
             EXPECT_TRUE(ended.isEmpty());
         } else {
-            EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
+            EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3049\r")) << ui.lastText().toStdString();
             EXPECT_EQ(ended, QList<int>{1});
         }
         EXPECT_EQ(bytesOf(mdb), damaged);

@@ -1,0 +1,98 @@
+#include "shell/restoreoffer.h"
+#include "data/db.h"
+#include "data/settings_xtxx.h"
+#include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "shell/frmenter.h"
+#include "shell/startup.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+DamagedMainRestore& damagedMainRestore()
+{
+    static DamagedMainRestore fn;
+    return fn;
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString backupLine(const LatestBackup& b)
+{
+    return QStringLiteral("备份文件：") + shown(b.file) + QStringLiteral("\r备份时间：") + timeText(b.time);
+}
+
+} // namespace
+
+std::optional<LatestBackup> latest_backup(const QString& folder)
+{
+    if (folder.isEmpty()) return std::nullopt;
+    static const QRegularExpression stamp(QStringLiteral("^\\d{14}$"));
+    QStringList folders{folder};
+    for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (stamp.match(sub).hasMatch()) folders << platform::joinPath(folder, sub);
+    std::optional<LatestBackup> latest;
+    for (const QString& f : folders) {
+        // 名字过滤不分大小写
+        for (const QFileInfo& bak : QDir(f).entryInfoList({QStringLiteral("korvi_back.bak")}, QDir::Files)) {
+            if (!latest || bak.lastModified() > latest->time) latest = LatestBackup{bak.absoluteFilePath(), bak.lastModified()};
+        }
+    }
+    return latest;
+}
+
+QString backup_folder()
+{
+    QString folder = QDir::fromNativeSeparators(g_bf_sjk_lj.trimmed());
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
+}
+
+void set_damaged_main_restore(DamagedMainRestore restore) { damagedMainRestore() = std::move(restore); }
+
+bool end_on_damaged_main(const QString& why)
+{
+    const QString folder = backup_folder();
+    const std::optional<LatestBackup> latest = latest_backup(folder);
+    QString text = kDamagedMainEnds + '\r' + without_damage_advice(why)
+                   + QStringLiteral("\r\r损坏的数据库原样留着：") + shown(mainDbPath());
+    if (folder.isEmpty()) text += QStringLiteral("\r系统设置里没有备份文件夹。");
+    else text += QStringLiteral("\r备份文件夹：") + shown(folder);
+    if (latest) {
+        text += '\r' + backupLine(*latest)
+                + QStringLiteral("\r\r再启动本系统时会再检查数据库，提供用这份备份恢复（要有“系统设置”权限的员工登录）。");
+    } else {
+        if (!folder.isEmpty()) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
+        text += QStringLiteral("\r\r有别处的备份时，把它的 korvi_back.bak 复制到");
+        text += folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(g_sjk_lj) + QStringLiteral("，改名为 korvi_back.mdb（先把损坏的 korvi_back.mdb 改名留着）。")
+                                 : QStringLiteral("备份文件夹里，再启动本系统，启动时会提供用它恢复。");
+    }
+    ui::msgbox(text, ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    ui::endProgram(1);
+    return false;
+}
+
+bool offer_backup_restore(const QString& why, DamageMet where)
+{
+    const std::optional<LatestBackup> latest = latest_backup(backup_folder());
+    if (!latest || !damagedMainRestore()) return end_on_damaged_main(why);
+    const QString offer = QStringLiteral("主数据库已损坏，数据整理不能修复它：\r") + without_damage_advice(why)
+                          + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*latest)
+                          + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
+                          + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
+    if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why);
+    if (frmenter::authorise_restore(latest->file).isEmpty()) return end_on_damaged_main(why);
+    QString keptAs, failed;
+    if (!damagedMainRestore()(QFileInfo(latest->file).absolutePath(), g_sjk_lj, &keptAs, &failed))
+        return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed);
+    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(*latest) + QStringLiteral("\r损坏的数据库改名留在：")
+                   + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");
+    if (where == DamageMet::Running) done += QStringLiteral("\r\r系统将自动终止，请重新进入！");
+    ui::msgbox(done, ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    if (where == DamageMet::Running) ui::endProgram(0);
+    return true;
+}

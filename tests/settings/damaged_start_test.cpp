@@ -1,0 +1,299 @@
+// 主库坏了、数据整理做不出能用的库：启动时与菜单的整理数据提供用备份文件夹里最新的备份恢复，要有“系统设置”权限的员工
+// 登录（主库的员工表读不出时看备份的），恢复后接着启动，坏库改名留着；不要、没有备份、登录没通过时说明坏库与备份在哪并结束，
+// 什么也不丢
+#include "data/settings_xtxx.h"
+#include "fixtures/damaged_page.h"
+#include "fixtures/realscreen.h"
+#include "platform/folders.h"
+#include "platform/ui/qtdialogs.h"
+#include "platform/window/staff.h"
+#include "common/rights.h"
+#include "settings/settings_windows.h"
+#include "settings_fixture.h"
+#include "shell/frmenter.h"
+#include "shell/frmmain.h"
+#include "shell/restoreoffer.h"
+#include "shell/runmark.h"
+#include "shell/startup.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+using settingstest::SettingsTest;
+using settingstest::bytesOf;
+using testsupport::click;
+using testsupport::setText;
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QString kOffer = QStringLiteral("主数据库已损坏，数据整理不能修复它：");
+
+// 备份文件夹里有一份备份（软件编号 BAK；员工 OLDBOSS 只在备份里，NEWBOSS 只在主库里；CLERK 两边都有，没有系统设置权限）
+struct DamagedStartTest : SettingsTest {
+    QString folder = platform::joinPath(dbs.dirs().program(), "bak");
+    QString bak = platform::joinPath(folder, "korvi_back.bak");
+
+    DamagedStartTest()
+    {
+        register_settings_windows();
+        QDir().mkpath(folder);
+        openSys().execute("UPDATE [系统信息] SET [备份数据库路径]=?, [首次运行]=0", {folder});
+        load_xtxx();
+        newdb::addStaff(mainDbPath(), "CLERK", "店员", "pw", ":进入系统:");
+        newdb::addStaff(mainDbPath(), "OLDBOSS", "老板", "old", ":进入系统:系统设置:");
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='BAK'");
+        EXPECT_TRUE(QFile::copy(mainDbPath(), bak));
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='NOW'");
+        openMain().execute("DELETE FROM [员工信息] WHERE [工号]='OLDBOSS'");
+        newdb::addStaff(mainDbPath(), "NEWBOSS", "新老板", "new", ":进入系统:系统设置:");
+    }
+
+    QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files); }
+    QStringList damagedKept() const { return QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files); }
+};
+
+// 恢复前的登录窗口：先试一个没有系统设置权限的员工（被拒），再用 gh 登录
+std::function<int(QWidget*)> restoreLogin(const QString& gh, const QString& mm, QStringList* listed)
+{
+    return [=](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmenter");
+        auto* box = w->findChild<QComboBox*>("txtgh");
+        for (int i = 0; i < box->count(); ++i) *listed << box->itemText(i);
+        setText(w, "txtgh", "clerk");
+        setText(w, "txtmm", "pw");
+        click(w, "cmdok");
+        setText(w, "txtgh", gh);
+        setText(w, "txtmm", mm);
+        click(w, "cmdok");
+        return 1;
+    };
+}
+
+TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWithTheSettingsRight)
+{
+    fixtures::damage_receipts_page(3000);
+    const QByteArray sound = bytesOf(mainDbPath());
+    const struct {
+        const char* name;
+        std::function<QByteArray()> damage;
+        QString gh, mm;          // 有系统设置权限、在读得出的员工表里
+        QString absent;          // 不在那个员工表里
+    } cases[] = {
+        // 第一页坏了：打不开，员工表读不出，备份的员工表说了算
+        {"first page", [] { return fixtures::damage_first_page(); }, "oldboss", "old", "NEWBOSS"},
+        // 收款单当中一页坏了（上次运行中遇到过：整个检查）；主库的员工表读得出
+        {"receipts page after damage was met", [] { return fixtures::damage_middle_leaf("收款单"); }, "newboss", "new", "OLDBOSS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        for (const QString& f : damagedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        writeBytes(mainDbPath(), sound);
+        const QByteArray damaged = c.damage();
+        writeBytes(runmark::path(), runmark::kRunning);       // 上次没有正常结束
+
+        QStringList listed;
+        ui.expectBox(kOffer, ui::vbYes)
+            .answerModal(restoreLogin(c.gh, c.mm, &listed))
+            .expectBox(kNoRightMessage)
+            .expectBox("已用备份恢复数据。")
+            .answerModal([](QWidget* w) {
+                EXPECT_EQ(w->objectName(), "frmenter");
+                setText(w, "txtgh", "admin");
+                setText(w, "txtmm", "admin");
+                click(w, "cmdok");
+                return 1;
+            });
+        frmmain main;
+        ASSERT_TRUE(main.MDIForm_Load({}));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_TRUE(listed.contains(c.gh.toUpper()));
+        EXPECT_FALSE(listed.contains(c.absent));
+        const QString offer = ui.shown().front().text;
+        EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(bak))) << offer.toStdString();
+        EXPECT_TRUE(offer.contains("备份时间：" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_FALSE(offer.contains("现在也可以用系统设置里的“恢复”")) << "advice for a running program";
+
+        EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+        ASSERT_EQ(damagedKept().size(), 1);
+        const QString kept = platform::joinPath(g_sjk_lj, damagedKept().front());
+        EXPECT_EQ(bytesOf(kept), damaged);
+        EXPECT_TRUE(ui.texts().at(3).contains(QDir::toNativeSeparators(kept)));
+        EXPECT_FALSE(dataFiles().contains("korvi_back.rrr"));
+        EXPECT_TRUE(QFileInfo::exists(bak));
+        EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
+    }
+}
+
+TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)
+{
+    const QByteArray damaged = fixtures::damage_first_page();
+    const struct {
+        const char* name;
+        std::function<void()> answers;
+        bool backup;
+        const char* says;
+    } cases[] = {
+        {"declined", [this] { ui.expectBox(kOffer, ui::vbNo); }, true, "再启动本系统时会再检查数据库，提供用这份备份恢复"},
+        {"login given up",
+         [this] {
+             ui.expectBox(kOffer, ui::vbYes).answerModal([](QWidget* w) {
+                 click(w, "cmdclose");
+                 return 0;
+             });
+         },
+         true, "再启动本系统时会再检查数据库，提供用这份备份恢复"},
+        {"no backup", [] {}, false, "（里面没有备份文件 korvi_back.bak）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        if (!c.backup) QFile::remove(bak);
+        c.answers();
+        ui.expectBox(kDamagedMainEnds);
+        EXPECT_FALSE(test_open_main(false));
+        EXPECT_EQ(ended, QList<int>{1});
+        const QString said = ui.lastText();
+        for (const QString& part : {QDir::toNativeSeparators(mainDbPath()), QDir::toNativeSeparators(folder), QString(c.says)})
+            EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+        EXPECT_EQ(dataFiles(), QStringList{"korvi_back.mdb"});
+    }
+}
+
+// 菜单的整理数据：整理失败（收款单坏了一页）时不是“数据整理失败！”就结束，而是提供恢复；恢复后程序结束，下次在备份上启动
+TEST_F(DamagedStartTest, CompactionFromTheMenuOffersTheBackupInsteadOfEndingWithItsFailure)
+{
+    fixtures::damage_receipts_page(3000);
+    const QByteArray damaged = bytesOf(mainDbPath());
+    QStringList listed;
+    ui.expectBox("在整理数据库之前请先备份", ui::vbNo)
+        .expectBox(kOffer, ui::vbYes)
+        .answerModal(restoreLogin("admin", "admin", &listed))
+        .expectBox(kNoRightMessage)
+        .expectBox("已用备份恢复数据。");
+    frmenter* f = frmenter::ask("整理数据", false);
+    setText(f, "txtgh", "clerk");
+    setText(f, "txtmm", "pw");
+    click(f, "cmdok");
+    EXPECT_EQ(ended, QList<int>{0});
+    EXPECT_FALSE(ui.texts().join('|').contains("数据整理失败！"));
+    EXPECT_TRUE(ui.lastText().endsWith("系统将自动终止，请重新进入！"));
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+    ASSERT_EQ(damagedKept().size(), 1);
+    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+}
+
+// 活动的、文字以 text 开头的提示框
+bool boxSays(const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isActiveWindow() && box->text().startsWith(text);
+}
+
+// 活动的登录窗口，焦点在工号框
+bool loginReady()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    return w && w->objectName() == "frmenter" && w->isActiveWindow() && QApplication::focusWidget()
+           && QApplication::focusWidget()->window() == w;
+}
+
+// 屏幕存成 KORVI_TEST_SHOTS 文件夹里的 name.png（没给时不存）
+void shot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KORVI_TEST_SHOTS");
+    fixtures::settle(300);
+    if (!folder.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(folder + '/' + name + ".png");
+}
+
+// 键入工号、Tab、密码（一个字一个键），按 Alt+Y（“进 入”）
+void typeLogin(const QString& gh, const QString& mm)
+{
+    for (const QChar c : gh) fixtures::realKeys(QString(c));
+    fixtures::realKeys("Tab");
+    for (const QChar c : mm) fixtures::realKeys(QString(c));
+    shot("login-" + gh);
+    fixtures::realKeys("alt+y");
+}
+
+// 子进程：真的屏幕上，第一页坏了的主库启动：提议用备份恢复（按 Y），恢复前的登录（键入工号与密码，Alt+Y），
+// 恢复好了（回车），启动的登录，主窗口起来
+TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const QByteArray damaged = fixtures::damage_first_page();
+    writeBytes(runmark::path(), runmark::kRunning);
+    std::vector<fixtures::Step> steps{
+        {"the offer", [] { return boxSays(kOffer); }, [] { shot("1-offer"); fixtures::realKeys("y"); }},
+        {"the restore login", loginReady, [] { typeLogin("oldboss", "old"); }},
+        {"restored", [] { return boxSays("已用备份恢复数据。"); }, [] { shot("3-restored"); fixtures::realKeys("Return"); }},
+        {"the start's login", loginReady, [] { typeLogin("admin", "admin"); }},
+    };
+    const ui::Responder old = ui::setResponder(ui::showQtDialog);
+    fixtures::Gestures gestures(std::move(steps));
+    frmmain main;
+    const bool started = main.MDIForm_Load({});
+    ui::setResponder(old);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(gestures.finished());
+    main.showMaximized();
+    fixtures::waitFor([&] { return main.isActiveWindow(); }, 5000);
+    shot("5-started");
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+    ASSERT_EQ(damagedKept().size(), 1);
+    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+}
+
+TEST(DamagedStartScreen, OfferLoginAndRestoreAreAnsweredByKeysOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << fixtures::realInputMissing().toStdString();
+    screen.expectPasses("DamagedStartTest.DISABLED_OnTheScreen");
+}
+
+TEST(LatestBackup, IsTheNewestOfTheFolderAndItsDatedSubFolders)
+{
+    QTemporaryDir dir;
+    const auto put = [&](const QString& rel, int minutesAgo) {
+        const QString path = dir.filePath(rel);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+        return QFileInfo(path).absoluteFilePath();
+    };
+    EXPECT_FALSE(latest_backup(dir.path()));
+    EXPECT_FALSE(latest_backup({}));
+    put("korvi_back.bak", 30);
+    const QString dated = put("20240102030405/KORVI_BACK.BAK", 20);
+    put("20240102030405/korviback_sys.bak", 1);
+    put("other/korvi_back.bak", 1);            // 不是按日期建的子文件夹
+    put("2024010203040/korvi_back.bak", 1);
+    const auto latest = latest_backup(dir.path());
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->file, dated);
+    put("korvi_back.bak", 10);
+    EXPECT_EQ(latest_backup(dir.path())->file, dir.filePath("korvi_back.bak"));
+}
+
+} // namespace
