@@ -24,6 +24,10 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
 {
     childStart_[pgno + 1] = quint32(children_.size());
     const int h = pgno == 1 ? 100 : 0;   // 第 1 页先是库头
+    if (pgno == 1) {
+        firstTrunk_ = be(bytes + 32, 4);
+        freePages_ = be(bytes + 36, 4);
+    }
     const quint8 type = quint8(bytes[h]);
     const bool interior = type == kIndexInterior || type == kTableInterior;
     if (!interior && type != kIndexLeaf && type != kTableLeaf) return;
@@ -68,11 +72,35 @@ bool BtreeCheck::walk(quint32 root, std::vector<bool>& seen) const
     return true;
 }
 
-bool BtreeCheck::sound(const QList<quint32>& roots) const
+// 主干页：下一个主干页、它列的空闲页数、空闲页号（最多 usable/4 - 2 个）
+bool BtreeCheck::freeListSound(std::vector<bool>& seen, const PageReader& read) const
+{
+    const auto take = [&](quint32 n) {
+        if (n < 2 || n > pages_ || seen[n]) return false;
+        seen[n] = true;
+        return true;
+    };
+    const quint32 most = quint32(usable_ / 4 - 2);
+    qint64 counted = 0;
+    for (quint32 trunk = firstTrunk_; trunk != 0;) {
+        if (!take(trunk)) return false;     // 链绕回来时主干页第二次出现
+        const char* bytes = read(trunk);
+        if (!bytes) return false;
+        const quint32 leaves = be(bytes + 4, 4);
+        if (leaves > most) return false;
+        for (quint32 i = 0; i < leaves; ++i)
+            if (!take(be(bytes + 8 + 4 * i, 4))) return false;
+        counted += 1 + qint64(leaves);
+        trunk = be(bytes, 4);
+    }
+    return counted == freePages_;
+}
+
+bool BtreeCheck::sound(const QList<quint32>& roots, const PageReader& read) const
 {
     std::vector<bool> seen(size_t(pages_) + 1, false);
     if (!walk(1, seen)) return false;
     for (quint32 root : roots)
         if (!walk(root, seen)) return false;
-    return true;
+    return freeListSound(seen, read);
 }

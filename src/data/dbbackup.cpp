@@ -150,14 +150,16 @@ std::optional<BtreeCheck> treeFor(const char* h, qint64 have, qint64 size)
     return BtreeCheck(pageSize, size / pageSize, quint8(h[20]));
 }
 
-// 库头（前 100 字节）记的文件大小：页大小乘页数；库头的页数不可信（旧版本写的）时为 -1。不是库时抛出 3049
+// 库头（前 100 字节）记的文件大小：页大小乘页数。SQLite 只在页数不是 0、且“有效版本号”等于修改计数时
+// 信库头的页数（否则按文件大小）：那时为 -1。不是库时抛出 3049
 qint64 sizeInHeader(const char* h, qint64 have, const QString& file)
 {
     if (have < 100 || std::memcmp(h, "SQLite format 3", 16) != 0) damaged(file);
     const quint32 pageSize = pageSizeIn(h);
     if (pageSize == 0) damaged(file);
-    if (bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
-    return qint64(pageSize) * bigEndian(h + 28, 4);
+    const quint32 pages = bigEndian(h + 28, 4);
+    if (pages == 0 || bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
+    return qint64(pageSize) * pages;
 }
 
 // 本进程里已开着的、可读的同一文件（持读锁的 SQLite 连接的句柄）。复制用它而不另开：
@@ -255,12 +257,24 @@ public:
             for (qint64 p = 0; tree && p + tree->pageSize() <= n; p += tree->pageSize()) tree->page(pgno++, buf_.get() + p);
             report(from, true, at + n, size);
         }
-        if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
-        if (!tree || !tree->sound(roots(part))) damaged(from);
+        if (!tree || !tree->sound(roots(part), pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
+        if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
     }
 
 private:
+    // 空闲页表的主干页从副本另读（直读时读它所在的对齐的块）
+    BtreeCheck::PageReader pageReader(int fd, bool direct, qint64 pageSize)
+    {
+        return [this, fd, direct, pageSize](quint32 pgno) -> const char* {
+            const qint64 at = qint64(pgno - 1) * pageSize;
+            const qint64 start = direct ? at / kDirectAlign * kDirectAlign : at;
+            const qint64 n = at + pageSize - start;
+            const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;
+            return readFull(fd, buf_.get(), n, off_t(start), want) == n ? buf_.get() + (at - start) : nullptr;
+        };
+    }
+
     // 副本里表与索引的根页
     static QList<quint32> roots(const QString& part)
     {

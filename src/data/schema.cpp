@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace schema {
 
@@ -38,6 +39,31 @@ QStringList statements(const QString& database)
 void create(dao::Database& db, const QString& database)
 {
     for (const QString& s : statements(database)) db.execute(s);
+}
+
+namespace {
+
+// 用到时才建的表的语句
+bool onDemand(const QString& statement) { return statement.startsWith(QLatin1String("CREATE TABLE IF NOT EXISTS [")); }
+
+} // namespace
+
+QStringList onDemandTables(const QString& database)
+{
+    QStringList out;
+    for (const QString& s : statements(database))
+        if (onDemand(s)) out << s.section('[', 1, 1).section(']', 0, 0);
+    return out;
+}
+
+void createOnDemand(dao::Database& db, const QString& database, const QString& table)
+{
+    const QString head = QStringLiteral("CREATE TABLE IF NOT EXISTS [%1]").arg(table);
+    const QStringList all = statements(database);
+    const auto create = std::find_if(all.cbegin(), all.cend(), [&](const QString& s) { return s.startsWith(head); });
+    if (create == all.cend()) throw dao::DaoError(dao::err::TableNotFound, QStringLiteral("表结构里没有 [%1]。").arg(table));
+    db.execute(*create);
+    addMissingIndexes(db, database, table);
 }
 
 void addMissingIndexes(dao::Database& db, const QString& database, const QString& table)
@@ -115,6 +141,20 @@ QString monthTableStatement(const MonthTable& table, const QString& name)
     return QStringLiteral("CREATE TABLE [%1] (%2)").arg(name, QString::fromUtf8(table.columns));
 }
 
+std::optional<MonthTableName> monthTableName(const QString& name)
+{
+    static const QRegularExpression re = [] {
+        QStringList kinds;
+        for (const MonthTable& t : kMonthTables) kinds << QString::fromUtf8(t.kind);
+        return QRegularExpression(QStringLiteral("^(%1)\\((\\d{4}年(?:0[1-9]|1[0-2])月)\\)$").arg(kinds.join('|')));
+    }();
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    int kind = 0;
+    while (QString::fromUtf8(kMonthTables[kind].kind) != m.captured(1)) ++kind;
+    return MonthTableName{kind, m.captured(2)};
+}
+
 namespace {
 
 // 本版本与旧版本建的库在 sqlite_master 里的样子，名称都是小写
@@ -161,7 +201,7 @@ const Reference& referenceOf(const QString& database)
     for (const QString& s : sql)
         if (const auto m = required.match(s); m.hasMatch() && !formerIndexStatements().contains(s))
             ref.requiredIndexes.insert(m.captured(1).toLower(), m.captured(2).toLower());
-        else if (const auto table = parseTable(s))
+        else if (const auto table = parseTable(s); table && !onDemand(s))
             ref.programTables << table->name;
     for (const LaterField& f : laterFields())
         if (f.database == database) ref.later[f.table.toLower()].insert(f.field.toLower(), normalisedSql(laterColumn(f)));
@@ -208,18 +248,13 @@ QStringList tableDifferences(const TableDefinition& own, const TableDefinition& 
 // 名称是结帐的月表时它那一种的定义
 const TableDefinition* monthTableOf(const QString& name)
 {
-    static const auto kinds = [] {
-        QStringList names;
-        QHash<QString, TableDefinition> definitions;
-        for (const MonthTable& t : kMonthTables) {
-            names << QString::fromUtf8(t.kind);
-            definitions.insert(names.last(), *parseTable(monthTableStatement(t, names.last())));
-        }
-        return std::pair{QRegularExpression(QStringLiteral("^(%1)\\(\\d{4}年(0[1-9]|1[0-2])月\\)$").arg(names.join('|'))),
-                         definitions};
+    static const auto definitions = [] {
+        std::vector<TableDefinition> out;
+        for (const MonthTable& t : kMonthTables) out.push_back(*parseTable(monthTableStatement(t, QString::fromUtf8(t.kind))));
+        return out;
     }();
-    const QRegularExpressionMatch m = kinds.first.match(name);
-    return m.hasMatch() ? &*kinds.second.constFind(m.captured(1)) : nullptr;
+    const std::optional<MonthTableName> m = monthTableName(name);
+    return m ? &definitions[size_t(m->kind)] : nullptr;
 }
 
 struct Findings {

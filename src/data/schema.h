@@ -5,6 +5,7 @@
 // 自动编号 INTEGER PRIMARY KEY AUTOINCREMENT。
 #include "platform/dao/dao.h"
 #include <QStringList>
+#include <optional>
 
 namespace schema {
 
@@ -12,6 +13,10 @@ QStringList statements(const QString& database);     // "main" 或 "sys"
 void create(dao::Database& db, const QString& database);
 // 表结构里 table 上带 IF NOT EXISTS 的索引（含唯一索引），在旧库上补建（已有时不动）
 void addMissingIndexes(dao::Database& db, const QString& database, const QString& table);
+// 用到时才建的表（表结构里写作 CREATE TABLE IF NOT EXISTS）：旧库与它的备份里可以没有，升级补上
+QStringList onDemandTables(const QString& database);
+// 建用到时才建的表 table 与它的索引（已有时不动）；表结构里没有这张表时抛出 3078
+void createOnDemand(dao::Database& db, const QString& database, const QString& table);
 // 旧版本建过、升级时换下的索引：旧库与它的备份里还有（名称与建它的语句）
 const QStringList& formerIndexes();
 const QStringList& formerIndexStatements();
@@ -39,6 +44,15 @@ inline constexpr MonthTable kMonthTables[] = {
 };
 // 建一张月表的语句，name 是整个表名
 QString monthTableStatement(const MonthTable& table, const QString& name);
+// 名称是结帐的月表（四种之一、月份 01 到 12）时它的种类（kMonthTables 里的次序）与月份 "YYYY年MM月"
+struct MonthTableName {
+    int kind;
+    QString month;
+};
+std::optional<MonthTableName> monthTableName(const QString& name);
+// 结帐的月表只能是 [结帐月份] 记着的月份的，这样的月份四种都在（或都不在）：不然抛出 3343，
+// 说出是哪几张表（要恢复的文件不用它）
+void checkMonthTables(dao::Database& db);
 
 // 库里本程序不建的对象，"类型 名称" 各一项：触发器、视图，表结构、数据库密码与 SQLite 自己都没有的表，
 // 名称不是本版本或旧版本建的索引（名称以 sqlite_ 开头的也算，表定义里的约束建的、没有语句的除外）；
@@ -52,7 +66,7 @@ QStringList foreignObjects(dao::Database& db, const QString& database);
 QStringList redefinedObjects(dao::Database& db, const QString& database);
 // 有本程序不建的对象或定义不同的对象时抛出 3343（要恢复或整理的文件不用它）
 void checkOwnObjects(dao::Database& db, const QString& database);
-// 缺了表结构里的表时抛出 3343（要恢复的文件不用它）
+// 缺了表结构里的表（用到时才建的除外）时抛出 3343（要恢复的文件不用它）
 void checkProgramTables(dao::Database& db, const QString& database);
 
 } // namespace schema

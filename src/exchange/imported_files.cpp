@@ -12,19 +12,6 @@ namespace {
 
 const QString kTable = QStringLiteral("导入文件记录");
 
-// 建表与索引的语句取自主库的表结构（都带 IF NOT EXISTS），新库与旧库的表一样
-const QStringList& createStatements()
-{
-    static const QStringList sql = [] {
-        QStringList out;
-        for (const QString& s : schema::statements(QStringLiteral("main")))
-            if (s.contains(QStringLiteral("[%1]").arg(kTable))) out << s;
-        return out;
-    }();
-    if (sql.isEmpty()) throw dao::DaoError(dao::err::TableNotFound, QStringLiteral("表结构里没有 [%1]。").arg(kTable));
-    return sql;
-}
-
 } // namespace
 
 QByteArray fileDigest(const QString& path)
@@ -56,7 +43,7 @@ bool isImported(dao::Database& main, const QByteArray& digest)
 
 void recordImported(dao::Database& db, const QString& path, const QByteArray& digest)
 {
-    for (const QString& sql : createStatements()) db.execute(sql);
+    schema::createOnDemand(db, QStringLiteral("main"), kTable);     // 旧库里没有时建（与新库的一样）
     if (isImported(db, digest)) return;
     db.execute(QStringLiteral("INSERT INTO [导入文件记录]([文件名],[文件摘要],[导入时间]) VALUES (?,?,?)"),
                  {QFileInfo(path).fileName(), QString::fromLatin1(digest),

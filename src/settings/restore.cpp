@@ -52,7 +52,8 @@ void checkIsOurDatabase(const QString& file)
                         QStringLiteral("备份文件 '%1' 不是本系统的数据库，不能用它恢复。").arg(QDir::toNativeSeparators(file)));
 }
 
-// 能用数据库密码打开、通过检查，本程序的表都在，且只有本程序建的对象（旧版本的也算）
+// 能用数据库密码打开、通过检查，本程序的表都在（用到时才建的可以没有），且只有本程序建的对象（旧版本的也算），
+// 月表只有结过帐的月份的、四种都在
 void checkOpens(const QString& file)
 {
     check_integrity(file);
@@ -60,6 +61,7 @@ void checkOpens(const QString& file)
     check_database(db);
     schema::checkOwnObjects(db, QStringLiteral("main"));
     schema::checkProgramTables(db, QStringLiteral("main"));
+    schema::checkMonthTables(db);
 }
 
 // 旧版本的备份用升级的步骤补成本版本的库（本版本的什么也不变）；返回升级没做的那一步的消息
@@ -133,10 +135,11 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
             if (!dao::isLockError(e.number())) throw;
             return Placed::InUse;
         }
-        const qint64 need = QFileInfo(bak).size();
-        check_writable_folder(dataFolder, need);
+        // 独占着主库才删：被中断的恢复留下的副本与日志先删掉，再看空间够不够
         removeOrThrow(aside);
         removeOrThrow(incoming);
+        const qint64 need = QFileInfo(bak).size();
+        check_writable_folder(dataFolder, need);
         QFile source(bak);
         if (!source.copy(incoming)) {
             check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚

@@ -223,6 +223,12 @@ void zd_id(dao::Database& db)
         addField(db, QString::fromUtf8(t), QStringLiteral("id"));
 }
 
+// 用到时才建的表（导入时建的 [导入文件记录]）：旧库还没有时建上，连同索引
+void b_yd(dao::Database& db)
+{
+    for (const QString& table : schema::onDemandTables(QStringLiteral("main"))) schema::createOnDemand(db, QStringLiteral("main"), table);
+}
+
 void kjkm_nj(dao::Database& db)
 {
     dao::Engine& engine = dao::DBEngine();
@@ -265,7 +271,7 @@ void sy_qcdj(dao::Database& db)
 // 第二组的步骤，按次序
 using Body = void (*)(dao::Database&);
 constexpr Body kMainSteps[] = {zd_ftp, zd_lsggdj, zd_njc, zd_sjje, zd_tmc, zd_ls_sj, zd_crj_sj,
-                               zd_jqbh, zd_qtzd, zd_id, kjkm_nj, sy_kcdt, sy_yggh, sy_qcdj};
+                               zd_jqbh, zd_qtzd, zd_id, b_yd, kjkm_nj, sy_kcdt, sy_yggh, sy_qcdj};
 
 } // namespace
 

@@ -1,10 +1,11 @@
 // b 树结构检查：表或索引坏了一页（整页、页头之后的单元指针、内部页的子页号）都查出来，SQLite 自己的检查也说坏了；
-// 完好的库通过
-#include "data/btreecheck.h"
+// 完好的库通过。备份读回副本时也走空闲页表，库头的页数照 SQLite 的规矩读
+#include "btreecheck_file.h"
 #include "data/db.h"
 #include "data/dbbackup.h"
 #include "fixtures/databases.h"
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,12 +37,7 @@ struct BtreeCheckTest : ::testing::Test {
                                  "LIMIT 1 OFFSET (SELECT count(*)/2 FROM dbstat WHERE name=? AND pagetype=?)",
                                  {name, type, name, type}).toLong();
     }
-    bool checks(const QByteArray& file) const
-    {
-        BtreeCheck check(pageSize, file.size() / pageSize, quint8(file[20]));
-        for (qint64 n = 0; n < file.size() / pageSize; ++n) check.page(quint32(n + 1), file.constData() + n * pageSize);
-        return check.sound(roots);
-    }
+    bool checks(const QByteArray& file) const { return btreetest::checks(file, roots); }
 };
 
 TEST_F(BtreeCheckTest, ADamagedPageOfATableOrIndexIsFound)
@@ -73,6 +69,54 @@ TEST_F(BtreeCheckTest, ADamagedPageOfATableOrIndexIsFound)
         f.write(damaged);
         f.close();
         EXPECT_THROW(check_integrity(copy), dao::DaoError) << "SQLite finds it damaged too";
+    }
+}
+
+// 主库的一个副本（库存动态表的行删掉了：空闲页表有一个主干页），改过库头或主干页之后备份它
+TEST_F(BtreeCheckTest, TheBackupWalksTheFreeListAndReadsTheHeaderAsSQLiteDoes)
+{
+    openMain().execute("DELETE FROM [库存动态表]");
+    const QString to = mainDbPath() + ".bak";
+    const QByteArray freed = [&] { QFile f(mainDbPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_GT(btreetest::be32(freed, 36), 10u);
+    const qint64 trunk = (btreetest::be32(freed, 32) - 1) * pageSize;
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> change;
+        bool backedUp;
+    } cases[] = {
+        {"as it is", [](QByteArray&) {}, true},
+        // 页数为 0 时 SQLite 按文件的大小，也在“有效版本号”等于修改计数时
+        {"a page count of 0", [](QByteArray& f) { btreetest::setBe32(f, 28, 0); btreetest::setBe32(f, 92, btreetest::be32(f, 24)); }, true},
+        {"a stale page count", [](QByteArray& f) { btreetest::setBe32(f, 28, 7); btreetest::setBe32(f, 92, btreetest::be32(f, 24) - 1); }, true},
+        {"a free page count one too many", [](QByteArray& f) { btreetest::setBe32(f, 36, btreetest::be32(f, 36) + 1); }, false},
+        {"a trunk that lists itself", [&](QByteArray& f) { btreetest::setBe32(f, trunk + 8, quint32(trunk / pageSize + 1)); }, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = mainDbPath() + QStringLiteral(".copy%1").arg(++n);
+        QByteArray bytes = freed;
+        c.change(bytes);
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QFile::remove(to);
+        if (c.backedUp) {
+            EXPECT_NO_THROW(check_integrity(copy));
+            EXPECT_TRUE(backup_database(copy, to));
+            EXPECT_TRUE(QFile::exists(to));
+        } else {
+            EXPECT_THROW(check_integrity(copy), dao::DaoError);
+            try {
+                backup_database(copy, to);
+                ADD_FAILURE() << "backed up";
+            } catch (const dao::DaoError& e) {
+                EXPECT_EQ(e.number(), dao::err::Damaged);
+            }
+            EXPECT_FALSE(QFile::exists(to));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // 备份与恢复：另一台电脑一直在写时的备份是一致的、检查过的库；写坏、写短的副本与坏了的库不换掉旧的备份；
 // 备份按钮的进度窗口（复制与检查，可以取消，取消时旧的备份不变）；save_bf 报告真实的结果；
 // 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同、缺了本系统的表、
-// 月表与它的定义不同、不是本系统的库的备份不恢复；旧版本的备份升级成本版本的库恢复；恢复中收到结束信号时
-// 恢复照样做完，以 128 + 信号结束
+// 月表与它的定义不同、月表不是结过帐的月份的或缺了一种、不是本系统的库的备份不恢复；旧版本的备份升级成本版本的库恢复；
+// 恢复中收到结束信号时恢复照样做完，以 128 + 信号结束；被杀掉的恢复留下的副本在快满的磁盘上不挡住下一次恢复
 #include "closing/back_deldj.h"
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
@@ -30,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -347,6 +349,15 @@ TEST_F(BackupRestoreTest, BackupHoldingObjectsTheProgramDoesNotCreateIsRefused)
 TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefused)
 {
     const QString writable = "PRAGMA writable_schema=ON";
+    // 一张月表，与结帐建的一样
+    const auto monthTable = [](int kind, const QString& month) {
+        const schema::MonthTable& t = schema::kMonthTables[kind];
+        return schema::monthTableStatement(t, QString::fromUtf8(t.kind) + '(' + month + ')');
+    };
+    QStringList copiedToApril;
+    for (int k = 0; k < 4; ++k)
+        copiedToApril << monthTable(k, "2024年04月")
+                      << QStringLiteral("INSERT INTO [%1(2024年04月)] SELECT * FROM [%1(2024年03月)]").arg(QString::fromUtf8(schema::kMonthTables[k].kind));
     const struct {
         const char* name;
         QStringList sql;
@@ -392,10 +403,18 @@ TEST_F(BackupRestoreTest, BackupWithOtherDefinitionsOfTheProgramsObjectsIsRefuse
          "定义与本系统不同的对象（table 记帐凭证(2024年03月)）"},
         {"a month table of no kind the closing makes", {"CREATE TABLE [库存(2024年03月)] ([金额] DOUBLE)"},
          "本系统不建的对象（table 库存(2024年03月)）"},
+        // 月表只属于结过帐的月份，四种一起（不然再结那个月时表已存在）
+        {"month tables with the closing record emptied", {"DELETE FROM [结帐月份]"},
+         "没有结帐的月份的表（应付款(2024年03月)、应收款(2024年03月)、结存(2024年03月)、记帐凭证(2024年03月)）"},
+        {"March's four copied as April", copiedToApril,
+         "没有结帐的月份的表（应付款(2024年04月)、应收款(2024年04月)、结存(2024年04月)、记帐凭证(2024年04月)）"},
+        {"one month table of a month not closed", {monthTable(1, "2024年04月")}, "没有结帐的月份的表（应收款(2024年04月)）"},
+        {"a closed month without one of its four", {"DROP TABLE [结存(2024年03月)]"}, "结过帐的月份缺了月表（结存(2024年03月)）"},
     };
     {
         dao::Database db = openMain();
         closing::make_jzb(db, 2024, 3);
+        db.execute("INSERT INTO [应收款(2024年03月)] ([客户编号],[应收款]) VALUES ('K1', 12.5)");
     }
     openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
     for (const auto& c : cases) {
@@ -455,7 +474,8 @@ TEST_F(BackupRestoreTest, AFileThatIsNotADatabaseOfThisProgramIsRefusedAsSuch)
     }
 }
 
-// 旧版本的备份（升级补的字段都没有、索引是旧的）恢复成本版本的库：之后导入、结帐、删除单据都照常。
+// 旧版本的备份（升级补的字段都没有、索引是旧的、没有导入过所以没有 [导入文件记录]）恢复成本版本的库：
+// 之后导入、结帐、删除单据都照常。
 // 工号有重复时照 /u 那样说没建工号的唯一索引，一个员工也不删
 TEST_F(BackupRestoreTest, BackupOfAnOlderVersionIsBroughtUpToThisVersion)
 {
@@ -483,6 +503,7 @@ TEST_F(BackupRestoreTest, BackupOfAnOlderVersionIsBroughtUpToThisVersion)
     ui.answer(ui::vbOK);
     load_qtsj_stock(file);
     EXPECT_TRUE(ui.lastText().contains("\r数据导入成功！")) << ui.lastText().toStdString();
+    EXPECT_GT(openMain().scalar("SELECT count(*) FROM [导入文件记录]").toInt(), 0);
     const QString januaryRetail = "SELECT count(*) FROM [零售记录] WHERE [时间] LIKE '2024-01%'";
     ASSERT_GT(openMain().scalar(januaryRetail).toInt(), 0);
 
@@ -545,6 +566,43 @@ TEST_F(BackupRestoreTest, NoBackupInTheFolderOrCancelChangesNothing)
     ui.answer(ui::vbNo);
     EXPECT_FALSE(resume_sjk(bak, g_sjk_lj));
     EXPECT_TRUE(ended.isEmpty());
+}
+
+// 数据文件夹在一个小的文件系统上：留下的副本占着的空间腾出来之后才够放备份
+TEST_F(BackupRestoreTest, ALeftoverOfAKilledRestoreDoesNotBlockTheNextOneOnANearlyFullDisk)
+{
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                       "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    backup_database(dbs.mainPath(), bak);
+    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+    const qint64 size = QFileInfo(bak).size(), page = 4096;
+    const auto pages = [&](qint64 bytes) { return (bytes + page - 1) / page * page; };
+
+    QTemporaryDir small;
+    const QString data = small.path();
+    // 主库与留下的副本、日志之外只剩半个备份的空间
+    const qint64 room = pages(QFileInfo(dbs.mainPath()).size()) + pages(size) + page + pages(size / 2);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(room), "tmpfs", data}) != 0)
+        GTEST_SKIP() << "cannot mount a small filesystem here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {"-l", at}); }
+    } unmount{data};
+    const QString main = platform::joinPath(data, "korvi_back.mdb");
+    ASSERT_TRUE(QFile::copy(dbs.mainPath(), main));
+    ASSERT_TRUE(QFile::copy(bak, main + ".part"));
+    {
+        QFile journal(main + ".part-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(int(page), '\x01'));
+    }
+    ASSERT_LT(QStorageInfo(data).bytesAvailable(), size);
+
+    ui.answer(ui::vbYes);
+    EXPECT_TRUE(resume_sjk(bak, data));
+    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+    EXPECT_EQ(softwareNumber(main), "000");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
 }
 
 } // namespace

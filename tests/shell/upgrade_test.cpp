@@ -103,6 +103,7 @@ struct UpgradeTest : ShellTest {
                    "ORDER BY name)");
         col(false, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type='index' "
                    "AND name IN ('批发总表_期初','进货总表_期初','收款单_期初建帐') ORDER BY name)");
+        col(false, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE name LIKE '导入文件记录%' ORDER BY name)");
         return out;
     }
 };
@@ -132,6 +133,8 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
         // 按商品读动态的索引换成连同仓库、数量、金额的
         "库存动态表_单据编号,库存动态表_商品编号_日期_仓库_数量_金额,库存动态表_日期,库存动态表_期初建帐",
         "批发总表_期初,收款单_期初建帐,进货总表_期初",
+        // 导入时才建的表连同它的索引
+        "导入文件记录,导入文件记录_文件摘要",
     };
     EXPECT_EQ(upgradedValues(), expected);
     EXPECT_EQ(required_fields::problems("main", openMain().raw()), QStringList());
@@ -147,7 +150,7 @@ TEST_F(UpgradeTest, OldFilesAreBroughtUpToDateAndASecondRunChangesNothing)
     EXPECT_EQ(upgradedValues(), again);
 }
 
-// 旧版本的库（缺升级补的全部字段、索引是旧的）通过定义的检查（恢复旧的备份），升级之后也通过；
+// 旧版本的库（缺升级补的全部字段、索引是旧的、没有导入时才建的表）通过定义与表的检查（恢复旧的备份），升级之后也通过；
 // 升级补的字段正是检查允许缺的那些
 TEST_F(UpgradeTest, OlderFilesPassTheDefinitionCheckBeforeAndAfterTheUpgrade)
 {
@@ -164,6 +167,10 @@ TEST_F(UpgradeTest, OlderFilesPassTheDefinitionCheckBeforeAndAfterTheUpgrade)
                 << f.table.toStdString() << " " << f.field.toStdString();
     }
     EXPECT_EQ(redefined(), QStringList());
+    {
+        dao::Database main = openMain();
+        EXPECT_NO_THROW(schema::checkProgramTables(main, "main")) << "tables made on demand may be missing";
+    }
     upgrade_sys_db();
     upgrade_main_db();
     EXPECT_EQ(ui.texts(), QStringList());
@@ -174,13 +181,13 @@ TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 14; ++i) ui.expectBox("ERR:");
+    for (int i = 0; i < 15; ++i) ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
         upgrade_main_db();
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 14);
+    ASSERT_EQ(ui.shown().size(), 15);
     for (const ui::Prompt& p : ui.shown()) {
         EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
