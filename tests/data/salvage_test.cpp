@@ -136,6 +136,7 @@ struct DamageCase {
 
 const DamageCase kDamageCases[] = {
     {"table leaf", DamagedPage::MiddleLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, false},
+    {"first leaf", DamagedPage::FirstLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, false},
     {"last leaf of an autoincrement table", DamagedPage::LastLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, true},
     {"table interior page", DamagedPage::Interior, "库存动态表", "库存动态表", DamageCase::AtMostItsRows, false},
     {"leaf of a table without autoincrement", DamagedPage::MiddleLeaf, "收款单", "收款单", DamageCase::OnlyItsRows, true},
