@@ -229,7 +229,8 @@ TEST_F(StartupTest, TheNextStartKnowsWhetherTheLastSessionEndedCleanly)
     }
 }
 
-// 大表当中坏了一页：启动只查头尾，上次正常结束时照常进入；上次没有正常结束时读遍整个文件，走整理的路
+// 大表当中坏了一页：启动只查头尾，上次正常结束时照常进入；上次没有正常结束时读遍整个文件，走整理的路：
+// 修复后说丢了哪些行，坏库改名留着，进入
 TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDidNotEndCleanly)
 {
     sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
@@ -241,10 +242,10 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
     const struct {
         const char* name;
         std::optional<int> endCode;
-        bool enters;
+        bool repaired;
     } cases[] = {
-        {"last session ended normally", 0, true},
-        {"last session was killed", std::nullopt, false},
+        {"last session ended normally", 0, false},
+        {"last session was killed", std::nullopt, true},
     };
     QTemporaryDir elsewhere;
     for (const auto& c : cases) {
@@ -255,16 +256,14 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
         single_instance();
         platform::setProgramFolder(dbs.dirs().program());
         runOtherSession(dbs.dirs().program(), c.endCode);
-        if (c.enters) ui.answerModal(logIn("ADMIN", "admin"));
+        ui.answerModal(logIn("ADMIN", "admin"));
         frmmain main;
-        EXPECT_EQ(main.MDIForm_Load({}), c.enters);
-        if (c.enters) {
-            EXPECT_TRUE(ended.isEmpty());
-        } else {
-            EXPECT_TRUE(ui.lastText().startsWith("数据整理失败！\r3049\r")) << ui.lastText().toStdString();
-            EXPECT_EQ(ended, QList<int>{1});
-        }
-        EXPECT_EQ(bytesOf(mdb), damaged);
+        EXPECT_TRUE(main.MDIForm_Load({}));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(ui.texts().filter("库存动态表：丢失").size(), c.repaired ? 1 : 0) << ui.texts().join('|').toStdString();
+        const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+        ASSERT_EQ(kept.size(), c.repaired ? 1 : 0);
+        EXPECT_EQ(bytesOf(c.repaired ? g_sjk_lj + "/" + kept[0] : mdb), damaged);
     }
 }
 
