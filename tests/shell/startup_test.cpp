@@ -155,19 +155,29 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* message;
+        const char* message;    // 失败的消息；nullptr：修复了（丢了行时说丢了哪些），坏库改名留着
     };
     for (const Case& c : {Case{"zero length", {}, "数据整理失败！\r3049\r"},
-                          Case{"damaged staff page", damaged, "数据整理失败！\r3049\r"},
+                          Case{"damaged staff page", damaged, nullptr},
                           Case{"last page cut off", sound.left(sound.size() - pageSize), "数据整理失败！\r3049\r"},
                           Case{"damaged header", header, "数据整理失败！\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
+        for (const QString& kept : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + kept);
         {
             QFile f(mdb);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(c.bytes);
+        }
+        if (!c.message) {
+            EXPECT_TRUE(test_open_main(false));
+            EXPECT_TRUE(ended.isEmpty());
+            for (const QString& said : ui.texts()) EXPECT_TRUE(said.startsWith("数据库有损坏的页。")) << said.toStdString();
+            const QStringList files = QDir(g_sjk_lj).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 2) << files.join('|').toStdString();
+            EXPECT_EQ(bytesOf(g_sjk_lj + "/" + files.filter("_损坏_").value(0)), c.bytes);
+            continue;
         }
         EXPECT_FALSE(test_open_main(false));
         ASSERT_FALSE(ui.shown().isEmpty());
