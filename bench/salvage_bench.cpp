@@ -16,6 +16,12 @@ void generate(dao::Database& db)
 {
     shop_year::goods_and_retail(db);
     shop_year::customers_and_wholesale(db);
+    // 生成器的月表不是结帐建的样子（整理不用有别的定义的库）：换成结帐建的
+    const QString month = QStringLiteral("应收款(2023年05月)");
+    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO generated_month").arg(dao::quoteName(month)));
+    db.execute(schema::monthTableStatement(schema::kMonthTables[1], month));
+    db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM generated_month").arg(dao::quoteName(month)));
+    db.execute(QStringLiteral("DROP TABLE generated_month"));
     shop_year::stock_journal(db, 5000000, QStringLiteral("printf('P%06d',(i*7919)%500000+1)"));
 }
 
@@ -50,6 +56,7 @@ int main(int argc, char** argv)
     damageMiddleLeaf(table);
     std::printf("main database %.0f MB, %lld rows in %s, one leaf written over\n", QFileInfo(mainDbPath()).size() / 1048576.0,
                 before, table.toUtf8().constData());
+    std::fflush(stdout);
 
     QString said;
     ui::setResponder([&](const ui::Prompt& p) {
@@ -59,8 +66,10 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     bool ok = false;
-    const double cpu = cpu_seconds([&] { ok = make_sjzl(false); });
-    std::printf("make_sjzl: %s, %.1f s wall, %.1f s CPU\n", ok ? "repaired" : "failed", wall.elapsed() / 1000.0, cpu);
+    QString why;
+    const double cpu = cpu_seconds([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why); });
+    std::printf("make_sjzl: %s, %.1f s wall, %.1f s CPU\n", ok ? "repaired" : qPrintable("failed: " + why.replace('\r', ' ')),
+                wall.elapsed() / 1000.0, cpu);
     std::printf("rows kept %lld, lost %lld\n%s\n", rows(table), before - rows(table), said.replace('\r', '\n').toUtf8().constData());
     return ok ? 0 : 1;
 }

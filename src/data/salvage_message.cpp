@@ -25,6 +25,8 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
         lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1（%2 备份）；备份之后的业务要重新录入。")
                      .arg(QDir::toNativeSeparators(backup->path),
                           backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    else if (backupFolder.trimmed().isEmpty())
+        lines << QStringLiteral("系统设置里没有备份路径，没有备份可以用“恢复”换上。");
     else
         lines << QStringLiteral("备份路径 %1 里没有找到备份，不能用“恢复”找回。").arg(QDir::toNativeSeparators(backupFolder));
     return lines.join('\r');
