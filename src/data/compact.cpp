@@ -1,6 +1,10 @@
 #include "data/compact.h"
 #include "data/db.h"
+#include "data/dbbackup.h"
+#include "data/salvage.h"
+#include "data/salvage_message.h"
 #include "data/schema.h"
+#include "data/settings_xtxx.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
@@ -70,6 +74,13 @@ void removeOrThrow(const QString& path)
         throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
 
+// 压缩或修复写的副本连同回滚日志（修复写在事务里，被杀时留下日志）
+void removeCopyOrThrow(const QString& path)
+{
+    if (!dao::removeWithJournal(path))
+        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
+}
+
 void renameOrThrow(const QString& from, const QString& to)
 {
     if (!QFile::rename(from, to))
@@ -95,10 +106,25 @@ bool sound(const QString& path)
     }
 }
 
+// 修复换上的副本：检查过（完好、有本程序的表）才会在主库的位置上缺着它
+bool salvagedCopy(const QString& path)
+{
+    if (!sound(path)) return false;
+    try {
+        dao::Database db = dao::DBEngine().openDatabase(path, false, true, dao::Engine::defaultConnect());
+        schema::checkProgramTables(db, QStringLiteral("main"));
+        return true;
+    } catch (const dao::DaoError& e) {
+        if (dao::isDamageError(e.number())) return false;
+        throw;
+    }
+}
+
 // 上次中断留下的文件，规则见 recover_compaction；做不了时抛出
 void clearLeftovers(const Files& f)
 {
     if (exists(f.setAside) && !exists(f.main)) renameOrThrow(f.setAside, f.main);
+    if (!exists(f.main) && exists(f.compacted) && salvagedCopy(f.compacted)) renameOrThrow(f.compacted, f.main);
     if (!exists(f.setAside) && !exists(f.compacted)) return;
     bool mainDamaged = false;
     try {
@@ -113,12 +139,12 @@ void clearLeftovers(const Files& f)
             }
             if (!mainDamaged) removeOrThrow(f.setAside);
         }
-        if (exists(f.compacted)) removeOrThrow(f.compacted);
+        if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
     } catch (const dao::DaoError& e) {
         // 打不开的主库（坏了）不会有人在用
         if (!dao::isDamageError(e.number())) throw;
         mainDamaged = true;
-        if (exists(f.compacted)) removeOrThrow(f.compacted);
+        if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
     }
     if (mainDamaged && exists(f.setAside) && sound(f.setAside)) {
         removeOrThrow(f.main);
@@ -133,6 +159,39 @@ void checkCompacted(const QString& path, const QStringList& tables)
     check_database(db);
     if (db.tableNames() != tables)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("整理后的数据库与原数据库的表不同。"));
+}
+
+// 库里的表与索引，"类型 名称" 各一项（SQLite 的统计表不算：修复不带过去）
+QStringList schemaObjects(dao::Database& db)
+{
+    QStringList objects;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('table', 'index') "
+                                                        "AND name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY 1"),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) objects << rs.field(0).toString();
+    return objects;
+}
+
+// 修复的新库在换上之前：完整性检查（全部）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
+void checkSalvaged(const QString& path, const QStringList& objects)
+{
+    check_integrity(path);
+    dao::Database db = openExclusive(path);
+    schema::checkOwnObjects(db, QStringLiteral("main"));
+    if (schemaObjects(db) != objects)
+        throw dao::DaoError(dao::err::Damaged, QStringLiteral("修复后的数据库与原数据库的表或索引不同。"));
+}
+
+// 坏库留下用的名字：原名加 _损坏_ 与时间（同名已有时再加 _2、_3…），日志的名字也空着
+QString damagedName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stem = info.completeBaseName() + QStringLiteral("_损坏_")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString aside = info.dir().filePath(stem + '.' + info.suffix());
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dao::journalOf(aside)); ++n)
+        aside = info.dir().filePath(stem + '_' + QString::number(n) + '.' + info.suffix());
+    return aside;
 }
 
 } // namespace
@@ -280,7 +339,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     const Files f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
     WaitCursor cursor;
-    bool movedAside = false, verified = false, compactedOurs = false;
+    bool movedAside = false, verified = false, compactedOurs = false, salvaging = false;
+    SalvageReport salvaged;
+    QString keptAs;
     try {
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
@@ -293,19 +354,40 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             schema::checkOwnObjects(held, QStringLiteral("main"));      // 不把别人放进来的触发器、视图带进新库
             step(CompactStep::Compact);
             compactedOurs = !exists(f.compacted);
-            engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
-            step(CompactStep::SetAside);
-            // 独自用着换上：换的时候别的程序打不开新旧两个文件
-            dao::putInPlace(f.compacted, f.main, f.setAside, [] { step(CompactStep::PutInPlace); });
-            movedAside = true;
+            try {
+                engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
+            } catch (const dao::DaoError& e) {
+                // 引擎读不了坏了的页：修复。坏了的溢出页 SQLite 压缩时报磁盘满（照着乱码的页号往下复制）；
+                // 真的满了时修复也写不下，照样失败
+                if (!dao::isDamageError(e.number()) && e.number() != dao::err::DiskFull) throw;
+                salvaging = true;
+            }
+            if (salvaging) {
+                step(CompactStep::Salvage);
+                salvaged = salvage_database(f.main, f.compacted);
+                checkSalvaged(f.compacted, schemaObjects(held));
+                step(CompactStep::SetAside);
+                keptAs = damagedName(f.main);
+                dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
+            } else {
+                step(CompactStep::SetAside);
+                // 独自用着换上：换的时候别的程序打不开新旧两个文件
+                dao::putInPlace(f.compacted, f.main, f.setAside, [] { step(CompactStep::PutInPlace); });
+                movedAside = true;
+            }
         }
-        step(CompactStep::Verify);
-        checkCompacted(f.main, tables);
-        verified = true;
-        step(CompactStep::CleanUp);
-        removeOrThrow(f.setAside);
+        if (!salvaging) {
+            step(CompactStep::Verify);
+            checkCompacted(f.main, tables);
+            verified = true;
+            step(CompactStep::CleanUp);
+            removeOrThrow(f.setAside);
+        }
         cursor.restore();
-        if (interactive) ui::msgbox(QStringLiteral("数据整理成功！"), ui::vbInformation, QStringLiteral("提示"));
+        if (salvaged.lostRows())
+            ui::msgbox(salvage_loss_message(salvaged, keptAs, g_bf_sjk_lj), ui::vbExclamation, QStringLiteral("提示"));
+        else if (interactive)
+            ui::msgbox(QStringLiteral("数据整理成功！"), ui::vbInformation, QStringLiteral("提示"));
         return true;
     } catch (const dao::DaoError& e) {
         cursor.restore();
@@ -313,7 +395,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             if (!verified && exists(f.main)) QFile::remove(f.main);       // 未通过检查的新库
             if (!exists(f.main)) QFile::rename(f.setAside, f.main);         // 原库放回
         }
-        if (compactedOurs && exists(f.compacted)) QFile::remove(f.compacted);
+        if (compactedOurs) dao::removeWithJournal(f.compacted);
         const QString reason = QString::number(e.number()) + '\r' + e.description();
         if (why) *why = reason;
         if (onFailure == SjzlFailure::Return) return false;
@@ -325,12 +407,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
 
 QString keep_damaged_aside(const QString& path, const QString& named)
 {
-    const QFileInfo info(named.isEmpty() ? path : named);
-    const QString stem = info.completeBaseName() + QStringLiteral("_损坏_")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString aside = info.dir().filePath(stem + '.' + info.suffix());
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dao::journalOf(aside)); ++n)
-        aside = info.dir().filePath(stem + '_' + QString::number(n) + '.' + info.suffix());
+    const QString aside = damagedName(named.isEmpty() ? path : named);
     // 日志先走：它属于这个文件，不能留给以后放在原名上的库
     const QString journal = dao::journalOf(path);
     if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(aside)))

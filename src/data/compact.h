@@ -8,6 +8,9 @@
 // 收拾不了时算失败）；独自打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
 // 压缩后的库取得原库的权限（与属主）改名成 korvi_back.mdb（dao::putInPlace，一步到位，不会有复制了一半的主库），
 // 检查通过后才删掉 korvi_back.rrr。
+// 引擎因为坏了的页压缩不了时修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
+// 才换上，坏库改成说明它坏了的名字留着（见 keep_damaged_aside），从不删掉。丢了行时（两种方式都）显示哪些表丢了多少行、
+// 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
@@ -17,15 +20,18 @@ enum class SjzlFailure { EndProgram, Return };
 bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
                SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr);
 
-// 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）
-enum class CompactStep { Compact, SetAside, PutInPlace, Verify, CleanUp };
+// 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）。修复时是
+// Compact、Salvage、SetAside（新库已检查过）、PutInPlace（坏库已改名、新库还没换上）
+enum class CompactStep { Compact, Salvage, SetAside, PutInPlace, Verify, CleanUp };
 void set_compact_observer(std::function<void(CompactStep)> observer);
 
 // 收拾整理（或清空数据）中断留下的文件，启动时在找主数据库之前调用：
 //   - 只有 korvi_back.rrr、没有 korvi_back.mdb：放一边之后中断，原库改回 korvi_back.mdb；
 //   - 两个都在：korvi_back.mdb 检查通过就删掉 korvi_back.rrr；它坏了而 korvi_back.rrr 完好时，
 //     用 korvi_back.rrr 换掉它；
-//   - korvi_back_c.mdb：压缩中断的半成品或已用不着的副本，删掉。
+//   - 没有 korvi_back.mdb（也没有 korvi_back.rrr）而 korvi_back_c.mdb 完好、有本程序的表：修复换上时中断
+//     （坏库已改了名），把它改名成 korvi_back.mdb；
+//   - korvi_back_c.mdb：压缩或修复中断的半成品或已用不着的副本，连同回滚日志删掉。
 // 除了改回原库，都要独自打开主库（dao/presence.h）才做：别的电脑开着本系统时什么也不删，留到下一次。
 // 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。
 void recover_compaction(const QString& folder);

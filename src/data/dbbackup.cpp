@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -389,4 +390,21 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
         }
     }
     return true;
+}
+
+std::optional<FoundBackup> latest_backup(const QString& folder)
+{
+    if (folder.trimmed().isEmpty()) return std::nullopt;
+    const QDir top(folder.trimmed());
+    QStringList folders{top.absolutePath()};
+    static const QRegularExpression dated(QStringLiteral("^\\d{14}$"));
+    for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (dated.match(sub).hasMatch()) folders << top.absoluteFilePath(sub);
+    std::optional<FoundBackup> latest;
+    for (const QString& f : folders)
+        for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
+            if (file.fileName().compare(QLatin1String("korvi_back.bak"), Qt::CaseInsensitive) == 0
+                && (!latest || file.lastModified() > latest->written))
+                latest = FoundBackup{file.absoluteFilePath(), file.lastModified()};
+    return latest;
 }

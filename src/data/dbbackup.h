@@ -6,9 +6,11 @@
 // 几个文件一起备份时全都检查过才一起换名成 to：失败或取消时 .part 删掉，旧的备份一个也不变。
 // 失败抛出 dao::DaoError：目标文件夹不存在 76，不能写入 70，空间不够 3026，源库坏了 3049（说明里是源库的
 // 文件名），写出的副本读回不一致 3043，其他按引擎的错误号。
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // 一步之后的进度（每步 4 MB；先复制，再读回检查）
 struct BackupStep {
@@ -38,3 +40,11 @@ void check_writable_folder(const QString& folder, qint64 need);
 
 // 一个数据库文件的完整性检查（PRAGMA integrity_check）；不能打开或检查不过时抛出 3049
 void check_integrity(const QString& file);
+
+// 备份文件夹 folder 里最新的主库备份：覆盖备份的 folder/korvi_back.bak 与按日期备份的
+// folder/年月日时分秒/korvi_back.bak（文件名不分大小写），按写成的时间；没有时为空
+struct FoundBackup {
+    QString path;
+    QDateTime written;
+};
+std::optional<FoundBackup> latest_backup(const QString& folder);

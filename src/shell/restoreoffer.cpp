@@ -1,5 +1,6 @@
 #include "shell/restoreoffer.h"
 #include "data/db.h"
+#include "data/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -7,7 +8,6 @@
 #include "shell/startup.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -21,29 +21,12 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-QString backupLine(const LatestBackup& b)
+QString backupLine(const FoundBackup& b)
 {
-    return QStringLiteral("备份文件：") + shown(b.file) + QStringLiteral("\r备份时间：") + timeText(b.time);
+    return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);
 }
 
 } // namespace
-
-std::optional<LatestBackup> latest_backup(const QString& folder)
-{
-    if (folder.isEmpty()) return std::nullopt;
-    static const QRegularExpression stamp(QStringLiteral("^\\d{14}$"));
-    QStringList folders{folder};
-    for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (stamp.match(sub).hasMatch()) folders << platform::joinPath(folder, sub);
-    std::optional<LatestBackup> latest;
-    for (const QString& f : folders) {
-        // 名字过滤不分大小写
-        for (const QFileInfo& bak : QDir(f).entryInfoList({QStringLiteral("korvi_back.bak")}, QDir::Files)) {
-            if (!latest || bak.lastModified() > latest->time) latest = LatestBackup{bak.absoluteFilePath(), bak.lastModified()};
-        }
-    }
-    return latest;
-}
 
 QString backup_folder()
 {
@@ -57,7 +40,7 @@ void set_damaged_main_restore(DamagedMainRestore restore) { damagedMainRestore()
 bool end_on_damaged_main(const QString& why)
 {
     const QString folder = backup_folder();
-    const std::optional<LatestBackup> latest = latest_backup(folder);
+    const std::optional<FoundBackup> latest = latest_backup(folder);
     QString text = kDamagedMainEnds + '\r' + without_damage_advice(why)
                    + QStringLiteral("\r\r损坏的数据库原样留着：") + shown(mainDbPath());
     if (folder.isEmpty()) text += QStringLiteral("\r系统设置里没有备份文件夹。");
@@ -78,16 +61,16 @@ bool end_on_damaged_main(const QString& why)
 
 bool offer_backup_restore(const QString& why, DamageMet where)
 {
-    const std::optional<LatestBackup> latest = latest_backup(backup_folder());
+    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
     if (!latest || !damagedMainRestore()) return end_on_damaged_main(why);
     const QString offer = QStringLiteral("主数据库已损坏，数据整理不能修复它：\r") + without_damage_advice(why)
                           + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*latest)
                           + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
                           + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
     if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why);
-    if (frmenter::authorise_restore(latest->file).isEmpty()) return end_on_damaged_main(why);
+    if (frmenter::authorise_restore(latest->path).isEmpty()) return end_on_damaged_main(why);
     QString keptAs, failed;
-    if (!damagedMainRestore()(QFileInfo(latest->file).absolutePath(), g_sjk_lj, &keptAs, &failed))
+    if (!damagedMainRestore()(QFileInfo(latest->path).absolutePath(), g_sjk_lj, &keptAs, &failed))
         return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed);
     QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(*latest) + QStringLiteral("\r损坏的数据库改名留在：")
                    + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");

@@ -2,17 +2,10 @@
 // 主库坏了、数据整理做不出能用的库时（启动时与菜单的整理数据）：说明，提供用备份文件夹里最新的备份恢复，
 // 要有“系统设置”权限的员工登录（员工在主库的员工表里找，读不出时在备份的员工表里找），然后恢复，
 // 损坏的库改名留在数据文件夹里。不要、没有备份、登录没通过、恢复不了时说明能怎么办并结束程序。
-#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
 
-// 备份文件夹 folder 与其中按日期建的子文件夹（十四位数字）里最新的 korvi_back.bak（文件名不分大小写）
-struct LatestBackup {
-    QString file;
-    QDateTime time;     // 文件的修改时间：备份做成的时候
-};
-std::optional<LatestBackup> latest_backup(const QString& folder);
 // 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
 QString backup_folder();
 

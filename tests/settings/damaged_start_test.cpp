@@ -291,9 +291,9 @@ TEST(LatestBackup, IsTheNewestOfTheFolderAndItsDatedSubFolders)
     put("2024010203040/korvi_back.bak", 1);
     const auto latest = latest_backup(dir.path());
     ASSERT_TRUE(latest);
-    EXPECT_EQ(latest->file, dated);
+    EXPECT_EQ(latest->path, dated);
     put("korvi_back.bak", 10);
-    EXPECT_EQ(latest_backup(dir.path())->file, dir.filePath("korvi_back.bak"));
+    EXPECT_EQ(latest_backup(dir.path())->path, dir.filePath("korvi_back.bak"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // 运行记号与启动的失败：记号被换成 FIFO、符号链接、文件夹、大空洞文件时（另一个账号启动）不跟、不等，算没有正常结束；
 // 运行中主库报损坏时记号留着；启动时缓存列表读到坏页走整理的路；整个检查时第二个启动说正在检查；启动失败时按次序结束
+#include "data/lists_kh.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
 #include "platform/folders.h"
@@ -258,20 +259,31 @@ TEST_F(StartupMarkTest, EndSignalDuringTheCheckEndsInOrderAtOnceKeepingTheMark)
     EXPECT_EQ(tryInstance(Account::Same), "started");
 }
 
-// 上次正常结束，启动只查头尾；客户表当中坏了一页：缓存列表读不全，不带着半个列表进入，静默地走整理的路
-TEST_F(StartupMarkTest, DamagedCustomerPageAtTheStartTakesTheRepairPathInsteadOfEnteringWithPartOfTheList)
+// 上次正常结束，启动只查头尾；客户表当中坏了一页：缓存列表读不全，不带着半个列表进入，走整理的路：
+// 修复说丢了几个客户，坏库改名留着，载入修复后的整个列表进入
+TEST_F(StartupMarkTest, DamagedCustomerPageAtTheStartIsRepairedBeforeTheListIsLoaded)
 {
     sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
              "INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'KH'||i FROM n");
     const QByteArray damaged = fixtures::damage_middle_leaf("客户信息");
     QFile(runmark::path()).resize(0);
+    ui.answerModal([](QWidget* w) {
+        testsupport::setText(w, "txtgh", "ADMIN");
+        testsupport::setText(w, "txtmm", "admin");
+        testsupport::click(w, "cmdok");
+        return 1;
+    });
     frmmain main;
-    EXPECT_FALSE(main.MDIForm_Load({}));
-    ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
-    EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3049\r")) << ui.lastText().toStdString();
-    EXPECT_EQ(ended, QList<int>{1});
-    EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+    EXPECT_TRUE(main.MDIForm_Load({}));
+    EXPECT_TRUE(ended.isEmpty());
+    ASSERT_EQ(ui.texts().filter("客户信息：丢失").size(), 1) << ui.texts().join("\n").toStdString();
+    const qint64 customers = openMain().scalar("SELECT count(*) FROM [客户信息]").toLong();
+    EXPECT_LT(customers, 3000);
+    EXPECT_EQ(g_khxx.count(), customers);
+    const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept[0]), damaged);
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
 }
 

@@ -156,19 +156,29 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     struct Case {
         const char* name;
         QByteArray bytes;
-        QString message;
+        QString message;    // 失败的消息；空：修复了（丢了行时说丢了哪些），坏库改名留着
     };
     for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
-                          Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r"},
+                          Case{"damaged staff page", damaged, {}},
                           Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
                           Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
+        for (const QString& kept : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + kept);
         {
             QFile f(mdb);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(c.bytes);
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(test_open_main(false));
+            EXPECT_TRUE(ended.isEmpty());
+            for (const QString& said : ui.texts()) EXPECT_TRUE(said.startsWith("数据库有损坏的页。")) << said.toStdString();
+            const QStringList files = QDir(g_sjk_lj).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 2) << files.join('|').toStdString();
+            EXPECT_EQ(bytesOf(g_sjk_lj + "/" + files.filter("_损坏_").value(0)), c.bytes);
+            continue;
         }
         EXPECT_FALSE(test_open_main(false));
         ASSERT_FALSE(ui.shown().isEmpty());
@@ -230,7 +240,8 @@ TEST_F(StartupTest, TheNextStartKnowsWhetherTheLastSessionEndedCleanly)
     }
 }
 
-// 大表当中坏了一页：启动只查头尾，上次正常结束时照常进入；上次没有正常结束时读遍整个文件，走整理的路
+// 大表当中坏了一页：启动只查头尾，上次正常结束时照常进入；上次没有正常结束时读遍整个文件，走整理的路：
+// 修复后说丢了哪些行，坏库改名留着，进入
 TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDidNotEndCleanly)
 {
     sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
@@ -242,10 +253,10 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
     const struct {
         const char* name;
         std::optional<int> endCode;
-        bool enters;
+        bool repaired;
     } cases[] = {
-        {"last session ended normally", 0, true},
-        {"last session was killed", std::nullopt, false},
+        {"last session ended normally", 0, false},
+        {"last session was killed", std::nullopt, true},
     };
     QTemporaryDir elsewhere;
     for (const auto& c : cases) {
@@ -256,16 +267,14 @@ TEST_F(StartupTest, ADamagedPageInsideALargeTableIsLookedForAfterASessionThatDid
         single_instance();
         platform::setProgramFolder(dbs.dirs().program());
         runOtherSession(dbs.dirs().program(), c.endCode);
-        if (c.enters) ui.answerModal(logIn("ADMIN", "admin"));
+        ui.answerModal(logIn("ADMIN", "admin"));
         frmmain main;
-        EXPECT_EQ(main.MDIForm_Load({}), c.enters);
-        if (c.enters) {
-            EXPECT_TRUE(ended.isEmpty());
-        } else {
-            EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3049\r")) << ui.lastText().toStdString();
-            EXPECT_EQ(ended, QList<int>{1});
-        }
-        EXPECT_EQ(bytesOf(mdb), damaged);
+        EXPECT_TRUE(main.MDIForm_Load({}));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(ui.texts().filter("库存动态表：丢失").size(), c.repaired ? 1 : 0) << ui.texts().join('|').toStdString();
+        const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+        ASSERT_EQ(kept.size(), c.repaired ? 1 : 0);
+        EXPECT_EQ(bytesOf(c.repaired ? g_sjk_lj + "/" + kept[0] : mdb), damaged);
     }
 }
 
