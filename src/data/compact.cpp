@@ -328,7 +328,8 @@ void recover_compaction(const QString& folder)
     engine.setBusyTimeout(timeout);
 }
 
-bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why)
+bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why,
+               QString* lossMessage)
 {
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
@@ -384,9 +385,11 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             removeOrThrow(f.setAside);
         }
         cursor.restore();
-        if (salvaged.lostRows())
-            ui::msgbox(salvage_loss_message(salvaged, keptAs, g_bf_sjk_lj), ui::vbExclamation, QStringLiteral("提示"));
-        else if (interactive)
+        if (salvaged.lostRows()) {
+            const QString lost = salvage_loss_message(salvaged, keptAs, g_bf_sjk_lj);
+            if (lossMessage) *lossMessage = lost;
+            else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
+        } else if (interactive)
             ui::msgbox(QStringLiteral("数据整理成功！"), ui::vbInformation, QStringLiteral("提示"));
         return true;
     } catch (const dao::DaoError& e) {

@@ -15,10 +15,11 @@
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
 // 为 Return 时不显示、不结束，why 得到失败的原因（错误号与说明；不备份而没整理时为空），由调用方接着处理。
+// lossMessage：给了时修复丢了行的说明不显示，放在这里（调用方显示它，可以接着提供用备份恢复）。
 // 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
 enum class SjzlFailure { EndProgram, Return };
 bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
-               SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr);
+               SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr, QString* lossMessage = nullptr);
 
 // 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）。修复时是
 // Compact、Salvage、SetAside（新库已检查过）、PutInPlace（坏库已改名、新库还没换上）

@@ -26,6 +26,22 @@ QString backupLine(const FoundBackup& b)
     return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);
 }
 
+enum class Restored { Done, NoLogin, Failed };
+
+// 有“系统设置”权限的员工登录后用 latest 换上主库，说明结果；运行中换上的结束程序
+Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* failed)
+{
+    if (frmenter::authorise_restore(latest.path).isEmpty()) return Restored::NoLogin;
+    QString keptAs;
+    if (!damagedMainRestore()(QFileInfo(latest.path).absolutePath(), g_sjk_lj, &keptAs, failed)) return Restored::Failed;
+    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(latest) + QStringLiteral("\r换下的数据库改名留在：")
+                   + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");
+    if (where == DamageMet::Running) done += QStringLiteral("\r\r系统将自动终止，请重新进入！");
+    ui::msgbox(done, ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    if (where == DamageMet::Running) ui::endProgram(0);
+    return Restored::Done;
+}
+
 } // namespace
 
 QString backup_folder()
@@ -68,14 +84,26 @@ bool offer_backup_restore(const QString& why, DamageMet where)
                           + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
                           + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
     if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why);
-    if (frmenter::authorise_restore(latest->path).isEmpty()) return end_on_damaged_main(why);
-    QString keptAs, failed;
-    if (!damagedMainRestore()(QFileInfo(latest->path).absolutePath(), g_sjk_lj, &keptAs, &failed))
-        return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed);
-    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(*latest) + QStringLiteral("\r损坏的数据库改名留在：")
-                   + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");
-    if (where == DamageMet::Running) done += QStringLiteral("\r\r系统将自动终止，请重新进入！");
-    ui::msgbox(done, ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
-    if (where == DamageMet::Running) ui::endProgram(0);
+    QString failed;
+    switch (restoreAfterLogin(*latest, where, &failed)) {
+    case Restored::Done: return true;
+    case Restored::NoLogin: return end_on_damaged_main(why);
+    case Restored::Failed: return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed);
+    }
+    return false;
+}
+
+bool offer_backup_after_loss(const QString& lost)
+{
+    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
+    if (!latest || !damagedMainRestore()) {
+        ui::msgbox(lost, ui::vbExclamation, ui::kPromptTitle);
+        return true;
+    }
+    const QString ask = lost + QStringLiteral("\r\r要现在换上这份备份吗？（要有“系统设置”权限的员工登录；选“否”用修复后的数据库接着启动）");
+    if (ui::msgbox(ask, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return true;
+    QString failed;
+    if (restoreAfterLogin(*latest, DamageMet::AtStart, &failed) == Restored::Failed)
+        ui::msgbox(QStringLiteral("用备份恢复没有成功，接着用修复后的数据库：\r") + failed, ui::vbExclamation, ui::kPromptTitle);
     return true;
 }

@@ -18,6 +18,9 @@ enum class DamageMet { AtStart, Running };
 // why：整理失败的原因（错误号 CR 说明）。恢复了为真：启动时接着往下走（主库已是备份的）；运行中已说明并结束了程序
 // （窗口里不留换下来的库的数据）。其余情况说明能怎么办、结束程序（ui::endProgram(1)，运行记号留着）并为假
 bool offer_backup_restore(const QString& why, DamageMet where);
+// 启动时修复丢了行（lost：丢了哪些行的说明）：说明，问要不要换上最新的备份；要时同上登录、恢复。
+// 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
+bool offer_backup_after_loss(const QString& lost);
 // 不能用坏了的主库又没有恢复时的消息的开头
 inline const QString kDamagedMainEnds = QStringLiteral("主数据库已损坏，本系统不能使用它，程序将结束。");
 // 不能用坏了的主库又没有恢复时：说明坏库在哪、备份在哪、能怎么办，结束程序；为假

@@ -149,7 +149,9 @@ bool note_session_start()
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
     QString why = QString::number(e.number()) + '\r' + e.description();
-    if (repairs < kRepairRounds && make_sjzl(false, {}, SjzlFailure::Return, &why)) return true;
+    QString lost;
+    if (repairs < kRepairRounds && make_sjzl(false, {}, SjzlFailure::Return, &why, &lost))
+        return lost.isEmpty() || offer_backup_after_loss(lost);
     if (repairs > kRepairRounds) return end_on_damaged_main(why);     // 换上的备份也不行：不再兜圈子
     return offer_backup_restore(why, DamageMet::AtStart);
 }

@@ -91,11 +91,13 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         std::function<QByteArray()> damage;
         QString gh, mm;          // 有系统设置权限、在读得出的员工表里
         QString absent;          // 不在那个员工表里
+        bool repaired;           // 修复了，丢了行：说明之后问要不要换上备份
     } cases[] = {
         // 第一页坏了：打不开，员工表读不出，备份的员工表说了算
-        {"first page", [] { return fixtures::damage_first_page(); }, "oldboss", "old", "NEWBOSS"},
-        // 收款单当中一页坏了（上次运行中遇到过：整个检查）；主库的员工表读得出
-        {"receipts page after damage was met", [] { return fixtures::damage_middle_leaf("收款单"); }, "newboss", "new", "OLDBOSS"},
+        {"first page", [] { return fixtures::damage_first_page(); }, "oldboss", "old", "NEWBOSS", false},
+        // 收款单当中一页坏了（上次没有正常结束：整个检查）：修复丢了那一页的行，用户宁要备份；修复后的员工表说了算
+        {"receipts page, the backup preferred to the repair", [] { return fixtures::damage_middle_leaf("收款单"); }, "newboss",
+         "new", "OLDBOSS", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +109,7 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         writeBytes(runmark::path(), runmark::kRunning);       // 上次没有正常结束
 
         QStringList listed;
-        ui.expectBox(kOffer, ui::vbYes)
+        ui.expectBox(c.repaired ? QString("数据库有损坏的页。") : kOffer, ui::vbYes)
             .answerModal(restoreLogin(c.gh, c.mm, &listed))
             .expectBox(kNoRightMessage)
             .expectBox("已用备份恢复数据。")
@@ -125,14 +127,19 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         EXPECT_FALSE(listed.contains(c.absent));
         const QString offer = ui.shown().front().text;
         EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(bak))) << offer.toStdString();
-        EXPECT_TRUE(offer.contains("备份时间：" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_TRUE(offer.contains(QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
         EXPECT_FALSE(offer.contains("现在也可以用系统设置里的“恢复”")) << "advice for a running program";
+        if (c.repaired) EXPECT_TRUE(offer.contains("收款单：丢失")) << offer.toStdString();
 
         EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
-        ASSERT_EQ(damagedKept().size(), 1);
-        const QString kept = platform::joinPath(g_sjk_lj, damagedKept().front());
-        EXPECT_EQ(bytesOf(kept), damaged);
-        EXPECT_TRUE(ui.texts().at(3).contains(QDir::toNativeSeparators(kept)));
+        // 坏库留着；修复了的，换下的修复后的库也留着
+        ASSERT_EQ(damagedKept().size(), c.repaired ? 2 : 1);
+        QStringList keptDamaged;
+        for (const QString& f : damagedKept())
+            if (bytesOf(platform::joinPath(g_sjk_lj, f)) == damaged) keptDamaged << platform::joinPath(g_sjk_lj, f);
+        ASSERT_EQ(keptDamaged.size(), 1);
+        const QString done = ui.texts().filter("已用备份恢复数据。").value(0);
+        if (!c.repaired) EXPECT_TRUE(done.contains(QDir::toNativeSeparators(keptDamaged.front()))) << done.toStdString();
         EXPECT_FALSE(dataFiles().contains("korvi_back.rrr"));
         EXPECT_TRUE(QFileInfo::exists(bak));
         EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
@@ -176,13 +183,17 @@ TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAnd
     }
 }
 
-// 菜单的整理数据：整理失败（收款单坏了一页）时不是“数据整理失败！”就结束，而是提供恢复；恢复后程序结束，下次在备份上启动
+// 菜单的整理数据：整理失败（登录之后第一页坏了）时不是“数据整理失败！”就结束，而是提供恢复；
+// 恢复后程序结束，下次在备份上启动
 TEST_F(DamagedStartTest, CompactionFromTheMenuOffersTheBackupInsteadOfEndingWithItsFailure)
 {
-    fixtures::damage_receipts_page(3000);
-    const QByteArray damaged = bytesOf(mainDbPath());
+    QByteArray damaged;
     QStringList listed;
-    ui.expectBox("在整理数据库之前请先备份", ui::vbNo)
+    ui.answerWith([&](const ui::Prompt& p) {
+          EXPECT_TRUE(p.text.startsWith("在整理数据库之前请先备份")) << p.text.toStdString();
+          damaged = fixtures::damage_first_page();
+          return ui::Answer{ui::vbNo, {}};
+      })
         .expectBox(kOffer, ui::vbYes)
         .answerModal(restoreLogin("admin", "admin", &listed))
         .expectBox(kNoRightMessage)
