@@ -85,8 +85,8 @@ frmback_deldj::frmback_deldj()
     dw = new TypedBoxes(cmbdwbh, cmbdwmc);
     for (QComboBox* box : {cmbdwmc, cmbdwbh}) {
         const bool byName = box == cmbdwmc;
-        connect(box, &QComboBox::activated, this, [this, byName] { check_dw(byName); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { cmbdw_LostFocus(byName); });
+        connect(box, &QComboBox::activated, this, [this, byName] { check_typed_dw(byName); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { check_typed_dw(byName); });
     }
     connect(cmdclose, &QPushButton::clicked, this, [this] {
         platform::doEvents();
@@ -147,7 +147,7 @@ void frmback_deldj::cmbdelitem_LostFocus()
     dw->setBox(lists::TypedBox::Code);
 }
 
-void frmback_deldj::cmbdw_LostFocus(bool byName)
+void frmback_deldj::check_typed_dw(bool byName)
 {
     if (dw->isTyped(byName ? cmbdwmc : cmbdwbh)) check_dw(byName);
 }

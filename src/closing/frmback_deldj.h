@@ -42,7 +42,7 @@ public:
     void msfscjl_init();
     void cmbdelitem_LostFocus();    // 单位的两个框随删除项目
     void check_dw(bool byName);     // 按名称框（或编号框）的文字查对，填另一个框
-    void cmbdw_LostFocus(bool byName);  // 离开键入的那个框时查对；另一个框只显示
+    void check_typed_dw(bool byName);   // 离开、选了键入的那个框时查对；另一个框只显示，不查对
     void cmdgetdw_Click();          // 所选单位类型的选择窗口
     void cmdref_Click();            // 列出删除记录
     void cmddel_Click();

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -66,14 +67,14 @@ TypedBoxes::TypedBoxes(QComboBox* codeBox, QComboBox* nameBox) : QObject(codeBox
 
 bool TypedBoxes::eventFilter(QObject* watched, QEvent* e)
 {
-    const bool chosen =
-        e->type() == QEvent::MouseButtonRelease ||
-        (e->type() == QEvent::KeyPress &&
-         (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter));
-    if (chosen) {
-        const QAbstractItemView* codeView = code_->view();
-        box_ = watched == codeView || watched == codeView->viewport() ? lists::TypedBox::Code : lists::TypedBox::Name;
-    }
+    const QAbstractItemView* codeView = code_->view();
+    const QAbstractItemView* view = watched == codeView || watched == codeView->viewport() ? codeView : name_->view();
+    bool chosen = false;
+    if (e->type() == QEvent::MouseButtonRelease)     // 放开在一项上（只是打开列表时不算）
+        chosen = view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid();
+    else if (e->type() == QEvent::KeyPress)
+        chosen = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter;
+    if (chosen) box_ = view == codeView ? lists::TypedBox::Code : lists::TypedBox::Name;
     return false;
 }
 

@@ -17,7 +17,4 @@ struct PartnerRow {
     QString code, name;
 };
 
-inline TypedPartner typedCode(const QString& code) { return {TypedBox::Code, code}; }
-inline TypedPartner typedName(const QString& name) { return {TypedBox::Name, name}; }
-
 } // namespace lists

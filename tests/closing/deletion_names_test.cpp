@@ -12,6 +12,7 @@
 #include "fixtures/lockholder.h"
 #include "platform/grid/flexgrid.h"
 #include "support/widgets.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,23 @@ TEST_P(DeletionNames, APickedRowIsMeantByItsCode)
     ASSERT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
     pressSystemKey(w.get(), Qt::Key_Tab);       // 离开名称框：它只显示，编号不变
     swapThenDeleteTheFirst();
+}
+
+TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
+{
+    typeCode();
+    // 名称框的下拉列表里点这个名称：之后说的是名称
+    w->cmbdwmc->showPopup();
+    QAbstractItemView* list = w->cmbdwmc->view();
+    const QModelIndex item = list->model()->index(w->cmbdwmc->findText(u(p.typed)), 0);
+    systemClick(list->viewport(), list->visualRect(item).center());
+    ASSERT_FALSE(list->isVisible());
+    elsewhere(swapped());
+    answerYes(question(u(p.typed), code(2)));
+    ui.expectBox("删除操作成功！");
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(received(), code(1));
 }
 
 TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)
