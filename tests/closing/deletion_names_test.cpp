@@ -120,22 +120,22 @@ struct DeletionNames : Closing, ::testing::WithParamInterface<Partner> {
     }
     void pressDelete() { systemClick(w->cmddel, w->cmddel->rect().center()); }
     QStringList boxes() const { return {w->cmbdwbh->currentText(), w->cmbdwmc->currentText()}; }
-    // 别的电脑换了名称之后按删除：问的是戊（1 号），删掉的是 1 号的单据
-    void swapThenDeleteTheFirst()
+    // 别的电脑换了名称之后按删除：问的是 meant 号现在的样子，删掉的是它的单据，另一个的留着
+    void swapThenDelete(int meant)
     {
         elsewhere(swapped());
-        answerYes(question("戊", code(1)));
+        answerYes(meant == 1 ? question("戊", code(1)) : question(u(p.typed), code(2)));
         ui.expectBox("删除操作成功！");
         pressDelete();
         EXPECT_EQ(ui.pending(), 0);
-        EXPECT_EQ(received(), code(2));
+        EXPECT_EQ(received(), code(3 - meant));
     }
 };
 
 TEST_P(DeletionNames, ATypedCodeMeansItsRowWhateverItIsNowCalled)
 {
     typeCode();
-    swapThenDeleteTheFirst();
+    swapThenDelete(1);
     EXPECT_EQ(boxes(), (QStringList{code(1), "戊"}));
     EXPECT_EQ(rows("删除记录"), 1);
 
@@ -168,7 +168,7 @@ TEST_P(DeletionNames, APickedRowIsMeantByItsCode)
     systemClick(w->cmdgetdw, w->cmdgetdw->rect().center());
     ASSERT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
     pressSystemKey(w.get(), Qt::Key_Tab);       // 离开名称框：它只显示，编号不变
-    swapThenDeleteTheFirst();
+    swapThenDelete(1);
 }
 
 TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
@@ -180,23 +180,13 @@ TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
     const QModelIndex item = list->model()->index(w->cmbdwmc->findText(u(p.typed)), 0);
     systemClick(list->viewport(), list->visualRect(item).center());
     ASSERT_FALSE(list->isVisible());
-    elsewhere(swapped());
-    answerYes(question(u(p.typed), code(2)));
-    ui.expectBox("删除操作成功！");
-    pressDelete();
-    EXPECT_EQ(ui.pending(), 0);
-    EXPECT_EQ(received(), code(1));
+    swapThenDelete(2);
 }
 
 TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)
 {
     typeName();
-    elsewhere(swapped());
-    answerYes(question(u(p.typed), code(2)));
-    ui.expectBox("删除操作成功！");
-    pressDelete();
-    EXPECT_EQ(ui.pending(), 0);
-    EXPECT_EQ(received(), code(1));
+    swapThenDelete(2);
     EXPECT_EQ(boxes(), (QStringList{code(2), u(p.typed)}));
 
     // 问话框开着时名称又回到 1 号：不是问过的那一行，什么也不删；两个框显示现在的那一行
