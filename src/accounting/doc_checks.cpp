@@ -40,6 +40,14 @@ QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dw
     return dwbh;
 }
 
+std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::TypedPartner& typed)
+{
+    if (dwlx == kDwlxCustomer) return confirm_kh(typed);
+    if (dwlx == kDwlxSupplier) return confirm_gys(typed);
+    if (dwlx == kDwlxOther) return confirm_wldw(typed);
+    return std::nullopt;
+}
+
 std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh)
 {
     const dao::Value marked = db.scalar(

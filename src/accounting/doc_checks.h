@@ -1,6 +1,7 @@
 #pragma once
 // 会计单据（凭证、收款单、付款单、费用与收入、单据结算）保存时共用的几步：提示、日期与结帐月份的检查、
 // 子过程失败或重读的数已变时整体回滚、红冲的标记。
+#include "data/typed_partner.h"
 #include "platform/dao/dao.h"
 #include <QDate>
 #include <QString>
@@ -24,6 +25,8 @@ QString doc_missing_text(size_t row, const QString& name);
 // 保存的事务里再认一次键入的单位名称（按单位类型，lookups.h 的 confirm_khbh 等）：给出表里现在叫这个名称的
 // 编号，没有时空文字；不认得的单位类型给出 dwbh 原样
 QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dwbh);
+// 键入的单位（编号或名称，按单位类型）在表里现在是哪一行（lists::confirmTypedRow）；认不出或不认得的单位类型时无值
+std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::TypedPartner& typed);
 
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
 struct CalleeFailed {};

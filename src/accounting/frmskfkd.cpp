@@ -143,12 +143,13 @@ void frmskfkd::cmdok_Click()
     if (kind_.askFirst && !confirmed()) return;
     if (!check_skfkd(kind_, d)) return;
     if (!kind_.askFirst && !confirmed()) return;
-    if (!save_skfkd(kind_, d)) return;      // 已提示；单据留在窗口里
+    QString dwbh;
+    if (!save_skfkd(kind_, d, &dwbh)) return;      // 已提示；单据留在窗口里
 
     const QString done = kind_.name + QStringLiteral("增加成功！");
     if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, ui::kPromptTitle);
     else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes)
-        hand_over_to_settlement({d.dwlx, txtdqgh->text(), d.dwmc, d.dwbh, d.rq});
+        hand_over_to_settlement({d.dwlx, txtdqgh->text(), dwbh, d.rq});
     init_header();
     msf_init();
     dw.fill();

@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
 
@@ -145,12 +144,14 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     txtsj1->setText(long_date_text(QDate::currentDate()));
     set_msf_bt();
 
+    // 查对键入的那个框，填另一个框；另一个框只显示，离开它时不查对
+    dw = new TypedBoxes(cmbbh, cmbmc);
     auto checkName = [this] {
-        if (cmbmc->currentText().isEmpty()) return;
+        if (cmbmc->currentText().isEmpty() || !dw->isTyped(cmbmc)) return;
         kind_ == SettleKind::Xssk ? check_khmc(cmbmc, cmbbh) : check_gysmc(cmbmc, cmbbh);
     };
     auto checkCode = [this] {
-        if (cmbbh->currentText().isEmpty()) return;
+        if (cmbbh->currentText().isEmpty() || !dw->isTyped(cmbbh)) return;
         kind_ == SettleKind::Xssk ? check_khbh(cmbmc, cmbbh) : check_gysbh(cmbmc, cmbbh);
     };
     connect(cmbmc, &QComboBox::activated, this, checkName);
@@ -230,20 +231,20 @@ void frmxssk::load_wjdj()
     txtkyzje->clear();
     txtye->clear();
     set_msf_bt();
-    auto s = load_settlement(kind_, cmbmc->currentText(), cmbbh->currentText(), chkalldj->isChecked());
+    auto s = load_settlement(kind_, dw->partner(), chkalldj->isChecked());
     if (!s) return;
     s_ = std::move(*s);
-    if (!s_.dwmc.isEmpty()) {       // 编号框换成名称认出的编号（认不出时空）；不补全
-        const QSignalBlocker quiet(cmbbh);
-        cmbbh->setEditText(s_.dwbh);
-    }
+    // 两个框显示认出的那一行；认不出时键入的框留着，另一个清空
+    if (!s_.dwbh.isEmpty()) dw->show({s_.dwbh, s_.dwmc});
+    else if (!s_.typed.text.isEmpty()) dw->clearOther();
     show_rows();
 }
 
 void frmxssk::cmdget_Click()
 {
     const QString context = QString::fromUtf8(window_text(kind_).context);
-    kind_ == SettleKind::Xssk ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
+    const bool picked = kind_ == SettleKind::Xssk ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
+    if (picked) dw->setBox(lists::TypedBox::Code);     // 选的是那一行：认它的编号
 }
 
 void frmxssk::cmdck_Click()
@@ -345,7 +346,6 @@ void frmxssk::cmdok_Click()
         if (s_.docs.size() && s_.ye >= Money() && !rq.isValid()) txtsj1->setFocus();
         return;
     }
-    cmbbh->setCurrentText(s_.dwbh);
     load_wjdj();
 }
 
@@ -367,14 +367,13 @@ void frmxssk::resizeEvent(QResizeEvent* e)
     fit_grid(this, msf);
 }
 
-frmxssk* open_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, const QString& dqgh,
-                         const QString& rq)
+frmxssk* open_settlement(SettleKind kind, const QString& dwbh, const QString& dqgh, const QString& rq)
 {
     auto* w = dynamic_cast<frmxssk*>(platform::openWindow(QString::fromUtf8(window_text(kind).name)));
     if (!w) return nullptr;
     w->txtdqgh->setText(dqgh);
-    w->cmbmc->setCurrentText(dwmc);
-    w->cmbbh->setCurrentText(dwbh);
+    w->dw->show({dwbh, QString()});
+    w->dw->setBox(lists::TypedBox::Code);
     w->load_wjdj();
     w->txtsj1->setText(rq);
     return w;

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TypedBoxes;
 namespace platform {
 class FlexGrid;
 }
@@ -34,6 +35,7 @@ public:
     QPushButton* cmdexit;       // cmdcancel / cmdclose
     platform::FlexGrid* msf;
     QLineEdit* tt;              // 格内编辑框
+    TypedBoxes* dw;             // 编号框与名称框里键入的是哪一个（选择窗口选来的算编号）
 
     void load_wjdj();
     void cmdget_Click();
@@ -65,7 +67,6 @@ public:
     explicit frmcgfk(QWidget* parent = nullptr) : frmxssk(SettleKind::Cgfk, parent) {}
 };
 
-// 收款单、付款单保存后交过来：打开（或前置）单据收款或单据付款，写入往来单位、工号，读取单据，
-// 最后写日期
-frmxssk* open_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, const QString& dqgh,
-                         const QString& rq);
+// 收款单、付款单保存后交过来：打开（或前置）单据收款或单据付款，写入往来单位的编号（收付款记在它名下）、
+// 工号，按编号读取单据，最后写日期
+frmxssk* open_settlement(SettleKind kind, const QString& dwbh, const QString& dqgh, const QString& rq);

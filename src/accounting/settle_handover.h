@@ -6,7 +6,7 @@
 struct SettleHandover {
     QString dwlx;       // 客户或供应商；别的类型没有结算窗口
     QString gh;         // 当前工号
-    QString dwmc, dwbh;
+    QString dwbh;       // 收付款记在它名下的编号：结算窗口按它读取
     QString rq;         // 日期框的文字
 };
 

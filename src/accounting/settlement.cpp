@@ -93,19 +93,22 @@ void Settlement::cancel()
     ye = kyzje;
 }
 
-std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, bool all)
+std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPartner& typed, bool all)
 {
     const KindText& t = text(kind);
     Settlement s;
     s.kind = kind;
-    s.dwmc = dwmc;
-    s.dwbh = dwbh;
+    s.typed = typed;
     std::optional<Money> wfpk;
     bool unknown = false;
     const bool ok = dao::guarded(dao::Reads, [&] {
-        if (!dwmc.isEmpty()) {
-            s.dwbh = confirm_dwbh(t.dwlx, dwmc, dwbh);
-            if ((unknown = s.dwbh.isEmpty())) return;
+        s.dwbh = s.dwmc = QString();        // 锁冲突重试时从头读
+        s.docs.clear();
+        if (!typed.text.isEmpty()) {
+            const std::optional<lists::PartnerRow> row = confirm_dw(t.dwlx, typed);
+            if ((unknown = !row)) return;
+            s.dwbh = row->code;
+            s.dwmc = row->name;
         }
         dao::Database db = openMain();
         wfpk = stored_wfpk(db, t, s.dwbh);
@@ -158,11 +161,10 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
             require_open_month(rq);
-            if (!s.dwmc.isEmpty()) {
-                const QString dwbh = confirm_dwbh(t.dwlx, s.dwmc, s.dwbh);
-                if (dwbh.isEmpty()) throw UnknownPartner{};
-                if (dwbh.compare(s.dwbh, Qt::CaseInsensitive) != 0) throw SaveRefused{t.renamed};
-            }
+            // 键入的编号或名称现在说的还得是读取时的那一行
+            const std::optional<lists::PartnerRow> now = confirm_dw(t.dwlx, s.typed);
+            if (!now) throw UnknownPartner{};
+            if (now->code != s.dwbh) throw SaveRefused{t.renamed};
             const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
             // 表里的未收金额与状态还是读取时的样子才改

@@ -1,6 +1,7 @@
 #pragma once
 // 单据收款、单据付款：往来单位的未结清单据，未分配款在单据上的分配（打勾、输入、自动、取消），
 // 以及一个事务里的保存。窗口只显示 Settlement，这里算一切。
+#include "data/typed_partner.h"
 #include "platform/dao/money.h"
 #include <QDate>
 #include <QString>
@@ -24,8 +25,8 @@ struct SettleDoc {
 
 struct Settlement {
     SettleKind kind = SettleKind::Xssk;
-    QString dwmc;                   // 读取时认过的往来单位名称：保存时再认一次（空：只按编号）
-    QString dwbh;                   // 读取单据时的往来单位编号：保存只对它
+    lists::TypedPartner typed;      // 读取时键入的框与文字：保存时再认一次
+    QString dwbh, dwmc;             // 读取时认出的往来单位（表里那时的编号与名称）：保存只对它
     bool known = false;             // 编号在缓存列表里
     dao::Money kyzje;               // 可用总金额（读取时的未分配款）
     dao::Money ye;                  // 收（付）款后余额
@@ -43,15 +44,15 @@ struct Settlement {
 
 // 读往来单位的单据（作废的不列；all 为假时只列未结清的），按日期、期限排；
 // 可用总金额与余额取表里这个编号的未分配款（没有这个往来单位时为 0、known 为假）。
-// 名称 dwmc 不空时先在表里再认一次（别的电脑可能改了名、删了那一行）：读表里现在叫这个名称的单位
-// （dwbh 换成它的编号）；谁也不叫它时提示“输入的客户有误，请查对！”（供应商同样），给出编号为空、
-// 没有单据的结算。名称空时按编号 dwbh。数据库错误已提示，无值。
-std::optional<Settlement> load_settlement(SettleKind kind, const QString& dwmc, const QString& dwbh, bool all);
+// 往来单位是键入的编号或名称（typed_partner.h），先在表里认一次（别的电脑可能刚改了名、删了行）：
+// dwbh、dwmc 是表里现在的那一行；认不出时提示“输入的客户有误，请查对！”（供应商同样），给出编号为空、
+// 没有单据的结算。框是空的时不认，没有单据。数据库错误已提示，无值。
+std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPartner& typed, bool all);
 
 // 保存：没有单据、余额为负、日期无效时提示，Refused。在一个事务里按单据编号改已收（付）款、去零、
 // 应收（付）款，写 [去零记录]，往来单位的未分配款减去本次分配的合计、总去零金额加本次去零合计
 // （都按增量，别的电脑同时记的收付款都算数）。每张单据只在表里的未收（付）金额与状态仍是读取时的
-// 样子时才改，表里的未分配款不够本次分配时也不存，读取时认过的名称现在是别的单位的时也不存：都整体回滚、
-// 提示，Reload（窗口重新读取单据）。名称谁也不叫了、别的失败：整体回滚、已提示，Refused。
+// 样子时才改，表里的未分配款不够本次分配时也不存，键入的编号或名称现在说的是别的单位时也不存：都整体回滚、
+// 提示，Reload（窗口重新读取单据）。键入的认不出了、别的失败：整体回滚、已提示，Refused。
 enum class SettleSave { Done, Refused, Reload };
 SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& jsr);

@@ -67,7 +67,7 @@ bool check_skfkd(const SkfkdKind& k, const Skfkd& d)
     return doc_after_closed_month(*rq);
 }
 
-bool save_skfkd(const SkfkdKind& k, const Skfkd& d)
+bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo)
 {
     const QDateTime rq(parse_date_text(d.rq), QTime(0, 0));
     const QString bz = k.name + QStringLiteral("：");
@@ -76,6 +76,7 @@ bool save_skfkd(const SkfkdKind& k, const Skfkd& d)
             require_open_month(rq.date());
             const QString dwbh = confirm_dwbh(d.dwlx, d.dwmc, d.dwbh);
             if (dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(d.dwlx)};
+            if (postedTo) *postedTo = dwbh;
             for (const SkfkdLine& l : d.lines)
                 if (l.filled()) posted(k.post(dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));
         });

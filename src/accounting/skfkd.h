@@ -45,5 +45,6 @@ dao::Money skfkd_balance(const SkfkdKind& k, const QString& dwlx, const QString&
 // 不通过时提示（标题“提示”）并为假
 bool check_skfkd(const SkfkdKind& k, const Skfkd& d);
 
-// 一个事务里记各行；任何一行失败整体回滚（已提示），缓存的帐户与往来单位列表随回滚重新载入
-bool save_skfkd(const SkfkdKind& k, const Skfkd& d);
+// 一个事务里记各行；任何一行失败整体回滚（已提示），缓存的帐户与往来单位列表随回滚重新载入。
+// postedTo 不空时得到各行记在名下的往来单位编号（事务里再认名称得到的）
+bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo = nullptr);

@@ -54,7 +54,8 @@ const QStringList& deldj_kinds()
 
 bool deldj_needs_partner(int kind) { return kind == Kh || kind == Gys || kind == Wldw; }
 
-bool back_deldj(int kind, const DeldjPartner& partner, const QString& start, const QString& end, const QString& staff)
+bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& start, const QString& end, const QString& staff,
+                lists::PartnerRow* meant)
 {
     const QDate from = parse_date_text(start), to = parse_date_text(end);
     if (!from.isValid() || !to.isValid()) {
@@ -80,15 +81,30 @@ bool back_deldj(int kind, const DeldjPartner& partner, const QString& start, con
     };
     bool closed = false;
     if (!dao::guarded(dao::Reads, [&] { closed = closedPeriod(); }) || !closed) return false;
-    if (deldj_needs_partner(kind) && partner.bh.isEmpty()) {
+    const bool withPartner = deldj_needs_partner(kind);
+    if (withPartner && partner.text.isEmpty()) {
         ui::msgbox(QStringLiteral("请先输入单位。"), ui::vbOKOnly);
         return false;
     }
-    if (ui::msgbox(QStringLiteral("你确认现在要删除单据吗？"), ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes) return false;
+    const QString type = kind == Kh ? kDwlxCustomer : kind == Gys ? kDwlxSupplier : kDwlxOther;
+    const QString unknown = QStringLiteral("输入的%1有误，请查对！").arg(type);
+    // 键入的单位现在的样子：问话说出它
+    std::optional<lists::PartnerRow> asked;
+    if (withPartner) {
+        if (!dao::guarded(dao::Reads, [&] { asked = confirm_dw(type, partner); })) return false;
+        if (!asked) {
+            tell(unknown);
+            return false;
+        }
+        if (meant) *meant = *asked;
+    }
+    const QString question = QStringLiteral("你确认现在要删除单据吗？");
+    const QString named = asked ? QStringLiteral("%1：%2（编号：%3）").arg(deldj_kinds().at(kind), asked->name, asked->code) + '\r' + question
+                                : question;
+    if (ui::msgbox(named, ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes) return false;
 
     const dao::Params period{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
     auto periodOf = [](const char* field) { return QStringLiteral("[%1]>=? AND [%1]<?").arg(QString::fromUtf8(field)); };
-    const QString type = kind == Kh ? kDwlxCustomer : kind == Gys ? kDwlxSupplier : kDwlxOther;
     bool refused = false;
     const bool ok = guarded_closing([&] {
         dao::Database db = openMain();
@@ -99,15 +115,17 @@ bool back_deldj(int kind, const DeldjPartner& partner, const QString& start, con
             throw Abandoned{};
         }
         if (!closedPeriod()) throw Abandoned{};
-        // 键入的名称：表里现在叫它的那一行
-        QString code = partner.bh;
-        if (deldj_needs_partner(kind) && !partner.mc.isEmpty()) {
-            code = confirm_dwbh(type, partner.mc, partner.bh);
-            if (code.isEmpty()) {
+        // 问话框开着时别的电脑可能改了：还得是问过的那一行
+        QString code;
+        if (withPartner) {
+            const std::optional<lists::PartnerRow> now = confirm_dw(type, partner);
+            if (now && meant) *meant = *now;
+            if (!now || now->code != asked->code) {
                 refused = true;
-                tell(QStringLiteral("输入的%1有误，请查对！").arg(type));
+                tell(now ? QStringLiteral("输入的%1已在别处改动，没有删除，请重新核对。").arg(type) : unknown);
                 throw Abandoned{};
             }
+            code = now->code;
         }
         // 未完成收付款的单据：在事务里读，读到的就是要删的
         const std::pair<int, const char*> open[] = {{Kh, "批发总表|客户编号|应收款|在此期间有未完成收款的批发单，删除操作失败。"},

@@ -82,10 +82,11 @@ frmback_deldj::frmback_deldj()
     connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj1); });
     connect(imgsj2, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj2, txtsj2); });
     connect(cmdgetdw, &QToolButton::clicked, this, &frmback_deldj::cmdgetdw_Click);
+    dw = new TypedBoxes(cmbdwbh, cmbdwmc);
     for (QComboBox* box : {cmbdwmc, cmbdwbh}) {
         const bool byName = box == cmbdwmc;
-        connect(box, &QComboBox::activated, this, [this, byName] { check_dw(byName); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { check_dw(byName); });
+        connect(box, &QComboBox::activated, this, [this, byName] { check_typed_dw(byName); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { check_typed_dw(byName); });
     }
     connect(cmdclose, &QPushButton::clicked, this, [this] {
         platform::doEvents();
@@ -143,6 +144,12 @@ void frmback_deldj::cmbdelitem_LostFocus()
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
+    dw->setBox(lists::TypedBox::Code);
+}
+
+void frmback_deldj::check_typed_dw(bool byName)
+{
+    if (dw->isTyped(byName ? cmbdwmc : cmbdwbh)) check_dw(byName);
 }
 
 void frmback_deldj::check_dw(bool byName)
@@ -161,12 +168,14 @@ void frmback_deldj::check_dw(bool byName)
 void frmback_deldj::cmdgetdw_Click()
 {
     const QString context = QStringLiteral("删除单据");
+    bool picked = false;
     switch (cmbdelitem->currentIndex()) {
-    case closing::kDeldjKh: frmgetkh::pick(this, context); break;
-    case closing::kDeldjGys: frmgetgys::pick(this, context); break;
-    case closing::kDeldjWldw: frmgetwldw::pick(this, context); break;
+    case closing::kDeldjKh: picked = frmgetkh::pick(this, context); break;
+    case closing::kDeldjGys: picked = frmgetgys::pick(this, context); break;
+    case closing::kDeldjWldw: picked = frmgetwldw::pick(this, context); break;
     default: break;
     }
+    if (picked) dw->setBox(lists::TypedBox::Code);     // 选的是那一行：认它的编号
 }
 
 void frmback_deldj::cmdref_Click()
@@ -187,11 +196,11 @@ void frmback_deldj::cmddel_Click()
 {
     const int kind = cmbdelitem->currentIndex();
     const bool partner = closing::deldj_needs_partner(kind);
-    const closing::DeldjPartner dw = partner ? closing::DeldjPartner{cmbdwmc->currentText(), cmbdwbh->currentText()}
-                                             : closing::DeldjPartner{};
-    if (!closing::back_deldj(kind, dw, txtsj1->text(), txtsj2->text(), txtdqgh->text())) return;
-    if (partner && !dw.mc.isEmpty()) check_dw(true);   // 编号框跟上删除时认的那一行
-    cmdref_Click();
+    lists::PartnerRow meant;
+    const bool deleted = closing::back_deldj(kind, partner ? dw->partner() : lists::TypedPartner{}, txtsj1->text(),
+                                             txtsj2->text(), txtdqgh->text(), &meant);
+    if (!meant.code.isEmpty()) dw->show(meant);         // 两个框显示删除时认的那一行
+    if (deleted) cmdref_Click();
 }
 
 namespace closing {

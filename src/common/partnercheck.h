@@ -2,9 +2,37 @@
 // 选供应商或客户的一对下拉框（名称框、编号框）：按一个框的文字在缓存列表里找（两边转大写，
 // 整串相等，第一个胜出；列表里没有时从表里重新载入一次再找），找到时把另一项填进另一个框；找不到时提示，焦点回到这个框，
 // 两个框都不改。框是空的时什么也不做。
+#include "data/typed_partner.h"
+#include <QObject>
+
 class QComboBox;
 
 void check_gysmc(QComboBox* nameBox, QComboBox* codeBox);   // 供应商名称 → 编号
 void check_gysbh(QComboBox* nameBox, QComboBox* codeBox);   // 供应商编号 → 名称
 void check_khmc(QComboBox* nameBox, QComboBox* codeBox);    // 客户名称 → 编号
 void check_khbh(QComboBox* nameBox, QComboBox* codeBox);    // 客户编号 → 名称
+
+// 单位的一对框（编号框、名称框）：记着用户最后在哪个框里打字或从它的下拉列表选，那个框说的是哪一个单位，
+// 另一个框只显示它（typed_partner.h）。窗口自己写进框里的文字不算，离开框时下拉框自己对上列表项也不算
+// （Qt 这时也发 activated）；从选择窗口选来的是那一行，窗口把它算作编号框（setBox）。还没打过字时算编号框。
+// 窗口要在接上自己的查对之前建它，查对时已知道是哪个框
+class TypedBoxes : public QObject {
+public:
+    TypedBoxes(QComboBox* codeBox, QComboBox* nameBox);
+
+    bool isTyped(const QComboBox* box) const;       // box 是键入的那个框
+    lists::TypedPartner partner() const;            // 键入的框与它的文字
+    void setBox(lists::TypedBox box) { box_ = box; }
+    // 两个框显示表里现在的那一行（不算键入，不补全）
+    void show(const lists::PartnerRow& row);
+    // 键入的认不出：另一个框清空，键入的框留着
+    void clearOther();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;    // 下拉列表里用鼠标或回车选了一项
+
+private:
+    QComboBox* code_;
+    QComboBox* name_;
+    lists::TypedBox box_ = lists::TypedBox::Code;
+};

@@ -18,10 +18,12 @@
 // 相同就删掉这一段的行，按先序重新插入，没改过的名称和在用标记取表里现在的数。
 #include "data/db.h"
 #include "data/lists.h"
+#include "data/typed_partner.h"
 #include <QHash>
 #include <QList>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace lists {
@@ -327,6 +329,34 @@ QString confirmTyped(CachedList<E>& list, QString E::*name, QString E::*codeOf, 
     }
     list.refresh();
     return list.lookup(name, codeOf, typed);
+}
+
+// 键入的单位在表里现在是哪一行（在读取或保存的事务里调用，别的电脑可能刚改了名、删了行）：键入编号时是
+// 编号为它的那一行，键入名称时是唯一叫它的那一行；没有（或名称有两行以上）时无值。空文字不找。
+// 认出的行与本机列表不一样时从表里重新载入列表，两个框的查对随后也按表里现在的样子
+template <class E>
+std::optional<PartnerRow> confirmTypedRow(CachedList<E>& list, QString E::*name, QString E::*codeOf, const TypedPartner& typed)
+{
+    if (typed.text.isEmpty()) return std::nullopt;
+    const TableSpec<E>& s = list.spec();
+    const QString codeField = detail::fieldName(s, codeOf), nameField = detail::fieldName(s, name);
+    const bool byCode = typed.box == TypedBox::Code;
+    dao::Params p{typed.text};
+    QString sql = QStringLiteral("SELECT [%1],[%2] FROM [%3] WHERE [%4]=?")
+                      .arg(codeField, nameField, s.table, byCode ? codeField : nameField);
+    if (!s.scopeField.isEmpty()) {
+        sql += QStringLiteral(" AND [%1]=?").arg(s.scopeField);
+        p.push_back(s.scopeValue);
+    }
+    dao::Database db = openMain();
+    dao::Recordset rs = db.openRecordset(sql + QStringLiteral(" ORDER BY rowid LIMIT 2"), dao::dbOpenSnapshot, p);
+    if (rs.eof()) return std::nullopt;
+    const PartnerRow row{rs.field(0).toString(), rs.field(1).toString()};
+    rs.moveNext();
+    if (!byCode && !rs.eof()) return std::nullopt;
+    const int i = list.find(codeOf, row.code);
+    if (!i || list.at(i).*name != row.name || (!byCode && list.find(name, row.name) != i)) list.refresh();
+    return row;
 }
 
 // onRow 对每一条读好的条目调用，可以改它（改了的条目下一次保存写回）；返回 false 时停止载入

@@ -58,6 +58,10 @@ QString confirm_wldwbh(const QString& name, const QString& code)
 {
     return lists::confirmTyped(g_wldwxx, &Wldw::mc, &Wldw::bh, name, code);
 }
+std::optional<lists::PartnerRow> confirm_wldw(const lists::TypedPartner& typed)
+{
+    return lists::confirmTypedRow(g_wldwxx, &Wldw::mc, &Wldw::bh, typed);
+}
 
 static void setBoxText(QComboBox* box, const QString& text)
 {

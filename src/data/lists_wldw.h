@@ -2,6 +2,7 @@
 // 其它往来单位：[往来单位信息] 按往来单位编号排序，上限 2000。只有后台维护。
 // 支出、收入是运行合计：列表里只读，只经 add_to_totals 按增量改。
 #include "data/lists.h"
+#include "data/typed_partner.h"
 #include "platform/dao/money.h"
 #include <optional>
 
@@ -42,6 +43,8 @@ QString get_wldwmc(const QString& code);
 QString get_wldwbh(const QString& name);
 // 保存时再认一次键入的名称（lookups.h 的 confirm_khbh 一样）
 QString confirm_wldwbh(const QString& name, const QString& code);
+// 键入的往来单位在表里现在是哪一行（lists::confirmTypedRow）；认不出时无值
+std::optional<lists::PartnerRow> confirm_wldw(const lists::TypedPartner& typed);
 
 // 单据窗口的往来单位名称框与编号框：按一个框的文字填另一个；对不上时清空另一个，焦点回到这个框
 void check_wldwmc(QComboBox* nameBox, QComboBox* codeBox);

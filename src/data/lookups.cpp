@@ -39,3 +39,11 @@ QString confirm_kjkmbh(const QString& name, const QString& code)
 {
     return lists::confirmTyped(g_kjkm, &Lb::mc, &Lb::bh, name, code);
 }
+std::optional<lists::PartnerRow> confirm_kh(const lists::TypedPartner& typed)
+{
+    return lists::confirmTypedRow(g_khxx, &Kh::mc, &Kh::bh, typed);
+}
+std::optional<lists::PartnerRow> confirm_gys(const lists::TypedPartner& typed)
+{
+    return lists::confirmTypedRow(g_gysxx, &Gys::mc, &Gys::bh, typed);
+}

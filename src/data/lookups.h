@@ -4,8 +4,10 @@
 // 名称 → 代码（键入的名称）：列表里没有时先从表里重新载入一次再找（CachedList::findTyped）。
 // 报表每行都查的客户、供应商名称给出列表里的文字本身（不复制），到列表下一次改动或载入为止有效，要留着用时复制一份。
 #include "data/lists.h"
+#include "data/typed_partner.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 const QString& get_gysmc(const QString& code);   // 供应商编号 → 供应商
 QString get_gysbh(const QString& name);     // 供应商 → 供应商编号
@@ -31,3 +33,7 @@ QString confirm_khbh(const QString& name, const QString& code);
 QString confirm_gysbh(const QString& name, const QString& code);
 QString confirm_ywybh(const QString& name, const QString& code);
 QString confirm_kjkmbh(const QString& name, const QString& code);
+
+// 键入的客户、供应商在表里现在是哪一行（lists::confirmTypedRow）；认不出时无值
+std::optional<lists::PartnerRow> confirm_kh(const lists::TypedPartner& typed);
+std::optional<lists::PartnerRow> confirm_gys(const lists::TypedPartner& typed);

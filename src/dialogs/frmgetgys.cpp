@@ -66,4 +66,4 @@ std::optional<PickQuery> frmgetgys::query(bool f)
     return partnerQuery(f, QStringLiteral("供应商信息"), QStringLiteral("供应商"), QStringLiteral("供应商"));
 }
 
-void frmgetgys::pick(QWidget* caller, const QString& context) { open(new frmgetgys, caller, context); }
+bool frmgetgys::pick(QWidget* caller, const QString& context) { return open(new frmgetgys, caller, context); }

@@ -12,7 +12,7 @@ public:
 
     void disp_gysmc(bool f) { disp(f); }
 
-    static void pick(QWidget* caller, const QString& context);
+    static bool pick(QWidget* caller, const QString& context);   // 选中了一行、已写回时为真
 
 protected:
     std::optional<dialogs::PickQuery> query(bool f) override;

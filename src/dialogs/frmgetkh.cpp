@@ -60,4 +60,4 @@ std::optional<PickQuery> frmgetkh::query(bool f)
     return partnerQuery(f, QStringLiteral("客户信息"), QStringLiteral("客户"), QStringLiteral("客户"));
 }
 
-void frmgetkh::pick(QWidget* caller, const QString& context) { open(new frmgetkh, caller, context); }
+bool frmgetkh::pick(QWidget* caller, const QString& context) { return open(new frmgetkh, caller, context); }

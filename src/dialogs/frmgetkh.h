@@ -13,7 +13,7 @@ public:
     void disp_khmc(bool f) { disp(f); }
 
     // 调用窗口打开它：情境 context（见 frmgetkh_contexts），返回时已关掉
-    static void pick(QWidget* caller, const QString& context);
+    static bool pick(QWidget* caller, const QString& context);   // 选中了一行、已写回时为真
 
 protected:
     std::optional<dialogs::PickQuery> query(bool f) override;

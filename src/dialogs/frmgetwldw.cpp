@@ -49,4 +49,4 @@ std::optional<PickQuery> frmgetwldw::query(bool f)
     return partnerQuery(f, QStringLiteral("往来单位信息"), QStringLiteral("往来单位"), QString());
 }
 
-void frmgetwldw::pick(QWidget* caller, const QString& context) { open(new frmgetwldw, caller, context); }
+bool frmgetwldw::pick(QWidget* caller, const QString& context) { return open(new frmgetwldw, caller, context); }

@@ -13,7 +13,7 @@ public:
 
     void disp_wldwmc(bool f) { disp(f); }
 
-    static void pick(QWidget* caller, const QString& context);
+    static bool pick(QWidget* caller, const QString& context);   // 选中了一行、已写回时为真
 
 protected:
     std::optional<dialogs::PickQuery> query(bool f) override;

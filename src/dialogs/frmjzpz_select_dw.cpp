@@ -33,7 +33,7 @@ frmjzpz_select_dw::frmjzpz_select_dw(QWidget* parent) : QDialog(parent)
     connect(cmdret, &QPushButton::clicked, this, [this] { close(); });
 }
 
-void frmjzpz_select_dw::pickWith(void (*pick)(QWidget*, const QString&))
+void frmjzpz_select_dw::pickWith(bool (*pick)(QWidget*, const QString&))
 {
     pick(caller_, QStringLiteral("记帐凭证"));
     close();

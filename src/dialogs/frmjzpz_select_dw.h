@@ -24,7 +24,7 @@ public:
     static void choose_party(QWidget* accountPicker, const QString& kmbh);
 
 private:
-    void pickWith(void (*pick)(QWidget*, const QString&));
+    void pickWith(bool (*pick)(QWidget*, const QString&));
 
     QPointer<QWidget> caller_;
 };

@@ -210,7 +210,7 @@ void RecordPicker::choose()
     const PickTarget* t = find_context(d_.contexts, context());
     if (!t) return;
     QPointer<QWidget> caller = caller_;
-    write_back(*t, caller, code, name);
+    if (write_back(*t, caller, code, name)) emit written();
     close();
     after_write(*t, caller, code);
 }
@@ -223,8 +223,10 @@ void RecordPicker::cmdprn_Click()
     ui::showModal(&f);
 }
 
-void RecordPicker::open(RecordPicker* picker, QWidget* caller, const QString& context)
+bool RecordPicker::open(RecordPicker* picker, QWidget* caller, const QString& context)
 {
+    bool chosen = false;
+    const QMetaObject::Connection c = connect(picker, &RecordPicker::written, [&chosen] { chosen = true; });
     picker->setAttribute(Qt::WA_DeleteOnClose);
     platform::setTag(picker->cmdclose, context);
     if (caller)
@@ -239,6 +241,8 @@ void RecordPicker::open(RecordPicker* picker, QWidget* caller, const QString& co
         }
     }
     ui::showModal(picker);
+    disconnect(c);
+    return chosen;
 }
 
 void RecordPicker::reject()

@@ -77,8 +77,11 @@ public:
     void choose();                    // 选中当前行
     bool listing() const { return listing_; }
 
-    // 调用窗口打开选择窗口的约定（见上），返回时选择窗口已关掉
-    static void open(RecordPicker* picker, QWidget* caller, const QString& context);
+    // 调用窗口打开选择窗口的约定（见上），返回时选择窗口已关掉；选中了一行、已写回时为真
+    static bool open(RecordPicker* picker, QWidget* caller, const QString& context);
+
+signals:
+    void written();                   // 选中的行已写回调用窗口
 
 protected:
     explicit RecordPicker(PickerDesign design, QWidget* parent = nullptr);

@@ -1,5 +1,5 @@
 // 单据收款窗口：读取、合计行与余额框，点“收款”列打勾、输入本次去零、保存后重读；换了往来单位或没读到
-// 单据时余额框清空，保存被拒；收款单交过来时按往来单位读取并写日期
+// 单据时余额框清空，保存被拒；收款单交过来时按往来单位编号读取并写日期
 #include "accounting/accounting_windows.h"
 #include "accounting/frmxssk.h"
 #include "dialogs/recordpicker.h"
@@ -82,6 +82,8 @@ TEST_F(SettleWindow, DocumentVoidedElsewhereRefusesTheSaveAndReloads)
 
 TEST_F(SettleWindow, BoxesClearedWhenNothingIsLoadedAndSaveRefused)
 {
+    exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('乙','K2')");      // 没有单据
+    ASSERT_TRUE(load_khxx());
     frmxssk w;
     setText(&w, "cmbkhbh", "K1");
     click(&w, "cmdload");
@@ -103,10 +105,11 @@ TEST_F(SettleWindow, BoxesClearedWhenNothingIsLoadedAndSaveRefused)
 TEST_F(SettleWindow, ReceiptWindowHandsOverPartnerAndDate)
 {
     register_accounting_windows();
-    frmxssk* w = open_settlement(SettleKind::Xssk, "甲", "K1", "E7", "2006年03月01日");
+    frmxssk* w = open_settlement(SettleKind::Xssk, "K1", "E7", "2006年03月01日");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->msf->rows(), 4);
     EXPECT_EQ(textOf(w, "txtsj1"), "2006年03月01日");
+    EXPECT_EQ(textOf(w, "cmbkh"), "甲");           // 名称框显示表里的名称
     EXPECT_EQ(w->txtdqgh->text(), "E7");
     EXPECT_EQ(w->windowTitle(), "单据收款");
     delete w;

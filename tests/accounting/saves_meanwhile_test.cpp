@@ -69,7 +69,7 @@ TEST_F(Meanwhile, ADateClosedByAnotherWorkstationAfterTheCheckIsRefusedInsideEve
          }},
         {"单据收款",
          [] {
-             auto s = load_settlement(SettleKind::Xssk, {}, "K1", false);
+             auto s = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "K1"}, false);
              if (!s) return false;
              s->toggle(0);
              s->setBcql(0, m("1"));

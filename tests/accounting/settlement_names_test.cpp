@@ -1,11 +1,15 @@
-// 单据收款、单据付款：本机列表里名称认出的编号之后，别的电脑把旧编号的那一行改了名、另加同名的一行，
-// 或删掉了它。读取单据前与保存的事务里都再认一次名称：列出、结算表里现在叫这个名称的单位的单据；
-// 读取后换了单位时不存、重新读取；谁也不叫它时提示认不出，编号框清空，什么也不存。
+// 单据收款、单据付款：用户最后键入的那个框（编号框或名称框）说的是哪一个往来单位，另一个框只显示它。
+// 别的电脑在键入之后把 1 号改了名、把名称给了别的行，或删掉了它。读取单据前与保存的事务里都再认一次：
+// 键入的编号列出、结算它的单据，键入的名称列出、结算表里现在叫它的那一行的单据；读取后换了单位时不存、
+// 重新读取；认不出时提示认不出，什么也不存。
 #include "accounting/frmxssk.h"
 #include "accounting_fixture.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
 #include "fixtures/lockholder.h"
 #include "support/widgets.h"
 #include <QComboBox>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -38,6 +42,11 @@ struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<P
         Chart::SetUp();
         exec(doc(101, code(1)));
         exec(QStringLiteral("UPDATE [%1] SET [未分配款]=600").arg(u(p.table)));
+        // 2 号叫己，有 300 元未分配款与一张单据 201
+        exec(QStringLiteral("INSERT INTO [%1]([%2],[%3],[未分配款]) VALUES ('己',?,300)").arg(u(p.table), u(p.nameField), u(p.codeField)),
+             {code(2)});
+        exec(doc(201, code(2)));
+        ASSERT_TRUE(load_khxx() && load_gysxx());
         w = p.kind == SettleKind::Xssk ? std::make_unique<frmxssk>() : std::make_unique<frmcgfk>();
         w->show();
     }
@@ -59,6 +68,22 @@ struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<P
                                     .arg(u(p.table), u(p.nameField), u(p.codeField), u(p.typed), code(3)),
                                 doc(301, code(3))});
     }
+    // 别的电脑：1 号改名为戊，1 号原来的名称给了 2 号
+    void swappedElsewhere() const
+    {
+        const QString set = QStringLiteral("UPDATE [%1] SET [%2]='%4' WHERE [%3]='%5'").arg(u(p.table), u(p.nameField), u(p.codeField));
+        fixtures::otherProcess(mainDbPath(), {set.arg("戊", code(1)), set.arg(u(p.typed), code(2))});
+    }
+    // 像用户那样在编号框里打编号（QTest 的键），Tab 离开：名称框按本机的列表填上
+    void typeCode()
+    {
+        activate(w.get(), u(p.codeBox));
+        systemType(code(1));
+        pressSystemKey(w.get(), Qt::Key_Tab);
+        ASSERT_EQ(textOf(w.get(), u(p.nameBox)), u(p.typed));
+    }
+    void press(QPushButton* b) { systemClick(b, b->rect().center()); }
+    QStringList boxes() const { return {textOf(w.get(), u(p.codeBox)), textOf(w.get(), u(p.nameBox))}; }
     QString code(int n) const { return QString(p.kind == SettleKind::Xssk ? 'K' : 'G') + QString::number(n); }
     // 像用户那样在名称框里打名称，Tab 离开：编号框按本机的列表填上
     void typeName()
@@ -127,6 +152,49 @@ TEST_P(SettlementNames, ASaveAfterARenameReloadsAndAfterADeletionIsRefused)
     EXPECT_EQ(textOf(w.get(), u(p.codeBox)), "");
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(textOf(w.get(), "txtkyzje"), "");
+}
+
+TEST_P(SettlementNames, ATypedCodeListsAndSettlesItsRowWhateverItIsNowCalled)
+{
+    typeCode();
+    swappedElsewhere();
+    press(w->cmdload);
+    EXPECT_EQ(boxes(), (QStringList{code(1), "戊"}));
+    EXPECT_EQ(listed(), "101");
+    EXPECT_EQ(textOf(w.get(), "txtkyzje"), "600.00");
+
+    ui.expectBox(p.done);
+    clickCell(*w->msf, 1, 9);
+    w->txtsj1->setText("2006年02月01日");
+    press(w->cmdok);
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(open(101), dao::Money());
+    EXPECT_EQ(wfpk(1), m("100"));
+    EXPECT_EQ(open(201), m("500"));
+    EXPECT_EQ(wfpk(2), m("300"));
+    EXPECT_EQ(boxes(), (QStringList{code(1), "戊"}));
+}
+
+TEST_P(SettlementNames, ATypedCodeGoneIsRefusedAtSaveAndAtLoad)
+{
+    typeCode();
+    press(w->cmdload);
+    ASSERT_EQ(listed(), "101");
+    fixtures::otherProcess(mainDbPath(),
+                           {QStringLiteral("DELETE FROM [%1] WHERE [%2]='%3'").arg(u(p.table), u(p.codeField), code(1))});
+    ui.expectBox(p.unknown);
+    clickCell(*w->msf, 1, 9);
+    w->txtsj1->setText("2006年02月01日");
+    press(w->cmdok);
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(open(101), m("500"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [去零记录]").toLong(), 0);
+
+    ui.expectBox(p.unknown);
+    press(w->cmdload);
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(boxes(), (QStringList{code(1), ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettlementNames, ::testing::ValuesIn(kPartners),

@@ -35,7 +35,7 @@ struct Settle : accounting_test::Chart {
     }
     static Settlement loaded()
     {
-        auto s = load_settlement(SettleKind::Xssk, {}, "K1", false);
+        auto s = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "K1"}, false);
         EXPECT_TRUE(s);
         return s ? *s : Settlement{};
     }
@@ -67,19 +67,20 @@ TEST_F(Settle, LoadListsOpenValidDocumentsOfThePartnerByDate)
     EXPECT_EQ(s.ye, m("700"));
     EXPECT_EQ(s.sum(&SettleDoc::wk), m("1000"));
 
-    auto all = load_settlement(SettleKind::Xssk, {}, "k1", true);     // 结清的也列，作废的不列
+    auto all = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "k1"}, true);     // 结清的也列，作废的不列
     ASSERT_TRUE(all);
     EXPECT_EQ(all->docs.size(), 4u);
     EXPECT_EQ(all->docs[0].bh, 104);
     EXPECT_TRUE(all->known);
 
+    EXPECT_EQ(all->dwbh, "K1");             // 表里的编号
     ui.answer(ui::vbOK);
-    auto none = load_settlement(SettleKind::Xssk, {}, "K9", false);
+    auto none = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "K9"}, false);     // 没有这个编号
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->docs.empty());
     EXPECT_FALSE(none->known);
     EXPECT_EQ(none->ye, Money());
-    EXPECT_EQ(ui.texts(), QStringList{"当前客户无未结清的单据！"});
+    EXPECT_EQ(ui.texts(), QStringList{"输入的客户有误，请查对！"});
 }
 
 TEST_F(Settle, MarkingTypingAndAutomaticAllocation)
@@ -231,7 +232,7 @@ TEST_F(Settle, SupplierSettlementMovesPurchaseDocuments)
 {
     exec("INSERT INTO [进货总表]([进货单编号],[供应商编号],[日期],[付款期限],[合计金额],[已付款],[去零],[应付款],[状态]) "
          "VALUES (7,'G1','2006年01月03日','',50,0,0,50,'有效')");
-    auto s = load_settlement(SettleKind::Cgfk, {}, "G1", false);
+    auto s = load_settlement(SettleKind::Cgfk, {lists::TypedBox::Code, "G1"}, false);
     ASSERT_TRUE(s && s->docs.size() == 1);
     s->toggle(0);                                           // 未分配款 20
     s->setBcql(0, m("1"));

@@ -1,14 +1,23 @@
-// 删除单据（客户、供应商、其它往来单位）：名称框里打的名称在本机列表里认出编号之后，别的电脑把那一行改了名、
-// 另加了同名的一行，或删掉了它。删除的事务里再认一次名称：删表里现在叫这个名称的单位的单据；谁也不叫它时
-// 提示认不出，什么也不删、不记。
+// 删除单据（客户、供应商、其它往来单位）：用户最后键入的那个框（编号框或名称框）说的是哪一个单位，另一个框只显示它；
+// 选择窗口选来的算编号。别的电脑在键入之后、或问话框开着时把 1 号改名为戊、把原来的名称给了 2 号（或另加同名的
+// 一行、删掉那一行）。问话说出表里现在的那一行；删除的事务里再认一次：键入的编号删它的单据，键入的名称删现在叫它的
+// 那一行的单据；认不出时提示认不出，认出的已不是问过的那一行时提示已在别处改动，都什么也不删、不记。
 #include "closing/back_deldj.h"
 #include "closing/frmback_deldj.h"
 #include "closing_fixture.h"
+#include "data/lists_gys.h"
+#include "data/lists_kh.h"
 #include "data/lists_wldw.h"
+#include "dialogs/recordpicker.h"
 #include "fixtures/lockholder.h"
+#include "platform/grid/flexgrid.h"
 #include "support/widgets.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -21,16 +30,20 @@ struct Partner {
     const char* name;
     int kind;
     const char *table, *nameField, *codeField;
-    const char* typed;
+    const char* typed;      // 1 号的名称
     const char* dwlx;       // 收款单的单位类型
     const char* prefix;     // 编号的字头
     const char* unknown;
+    const char* changed;
 };
 
 const Partner kPartners[] = {
-    {"customer", closing::kDeldjKh, "客户信息", "客户", "客户编号", "甲", "客户", "K", "输入的客户有误，请查对！"},
-    {"supplier", closing::kDeldjGys, "供应商信息", "供应商", "供应商编号", "乙", "供应商", "G", "输入的供应商有误，请查对！"},
-    {"other", closing::kDeldjWldw, "往来单位信息", "往来单位", "往来单位编号", "丙", "往来单位", "W", "输入的往来单位有误，请查对！"},
+    {"customer", closing::kDeldjKh, "客户信息", "客户", "客户编号", "甲", "客户", "K", "输入的客户有误，请查对！",
+     "输入的客户已在别处改动，没有删除，请重新核对。"},
+    {"supplier", closing::kDeldjGys, "供应商信息", "供应商", "供应商编号", "乙", "供应商", "G", "输入的供应商有误，请查对！",
+     "输入的供应商已在别处改动，没有删除，请重新核对。"},
+    {"other", closing::kDeldjWldw, "往来单位信息", "往来单位", "往来单位编号", "丙", "往来单位", "W", "输入的往来单位有误，请查对！",
+     "输入的往来单位已在别处改动，没有删除，请重新核对。"},
 };
 
 struct DeletionNames : Closing, ::testing::WithParamInterface<Partner> {
@@ -42,8 +55,13 @@ struct DeletionNames : Closing, ::testing::WithParamInterface<Partner> {
         Closing::SetUp();
         ASSERT_TRUE(close(2024, 2, false));
         exec("UPDATE [批发总表] SET [应收款]=0");
-        ASSERT_TRUE(load_wldwxx());
+        // 2 号叫己（客户 K2 已有，叫丁）
+        exec(QStringLiteral("INSERT INTO [%1]([%2],[%3]) SELECT '己',? WHERE NOT EXISTS (SELECT 1 FROM [%1] WHERE [%3]=?)")
+                 .arg(u(p.table), u(p.nameField), u(p.codeField)),
+             {code(2), code(2)});
+        ASSERT_TRUE(load_khxx() && load_gysxx() && load_wldwxx());
         receiptOf(1);
+        receiptOf(2);
         w = std::make_unique<frmback_deldj>();
         w->txtdqgh->setText(kDeleter);
         w->show();
@@ -62,41 +80,142 @@ struct DeletionNames : Closing, ::testing::WithParamInterface<Partner> {
                       {u(p.dwlx)})
             .toString();
     }
-    // 像用户那样在名称框里打名称，Tab 离开：编号框按本机的列表填上
+    // 像用户那样在一个框里打字（QTest 的键），Tab 离开：另一个框按本机的列表填上
+    void typeInto(QComboBox* box, const QString& text)
+    {
+        activate(w.get(), box->objectName());
+        systemType(text);
+        pressSystemKey(w.get(), Qt::Key_Tab);
+    }
+    void typeCode()
+    {
+        typeInto(w->cmbdwbh, code(1));
+        ASSERT_EQ(w->cmbdwmc->currentText(), u(p.typed));
+    }
     void typeName()
     {
-        activate(w.get(), "cmbdwmc");
-        pressFocusedKey(Qt::Key_A, Qt::ControlModifier);
-        typeText(u(p.typed));
-        pressFocusedKey(Qt::Key_Tab);
+        typeInto(w->cmbdwmc, u(p.typed));
         ASSERT_EQ(w->cmbdwbh->currentText(), code(1));
+    }
+    // 别的电脑：1 号改名为戊，1 号原来的名称给了 2 号
+    QStringList swapped() const
+    {
+        const QString set = QStringLiteral("UPDATE [%1] SET [%2]='%4' WHERE [%3]='%5'").arg(u(p.table), u(p.nameField), u(p.codeField));
+        return {set.arg("戊", code(1)), set.arg(u(p.typed), code(2))};
+    }
+    void elsewhere(const QStringList& sql) const { fixtures::otherProcess(mainDbPath(), sql); }
+    QString question(const QString& name, const QString& code) const
+    {
+        return closing::deldj_kinds().at(p.kind) + QStringLiteral("：%1（编号：%2）").arg(name, code) + '\r' +
+               QStringLiteral("你确认现在要删除单据吗？");
+    }
+    // 问话框：文字须是 text；开着时别的电脑做 sql，然后按“是”
+    void answerYes(const QString& text, const QStringList& sql = {})
+    {
+        ui.answerWith([this, text, sql](const ui::Prompt& prompt) {
+            EXPECT_EQ(prompt.text, text);
+            if (!sql.isEmpty()) elsewhere(sql);
+            return ui::Answer{ui::vbYes, {}};
+        });
+    }
+    void pressDelete() { systemClick(w->cmddel, w->cmddel->rect().center()); }
+    QStringList boxes() const { return {w->cmbdwbh->currentText(), w->cmbdwmc->currentText()}; }
+    // 别的电脑换了名称之后按删除：问的是 meant 号现在的样子，删掉的是它的单据，另一个的留着
+    void swapThenDelete(int meant)
+    {
+        elsewhere(swapped());
+        answerYes(meant == 1 ? question("戊", code(1)) : question(u(p.typed), code(2)));
+        ui.expectBox("删除操作成功！");
+        pressDelete();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(received(), code(3 - meant));
     }
 };
 
-TEST_P(DeletionNames, TheDocumentsOfTheRowNowNamedSoAreDeletedAndANameNoRowHoldsIsRefused)
+TEST_P(DeletionNames, ATypedCodeMeansItsRowWhateverItIsNowCalled)
 {
-    typeName();
-    // 别的电脑：1 号改名为戊，新加的 3 号叫原来的名称，二月也有收款
-    fixtures::otherProcess(mainDbPath(),
-                           {QStringLiteral("UPDATE [%1] SET [%2]='戊' WHERE [%3]='%4'").arg(u(p.table), u(p.nameField), u(p.codeField), code(1)),
-                            QStringLiteral("INSERT INTO [%1]([%2],[%3]) VALUES ('%4','%5')")
-                                .arg(u(p.table), u(p.nameField), u(p.codeField), u(p.typed), code(3))});
-    receiptOf(3);
-    ASSERT_EQ(received(), code(1) + ',' + code(3));
-    ui.answer(ui::vbYes).expectBox("删除操作成功！");
-    click(w.get(), "cmddel");
-    EXPECT_EQ(ui.pending(), 0);
-    EXPECT_EQ(received(), code(1));
-    EXPECT_EQ(w->cmbdwbh->currentText(), code(3));
+    typeCode();
+    swapThenDelete(1);
+    EXPECT_EQ(boxes(), (QStringList{code(1), "戊"}));
     EXPECT_EQ(rows("删除记录"), 1);
 
-    // 再收一笔之后别的电脑删掉了 3 号：谁也不叫这个名称，什么也不删、不记
-    receiptOf(3);
-    fixtures::otherProcess(mainDbPath(),
-                           {QStringLiteral("DELETE FROM [%1] WHERE [%2]='%3'").arg(u(p.table), u(p.codeField), code(3))});
+    // 问话框开着时别的电脑删掉了 1 号：什么也不删、不记；再按时问之前就认不出
+    receiptOf(1);
+    answerYes(question("戊", code(1)),
+              {QStringLiteral("DELETE FROM [%1] WHERE [%2]='%3'").arg(u(p.table), u(p.codeField), code(1))});
+    ui.expectBox(p.unknown);
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(received(), code(1) + ',' + code(2));
+    EXPECT_EQ(rows("删除记录"), 1);
     const QStringList before = everything();
-    ui.answer(ui::vbYes).expectBox(p.unknown);
-    click(w.get(), "cmddel");
+    ui.expectBox(p.unknown);
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_P(DeletionNames, APickedRowIsMeantByItsCode)
+{
+    typeName();
+    // 按名称框预查，选中第一行：选的是 1 号这一行，之后名称给了别人也删它的
+    ui.answerModal([](QWidget* picker) {
+        auto* r = static_cast<dialogs::RecordPicker*>(picker);
+        r->msf->setRow(1);
+        r->choose();
+        return 1;
+    });
+    systemClick(w->cmdgetdw, w->cmdgetdw->rect().center());
+    ASSERT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
+    pressSystemKey(w.get(), Qt::Key_Tab);       // 离开名称框：它只显示，编号不变
+    swapThenDelete(1);
+}
+
+TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
+{
+    typeCode();
+    // 名称框的下拉列表里点这个名称：之后说的是名称
+    w->cmbdwmc->showPopup();
+    QAbstractItemView* list = w->cmbdwmc->view();
+    const QModelIndex item = list->model()->index(w->cmbdwmc->findText(u(p.typed)), 0);
+    systemClick(list->viewport(), list->visualRect(item).center());
+    ASSERT_FALSE(list->isVisible());
+    swapThenDelete(2);
+}
+
+TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)
+{
+    typeName();
+    swapThenDelete(2);
+    EXPECT_EQ(boxes(), (QStringList{code(2), u(p.typed)}));
+
+    // 问话框开着时名称又回到 1 号：不是问过的那一行，什么也不删；两个框显示现在的那一行
+    receiptOf(2);
+    const QString set = QStringLiteral("UPDATE [%1] SET [%2]='%4' WHERE [%3]='%5'").arg(u(p.table), u(p.nameField), u(p.codeField));
+    answerYes(question(u(p.typed), code(2)), {set.arg("己", code(2)), set.arg(u(p.typed), code(1))});
+    ui.expectBox(p.changed);
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(received(), code(1) + ',' + code(2));
+    EXPECT_EQ(rows("删除记录"), 1);
+    EXPECT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
+}
+
+TEST_P(DeletionNames, ANameTwoRowsHoldOrNoRowHoldsIsRefused)
+{
+    typeName();
+    elsewhere({QStringLiteral("INSERT INTO [%1]([%2],[%3]) VALUES ('%4','%5')")
+                   .arg(u(p.table), u(p.nameField), u(p.codeField), u(p.typed), code(3))});
+    QStringList before = everything();
+    ui.expectBox(p.unknown);
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(everything(), before);
+
+    elsewhere({QStringLiteral("UPDATE [%1] SET [%2]='戊' WHERE [%2]='%3'").arg(u(p.table), u(p.nameField), u(p.typed))});
+    before = everything();
+    ui.expectBox(p.unknown);
+    pressDelete();
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(everything(), before);
 }

@@ -12,4 +12,17 @@ void pressSystemKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods)
     QTest::keyClick(top->windowHandle(), Qt::Key(qtKey), mods);
 }
 
+void systemType(const QString& text)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        ADD_FAILURE() << "no control has the focus";
+        return;
+    }
+    for (QChar ch : text) {     // keyClicks 只认 ASCII：键码照 typeText 取，文字是这个字
+        const int key = ch.isLetter() && ch.unicode() < 128 ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(key), QString(ch), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
 } // namespace testsupport
