@@ -170,7 +170,8 @@ TEST_F(LongReportPrint, RowsPrintOnOneLineWhenTheWidestCellsFit)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(c.orientation)).arg(c.font).toStdString());
         job.params[QStringLiteral("打印表格_纸张排列")] = QString::fromUtf8(c.orientation);
         job.params[QStringLiteral("打印表格_字体大小")] = QString::number(c.font);
-        tiber::TextMeasure body(tiber::table_font(t, c.font, false)), head(tiber::table_font(t, c.font, true));
+        tiber::TextMeasure body(tiber::table_font(t, c.font, false)),
+            head(tiber::table_font(t, c.font, true), tiber::TextRole::Heading);
         double need = 0;
         for (int col = 0; col < job.gridColumns(); ++col) {
             double widest = 0;
