@@ -34,6 +34,9 @@ using platform::leadingNumber;
 namespace {
 
 const QString kYes = QStringLiteral("是");
+// 窗口的大小、说打印宽度的标签与下面一排按钮的位置（缇）：说明长时标签加高，按钮下移，窗口加高
+constexpr int kWidth = 11700, kHeight = 8400;
+constexpr int kYkTop = 6750, kYkHeight = 720, kButtonsTop = 7500;
 const QString kNo = QStringLiteral("否");
 
 // 文字框旁的上下按钮：向上加一
@@ -77,9 +80,9 @@ frmprn::~frmprn() = default;
 void frmprn::buildControls()
 {
     setWindowTitle(QStringLiteral("报表打印、导出"));
-    setFixedSize(platform::twipsToPixels(11700), platform::twipsToPixels(8400));
+    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
 
-    lbmain = addLabel(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, 11700, 540);
+    lbmain = addLabel(this, "lbmain", QStringLiteral("报表打印、导出"), 0, 120, kWidth, 540);
     lbmain->setAlignment(Qt::AlignCenter);
     lbmain->setFont(platform::titleFont(font()));
 
@@ -139,7 +142,7 @@ void frmprn::buildControls()
     txtmaintitle = platform::addControl<QLineEdit>(this, "txtmaintitle", 7125, 5880, 4425, 360);
     addLabel(this, nullptr, QStringLiteral("副标题："), 6225, 6360, 900, 360);
     txtsectitle = platform::addControl<QLineEdit>(this, "txtsectitle", 7125, 6360, 4425, 360);
-    lbyk = addLabel(this, "lbyk", QString(), 6225, 6750, 5325, 720);
+    lbyk = addLabel(this, "lbyk", QString(), 6225, kYkTop, 5325, kYkHeight);
     lbyk->setWordWrap(true);
     // 列、方向、字体或行一变就重说打印宽度；接连的几下改动只排一次（长报表第一次量字要半秒左右）
     ykTimer_ = new QTimer(this);
@@ -161,10 +164,10 @@ void frmprn::buildControls()
         if (isVisible()) ykTimer_->start();
     });
 
-    cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, 7500, 975, 600);
-    cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7275, 7500, 1200, 600);
-    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成电子表格文件"), 8550, 7500, 2100, 600);
-    cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10725, 7500, 825, 600);
+    cmdprn = addButton(this, "cmdprn", QStringLiteral("&P打 印"), 6225, kButtonsTop, 975, 600);
+    cmdpre = addButton(this, "cmdpre", QStringLiteral("&V打印预览"), 7275, kButtonsTop, 1200, 600);
+    cmdouttoexcel = addButton(this, "cmdouttoexcel", QStringLiteral("&O导出成电子表格文件"), 8550, kButtonsTop, 2100, 600);
+    cmdclose = addButton(this, "cmdclose", QStringLiteral("&C关 闭"), 10725, kButtonsTop, 825, 600);
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);
@@ -357,6 +360,7 @@ void frmprn::show_yk()
     const QList<int> cols = msf_ && msf_->fixedRows() >= 1 ? chosen_cols() : QList<int>{};
     if (cols.isEmpty()) {
         lbyk->clear();
+        fit_yk();
         return;
     }
     platform::WaitCursor wait;
@@ -374,6 +378,16 @@ void frmprn::show_yk()
     for (int& r : picks) r -= msf_->fixedRows();
     lbyk->setText(prn_width_advice(msf_prn_job_rows(*yk_->all, picks), prn_report_template(), optfx_h->isChecked(),
                                    whole_number(fontSize), yk_->measures));
+    fit_yk();
+}
+
+void frmprn::fit_yk()
+{
+    const int slot = platform::twipsToPixels(kYkHeight);
+    const int grow = std::max(0, lbyk->heightForWidth(lbyk->width()) - slot);
+    lbyk->resize(lbyk->width(), slot + grow);
+    for (QPushButton* b : {cmdprn, cmdpre, cmdouttoexcel, cmdclose}) b->move(b->x(), platform::twipsToPixels(kButtonsTop) + grow);
+    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight) + grow);
 }
 
 bool frmprn::eventFilter(QObject* watched, QEvent* event)

@@ -87,6 +87,7 @@ private:
     void rowMode();
     void leaveRow1();
     void leaveRow2();
+    void fit_yk();                             // lbyk 的说明有几行就给几行高：按钮跟着下移，窗口跟着加高
     void do_msf_prn();
     int dataRows() const;
     QList<int> chosen_cols() const;            // 打印列选择里选中的列（表格列号，按打印次序）

@@ -6,6 +6,7 @@
 #include "print/tiber/prnrender.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/databases.h"
+#include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/gridtable.h"
 #include "platform/window/staff.h"
@@ -21,6 +22,9 @@
 #include <QFocusEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPrinter>
@@ -531,4 +535,68 @@ TEST(GridPrintWindow, AdvisesWhenTheColumnsFitOneSheetAcrossButRowsWrap)
     ASSERT_LT(fewest->second, plan.pages) << said.toStdString();
     EXPECT_TRUE(said.endsWith("，省纸。")) << said.toStdString();
     EXPECT_EQ(print.ui.texts().size(), 0);
+}
+
+namespace {
+
+// 说明整段看得见：标签有它要的高度，在窗口里，按钮在它下面
+void expectAdviceWhole(const frmprn& f)
+{
+    const QRect label = f.lbyk->geometry();
+    EXPECT_GE(label.height(), f.lbyk->heightForWidth(label.width())) << f.lbyk->text().toStdString();
+    for (const QPushButton* b : {f.cmdprn, f.cmdpre, f.cmdouttoexcel, f.cmdclose}) {
+        EXPECT_GT(b->y(), label.bottom()) << b->objectName().toStdString();
+        EXPECT_LE(b->geometry().bottom(), f.height()) << b->objectName().toStdString();
+    }
+}
+
+// 最长的说明：要分几页宽、重复的列、印成两行的行、两个方向两个字号的张数与建议
+const char* const kLongName = "康师傅红烧牛肉面经典五连包香辣味超值装%1号";
+
+} // namespace
+
+// 说明多长都整段显示：长了标签加高、按钮下移、窗口加高；短了又回到原来的大小
+TEST(GridPrintWindow, TheAdviceShowsWholeWhateverItsLength)
+{
+    GoodsGridPrint print(12, kLongName);
+    frmprn& f = print.f;
+    const QSize plain = f.size();
+    const int labelHeight = f.lbyk->height();
+    ASSERT_GT(pagesAcrossSaid(f), 1);
+    ASSERT_TRUE(f.lbyk->text().endsWith("，省纸。")) << f.lbyk->text().toStdString();
+    EXPECT_GT(f.lbyk->heightForWidth(f.lbyk->width()), labelHeight) << "the advice needs more than the plain label";
+    expectAdviceWhole(f);
+    EXPECT_GT(f.height(), plain.height());
+
+    for (int r = 3; r <= 14; ++r) testsupport::clickCell(*f.msfprncol, r, 0);   // 只印商品编号与名称
+    ASSERT_EQ(pagesAcrossSaid(f), 1);
+    expectAdviceWhole(f);
+    EXPECT_EQ(f.size(), plain);
+    EXPECT_EQ(f.lbyk->height(), labelHeight);
+}
+
+// 子进程：由下面的测试在真的屏幕上启动。给了 KORVI_TEST_SHOT 时把屏幕存成这个图
+TEST(GridPrintScreen, DISABLED_TheLongestAdviceShowsWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    GoodsGridPrint print(12, kLongName);
+    frmprn& f = print.f;
+    f.show();
+    ASSERT_TRUE(fixtures::waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
+    ASSERT_TRUE(fixtures::waitFor([&] { return f.lbyk->text().endsWith("，省纸。"); }, 30000)) << f.lbyk->text().toStdString();
+    fixtures::settle(300);
+    expectAdviceWhole(f);
+    const QRect shown = f.lbyk->visibleRegion().boundingRect();
+    EXPECT_EQ(shown.size(), f.lbyk->size()) << "the label is not cut by the window";
+    const QRect screen = f.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(f.frameGeometry())) << "the window stays on the screen";
+    if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) f.screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
+    f.close();
+}
+
+TEST(GridPrintScreen, TheLongestAdviceShowsWholeOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    screen.expectPasses(QStringLiteral("GridPrintScreen.DISABLED_TheLongestAdviceShowsWhole"));
 }

@@ -228,27 +228,51 @@ TEST(PrintColumns, PagesAcrossShareTheColumnsSoThatNamesNeedNotWrap)
     for (int i = 2; i <= 5; ++i) EXPECT_GE(l.widths[size_t(i)] + 1e-9, 50) << "name " << i << " on one line";
 }
 
-// 名称只在空白后与两个汉字之间折，两边各至少两个字：两三个字的词与“小计：”这类不断开，一个字不单独成行
+// 名称只在空白后、两个汉字之间与汉字间的“/”后折，两边各至少两个字：两三个字的词与“小计：”这类不断开，
+// 一个字不单独成行
 TEST(PrintColumns, NamesNeverBreakInsideShortWordsOrLeaveOneCharacterAlone)
 {
     QFont font("WenQuanYi Zen Hei");
     font.setPointSizeF(10);
     tiber::TextMeasure m(font);
-    for (const char* whole : {"业务员", "机号", "备注", "批发单", "收款单", "小计：", "合计：", "编号/商品：", "小 计 :"}) {
+    for (const char* whole : {"业务员", "机号", "备注", "批发单", "收款单", "小计：", "合计：", "编/商品：", "A/B商品", "小 计 :"}) {
         const QString s = QString::fromUtf8(whole);
         EXPECT_DOUBLE_EQ(m.twoLineWidth(s), m.width(s)) << whole;
         EXPECT_EQ(m.wrap(s, m.twoLineWidth(s)), QStringList{s}) << whole;
     }
     EXPECT_EQ(m.wrap("客户流水号", m.twoLineWidth("客户流水号")).size(), 2);
+    EXPECT_EQ(m.wrap("编号/商品：", m.twoLineWidth("编号/商品：")), QStringList({"编号/", "商品："}));
     // 不比两行窄的每个宽度：每行至少两个字
     for (const QString& name : {QString("杭州市西湖区百家福连锁超市有限公司"), QString("金龙鱼黄金比例食用调和油 1.8L×6桶"),
-                                QString("客户流水号"), QString("批发单编号"), QString("可口可乐 雪碧"), QString("康师傅红烧牛肉面：")}) {
+                                QString("客户流水号"), QString("批发单编号"), QString("可口可乐 雪碧"), QString("康师傅红烧牛肉面："),
+                                QString("编号/商品：")}) {
         for (double w = m.twoLineWidth(name); w < m.width(name); w += 0.3)
             for (const QString& line : m.wrap(name, w)) {
                 const auto letters = std::count_if(line.begin(), line.end(), [](QChar c) { return c.isLetterOrNumber(); });
                 EXPECT_GE(letters, 2) << name.toStdString() << " at " << w << ": " << line.toStdString();
             }
     }
+}
+
+// 表头至多两行，在两行最匀的地方折（一样匀时第一行短）；两三个字的表头没有别的折法，一个字可以单独成行
+TEST(PrintColumns, HeadingsSplitWhereTheLinesComeOutMostEven)
+{
+    QFont font("WenQuanYi Zen Hei");
+    font.setPointSizeF(10);
+    font.setBold(true);
+    tiber::TextMeasure head(font, tiber::TextRole::Heading), cell(font);
+    const std::pair<const char*, QStringList> cases[] = {
+        {"客户流水号", {"客户", "流水号"}}, {"单据编号", {"单据", "编号"}}, {"机号", {"机", "号"}},
+        {"业务员", {"业", "务员"}},         {"备注", {"备", "注"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        const QString s = QString::fromUtf8(text);
+        EXPECT_EQ(head.wrap(s, head.twoLineWidth(s)), lines) << text;
+        // 比两行宽、比一行窄时还是这样折
+        EXPECT_EQ(head.wrap(s, (head.twoLineWidth(s) + head.width(s)) / 2), lines) << text;
+        EXPECT_EQ(head.wrap(s, head.width(s)), QStringList{s}) << text;
+    }
+    EXPECT_DOUBLE_EQ(cell.twoLineWidth("机号"), cell.width("机号")) << "cells keep two characters together";
 }
 
 namespace {
@@ -261,6 +285,14 @@ ColumnNeed keyed(ColumnNeed c, tiber::RowKey key)
 
 std::vector<int> repeatedOf(const tiber::ColumnLayout& l) { return {l.repeatedColumns().begin(), l.repeatedColumns().end()}; }
 
+// 单号：一张单据几行时 shared
+ColumnNeed document(double w, bool shared = false)
+{
+    ColumnNeed c = keyed(code(w), tiber::RowKey::Document);
+    c.repeats = shared ? 6 : 0;
+    return c;
+}
+
 } // namespace
 
 TEST(PrintColumns, RowKeysComeFromTheHeaders)
@@ -269,19 +301,21 @@ TEST(PrintColumns, RowKeysComeFromTheHeaders)
     const std::pair<const char*, RowKey> cases[] = {
         {"单据编号", RowKey::Document}, {"批发单编号", RowKey::Document}, {"进货单号", RowKey::Document},
         {"当日流水号", RowKey::Serial},  {"流水号", RowKey::Serial},        {"客户流水号", RowKey::None},
+        {"序号", RowKey::Ordinal},       {"商品序号", RowKey::None},
         {"日 期", RowKey::Date},         {"单据日期", RowKey::Date},        {"商品编号", RowKey::None},
         {"机器编号", RowKey::None},      {"客户编号", RowKey::None},
     };
     for (const auto& [head, key] : cases) EXPECT_EQ(tiber::row_key(QString::fromUtf8(head)), key) << head;
 }
 
-// 横向分页时每页重复表头说明行的列：单号（在哪里都行），没有时日期与流水号；第一页按原来的次序，
-// 后面的页重复的列在前，每列只在一页上（重复的除外）
+// 横向分页时每页重复表头说明行的列：单号（在哪里都行；一张单据几行时不多用纸就连同序号），没有时日期与流水号；
+// 前面的编号少用纸过 2% 时重复它。第一页按原来的次序，后面的页重复的列在前，每列只在一页上（重复的除外）
 TEST(PrintColumns, PagesAcrossRepeatTheDocumentNumberOrTheDateWithTheSerial)
 {
     using tiber::RowKey;
     const ColumnNeed kind = name(10, 6, 2);                  // 销售/退货
     const ColumnNeed retail = name(40, 22, 5);               // 客户：多半是“零售”
+    const ColumnNeed ordinal = keyed(amount(10), RowKey::Ordinal);
     struct Case {
         const char* name;
         std::vector<ColumnNeed> cols;
@@ -301,6 +335,17 @@ TEST(PrintColumns, PagesAcrossRepeatTheDocumentNumberOrTheDateWithTheSerial)
         {"date and serial with a short name between them",
          with({kind, keyed(amount(18), RowKey::Date), name(12, 8), keyed(amount(14), RowKey::Serial)}), {1, 2, 3}},
         {"no keys: the code and its name", with({code(20), name(30, 20)}), {0, 1}},
+        {"the goods code instead of a wider document number that would make names wrap",
+         {code(20), name(40, 24), amount(25), amount(25), amount(25), amount(25), amount(25), amount(25), amount(25),
+          amount(25), name(57, 30), document(36)}, {0}},
+        {"the serial number with the document number of several lines",
+         {ordinal, kind, document(30, true), code(20), code(36), name(60, 32), amount(30), amount(30), amount(30), amount(30)},
+         {0, 2}},
+        {"the document number alone when the serial number would cost paper",
+         {ordinal, kind, document(30, true), code(20), code(36), name(60, 32), amount(31), amount(31), amount(31), amount(31),
+          amount(31)}, {2}},
+        {"the document number alone when it tells the rows apart",
+         {ordinal, kind, document(30), code(20), code(36), name(60, 32), amount(30), amount(30), amount(30), amount(30)}, {2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

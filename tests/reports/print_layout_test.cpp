@@ -117,8 +117,9 @@ TEST_F(LongReportPrint, SalesDetailPrintsTheSheetsThePrintWindowSaidWithCodesAnd
     for (const QString& s : whole) EXPECT_TRUE(printed.contains(s)) << s.toStdString() << " broken or missing";
 }
 
-// 横向分页时每张纸都印说明这一行的列（单号“批发单编号”）：一页行的后面各部分印第一部分的单号，一行一个
-TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDocumentNumberOfEveryRow)
+// 横向分页时每张纸先印说明这一行的列：单号“批发单编号”在最后，重复它要客户折行，所以重复前面的商品编号；
+// 一页行的后面各部分印第一部分的编号，一行一个
+TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatWhatIdentifiesEveryRow)
 {
     importQuarter();
     const QString pdf = dbs.dirs().file(QStringLiteral("明细.pdf"));
@@ -128,13 +129,14 @@ TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDocumentNumberOfEveryRow)
     const int across = plan.columns.across();
     ASSERT_GT(across, 1);
     const auto repeated = plan.columns.repeatedColumns();
-    ASSERT_EQ(repeated.size(), 1u);
-    const int docCol = repeated.front();
-    EXPECT_EQ(job.fixRows.back().value(docCol), QStringLiteral("批发单编号"));
-    // 每一部分都印单号的表头，第一部分印的零售单号（七位）后面各部分也都印
+    ASSERT_FALSE(repeated.empty());
+    const int keyCol = repeated.front();
+    const QString head = job.fixRows.back().value(keyCol);
+    EXPECT_EQ(head, QStringLiteral("商品编号"));
+    // 每一部分都印它的表头，第一部分印的编号后面各部分也都印
     QSet<QString> docs;
     for (const QStringList& row : job.rows)
-        if (const QString d = tiber::cell_shown(row.value(docCol + 1)); d.size() >= 7) docs.insert(d);
+        if (const QString d = tiber::cell_shown(row.value(keyCol + 1)); tiber::is_code(d)) docs.insert(d);
     auto docsOn = [&](const QStringList& words) {
         QSet<QString> out;
         for (const QString& w : words)
@@ -148,7 +150,7 @@ TEST_F(LongReportPrint, SalesDetailPagesAcrossRepeatTheDocumentNumberOfEveryRow)
         EXPECT_GT(onFirst.size(), 0);
         for (int part = 1; part < across; ++part) {
             const QStringList words = sheetWords(pdf, first + part);
-            EXPECT_TRUE(words.contains(QStringLiteral("批发单编号")) || words.contains(QStringLiteral("单编号"))) << part;
+            EXPECT_TRUE(words.contains(head)) << part;
             EXPECT_TRUE(docsOn(words).contains(onFirst)) << part;
         }
     }
@@ -170,7 +172,8 @@ TEST_F(LongReportPrint, RowsPrintOnOneLineWhenTheWidestCellsFit)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(c.orientation)).arg(c.font).toStdString());
         job.params[QStringLiteral("打印表格_纸张排列")] = QString::fromUtf8(c.orientation);
         job.params[QStringLiteral("打印表格_字体大小")] = QString::number(c.font);
-        tiber::TextMeasure body(tiber::table_font(t, c.font, false)), head(tiber::table_font(t, c.font, true));
+        tiber::TextMeasure body(tiber::table_font(t, c.font, false)),
+            head(tiber::table_font(t, c.font, true), tiber::TextRole::Heading);
         double need = 0;
         for (int col = 0; col < job.gridColumns(); ++col) {
             double widest = 0;

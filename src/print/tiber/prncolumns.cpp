@@ -19,6 +19,7 @@ constexpr double kLabelShare = 1.0 / 3;                  // 每页重复的列�
 // 排法按次序试（重复的列多的、横向页数少的在前），后试的估计用纸少过这个比例才换
 constexpr double kClearlyLess = 0.02;
 constexpr double kEmptyColumnMm = 2 * kCellPaddingMm + 2;
+constexpr double kEvenSlackMm = 0.05;                    // 表头两种折法的宽度差不过这个时算一样匀
 
 bool wide_char(QChar ch) { return ch.unicode() >= 0x2E80; }   // 汉字、全角符号与其他东亚文字
 
@@ -31,13 +32,14 @@ int letters(QStringView text, int a, int b)
 }
 
 // 名称在 p 处（断行规则允许的地方）可不可以折行：两边各至少两个字，一个字（连同后面的“：”）不单独成行；
-// 空白以外只在汉字后断（“编号/商品”不在“/”后断），而且这个词两边各至少两个字，所以两三个字的词不断开
+// 空白以外只在汉字后、两个汉字间的“/”后断（“编号/”与“商品：”），而且这个词两边各至少两个字，所以两三个字的词不断开
 bool breakable(QStringView text, int p)
 {
     const int n = int(text.size());
     if (letters(text, 0, p) < 2 || letters(text, p, n) < 2) return false;
     if (text.at(p - 1).isSpace()) return true;
-    if (!wide_char(text.at(p - 1))) return false;
+    const bool slash = text.at(p - 1) == QLatin1Char('/') && p >= 2 && wide_char(text.at(p - 2)) && wide_char(text.at(p));
+    if (!slash && !wide_char(text.at(p - 1))) return false;
     int a = p, b = p;
     while (a > 0 && !text.at(a - 1).isSpace()) --a;
     while (b < n && !text.at(b).isSpace()) ++b;
@@ -89,6 +91,7 @@ struct TextMeasure::Entry {
     std::vector<double> x;          // 每个位置（0 到长度）的横坐标
     std::vector<int> breaks;        // 可断的位置（不含两头）
     std::vector<int> graphemes;     // 字的边界（不含两头）：一段放不下时在这里断
+    int evenEnd = -1, evenNext = -1; // 表头折两行最匀时第一行的末尾与第二行的开头（twoLineWidth 定下）
 
     // [a, b) 去掉末尾空白后的宽度
     double span(int a, int b) const
@@ -98,7 +101,7 @@ struct TextMeasure::Entry {
     }
 };
 
-TextMeasure::TextMeasure(const QFont& font) : font_(font)
+TextMeasure::TextMeasure(const QFont& font, TextRole role) : font_(font), role_(role)
 {
     auto image = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
     const int dpm = qRound(kMeasureDpi / 0.0254);
@@ -160,7 +163,7 @@ void TextMeasure::locate(Entry& e)
     } else {
         QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
         for (qsizetype p = lines.toNextBoundary(); p > 0 && p < n; p = lines.toNextBoundary())
-            if (breakable(text, int(p))) e.breaks.push_back(int(p));
+            if (role_ == TextRole::Heading || breakable(text, int(p))) e.breaks.push_back(int(p));
     }
     QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype p = chars.toNextBoundary(); p > 0 && p < n; p = chars.toNextBoundary()) e.graphemes.push_back(int(p));
@@ -174,12 +177,21 @@ double TextMeasure::twoLineWidth(int id)
     Entry& e = entry(id);
     if (e.twoLines >= 0) return e.twoLines * kMmPerDot;
     e.twoLines = e.width;
-    if (e.kind == CellKind::Name) {
-        const int n = int(e.text.size());
-        for (int k : e.breaks) {
-            int s = k;
-            while (s < n && e.text.at(s).isSpace()) ++s;
-            e.twoLines = std::min(e.twoLines, std::max(e.span(0, k), e.span(s, n)));
+    if (e.kind != CellKind::Name) return e.twoLines * kMmPerDot;
+    const int n = int(e.text.size());
+    // 表头：每行至少两个字的折法里最匀的（一样匀时第一行短的）；没有这样的折法时才让一个字单独成行
+    const bool heading = role_ == TextRole::Heading;
+    bool pairs = false;
+    if (heading)
+        for (int k : e.breaks) pairs = pairs || (letters(e.text, 0, k) >= 2 && letters(e.text, k, n) >= 2);
+    for (int k : e.breaks) {
+        if (pairs && (letters(e.text, 0, k) < 2 || letters(e.text, k, n) < 2)) continue;
+        int s = k;
+        while (s < n && e.text.at(s).isSpace()) ++s;
+        if (const double w = std::max(e.span(0, k), e.span(s, n)); w < e.twoLines - kEvenSlackMm / kMmPerDot) {
+            e.twoLines = w;
+            e.evenEnd = k;
+            e.evenNext = s;
         }
     }
     return e.twoLines * kMmPerDot;
@@ -194,6 +206,8 @@ std::vector<std::pair<int, int>> TextMeasure::lines(int id, double width)
     const double w = width / kMmPerDot + kFitSlack / kMmPerDot;
     if (e.width <= w) return {{0, n}};                   // 一行放得下
     locate(e);
+    if (role_ == TextRole::Heading && twoLineWidth(id) <= width + kFitSlack && e.evenEnd > 0)
+        return {{0, e.evenEnd}, {e.evenNext, n}};
     std::vector<int> stops = e.breaks;
     stops.push_back(n);
     std::vector<std::pair<int, int>> out;
@@ -254,6 +268,7 @@ RowKey row_key(QStringView head)
         if (h.endsWith(QString::fromUtf8(end))) return RowKey::Document;
     if (h.endsWith(QStringLiteral("流水号")) && !h.startsWith(QStringLiteral("客户"))) return RowKey::Serial;
     if (h.endsWith(QStringLiteral("日期"))) return RowKey::Date;
+    if (h == QStringLiteral("序号")) return RowKey::Ordinal;
     return RowKey::None;
 }
 
@@ -281,6 +296,7 @@ std::vector<ColumnNeed> measure_columns(const QList<QStringList>& heads, const M
                 if (const RowKey k = row_key(s); k != RowKey::None) out[size_t(c)].key = k;
             }
     std::vector<std::vector<int>> seen(static_cast<size_t>(n));     // 不同的文字（号），至多 kDistinctCap 个
+    std::vector<std::vector<char>> documents(static_cast<size_t>(n));  // 单号的列里见过的文字（按号）
     const int rows = cells.rows();
     for (int r = 0; r < rows; ++r) {
         const std::span<const int> row = cells.row(r);
@@ -288,6 +304,12 @@ std::vector<ColumnNeed> measure_columns(const QList<QStringList>& heads, const M
             const int s = row[size_t(c)];
             if (s == kNoText) continue;
             ColumnNeed& need = out[size_t(c)];
+            if (need.key == RowKey::Document) {
+                std::vector<char>& docs = documents[size_t(c)];
+                if (docs.size() <= size_t(s)) docs.resize(size_t(s) + 1);
+                need.repeats += docs[size_t(s)];
+                docs[size_t(s)] = 1;
+            }
             if (std::vector<int>& set = seen[size_t(c)];
                 set.size() < size_t(kDistinctCap) && std::find(set.begin(), set.end(), s) == set.end())
                 set.push_back(s);
@@ -456,10 +478,9 @@ int key_column(const std::vector<ColumnNeed>& cols, RowKey key)
     return -1;
 }
 
-// 按表头说明一行是哪一行的列，先试的在前：单号；没有单号时日期与流水号，先连同它们中间的列，再只它们两个
-std::vector<std::vector<int>> key_sets(const std::vector<ColumnNeed>& cols)
+// 没有单号时按表头说明一行是哪一行的列，先试的在前：日期与流水号，先连同它们中间的列，再只它们两个
+std::vector<std::vector<int>> date_serial_sets(const std::vector<ColumnNeed>& cols)
 {
-    if (const int doc = key_column(cols, RowKey::Document); doc >= 0) return {{doc}};
     const int date = key_column(cols, RowKey::Date), serial = key_column(cols, RowKey::Serial);
     if (date < 0 || serial < 0) return {};
     const int a = std::min(date, serial), b = std::max(date, serial);
@@ -567,14 +588,27 @@ ColumnLayout across_layout(const std::vector<ColumnNeed>& cols, const std::vecto
     return out;
 }
 
+// 排法按次序试，留下估计用纸最少的：后试的少用纸过 kClearlyLess 才换
+struct Choice {
+    ColumnLayout layout;
+    double use = std::numeric_limits<double>::infinity();
+    void offer(const std::vector<ColumnNeed>& cols, ColumnLayout l)
+    {
+        if (l.pages.empty()) return;
+        const double u = paper_used(cols, l);
+        if (u < use * (1 - kClearlyLess)) {
+            use = u;
+            layout = std::move(l);
+        }
+    }
+};
+
 } // namespace
 
 ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
 {
-    ColumnLayout best;
     const int n = int(cols.size());
-    best.widths.assign(size_t(n), 0);
-    if (n == 0) return best;
+    if (n == 0) return {};
     std::vector<int> all(static_cast<size_t>(n));
     std::iota(all.begin(), all.end(), 0);
     double least = 0, full = 0;
@@ -582,52 +616,52 @@ ColumnLayout layout_columns(const std::vector<ColumnNeed>& cols, double paperMm)
         least += lowest(c);
         full += content(c);
     }
-    double bestUse = std::numeric_limits<double>::infinity();
-    auto consider = [&](ColumnLayout l) {
-        if (l.pages.empty()) return false;
-        const double use = paper_used(cols, l);
-        if (use < bestUse * (1 - kClearlyLess)) {
-            bestUse = use;
-            best = std::move(l);
-        }
-        return true;
-    };
+    Choice best;
     if (least <= paperMm + kFitSlack) {
         ColumnLayout one;
         one.widths.assign(size_t(n), 0);
         fit(cols, all, paperMm, one.widths);
         one.pages.push_back(all);
         if (full <= paperMm + kFitSlack) return one;       // 每列最宽的格子都排成一行
-        consider(std::move(one));
+        best.offer(cols, std::move(one));
     }
-    // 每页重复的列 labels（前 keep 个其余的列只印在第一页）：横向的页数从最少的起多试两个；每个页数里
-    // 每页重复的列试排成一行、名称折两行、日期时间也折两行。有一种排得出时为真
+    // 每页重复的列 labels（前 keep 个其余的列只印在第一页）放得进三分之一时，按次序试进 into：横向的页数从最少的起
+    // 多试两个；每个页数里每页重复的列试排成一行、名称折两行、日期时间也折两行
     const double share = kLabelShare * paperMm;
-    auto repeat = [&](const std::vector<int>& labels, size_t keep) {
+    auto repeat = [&](const std::vector<int>& labels, size_t keep, Choice& into) {
+        if (least_width(cols, labels) > share + kFitSlack) return;
         const std::vector<int> seq = others_than(labels, n);
         const size_t fewest = std::max<size_t>(1, fewest_pages(cols, seq, paperMm - least_width(cols, labels)));
         const std::function<double(const ColumnNeed&)> levels[] = {content, firm, lowest};
-        bool laid = false;
         // 前面不重复的列可以自占第一页：页数至多其余的列数
         for (size_t pages = fewest; pages <= fewest + 2 && pages <= seq.size(); ++pages)
-            for (const auto& level : levels) laid = consider(across_layout(cols, labels, keep, pages, level, paperMm, share)) || laid;
-        return laid;
+            for (const auto& level : levels) into.offer(cols, across_layout(cols, labels, keep, pages, level, paperMm, share));
     };
-    // 表头说明行的列（单号，或日期与流水号）放得进三分之一时重复它们
-    bool keyed = false;
-    for (const std::vector<int>& labels : key_sets(cols))
-        if (least_width(cols, labels) <= share + kFitSlack) keyed = repeat(labels, 0) || keyed;
-    // 没有时：前面的列直到说明行的编号或名称；三分之一里放不下、或要行行折行时，也试少重复几列
-    if (!keyed)
-        for (const auto& [from, end] : repeated_ranges(cols, share)) {
-            std::vector<int> labels(size_t(end - from));
-            std::iota(labels.begin(), labels.end(), from);
-            repeat(labels, size_t(from));
+    // 表头说明行的列：单号；一张单据几行时连同序号，不多用纸就重复两个。没有单号时日期与流水号
+    if (const int doc = key_column(cols, RowKey::Document); doc >= 0) {
+        Choice alone = best;
+        repeat({doc}, 0, alone);
+        const int ordinal = key_column(cols, RowKey::Ordinal);
+        if (ordinal >= 0 && cols[size_t(doc)].repeats > 0) {
+            Choice numbered = best;
+            repeat({std::min(ordinal, doc), std::max(ordinal, doc)}, 0, numbered);
+            if (numbered.use <= alone.use + kFitSlack) alone = std::move(numbered);
         }
+        best = std::move(alone);
+    } else {
+        for (const std::vector<int>& labels : date_serial_sets(cols)) repeat(labels, 0, best);
+    }
+    // 前面的列直到说明行的编号或名称：比上面的少用纸过 2% 时重复这些；三分之一里放不下、或要行行折行时，也试少重复几列
+    for (const auto& [from, end] : repeated_ranges(cols, share)) {
+        std::vector<int> labels(size_t(end - from));
+        std::iota(labels.begin(), labels.end(), from);
+        repeat(labels, size_t(from), best);
+    }
     // 重复的列怎样都排不下时不重复，每列总有一页
-    for (size_t pages = std::max<size_t>(1, fewest_pages(cols, all, paperMm)); best.pages.empty() && pages <= all.size(); ++pages)
-        consider(across_layout(cols, {}, 0, pages, lowest, paperMm, 0));
-    return best;
+    for (size_t pages = std::max<size_t>(1, fewest_pages(cols, all, paperMm)); best.layout.pages.empty() && pages <= all.size(); ++pages)
+        best.offer(cols, across_layout(cols, {}, 0, pages, lowest, paperMm, 0));
+    if (best.layout.widths.empty()) best.layout.widths.assign(size_t(n), 0);
+    return best.layout;
 }
 
 int row_lines(const ColumnLayout& layout, std::span<const int> ids, TextMeasure& measure)

@@ -3,13 +3,13 @@
 // - 列宽从格子要的宽度来：空列只有表头的宽度（表头至多折两行），一列不比它最宽的格子宽，
 //   只是纸有多的宽度、够全部表头排成一行时，表头排成一行；
 // - 数、日期、编号与带单位的数量不折行；名称至多折成两行；日期时间只在放不下时才在空白处折成两行；
-//   名称只在空白后与两个汉字之间折，两边各至少两个字：两三个字的词不断开，一个字不单独成行，
+//   名称只在空白后、两个汉字之间与汉字间的“/”后折，两边各至少两个字：两三个字的词不断开，一个字不单独成行，
 //   列至少有它最长的不断开的一段宽；
 // - 比纸宽时宽度先给数、日期、日期时间与编号（排成一行），再给名称：名称分几步折成两行，
 //   然后日期时间折两行；还放不下时后面的列接到后面的页上（横向分页），字号不变。每页重复说明这一行
-//   是哪一行的列，至多占纸宽的三分之一：表头说是单号的列；没有时日期与流水号（中间的列也重复会多用纸时
-//   只它们两个）；都没有时前面的列直到第一个说明行的编号或名称（商品编号与名称、客户），放不下时前面
-//   不说明行的列只印在第一页。
+//   是哪一行的列，至多占纸宽的三分之一：表头说是单号的列（一张单据几行时不多用纸就连同序号）；没有时日期
+//   与流水号（中间的列也重复会多用纸时只它们两个）；前面的列直到第一个说明行的编号或名称（商品编号与名称、
+//   客户）少用纸过 2% 时重复这些，放不下时前面不说明行的列只印在第一页。
 // - 一页宽（行折成两行）与分几页宽（行少折）都排得出时，取估计用纸最少的：横向页数 × 行的平均高度。
 // 宽度都是毫米；文字在固定的分辨率上量，所以与打印机无关。
 #include <QFont>
@@ -44,12 +44,16 @@ QStringView cell_shown(QStringView text);     // 同上，不复制文字
 enum class CellKind { Whole, Name };
 CellKind cell_kind(QStringView text);
 
+// 文字在哪里：格子里（名称只在空白后与两个汉字之间折，两边各至少两个字），或表头里（在可断的地方都能折，
+// 两行尽量一样长，一个字单独成行只在没有别的折法时）
+enum class TextRole { Cell, Heading };
+
 // 按打印的字体量文字与折行（毫米）。同一段文字只量一次：量过的留着，文字有个号（空文字为 kNoText），
 // 表格按号找它的宽度，不再量也不再查文字。
 constexpr int kNoText = -1;
 class TextMeasure {
 public:
-    explicit TextMeasure(const QFont& font);
+    explicit TextMeasure(const QFont& font, TextRole role = TextRole::Cell);
     ~TextMeasure();
     const QFont& font() const { return font_; }
     int id(QStringView text);                            // 文字的号：同一段文字同一个号
@@ -58,7 +62,7 @@ public:
     // 折成至多两行要的宽度（Whole 的不折：同 width）
     double twoLineWidth(const QString& text) { return twoLineWidth(id(text)); }
     double twoLineWidth(int id);
-    // 按宽度折行：在可断的地方折，Whole 放得下时不折；一段放不下时才在段里断
+    // 按宽度折行：在可断的地方折，Whole 放得下时不折；一段放不下时才在段里断。表头折两行时在两行最匀的地方折
     QStringList wrap(const QString& text, double width);
     int lineCount(const QString& text, double width) { return lineCount(id(text), width); }
     int lineCount(int id, double width);
@@ -74,6 +78,7 @@ private:
     std::vector<std::pair<int, int>> lines(int id, double width);
 
     QFont font_;
+    TextRole role_;
     std::unique_ptr<QPaintDevice> device_;
     std::unique_ptr<QFontMetricsF> metrics_;
     struct TextHash {
@@ -84,8 +89,9 @@ private:
     std::vector<Entry> entries_;
 };
 
-// 按表头说明一行是哪一行的列：单号（“单据编号”“批发单编号”“进货单号”这类）、流水号（不是客户的）与日期
-enum class RowKey { None, Document, Serial, Date };
+// 按表头说明一行是哪一行的列：单号（“单据编号”“批发单编号”“进货单号”这类）、流水号（不是客户的）、日期
+// 与序号
+enum class RowKey { None, Document, Serial, Date, Ordinal };
 RowKey row_key(QStringView head);
 
 // 一列要的宽度（毫米，含边距）
@@ -103,6 +109,7 @@ struct ColumnNeed {
     int others = 0;        // 其余非空格的个数
     int codes = 0;         // 其中编号格的个数（见 is_code）
     int distinct = 0;      // 不同的非空格子文字的个数（数到 kDistinctCap 为止）
+    int repeats = 0;       // 单号的列：单号与前面的行一样的格子数（一张单据几行）
     int rows = 0;          // 表格的行数
     // 会折行的格子（名称与日期时间）排成一行的宽度，从宽到窄：列窄到 w 时宽过 w 的这些格子折行
     std::vector<double> spans;

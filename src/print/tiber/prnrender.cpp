@@ -69,7 +69,7 @@ public:
         base_.setPointSizeF(font_size(job, t));
         textHeight_ = QFontMetricsF(base_, &printer_).height();
         body_ = &measures_.text(table_font(t, base_.pointSizeF(), false));
-        head_ = &measures_.text(table_font(t, base_.pointSizeF(), true));
+        head_ = &measures_.text(table_font(t, base_.pointSizeF(), true), TextRole::Heading);
         buildColumns();
     }
 
@@ -469,10 +469,10 @@ void setup_page(const JobData& job, const Template& t, QPrinter& printer)
     printer.setPageMargins(l.margins(), l.units());
 }
 
-TextMeasure& TableMeasures::text(const QFont& font)
+TextMeasure& TableMeasures::text(const QFont& font, TextRole role)
 {
-    std::unique_ptr<TextMeasure>& m = fonts_[font.key()];
-    if (!m) m = std::make_unique<TextMeasure>(font);
+    std::unique_ptr<TextMeasure>& m = fonts_[{font.key(), role}];
+    if (!m) m = std::make_unique<TextMeasure>(font, role);
     return *m;
 }
 

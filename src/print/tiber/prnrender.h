@@ -40,14 +40,14 @@ public:
         MeasuredCells cells;
         std::vector<ColumnNeed> needs;
     };
-    TextMeasure& text(const QFont& font);
+    TextMeasure& text(const QFont& font, TextRole role = TextRole::Cell);
     Table* table(const QFont& body);                  // 还没量时为空
     Table& keep(const QFont& body, Table table);
     // 换了任务：量好的表格不再对。量过的文字留着，只是量过的字体多了（试过好几个字号）时也不留
     void new_job();
 
 private:
-    std::map<QString, std::unique_ptr<TextMeasure>> fonts_;   // 按 QFont::key()
+    std::map<std::pair<QString, TextRole>, std::unique_ptr<TextMeasure>> fonts_;   // 按 QFont::key() 与文字在哪里
     std::map<QString, Table> tables_;
 };
 
