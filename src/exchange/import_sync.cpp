@@ -86,7 +86,8 @@ bool fileKeysUnique(Run& run, const Keyed& spec)
 
 // 没有可留的行：主库表里没有一行的第一个键（不分大小写）落在文件这个键最小与最大的之间（空表也是）。按键对齐
 // 这时也是清空后按文件次序复制，直接复制省了临时表。只在主库这一列是 TEXT、文件里都是文字或 Null 时这样判断：
-// 存进主库的就是文件里的值，范围不会因类型转换而偏
+// 存进主库的就是文件里的值，范围不会因类型转换而偏。两端按字节取出、绑定（不经 QString：它会去掉开头的 U+FEFF、
+// 换掉不合 UTF-8 的字节），在主库里再当文字比，与复制进去的行一字不差
 bool nothingToKeep(Run& run, const Keyed& spec, const std::vector<Column>& columns)
 {
     const QString& key = spec.key.first();
@@ -94,14 +95,15 @@ bool nothingToKeep(Run& run, const Keyed& spec, const std::vector<Column>& colum
                           [&](const Column& col) { return col.name.compare(key, Qt::CaseInsensitive) == 0; });
     if (c == columns.end() || c->type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) != 0) return false;
     dao::Recordset range = run.file.openRecordset(
-        QStringLiteral("SELECT min([%1] COLLATE NOCASE),max([%1] COLLATE NOCASE),"
+        QStringLiteral("SELECT CAST(min([%1] COLLATE NOCASE) AS BLOB),CAST(max([%1] COLLATE NOCASE) AS BLOB),"
                        "count(*) FILTER (WHERE typeof([%1]) NOT IN ('text','null')) FROM [%2]")
             .arg(key, spec.table),
         dao::dbOpenSnapshot);
     if (range.field(2).toLong() > 0) return false;
     if (range.field(0).isNull()) return true;       // 键全是 Null：按键对齐不了，照旧复制
     return !run.main
-                .scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1] WHERE [%2] COLLATE NOCASE BETWEEN ? AND ?)")
+                .scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM [%1] WHERE [%2] COLLATE NOCASE "
+                                       "BETWEEN CAST(? AS TEXT) AND CAST(? AS TEXT))")
                             .arg(spec.table, key),
                         {range.field(0), range.field(1)})
                 .toBool();

@@ -142,6 +142,72 @@ TEST_F(ImportMasters, AGoodsRowWithinTheFilesCodesKeepsItsIdWhateverItsCase)
     EXPECT_EQ(mainRows(QStringLiteral("SELECT [商品编号] FROM [商品信息] ORDER BY [商品编号]")), codes);
 }
 
+// 商品编号的各种写法，两天的导入：第二天主库里已有文件的商品时（开头 U+FEFF、不合 UTF-8 的字节都按字节算，
+// 大小写不算），直接复制的捷径不能走，商品留着编号。每种写法与不能走捷径的同一导入（主库里多一行落在文件编号
+// 范围里的商品，按键对齐时删掉）结果一字不差
+TEST_F(ImportMasters, TheShortcutForAnEmptyKeyRangeEndsAsTheKeyedPathForEveryCode)
+{
+    struct Case {
+        const char* name;
+        const char* dayOne;         // 第一天文件的编号（%1 是生成器的编号）
+        const char* dayTwo;         // 第二天的
+        bool idsKept;               // 第二天后商品留着第一天的编号
+    };
+    const Case cases[] = {
+        {"leading U+FEFF", "CAST(x'EFBBBF' AS TEXT)||%1", "CAST(x'EFBBBF' AS TEXT)||%1", true},
+        {"invalid UTF-8 first", "CAST(x'FF' AS TEXT)||%1", "CAST(x'FF' AS TEXT)||%1", true},
+        {"invalid UTF-8 last", "%1||CAST(x'C3' AS TEXT)", "%1||CAST(x'C3' AS TEXT)", true},
+        {"lower case in the main database", "lower(%1)", "%1", true},
+        {"empty code first", "CASE %1 WHEN 'SP00001' THEN '' ELSE %1 END", "CASE %1 WHEN 'SP00001' THEN '' ELSE %1 END", true},
+        {"no code matches", "%1", "'X'||%1", false},
+        {"a Null code in the main database", "CASE %1 WHEN 'SP00003' THEN NULL ELSE %1 END", "%1", false},
+        {"a Null code in the file", "%1", "CASE %1 WHEN 'SP00003' THEN NULL ELSE %1 END", false},
+    };
+    const QString base = dbs.dirs().data() + QStringLiteral("/base.mdb"), dayOne = base + QStringLiteral(".1");
+    ASSERT_TRUE(QFile::copy(mainDbPath(), base));
+    // 文件里各表的商品编号改成 code 的写法
+    auto recode = [](const QString& file, const char* code) {
+        dao::Database db = open(file);
+        for (const QString& t : db.tableNames())
+            if (db.fieldNames(t).contains(QStringLiteral("商品编号")))
+                db.execute(QStringLiteral("UPDATE [%1] SET [商品编号]=%2").arg(t, QString::fromUtf8(code).arg(QStringLiteral("[商品编号]"))));
+    };
+    auto useMain = [&](const QString& from) {
+        QFile::remove(mainDbPath());
+        ASSERT_TRUE(QFile::copy(from, mainDbPath()));
+    };
+    const QString goodsIds = QStringLiteral("SELECT [id] FROM [商品信息] ORDER BY [id]");
+    for (auto load : {&load_qtsj_stock, &load_qtsj_nostock}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(load == &load_qtsj_stock ? "stock, " : "nostock, ") + c.name);
+            useMain(base);
+            const QString first = nextFile(3);
+            recode(first, c.dayOne);
+            importOk(first, load);
+            QFile::remove(dayOne);
+            ASSERT_TRUE(QFile::copy(mainDbPath(), dayOne));
+            const QStringList idsBefore = mainRows(goodsIds);
+
+            const QString file = nextFile(4), sent = file + QStringLiteral(".sent");
+            recode(file, c.dayTwo);
+            changeFile(file, QStringLiteral("UPDATE [商品信息] SET [商品名称]='改名' WHERE rowid=2"));
+            ASSERT_TRUE(QFile::copy(file, sent));
+            importOk(file, load);
+            const QStringList shortcutAllowed = importtest::contentOf(mainDbPath());
+            EXPECT_EQ(mainRows(goodsIds) == idsBefore, c.idsKept);
+
+            useMain(dayOne);
+            ASSERT_TRUE(QFile::copy(sent, file));
+            const QString blocker = QString::fromUtf8(c.dayTwo).arg(QStringLiteral("'SP00001~'"));
+            exec(QStringLiteral("INSERT INTO [商品信息]([id],[商品编号]) VALUES (0,%1)").arg(blocker));
+            exec(QStringLiteral("INSERT INTO [商品数量](rowid,[商品编号]) VALUES (0,%1)").arg(blocker));
+            exec(QStringLiteral("INSERT INTO [kv仓库](rowid,[商品编号],[仓库]) VALUES (0,%1,'仓库1')").arg(blocker));
+            importOk(file, load);
+            EXPECT_EQ(importtest::contentOf(mainDbPath()), shortcutAllowed);
+        }
+    }
+}
+
 // 文件里没有的客户：还被单据、收付款、去零用着或有余额的留下并标为不用，其余删掉
 TEST_F(ImportMasters, CustomersTheFileDropsStayOnlyWhileSomethingUsesThem)
 {
