@@ -1,5 +1,5 @@
 // 毛利与采购报表：一家店一年的上限（500,000 个商品、45,000 个客户、2,000,000 行零售）上各刷新一年（经窗口，
-// 连同表格），与窗口的语句直接经 SQLite 读一遍、名称按编号在内存里查比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj）。
+// 连同表格），与窗口的语句直接经 SQLite 读一遍、名称按编号在内存里查比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj；空为全部），part。
 #include "bench_compare.h"
 #include "common/json_list.h"
 #include "data/lists_gys.h"
@@ -27,7 +27,9 @@
 
 namespace {
 
-constexpr int kGoods = 500000, kSuppliers = 200, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
+// 第二个参数 part 把商品、客户、批发单、小票与进货单的数都除以它（缺省 1）
+int kGoods = 500000, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
+constexpr int kSuppliers = 200;
 
 using shop_year::series;
 // 2024 年里的第 i 天
@@ -124,6 +126,8 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
+    if (const int part = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1; part > 1)
+        kGoods /= part, kCustomers /= part, kDocs /= part, kTickets /= part, kPurchases /= part;
     g_dj_xsd = QStringLiteral("0.00");
     std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     load_khxx();

@@ -29,7 +29,9 @@
 
 namespace {
 
-constexpr int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kLines = 4, kTickets = 666667, kTicketLines = 3, kYwy = 10;
+// 第二个参数 part 把客户、商品、批发单与小票的数都除以它（缺省 1）
+int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kTickets = 666667;
+constexpr int kLines = 4, kTicketLines = 3, kYwy = 10;
 
 // 这一行第 column 格的文字
 QString cell(sqlite3_stmt* row, int column)
@@ -396,6 +398,8 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
+    if (const int part = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1; part > 1)
+        kCustomers /= part, kGoods /= part, kDocs /= part, kTickets /= part;
     std::printf("generated in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     std::fflush(stdout);
     load_ywyxx();

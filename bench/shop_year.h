@@ -126,8 +126,8 @@ inline void sales(dao::Database& db, const Sales& s)
         "INSERT INTO [零售记录]([单据编号],[时间],[时间time],[内容],[商品编号],[仓库],[数量1],[数量2],[数量3],[数量小计],[单价],[金额],"
         "[成本价],[合计金额],[合计成本价],[工号],[机器编号],[单位1],[单位2],[单位3]) "
         "SELECT t,") + sales_day(QStringLiteral("t")) + QStringLiteral(",'10:00:00',CASE WHEN t%20=0 THEN '退货' ELSE '销售' END,"
-               "printf('") + QString::fromUtf8(s.goodsCode) + QStringLiteral("',CASE WHEN t%4=0 AND j=1 THEN t*") + lines +
-               QStringLiteral("*7919%") + QString::number(s.goods) + QStringLiteral(" ELSE k*7919%") + QString::number(s.goods) +
+               "printf('") + QString::fromUtf8(s.goodsCode) + QStringLiteral("',CASE WHEN t%4=0 AND j=1 THEN (k-1)*7919%") + QString::number(s.goods) +
+               QStringLiteral(" ELSE k*7919%") + QString::number(s.goods) +
                QStringLiteral(" END),'主仓',q,0,0,q,p,p*q,p*q*0.6,p*q*3,p*q*1.8,'E1','0'||(t%3),'个','盒','箱' "
                "FROM (SELECT t,j,k,1+k%4 AS q,round(0.5+(k*53%89)*0.45,2) AS p FROM (SELECT (i-1)/") + lines +
                QStringLiteral("+1 AS t,(i-1)%") + lines + QStringLiteral(" AS j,i-1 AS k FROM n))"));
