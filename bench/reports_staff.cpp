@@ -79,6 +79,8 @@ void generate(dao::Database& base)
     plain_read(db, QStringLiteral("SELECT [name],[sql] FROM sqlite_master WHERE type='index' AND [sql] IS NOT NULL"), {},
                [&](sqlite3_stmt* row) { indexes << cell(row, 1), indexes << QStringLiteral("DROP INDEX [%1]").arg(cell(row, 0)); });
     for (int i = 1; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
+    // 先经数据层写：生成的事务从这里起，下面直接的插入也在它里面
+    shop_year::sales(base, {"P%06d", kGoods, kCustomers, kYwy, kDocs, kLines, kTickets, kTicketLines});
     insert(db, "INSERT INTO [业务员信息]([业务员],[业务员编号]) VALUES (?,?)", kYwy, [](int i, sqlite3_stmt* st) {
         text(st, 1, QStringLiteral("业务员%1").arg(i));
         text(st, 2, QStringLiteral("Y%1").arg(i));
@@ -100,7 +102,6 @@ void generate(dao::Database& base)
     insert(db, "INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算]) "
                "VALUES (?,'个','盒','箱',12,10,1)",
            kGoods, [](int i, sqlite3_stmt* st) { text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))); });
-    shop_year::sales(base, {"P%06d", kGoods, kCustomers, kYwy, kDocs, kLines, kTickets, kTicketLines});
     insert(db, "INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) "
                "VALUES (?,?,5,25.0625,'批发',?,?)",
            kDocs * kLines, [](int i, sqlite3_stmt* st) {
