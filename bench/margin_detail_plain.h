@@ -16,7 +16,8 @@ using dao::Money;
 struct Doc {
     int goods = -1;
     bool retail = false, isReturn = false;
-    qint64 number = 0;
+    std::string kind;                    // 销售 / 退货（零售为小票第一行的内容）
+    qint64 number = 0, drlsh = 0, khlsh = 0;
     PlainDate date{};
     const std::string* customer = nullptr;
     Money price, qty, amount, cost;
@@ -25,10 +26,10 @@ struct Goods {
     std::string code, name, unit;
 };
 struct Row {
-    enum Kind { Title, Document, Subtotal, Total } kind;
+    enum Kind { Title, Document, Subtotal, Total } kind = Title;
     int goods = -1;
     const Doc* doc = nullptr;
-    Money qty, amount, cost;             // 小计与合计：退货减去
+    Money qty{}, amount{}, cost{};            // 小计与合计：退货减去
 };
 struct Output {
     std::vector<Goods> goods;
@@ -77,7 +78,10 @@ inline Output detail(sqlite3* db, const QStringList& period, const PlainNames& c
         d.number = sqlite3_column_int64(row, 1);
         d.date = plain_date(row, 2);
         d.customer = &customers.find(row, 3);
+        d.drlsh = sqlite3_column_int64(row, 4);
+        d.khlsh = sqlite3_column_int64(row, 5);
         d.isReturn = sqlite3_column_int64(row, 6) != 0;
+        d.kind = d.isReturn ? "退货" : "销售";
         d.price = plain_money(row, 8);
         d.amount = plain_money(row, 9);
         d.cost = plain_money(row, 10);
@@ -101,13 +105,14 @@ inline Output detail(sqlite3* db, const QStringList& period, const PlainNames& c
         ticket.clear();
     };
     qint64 number = 0;
-    bool first = true, isReturn = false;
+    bool first = true;
+    std::string kind;
     PlainDate date{};
     plain_read(db, QString::fromUtf8(kRetailSql), period + period, [&](sqlite3_stmt* row) {
         if (const qint64 n = sqlite3_column_int64(row, 1); first || n != number) {
             flush();
             number = n, first = false;
-            isReturn = plain_text(row, 6) == "退货";
+            kind = plain_text(row, 6);
             date = plain_date(row, 7);
         }
         if (sqlite3_column_type(row, 0) == SQLITE_NULL) return;
@@ -118,7 +123,8 @@ inline Output detail(sqlite3* db, const QStringList& period, const PlainNames& c
             it = ticket.emplace(ticket.end());
             it->doc.goods = g;
             it->doc.retail = true;
-            it->doc.isReturn = isReturn;
+            it->doc.kind = kind;
+            it->doc.isReturn = kind == "退货";
             it->doc.number = number;
             it->doc.date = date;
             it->doc.price = plain_money(row, 2);
@@ -158,30 +164,56 @@ inline Output detail(sqlite3* db, const QStringList& period, const PlainNames& c
     return out;
 }
 
-// 窗口表格里比的格：商品编号或日期（第 1 列）的文字，数量、售价、金额与成本的值
-constexpr std::initializer_list<int> kDigestTexts{1}, kDigestValues{5, 6, 8, 9};
+// 窗口的列：类型、日期、客户、当日流水号、客户流水号、数量、销售价、成本价、销售金额、销售成本、销售毛利、毛利率
+const inline ShownColumns kShown{Shown::Text,  Shown::Text,  Shown::Text,  Shown::Text,  Shown::Text,  Shown::ValueText,
+                                 Shown::Value, Shown::Value, Shown::Value, Shown::Value, Shown::Value, Shown::Value};
+
+// 毛利率的值：百分数，一位小数（同 Money 的舍入）；base 为零时 zeroRatio
+inline Money rate(Money margin, Money base, double zeroRatio)
+{
+    const double ratio = base.isZero() ? zeroRatio : double(margin.raw()) / double(base.raw());
+    return Money::fromDouble(ratio * 100).rounded(1);
+}
 
 inline RowDigest digest(const Output& o)
 {
     RowDigest d;
+    const auto blanks = [&](int texts) {
+        for (int i = 0; i < texts; ++i) d.text(std::string_view());
+    };
+    // 小计与合计：数量、两个空格、金额、成本、毛利、毛利率
+    const auto figures = [&](const Row& r, const std::string& unit) {
+        const Money margin = r.amount - r.cost;
+        d.value(r.qty), d.text(plain_number(r.qty) + unit), d.none(), d.none();
+        d.value(r.amount), d.value(r.cost), d.value(margin), d.value(rate(margin, r.cost, 1));
+    };
     for (const Row& r : o.rows) {
         switch (r.kind) {
-        case Row::Title:
-            d.text(o.goods[size_t(r.goods)].code);
-            for (int i = 0; i < 4; ++i) d.none();
+        case Row::Title: {
+            const Goods& g = o.goods[size_t(r.goods)];
+            d.text(std::string_view("编号/商品：")), d.text(g.code), d.text(g.name), blanks(2);
+            d.none(), d.text(std::string_view());
+            for (int i = 0; i < 6; ++i) d.none();
             break;
+        }
         case Row::Document: {
-            // 日期的显示：零点的只要日期
-            std::string_view day(r.doc->date.data(), r.doc->date.size());
-            if (day.ends_with(" 00:00:00")) day = day.substr(0, 10);
-            d.text(day);
-            d.value(r.doc->qty.raw()), d.value(r.doc->price.raw()), d.value(r.doc->amount.raw()), d.value(r.doc->cost.raw());
+            const Doc& doc = *r.doc;
+            d.text(doc.kind), d.text(plain_date_shown(doc.date));
+            if (doc.retail) d.text(std::string_view("零售")), d.text(plain_djbh(doc.number)), blanks(1);
+            else d.text(*doc.customer), d.text(plain_djbh(doc.drlsh)), d.text(plain_djbh(doc.khlsh));
+            const Money margin = doc.isReturn ? doc.cost - doc.amount : doc.amount - doc.cost;
+            d.value(doc.qty), d.text(plain_number(doc.qty) + o.goods[size_t(r.goods)].unit);
+            d.value(doc.price), d.value(doc.qty.isZero() ? doc.cost : doc.cost / doc.qty.toDouble());
+            d.value(doc.amount), d.value(doc.cost), d.value(margin), d.value(rate(margin, doc.cost, margin.isZero() ? 0 : 1));
             break;
         }
         case Row::Subtotal:
+            d.text(std::string_view(" 小 计 :")), blanks(4);
+            figures(r, o.goods[size_t(r.goods)].unit);
+            break;
         case Row::Total:
-            d.text(std::string_view());
-            d.value(r.qty.raw()), d.none(), d.value(r.amount.raw()), d.value(r.cost.raw());
+            d.text(std::string_view(" 合 计 :")), blanks(4);
+            figures(r, {});
             break;
         }
         d.endRow();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <sqlite3.h>
 
@@ -117,6 +118,19 @@ inline PlainDate plain_date(sqlite3_stmt* row, int column)
     if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column)))
         std::copy_n(t, std::min<size_t>(d.size(), size_t(sqlite3_column_bytes(row, column))), d.begin());
     return d;
+}
+
+// 日期的显示：零点的只写日子，否则连时刻
+inline std::string_view plain_date_shown(const PlainDate& d)
+{
+    const std::string_view s(d.data(), d.size());
+    return s.ends_with(" 00:00:00") ? s.substr(0, 10) : s;
+}
+// 单号的显示：七位，前面补 0
+inline std::string plain_djbh(qint64 n)
+{
+    char b[24];
+    return std::string(b, size_t(std::snprintf(b, sizeof b, "%07lld", (long long)n)));
 }
 
 // 编号按编号列的规则不分大小写：大写的编号（空指针为空）

@@ -1,5 +1,5 @@
 // 毛利与采购报表：一家店一年的上限（500,000 个商品、45,000 个客户、2,000,000 行零售）上各刷新一年（经窗口，
-// 连同表格），与窗口的语句直接经 SQLite 读一遍、名称按编号在内存里查比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj）。
+// 连同表格），与窗口的语句直接经 SQLite 读一遍、名称按编号在内存里查比（统一量法，bench_compare.h）。参数：只量一个窗口时给它的名字（如 frmcgwfdj；空为全部），part。
 #include "bench_compare.h"
 #include "common/json_list.h"
 #include "data/lists_gys.h"
@@ -18,6 +18,7 @@
 #include "reports/frmxsmlmxb.h"
 #include "margin_detail_plain.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -26,17 +27,18 @@
 
 namespace {
 
-constexpr int kGoods = 500000, kSuppliers = 200, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
+// 第二个参数 part 把商品、客户、批发单、小票与进货单的数都除以它（缺省 1）
+int kGoods = 500000, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
+constexpr int kSuppliers = 200;
 
-// 1..n 的数列
-QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
+using shop_year::series;
 // 2024 年里的第 i 天
 QString day(const char* i) { return QStringLiteral("date('2024-01-01','+'||((%1)%366)||' days')||' 00:00:00'").arg(QString::fromUtf8(i)); }
 // 第 i 行的商品（打散在全部商品里）
 QString goods(const char* i) { return QStringLiteral("printf('SP%06d',((%1)*7919)%%2)").arg(QString::fromUtf8(i)).arg(kGoods); }
 
-// 一家店一年的上限：500,000 个商品、45,000 个客户、100,000 张批发单各 5 行、1,000,000 张小票各 2 行（2,000,000 行零售）、
-// 20,000 张进货单各 5 行
+// 一家店一年的上限：500,000 个商品、45,000 个客户、100,000 张批发单各 5 行、1,000,000 张小票各 2 行（2,000,000 行零售，
+// 批发与零售是共用的一年的：shop_year::sales）、20,000 张进货单各 5 行
 void generate(dao::Database& db)
 {
     const auto n = [](int count) { return series(count); };
@@ -49,18 +51,8 @@ void generate(dao::Database& db)
                QStringLiteral("),5 FROM n"));
     db.execute(n(20) + QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) SELECT '类别'||(i-1),'C'||(i-1),1,'商品' FROM n"));
     db.execute(n(kSuppliers) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||(i-1),'G'||(i-1) FROM n"));
-    db.execute(n(kCustomers) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||(i-1),'K'||(i-1) FROM n"));
-    db.execute(n(kDocs) + QStringLiteral(
-        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[合计成本价],[去零],[退货],"
-        "[状态],[机器编号]) SELECT i,'K'||((i*31)%") + QString::number(kCustomers) + QStringLiteral("),i,i,") + day("i") +
-               QStringLiteral(",500,333,1,i%10=0,'有效','01' FROM n"));
-    db.execute(n(kDocs * 5) + QStringLiteral(
-        "INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价]) SELECT (i-1)/5+1,") + goods("i") +
-               QStringLiteral(",'主仓',2,50,100,66.6667 FROM n"));
-    db.execute(n(kTickets * 2) + QStringLiteral(
-        "INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计],[单价],[金额],[成本价],[合计金额],[合计成本价],"
-        "[机器编号]) SELECT (i+1)/2,") + day("(i+1)/2") + QStringLiteral(",CASE WHEN ((i+1)/2)%20=0 THEN '退货' ELSE '销售' END,") +
-               goods("i*3") + QStringLiteral(",'主仓',1,12.5,12.5,8.3333,25,16.6666,'02' FROM n"));
+    db.execute(n(kCustomers) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||(i-1),printf('K%05d',i-1) FROM n"));
+    shop_year::sales(db, {"SP%06d", kGoods, kCustomers, 10, kDocs, 5, kTickets, 2});
     db.execute(n(kPurchases) + QStringLiteral(
         "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],[去零],[应付款],"
         "[退货],[状态],[单据类型],[工号]) SELECT i,'G'||((i*7)%") + QString::number(kSuppliers) + QStringLiteral("),i,i,") + day("i") +
@@ -134,6 +126,8 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
+    if (const int part = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1; part > 1)
+        kGoods /= part, kCustomers /= part, kDocs /= part, kTickets /= part, kPurchases /= part;
     g_dj_xsd = QStringLiteral("0.00");
     std::printf("generated data in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     load_khxx();
@@ -166,8 +160,7 @@ int main(int argc, char** argv)
         measure<frmxsmlmxb>("frmxsmlmxb", [&] { detail = margin_plain::detail(g_plainDb, kPeriod, customers); }, {},
                             [&](frmxsmlmxb& w) {
                                 require_same_rows(QStringLiteral("report frmxsmlmxb rows"), margin_plain::digest(detail),
-                                                  grid_rows_digest(*w.msf, margin_plain::kDigestTexts,
-                                                                   margin_plain::kDigestValues));
+                                                  grid_digest(*w.msf, margin_plain::kShown));
                             });
     }
     // 窗口的两条语句：期间里的批发单；期间里有行的小票，各取它的第一行

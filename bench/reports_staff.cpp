@@ -1,10 +1,11 @@
-// 业务员与商品销售报表的基准：一家店一年的上限（45,000 个客户、500,000 个商品、120,000 张批发单各 4 行、
-// 2,000,000 行零售与业务员商品记录），每个窗口经窗口刷新三月份（连同表格），与同样的数直接经 SQLite 算比
+// 业务员与商品销售报表的基准：一家店一年的上限（45,000 个客户、500,000 个商品、120,000 张批发单各 4 行与
+// 666,667 张小票各 3 行（shop_year::sales）、480,000 行业务员商品记录），每个窗口经窗口刷新三月份（连同表格），与同样的数直接经 SQLite 算比
 // （统一量法，bench_compare.h；窗口从内存里的列表查的客户与类别名称，plain 也从内存里查）。商品销售明细表的
-// plain 一边出与窗口同样的行（行数与摘要须相同）。
+// plain 一边出与窗口同样的行（行数与表格每一列的摘要须相同）。
 #include "bench_compare.h"
 #include "common/json_list.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include "data/lists_ck.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -28,7 +29,9 @@
 
 namespace {
 
-constexpr int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kLines = 4, kRetail = 2000000, kYwy = 10;
+// 第二个参数 part 把客户、商品、批发单与小票的数都除以它（缺省 1）
+int kCustomers = 45000, kGoods = 500000, kDocs = 120000, kTickets = 666667;
+constexpr int kLines = 4, kTicketLines = 3, kYwy = 10;
 
 // 这一行第 column 格的文字
 QString cell(sqlite3_stmt* row, int column)
@@ -67,16 +70,17 @@ const QString& day(int i)
     return days[i % 366];
 }
 
-// 一个事务里生成：先去掉各表的索引，插完再按原来的语句建（建索引时一次排好，不是随机次序的编号、日期
-// 逐行插进大索引）；生成时的页缓存大。量时的连接另开，用平常的缓存
-void generate(sqlite3* db)
+// 在生成的事务里：先去掉各表的索引，插完再按原来的语句建（建索引时一次排好，不是随机次序的编号、日期
+// 逐行插进大索引）。批发单与零售小票是共用的一年的（shop_year::sales）
+void generate(dao::Database& base)
 {
-    sqlite3_exec(db, "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3* db = base.raw();
     QStringList indexes;
     plain_read(db, QStringLiteral("SELECT [name],[sql] FROM sqlite_master WHERE type='index' AND [sql] IS NOT NULL"), {},
                [&](sqlite3_stmt* row) { indexes << cell(row, 1), indexes << QStringLiteral("DROP INDEX [%1]").arg(cell(row, 0)); });
     for (int i = 1; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
+    // 先经数据层写：生成的事务从这里起，下面直接的插入也在它里面
+    shop_year::sales(base, {"P%06d", kGoods, kCustomers, kYwy, kDocs, kLines, kTickets, kTicketLines});
     insert(db, "INSERT INTO [业务员信息]([业务员],[业务员编号]) VALUES (?,?)", kYwy, [](int i, sqlite3_stmt* st) {
         text(st, 1, QStringLiteral("业务员%1").arg(i));
         text(st, 2, QStringLiteral("Y%1").arg(i));
@@ -98,30 +102,6 @@ void generate(sqlite3* db)
     insert(db, "INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算]) "
                "VALUES (?,'个','盒','箱',12,10,1)",
            kGoods, [](int i, sqlite3_stmt* st) { text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))); });
-    insert(db, "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[业务员],[合计金额],[已收款],"
-               "[退货],[状态]) VALUES (?,?,1,1,?,?,?,0,?,'有效')",
-           kDocs, [](int i, sqlite3_stmt* st) {
-               sqlite3_bind_int(st, 1, i + 1);
-               text(st, 2, QStringLiteral("K%1").arg(i * 7 % kCustomers, 5, 10, QLatin1Char('0')));
-               text(st, 3, day(i));
-               text(st, 4, QStringLiteral("Y%1").arg(i % kYwy));
-               sqlite3_bind_double(st, 5, i % 10 == 0 ? -12.5 : 100.25);
-               sqlite3_bind_int(st, 6, i % 10 == 0 ? 1 : 0);
-           });
-    insert(db, "INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量1],[数量2],[数量3],[单价],[金额]) "
-               "VALUES (?,?,'主',?,1,0,2.5,25.0625)",
-           kDocs * kLines, [](int i, sqlite3_stmt* st) {
-               sqlite3_bind_int(st, 1, i / kLines + 1);
-               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 6, 10, QLatin1Char('0')));
-               sqlite3_bind_int(st, 3, i % 7);
-           });
-    insert(db, "INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量1],[单价],[金额]) VALUES (?,?,?,?,'主',1,3,3)",
-           kRetail, [](int i, sqlite3_stmt* st) {
-               sqlite3_bind_int(st, 1, i / 3 + 1);
-               text(st, 2, day(i / 3));
-               text(st, 3, i % 20 == 0 ? QStringLiteral("退货") : QStringLiteral("销售"));
-               text(st, 4, QStringLiteral("P%1").arg(int(qint64(i) * 7919 % kGoods), 6, 10, QLatin1Char('0')));
-           });
     insert(db, "INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) "
                "VALUES (?,?,5,25.0625,'批发',?,?)",
            kDocs * kLines, [](int i, sqlite3_stmt* st) {
@@ -136,7 +116,6 @@ void generate(sqlite3* db)
                text(st, 2, QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
            });
     for (int i = 0; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // 三月份（窗口的期间：整天，不含结束日的下一天）与业务员 Y1 的参数
@@ -190,21 +169,43 @@ using dao::Money;
 struct Line {
     int goods = -1;                      // 先见的次序，分桶之后是列出的次序
     bool retail = false, th = false, tj = false;
-    qint64 djbh = 0;
-    std::string code;
+    qint64 djbh = 0, khlsh = 0, drlsh = 0;
+    std::string code, jqbh;
     const std::string* customer = nullptr;
     PlainDate date{};
     Money dj, je, q[3];
 };
-struct Row {
-    enum Kind { Line, Subtotal, Total } kind;
-    const goods_sales::Line* line = nullptr;
-    Money sold, returned;                // 小计与合计的销售金额、退货金额
+// 商品的资料：名称、规格、类别名称、三个单位与换算
+struct Goods {
+    std::string name, spec;
+    const std::string* category = nullptr;
+    std::string units[3];
+    Money f[3];
 };
 struct Output {
     std::vector<Line> lines;
-    std::vector<Row> rows;
+    std::vector<const Line*> order;      // 列出的行，按商品接着
+    std::vector<size_t> starts;          // 各商品的行在 order 里的起点，末尾一个是 order 的长度
+    std::vector<Goods> goods;            // 列出的商品，按列出的次序
 };
+
+// 列出的这些商品的资料（窗口的语句，每个位置取第一行；类别名称在内存里查）
+std::vector<Goods> goods_of(sqlite3* db, const QStringList& codes)
+{
+    std::vector<Goods> out(size_t(codes.size()));
+    std::vector<bool> seen(out.size());
+    plain_read(db, kGoodsInfo, {json_list(codes)}, [&](sqlite3_stmt* info) {
+        const auto n = size_t(sqlite3_column_int64(info, 0));
+        if (n >= out.size() || seen[n]) return;
+        seen[n] = true;
+        Goods& g = out[n];
+        g.name = plain_text(info, 1);
+        g.spec = plain_text(info, 2);
+        g.category = &g_categories->find(info, 3);
+        for (int u = 0; u < 3; ++u) g.units[u] = plain_text(info, 4 + u), g.f[u] = plain_money(info, 7 + u);
+    });
+    return out;
+}
 
 Output detail(sqlite3* db, const QString& wholesaleSql, const QString& retailSql)
 {
@@ -220,6 +221,9 @@ Output detail(sqlite3* db, const QString& wholesaleSql, const QString& retailSql
         l.tj = plain_text(row, 2) == "调价";
         l.date = plain_date(row, 3);
         l.customer = &g_customers->find(row, 4);
+        l.jqbh = plain_text(row, 5);
+        l.khlsh = sqlite3_column_int64(row, 6);
+        l.drlsh = sqlite3_column_int64(row, 7);
         l.djbh = sqlite3_column_int64(row, 8);
         l.dj = plain_money(row, 9);
         l.je = plain_money(row, 10);
@@ -235,6 +239,7 @@ Output detail(sqlite3* db, const QString& wholesaleSql, const QString& retailSql
         if (kind != "销售" && kind != "退货") return;
         l.th = kind == "退货";
         l.date = plain_date(row, 2);
+        l.jqbh = plain_text(row, 3);
         l.djbh = sqlite3_column_int64(row, 4);
         l.dj = plain_money(row, 5);
         l.je = plain_money(row, 6);
@@ -250,55 +255,90 @@ Output detail(sqlite3* db, const QString& wholesaleSql, const QString& retailSql
         shown[size_t(it->second)] = int(codes.size());
         codes << cell(row, 0);
     });
-    std::vector<size_t> start(size_t(codes.size()) + 1, 0);
+    std::vector<size_t>& start = out.starts;
+    start.assign(size_t(codes.size()) + 1, 0);
     for (Line& l : out.lines) {
         l.goods = shown[size_t(l.goods)];
         if (l.goods >= 0) ++start[size_t(l.goods) + 1];
     }
     for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-    std::vector<const Line*> order(start.back());
+    out.order.resize(start.back());
     {
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (const Line& l : out.lines)
-            if (l.goods >= 0) order[next[size_t(l.goods)]++] = &l;
+            if (l.goods >= 0) out.order[next[size_t(l.goods)]++] = &l;
     }
     const auto key = [](const Line* l) { return std::tuple(l->retail, l->th, l->retail ? 0 : l->djbh); };
     for (size_t g = 0; g + 1 < start.size(); ++g)
-        std::stable_sort(order.begin() + std::ptrdiff_t(start[g]), order.begin() + std::ptrdiff_t(start[g + 1]),
+        std::stable_sort(out.order.begin() + std::ptrdiff_t(start[g]), out.order.begin() + std::ptrdiff_t(start[g + 1]),
                          [&](const Line* a, const Line* b) { return key(a) < key(b); });
-    goods_info(db, codes);
-    Row total{Row::Total};
-    for (size_t g = 0; g + 1 < start.size(); ++g) {
-        Row sub{Row::Subtotal};
-        for (size_t i = start[g]; i < start[g + 1]; ++i) {
-            out.rows.push_back({Row::Line, order[i]});
-            (order[i]->th ? sub.returned : sub.sold) += order[i]->je;
-        }
-        out.rows.push_back(sub);
-        total.sold += sub.sold, total.returned += sub.returned;
-    }
-    out.rows.push_back(total);
+    out.goods = goods_of(db, codes);
     return out;
 }
 
-// 窗口表格里比的格：商品编号（第 1 列）的文字，单价、销售金额与退货金额的值
-constexpr std::initializer_list<int> kDigestTexts{1}, kDigestValues{8, 10, 12};
+// 窗口的列：日期、商品编号、商品名称、规格型号、类别、客户、客户流水号、当日流水号、单价、销售数量、销售金额、
+// 退货数量、退货金额、箱装比率、机器编号、批发单编号
+const ShownColumns kShown{Shown::Text,  Shown::Text,      Shown::Text,  Shown::Text,      Shown::Text,  Shown::Text,
+                          Shown::Text,  Shown::Text,      Shown::Value, Shown::ValueText, Shown::Value, Shown::ValueText,
+                          Shown::Value, Shown::Text,      Shown::Text,  Shown::Text};
+
+// 三个计数折成单位1 的总数
+Money unit1(const Goods& g, const Money q[3]) { return q[0] + q[1] * g.f[0] + q[2] * g.f[0] * g.f[1]; }
+// 箱装比率：单位3、2、1 的换算各连名称，以 x 隔开
+std::string packing(const Goods& g)
+{
+    std::string s;
+    for (int u = 2; u >= 0; --u) {
+        if (g.units[u].empty()) continue;
+        if (!s.empty()) s += 'x';
+        s += plain_number(g.f[u]) + g.units[u];
+    }
+    return s;
+}
 
 RowDigest digest(const Output& o)
 {
     RowDigest d;
-    for (const Row& r : o.rows) {
-        if (r.kind == Row::Line) {
-            d.text(r.line->code);
-            d.value(r.line->dj.raw());
-            r.line->th ? d.none() : d.value(r.line->je.raw());
-            r.line->th ? d.value(r.line->je.raw()) : d.none();
-        } else {
-            d.text(std::string_view());
-            d.none(), d.value(r.sold.raw()), d.value(r.returned.raw());
+    const auto blanks = [&](int texts) {
+        for (int i = 0; i < texts; ++i) d.text(std::string_view());
+    };
+    const auto qty = [&](const Goods& g, Money t) { d.value(t), d.text(plain_number(t) + g.units[0]); };
+    const auto noQty = [&] { d.none(), d.text(std::string_view()); };
+    Money total[2];
+    for (size_t gi = 0; gi + 1 < o.starts.size(); ++gi) {
+        const Goods& g = o.goods[gi];
+        const std::string pack = packing(g);
+        Money counts[2][3], amounts[2];
+        for (size_t i = o.starts[gi]; i < o.starts[gi + 1]; ++i) {
+            const Line& l = *o.order[i];
+            d.text(plain_date_shown(l.date)), d.text(l.code), d.text(g.name), d.text(g.spec), d.text(*g.category);
+            if (l.retail) d.text(std::string_view("前台零售")), d.text(std::string_view("<零售>")), d.text(plain_djbh(l.djbh));
+            else d.text(*l.customer), d.text(plain_djbh(l.khlsh)), d.text(plain_djbh(l.drlsh));
+            d.value(l.dj);
+            const Money t = unit1(g, l.q);
+            for (int side = 0; side < 2; ++side) {
+                if (l.th != bool(side)) noQty(), d.none();
+                else {
+                    l.tj ? noQty() : qty(g, t);
+                    d.value(l.je);
+                }
+            }
+            d.text(pack), d.text(l.jqbh), d.text(l.retail ? plain_djbh(l.djbh) : std::to_string(l.djbh));
+            d.endRow();
+            amounts[l.th] += l.je;
+            if (!l.tj)
+                for (int k = 0; k < 3; ++k) counts[l.th][k] += l.q[k];
         }
+        d.text(std::string_view(" 小 计 :")), blanks(7), d.none();
+        for (int side = 0; side < 2; ++side) qty(g, unit1(g, counts[side])), d.value(amounts[side]);
+        blanks(3);
         d.endRow();
+        total[0] += amounts[0], total[1] += amounts[1];
     }
+    d.text(std::string_view(" 合 计 :")), blanks(7), d.none();
+    for (const Money& t : total) noQty(), d.value(t);
+    blanks(3);
+    d.endRow();
     return d;
 }
 
@@ -359,10 +399,9 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     if (argc > 1) g_only = QString::fromLocal8Bit(argv[1]);
-    {
-        dao::Database db = openMain();
-        std::printf("generated in %.1f s\n", cpu_seconds([&] { generate(db.raw()); }));
-    }
+    if (const int part = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1; part > 1)
+        kCustomers /= part, kGoods /= part, kDocs /= part, kTickets /= part;
+    std::printf("generated in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
     std::fflush(stdout);
     load_ywyxx();
     load_khxx();
@@ -467,7 +506,7 @@ int main(int argc, char** argv)
                                "FROM [零售记录] WHERE %1").arg(byTime));
         }, [&] {
             require_same_rows(QStringLiteral("report frmspxsmxb rows"), goods_sales::digest(detail),
-                              grid_rows_digest(*w.msf, goods_sales::kDigestTexts, goods_sales::kDigestValues));
+                              grid_digest(*w.msf, goods_sales::kShown));
         });
     }
     return 0;

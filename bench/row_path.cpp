@@ -1,7 +1,7 @@
 // 每个报表都走的路：一个语句的行经数据访问层（记录集、值、金额、日期）读进内存，再排成报表的行放进表格
 // （关着重绘，最后一行合计），与同一个语句直接经 sqlite3_* 把每格按存的种类读进一个平的格数组（文字接在一块内存里）比
 // （统一量法，bench_compare.h）。
-// 两边出的行（行数与摘要）须相同。参数：行数，缺省 1,000,000。
+// 两边出的行（行数与摘要，表格的每一列连同合计行）须相同。参数：行数，缺省 1,000,000。
 #include "bench_compare.h"
 #include "platform/dao/dao.h"
 #include "platform/grid/flexgrid.h"
@@ -160,23 +160,43 @@ void read_plain(sqlite3* db, PlainRows& out)
     sqlite3_finalize(st);
 }
 
-// 两边比的格：客户、制单人的文字，流水号、金额、已收、应收与编号的值（表格里的列；plain 的列按语句）
-constexpr std::initializer_list<int> kDigestTexts{2, 8}, kDigestValues{3, 4, 5, 6, 10};
-constexpr int kPlainTexts[] = {1, 8}, kPlainValues[] = {3, 4, 5, 6, 0};
+// 表格的每一列：序号、日期、客户、流水号、金额、已收、应收、期限、制单人、状态、编号
+const ShownColumns kShown{Shown::Value, Shown::Text,  Shown::Text, Shown::Value, Shown::Value, Shown::Value,
+                          Shown::Value, Shown::Text, Shown::Text, Shown::Text,  Shown::Value};
 
+// plain 一边的表格的行：单据各一行（序号是行号，日期只要日子，空的期限为空），最后合计行（三个金额列的和）
 RowDigest plain_digest(const PlainRows& rows)
 {
     RowDigest d;
+    Money sums[3];
+    const auto value = [&](const PlainCell& cell) -> std::optional<Money> {
+        if (cell.type == SQLITE_INTEGER) return Money::fromInt(cell.i);
+        if (cell.type == SQLITE_FLOAT) return Money::fromDouble(cell.d);
+        return std::nullopt;
+    };
+    const auto day = [&](const PlainCell& cell) { return cell.type == SQLITE_TEXT ? rows.textOf(cell).substr(0, 10) : std::string_view(); };
+    const auto number = [&](const std::optional<Money>& v) { v ? d.value(*v) : d.none(); };
     for (size_t r = 0; r < rows.rows(); ++r) {
-        for (int c : kPlainTexts) d.text(rows.textOf(rows.cell(r, c)));
-        for (int c : kPlainValues) {
-            const PlainCell& cell = rows.cell(r, c);
-            if (cell.type == SQLITE_INTEGER) d.value(Money::fromInt(cell.i).raw());
-            else if (cell.type == SQLITE_FLOAT) d.value(Money::fromDouble(cell.d).raw());
-            else d.none();
+        const auto cell = [&](int c) -> const PlainCell& { return rows.cell(r, c); };
+        d.value(Money::fromInt(qint64(r) + 1));
+        d.text(day(cell(2)));
+        d.text(rows.textOf(cell(1)));
+        number(value(cell(3)));
+        for (int c = 4; c <= 6; ++c) {
+            const std::optional<Money> v = value(cell(c));
+            number(v);
+            if (v) sums[c - 4] += *v;
         }
+        d.text(day(cell(7)));
+        d.text(rows.textOf(cell(8)));
+        d.text(rows.textOf(cell(9)));
+        number(value(cell(0)));
         d.endRow();
     }
+    d.none(), d.text(std::string_view()), d.text(std::string_view("合计")), d.none();
+    for (const Money& s : sums) d.value(s);
+    d.text(std::string_view()), d.text(std::string_view()), d.text(std::string_view()), d.none();
+    d.endRow();
     return d;
 }
 
@@ -203,9 +223,7 @@ int main(int argc, char** argv)
                                        readOnly = t.nsecsElapsed() / 1e9;
                                        fill_grid(grid, docs);
                                    });
-    // 表格的合计行以上是单据的行
-    require_same_rows(QStringLiteral("rows"), plain_digest(plainRows),
-                      grid_rows_digest(grid, kDigestTexts, kDigestValues, grid.rows() - 1));
+    require_same_rows(QStringLiteral("rows"), plain_digest(plainRows), grid_digest(grid, kShown));
     const auto [lo, hi] = c.ratioRange();
     std::printf("%d rows through the data layer into the grid: window %.3f s (last read %.3f s); plain %.3f s; "
                 "ratio %.2f (CPU, median of 5), rounds' ratios %.2f-%.2f\n",

@@ -16,13 +16,13 @@ inline const QColor kInUseColour(255, 192, 192);      // 使用中的商品的�
 inline const QColor kVoidColour(255, 128, 128);       // 作废单据的字
 
 struct DaFilter {
-    QString spmc, txm, spbh, lb, ggxh, sj1, sj2, ck;
+    QString spmc{}, txm{}, spbh{}, lb{}, ggxh{}, sj1{}, sj2{}, ck{};
 };
 // 档案：商品信息联接商品数量（与选了仓库时的 kv仓库）
 Statement da_statement(const DaFilter& f);
 
 struct LsjrFilter {
-    QString spbh, ywlx, djbh, sj1, sj2, spmc;
+    QString spbh{}, ywlx{}, djbh{}, sj1{}, sj2{}, spmc{};
 };
 Statement lsjr_statement(const LsjrFilter& f);
 

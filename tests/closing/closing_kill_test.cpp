@@ -165,7 +165,9 @@ struct ClosingKilled : liststest::ListsTest {
             const QStringList after = Closing::everything();
             EXPECT_TRUE(after == unchanged || after == done);
             outcomes += after == done ? 'd' : 'n';
-            if (after == done) ASSERT_TRUE(QFile::remove(mainDbPath()) && QFile::copy(before, mainDbPath()));
+            if (after == done) {
+                ASSERT_TRUE(QFile::remove(mainDbPath()) && QFile::copy(before, mainDbPath()));
+            }
         }
         // 提交点是删掉日志的那一刻：之前杀掉的都回滚，之后的都做完了
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^n{10,}d+$")).match(outcomes).hasMatch()) << outcomes.toStdString();

@@ -116,7 +116,9 @@ TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
         press(w->cmdok);
         EXPECT_EQ(ui.pending(), 0);
         EXPECT_EQ(w->msf->textMatrix(2, 3), c.shown ? QString::fromUtf8(c.shown) : QStringLiteral("2024-02-05 09:00:00"));
-        if (!c.shown) EXPECT_TRUE(ui.shown().isEmpty());
+        if (!c.shown) {
+            EXPECT_TRUE(ui.shown().isEmpty());
+        }
         ui.clear();
     }
 

@@ -76,6 +76,8 @@ TEST(NumFormat, TypedAmountsAreParsedOnceWithOrWithoutGroupsAndRefusedOutOfRange
     for (const Case& c : cases) {
         const auto got = platform::parseTyped(QString::fromUtf8(c.text));
         EXPECT_EQ(got.has_value(), c.v.has_value()) << c.text;
-        if (got && c.v) EXPECT_EQ(got->raw(), c.v->raw()) << c.text;
+        if (got && c.v) {
+            EXPECT_EQ(got->raw(), c.v->raw()) << c.text;
+        }
     }
 }

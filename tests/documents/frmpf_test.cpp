@@ -398,7 +398,7 @@ TEST_F(FrmpfTest, SaveRefusedWithoutRightOrInAClosedMonth)
         return column("select [单价]||'/'||[金额] from [批发明细表] order by [id]") +
                column("select [总金额] from [客户信息]") + header("合计金额");
     };
-    const PfdCorrection c{1, "Y01", {{1, dao::Money::fromInt(9)}}};
+    const PfdCorrection c{1, "Y01", {{1, dao::Money::fromInt(9)}}, QString()};
 
     platform::setMainStaffNumber("B01");
     EXPECT_EQ(save_pfd_correction(c), PfdSaveResult::NoRight);

@@ -57,7 +57,9 @@ TEST_F(ImportMasters, GoodsTablesFollowTheFileAndUnchangedRowsKeepTheirIds)
 
         EXPECT_EQ(mainRows(goodsSql), goods);
         EXPECT_EQ(mainRows(countsSql), units);
-        if (stock) EXPECT_EQ(mainRows(stockSql), pairs);
+        if (stock) {
+            EXPECT_EQ(mainRows(stockSql), pairs);
+        }
         EXPECT_EQ(mainRows(QStringLiteral("SELECT [加权平均价] FROM [商品信息] WHERE [商品编号]='SP00001'")), QStringList{""});
         QStringList ids = mainRows(QStringLiteral("SELECT [商品编号],[id] FROM [商品信息] ORDER BY [id]"));
         ASSERT_EQ(ids.size(), 6);

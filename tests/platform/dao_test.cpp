@@ -434,7 +434,9 @@ TEST_F(DaoTest, SavesGoOnIntoAFileSwappedInMeanwhileAndNeverIntoTheOldOne)
     DBEngine().createDatabase(incoming).execute("CREATE TABLE [客户] ([编号] TEXT)");
     int refused = 0;
     for (int i = 0; i < 40; ++i) {
-        if (i == 20) ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+        if (i == 20) {
+            ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+        }
         try {
             open().execute("INSERT INTO [客户]([编号]) VALUES (?)", {QString::number(i)});
         } catch (const DaoError&) {

@@ -244,7 +244,9 @@ TEST(GridTable, AppendRowTakesPackedCellsAndTheirValues)
     EXPECT_EQ(t.text(4, 2), "");
     t.sort(1, 4, 0, 0, flexSortStringAscending);                   // 值跟着行走
     for (int r = 1; r < 5; ++r)
-        if (t.text(r, 2) == "2.50") EXPECT_EQ(t.value(r, 2), 125000);
+        if (t.text(r, 2) == "2.50") {
+            EXPECT_EQ(t.value(r, 2), 125000);
+        }
 }
 
 // 加在最后的行共用大块内存：跨块、改一行（先复制出来）、很长的行、clear 后再加，文字与值都不乱

@@ -65,8 +65,8 @@ TEST(PrintColumns, CodesAreLettersOrLongNumbersWithALeadingZero)
 namespace {
 
 // 列的量法：十行，格子各不相同
-ColumnNeed amount(double w) { return {.whole = w, .others = 10, .distinct = 10, .rows = 10}; }
-ColumnNeed code(double w) { return {.whole = w, .others = 10, .codes = 10, .distinct = 10, .rows = 10}; }
+ColumnNeed amount(double w) { return {.whole = w, .others = 10, .distinct = 10, .rows = 10, .spans = {}}; }
+ColumnNeed code(double w) { return {.whole = w, .others = 10, .codes = 10, .distinct = 10, .rows = 10, .spans = {}}; }
 ColumnNeed stamp(double one, double two)
 {
     return {.stamp = one, .stampTwo = two, .others = 10, .distinct = 10, .rows = 10, .spans = std::vector<double>(10, one)};
@@ -76,7 +76,7 @@ ColumnNeed name(double one, double two, int distinct = 10)
     return {.oneLine = one, .twoLines = two, .names = 10, .distinct = distinct, .rows = 10,
             .spans = std::vector<double>(10, one)};
 }
-ColumnNeed empty(double head) { return {.head = head, .rows = 10}; }
+ColumnNeed empty(double head) { return {.head = head, .rows = 10, .spans = {}}; }
 double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 
 } // namespace

@@ -101,11 +101,21 @@ TEST_F(Salesperson, CustomerSummaryTotalsAndDrivesTheDetailWindow)
     d->close();
 }
 
+// 只有单位与换算的商品资料
+staff::GoodsInfo units_info(const QStringList& units, const char* f1, const char* f2, const char* f3 = "0")
+{
+    staff::GoodsInfo g;
+    g.units = units;
+    g.f1 = m(f1), g.f2 = m(f2), g.f3 = m(f3);
+    return g;
+}
+
 TEST_F(Salesperson, QuantityTextsSplitByTheActualDivisors)
 {
-    const staff::GoodsInfo boxes{.units = {"个", "盒", "箱"}, .f1 = m("12"), .f2 = m("10"), .f3 = m("1")};
-    const staff::GoodsInfo noUnit2{.units = {"个", "盒", "箱"}, .f1 = m("0"), .f2 = m("5"), .f3 = m("1")};
-    const staff::GoodsInfo unnamed{.f1 = m("12"), .f2 = m("10"), .f3 = m("1")};
+    const QStringList named{"个", "盒", "箱"}, unnamedUnits{QString(), QString(), QString()};
+    const staff::GoodsInfo boxes = units_info(named, "12", "10", "1");
+    const staff::GoodsInfo noUnit2 = units_info(named, "0", "5", "1");
+    const staff::GoodsInfo unnamed = units_info(unnamedUnits, "12", "10", "1");
     struct Case {
         const staff::GoodsInfo* g;
         const char* qty;
@@ -118,7 +128,7 @@ TEST_F(Salesperson, QuantityTextsSplitByTheActualDivisors)
         EXPECT_EQ(staff::qty_text(*c.g, m(c.qty), true), c.multi) << c.qty;
         EXPECT_EQ(staff::qty_text(*c.g, m(c.qty), false), c.least) << c.qty;
     }
-    const staff::GoodsInfo tens{.f1 = m("10"), .f2 = m("5")};
+    const staff::GoodsInfo tens = units_info(unnamedUnits, "10", "5");
     EXPECT_EQ(staff::unit1_total(tens, m("2"), m("1"), m("1")), m("62"));
 }
 

@@ -102,7 +102,9 @@ TEST_F(WarehouseFilter, ChoosingAWarehouseListsItsGoodsAndSums)
             SCOPED_TRACE(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(win.name), ck).toStdString());
             const QStringList goods = goods_of(ck);
             ASSERT_FALSE(goods.isEmpty());
-            if (!ck.isEmpty()) ASSERT_LT(goods.size(), goods_of(all).size());
+            if (!ck.isEmpty()) {
+                ASSERT_LT(goods.size(), goods_of(all).size());
+            }
             std::unique_ptr<report::ReportWindow> w = win.open();
             w->txtsj1->setText(QStringLiteral("2024年01月01日"));
             w->txtsj2->setText(QStringLiteral("2024年12月31日"));

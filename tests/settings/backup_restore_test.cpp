@@ -493,7 +493,9 @@ TEST_F(BackupRestoreTest, BackupOfAnOlderVersionIsBroughtUpToThisVersion)
     {
         dao::Database db = openMain();
         for (const schema::LaterField& f : schema::laterFields())
-            if (f.database == "main") EXPECT_TRUE(db.fieldExists(f.table, f.field)) << f.table.toStdString() << " " << f.field.toStdString();
+            if (f.database == "main") {
+                EXPECT_TRUE(db.fieldExists(f.table, f.field)) << f.table.toStdString() << " " << f.field.toStdString();
+            }
         EXPECT_EQ(schema::redefinedObjects(db, "main"), QStringList());
         EXPECT_EQ(db.scalar("SELECT count(*) FROM [员工信息] WHERE [工号]='c1'").toInt(), 2);
     }

@@ -213,7 +213,9 @@ void runOtherSession(const QString& folder, std::optional<int> endCode, int kill
     ASSERT_EQ(testsupport::nextReply(other, [](const QString& line) { return line == "held"; }), "held");
     ::kill(pid_t(other.processId()), kill);
     ASSERT_TRUE(other.waitForFinished(20000));
-    if (kill != SIGKILL) EXPECT_EQ(other.exitCode(), 128 + kill);
+    if (kill != SIGKILL) {
+        EXPECT_EQ(other.exitCode(), 128 + kill);
+    }
 }
 
 TEST_F(StartupTest, TheNextStartKnowsWhetherTheLastSessionEndedCleanly)
@@ -542,7 +544,9 @@ TEST_F(StartupTest, AnotherAccountStartsAfterTheFirstProgramWasEndedOrKilledMidS
         ::kill(pid_t(first.processId()), c.signal);
         ASSERT_TRUE(first.waitForFinished(30000));
         EXPECT_EQ(first.exitStatus(), c.status);
-        if (c.status == QProcess::NormalExit) EXPECT_EQ(first.exitCode(), c.exitCode);
+        if (c.status == QProcess::NormalExit) {
+            EXPECT_EQ(first.exitCode(), c.exitCode);
+        }
         fixtures::expectIntact(mainDbPath());
         EXPECT_EQ(mainScalar("SELECT group_concat(v) FROM [保存中]").toString(), c.saved);
         EXPECT_NO_THROW(openMainAlone());
