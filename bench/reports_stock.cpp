@@ -302,7 +302,7 @@ int main(int argc, char** argv)
     const QString places = QStringLiteral("SELECT ") + kGoodsColumns + QStringLiteral(
         ",g.[最后进货价],q.[进货价1] FROM [商品信息] g LEFT JOIN [商品数量] q ON q.[商品编号]=g.[商品编号] "
         "WHERE g.[商品名称] IS NOT NULL ORDER BY +g.[类别],g.[商品编号]");
-    const Plain placesCount{QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[商品名称] IS NOT NULL")};
+    const Plain placesCount{QStringLiteral("SELECT count(*) FROM [商品信息] g WHERE g.[商品名称] IS NOT NULL"), {}};
     measure<frmsphwb>("frmsphwb", {placesCount, {places, {}, 3}});
     measure<frmsphwb>("frmsphwb 所有仓库", [&] {
         raw({placesCount});

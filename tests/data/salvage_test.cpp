@@ -181,7 +181,9 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
     // 引擎自己压缩得了（空闲页）时没有坏库留下；修复时坏库改了名留着
     const QStringList kept = damagedFiles(g_sjk_lj);
     ASSERT_EQ(kept.size(), c.page == DamagedPage::FreeList ? 0 : 1);
-    if (!kept.isEmpty()) EXPECT_EQ(fileBytes(g_sjk_lj + "/" + kept[0]), damaged);
+    if (!kept.isEmpty()) {
+        EXPECT_EQ(fileBytes(g_sjk_lj + "/" + kept[0]), damaged);
+    }
 
     const QStringList shown = script.texts();
     if (c.menu) {

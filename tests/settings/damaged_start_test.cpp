@@ -129,7 +129,9 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(bak))) << offer.toStdString();
         EXPECT_TRUE(offer.contains(QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
         EXPECT_FALSE(offer.contains("现在也可以用系统设置里的“恢复”")) << "advice for a running program";
-        if (c.repaired) EXPECT_TRUE(offer.contains("收款单：丢失")) << offer.toStdString();
+        if (c.repaired) {
+            EXPECT_TRUE(offer.contains("收款单：丢失")) << offer.toStdString();
+        }
 
         EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
         // 坏库留着；修复了的，换下的修复后的库也留着
@@ -139,7 +141,9 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
             if (bytesOf(platform::joinPath(g_sjk_lj, f)) == damaged) keptDamaged << platform::joinPath(g_sjk_lj, f);
         ASSERT_EQ(keptDamaged.size(), 1);
         const QString done = ui.texts().filter("已用备份恢复数据。").value(0);
-        if (!c.repaired) EXPECT_TRUE(done.contains(QDir::toNativeSeparators(keptDamaged.front()))) << done.toStdString();
+        if (!c.repaired) {
+            EXPECT_TRUE(done.contains(QDir::toNativeSeparators(keptDamaged.front()))) << done.toStdString();
+        }
         EXPECT_FALSE(dataFiles().contains("korvi_back.rrr"));
         EXPECT_TRUE(QFileInfo::exists(bak));
         EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");

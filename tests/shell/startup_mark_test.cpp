@@ -205,7 +205,9 @@ TEST(StartupCheckReason, EachKindOfMarkGivesItsReason)
         c.make();
         const runmark::Found found = runmark::open();
         EXPECT_EQ(found.cleanEnd(), c.clean);
-        if (!c.clean) EXPECT_TRUE(whole_check_reason(found).contains(QString::fromUtf8(c.reason))) << whole_check_reason(found).toStdString();
+        if (!c.clean) {
+            EXPECT_TRUE(whole_check_reason(found).contains(QString::fromUtf8(c.reason))) << whole_check_reason(found).toStdString();
+        }
         EXPECT_EQ(blocked_mark_message(found).isEmpty(), found.blocked.isEmpty());
         EXPECT_TRUE(found.kept);
         EXPECT_EQ(runmark::peek(), runmark::kRunning);
@@ -304,7 +306,9 @@ TEST_F(StartupMarkTest, DISABLED_CheckWindowOnTheScreen)
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != "frmcheckdb" || !w->isVisible() || !w->windowHandle()->isExposed()) continue;
             EXPECT_EQ(w->windowTitle(), "正在检查数据库…");
-            if (mark == runmark::kRunning) EXPECT_EQ(w->findChild<QLabel*>("lblreason")->text(), reason);
+            if (mark == runmark::kRunning) {
+                EXPECT_EQ(w->findChild<QLabel*>("lblreason")->text(), reason);
+            }
             const int value = w->findChild<QProgressBar*>("pbcheck")->value();
             if (value <= 50 || value == 100) continue;          // 检查中（读完文件之后）
             if (!seen && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
