@@ -94,7 +94,11 @@ void logClosedMonth(Run& run, const QString& table, const QString& dateField, co
 
 Money money(const dao::Recordset& rs, const QString& table, const QString& field)
 {
-    const dao::Value v = rs.field(field);
+    return money(rs.field(field), table, field);
+}
+
+Money money(const dao::Value& v, const QString& table, const QString& field)
+{
     if (v.isNull()) return {};
     double d = 0;
     if (v.isInt() || v.isDouble()) {
@@ -111,7 +115,11 @@ Money money(const dao::Recordset& rs, const QString& table, const QString& field
 
 int docNumber(const dao::Recordset& rs, const QString& table, const QString& field)
 {
-    const dao::Value v = rs.field(field);
+    return docNumber(rs.field(field), table, field);
+}
+
+int docNumber(const dao::Value& v, const QString& table, const QString& field)
+{
     if (v.isNull()) badValue(table, field, v, QStringLiteral("是空的，须有单据号。"));
     bool ok = v.isInt();
     qint64 n = v.toLong();
@@ -123,7 +131,11 @@ int docNumber(const dao::Recordset& rs, const QString& table, const QString& fie
 
 const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field)
 {
-    const dao::Value v = rs.field(field);
+    return dateOf(run, rs.field(field), table, field);
+}
+
+const Date& dateOf(Run& run, const dao::Value& v, const QString& table, const QString& field)
+{
     const QString key = v.isText() ? v.toString() : QString();
     auto it = run.dates.constFind(key);
     if (it != run.dates.constEnd()) return *it;

@@ -42,6 +42,10 @@ Money money(const dao::Recordset& rs, const QString& table, const QString& field
 int docNumber(const dao::Recordset& rs, const QString& table, const QString& field);
 const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, const QString& field);
 QString text(const dao::Recordset& rs, const QString& field);
+// 同上，值已读出（field 只用于出错时的说明）
+Money money(const dao::Value& v, const QString& table, const QString& field);
+int docNumber(const dao::Value& v, const QString& table, const QString& field);
+const Date& dateOf(Run& run, const dao::Value& v, const QString& table, const QString& field);
 
 // 库存动态的一行加进主库 [库存动态表]（攒着成批写，flushMovements 写完）；run.stockChanges 开着时，
 // 转仓以外的行也按商品、仓库累计数量（转仓的变更由转仓单一节按 转仓数量小计 记）

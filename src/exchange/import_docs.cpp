@@ -1,6 +1,8 @@
 #include "exchange/import_docs.h"
 #include "common/posting.h"
 #include "exchange/import_copy.h"
+#include <QSet>
+#include <algorithm>
 
 namespace imp {
 
@@ -139,43 +141,78 @@ void import_ywyspjl(Run& run)
 void import_lsjl(Run& run)
 {
     const QString table = QStringLiteral("零售记录");
-    logClosedMonth(run, table, QStringLiteral("时间"), QStringLiteral("单据编号"), true);
+    const QString numberField = QStringLiteral("单据编号"), contentField = QStringLiteral("内容"),
+                  totalField = QStringLiteral("合计金额"), timeField = QStringLiteral("时间"), staffField = QStringLiteral("工号");
+    logClosedMonth(run, table, timeField, numberField, true);
     const QString cash = QStringLiteral("现金");
     // 一条符号规则：“销售”行货出、钱进；其余的行（退货等）货进、钱出
-    auto signOf = [&](const dao::Recordset& rs) {
-        return text(rs, QStringLiteral("内容")) == kSale ? Money::fromInt(1) : Money::fromInt(-1);
+    auto signOf = [&](const QString& content) { return content == kSale ? Money::fromInt(1) : Money::fromInt(-1); };
+    // 每张小票的第一行（存放次序）在复制时顺便记下；单据编号都是整数时收款单不必再读一遍表
+    struct Ticket {
+        qint64 number;
+        dao::Value content, total, time, staff;
     };
+    std::vector<Ticket> tickets;
+    QSet<qint64> seen;
+    bool allInt = true;
+    int columns[4] = {-1, -1, -1, -1};
     copyTable(run, {table, QStringLiteral("零售记录")},
               [&](const dao::Recordset& rs) {
-                  const Money sign = signOf(rs);
+                  const Money sign = signOf(text(rs, contentField));
                   const Money amount = money(rs, table, QStringLiteral("金额"));
                   run.banks.add(cash, amount * sign);
                   Movement m;
                   m.spbh = text(rs, QStringLiteral("商品编号"));
                   m.ck = text(rs, QStringLiteral("仓库"));
-                  m.rq = dateOf(run, rs, table, QStringLiteral("时间")).stored;
+                  m.rq = dateOf(run, rs, table, timeField).stored;
                   m.sl = -money(rs, table, QStringLiteral("数量小计")) * sign;
                   m.je = -money(rs, table, QStringLiteral("成本价")) * sign;
                   m.yw = QStringLiteral("零售");
-                  m.djbh = docNumber(rs, table, QStringLiteral("单据编号"));
+                  const dao::Value number = rs.field(numberField);
+                  m.djbh = docNumber(number, table, numberField);
                   m.sjje = -amount * sign;
                   addMovement(run, m);
+                  if (!allInt) return;
+                  if (columns[0] < 0) {
+                      int k = 0;
+                      for (const QString& f : {contentField, totalField, timeField, staffField}) columns[k++] = rs.fieldIndex(f);
+                  }
+                  if (!number.isInt() || std::find(std::begin(columns), std::end(columns), -1) != std::end(columns)) {
+                      allInt = false;
+                      return;
+                  }
+                  const qint64 n = number.toLong();
+                  if (seen.contains(n)) return;
+                  seen.insert(n);
+                  tickets.push_back({n, rs.field(columns[0]), rs.field(columns[1]), rs.field(columns[2]), rs.field(columns[3])});
               },
               [&] {
-                  // 每张小票一张收款单：金额与符号取小票的第一行（存放次序）
+                  // 每张小票一张收款单：金额与符号取小票的第一行（存放次序），按单据编号的次序
                   PostingBatch postings(run.main);
-                  dao::Recordset rs = run.file.openRecordset(
-                      QStringLiteral("SELECT * FROM [零售记录] WHERE rowid IN "
-                                     "(SELECT min(rowid) FROM [零售记录] GROUP BY [单据编号]) ORDER BY [单据编号]"),
-                      dao::dbOpenSnapshot);
-                  for (; !rs.eof(); rs.moveNext()) {
-                      const int n = docNumber(rs, table, QStringLiteral("单据编号"));
-                      const Money amount = money(rs, table, QStringLiteral("合计金额")) * signOf(rs);
+                  // at(字段名) 给出这张小票第一行的值
+                  auto post = [&](const auto& at) {
+                      const int n = docNumber(at(numberField), table, numberField);
+                      const Money amount = money(at(totalField), table, totalField) * signOf(at(contentField).toString());
                       if (!postings.add_skd(QString::fromUtf8(kImportRetailPartner), QStringLiteral("零售"), QStringLiteral("应收款"),
                                             amount, QString::fromUtf8(kImportNoteRetail),
-                                            dateOf(run, rs, table, QStringLiteral("时间")).at, cash, false,
-                                            QString::number(n), text(rs, QStringLiteral("工号"))))
+                                            dateOf(run, at(timeField), table, timeField).at, cash, false,
+                                            QString::number(n), at(staffField).toString()))
                           postingFailed(table, n);
+                  };
+                  if (allInt) {
+                      std::sort(tickets.begin(), tickets.end(),
+                                [](const Ticket& a, const Ticket& b) { return a.number < b.number; });
+                      for (const Ticket& t : tickets)
+                          post([&](const QString& f) {
+                              return f == numberField ? dao::Value(t.number) : f == contentField ? t.content
+                                  : f == totalField   ? t.total : f == timeField ? t.time : t.staff;
+                          });
+                  } else {
+                      dao::Recordset rs = run.file.openRecordset(
+                          QStringLiteral("SELECT * FROM [零售记录] WHERE rowid IN "
+                                         "(SELECT min(rowid) FROM [零售记录] GROUP BY [单据编号]) ORDER BY [单据编号]"),
+                          dao::dbOpenSnapshot);
+                      for (; !rs.eof(); rs.moveNext()) post([&](const QString& f) { return rs.field(f); });
                   }
                   postings.finish();
               });

@@ -19,17 +19,25 @@
 
 namespace imp {
 
-int PairIndex::numberOf(QHash<QString, int>& numbers, const QString& name)
+int PairIndex::Names::number(const QString& name)
 {
-    const QString upper = name.toUpper();
-    auto it = numbers.constFind(upper);
-    if (it == numbers.constEnd()) it = numbers.insert(upper, int(numbers.size()));
+    if (auto hit = exact.constFind(name); hit != exact.constEnd()) return *hit;
+    const QString up = name.toUpper();
+    auto it = upper.constFind(up);
+    if (it == upper.constEnd()) it = upper.insert(up, int(upper.size()));
+    exact.insert(name, *it);
     return *it;
+}
+
+int PairIndex::Names::find(const QString& name) const
+{
+    if (auto hit = exact.constFind(name); hit != exact.constEnd()) return *hit;
+    return upper.value(name.toUpper(), -1);
 }
 
 int PairIndex::add(const QString& spbh, const QString& ck, bool& added)
 {
-    const int goods = numberOf(goods_, spbh), warehouse = numberOf(warehouses_, ck);
+    const int goods = goods_.number(spbh), warehouse = warehouses_.number(ck);
     if (size_t(goods) == pairsOf_.size()) pairsOf_.emplace_back();
     std::vector<Pair>& pairs = pairsOf_[size_t(goods)];
     for (const Pair& p : pairs)
@@ -44,11 +52,10 @@ int PairIndex::add(const QString& spbh, const QString& ck, bool& added)
 
 int PairIndex::find(const QString& spbh, const QString& ck) const
 {
-    const auto g = goods_.constFind(spbh.toUpper());
-    const auto w = warehouses_.constFind(ck.toUpper());
-    if (g == goods_.constEnd() || w == warehouses_.constEnd()) return -1;
-    for (const Pair& p : pairsOf_[size_t(*g)])
-        if (p.warehouse == *w) return p.pair;
+    const int g = goods_.find(spbh), w = warehouses_.find(ck);
+    if (g < 0 || w < 0) return -1;
+    for (const Pair& p : pairsOf_[size_t(g)])
+        if (p.warehouse == w) return p.pair;
     return -1;
 }
 

@@ -58,8 +58,13 @@ private:
     struct Pair {
         int warehouse, pair;
     };
-    static int numberOf(QHash<QString, int>& numbers, const QString& name);
-    QHash<QString, int> goods_, warehouses_;
+    // 名称的序号：大写后编号；原样的写法另记一份，再见到时不用再转大写（中文转大写很慢）
+    struct Names {
+        QHash<QString, int> upper, exact;
+        int number(const QString& name);
+        int find(const QString& name) const;    // 没有时 -1
+    };
+    Names goods_, warehouses_;
     std::vector<std::vector<Pair>> pairsOf_;    // 商品序号 → 它的仓库序号与对的序号
     int pairs_ = 0;
 };

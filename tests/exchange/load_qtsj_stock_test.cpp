@@ -156,6 +156,25 @@ TEST_F(LoadQtsjStock, OnlyValidDocumentsPostAndAReturnOrANullReturnFlagSetsTheSi
     EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [单据编号],[去零金额] FROM [去零记录]")), QStringList{"4|1.5"});
 }
 
+// 小票的收款单按单据编号的次序；编号列没有类型时文字照原样存着，同一个数的文字与整数是两张小票，文字排在数之后
+TEST_F(LoadQtsjStock, RetailReceiptsFollowTheStoredTicketNumbersEvenWhenSomeAreText)
+{
+    generate();
+    onFile(QStringLiteral("ALTER TABLE [零售记录] RENAME TO [零售记录_旧]"));
+    QString create = fileScalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='零售记录_旧'")).toString();
+    create.replace(QStringLiteral("零售记录_旧"), QStringLiteral("零售记录"));
+    ASSERT_TRUE(create.contains(QStringLiteral("[单据编号] INTEGER"))) << create.toStdString();
+    create.replace(QStringLiteral("[单据编号] INTEGER"), QStringLiteral("[单据编号]"));
+    onFile(create);
+    onFile(QStringLiteral("INSERT INTO [零售记录] SELECT * FROM [零售记录_旧] ORDER BY rowid"));
+    onFile(QStringLiteral("DROP TABLE [零售记录_旧]"));
+    onFile(QStringLiteral("UPDATE [零售记录] SET [单据编号]='2 ' WHERE [单据编号]=2 AND rowid>(SELECT min(rowid) FROM [零售记录] "
+                          "WHERE [单据编号]=2)"));
+    importExpectingSuccess();
+    EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [单据号] FROM [收款单] WHERE [单位类型]='零售' ORDER BY [收款单编号]")),
+              (QStringList{"1", "2", "3", "4", "2"}));
+}
+
 TEST_F(LoadQtsjStock, ALineWithoutItsHeaderOrAFailedPostingFailsTheRun)
 {
     generate();

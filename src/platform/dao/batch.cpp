@@ -37,6 +37,7 @@ BatchWrite::BatchWrite(Database& db, Kind kind, const QString& table, const QStr
     one_ = batchSql(kind, table, fields, width_, 1);
     many_ = batchSql(kind, table, fields, width_, batchRows_);
     slots_.reserve(batchRows_ * width_);
+    lastText_.resize(width_);
 }
 
 BatchWrite::~BatchWrite() = default;
@@ -48,9 +49,15 @@ void BatchWrite::put(const Value& v)
     case 1: slots_.push_back({SQLITE_INTEGER, std::get<int64_t>(s)}); break;
     case 2: slots_.push_back({SQLITE_FLOAT, 0, std::get<double>(s)}); break;
     case 3: {
-        const qsizetype at = bytes_.size();
-        bytes_ += std::get<QString>(s).toUtf8();
-        slots_.push_back({SQLITE_TEXT, 0, 0, at, bytes_.size() - at});
+        const QString& text = std::get<QString>(s);
+        LastText& last = lastText_[slots_.size() % width_];
+        if (last.at < 0 || last.text.constData() != text.constData() || last.text.size() != text.size()) {
+            last.text = text;
+            last.at = bytes_.size();
+            bytes_ += text.toUtf8();
+            last.size = bytes_.size() - last.at;
+        }
+        slots_.push_back({SQLITE_TEXT, 0, 0, last.at, last.size});
         break;
     }
     case 4: {
@@ -136,6 +143,7 @@ void BatchWrite::flush()
         {
             b.slots_.clear();
             b.bytes_.resize(0);
+            for (LastText& t : b.lastText_) t.at = -1;
         }
     } emptied{*this};
     const size_t rows = slots_.size() / width_;

@@ -41,6 +41,12 @@ private:
     QString one_, many_;                    // 一行的与整批的语句
     std::vector<Slot> slots_;
     QByteArray bytes_;
+    // 每列上一个经 put 写进 bytes_ 的文字：同一份 QString 再来时（导入里常见）不再转 UTF-8，指向同一段
+    struct LastText {
+        QString text;                       // 留着一份：数据不会被放掉再用
+        qsizetype at = -1, size = 0;        // 本批里的位置；-1 为没有
+    };
+    std::vector<LastText> lastText_;
 };
 
 } // namespace dao

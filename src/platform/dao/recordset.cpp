@@ -23,6 +23,13 @@ struct Recordset::Impl {
     QStringList origins;            // 可写时各字段在表里的名字
     QHash<QString, int> index;      // 大写名 → 序号
     QHash<QString, int> exact;      // 原样的名 → 序号（与大写名找到的相同时才有）：按名取字段时不用每次转大写
+    // 最近按 exact 找到的名：同一个字符串（常是同一个字面量）再来时比一下字就够，不再算散列
+    struct Recent {
+        const QChar* at = nullptr;
+        int col = -1;
+    };
+    mutable std::array<Recent, 16> recent{};
+    mutable int nextRecent = 0;
 
     // 各列最近读到的几种文字：这一格的字节与其中一种相同时共用那个值，不再转换、分配（报表的列常常一连几行相同，
     // 或在几种之间轮换，如机号、制单人、状态）。接连 kGiveUp 格都没有对上的列（编号、名称）不再留，省下留的那一份
@@ -134,6 +141,7 @@ struct Recordset::Impl {
         }
         index.clear();
         exact.clear();
+        recent = {};
         for (int i = names.size() - 1; i >= 0; --i) index.insert(names[i].toUpper(), i);
         for (int i = 0; i < names.size(); ++i)
             if (index.value(names[i].toUpper()) == i && !exact.contains(names[i])) exact.insert(names[i], i);
@@ -191,7 +199,13 @@ struct Recordset::Impl {
 
     int column(const QString& name) const
     {
-        if (auto hit = exact.constFind(name); hit != exact.constEnd()) return *hit;
+        for (const Recent& r : recent)
+            if (r.at == name.constData() && r.col >= 0 && names[r.col] == name) return r.col;
+        if (auto hit = exact.constFind(name); hit != exact.constEnd()) {
+            recent[size_t(nextRecent)] = {name.constData(), *hit};
+            nextRecent = (nextRecent + 1) % int(recent.size());
+            return *hit;
+        }
         auto it = index.constFind(name.toUpper());
         if (it == index.constEnd())
             throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。（%1）").arg(name));
