@@ -249,14 +249,23 @@ void typeLogin(const QString& gh, const QString& mm)
 
 // 子进程：真的屏幕上，第一页坏了的主库启动：提议用备份恢复（按 Y），恢复前的登录（键入工号与密码，Alt+Y），
 // 恢复好了（回车），启动的登录，主窗口起来
+// KORVI_TEST_DAMAGE=receipts：收款单坏了一页，修复丢了行，说明之后问要不要换上备份（主库的员工表说了算）
 TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    const QByteArray damaged = fixtures::damage_first_page();
+    const bool repaired = qgetenv("KORVI_TEST_DAMAGE") == "receipts";
+    QByteArray damaged;
+    if (repaired) {
+        fixtures::damage_receipts_page(3000);
+        damaged = bytesOf(mainDbPath());
+    } else {
+        damaged = fixtures::damage_first_page();
+    }
     writeBytes(runmark::path(), runmark::kRunning);
+    const QString first = repaired ? QString("数据库有损坏的页。") : kOffer;
     std::vector<fixtures::Step> steps{
-        {"the offer", [] { return boxSays(kOffer); }, [] { shot("1-offer"); fixtures::realKeys("y"); }},
-        {"the restore login", loginReady, [] { typeLogin("oldboss", "old"); }},
+        {"the offer", [first] { return boxSays(first); }, [] { shot("1-offer"); fixtures::realKeys("y"); }},
+        {"the restore login", loginReady, [repaired] { repaired ? typeLogin("newboss", "new") : typeLogin("oldboss", "old"); }},
         {"restored", [] { return boxSays("已用备份恢复数据。"); }, [] { shot("3-restored"); fixtures::realKeys("Return"); }},
         {"the start's login", loginReady, [] { typeLogin("admin", "admin"); }},
     };
@@ -272,8 +281,10 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     shot("5-started");
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
-    ASSERT_EQ(damagedKept().size(), 1);
-    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+    ASSERT_EQ(damagedKept().size(), repaired ? 2 : 1);
+    if (!repaired) {
+        EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+    }
 }
 
 TEST(DamagedStartScreen, OfferLoginAndRestoreAreAnsweredByKeysOnARealScreen)
