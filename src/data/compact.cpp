@@ -4,7 +4,6 @@
 #include "data/salvage.h"
 #include "data/salvage_message.h"
 #include "data/schema.h"
-#include "data/settings_xtxx.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
@@ -386,7 +385,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         }
         cursor.restore();
         if (salvaged.lostRows()) {
-            const QString lost = salvage_loss_message(salvaged, keptAs, g_bf_sjk_lj);
+            const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder());
             if (lossMessage) *lossMessage = lost;
             else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
         } else if (interactive)

@@ -1,4 +1,5 @@
 #include "data/dbbackup.h"
+#include "data/settings_xtxx.h"
 #include "data/btreecheck.h"
 #include "platform/dao/dao.h"
 #include <QDir>
@@ -407,4 +408,11 @@ std::optional<FoundBackup> latest_backup(const QString& folder)
                 && (!latest || file.lastModified() > latest->written))
                 latest = FoundBackup{file.absoluteFilePath(), file.lastModified()};
     return latest;
+}
+
+QString backup_folder()
+{
+    QString folder = QDir::fromNativeSeparators(g_bf_sjk_lj.trimmed());
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
 }

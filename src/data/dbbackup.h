@@ -48,3 +48,5 @@ struct FoundBackup {
     QDateTime written;
 };
 std::optional<FoundBackup> latest_backup(const QString& folder);
+// 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
+QString backup_folder();

@@ -1,7 +1,6 @@
 #include "shell/restoreoffer.h"
 #include "data/db.h"
 #include "data/dbbackup.h"
-#include "data/settings_xtxx.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmenter.h"
@@ -43,13 +42,6 @@ Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* 
 }
 
 } // namespace
-
-QString backup_folder()
-{
-    QString folder = QDir::fromNativeSeparators(g_bf_sjk_lj.trimmed());
-    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
-    return folder;
-}
 
 void set_damaged_main_restore(DamagedMainRestore restore) { damagedMainRestore() = std::move(restore); }
 

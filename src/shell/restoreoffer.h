@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-// 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
-QString backup_folder();
 
 // 用 folder 里的备份换掉数据文件夹 dataFolder 里坏了的主库（settings/restore.h 的 restore_damaged_main，
 // 由设置层登记：低层不能直接调用高层）。没有登记时不提供恢复
