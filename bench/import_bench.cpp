@@ -4,7 +4,7 @@
 // 每插一行找位置越慢，SQLite 自己也是如此。文件的各项数量（商品、单位、单据）一起放大，仓库固定 5 个。
 // 别的程序同时占着机器时墙钟时间不稳：比值与增长按本进程的 CPU 时间（用户 + 系统）算；各个倍数轮流量几遍
 // （忙闲的变化摊到每个倍数上，缺省五遍），各取 CPU 时间的中位数；墙钟时间一并列出。直接复制用与导入
-// 同样的页缓存。导入进去的也可以是已有大店一年数据的主库（shop_whole_year.h，参数 shop）：每次导入前复制一份，
+// 同样的页缓存。导入进去的也可以是已有大店一年数据的主库（shop_year::whole_year，参数 shop）：每次导入前复制一份，
 // 直接复制进的是同一个库的副本；参数 shopday 时副本里先导入（不计时）同样主数据的前一天的文件，像一家店天天导入那样，
 // 主库里的商品、客户已是文件里的。
 #include "data/db.h"
@@ -13,7 +13,7 @@
 #include "exchange/import_run.h"
 #include "exchange/load_qtsj_stock.h"
 #include "fixtures/qtsj_generator.h"
-#include "shop_whole_year.h"
+#include "shop_year.h"
 #include "statement_plans.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -117,7 +117,7 @@ void newMain()
     newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
 }
 
-// 大店一年的主库（shop_whole_year.h），生成一次，每次导入前复制一份
+// 大店一年的主库（shop_year::whole_year），生成一次，每次导入前复制一份
 void makeShopBase(const QTemporaryDir& dir)
 {
     newMain();
@@ -125,7 +125,7 @@ void makeShopBase(const QTemporaryDir& dir)
         dao::Database db = openMain();
         db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
         dao::DBEngine().beginTrans();
-        shop_whole_year::generate(db);
+        shop_year::whole_year(db);
         dao::DBEngine().commitTrans();
     }
     const QString base = dir.filePath(QStringLiteral("shop_year.mdb"));

@@ -1,4 +1,4 @@
-// 导入留下的行：把生成的前台数据文件依次导入大店一年数据的主库（shop_whole_year.h，每种数量除以 part），
+// 导入留下的行：把生成的前台数据文件依次导入大店一年数据的主库（shop_year::whole_year，每种数量除以 part），
 // 两种导入各从同一个库开始、导入同样的几个文件（同一套编号，种子不同：第二个文件起主数据有同有异），
 // 之后按表列出每张表的行数与摘要（各行按全部列排序后的内容）。两个版本的程序各跑一遍，比较输出：
 // 导入留下的行应当一样。[商品信息] 的自动编号 [id] 与 sqlite_sequence 不计在内（导入不看它们）；每次建库都不同的
@@ -11,7 +11,7 @@
 #include "fixtures/qtsj_generator.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
-#include "shop_whole_year.h"
+#include "shop_year.h"
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     {
         dao::Database db = openMain();
         dao::DBEngine().beginTrans();
-        shop_whole_year::generate(db, part);
+        shop_year::whole_year(db, part);
         dao::DBEngine().commitTrans();
     }
     const QString base = dir.filePath(QStringLiteral("shop_year.mdb"));

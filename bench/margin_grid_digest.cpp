@@ -1,8 +1,8 @@
-// 毛利明细表与汇总表的整张表格（每一格）的摘要：在大店一年的数据（shop_whole_year.h，参数 part 把数量都除以它，
+// 毛利明细表与汇总表的整张表格（每一格）的摘要：在大店一年的数据（shop_year::whole_year，参数 part 把数量都除以它，
 // 缺省 4）上刷新一年、一个月与只选一个仓库的月，各给行数与 SHA-1；再把零售的一些行改到分仓、编号改小写、
 // 编号去掉（小票的第一行也会没有编号）、小票里有同一个商品的几行之后再量一遍。改了语句前后各跑一次，两次的输出应一字不差。
 #include "bench_main_db.h"
-#include "shop_whole_year.h"
+#include "shop_year.h"
 #include "common/dateformats.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     const int part = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     g_dj_xsd = QStringLiteral("0.00");
-    BenchMainDb::generate([&](dao::Database& db) { shop_whole_year::generate(db, part); });
+    BenchMainDb::generate([&](dao::Database& db) { shop_year::whole_year(db, part); });
     load_khxx();
     load_splb();
     const QDate today = QDate::currentDate();

@@ -1,10 +1,10 @@
-// 查询计划的检查：在大店一年的数据（shop_whole_year.h，参数 part 把数量都除以它，缺省 10）上结两个月的帐，再把报表、
+// 查询计划的检查：在大店一年的数据（shop_year::whole_year，参数 part 把数量都除以它，缺省 10）上结两个月的帐，再把报表、
 // 应收应付、查询、财务报表与结帐各层登记的每个窗口打开、日期框放到一年前到今天、按它的刷新（查询窗口按每一页的
 // 查询），最后跑登录后的提示。跑过的每个语句列出用时、次数与 EXPLAIN QUERY PLAN（statement_plans.h）；计划里
 // 把一张大表整个走一遍（整表扫描或不带条件地走一个索引）的行标 "!!"，先列这些语句，再列全部。
 // 没有 ANALYZE 时 SQLite 的计划与表里有多少行无关，用时只作排序。
 #include "bench_main_db.h"
-#include "shop_whole_year.h"
+#include "shop_year.h"
 #include "statement_plans.h"
 #include "closing/closing_windows.h"
 #include "closing/jz_run.h"
@@ -42,7 +42,7 @@ void whole_year(QWidget* w)
         if (box->objectName().endsWith(QLatin1String("sj1"))) box->setText(long_date_text(today.addDays(-364)));
         if (box->objectName().endsWith(QLatin1String("sj2"))) box->setText(long_date_text(today));
     }
-    const std::pair<const char*, const char*> partners[] = {{"cmbkhbh", "K1"}, {"cmbgysbh", "G1"}, {"cmbywy", "业务员1"}};
+    const std::pair<const char*, const char*> partners[] = {{"cmbkhbh", "K00001"}, {"cmbgysbh", "G1"}, {"cmbywy", "业务员1"}};
     for (const auto& [name, first] : partners)
         if (auto* box = w->findChild<QComboBox*>(QString::fromUtf8(name)); box && box->currentText().isEmpty())
             box->setEditText(QString::fromUtf8(first));
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     newdb::createSys(sysDbPath());
     const int part = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     CpuTimer t;
-    BenchMainDb::generate([part](dao::Database& db) { shop_whole_year::generate(db, part); });
+    BenchMainDb::generate([part](dao::Database& db) { shop_year::whole_year(db, part); });
     std::printf("generated the shop's year (1/%d) in %.1f s\n", part, t.nsecsElapsed() / 1e9);
     ui::setResponder([](const ui::Prompt& p) {
         if (p.kind == ui::Prompt::MsgBox) std::printf("  message: %s\n", p.text.left(80).toUtf8().constData());

@@ -1,11 +1,11 @@
-// 启动的基准：大店一年的数据（shop_whole_year.h，主库约 1.6 GB；四个登录后的提示开关都开着）上，程序从进程开始
+// 启动的基准：大店一年的数据（shop_year::whole_year，主库约 1.6 GB；四个登录后的提示开关都开着）上，程序从进程开始
 // 到登录窗口、从登录通过到主窗口连同提示窗口（填好表）各用多少 CPU 时间，与这一段跑过的语句直接经 SQLite 再跑比
 // （statement_replay.h：一次启动在两个库上跑过的语句连同参数记下来，plain 的进程打开两个库原样再跑）。
 // 每一次量是本程序的一个新进程（两边都从进程开始算），统一量法（bench_compare.h）。登录本身（密码散列）另列。
 // 每次启动都正常结束（ui::endProgram(0)），下一次启动是正常结束之后的启动；最后另量一次上次像崩溃一样结束之后的启动。
 // 参数：数据文件夹（已有两个库时直接用，否则在那里生成；缺省一个临时文件夹，量完删掉）。
 #include "bench_compare.h"
-#include "shop_whole_year.h"
+#include "shop_year.h"
 #include "statement_replay.h"
 #include "app/all_windows.h"
 #include "data/newdb.h"
@@ -50,7 +50,7 @@ void makeFolder(const QString& folder)
     dao::Database db = openMain();
     db.execute(QStringLiteral("PRAGMA cache_size=-262144"));
     dao::DBEngine().beginTrans();
-    shop_whole_year::generate(db);
+    shop_year::whole_year(db);
     dao::DBEngine().commitTrans();
 }
 
