@@ -1,4 +1,4 @@
-// 备份一个大商店一年的主数据库（商品、零售、客户、批发单与库存动态，各表连同索引；shop_year.h；删掉一批零售行留下的空闲页），走设置窗口
+// 备份一个大商店一年的主数据库（shop_year::whole_year，各表连同索引；删掉一批零售行留下的空闲页），走设置窗口
 // 备份按钮的路（backup_sjk：主库与系统库，进度窗口，检查副本，到“数据备份成功！”为止），与同样两个文件的
 // cp 再 sync 比。CPU 时间连同子进程（cp、sync），热身后轮流各量几轮（缺省 5，可给轮数作参数）取中位数，
 // 列出各轮比值的最小与最大、不带窗口的复制与检查，也列出墙钟时间的中位数。
@@ -31,9 +31,7 @@ double cpuWithChildren() { return rusageSeconds(RUSAGE_SELF) + rusageSeconds(RUS
 
 void generate(dao::Database& db)
 {
-    shop_year::goods_and_retail(db);
-    shop_year::customers_and_wholesale(db);
-    shop_year::stock_journal(db, 5000000, QStringLiteral("printf('P%06d',(i*7919)%500000+1)"));
+    shop_year::whole_year(db);
     // 大批删除之后的空闲页（一年下来两万多页）：备份也走空闲页表
     db.execute(QStringLiteral("DELETE FROM [零售记录] WHERE rowid<=600000"));
 }

@@ -43,7 +43,15 @@ void measure(query::frmfind& w, const char* tab, int index, const query::Stateme
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    const double made = cpu_seconds([] { BenchMainDb::generate(shop_year::goods_and_retail); });
+    const double made = cpu_seconds([] {
+        BenchMainDb::generate([](dao::Database& db) {
+            using namespace shop_year;
+            const Shop shop{.year = k2023};
+            categories(db);
+            goods(db, shop);
+            retail(db, shop, {.tickets = 500000, .ticketLines = 4});
+        });
+    });
     load_splb();
     load_ywyxx();
     std::printf("generated 500,000 goods and 2,000,000 retail lines in %.1f s\n", made);

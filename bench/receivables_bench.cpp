@@ -1,4 +1,4 @@
-// 应收款帐簿、帐龄分析与超期应收款：50,000 个客户、一年里 500,000 张批发单（十分之一未结清，收款期限三十天，
+// 应收款帐簿、帐龄分析与超期应收款：50,000 个客户、一年里 500,000 张批发单（shop_year.h；十分之一未结清，收款期限三十天，
 // 约一半已超期）、200,000 行收付款、50,000 条去零记录，五月已结帐（应收款(2023年05月) 每个客户一行）。
 // 三个窗口各刷新（经窗口，连同表格与进度），与同样的数直接用 SQL 算比（统一量法，bench_compare.h；帐龄与超期
 // 的 plain 跑窗口记下的语句（statement_replay.h），做窗口做的事：分段合计、期限读成日子、排序、查名称）；
@@ -30,6 +30,19 @@
 #include <vector>
 
 namespace {
+
+// 2023 年：50,000 个客户、500,000 张批发单（十分之一未结清）、收付款与去零；五月已结帐（月结存每个客户一行）
+void generate(dao::Database& db)
+{
+    using namespace shop_year;
+    const Shop shop{.year = k2023, .customers = 50000};
+    partners(db, shop);
+    wholesale(db, shop, {.docs = 500000, .docLines = 1, .unpaidEvery = 10});
+    money(db, shop, 150000, 50000, 50000);
+    db.execute(QStringLiteral("CREATE TABLE [应收款(2023年05月)]([客户编号] TEXT,[合计金额] REAL,[去零金额] REAL,[已收款] REAL,[应收款] REAL)"));
+    rows(db, shop.customers, QStringLiteral("INSERT INTO [应收款(2023年05月)]([客户编号],[应收款]) SELECT printf('K%05d',i-1),(i%777)*1.3 FROM n"));
+    db.execute(QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2023年05月')"));
+}
 
 // 帐簿的行，窗口的八条语句：本期的批发、去零、收款与付给客户的款，本月第一天到起始日前一天的批发（减去零）、
 // 收款与付款，各按客户分组合计；上月的月结存表（每个客户取第一行）。合计按编号合在一起，再按客户列表
@@ -173,7 +186,7 @@ int main(int argc, char** argv)
     BenchMainDb env(argc, argv);
     CpuTimer t;
     t.start();
-    BenchMainDb::generate(shop_year::customers_and_wholesale);
+    BenchMainDb::generate(generate);
     load_khxx();
     register_receivables_windows();
     std::printf("generated 50,000 customers and 500,000 wholesale documents in %.1f s\n", t.nsecsElapsed() / 1e9);

@@ -33,53 +33,22 @@ namespace {
 
 constexpr int kGoods = 500000, kJournal = 5000000;
 
-using shop_year::series;
-const QString& kDay = shop_year::kDay2024;
-
-// 全部数据的 1/part：商品、库存动态与各种单据都按比例少，日子与仓库不变
+// 全部数据的 1/part：商品、库存动态与各种单据都按比例少，日子、仓库与往来单位不变
 void generate(dao::Database& db, int part)
 {
-    const auto n = [&](int full) { return series(full / part); };
-    const QString goods = QString::number(kGoods / part);
-    const QString code = QStringLiteral("printf('SP%06d',(i*7919)%") + goods + ')';   // 第 i 行的商品编号
-    const QString ith = QStringLiteral("printf('SP%06d',i%") + goods + ')';
-    db.execute(n(kGoods) +
-               QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[最后进货价],[最后进货时间],[删除]) SELECT ") +
-               ith + QStringLiteral(",'商品'||i,'C'||(i%50),5,date('2023-01-01','+'||(i%600)||' days')||' 00:00:00',0 FROM n"));
-    db.execute(n(kGoods) +
-               QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[单位3换算],"
-                              "[数量1],[数量2],[数量3],[最低库存1],[最高库存1]) SELECT ") +
-               ith + QStringLiteral(",'个','盒',10,0,0,i%30,i%3,0,CASE WHEN i%5=0 THEN 40 ELSE 0 END,200 FROM n"));
-    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [kv仓库] SELECT ") + ith +
-               QStringLiteral(",CASE WHEN i%2=0 THEN '主仓' ELSE '分仓' END,i%30,i%3,0 FROM n"));
-    db.execute(QStringLiteral("INSERT INTO [仓库信息]([仓库]) VALUES ('主仓'),('分仓')"));
-    for (int c = 0; c < 50; ++c)
-        db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')"),
-                   {QStringLiteral("类别%1").arg(c), QStringLiteral("C%1").arg(c)});
-    shop_year::stock_journal(db, kJournal / part, code);
+    using namespace shop_year;
+    const Shop shop{.year = k2024, .goodsCode = "SP%06d", .goods = kGoods / part};
+    warehouses(db);
+    categories(db);
+    partners(db, shop);
+    goods(db, shop);
+    stock_journal(db, shop, kJournal / part);
     closing::make_jzb(db, 2023, 12);
     db.execute(QStringLiteral("INSERT INTO [结存(2023年12月)] SELECT [商品编号],[仓库],100,500 FROM [kv仓库]"));
-    const QString purchases = QString::number(20000 / part), sales = QString::number(50000 / part);
-    db.execute(n(20000) + QStringLiteral(
-        "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
-        "SELECT i,'G1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(n(100000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[分发仓库],[数量小计]) "
-                                          "SELECT 1+i%") + purchases + ',' + code + QStringLiteral(",'主仓',5 FROM n"));
-    db.execute(n(50000) + QStringLiteral(
-        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[退货],[状态],[单据类型]) "
-        "SELECT i,'K1',i,i,") + kDay + QStringLiteral(",i%10=0,'有效','' FROM n"));
-    db.execute(n(200000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[仓库],[数量小计]) "
-                                          "SELECT 1+i%") + sales + ',' + code + QStringLiteral(",'主仓',2 FROM n"));
-    db.execute(n(200000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[仓库],[数量小计]) "
-                                          "SELECT 1+i/2,") + kDay + QStringLiteral(",'销售',") + code +
-               QStringLiteral(",'主仓',1 FROM n"));
-    db.execute(n(50000) + QStringLiteral("INSERT INTO [转仓单]([转仓单编号],[仓库],[转仓仓库],[商品编号],[已转数量小计],[时间]) "
-                                         "SELECT 1+i/5,'主仓','分仓',") + code + QStringLiteral(",3,") + kDay +
-               QStringLiteral(" FROM n"));
-    db.execute(n(100000) + QStringLiteral(
-        "INSERT INTO [盘点记录表]([盘点编号],[仓库],[商品编号],[盘点前数量1],[盘点前数量小计],[盘点数量1],[盘点数量小计],"
-        "[盘点时间],[成本价]) SELECT 1+i/20000,'主仓',") + code +
-               QStringLiteral(",10,10,9+i%3,9+i%3,date('2024-01-01','+'||(i/20000*60)||' days')||' 00:00:00',i%3-1 FROM n"));
+    purchases(db, shop, 20000 / part, 5);
+    sales(db, shop, {.docs = 50000 / part, .docLines = 4, .tickets = 100000 / part, .ticketLines = 2});
+    transfers(db, shop, 50000 / part);
+    counts(db, shop, 100000 / part);
 }
 
 // 窗口读的商品列：商品信息的编号、名称、规格、类别、条形码、最后进货时间，[商品数量] 的单位、换算、库存、最低库存

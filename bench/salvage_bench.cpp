@@ -1,4 +1,4 @@
-// 修复一个大商店一年的主数据库（商品、零售、客户、批发单与 5,000,000 行库存动态，各表连同索引；shop_year.h）：
+// 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引）：
 // 库存动态表当中的一个叶页写坏，引擎压缩不了，make_sjzl 走修复（读得出的行复制进新库、重建索引、完整性检查、换上）。
 // 量一次墙钟与 CPU 时间，列出丢了多少行与显示的消息。
 #include "bench_main_db.h"
@@ -11,19 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-void generate(dao::Database& db)
-{
-    shop_year::goods_and_retail(db);
-    shop_year::customers_and_wholesale(db);
-    // 生成器的月表不是结帐建的样子（整理不用有别的定义的库）：换成结帐建的
-    const QString month = QStringLiteral("应收款(2023年05月)");
-    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO generated_month").arg(dao::quoteName(month)));
-    db.execute(schema::monthTableStatement(schema::kMonthTables[1], month));
-    db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM generated_month").arg(dao::quoteName(month)));
-    db.execute(QStringLiteral("DROP TABLE generated_month"));
-    shop_year::stock_journal(db, 5000000, QStringLiteral("printf('P%06d',(i*7919)%500000+1)"));
-}
 
 // 表当中的叶页整页写成乱码
 void damageMiddleLeaf(const QString& table)
@@ -50,7 +37,8 @@ qint64 rows(const QString& table) { return openMain().scalar("SELECT count(*) FR
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    std::printf("generated the shop's year in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
+    const double made = cpu_seconds([] { BenchMainDb::generate([](dao::Database& db) { shop_year::whole_year(db); }); });
+    std::printf("generated the shop's year in %.1f s\n", made);
     const QString table = QStringLiteral("库存动态表");
     const qint64 before = rows(table);
     damageMiddleLeaf(table);
