@@ -31,43 +31,20 @@ namespace {
 int kGoods = 500000, kCustomers = 45000, kDocs = 100000, kTickets = 1000000, kPurchases = 20000;
 constexpr int kSuppliers = 200;
 
-using shop_year::series;
-// 2024 年里的第 i 天
-QString day(const char* i) { return QStringLiteral("date('2024-01-01','+'||((%1)%366)||' days')||' 00:00:00'").arg(QString::fromUtf8(i)); }
-// 第 i 行的商品（打散在全部商品里）
-QString goods(const char* i) { return QStringLiteral("printf('SP%06d',((%1)*7919)%%2)").arg(QString::fromUtf8(i)).arg(kGoods); }
-
-// 一家店一年的上限：500,000 个商品、45,000 个客户、100,000 张批发单各 5 行、1,000,000 张小票各 2 行（2,000,000 行零售，
-// 批发与零售是共用的一年的：shop_year::sales）、20,000 张进货单各 5 行
+// 一家店一年的上限：500,000 个商品、45,000 个客户、100,000 张批发单各 5 行、1,000,000 张小票各 2 行（2,000,000 行零售）、
+// 20,000 张进货单各 5 行与收付款、去零（都来自共用的一年：shop_year.h）；每个商品一个供应商的进货单价
 void generate(dao::Database& db)
 {
-    const auto n = [](int count) { return series(count); };
-    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [商品信息]([商品编号],[商品名称],[类别],[删除]) "
-                                          "SELECT printf('SP%06d',i-1),'商品'||i,'C'||(i%20),0 FROM n"));
-    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位1换算],[单位2换算],[数量1]) "
-                                          "SELECT printf('SP%06d',i-1),'个','盒',10,0,i%100 FROM n"));
-    db.execute(n(kGoods) + QStringLiteral("INSERT INTO [kv进货单价]([商品编号],[供应商编号],[单价]) "
-                                          "SELECT printf('SP%06d',i-1),'G'||((i-1)%") + QString::number(kSuppliers) +
-               QStringLiteral("),5 FROM n"));
-    db.execute(n(20) + QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) SELECT '类别'||(i-1),'C'||(i-1),1,'商品' FROM n"));
-    db.execute(n(kSuppliers) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||(i-1),'G'||(i-1) FROM n"));
-    db.execute(n(kCustomers) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||(i-1),printf('K%05d',i-1) FROM n"));
-    shop_year::sales(db, {"SP%06d", kGoods, kCustomers, 10, kDocs, 5, kTickets, 2});
-    db.execute(n(kPurchases) + QStringLiteral(
-        "INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],[去零],[应付款],"
-        "[退货],[状态],[单据类型],[工号]) SELECT i,'G'||((i*7)%") + QString::number(kSuppliers) + QStringLiteral("),i,i,") + day("i") +
-               QStringLiteral(",400,100,0,300,i%10=0,'有效','','E1' FROM n"));
-    db.execute(n(kPurchases * 5) + QStringLiteral(
-        "INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量1],[数量2],[数量3],[数量小计],[单价],[金额]) SELECT (i-1)/5+1,") +
-               goods("i*5") + QStringLiteral(",5,1,0,15,6.6667,100 FROM n"));
-    // 付给供应商的款、供应商退回的款与去零（供应商供货汇总的后三列）
-    const QString supplier = QStringLiteral("'G'||((i*11)%") + QString::number(kSuppliers) + ')';
-    db.execute(n(kPurchases) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[单位编号],[单位类型],[付款金额],[单据类型]) "
-                                              "SELECT i,") + day("i") + ',' + supplier + QStringLiteral(",'供应商',250,'应付款' FROM n"));
-    db.execute(n(kPurchases / 10) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[单位类型],[收款金额],[单据类型]) "
-                                                   "SELECT i,") + day("i*10") + ',' + supplier + QStringLiteral(",'供应商',40,'应收款' FROM n"));
-    db.execute(n(kPurchases / 10) + QStringLiteral("INSERT INTO [去零记录]([日期],[单位编号],[单位类型],[去零金额]) SELECT ") + day("i*10") +
-               ',' + supplier + QStringLiteral(",'供应商',0.5 FROM n"));
+    using namespace shop_year;
+    const Shop shop{.year = k2024, .goodsCode = "SP%06d", .goods = kGoods, .customers = kCustomers, .suppliers = kSuppliers};
+    categories(db);
+    partners(db, shop);
+    goods(db, shop);
+    rows(db, kGoods, QStringLiteral("INSERT INTO [kv进货单价]([商品编号],[供应商编号],[单价]) SELECT ") + goods_code(shop, QStringLiteral("i-1")) +
+                         QStringLiteral(",'G'||((i-1)%") + num(kSuppliers) + QStringLiteral("),5 FROM n"));
+    sales(db, shop, {.docs = kDocs, .docLines = 5, .tickets = kTickets, .ticketLines = 2});
+    purchases(db, shop, kPurchases, 5);
+    money(db, shop, kPurchases, kPurchases, kPurchases);
 }
 
 // 窗口从内存里的列表查的名称：类别、客户、供应商（量之前读好）

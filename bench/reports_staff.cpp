@@ -39,39 +39,8 @@ QString cell(sqlite3_stmt* row, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)));
 }
 
-// 一条带参数的插入，按 rows 次绑定 fill(i, stmt) 的值
-template <class F>
-void insert(sqlite3* db, const char* sql, int rows, F fill)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        fill(i, st);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-}
-
-void text(sqlite3_stmt* st, int col, const QString& s)
-{
-    const QByteArray b = s.toUtf8();
-    sqlite3_bind_text(st, col, b.constData(), b.size(), SQLITE_TRANSIENT);
-}
-
-// 2024 年里的第 i 天（366 天的文字先写好）
-const QString& day(int i)
-{
-    static const QStringList days = [] {
-        QStringList out;
-        for (int d = 0; d < 366; ++d) out << QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
-        return out;
-    }();
-    return days[i % 366];
-}
-
 // 在生成的事务里：先去掉各表的索引，插完再按原来的语句建（建索引时一次排好，不是随机次序的编号、日期
-// 逐行插进大索引）。批发单与零售小票是共用的一年的（shop_year::sales）
+// 逐行插进大索引）。数据都来自共用的一年（shop_year.h）
 void generate(dao::Database& base)
 {
     sqlite3* db = base.raw();
@@ -79,42 +48,14 @@ void generate(dao::Database& base)
     plain_read(db, QStringLiteral("SELECT [name],[sql] FROM sqlite_master WHERE type='index' AND [sql] IS NOT NULL"), {},
                [&](sqlite3_stmt* row) { indexes << cell(row, 1), indexes << QStringLiteral("DROP INDEX [%1]").arg(cell(row, 0)); });
     for (int i = 1; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
-    // 先经数据层写：生成的事务从这里起，下面直接的插入也在它里面
-    shop_year::sales(base, {"P%06d", kGoods, kCustomers, kYwy, kDocs, kLines, kTickets, kTicketLines});
-    insert(db, "INSERT INTO [业务员信息]([业务员],[业务员编号]) VALUES (?,?)", kYwy, [](int i, sqlite3_stmt* st) {
-        text(st, 1, QStringLiteral("业务员%1").arg(i));
-        text(st, 2, QStringLiteral("Y%1").arg(i));
-    });
-    insert(db, "INSERT INTO [客户信息]([客户],[客户编号],[客户业务员]) VALUES (?,?,?)", kCustomers, [](int i, sqlite3_stmt* st) {
-        text(st, 1, QStringLiteral("客户%1").arg(i));
-        text(st, 2, QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
-        text(st, 3, QStringLiteral("Y%1").arg(i % kYwy));
-    });
-    insert(db, "INSERT INTO [商品信息]([商品编号],[商品名称],[类别]) VALUES (?,?,?)", kGoods, [](int i, sqlite3_stmt* st) {
-        text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
-        text(st, 2, QStringLiteral("商品%1").arg(i));
-        text(st, 3, QStringLiteral("C%1").arg(i % 20));
-    });
-    insert(db, "INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES (?,?,1,'商品')", 20, [](int i, sqlite3_stmt* st) {
-        text(st, 1, QStringLiteral("类别%1").arg(i));
-        text(st, 2, QStringLiteral("C%1").arg(i));
-    });
-    insert(db, "INSERT INTO [商品数量]([商品编号],[单位1],[单位2],[单位3],[单位1换算],[单位2换算],[单位3换算]) "
-               "VALUES (?,'个','盒','箱',12,10,1)",
-           kGoods, [](int i, sqlite3_stmt* st) { text(st, 1, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'))); });
-    insert(db, "INSERT INTO [业务员商品记录]([业务员],[商品编号],[销售数量],[销售金额],[业务类型],[单据编号],[时间]) "
-               "VALUES (?,?,5,25.0625,'批发',?,?)",
-           kDocs * kLines, [](int i, sqlite3_stmt* st) {
-               text(st, 1, QStringLiteral("Y%1").arg((i / kLines) % kYwy));
-               text(st, 2, QStringLiteral("P%1").arg(i * 13 % kGoods, 6, 10, QLatin1Char('0')));
-               sqlite3_bind_int(st, 3, i / kLines + 1);
-               text(st, 4, day(i / kLines));
-           });
-    insert(db, "INSERT INTO [收款单]([日期],[单位编号],[单位类型],[收款金额],[单据类型]) VALUES (?,?,'客户',50,'应收款')",
-           kCustomers, [](int i, sqlite3_stmt* st) {
-               text(st, 1, day(i));
-               text(st, 2, QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
-           });
+    using namespace shop_year;
+    const Shop shop{.year = k2024, .goodsCode = "P%06d", .goods = kGoods, .customers = kCustomers, .staff = kYwy};
+    categories(base);
+    partners(base, shop);
+    goods(base, shop);
+    sales(base, shop, {.docs = kDocs, .docLines = kLines, .tickets = kTickets, .ticketLines = kTicketLines});
+    staff_goods(base);
+    money(base, shop, kCustomers, 0, 0);
     for (int i = 0; i < indexes.size(); i += 2) sqlite3_exec(db, indexes[i].toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
