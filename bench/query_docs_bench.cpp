@@ -2,6 +2,7 @@
 // 与同样的语句直接经 SQLite 读一遍、客户与业务员名称按编号在内存里查比（统一量法，bench_compare.h）。
 #include "bench_compare.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include "data/lists_ywy.h"
 #include "data/lists_kh.h"
 #include "platform/grid/flexgrid.h"
@@ -13,18 +14,13 @@
 
 namespace {
 
-QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
-
+// 2023 年：20,000 个客户、二十个业务员、500,000 张批发单（不要明细）
 void generate(dao::Database& db)
 {
-    db.execute(series(20000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
-    db.execute(series(20) + QStringLiteral("INSERT INTO [业务员信息]([业务员],[业务员编号]) SELECT '业务员'||i, 'Y'||i FROM n"));
-    db.execute(series(500000) + QStringLiteral(
-        "INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[收款期限],[工号],[机器编号],"
-        "[合计金额],[已收款],[去零],[应收款],[退货],[状态],[备注],[业务员]) "
-        "SELECT i, 'K'||(i%20000+1), i, i%50+1, date('2023-01-01', '+'||(i%365)||' days')||' 00:00:00', NULL, 'E1', "
-        "'0'||(i%3), (i%300)*10.5, (i%300)*5, (i%7)*0.1, (i%300)*5.5-(i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
-        "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END, CASE WHEN i%10=0 THEN '备注' ELSE NULL END, 'Y'||(i%20+1) FROM n"));
+    using namespace shop_year;
+    const Shop shop{.year = k2023, .customers = 20000, .staff = 20};
+    partners(db, shop);
+    wholesale(db, shop, {.docs = 500000, .docLines = 0});
 }
 
 } // namespace

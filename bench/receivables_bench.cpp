@@ -37,7 +37,7 @@ void generate(dao::Database& db)
     using namespace shop_year;
     const Shop shop{.year = k2023, .customers = 50000};
     partners(db, shop);
-    wholesale(db, shop, {.docs = 500000, .docLines = 1, .unpaidEvery = 10});
+    wholesale(db, shop, {.docs = 500000, .docLines = 0, .unpaidEvery = 10});
     money(db, shop, 150000, 50000, 50000);
     db.execute(QStringLiteral("CREATE TABLE [应收款(2023年05月)]([客户编号] TEXT,[合计金额] REAL,[去零金额] REAL,[已收款] REAL,[应收款] REAL)"));
     rows(db, shop.customers, QStringLiteral("INSERT INTO [应收款(2023年05月)]([客户编号],[应收款]) SELECT printf('K%05d',i-1),(i%777)*1.3 FROM n"));

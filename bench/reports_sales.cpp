@@ -1,7 +1,8 @@
-// 销售报表：一年的数据（1,000,000 行零售、50,000 张批发单各 10 行、20,000 个客户），七个窗口各刷新一个月
+// 销售报表：一年的数据（shop_year.h：1,000,000 行零售、50,000 张批发单各 10 行、20,000 个客户），七个窗口各刷新一个月
 // 与一年（经窗口，连同表格与进度），与同样的查询直接用 SQL 读一遍比（统一量法，bench_compare.h）。
 #include "bench_compare.h"
 #include "plain_sql.h"
+#include "shop_year.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
 #include "platform/grid/flexgrid.h"
@@ -19,27 +20,18 @@
 
 namespace {
 
-QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
-QString day(const char* i) { return QStringLiteral("datetime('2023-01-01', '+'||(%1%365)||' days', '+'||(%1%600)||' minutes')").arg(QString::fromUtf8(i)); }
-
+// 2023 年：20,000 个客户（五个客户类别，一个是下一层）、50,000 张批发单各 10 行（两百张期初单据，流水号为 0）、
+// 333,334 张小票各 3 行、去零（shop_year.h）
 void generate(dao::Database& db)
 {
-    db.execute(series(20000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号],[类别]) SELECT '客户'||i, 'K'||i, 'L'||(i%5) FROM n"));
-    db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别层次],[项目]) VALUES ('类0','L0',1,'客户'),('类1','L1',2,'客户'),"
-                              "('类2','L2',1,'客户'),('类3','L3',1,'客户'),('类4','L4',1,'客户')"));
-    db.execute(series(1000000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[金额],[成本价],[机器编号]) "
-                                                "SELECT i/3, date(") + day("(i/3)") +
-               QStringLiteral(")||' 00:00:00', CASE WHEN (i/3)%20=0 THEN '退货' ELSE '销售' END, 'P'||(i%500), (i%97)*1.1, (i%97)*0.8, "
-                              "'0'||(i%3) FROM n"));
-    db.execute(series(50000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
-                                              "[合计金额],[合计成本价],[已收款],[去零],[应收款],[退货],[状态],[机器编号]) "
-                                              "SELECT i, 'K'||(i%20000+1), CASE WHEN i<=200 THEN 0 ELSE i END, i%50+1, date(") + day("i") +
-               QStringLiteral(")||' 00:00:00', (i%300)*10.5, (i%300)*7.2, (i%300)*5, (i%7)*0.1, (i%300)*5.5-(i%7)*0.1, "
-                              "CASE WHEN i%25=0 THEN 1 ELSE 0 END, CASE WHEN i%500=0 THEN '作废' ELSE '有效' END, '0'||(i%3) FROM n"));
-    db.execute(series(500000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[数量小计],[金额]) "
-                                               "SELECT (i-1)/10+1, 'P'||(i%500), 1, (i%300)*1.05 FROM n"));
-    db.execute(series(30000) + QStringLiteral("INSERT INTO [去零记录]([日期],[单位类型],[单位编号],[去零金额]) SELECT date(") + day("i") +
-               QStringLiteral(")||' 00:00:00', '客户', 'K'||(i%20000+1), (i%9)*0.1 FROM n"));
+    using namespace shop_year;
+    const Shop shop{.year = k2023, .customers = 20000};
+    categories(db);
+    db.execute(QStringLiteral("UPDATE [类别] SET [类别层次]=2 WHERE [类别编号]='L1'"));
+    partners(db, shop);
+    shop_year::sales(db, shop, {.docs = 50000, .docLines = 10, .tickets = 333334, .ticketLines = 3});
+    db.execute(QStringLiteral("UPDATE [批发总表] SET [客户流水号]=0 WHERE [批发单编号]<=200"));
+    money(db, shop, 0, 0, 30000);
 }
 
 // 窗口的语句直接用 SQL 读完：每个语句与它的参数；name 不是 -1 时再按这一列的客户编号查客户名称

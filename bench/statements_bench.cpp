@@ -4,6 +4,7 @@
 // 刷新问数据库的同样的语句（连同参数，statement_replay.h）直接经 SQLite 跑一遍比（统一量法，bench_compare.h：
 // 两张表一起是窗口一边）。窗口里的名称都来自刷新时读的科目表，不另查。
 #include "bench_compare.h"
+#include "shop_year.h"
 #include "statement_replay.h"
 #include "data/kjkm_builtin.h"
 #include "data/lists_gys.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-// 1..n 的数列
-QString series(int n) { return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ").arg(n); }
-// 2023 年里的第 i 个日子（带时刻）
-QString day(const char* i) { return QStringLiteral("datetime('2023-01-01', '+'||(%1%365)||' days', '+'||(%1%600)||' minutes')").arg(QString::fromUtf8(i)); }
+using shop_year::series;
+// 2023 年里的第 i 个日子（i 是表达式）
+QString day(const char* i) { return shop_year::day(shop_year::k2023, QString::fromUtf8(i)); }
 
 void generate(dao::Database& db)
 {
@@ -53,46 +53,35 @@ void generate(dao::Database& db)
     for (const auto& [mc, bh, cc] : chart)
         db.execute(QStringLiteral("INSERT INTO [类别]([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES (?,?,0,?,'会计科目')"),
                    {mc, bh, cc});
-    db.execute(series(45000) + QStringLiteral("INSERT INTO [客户信息]([客户],[客户编号]) SELECT '客户'||i, 'K'||i FROM n"));
-    db.execute(series(50) + QStringLiteral("INSERT INTO [供应商信息]([供应商],[供应商编号]) SELECT '供应商'||i, 'G'||i FROM n"));
+    // 客户、供应商与单据来自共用的一年（shop_year.h）
+    using namespace shop_year;
+    const Shop shop{.year = k2023, .suppliers = 50};
+    partners(db, shop);
     db.execute(series(30) + QStringLiteral("INSERT INTO [资产负债权益期初]([科目编号],[金额]) SELECT "
                                            "CASE WHEN i<=10 THEN 'ZC'||i WHEN i<=15 THEN 'FZ'||(i-10) ELSE 'QY'||(i%3+1) END, i*100 FROM n"));
 
-    // 零售：2,000,000 行，三行一张单据，每二十张一张退货；每行一笔库存动态
-    db.execute(series(2000000) + QStringLiteral("INSERT INTO [零售记录]([单据编号],[时间],[内容],[商品编号],[金额],[成本价]) "
-                                                "SELECT i/3, ") + day("(i/3)") +
-               QStringLiteral(", CASE WHEN (i/3)%20=0 THEN '退货' ELSE '销售' END, 'P'||(i%500000), (i%97)*1.1, (i%97)*0.8 FROM n"));
-    db.execute(QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
-                              "SELECT [时间],[商品编号],1,-[成本价],'零售',[单据编号] FROM [零售记录]"));
-    // 批发 100,000 张、进货 40,000 张，各 10 行；两百张是期初单据（流水号为 0），两百张作废
-    db.execute(series(100000) + QStringLiteral("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],"
-                                              "[合计金额],[合计成本价],[去零],[退货],[状态]) SELECT i, 'K'||(i%45000+1), "
-                                              "CASE WHEN i<=200 THEN 0 ELSE i END, i%50, ") + day("i") +
-               QStringLiteral(", (i%300)*10.5, (i%300)*7.2, (i%7)*0.1, CASE WHEN i%25=0 THEN 1 ELSE 0 END, "
-                              "CASE WHEN i%500=0 THEN '作废' ELSE '有效' END FROM n"));
-    db.execute(series(1000000) + QStringLiteral("INSERT INTO [批发明细表]([批发单编号],[商品编号],[数量小计],[金额]) "
-                                               "SELECT (i-1)/10+1, 'P'||(i%500000), 1, (i%300)*1.05 FROM n"));
-    db.execute(series(1000000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
-                                               "SELECT ") + day("((i-1)/10+1)") +
-               QStringLiteral(", 'P'||(i%500000), -1, -(i%300)*0.72, '批发', (i-1)/10+1 FROM n"));
-    db.execute(series(40000) + QStringLiteral("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],"
-                                              "[合计金额],[去零],[状态]) SELECT i, 'G'||(i%50+1), CASE WHEN i<=50 THEN 0 ELSE i END, "
-                                              "i%30, ") + day("i") + QStringLiteral(", (i%400)*12.5, (i%5)*0.1, '有效' FROM n"));
-    db.execute(series(400000) + QStringLiteral("INSERT INTO [进货明细表]([进货单编号],[商品编号],[数量小计],[金额]) "
-                                               "SELECT (i-1)/10+1, 'P'||(i%500000), 1, (i%400)*1.25 FROM n"));
-    db.execute(series(400000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) "
-                                               "SELECT ") + day("((i-1)/10+1)") +
-               QStringLiteral(", 'P'||(i%500000), 1, (i%400)*1.25, '进货', (i-1)/10+1 FROM n"));
+    // 零售 666,667 张各 3 行，批发 100,000 张、进货 40,000 张各 10 行；两百张批发单与五十张进货单是期初单据
+    // （流水号为 0）；每行一笔库存动态
+    sales(db, shop, {.docs = 100000, .docLines = 10, .tickets = 666667, .ticketLines = 3});
+    purchases(db, shop, 40000, 10);
+    db.execute(QStringLiteral("UPDATE [批发总表] SET [客户流水号]=0 WHERE [批发单编号]<=200"));
+    db.execute(QStringLiteral("UPDATE [进货总表] SET [供应商流水号]=0 WHERE [进货单编号]<=50"));
+    const QString journal = QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) ");
+    db.execute(journal + QStringLiteral("SELECT [时间],[商品编号],-[数量小计],-[成本价],'零售',[单据编号] FROM [零售记录]"));
+    db.execute(journal + QStringLiteral("SELECT h.[日期],d.[商品编号],-d.[数量小计],-d.[成本价],'批发',d.[批发单编号] FROM [批发明细表] d "
+                                        "JOIN [批发总表] h ON h.[批发单编号]=d.[批发单编号]"));
+    db.execute(journal + QStringLiteral("SELECT h.[日期],d.[商品编号],d.[数量小计],d.[金额],'进货',d.[进货单编号] FROM [进货明细表] d "
+                                        "JOIN [进货总表] h ON h.[进货单编号]=d.[进货单编号]"));
 
     // 100,000 行：收款 35,000、付款 25,000、凭证 15,000、费用 10,000、其它收入 5,000、别的库存动态 10,000
     const QString accounts = QStringLiteral("CASE i%5 WHEN 0 THEN '现金' WHEN 1 THEN '工行' WHEN 2 THEN '建行' WHEN 3 THEN '农行' ELSE '中行' END");
     db.execute(series(35000) + QStringLiteral("INSERT INTO [收款单]([收款单编号],[日期],[收款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
                                               "SELECT i, ") + day("i") + QStringLiteral(", (i%997)*0.37, ") + accounts +
                QStringLiteral(", CASE WHEN i<=5 THEN '现金银行期初建帐' ELSE '应收款' END, CASE i%3 WHEN 0 THEN '零售' "
-                              "WHEN 1 THEN '客户' ELSE '供应商' END, 'K'||(i%45000+1) FROM n"));
+                              "WHEN 1 THEN '客户' ELSE '供应商' END, ") + customer(shop, QStringLiteral("i")) + QStringLiteral(" FROM n"));
     db.execute(series(25000) + QStringLiteral("INSERT INTO [付款单]([付款单编号],[日期],[付款金额],[银行帐户],[单据类型],[单位类型],[单位编号]) "
                                               "SELECT i, ") + day("i") + QStringLiteral(", (i%499)*0.21, ") + accounts +
-               QStringLiteral(", '应付款', CASE WHEN i%4=0 THEN '客户' ELSE '供应商' END, 'G'||(i%50+1) FROM n"));
+               QStringLiteral(", '应付款', CASE WHEN i%4=0 THEN '客户' ELSE '供应商' END, ") + supplier(shop, QStringLiteral("i")) + QStringLiteral(" FROM n"));
     db.execute(series(15000) + QStringLiteral("INSERT INTO [记帐凭证]([系统单据号],[日期],[明细科目],[借方],[贷方]) SELECT i/2, ") +
                day("(i/2)") + QStringLiteral(", CASE i%6 WHEN 0 THEN 'ZC'||(i%10+1) WHEN 1 THEN 'FZ'||(i%5+1) WHEN 2 THEN 'FY'||(i%20+1) "
                                              "WHEN 3 THEN 'SR'||(i%5+1) WHEN 4 THEN '__销售收入' ELSE 'QY'||(i%3+1) END, "
@@ -101,8 +90,8 @@ void generate(dao::Database& db)
                QStringLiteral(", 'FY'||(i%20+1), (i%200)*2.5 FROM n"));
     db.execute(series(5000) + QStringLiteral("INSERT INTO [其它收入]([系统单据号],[日期],[收入类别],[金额]) SELECT i, ") + day("i") +
                QStringLiteral(", 'SR'||(i%5+1), (i%100)*3.5 FROM n"));
-    db.execute(series(1600000) + QStringLiteral("INSERT INTO [库存动态表]([日期],[商品编号],[数量],[金额],[业务],[单据编号]) SELECT ") +
-               day("i") + QStringLiteral(", 'P'||(i%500000), 1, CASE WHEN i%2=0 THEN (i%50)*1.5 ELSE -(i%50)*1.5 END, "
+    db.execute(series(1600000) + journal + QStringLiteral("SELECT ") +
+               day("i") + ',' + scattered_goods(shop) + QStringLiteral(", 1, CASE WHEN i%2=0 THEN (i%50)*1.5 ELSE -(i%50)*1.5 END, "
                                          "CASE i%6 WHEN 0 THEN '盘点' WHEN 1 THEN '商品获赠单' WHEN 2 THEN '商品赠送单' "
                                          "WHEN 3 THEN '存货调价单' WHEN 4 THEN '期初建帐' ELSE '借出单' END, i FROM n"));
 }
