@@ -145,8 +145,12 @@ void mergeStock(Run& run)
     run.main.execute(QStringLiteral("INSERT INTO [kv仓库] (%1) SELECT %1 FROM %2 t WHERE t.[不用]=0 AND t.[首]=1 "
                                     "AND %3 ORDER BY t.[序]")
                          .arg(counts, t, noRowIn(kKv)));
-    run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid IN (SELECT value FROM json_each(?))"),
-                     {'[' + takenRows.join(',') + ']'});
+    // 取走的是文件里余下的全部行时整表清空（不逐行删、逐个维护索引）
+    if (run.file.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toLong() == takenRows.size())
+        run.file.execute(QStringLiteral("DELETE FROM [kv仓库]"));
+    else
+        run.file.execute(QStringLiteral("DELETE FROM [kv仓库] WHERE rowid IN (SELECT value FROM json_each(?))"),
+                         {'[' + takenRows.join(',') + ']'});
 
     // d：变更表里每对只有一行（PairSums 按对合并），有仓库行的加上，没有的按变更表的写法新建
     writeChanges(run, changes, taken);

@@ -23,7 +23,7 @@ QString PairTable::samePair(const QString& t, const QString& a)
 PairTable::PairTable(dao::Database& main, const std::vector<Row>& rows) : db_(main)
 {
     db_.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name()));
-    db_.execute(QStringLiteral("CREATE TEMP TABLE %1 ([序] INTEGER, [商品编号] TEXT COLLATE NOCASE, "
+    db_.execute(QStringLiteral("CREATE TEMP TABLE %1 ([序] INTEGER PRIMARY KEY, [商品编号] TEXT COLLATE NOCASE, "
                                "[仓库] TEXT COLLATE NOCASE, [数量1] REAL, [数量2] REAL, [数量3] REAL, "
                                "[不用] INTEGER, [首] INTEGER, [末] INTEGER)").arg(name()));
     dao::BatchWrite batch(db_, dao::BatchWrite::Insert, kPairs,

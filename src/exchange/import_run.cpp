@@ -209,6 +209,8 @@ int import_file(const QString& path, std::span<const Section> sections)
             run.main = openMain(true);
             const QByteArray opened = fileDigest(path);     // 编号更改之后、这个事务写文件之前
             BigCache mainCache(run.main, kMainCacheMegabytes), fileCache(run.file, kFileCacheMegabytes);
+            // 文件导入后删掉：清空它的表时腾出的页不必先记进回滚日志、再写满零（本机 SQLite 缺省如此）
+            run.file.execute(QStringLiteral("PRAGMA secure_delete=FAST"));
             run.cutoff = cutoffOf(run.main);
             // 独占之后再测一次：另一台工作站在上面的测试之后导入了同一个文件的副本，这里才看得见
             if (qtsj_imported(run.file, run.main, arrived) || isImported(run.main, opened))

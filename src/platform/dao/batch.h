@@ -4,6 +4,7 @@
 // 行按加入的次序写进，编号与逐行写进时一样。flush 之前别的语句看不见攒着的行；对象销毁时没写的行丢掉
 // （调用方出错回滚时正好如此），要写进的行在用到之前 flush。
 #include "platform/dao/dao.h"
+#include <initializer_list>
 #include <vector>
 
 namespace dao {
@@ -19,7 +20,7 @@ public:
     BatchWrite(const BatchWrite&) = delete;
     BatchWrite& operator=(const BatchWrite&) = delete;
 
-    void add(Params row);                                               // 值的个数见 Kind
+    void add(std::initializer_list<Value> row);                         // 值的个数见 Kind（不经堆上的数组）
     void add(const Recordset& row, const std::vector<int>& columns);    // row 当前行的这几列，值原样（不经 Value）
     void flush();                                                       // 攒着的行都写进
 

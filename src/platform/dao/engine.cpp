@@ -54,9 +54,14 @@ bool looksLikeSql(const QString& text)
         || w.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
+// 语句与内层事务（保存点）的回滚记录在这么大以内留在内存里；SQLite 缺省过了 64 KB 就写临时文件，
+// 导入里改一批行的语句要把改前的页写出去再读回来
+constexpr int kStatementJournalInMemory = 8 << 20;
+
 // 程序一开始就装好：之后打开的每个文件都经过它（测试包在缺省 VFS 外的几层也包在它外面）。
 // 在那之前关掉 SQLite 的内存统计（程序不读它）：每次分配少一把全局锁
-const bool holdInstalled = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), holdvfs::install(), true);
+const bool holdInstalled = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0),
+                            sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory), holdvfs::install(), true);
 
 } // namespace
 
