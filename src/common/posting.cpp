@@ -40,15 +40,35 @@ struct Entry {
     const QString &djh, &jsr;
 };
 
-void writeRow(dao::Database& db, const Kind& k, int n, const Entry& e)
+// 一张表加行的写法，字段与 postingValues、roundingValues 的次序一致；单笔的过程一批一行，add 即写进
+const int kBatchRows = 64;
+
+dao::BatchWrite postingRows(dao::Database& db, const Kind& k, int rowsPerStatement)
 {
-    static const QString receipt = QStringLiteral(
-        "INSERT INTO [%1] ([%2],[日期],[单位编号],[单位类型],[%3],[备注],[银行帐户],[单据类型],[单据号],[经手人]) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?)").arg(q(kReceipt.table), q(kReceipt.numberField), q(kReceipt.amountField));
-    static const QString payment = QStringLiteral(
-        "INSERT INTO [%1] ([%2],[日期],[单位编号],[单位类型],[%3],[备注],[银行帐户],[单据类型],[单据号],[经手人]) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?)").arg(q(kPayment.table), q(kPayment.numberField), q(kPayment.amountField));
-    db.execute(&k == &kReceipt ? receipt : payment, {n, e.rq, e.dwbh, e.dwlx, e.je, e.bz, e.yhzh, e.djlx, e.djh, e.jsr});
+    return dao::BatchWrite(db, dao::BatchWrite::Insert, q(k.table),
+                           {q(k.numberField), QStringLiteral("日期"), QStringLiteral("单位编号"), QStringLiteral("单位类型"),
+                            q(k.amountField), QStringLiteral("备注"), QStringLiteral("银行帐户"), QStringLiteral("单据类型"),
+                            QStringLiteral("单据号"), QStringLiteral("经手人")},
+                           rowsPerStatement);
+}
+
+dao::Params postingValues(int n, const Entry& e)
+{
+    return {n, e.rq, e.dwbh, e.dwlx, e.je, e.bz, e.yhzh, e.djlx, e.djh, e.jsr};
+}
+
+dao::BatchWrite roundingRows(dao::Database& db, int rowsPerStatement)
+{
+    return dao::BatchWrite(db, dao::BatchWrite::Insert, QStringLiteral("去零记录"),
+                           {QStringLiteral("日期"), QStringLiteral("单位编号"), QStringLiteral("单位类型"),
+                            QStringLiteral("去零金额"), QStringLiteral("单据编号"), QStringLiteral("经手人")},
+                           rowsPerStatement);
+}
+
+dao::Params roundingValues(const QString& dwbh, const QString& dwlx, Money qlje, const QDateTime& rq, int djbh,
+                           const QString& jsr)
+{
+    return {rq, dwbh, dwlx, qlje, djbh, jsr};
 }
 
 // 单据类型为应收（应付）款、不是前台导入的笔改往来单位的合计
@@ -76,17 +96,9 @@ bool post(const Kind& k, const Entry& e)
     if (e.je.isZero()) return true;
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        writeRow(db, k, take_djbh(db, q(k.counter)), e);
+        postingRows(db, k, 1).add(postingValues(take_djbh(db, q(k.counter)), e));
         moveTotals(k, e);
     });
-}
-
-void writeRounding(dao::Database& db, const QString& dwbh, const QString& dwlx, Money qlje, const QDateTime& rq,
-                   int djbh, const QString& jsr)
-{
-    db.execute(QStringLiteral("INSERT INTO [去零记录] ([日期],[单位编号],[单位类型],[去零金额],[单据编号],[经手人]) "
-                              "VALUES (?,?,?,?,?,?)"),
-               {rq, dwbh, dwlx, qlje, djbh, jsr});
 }
 
 const QString kFirstCounterRow = QStringLiteral(" WHERE rowid=(SELECT min(rowid) FROM [后台编号表])");
@@ -126,12 +138,14 @@ bool add_qljl(const QString& dwbh, const QString& dwlx, Money qlje, const QDateT
     if (qlje.isZero()) return true;
     return dao::guarded(dao::Writes, [&] {
         dao::Database db = openMain();
-        writeRounding(db, dwbh, dwlx, qlje, rq, djbh, jsr);
+        roundingRows(db, 1).add(roundingValues(dwbh, dwlx, qlje, rq, djbh, jsr));
     });
 }
 
 PostingBatch::PostingBatch(dao::Database& main)
-    : db_(main), receipts_{kReceipt.counter}, payments_{kPayment.counter}
+    : db_(main), receipts_{kReceipt.counter}, payments_{kPayment.counter},
+      receiptRows_(postingRows(main, kReceipt, kBatchRows)), paymentRows_(postingRows(main, kPayment, kBatchRows)),
+      roundingRows_(roundingRows(main, kBatchRows))
 {
 }
 
@@ -143,10 +157,14 @@ bool PostingBatch::post(bool receipt, const QString& dwbh, const QString& dwlx, 
     const Kind& k = receipt ? kReceipt : kPayment;
     Numbers& numbers = receipt ? receipts_ : payments_;
     const Entry e{dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr};
-    // 只写一行的笔不开自己的一层：那条语句失败时什么也没写下
+    dao::BatchWrite& rows = receipt ? receiptRows_ : paymentRows_;
+    // 只写一行的笔攒着，不开自己的一层；改合计的笔在自己的一层里立即写，本表攒着的行先写进（行的次序不变）
     const bool ownLevel = gxye || movesPartner(k, e);
+    if (ownLevel && !dao::guarded(dao::Reads, [&] { rows.flush(); })) return false;
     const bool ok = dao::guarded(ownLevel ? dao::Writes : dao::Reads, [&] {
-        writeRow(db_, k, nextNumber(db_, numbers), e);
+        rows.add(postingValues(nextNumber(db_, numbers), e));      // 攒满一批时写进
+        if (!ownLevel) return;
+        rows.flush();
         moveTotals(k, e);
     });
     if (ok) ++numbers.used;
@@ -169,11 +187,16 @@ bool PostingBatch::add_qljl(const QString& dwbh, const QString& dwlx, Money qlje
                             const QString& jsr)
 {
     if (qlje.isZero()) return true;
-    return dao::guarded(dao::Reads, [&] { writeRounding(db_, dwbh, dwlx, qlje, rq, djbh, jsr); });
+    return dao::guarded(dao::Reads, [&] { roundingRows_.add(roundingValues(dwbh, dwlx, qlje, rq, djbh, jsr)); });
 }
 
 void PostingBatch::finish()
 {
+    // 攒着的行写不进时与记不了的一笔一样：按约定显示消息，调用方回滚
+    if (!dao::guarded(dao::Reads, [&] {
+            for (dao::BatchWrite* rows : {&receiptRows_, &paymentRows_, &roundingRows_}) rows->flush();
+        }))
+        throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("收付款或去零未能记帐。"));
     for (Numbers* n : {&receipts_, &payments_}) {
         if (n->used > 0)
             db_.execute(QStringLiteral("UPDATE [后台编号表] SET [%1]=coalesce([%1],0)+?").arg(q(n->counter))

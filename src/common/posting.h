@@ -13,11 +13,10 @@
 // 余额与合计经 add_to_totals（data/lists_totals.h）在表里那一行上按增量改（别的电脑同时记的帐
 // 都算数），缓存列表随后取表里的新数；调用方的事务回滚时列表从表里重新载入。
 // 失败时按数据过程的错误约定显示消息、撤销本过程写的一切并返回 false，调用方据此回滚。
+#include "platform/dao/batch.h"
 #include "platform/dao/money.h"
 #include <QDateTime>
 #include <QString>
-
-namespace dao { class Database; }
 
 // 前台导入的单据记的收付款的备注：导入写下，更改单据日期凭它（连同单据号与单位）认出单据自己的那一行
 inline constexpr const char* kImportNoteRetail = "零售：前台收款";
@@ -35,10 +34,10 @@ bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const Q
               const QString& jsr);
 
 // 批量形式，给一次记成千上万笔的导入：调用方的事务已拿着主库的写锁（导入独占打开主库），
-// 每笔的效果与上面三个过程一样（编号、行、合计、失败时的消息与 false）。不同的是编号每种只从
-// [后台编号表] 读一次、在内存里往下数，finish() 时一次加回计数器；写行用同一条语句，在同一个句柄上；
-// 只写一行的笔不再各开一层事务（一条语句本身是原子的），改合计的笔照旧在自己的一层里。
-// 调用方在最后一笔之后调用 finish()（在那之前同一事务里不用上面的过程取同种编号）。
+// 每笔留下的编号、行与合计与上面三个过程一样。编号每种只从 [后台编号表] 读一次、在内存里往下数，
+// finish() 时一次加回计数器。改合计的笔照旧在自己的一层里；不改合计的笔的行按表攒着成批写进（dao::BatchWrite），
+// 写不进的错误晚报：在攒满那批的一笔、本表其后改合计的一笔（消息与 false）或 finish()（消息，再抛 DaoError），调用方回滚。
+// 调用方在最后一笔之后调用 finish()（在那之前同一事务里不读这三张表，也不用上面的过程取同种编号）。
 class PostingBatch {
 public:
     explicit PostingBatch(dao::Database& main);
@@ -51,7 +50,8 @@ public:
                  const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
     bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const QDateTime& rq, int djbh,
                   const QString& jsr);
-    // 用掉的编号加回 [后台编号表]（之后再记的笔重新读计数器）；出错时抛 dao::DaoError，调用方回滚
+    // 攒着的行写进（写不进时先显示消息），用掉的编号加回 [后台编号表]（之后再记的笔重新读计数器）；
+    // 出错时抛 dao::DaoError，调用方回滚
     void finish();
 
     // 一种单据的编号：第一次用时读计数器，之后往下数
@@ -69,4 +69,5 @@ private:
 
     dao::Database& db_;
     Numbers receipts_, payments_;
+    dao::BatchWrite receiptRows_, paymentRows_, roundingRows_;      // 攒着的 [收款单]、[付款单]、[去零记录] 的行
 };

@@ -342,34 +342,31 @@ TEST_F(Posting, ABatchLeavesWhatTheSingleProceduresLeave)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
-// 批量里一笔失败：同样的消息与 false，这一笔什么也没写、不用掉编号；后面的笔接着用那个编号
+// 批量里一笔失败（取不到号，改合计的一笔改不了）：同样的消息与 false，这一笔什么也没写、不用掉编号，
+// 之前攒着的行还在；后面的笔接着用那个编号
 TEST_F(Posting, ABatchPostingThatFailsIsReportedAndUsesNoNumber)
 {
     exec("UPDATE [后台编号表] SET [新付款单编号]=2147483646");
-    exec("CREATE TRIGGER [拒绝] BEFORE INSERT ON [收款单] WHEN NEW.[单位编号]='坏' BEGIN SELECT RAISE(ABORT,'不许'); END");
     auto& eng = dao::DBEngine();
     eng.beginTrans();
     {
         dao::Database db = openMain();
         PostingBatch batch(db);
-        ui.expectBox("ERR:");
-        EXPECT_FALSE(batch.add_skd("坏", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
         EXPECT_TRUE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
+        ui.expectBox("ERR:");
+        EXPECT_FALSE(batch.add_skd("K9", "客户", "应收款", m("5"), "收款单：", kWhen, "", false, "", ""));
         // 计数器到了 32 位的上限：最后一个号还能用，再往下溢出
         EXPECT_TRUE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
         ui.expectBox("ERR:溢出。");
         EXPECT_FALSE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
-        exec("CREATE TRIGGER [拒绝去零] BEFORE INSERT ON [去零记录] BEGIN SELECT RAISE(ABORT,'不许'); END");
-        ui.expectBox("ERR:");
-        EXPECT_FALSE(batch.add_qljl("K1", "客户", m("0.5"), kWhen, 3, ""));
         batch.finish();
     }
     eng.commitTrans();
-    EXPECT_EQ(ui.shown().size(), 3);
+    EXPECT_EQ(ui.shown().size(), 2);
     EXPECT_EQ(ui.shown()[1].text, "ERR:溢出。\rerr.numer:6");
     EXPECT_EQ(scalar("SELECT group_concat([收款单编号]||[单位编号]) FROM [收款单]").toString(), "1K1");
     EXPECT_EQ(scalar("SELECT [付款单编号] FROM [付款单]").toLong(), 2147483646);
-    EXPECT_EQ(rows("付款单") + rows("去零记录"), 1);
+    EXPECT_EQ(rows("付款单"), 1);
     EXPECT_EQ(counter("新收款单编号"), 2);
     EXPECT_EQ(counter("新付款单编号"), 2147483647);
 
@@ -379,7 +376,60 @@ TEST_F(Posting, ABatchPostingThatFailsIsReportedAndUsesNoNumber)
     PostingBatch batch(db);
     ui.expectBox("ERR:无当前记录。");
     EXPECT_FALSE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
+    batch.finish();
     EXPECT_EQ(rows("收款单"), 1);
+}
+
+// 攒着的一行写不进：错误在写进它那一批时才报（攒满一批的那笔、本表其后改合计的一笔报消息与 false，
+// finish() 报消息再抛出），调用方回滚后什么也没留下
+TEST_F(Posting, ABatchedRowThatCannotBeWrittenFailsWhenItsBatchIsWritten)
+{
+    for (const char* table : {"收款单", "去零记录"})
+        exec(QStringLiteral("CREATE TRIGGER [拒绝%1] BEFORE INSERT ON [%1] WHEN NEW.[单位编号]='坏' "
+                            "BEGIN SELECT RAISE(ABORT,'不许'); END").arg(QString::fromUtf8(table)));
+    enum Where { AtFinish, WhenTheBatchFills, AtAPostingThatMovesTotals };
+    struct Case {
+        bool rounding;      // 去零，否则收款
+        int more;           // 坏行之后先加的好行
+        Where where;
+    };
+    const Case cases[] = {
+        {false, 3, AtFinish},
+        {true, 3, AtFinish},
+        {false, 62, WhenTheBatchFills},     // 第 64 行满一批
+        {true, 62, WhenTheBatchFills},
+        {false, 3, AtAPostingThatMovesTotals},
+    };
+    auto& eng = dao::DBEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rounding << ' ' << c.where);
+        const long long before = counter("新收款单编号");
+        eng.beginTrans();
+        {
+            dao::Database db = openMain();
+            PostingBatch batch(db);
+            auto add = [&](const char* dwbh) {
+                return c.rounding ? batch.add_qljl(dwbh, "客户", m("0.5"), kWhen, 1, "")
+                                  : batch.add_skd(dwbh, "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", "");
+            };
+            EXPECT_TRUE(add("坏"));
+            for (int i = 0; i < c.more; ++i) EXPECT_TRUE(add("K1"));
+            ui.expectBox("ERR:");
+            if (c.where == AtFinish) {
+                EXPECT_THROW(batch.finish(), dao::DaoError);
+            } else {
+                EXPECT_FALSE(c.where == WhenTheBatchFills
+                                 ? add("K1")
+                                 : batch.add_skd("K1", "客户", "应收款", m("12"), "收款单：", kWhen, "现金", true, "", ""));
+            }
+        }
+        eng.rollback();
+        EXPECT_EQ(rows("收款单") + rows("去零记录"), 0);
+        EXPECT_EQ(counter("新收款单编号"), before);
+        EXPECT_EQ(cachedTotals(), totals());
+        EXPECT_EQ(money("银行帐户", "金额", "名称", "现金"), m("100"));
+    }
+    EXPECT_EQ(ui.shown().size(), std::size(cases));
 }
 
 } // namespace
