@@ -70,7 +70,7 @@ void BatchWrite::put(const Value& v)
     }
 }
 
-void BatchWrite::add(std::initializer_list<Value> row)
+void BatchWrite::addRow(std::span<const Value> row)
 {
     if (row.size() != width_) throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
     for (const Value& v : row) put(v);

@@ -5,6 +5,7 @@
 // （调用方出错回滚时正好如此），要写进的行在用到之前 flush。
 #include "platform/dao/dao.h"
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace dao {
@@ -20,7 +21,8 @@ public:
     BatchWrite(const BatchWrite&) = delete;
     BatchWrite& operator=(const BatchWrite&) = delete;
 
-    void add(std::initializer_list<Value> row);                         // 值的个数见 Kind（不经堆上的数组）
+    void add(std::initializer_list<Value> row) { addRow(row); }         // 值的个数见 Kind（不经堆上的数组）
+    void add(const Params& row) { addRow(row); }
     void add(const Recordset& row, const std::vector<int>& columns);    // row 当前行的这几列，值原样（不经 Value）
     void flush();                                                       // 攒着的行都写进
 
@@ -32,6 +34,7 @@ private:
         double d = 0;
         qsizetype at = 0, size = 0;         // 在 bytes_ 里的位置
     };
+    void addRow(std::span<const Value> row);
     void put(const Value& v);
     void rowAdded();
     void write(const QString& sql, size_t from, size_t rows);
