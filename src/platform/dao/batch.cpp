@@ -81,8 +81,9 @@ void BatchWrite::add(const Recordset& row, const std::vector<int>& columns)
 {
     if (columns.size() != width_)
         throw DaoError(err::TooFewParameters, QStringLiteral("参数不足，期待是 %1。").arg(width_));
+    const int count = row.fieldCount();
     for (int c : columns)
-        if (c < 0 || c >= row.fieldCount()) throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。"));
+        if (c < 0 || c >= count) throw DaoError(err::FieldNotFound, QStringLiteral("在此集合中找不到此项。"));
     int offset = 0;
     sqlite3_stmt* st = row.currentRow(offset);
     for (int c : columns) {
