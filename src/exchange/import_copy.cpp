@@ -137,11 +137,17 @@ const Date& dateOf(Run& run, const dao::Recordset& rs, const QString& table, con
 const Date& dateOf(Run& run, const dao::Value& v, const QString& table, const QString& field)
 {
     const QString key = v.isText() ? v.toString() : QString();
+    if (run.lastDate && v.isText() && key.constData() == run.lastDateText.constData() && key.size() == run.lastDateText.size())
+        return *run.lastDate;
     auto it = run.dates.constFind(key);
-    if (it != run.dates.constEnd()) return *it;
-    const QDateTime d = v.isText() ? dao::Value::parseDate(key) : QDateTime();
-    if (!d.isValid()) badValue(table, field, v, QStringLiteral("不是日期。"));
-    return *run.dates.insert(key, {d, dao::Value(d)});
+    if (it == run.dates.constEnd()) {
+        const QDateTime d = v.isText() ? dao::Value::parseDate(key) : QDateTime();
+        if (!d.isValid()) badValue(table, field, v, QStringLiteral("不是日期。"));
+        it = run.dates.insert(key, {d, dao::Value(d)});
+    }
+    run.lastDateText = key;
+    run.lastDate = &*it;
+    return *it;
 }
 
 QString text(const dao::Recordset& rs, const QString& field)

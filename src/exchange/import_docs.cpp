@@ -156,11 +156,12 @@ void import_lsjl(Run& run)
     QSet<qint64> seen;
     bool allInt = true;
     int columns[4] = {-1, -1, -1, -1};
+    Money cashIn;       // 各行进出现金的合计，复制完一次记进帐户
     copyTable(run, {table, QStringLiteral("零售记录")},
               [&](const dao::Recordset& rs) {
                   const Money sign = signOf(text(rs, contentField));
                   const Money amount = money(rs, table, QStringLiteral("金额"));
-                  run.banks.add(cash, amount * sign);
+                  cashIn += amount * sign;
                   Movement m;
                   m.spbh = text(rs, QStringLiteral("商品编号"));
                   m.ck = text(rs, QStringLiteral("仓库"));
@@ -187,6 +188,7 @@ void import_lsjl(Run& run)
                   tickets.push_back({n, rs.field(columns[0]), rs.field(columns[1]), rs.field(columns[2]), rs.field(columns[3])});
               },
               [&] {
+                  run.banks.add(cash, cashIn);
                   // 每张小票一张收款单：金额与符号取小票的第一行（存放次序），按单据编号的次序
                   PostingBatch postings(run.main);
                   // at(字段名) 给出这张小票第一行的值

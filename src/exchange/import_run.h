@@ -113,6 +113,10 @@ struct Run {
     AmountList customers;               // 客户编号 → 合计金额、去零、已收款
     AmountList suppliers;               // 供应商编号 → 合计金额、去零、已付款
     QHash<QString, Date> dates;         // 文件里日期的写法 → 日期
+    // 上一次查到的日期与它的写法（留着一份：数据不会被放掉再用）。读出的文字与上一行同一份数据时不再查散列表；
+    // 散列表每加一项都重设（加项会搬动别的项）
+    QString lastDateText;
+    const Date* lastDate = nullptr;
     std::unique_ptr<dao::BatchWrite> movements;    // 攒着的库存动态行，每节之后写完
     std::unique_ptr<dialogs::ProcRun> proc;
 
