@@ -41,9 +41,8 @@ struct Entry {
 };
 
 // 一张表加行的写法，字段与 postingValues、roundingValues 的次序一致；单笔的过程一批一行，add 即写进
-const int kBatchRows = 64;
-
-dao::BatchWrite postingRows(dao::Database& db, const Kind& k, int rowsPerStatement)
+dao::BatchWrite postingRows(dao::Database& db, const Kind& k,
+                            int rowsPerStatement = dao::BatchWrite::kRowsPerStatement)
 {
     return dao::BatchWrite(db, dao::BatchWrite::Insert, q(k.table),
                            {q(k.numberField), QStringLiteral("日期"), QStringLiteral("单位编号"), QStringLiteral("单位类型"),
@@ -57,7 +56,7 @@ dao::Params postingValues(int n, const Entry& e)
     return {n, e.rq, e.dwbh, e.dwlx, e.je, e.bz, e.yhzh, e.djlx, e.djh, e.jsr};
 }
 
-dao::BatchWrite roundingRows(dao::Database& db, int rowsPerStatement)
+dao::BatchWrite roundingRows(dao::Database& db, int rowsPerStatement = dao::BatchWrite::kRowsPerStatement)
 {
     return dao::BatchWrite(db, dao::BatchWrite::Insert, QStringLiteral("去零记录"),
                            {QStringLiteral("日期"), QStringLiteral("单位编号"), QStringLiteral("单位类型"),
@@ -144,8 +143,7 @@ bool add_qljl(const QString& dwbh, const QString& dwlx, Money qlje, const QDateT
 
 PostingBatch::PostingBatch(dao::Database& main)
     : db_(main), receipts_{kReceipt.counter}, payments_{kPayment.counter},
-      receiptRows_(postingRows(main, kReceipt, kBatchRows)), paymentRows_(postingRows(main, kPayment, kBatchRows)),
-      roundingRows_(roundingRows(main, kBatchRows))
+      receiptRows_(postingRows(main, kReceipt)), paymentRows_(postingRows(main, kPayment)), roundingRows_(roundingRows(main))
 {
 }
 

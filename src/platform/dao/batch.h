@@ -16,7 +16,9 @@ public:
         Insert,             // 每行是 fields 的值
         UpdateByRowid,      // 每行是 fields 的新值，最后是要改的行的 rowid（一批里的 rowid 各不相同）
     };
-    BatchWrite(Database& db, Kind kind, const QString& table, const QStringList& fields, int rowsPerStatement = 64);
+    static constexpr int kRowsPerStatement = 64;                       // 缺省一条语句写的行数
+    BatchWrite(Database& db, Kind kind, const QString& table, const QStringList& fields,
+               int rowsPerStatement = kRowsPerStatement);
     ~BatchWrite();
     BatchWrite(const BatchWrite&) = delete;
     BatchWrite& operator=(const BatchWrite&) = delete;
