@@ -12,6 +12,7 @@ namespace {
 
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
+constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -111,8 +112,9 @@ QStringList visibleColumns(sqlite3* in, const QString& table, const QString& fil
 // 一张表按 rowid 从小到大复制；读到坏页时记下丢了的 rowid 范围，从坏页之后第一个读得出的 rowid 接着读
 class TableCopy {
 public:
-    TableCopy(sqlite3* in, sqlite3* out, const QString& table, const QString& damaged, const QString& fresh)
-        : in_(in), table_(table), damaged_(damaged), columns_(visibleColumns(in, table, damaged)),
+    TableCopy(sqlite3* in, sqlite3* out, const QString& table, const QString& damaged, const QString& fresh,
+              const std::function<void()>& copiedBatch)
+        : copiedBatch_(copiedBatch), in_(in), table_(table), damaged_(damaged), columns_(visibleColumns(in, table, damaged)),
           rows_(in, select(QStringLiteral("rowid >= ?1 ORDER BY rowid")), damaged),
           one_(in, select(QStringLiteral("rowid = ?1")), damaged),
           seek_(in, QStringLiteral("SELECT rowid FROM main.%1 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1")
@@ -179,7 +181,7 @@ private:
         for (int i = 0; i <= int(columns_.size()); ++i) sqlite3_bind_value(insert_, i + 1, sqlite3_column_value(row, i));
         insert_.run();
         const qint64 rowid = sqlite3_column_int64(row, 0);
-        ++kept_;
+        if (++kept_ % kProgressRows == 0 && copiedBatch_) copiedBatch_();
         highest_ = std::max(highest_.value_or(rowid), rowid);
         return rowid;
     }
@@ -259,6 +261,7 @@ private:
     struct Gap {
         qint64 first, last;      // 读不出的 rowid 范围（含两端）
     };
+    std::function<void()> copiedBatch_;
     sqlite3* in_;
     QString table_, damaged_;
     QStringList columns_;
@@ -306,7 +309,7 @@ bool SalvageReport::lostRows() const
     return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.lostRows(); });
 }
 
-SalvageReport salvage_database(const QString& damaged, const QString& fresh)
+SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress)
 {
     dao::Engine& engine = dao::DBEngine();
     dao::Database source = engine.openDatabase(damaged, false, true, dao::Engine::defaultConnect());
@@ -322,12 +325,21 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh)
         WriteTransaction tx(out, fresh);
         for (const SchemaObject& o : objects)
             if (copiedTable(o)) Statement(out, o.sql, fresh).run();
+        SalvageProgress done;
+        done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
+        qint64 copiedBefore = 0;
         for (const SchemaObject& o : objects) {
             if (!copiedTable(o)) continue;
             const std::optional<qint64> seq =
                 sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
-            TableCopy copy(in, out, o.name, damaged, fresh);
+            TableCopy copy(in, out, o.name, damaged, fresh, [&] {
+                done.rowsCopied += kProgressRows;
+                if (progress) progress(done);
+            });
             report.tables.append(copy.run(seq));
+            done.rowsCopied = copiedBefore += report.tables.last().kept;
+            ++done.tablesDone;
+            if (progress) progress(done);
             if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || copy.highest()))
                 setSequence(out, fresh, o.name, std::max(seq.value_or(kFirstRowid), copy.highest().value_or(kFirstRowid)));
         }

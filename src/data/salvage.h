@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 struct SalvagedTable {
     QString name;
@@ -20,8 +21,17 @@ struct SalvageReport {
     bool lostRows() const;
 };
 
+// 修复做到哪里了：做完了几张表（共几张）、复制了多少行。每做完一张表与每复制一批行报一次
+struct SalvageProgress {
+    int tablesDone = 0;
+    int tables = 0;
+    qint64 rowsCopied = 0;
+};
+using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
+
 // 把损坏的库 damaged（调用方可以独自开着它）修复到新文件 fresh（不能已存在）。新文件像引擎建的库一样
 // 带数据库密码的散列，表与索引的定义与 damaged 的相同；AUTOINCREMENT 的计数不小于原来的，也不小于
 // 读得出的最大编号与完好的索引里的最大编号（不会把用过的编号再发出去）。新文件写完并落盘，调用方检查后才用它。
 // 库头、表结构读不出时抛出 3049；写不了（空间不够等）按错误抛出。失败时 fresh 可能留下半个，由调用方删掉
-SalvageReport salvage_database(const QString& damaged, const QString& fresh);
+// progress 给了时报告进度（在修复里面调用：可以处理界面事件，不能用这两个库）
+SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress = {});

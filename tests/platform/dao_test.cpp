@@ -646,3 +646,29 @@ TEST_F(DaoTest, TwoFilesCommitInTheStatedOrderAndARefusedCommitLeavesBothUnchang
     EXPECT_EQ(otherProcess(a, {"select count(*) from t"}), "3");
     EXPECT_EQ(otherProcess(b, {"select count(*) from t"}), "3");
 }
+
+// 内层事务（保存点）里改过的页超过留在内存里的量时，语句日志写到临时文件：一次写整块也要写得进去，
+// 不能报“磁盘空间不够”；内层回滚照样只撤销内层
+TEST_F(DaoTest, NestedLevelWhoseJournalSpillsToDiskCommitsAndRollsBack)
+{
+    Engine& e = DBEngine();
+    {
+        Database db = open();
+        e.beginTrans();
+        // 约 20 MB 的行：内层改它们时语句日志远超 8 MB
+        db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
+                   "INSERT INTO [客户]([编号],[名称],[金额]) SELECT 'K'||i, printf('%.500c','x'), i FROM n");
+        e.commitTrans();
+    }
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "commit" : "rollback");
+        e.beginTrans();
+        open().execute("UPDATE [客户] SET [金额]=[金额]+1");
+        e.beginTrans();
+        EXPECT_NO_THROW(open().execute("UPDATE [客户] SET [名称]=printf('%.400c','y'), [金额]=[金额]+10"));
+        if (keep) e.commitTrans();
+        else e.rollback();
+        e.commitTrans();
+        EXPECT_EQ(open().scalar("SELECT sum([金额]) - (40000*40001/2) FROM [客户]").toLong(), keep ? 40000 * 12 : 40000);
+    }
+}

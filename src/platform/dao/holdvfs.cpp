@@ -73,6 +73,23 @@ int fileControl(sqlite3_file* f, int op, void* arg)
     return methodsOf(f).xUnlock(p->real, p->pagerLock);
 }
 
+// Unix 的 VFS 一次只写得了 128 KB 以内（长度只取低 17 位，多的当作“磁盘满”）。SQLite 自己的页都不超过 64 KB，
+// 但留在内存里的语句日志（SQLITE_CONFIG_STMTJRNL_SPILL）写出到临时文件时一次写整块：拆成不超过 64 KB 的几次写
+constexpr int kLargestWrite = 64 << 10;
+
+int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    const char* from = static_cast<const char*>(b);
+    while (n > kLargestWrite) {
+        const int rc = methodsOf(f).xWrite(real(f), from, kLargestWrite, o);
+        if (rc != SQLITE_OK) return rc;
+        from += kLargestWrite;
+        o += kLargestWrite;
+        n -= kLargestWrite;
+    }
+    return methodsOf(f).xWrite(real(f), from, n, o);
+}
+
 const sqlite3_io_methods kMethods = {
     3,
     [](sqlite3_file* f) { return methodsOf(f).xClose(real(f)); },
@@ -81,7 +98,7 @@ const sqlite3_io_methods kMethods = {
         if (f == watched_) onRead_();
         return rc;
     },
-    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return methodsOf(f).xWrite(real(f), b, n, o); },
+    write,
     [](sqlite3_file* f, sqlite3_int64 n) { return methodsOf(f).xTruncate(real(f), n); },
     [](sqlite3_file* f, int flags) { return methodsOf(f).xSync(real(f), flags); },
     [](sqlite3_file* f, sqlite3_int64* n) { return methodsOf(f).xFileSize(real(f), n); },
