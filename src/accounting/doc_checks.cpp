@@ -48,6 +48,33 @@ std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::Ty
     return std::nullopt;
 }
 
+namespace {
+
+QString unknown_partner_text(const QString& dwlx, const lists::TypedPartner& typed)
+{
+    return (typed.box == lists::TypedBox::Code ? QStringLiteral("输入的%1编号有误，请查对！") : QStringLiteral("输入的%1有误，请查对！"))
+        .arg(dwlx);
+}
+
+} // namespace
+
+std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::TypedPartner& typed)
+{
+    std::optional<lists::PartnerRow> row;
+    if (!dao::guarded(dao::Reads, [&] { row = confirm_dw(dwlx, typed); })) return std::nullopt;
+    if (!row) doc_tell(unknown_partner_text(dwlx, typed));
+    return row;
+}
+
+QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant)
+{
+    const std::optional<lists::PartnerRow> now = confirm_dw(dwlx, typed);
+    if (!now) throw SaveRefused{unknown_partner_text(dwlx, typed)};
+    if (now->code.compare(meant, Qt::CaseInsensitive) != 0)
+        throw SaveRefused{QStringLiteral("输入的%1已在别处改动，没有保存，请重新核对。").arg(dwlx)};
+    return now->code;
+}
+
 std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh)
 {
     const dao::Value marked = db.scalar(

@@ -199,6 +199,7 @@ Qtsz frmqtsz::document() const
     d.dwlx = dw.dwlx();
     d.dwmc = dw.cmbdwmc->currentText();
     d.dwbh = dw.cmbdwbh->currentText();
+    d.typed = dw.partner();
     for (int r = 1; r < msf->rows(); ++r)
         d.lines.push_back({msf->textMatrix(r, 0), msf->textMatrix(r, 1), lines_.amount(r)});
     return d;
@@ -209,8 +210,9 @@ void frmqtsz::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (!cmdok->isEnabled()) return;
-    const Qtsz d = document();
+    Qtsz d = document();
     if (!check_qtsz(kind_, d)) return;
+    if (d.withPartner) dw.show({d.dwbh, d.dwmc});     // 键入的单位在表里现在的那一行
     txthjje->setText(money_text(d.total()));
     if (!save_qtsz(kind_, d)) return;       // 已提示；单据留在窗口里
     ui::msgbox(kind_.name + QStringLiteral("增加成功！"), ui::vbOKOnly, ui::kPromptTitle);

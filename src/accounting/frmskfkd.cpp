@@ -125,6 +125,7 @@ Skfkd frmskfkd::document() const
     d.dwlx = dw.dwlx();
     d.dwmc = dw.cmbdwmc->currentText();
     d.dwbh = dw.cmbdwbh->currentText();
+    d.typed = dw.partner();
     d.djh = txtdjh->text();
     d.jbr = cmbjbr->currentText();
     for (int r = 1; r < msf->rows(); ++r)
@@ -139,9 +140,11 @@ void frmskfkd::cmdok_Click()
     auto confirmed = [] {
         return ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes;
     };
-    const Skfkd d = document();
+    Skfkd d = document();
     if (kind_.askFirst && !confirmed()) return;
     if (!check_skfkd(kind_, d)) return;
+    dw.show({d.dwbh, d.dwmc});      // 键入的单位在表里现在的那一行：记在它名下
+    show_balance();
     if (!kind_.askFirst && !confirmed()) return;
     QString dwbh;
     if (!save_skfkd(kind_, d, &dwbh)) return;      // 已提示；单据留在窗口里

@@ -168,6 +168,7 @@ void PartnerBoxes::build(QWidget* w, int left, int top)
     cmbdwmc = combo("cmbdwmc", left + 1080, top + 800, 3000);
     cmdgetdw = addControl<QToolButton>(w, "cmdgetdw", left + 4080, top + 800, 330, 330);
     cmdgetdw->setText(QStringLiteral("…"));
+    typed = new TypedBoxes(cmbdwbh, cmbdwmc);
 }
 
 QString PartnerBoxes::dwlx() const
@@ -193,7 +194,7 @@ void PartnerBoxes::fill()
 
 void PartnerBoxes::checkName()
 {
-    if (cmbdwmc->currentText().isEmpty()) return;
+    if (cmbdwmc->currentText().isEmpty() || !typed->isTyped(cmbdwmc)) return;
     if (optkh->isChecked()) check_khmc(cmbdwmc, cmbdwbh);
     else if (optgys->isChecked()) check_gysmc(cmbdwmc, cmbdwbh);
     else check_wldwmc(cmbdwmc, cmbdwbh);
@@ -201,7 +202,7 @@ void PartnerBoxes::checkName()
 
 void PartnerBoxes::checkCode()
 {
-    if (cmbdwbh->currentText().isEmpty()) return;
+    if (cmbdwbh->currentText().isEmpty() || !typed->isTyped(cmbdwbh)) return;
     if (optkh->isChecked()) check_khbh(cmbdwmc, cmbdwbh);
     else if (optgys->isChecked()) check_gysbh(cmbdwmc, cmbdwbh);
     else check_wldwbh(cmbdwmc, cmbdwbh);
@@ -209,10 +210,15 @@ void PartnerBoxes::checkCode()
 
 void PartnerBoxes::pick(QWidget* caller, const QString& context)
 {
-    if (optkh->isChecked()) frmgetkh::pick(caller, context);
-    else if (optgys->isChecked()) frmgetgys::pick(caller, context);
-    else frmgetwldw::pick(caller, context);
+    const bool picked = optkh->isChecked()    ? frmgetkh::pick(caller, context)
+                        : optgys->isChecked() ? frmgetgys::pick(caller, context)
+                                              : frmgetwldw::pick(caller, context);
+    if (picked) typed->setBox(lists::TypedBox::Code);      // 选的是那一行：认它的编号
 }
+
+lists::TypedPartner PartnerBoxes::partner() const { return typed->partner(); }
+
+void PartnerBoxes::show(const lists::PartnerRow& row) { typed->show(row); }
 
 void PartnerBoxes::setPartner(const QString& kind, const QString& dwbh, const QString& dwmc)
 {
@@ -223,6 +229,7 @@ void PartnerBoxes::setPartner(const QString& kind, const QString& dwbh, const QS
     }
     set_text_plain(cmbdwbh, dwbh);
     set_text_plain(cmbdwmc, dwmc);
+    typed->setBox(lists::TypedBox::Code);
 }
 
 void PartnerBoxes::setVisible(bool on)

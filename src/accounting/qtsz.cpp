@@ -26,7 +26,7 @@ Money Qtsz::total() const
     return t;
 }
 
-bool check_qtsz(const QtszKind& k, const Qtsz& d)
+bool check_qtsz(const QtszKind& k, Qtsz& d)
 {
     const auto rq = doc_date(d.rq);
     if (!rq) return false;
@@ -41,6 +41,12 @@ bool check_qtsz(const QtszKind& k, const Qtsz& d)
     if (d.withPartner && (d.dwmc.isEmpty() || d.dwbh.isEmpty())) {
         doc_tell(QStringLiteral("收款单位未输入，请查对！"));
         return false;
+    }
+    if (d.withPartner) {
+        const std::optional<lists::PartnerRow> meant = doc_partner(d.dwlx, d.typed);
+        if (!meant) return false;
+        d.dwbh = meant->code;
+        d.dwmc = meant->name;
     }
     return doc_after_closed_month(*rq);
 }
@@ -64,8 +70,7 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
                     if (codes[r].isEmpty()) throw SaveRefused{doc_missing_text(r, d.lines[r].lb)};
                 }
                 require_open_month(rq.date());
-                const QString dwbh = d.withPartner ? confirm_dwbh(dwlx, d.dwmc, d.dwbh) : QString();
-                if (d.withPartner && dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(dwlx)};
+                const QString dwbh = d.withPartner ? doc_partner_still(dwlx, d.typed, d.dwbh) : QString();
                 n = take_djbh(db, k.counter);
                 if (hcOf != 0) mark_reversed(db, k.table, hcOf);
                 const QString insert = QStringLiteral(
@@ -117,6 +122,7 @@ std::optional<Qtsz> load_qtsz(const QtszKind& k, int stdjh, QtszLoad how)
         d.yhzh = rs["银行帐户"].toString();
         d.dwlx = rs["单位类型"].toString();
         d.dwbh = rs["单位编号"].toString();
+        d.typed = {lists::TypedBox::Code, d.dwbh};
         d.withPartner = !d.dwlx.isEmpty();
         if (d.dwlx == QStringLiteral("客户")) d.dwmc = get_khmc(d.dwbh);
         else if (d.dwlx == QStringLiteral("供应商")) d.dwmc = get_gysmc(d.dwbh);

@@ -3,6 +3,7 @@
 // 摘要、金额）。保存在一个事务里取系统单据号、标红冲的原单、每行写一行 [费用支出] / [其它收入]、
 // 合计记一行 [付款单] / [收款单]（改帐户余额，不改往来合计）；任何一步失败整体回滚。
 // 查看、复制、红冲按系统单据号读回。窗口只把控件的文字放进 Qtsz。
+#include "data/typed_partner.h"
 #include "platform/dao/money.h"
 #include <QDateTime>
 #include <QString>
@@ -37,15 +38,18 @@ struct Qtsz {
     QString hcOf;           // 被红冲的系统单据号，空为没有
     QString yhzh;           // 帐户
     bool withPartner = true;    // 单位框显示着（现金费用时没有）
-    QString dwlx, dwmc, dwbh;
+    QString dwlx, dwmc, dwbh;   // 检查之后为键入的单位在表里现在的那一行
+    lists::TypedPartner typed;  // 键入的是编号框还是名称框，与它的文字（读回的单据为编号）
     std::vector<QtszLine> lines;
     dao::Money total() const;   // 计数的行的合计
 };
 
-// 检查：日期、至少一行、帐户、单位（显示着时）、结帐月份；不通过时提示并为假
-bool check_qtsz(const QtszKind& k, const Qtsz& d);
+// 检查：日期、至少一行、帐户、单位（显示着时：键入的单位认得出，typed_partner.h）、结帐月份；不通过时提示并为假。
+// 通过时 d 的单位编号与名称是认出的那一行
+bool check_qtsz(const QtszKind& k, Qtsz& d);
 
-// 保存；成功时给出取到的系统单据号。类别名称已找不到代码的行使保存不做（提示是哪一行）；
+// 保存；成功时给出取到的系统单据号。类别名称已找不到代码的行使保存不做（提示是哪一行）；键入的单位在事务里
+// 已不是 d.dwbh（检查时认出的）时不存（提示）；
 // 被红冲的单据已红冲过、本身是红冲单或已不在时不存（在事务里重读），提示
 std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d);
 

@@ -48,7 +48,7 @@ Money skfkd_balance(const SkfkdKind& k, const QString& dwlx, const QString& dwbh
     return k.sign > 0 ? ysk : -ysk;
 }
 
-bool check_skfkd(const SkfkdKind& k, const Skfkd& d)
+bool check_skfkd(const SkfkdKind& k, Skfkd& d)
 {
     const auto rq = doc_date(d.rq);
     if (!rq) return false;
@@ -60,10 +60,10 @@ bool check_skfkd(const SkfkdKind& k, const Skfkd& d)
         doc_tell(QStringLiteral("%1单位未输入，请查对！").arg(k.verb));
         return false;
     }
-    if (partner_index(d.dwlx, d.dwbh) <= 0) {
-        doc_tell(QStringLiteral("输入的%1编号有误，请查对！").arg(d.dwlx));
-        return false;
-    }
+    const std::optional<lists::PartnerRow> meant = doc_partner(d.dwlx, d.typed);
+    if (!meant) return false;
+    d.dwbh = meant->code;
+    d.dwmc = meant->name;
     return doc_after_closed_month(*rq);
 }
 
@@ -74,8 +74,7 @@ bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo)
     try {
         return dao::guarded(dao::Writes, [&] {
             require_open_month(rq.date());
-            const QString dwbh = confirm_dwbh(d.dwlx, d.dwmc, d.dwbh);
-            if (dwbh.isEmpty()) throw SaveRefused{QStringLiteral("输入的%1有误，请查对！").arg(d.dwlx)};
+            const QString dwbh = doc_partner_still(d.dwlx, d.typed, d.dwbh);
             if (postedTo) *postedTo = dwbh;
             for (const SkfkdLine& l : d.lines)
                 if (l.filled()) posted(k.post(dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));

@@ -2,6 +2,7 @@
 // 收款单与付款单：一个往来单位（客户、供应商或往来单位）、最多 49 行（帐户、摘要、金额）。
 // 保存时每个填了的行经 add_skd / add_fkd 记一行 [收款单] / [付款单]，全在一个事务里：
 // 有一行记不上（或往来单位编号不在所选类型的列表里）整张不存，提示一次。窗口只把控件的文字放进 Skfkd。
+#include "data/typed_partner.h"
 #include "platform/dao/money.h"
 #include <QDateTime>
 #include <QString>
@@ -31,7 +32,8 @@ struct SkfkdLine {
 struct Skfkd {
     QString rq;         // 日期框的文字（长日期）
     QString dwlx;       // 客户、供应商、往来单位
-    QString dwmc, dwbh; // 单位名称、单位编号
+    QString dwmc, dwbh; // 单位名称、单位编号（检查之后为键入的单位在表里现在的那一行）
+    lists::TypedPartner typed;  // 键入的是编号框还是名称框，与它的文字：它说的是哪一个单位
     QString djh;        // 单据号
     QString jbr;        // 经办人
     std::vector<SkfkdLine> lines;
@@ -41,10 +43,10 @@ struct Skfkd {
 // 供应商为它的相反数，往来单位为 收入−支出；付款单都取相反数
 dao::Money skfkd_balance(const SkfkdKind& k, const QString& dwlx, const QString& dwbh);
 
-// 保存前的检查：日期、至少一个填了的行、单位名称与编号、编号在所选类型的列表里、结帐月份；
-// 不通过时提示（标题“提示”）并为假
-bool check_skfkd(const SkfkdKind& k, const Skfkd& d);
+// 保存前的检查：日期、至少一个填了的行、单位名称与编号、键入的单位在所选类型的表里认得出（typed_partner.h）、
+// 结帐月份；不通过时提示（标题“提示”）并为假。通过时 d 的单位编号与名称是认出的那一行
+bool check_skfkd(const SkfkdKind& k, Skfkd& d);
 
 // 一个事务里记各行；任何一行失败整体回滚（已提示），缓存的帐户与往来单位列表随回滚重新载入。
-// postedTo 不空时得到各行记在名下的往来单位编号（事务里再认名称得到的）
+// 事务里再认一次键入的单位：还得是 d.dwbh（检查时认出的），否则不存、提示。postedTo 不空时得到记在名下的编号
 bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo = nullptr);

@@ -27,6 +27,7 @@ struct QtszSave : accounting_test::Chart {
         d.dwlx = "供应商";
         d.dwmc = "丙";
         d.dwbh = "G1";
+        d.typed = {lists::TypedBox::Code, d.dwbh};
         d.lines = {{"房租", "一月房租", m("300")}, {"", "没有类别", m("9")}, {"固定资产", "", m("-50.5")},
                    {"房屋", "零", m("0")}};
         return d;
@@ -57,7 +58,7 @@ struct QtszSave : accounting_test::Chart {
 
 TEST_F(QtszSave, ExpenseWritesRowsAndOnePayment)
 {
-    const Qtsz d = doc();
+    Qtsz d = doc();
     ASSERT_TRUE(check_qtsz(kFyzc, d));
     ASSERT_EQ(save_qtsz(kFyzc, d), 12);
     EXPECT_TRUE(ui.shown().isEmpty());

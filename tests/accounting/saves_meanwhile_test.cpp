@@ -39,6 +39,7 @@ struct Meanwhile : accounting_test::Chart {
         d.dwlx = "客户";
         d.dwmc = "甲";
         d.dwbh = "K1";
+        d.typed = {lists::TypedBox::Name, "甲"};
         d.jbr = "张三";
         d.lines = {{QString::fromUtf8(account), "a", m("50")}};
         return d;
@@ -52,11 +53,19 @@ TEST_F(Meanwhile, ADateClosedByAnotherWorkstationAfterTheCheckIsRefusedInsideEve
         std::function<bool()> checkAndSave;     // 窗口的检查通过之后保存；存了为真
     };
     const Case cases[] = {
-        {"收款单", [] { return check_skfkd(kSkd, receipt("工行")) && (closeJanuary(), save_skfkd(kSkd, receipt("工行"))); }},
-        {"付款单", [] { return check_skfkd(kFkd, receipt("现金")) && (closeJanuary(), save_skfkd(kFkd, receipt("现金"))); }},
+        {"收款单",
+         [] {
+             Skfkd d = receipt("工行");
+             return check_skfkd(kSkd, d) && (closeJanuary(), save_skfkd(kSkd, d));
+         }},
+        {"付款单",
+         [] {
+             Skfkd d = receipt("现金");
+             return check_skfkd(kFkd, d) && (closeJanuary(), save_skfkd(kFkd, d));
+         }},
         {"费用支出",
          [] {
-             const Qtsz d = cashExpense();
+             Qtsz d = cashExpense();
              return check_qtsz(kFyzc, d) && (closeJanuary(), save_qtsz(kFyzc, d).has_value());
          }},
         {"记帐凭证",
@@ -107,11 +116,12 @@ TEST_F(Meanwhile, AReceiptIntoAnAccountOrForACustomerRemovedMeanwhileIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(check_skfkd(kSkd, receipt("工行")));
+        Skfkd d = receipt("工行");
+        ASSERT_TRUE(check_skfkd(kSkd, d));
         fixtures::otherProcess(mainDbPath(), {QString::fromUtf8(c.remove)});
         const QStringList before = snapshot();
         ui.expectBox(c.box);
-        EXPECT_FALSE(save_skfkd(kSkd, receipt("工行")));
+        EXPECT_FALSE(save_skfkd(kSkd, d));
         EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(c.says))) << ui.lastText().toStdString();
         EXPECT_EQ(snapshot(), before);
         exec(c.restore);

@@ -25,6 +25,7 @@ struct SkfkdSave : accounting_test::Chart {
         // 名称框：窗口按编号从列表认出的名称（列表里没有的编号留一个名称，检查看编号）
         const QString known = d.dwlx == "客户" ? get_khmc(d.dwbh) : d.dwlx == "供应商" ? get_gysmc(d.dwbh) : get_wldwmc(d.dwbh);
         d.dwmc = known.isEmpty() ? QStringLiteral("名称") : known;
+        d.typed = {lists::TypedBox::Code, d.dwbh};      // 键入的是编号
         d.djh = "D-1";
         d.jbr = "张三";
         return d;
@@ -56,7 +57,7 @@ struct SkfkdSave : accounting_test::Chart {
 
 TEST_F(SkfkdSave, ReceiptPostsFilledLinesInGridOrder)
 {
-    Skfkd d = doc("客户", "k1");        // 编号不分大小写
+    Skfkd d = doc("客户", "k1");        // 编号不分大小写，存下表里的写法
     d.lines = {
         {"现金", "甲付现", m("50")},
         {"", "只有摘要", m("0")},
@@ -69,9 +70,9 @@ TEST_F(SkfkdSave, ReceiptPostsFilledLinesInGridOrder)
     ASSERT_TRUE(save_skfkd(kSkd, d));
     EXPECT_TRUE(ui.shown().isEmpty());
     EXPECT_EQ(rowsOf("收款单", "收款单编号", "收款金额"),
-              (QStringList{"7|2006-01-05 00:00:00|k1|客户|50.00|收款单：甲付现|现金|应收款|D-1|张三",
-                           "8|2006-01-05 00:00:00|k1|客户|-20.00|收款单：退回|工行|应收款|D-1|张三",
-                           "9|2006-01-05 00:00:00|k1|客户|10.00|收款单：前台收款补记|现金|应收款|D-1|张三"}));
+              (QStringList{"7|2006-01-05 00:00:00|K1|客户|50.00|收款单：甲付现|现金|应收款|D-1|张三",
+                           "8|2006-01-05 00:00:00|K1|客户|-20.00|收款单：退回|工行|应收款|D-1|张三",
+                           "9|2006-01-05 00:00:00|K1|客户|10.00|收款单：前台收款补记|现金|应收款|D-1|张三"}));
     EXPECT_EQ(scalar("SELECT [新收款单编号] FROM [后台编号表]").toLong(), 10);
     EXPECT_EQ(rows("付款单"), 0);
     // 帐户：现金 100+50+10，工行 200−20；客户甲只算前两行：未分配款 10+30，总收款 100+30
@@ -146,8 +147,8 @@ TEST_F(SkfkdSave, ChecksRefuseBadDocuments)
         {"付款单没有行", &kFkd, [](Skfkd& d) { d.lines.clear(); }, "增加失败\r无付款记录，请查对！"},
         {"没有编号", &kSkd, [](Skfkd& d) { d.dwbh.clear(); }, "收款单位未输入，请查对！"},
         {"没有名称", &kFkd, [](Skfkd& d) { d.dwmc.clear(); }, "付款单位未输入，请查对！"},
-        {"编号是别的类型的", &kSkd, [](Skfkd& d) { d.dwbh = "G1"; }, "输入的客户编号有误，请查对！"},
-        {"往来单位编号不在列表里", &kFkd, [](Skfkd& d) { d.dwlx = "往来单位"; d.dwbh = "W9"; },
+        {"编号是别的类型的", &kSkd, [](Skfkd& d) { d.dwbh = d.typed.text = "G1"; }, "输入的客户编号有误，请查对！"},
+        {"往来单位编号不在列表里", &kFkd, [](Skfkd& d) { d.dwlx = "往来单位"; d.dwbh = d.typed.text = "W9"; },
          "输入的往来单位编号有误，请查对！"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // 本机载入列表之后，别的电脑把名称改给了另一行（甲 K1 改名为戊，新加 甲 K2）或删掉了那一行：
-// 保存时在事务里再认一次键入的名称，记到表里现在叫这个名称的那一行；谁也不叫它时说认不出，不存。
+// 确认（单据的检查）与保存时再认一次键入的名称，记到表里现在叫这个名称的那一行；谁也不叫它时说认不出，不存。
 #include "accounting/qtsz.h"
 #include "accounting/skfkd.h"
 #include "accounting/voucher.h"
@@ -18,9 +18,16 @@ struct TypedNames : accounting_test::Chart {
         d.dwlx = "客户";
         d.dwmc = "甲";
         d.dwbh = get_khbh("甲");      // 键入名称时窗口从列表认出的编号
+        d.typed = {lists::TypedBox::Name, "甲"};
         d.jbr = "张三";
         d.lines = {{"现金", "a", m("50")}};
         return d;
+    }
+    // 确认：检查（认出键入的名称现在的那一行）然后保存
+    static bool checkAndSave()
+    {
+        Skfkd d = receipt();
+        return check_skfkd(kSkd, d) && save_skfkd(kSkd, d);
     }
     static Jzpz voucher(const char* zz, const char* mx, const char* dwlx)
     {
@@ -59,7 +66,7 @@ TEST_P(RenamedElsewhere, TheNameIsSavedWithTheCodeOfTheRowNowNamedSo)
 INSTANTIATE_TEST_SUITE_P(
     Saves, RenamedElsewhere,
     ::testing::Values(
-        Renamed{"receipt", kRenameCustomer, [] { return save_skfkd(kSkd, TypedNames::receipt()); }, "SELECT [单位编号] FROM [收款单]", "K2"},
+        Renamed{"receipt", kRenameCustomer, [] { return TypedNames::checkAndSave(); }, "SELECT [单位编号] FROM [收款单]", "K2"},
         Renamed{"voucher_customer", kRenameCustomer,
                 [] { return save_jzpz(TypedNames::voucher("应收款合计", "甲", "客户")).has_value(); },
                 "SELECT [明细科目] FROM [记帐凭证] WHERE [单位类型]='客户'", "K2"},
@@ -72,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TypedNames, ACustomerReceiptMovesTheTotalsOfTheRowNowNamedSo)
 {
     fixtures::otherProcess(mainDbPath(), kRenameCustomer);
-    ASSERT_TRUE(save_skfkd(kSkd, receipt()));
+    ASSERT_TRUE(checkAndSave());
     EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K1"), m("100"));
     EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K2"), m("50"));
     EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, "K1")), "戊");      // 列表也跟上了

@@ -1,0 +1,252 @@
+// 收款单、付款单、其它收入、费用支出：用户最后键入的那个框（编号框或名称框）说的是哪一个单位，另一个框只显示
+// 本机列表里的样子。别的电脑在键入之前或之后（确认之前、问话框开着时）把 K1 甲改名为戊、把甲给了 K2：
+// 键入的编号记在 K1 名下（不管它现在叫什么），键入的名称记在确认时叫它的那一行名下；保存的事务里已不是
+// 确认时认出的那一行时不存、提示已在别处改动。存下的单位编号是记在名下的那一行的。
+#include "accounting/frmkjkmlb.h"
+#include "accounting/frmqtsz.h"
+#include "accounting/frmskfkd.h"
+#include "accounting_fixture.h"
+#include "dialogs/frmgetyhzh.h"
+#include "dialogs/recordpicker.h"
+#include "fixtures/lockholder.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/window/keys.h"
+#include "platform/window/tree.h"
+#include "support/widgets.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+using namespace testsupport;
+using lists::TypedBox;
+
+enum class When { BeforeTyping, AfterTyping, WhileAsked };
+
+struct TypedCase {
+    const char* name;
+    TypedBox box;
+    When when;
+    int postedTo;       // 记在 K几 名下；0 为不存，-1 看窗口（先问后查还是先查后问）
+};
+
+const char* const kChangedElsewhere = "输入的客户已在别处改动，没有保存，请重新核对。";
+
+struct TypedPartnerDocs : accounting_test::Chart {
+    std::unique_ptr<platform::ChildWindow> win;
+    PartnerBoxes* dw = nullptr;
+
+    void SetUp() override
+    {
+        Chart::SetUp();
+        exec("INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('乙','K2',0,0)");
+        // 收入的类别：其它收入下的利息
+        exec("INSERT INTO [类别]([类别],[类别编号],[类别层次],[类别使用],[项目]) VALUES ('收入类','__收入类',1,0,'会计科目'),"
+             "('其它收入','__其它收入',2,0,'会计科目'),('利息','K-LX',3,0,'会计科目')");
+        ASSERT_TRUE(load_khxx() && load_kjkm());
+    }
+    template <class W>
+    W* open()
+    {
+        auto* w = new W;
+        win.reset(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->txtdqgh->setText("ADMIN");
+        w->show();
+        dw = &w->dw;
+        dw->optkh->click();
+        return w;
+    }
+    // 别的电脑：K1 改名为戊，甲给了 K2
+    static void swapElsewhere()
+    {
+        fixtures::otherProcess(mainDbPath(), {"UPDATE [客户信息] SET [客户]='戊' WHERE [客户编号]='K1'",
+                                              "UPDATE [客户信息] SET [客户]='甲' WHERE [客户编号]='K2'"});
+    }
+    // 像用户那样在一个框里打字，Tab 离开：另一个框按本机的列表填上 K1 甲
+    void typeInto(TypedBox box)
+    {
+        QComboBox* typed = box == TypedBox::Code ? dw->cmbdwbh : dw->cmbdwmc;
+        activate(win.get(), typed->objectName());
+        typeText(box == TypedBox::Code ? "K1" : "甲");
+        pressFocusedKey(Qt::Key_Tab);
+        ASSERT_EQ(boxes(), (QStringList{"K1", "甲"}));
+    }
+    QStringList boxes() const { return {dw->cmbdwbh->currentText(), dw->cmbdwmc->currentText()}; }
+    // 第 1 行：第 0 列回车打开的选择窗口里 choose，金额 5
+    template <class W>
+    void fillLine(W* w, const std::function<void(QWidget*)>& choose)
+    {
+        ui.answerModal([choose](QWidget* picker) {
+            choose(picker);
+            return 0;
+        });
+        for (const auto& [col, text] : {std::pair{0, QString()}, std::pair{2, QStringLiteral("5")}}) {
+            w->msf->setRow(1);
+            w->msf->setCol(col);
+            w->msf_KeyDown(platform::vbKeyReturn);
+            w->tt->setText(text);
+            w->tt_KeyDown(platform::vbKeyReturn);
+        }
+    }
+    // 按 when 在键入之前或之后叫别的电脑换名称，再键入
+    void typeAround(const TypedCase& c)
+    {
+        if (c.when == When::BeforeTyping) swapElsewhere();
+        typeInto(c.box);
+        if (c.when == When::AfterTyping) swapElsewhere();
+    }
+    // “你确认要增加单据吗？”答是；WhileAsked 时问话框开着时才换
+    void answerYes(const TypedCase& c)
+    {
+        ui.answerWith([c](const ui::Prompt& p) {
+            EXPECT_EQ(p.text, "你确认要增加单据吗？");
+            if (c.when == When::WhileAsked) swapElsewhere();
+            return ui::Answer{ui::vbYes, {}};
+        });
+    }
+    static void press(QWidget* b) { systemClick(b, b->rect().center()); }
+    static QString code(int n) { return n ? QStringLiteral("K%1").arg(n) : QString(); }
+    static QString nameNow(int n) { return n == 1 ? "戊" : "甲"; }
+    static QString totals()
+    {
+        return scalar("SELECT group_concat(printf('%s:%g/%g',[客户编号],[未分配款],[总收款])) FROM [客户信息]").toString();
+    }
+};
+
+TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
+{
+    struct Kind {
+        const SkfkdKind* k;
+        const char* table;
+        int sign;
+        int whileAskedName;     // 名称框、问话框开着时换了名称：收款单先查后问（不存），付款单先问后查
+    };
+    const Kind kinds[] = {{&kSkd, "收款单", +1, 0}, {&kFkd, "付款单", -1, 2}};
+    const TypedCase cases[] = {
+        {"code, renamed before typing", TypedBox::Code, When::BeforeTyping, 1},
+        {"code, renamed after typing", TypedBox::Code, When::AfterTyping, 1},
+        {"code, renamed while asked", TypedBox::Code, When::WhileAsked, 1},
+        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 2},
+        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 2},
+        {"name, renamed while asked", TypedBox::Name, When::WhileAsked, -1},
+    };
+    for (const Kind& kind : kinds) {
+        for (const TypedCase& c : cases) {
+            SCOPED_TRACE(kind.k->name.toStdString() + ": " + c.name);
+            exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN '甲' ELSE '乙' END, [未分配款]=0, [总收款]=0");
+            exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(kind.table)));
+            ASSERT_TRUE(load_khxx());
+            ui.clear();
+            frmskfkd* w = kind.k == &kSkd ? static_cast<frmskfkd*>(open<frmskd>()) : open<frmfkd>();
+            fillLine(w, [](QWidget* picker) {
+                auto* p = qobject_cast<frmgetyhzh*>(picker);
+                p->msfyhzh->setRow(1);
+                p->choose();
+            });
+            const int to = c.postedTo < 0 ? kind.whileAskedName : c.postedTo;
+            const QString before = totals();
+            typeAround(c);
+            answerYes(c);
+            if (to) ui.answer(ui::vbNo);       // 增加成功，不去分配
+            else ui.expectBox(kChangedElsewhere);
+            press(w->cmdok);
+            EXPECT_EQ(ui.pending(), 0);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(QString::fromUtf8(kind.table))).toString(),
+                      code(to));
+            if (!to) {
+                EXPECT_EQ(totals(), before);
+                EXPECT_EQ(boxes(), (QStringList{"K1", "甲"}));        // 确认时认出的那一行，单据留在窗口里
+                continue;
+            }
+            EXPECT_TRUE(ui.lastText().startsWith(kind.k->name + "增加成功！")) << ui.lastText().toStdString();
+            const QString five = kind.sign > 0 ? "5" : "-5";
+            EXPECT_EQ(totals(), to == 1 ? QStringLiteral("K1:%1/%1,K2:0/0").arg(five) : QStringLiteral("K1:0/0,K2:%1/%1").arg(five));
+            EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, code(to))), nameNow(to));      // 列表跟上了表
+        }
+    }
+}
+
+// 名称框里打了名称之后从选择窗口选了那一行：选的是 K1，名称给了别人之后也记在它名下
+TEST_F(TypedPartnerDocs, APickedPartnerIsMeantByItsCode)
+{
+    frmskfkd* w = open<frmskd>();
+    fillLine(w, [](QWidget* picker) {
+        auto* p = qobject_cast<frmgetyhzh*>(picker);
+        p->msfyhzh->setRow(1);
+        p->choose();
+    });
+    typeInto(TypedBox::Name);
+    ui.answerModal([](QWidget* picker) {
+        auto* r = static_cast<dialogs::RecordPicker*>(picker);
+        r->msf->setRow(1);
+        r->choose();
+        return 1;
+    });
+    press(dw->cmdgetdw);
+    ASSERT_EQ(boxes(), (QStringList{"K1", "甲"}));
+    swapElsewhere();
+    ui.answer(ui::vbYes).answer(ui::vbNo);
+    press(w->cmdok);
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(scalar("SELECT group_concat([单位编号]) FROM [收款单]").toString(), "K1");
+}
+
+TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
+{
+    const QtszKind* kinds[] = {&kQtsr, &kFyzc};
+    const TypedCase cases[] = {
+        {"code, renamed before typing", TypedBox::Code, When::BeforeTyping, 1},
+        {"code, renamed after typing", TypedBox::Code, When::AfterTyping, 1},
+        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 2},
+        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 2},
+    };
+    for (const QtszKind* k : kinds) {
+        for (const TypedCase& c : cases) {
+            SCOPED_TRACE(k->name.toStdString() + ": " + c.name);
+            exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN '甲' ELSE '乙' END");
+            exec(QStringLiteral("DELETE FROM [%1]").arg(k->table));
+            ASSERT_TRUE(load_khxx());
+            ui.clear();
+            frmqtsz* w = k == &kQtsr ? static_cast<frmqtsz*>(open<frmqtsr>()) : open<frmfyzc>();
+            w->cmbyhzh->setCurrentIndex(w->cmbyhzh->findText("现金"));
+            const QString node = k == &kQtsr ? "K-LX" : "K-FZ";
+            fillLine(w, [node](QWidget* picker) {
+                auto* p = qobject_cast<frmkjkmlb*>(picker);
+                p->tv->setCurrentItem(platform::findCodeNode(p->tv, node));
+                p->tv_pick();
+            });
+            typeAround(c);
+            ui.answer(ui::vbOK);
+            press(w->cmdok);
+            EXPECT_EQ(ui.pending(), 0);
+            EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(k->table)).toString(), code(c.postedTo));
+        }
+    }
+
+    // 确认的检查之后、保存的事务之前换了名称：键入的名称已是另一行，不存
+    Qtsz d = accounting_test::Chart::cashExpense();
+    d.withPartner = true;
+    d.dwlx = "客户";
+    d.dwmc = "甲";
+    d.dwbh = "K2";
+    d.typed = {TypedBox::Name, "甲"};
+    exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN '甲' ELSE '乙' END");
+    exec("DELETE FROM [费用支出]");
+    ASSERT_TRUE(check_qtsz(kFyzc, d));
+    EXPECT_EQ(d.dwbh, "K1");
+    swapElsewhere();
+    const int payments = rows("付款单");
+    ui.expectBox(kChangedElsewhere);
+    EXPECT_FALSE(save_qtsz(kFyzc, d));
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(rows("费用支出") + rows("付款单"), payments);
+}
+
+} // namespace
