@@ -30,7 +30,7 @@ using platform::addControl;
 
 namespace {
 
-enum PzCol { cZy, cZz, cMx, cJf, cDf, cDwlx };
+enum PzCol { cZy, cZz, cMx, cJf, cDf, cDwlx, cDwbh, cCols };
 
 QString partner_name(const QString& dwlx, const QString& code, const QString& keep)
 {
@@ -128,12 +128,12 @@ void frmjzpz::msf_init()
 {
     msf->clear();
     msf->setRows(50);
-    msf->setCols(6);
+    msf->setCols(cCols);
     msf->setFixedRows(1);
     msf->setFixedCols(0);
-    const QStringList titles{"摘要", "总帐科目", "明细科目", "借方", "贷方", "单位类型"};
-    const int widths[] = {2500, 2500, 2500, 1500, 1500, 0};
-    for (int c = 0; c < 6; ++c) {
+    const QStringList titles{"摘要", "总帐科目", "明细科目", "借方", "贷方", "单位类型", "单位编号"};
+    const int widths[] = {2500, 2500, 2500, 1500, 1500, 0, 0};
+    for (int c = 0; c < cCols; ++c) {
         msf->setTextMatrix(0, c, titles[c]);
         msf->setColWidth(c, widths[c]);
         msf->setColAlignment(c, c == cJf || c == cDf ? 6 : 0);     // 右上、左上
@@ -234,6 +234,7 @@ void frmjzpz::select_kjkm()
     msf->setRow(editRow_);
     msf->setTextMatrix(editRow_, cZz, l1->text());
     msf->setTextMatrix(editRow_, cDwlx, l3->text());
+    msf->setTextMatrix(editRow_, cDwbh, l3->text().isEmpty() ? QString() : l2->text());     // 选的是那一行：认它的编号
     msf->setTextMatrix(editRow_, cMx, partner_name(l3->text(), l2->text(), msf->textMatrix(editRow_, cMx)));
     msf->setFocus();
 }
@@ -251,7 +252,8 @@ Jzpz frmjzpz::voucher() const
     v.hcOf = platform::tagOf(lbhc);
     for (int r = 1; r < msf->rows(); ++r)
         v.lines.push_back({msf->textMatrix(r, cZy), msf->textMatrix(r, cZz), msf->textMatrix(r, cMx),
-                           msf->cellMoney(r, cJf), msf->cellMoney(r, cDf), msf->textMatrix(r, cDwlx)});
+                           msf->cellMoney(r, cJf), msf->cellMoney(r, cDf), msf->textMatrix(r, cDwlx),
+                           msf->textMatrix(r, cDwbh)});
     return v;
 }
 
@@ -313,7 +315,7 @@ void frmjzpz::show_voucher(const Jzpz& v, JzpzLoad how)
     if (how == JzpzLoad::View) txtstdjbh->setText(v.stdjbh);
     msf->setRows(int(v.lines.size()) + 1 + (how == JzpzLoad::Copy ? 50 : 0));
     for (int r = 1; r < msf->rows(); ++r)
-        for (int c = 0; c < 6; ++c) msf->setTextMatrix(r, c, QString());
+        for (int c = 0; c < cCols; ++c) msf->setTextMatrix(r, c, QString());
     int r = 1;
     for (const JzpzLine& l : v.lines) {
         const QString cells[] = {l.zy, l.zzkm, l.mxkm};
@@ -321,6 +323,7 @@ void frmjzpz::show_voucher(const Jzpz& v, JzpzLoad how)
         set_money_cell(*msf, r, cJf, l.jf);
         set_money_cell(*msf, r, cDf, l.df);
         msf->setTextMatrix(r, cDwlx, l.dwlx);
+        msf->setTextMatrix(r, cDwbh, l.dwbh);
         ++r;
     }
 }

@@ -19,14 +19,15 @@ const QString kCash = QStringLiteral("__现金");
 const QString kReceivable = QStringLiteral("__应收款合计");
 const QString kPayable = QStringLiteral("__应付款合计");
 
-// 明细科目的名称 → 代码，按单位类型；不认得的单位类型无值（字段不写）
+// 明细科目的代码，在保存的事务里认：科目按表里现在的名称，单位是选来的那一行（按编号，不管它现在叫什么；
+// 名称格空着，本机列表里还没有它时不认）；认不出时空文字，不认得的单位类型无值（字段不写）
 std::optional<QString> detail_code(const JzpzLine& l)
 {
-    if (l.dwlx.isEmpty()) return get_kjkmbh(l.mxkm);
-    if (l.dwlx == kDwlxCustomer) return get_khbh(l.mxkm);
-    if (l.dwlx == kDwlxSupplier) return get_gysbh(l.mxkm);
-    if (l.dwlx == kDwlxOther) return get_wldwbh(l.mxkm);
-    return std::nullopt;
+    if (l.dwlx.isEmpty()) return confirm_kjkmbh(l.mxkm, get_kjkmbh(l.mxkm));
+    if (l.dwlx != kDwlxCustomer && l.dwlx != kDwlxSupplier && l.dwlx != kDwlxOther) return std::nullopt;
+    if (l.mxkm.isEmpty()) return QString();
+    const std::optional<lists::PartnerRow> row = confirm_dw(l.dwlx, {lists::TypedBox::Code, l.dwbh});
+    return row ? row->code : QString();
 }
 
 QString detail_name(const QString& dwlx, const QString& code)
@@ -43,8 +44,8 @@ struct Coded {
     std::optional<QString> mx;      // 明细科目代码（或单位编号）
 };
 
-// 各行的代码，在保存的事务里按表里现在的名称认（别的电脑在本机载入列表之后改了名、删了的也跟上）；
-// 有名称认不出代码的行时抛出 SaveRefused，说是哪一行的哪个名称
+// 各行的代码，在保存的事务里认（别的电脑在本机载入列表之后改了名、删了的也跟上）；
+// 有认不出代码的行时抛出 SaveRefused，说是哪一行的哪个名称
 std::vector<Coded> code_lines(const Jzpz& v)
 {
     std::vector<Coded> out(v.lines.size());
@@ -53,7 +54,6 @@ std::vector<Coded> code_lines(const Jzpz& v)
         if (!l.isLine()) continue;
         Coded& c = out[r];
         c = {confirm_kjkmbh(l.zzkm, get_kjkmbh(l.zzkm)), detail_code(l)};
-        if (c.mx) c.mx = l.dwlx.isEmpty() ? confirm_kjkmbh(l.mxkm, *c.mx) : confirm_dwbh(l.dwlx, l.mxkm, *c.mx);
         // 空名称也不行：记帐会记到没有的单位上
         if (c.zz.isEmpty() || (c.mx && c.mx->isEmpty()))
             throw SaveRefused{doc_missing_text(r, c.zz.isEmpty() ? l.zzkm : l.mxkm)};
@@ -207,6 +207,7 @@ std::optional<Jzpz> load_jzpz(int stdjh, JzpzLoad how)
             l.zzkm = get_kjkmmc(rs["总帐科目"].toString());
             l.dwlx = rs["单位类型"].toString();
             l.mxkm = detail_name(l.dwlx, rs["明细科目"].toString());
+            if (!l.dwlx.isEmpty()) l.dwbh = rs["明细科目"].toString();
             l.jf = rs["借方"].toMoney();
             l.df = rs["贷方"].toMoney();
             if (how == JzpzLoad::Reverse) std::swap(l.jf, l.df);

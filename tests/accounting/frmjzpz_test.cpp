@@ -68,9 +68,11 @@ TEST_F(VoucherWindow, NewVoucherIsEmptyWithTheNextNumber)
     EXPECT_EQ(w->txtsj1->text(), long_date_text(QDate::currentDate()));
     EXPECT_EQ(w->txtstdjbh->text(), "0000057");
     EXPECT_EQ(w->msf->rows(), 50);
-    EXPECT_EQ(w->msf->cols(), 6);
-    EXPECT_EQ(testsupport::gridRow(*w->msf, 0), (QStringList{"摘要", "总帐科目", "明细科目", "借方", "贷方", "单位类型"}));
+    EXPECT_EQ(w->msf->cols(), 7);
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 0),
+              (QStringList{"摘要", "总帐科目", "明细科目", "借方", "贷方", "单位类型", "单位编号"}));
     EXPECT_EQ(w->msf->colWidth(5), 0);
+    EXPECT_EQ(w->msf->colWidth(6), 0);
     EXPECT_TRUE(w->txtjfhjje->text().isEmpty());
     EXPECT_TRUE(w->cmbjbr->currentText().isEmpty());
     EXPECT_EQ(w->cmbjbr->count(), g_ygxx.count());
@@ -95,7 +97,7 @@ TEST_F(VoucherWindow, CursorMovesAsTheKeysSay)
 TEST_F(VoucherWindow, EntryKeepsRunningTotalsAndSaves)
 {
     pickAccount(1, "K-DQJK");
-    EXPECT_EQ(testsupport::gridRow(*w->msf, 1), (QStringList{"", "负债类", "短期借款", "", "", ""}));
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 1), (QStringList{"", "负债类", "短期借款", "", "", "", ""}));
     EXPECT_EQ(cursor(), QPoint(3, 1));      // 选完落在借方
     type(1, 3, "100");
     EXPECT_EQ(w->msf->textMatrix(1, 3), "100.00");
@@ -107,7 +109,7 @@ TEST_F(VoucherWindow, EntryKeepsRunningTotalsAndSaves)
     // 应收款：选客户
     answerCustomer();
     type(2, 1, "");
-    EXPECT_EQ(testsupport::gridRow(*w->msf, 2), (QStringList{"", "应收款合计", "甲", "", "", "客户"}));
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 2), (QStringList{"", "应收款合计", "甲", "", "", "客户", "K1"}));
     type(2, 4, "60");
     EXPECT_EQ(w->txtdfhjje->text(), "60.00");
 
@@ -151,7 +153,7 @@ TEST_F(VoucherWindow, PartnerMadeOnAnotherWorkstationIsNotPostedToNobody)
         return 0;
     });
     type(1, 1, "");
-    EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"应收款合计", "", "", "", "客户"}));
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"应收款合计", "", "", "", "客户", "K9"}));
     type(1, 4, "60");
     pickAccount(2, "__现金");
     type(2, 3, "60");
@@ -169,7 +171,7 @@ TEST_F(VoucherWindow, PickerClosedWithoutChoiceEmptiesTheLine)
     type(1, 3, "100");
     ui.answerModal([](QWidget*) { return 0; });
     type(1, 1, "负债类");
-    EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1), (QStringList{"", "", "", "", "", ""}));
     EXPECT_EQ(w->txtjfhjje->text(), "0.00");
 }
 
@@ -216,7 +218,7 @@ TEST_F(VoucherWindow, ViewCopyAndReversalLoadTheSavedVoucher)
     view.lock_all();
     EXPECT_EQ(view.txtstdjbh->text(), "0000057");
     EXPECT_EQ(view.msf->rows(), 3);
-    EXPECT_EQ(testsupport::gridRow(*view.msf, 1), (QStringList{"付房租", "费用合计", "房租", "80.00", "0.00", ""}));
+    EXPECT_EQ(testsupport::gridRow(*view.msf, 1), (QStringList{"付房租", "费用合计", "房租", "80.00", "0.00", "", ""}));
     EXPECT_EQ(view.cmbjbr->currentText(), "张三");
     EXPECT_EQ(view.txtsj1->text(), "2006年01月05日");
     view.msf->setRow(1);
@@ -238,7 +240,7 @@ TEST_F(VoucherWindow, ViewCopyAndReversalLoadTheSavedVoucher)
     hc.lbhc->setProperty("Tag", "57");
     hc.txtbz->setText(hc.txtbz->text() + "红冲:0000057");
     EXPECT_EQ(hc.msf->rows(), 3);
-    EXPECT_EQ(testsupport::gridRow(*hc.msf, 1), (QStringList{"付房租", "费用合计", "房租", "0.00", "80.00", ""}));
+    EXPECT_EQ(testsupport::gridRow(*hc.msf, 1), (QStringList{"付房租", "费用合计", "房租", "0.00", "80.00", "", ""}));
     ui.answer(ui::vbYes).answer(ui::vbOK);
     hc.cmdok_Click();
     EXPECT_EQ(ui.lastText(), "记帐凭证增加成功！");

@@ -1,5 +1,6 @@
 // 本机载入列表之后，别的电脑把名称改给了另一行（甲 K1 改名为戊，新加 甲 K2）或删掉了那一行：
 // 确认（单据的检查）与保存时再认一次键入的名称，记到表里现在叫这个名称的那一行；谁也不叫它时说认不出，不存。
+// 凭证的单位是科目窗口选来的那一行，按编号认。
 #include "accounting/qtsz.h"
 #include "accounting/skfkd.h"
 #include "accounting/voucher.h"
@@ -29,12 +30,13 @@ struct TypedNames : accounting_test::Chart {
         Skfkd d = receipt();
         return check_skfkd(kSkd, d) && save_skfkd(kSkd, d);
     }
-    static Jzpz voucher(const char* zz, const char* mx, const char* dwlx)
+    // 第 2 行：科目 zz 下的 mx；单位行是科目窗口选来的 dwbh
+    static Jzpz voucher(const char* zz, const char* mx, const char* dwlx, const char* dwbh = "")
     {
         Jzpz v;
         v.rq = "2006年01月05日";
         v.gh = "ADMIN";
-        v.lines = {{"a", "资产类", "现金", m("5"), m("0"), ""}, {"b", zz, mx, m("0"), m("5"), dwlx}};
+        v.lines = {{"a", "资产类", "现金", m("5"), m("0"), ""}, {"b", zz, mx, m("0"), m("5"), dwlx, dwbh}};
         return v;
     }
 };
@@ -67,9 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, RenamedElsewhere,
     ::testing::Values(
         Renamed{"receipt", kRenameCustomer, [] { return TypedNames::checkAndSave(); }, "SELECT [单位编号] FROM [收款单]", "K2"},
-        Renamed{"voucher_customer", kRenameCustomer,
-                [] { return save_jzpz(TypedNames::voucher("应收款合计", "甲", "客户")).has_value(); },
-                "SELECT [明细科目] FROM [记帐凭证] WHERE [单位类型]='客户'", "K2"},
         Renamed{"voucher_account", kRenameAccount, [] { return save_jzpz(TypedNames::voucher("费用合计", "房租", "")).has_value(); },
                 "SELECT [明细科目] FROM [记帐凭证] WHERE [摘要]='b'", "K-FZ2"},
         Renamed{"expense", kRenameAccount, [] { return save_qtsz(kFyzc, TypedNames::cashExpense()).has_value(); },
@@ -83,6 +82,15 @@ TEST_F(TypedNames, ACustomerReceiptMovesTheTotalsOfTheRowNowNamedSo)
     EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K1"), m("100"));
     EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K2"), m("50"));
     EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, "K1")), "戊");      // 列表也跟上了
+}
+
+// 凭证的单位是科目窗口选来的那一行：名称给了别人之后也记在它名下
+TEST_F(TypedNames, AVoucherPostsToThePickedPartnerWhateverItIsNowCalled)
+{
+    fixtures::otherProcess(mainDbPath(), kRenameCustomer);
+    ASSERT_TRUE(save_jzpz(voucher("应收款合计", "甲", "客户", "K1")));
+    EXPECT_EQ(scalar("SELECT [明细科目] FROM [记帐凭证] WHERE [单位类型]='客户'").toString(), "K1");
+    EXPECT_EQ(scalar("SELECT group_concat([单位编号]) FROM [收款单] WHERE [单位类型]='客户'").toString(), "K1");
 }
 
 struct Gone {
@@ -108,7 +116,7 @@ TEST_P(GoneElsewhere, ANameNoRowHoldsAnyMoreIsRefusedAndNothingIsStored)
 INSTANTIATE_TEST_SUITE_P(
     Saves, GoneElsewhere,
     ::testing::Values(Gone{"voucher_customer", "DELETE FROM [客户信息] WHERE [客户编号]='K1'",
-                           [] { return save_jzpz(TypedNames::voucher("应收款合计", "甲", "客户")).has_value(); },
+                           [] { return save_jzpz(TypedNames::voucher("应收款合计", "甲", "客户", "K1")).has_value(); },
                            "第2行的“甲”已不存在"},
                       Gone{"expense", "UPDATE [类别] SET [类别]='旧房租' WHERE [项目]='会计科目' AND [类别编号]='K-FZ'",
                            [] { return save_qtsz(kFyzc, TypedNames::cashExpense()).has_value(); }, "第1行的“房租”已不存在"}),
