@@ -1,6 +1,7 @@
 #include "data/compact.h"
 #include "data/db.h"
 #include "data/dbbackup.h"
+#include "data/repair_finish.h"
 #include "data/salvage.h"
 #include "data/salvage_message.h"
 #include "data/schema.h"
@@ -181,11 +182,11 @@ void checkSalvaged(const QString& path, const QStringList& objects)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("修复后的数据库与原数据库的表或索引不同。"));
 }
 
-// 坏库留下用的名字：原名加 _损坏_ 与时间（同名已有时再加 _2、_3…），日志的名字也空着
-QString damagedName(const QString& path)
+// 坏库留下用的名字：原名加 _损坏_（修复后的库 _修复后_）与时间（同名已有时再加 _2、_3…），日志的名字也空着
+QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
 {
     const QFileInfo info(path);
-    const QString stem = info.completeBaseName() + QStringLiteral("_损坏_")
+    const QString stem = info.completeBaseName() + (kind == AsideKind::Repaired ? QStringLiteral("_修复后_") : QStringLiteral("_损坏_"))
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString aside = info.dir().filePath(stem + '.' + info.suffix());
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dao::journalOf(aside)); ++n)
@@ -341,6 +342,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     WaitCursor cursor;
     bool movedAside = false, verified = false, compactedOurs = false, salvaging = false;
     SalvageReport salvaged;
+    QStringList remade;     // 修复后重建了的一行表
     QString keptAs;
     try {
         if (engine.transactionLevel() > 0)
@@ -365,6 +367,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             if (salvaging) {
                 step(CompactStep::Salvage);
                 salvaged = salvage_database(f.main, f.compacted);
+                remade = remake_single_rows(f.compacted, f.main);
+                require_setup_staff(f.compacted);
                 checkSalvaged(f.compacted, schemaObjects(held));
                 step(CompactStep::SetAside);
                 keptAs = damagedName(f.main);
@@ -384,8 +388,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             removeOrThrow(f.setAside);
         }
         cursor.restore();
-        if (salvaged.lostRows()) {
-            const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder());
+        if (salvaged.lostRows() || !remade.isEmpty()) {
+            const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;
             else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
         } else if (interactive)
@@ -407,9 +411,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     }
 }
 
-QString keep_damaged_aside(const QString& path, const QString& named)
+QString keep_damaged_aside(const QString& path, const QString& named, AsideKind kind)
 {
-    const QString aside = damagedName(named.isEmpty() ? path : named);
+    const QString aside = damagedName(named.isEmpty() ? path : named, kind);
     // 日志先走：它属于这个文件，不能留给以后放在原名上的库
     const QString journal = dao::journalOf(path);
     if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(aside)))

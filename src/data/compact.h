@@ -10,7 +10,8 @@
 // 检查通过后才删掉 korvi_back.rrr。
 // 引擎因为坏了的页压缩不了时修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
 // 才换上，坏库改成说明它坏了的名字留着（见 keep_damaged_aside），从不删掉。丢了行时（两种方式都）显示哪些表丢了多少行、
-// 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。
+// 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。修复后的库检查之前补上丢了的一行表（data/repair_finish.h，
+// 说明里列出）；里面没有有“系统设置”权限的员工时修复算失败（3049，坏库留在原处），谁也不能用它。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
@@ -52,8 +53,10 @@ void check_database_usable(dao::Database& db);
 
 // 把损坏的库文件连同它的回滚日志改名，留在原来的文件夹里：名字说明它坏了，例如
 // korvi_back.mdb → korvi_back_损坏_20261215_153000.mdb（同名已有时加 _2、_3…）。返回新的路径；改不了名时抛出 3043。
-// 坏库从不删掉：修复丢了行时、换上备份时都留着它。named：新名字照它取（已放在一边的 korvi_back.rrr 按 korvi_back.mdb 取名）
-QString keep_damaged_aside(const QString& path, const QString& named = {});
+// 坏库从不删掉：修复丢了行时、换上备份时都留着它。named：新名字照它取（已放在一边的 korvi_back.rrr 按 korvi_back.mdb 取名）。
+// kind 为 Repaired 时换下来的是修复后的库（修复之后录入的数据在它里面）：名字里是 _修复后_，例如 korvi_back_修复后_20261215_153013.mdb
+enum class AsideKind { Damaged, Repaired };
+QString keep_damaged_aside(const QString& path, const QString& named = {}, AsideKind kind = AsideKind::Damaged);
 
 // 把 from 复制成 to。目标已存在时先问是否替换；复制先写临时文件再换名，失败时原目标不变。
 // 失败（或不替换）时显示消息并返回 false。

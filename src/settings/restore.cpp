@@ -115,7 +115,8 @@ enum class Placed { Done, InUse };
 
 // 检查备份 bak，换到数据文件夹的主数据库的位置上。原来的主库删掉，或连同回滚日志改名留下（keptAs 得到新名字）；
 // leftOut 得到升级没做的那一步的消息。别的电脑在用主库时什么也不动，为 InUse；失败时原来的主库放回原名并抛出
-Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain old, QString* keptAs, QString* leftOut)
+Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain old, QString* keptAs, QString* leftOut,
+                        AsideKind kind = AsideKind::Damaged)
 {
     const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
     const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
@@ -161,7 +162,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         }
         try {
             check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
-            if (keep) *keptAs = keep_damaged_aside(aside, main);
+            if (keep) *keptAs = keep_damaged_aside(aside, main, kind);
             else removeOrThrow(aside);
         } catch (...) {
             QFile::remove(main);
@@ -215,7 +216,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     return true;
 }
 
-bool restore_damaged_main(const QString& folder, const QString& dataFolder, QString* keptAs, QString* why)
+bool restore_damaged_main(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why)
 {
     const QString bak = backupIn(folder);
     if (bak.isEmpty()) {
@@ -225,7 +226,7 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, QStr
     platform::WaitCursor hourglass;
     QString leftOut;
     try {
-        if (putBackupInPlace(bak, dataFolder, OldMain::KeepAsDamaged, keptAs, &leftOut) == Placed::InUse) {
+        if (putBackupInPlace(bak, dataFolder, OldMain::KeepAsDamaged, keptAs, &leftOut, kind) == Placed::InUse) {
             *why = kInUse;
             return false;
         }

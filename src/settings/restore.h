@@ -7,12 +7,13 @@
 // 主数据库改名 korvi_back.rrr 放在一边，这个副本换上去，再试开，成功后删掉 korvi_back.rrr。
 // 任何一步失败都把原来的主数据库放回原名。运行中报过损坏的主库（main_damage_seen）换下来后不删，改名留着（keep_damaged_aside）。
 // 到了换文件这一步，无论成败程序都结束（ui::endProgram，中途收到了结束信号时以 128 + 信号结束）；程序结束时为真。
+#include "data/compact.h"
 #include <QString>
 
 bool resume_sjk(const QString& chosen, const QString& dataFolder);
 
 // 主库坏了、数据整理做不出能用的库时（启动时与整理数据）：用备份文件夹 folder 里的 korvi_back.bak 换掉数据文件夹的主库，
 // 不经文件对话框，不再确认（调用方问过、登录过）。检查与换文件同 resume_sjk；坏了打不开的主库也独自用着换（在用标记的排它锁）。
-// 换下来的主库连同回滚日志改名留在数据文件夹里，keptAs 得到它的新路径。不显示成败、不结束程序（升级没做的步骤照样显示）。
+// 换下来的主库连同回滚日志改名留在数据文件夹里（kind：坏库，或修复丢了行后的库），keptAs 得到它的新路径。不显示成败、不结束程序（升级没做的步骤照样显示）。
 // 失败、没有备份、别的电脑在用主库时为假，原来的主库在原名下，why 得到原因
-bool restore_damaged_main(const QString& folder, const QString& dataFolder, QString* keptAs, QString* why);
+bool restore_damaged_main(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why);

@@ -18,6 +18,7 @@
 #include "shell/loginboxes.h"
 #include "shell/restoreoffer.h"
 #include "shell/staffdefaults.h"
+#include "shell/startup.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -45,9 +46,11 @@ QPointer<frmenter>& instance()
 void compact_from_menu()
 {
     QString why;
-    if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why)
-        || why.isEmpty())
+    if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why)) {
+        note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
         return;
+    }
+    if (why.isEmpty()) return;
     if (dao::isDamageError(why.section('\r', 0, 0).toInt())) {
         offer_backup_restore(why, DamageMet::Running);
         return;

@@ -20,7 +20,7 @@ public:
     // 再授权与数据维护：载入、设目的、非模态显示（raise 时前置）
     static frmenter* ask(const QString& purpose, bool raise);
     // 用备份恢复坏了的主库之前的登录（模态，另一个窗口，不是 load 的那个）：目的 "系统设置"，员工在主库的员工表里找，
-    // 读不出时在备份 backup 的员工表里找（login.h 的 check_restore_login）。通过时给出工号；“退 出”时为空
+    // 读不出、没有人有系统设置权限时在备份 backup 的员工表里找（login.h 的 check_restore_login）。通过时给出工号；“退 出”时为空
     static QString authorise_restore(const QString& backup);
 
     QString purpose() const;

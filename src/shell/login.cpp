@@ -1,6 +1,7 @@
 #include "shell/login.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
+#include "data/repair_finish.h"
 #include "data/staffpassword.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
@@ -28,13 +29,14 @@ LoginCheck judge_login(const std::optional<Yg>& yg, const QString& mm, const QSt
     return LoginCheck::Ok;
 }
 
-// 恢复时的员工表：主库的读得出时是它，否则（主库坏了、打不开）是备份的；备份的也读不出时抛出
+// 恢复时的员工表：主库的读得出、有人有“系统设置”权限时是它，否则（主库坏了、打不开，修复丢了员工）是备份的；
+// 备份的也读不出时抛出
 template <class T>
 T read_restore_staff(const QString& backup, const std::function<T(dao::Database&)>& read)
 {
     try {
         dao::Database db = openMain();
-        return read(db);
+        if (staff_can_set_up(db)) return read(db);
     } catch (const dao::DaoError&) {
     }
     dao::Database db = dao::DBEngine().openDatabase(backup, false, true, dao::Engine::defaultConnect());

@@ -27,14 +27,18 @@ QString backupLine(const FoundBackup& b)
 
 enum class Restored { Done, NoLogin, Failed };
 
-// 有“系统设置”权限的员工登录后用 latest 换上主库，说明结果；运行中换上的结束程序
-Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* failed)
+// 有“系统设置”权限的员工登录后用 latest 换上主库，说明结果；运行中换上的结束程序。kind：主库是坏的还是修复后的
+Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* failed, AsideKind kind = AsideKind::Damaged)
 {
     if (frmenter::authorise_restore(latest.path).isEmpty()) return Restored::NoLogin;
     QString keptAs;
-    if (!damagedMainRestore()(QFileInfo(latest.path).absolutePath(), g_sjk_lj, &keptAs, failed)) return Restored::Failed;
-    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(latest) + QStringLiteral("\r换下的数据库改名留在：")
-                   + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");
+    if (!damagedMainRestore()(QFileInfo(latest.path).absolutePath(), g_sjk_lj, kind, &keptAs, failed)) return Restored::Failed;
+    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(latest);
+    if (kind == AsideKind::Repaired)
+        done += QStringLiteral("\r换下的修复后的数据库改名留在：") + shown(keptAs)
+                + QStringLiteral("\r备份之后录入的数据（修复丢失的行除外）在这个修复后的数据库里，不在恢复的数据库里。");
+    else
+        done += QStringLiteral("\r换下的数据库改名留在：") + shown(keptAs) + QStringLiteral("\r备份之后录入的数据不在恢复的数据库里。");
     if (where == DamageMet::Running) done += QStringLiteral("\r\r系统将自动终止，请重新进入！");
     ui::msgbox(done, ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
     if (where == DamageMet::Running) ui::endProgram(0);
@@ -92,10 +96,11 @@ bool offer_backup_after_loss(const QString& lost)
         ui::msgbox(lost, ui::vbExclamation, ui::kPromptTitle);
         return true;
     }
-    const QString ask = lost + QStringLiteral("\r\r要现在换上这份备份吗？（要有“系统设置”权限的员工登录；选“否”用修复后的数据库接着启动）");
+    const QString ask = lost + QStringLiteral("\r\r要现在换上这份备份吗？（要有“系统设置”权限的员工登录；修复后的数据库改名为 "
+                                              "korvi_back_修复后_<时间>.mdb 留着。选“否”用修复后的数据库接着启动）");
     if (ui::msgbox(ask, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return true;
     QString failed;
-    if (restoreAfterLogin(*latest, DamageMet::AtStart, &failed) == Restored::Failed)
+    if (restoreAfterLogin(*latest, DamageMet::AtStart, &failed, AsideKind::Repaired) == Restored::Failed)
         ui::msgbox(QStringLiteral("用备份恢复没有成功，接着用修复后的数据库：\r") + failed, ui::vbExclamation, ui::kPromptTitle);
     return true;
 }

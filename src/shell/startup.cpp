@@ -2,6 +2,7 @@
 #include "common/printlayouts.h"
 #include "data/compact.h"
 #include "data/db.h"
+#include "data/repair_finish.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -112,13 +113,6 @@ QString note_damage(const QString& path)
     return kDamageAdvice;
 }
 
-// 整个检查过（或整理过）主库，它是好的
-void note_whole_file_sound()
-{
-    g_wholeChecked = true;
-    g_damageSeen = false;
-}
-
 // 正常结束：清空记号；遇到了损坏时记下它（下次启动说出原因）；该整个检查而没检查完时留着
 void clear_session_mark()
 {
@@ -143,6 +137,9 @@ bool note_session_start()
     g_lastEndedCleanly = g_lastMark.cleanEnd();
     return true;
 }
+
+const QString kNoSetupStaff = QStringLiteral(
+    "员工信息表里没有一个有“系统设置”权限的员工（多半是修复损坏的数据库时丢了），谁也不能登录设置本系统。");
 
 // 损坏或不认识的主库：静默整理；整理失败、整理过 kRepairRounds 次仍不行时提供用备份恢复（不要、恢复不了时已说明并结束）。
 // 为真时主库换过了，再试失败的那一步
@@ -182,6 +179,12 @@ bool check_whole_file(dao::Database& db)
 } // namespace
 
 bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
+
+void note_whole_file_sound()
+{
+    g_wholeChecked = true;
+    g_damageSeen = false;
+}
 
 bool main_damage_seen() { return g_damageSeen; }
 
@@ -299,13 +302,17 @@ bool test_open_main(bool wholeFile)
                 check_database_usable(db);
             }
             if (wholeFile || repairs > 0) note_whole_file_sound();
-            return true;
+            if (staff_can_set_up(db)) return true;
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
             if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
             if (!dao::isDamageError(e.number())) return cannotOpen();
             if (!repair_or_end(e, repairs)) return false;
+            continue;
         }
+        // 没有人能登录设置的库（修复丢了员工）：同修复不了一样提供用备份恢复，不静静地进入谁也进不去的登录
+        if (repairs > kRepairRounds) return end_on_damaged_main(kNoSetupStaff);
+        if (!offer_backup_restore(kNoSetupStaff, DamageMet::AtStart)) return false;
     }
 }
 

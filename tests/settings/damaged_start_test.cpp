@@ -63,6 +63,7 @@ struct DamagedStartTest : SettingsTest {
 
     QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files); }
     QStringList damagedKept() const { return QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files); }
+    QStringList repairedKept() const { return QDir(g_sjk_lj).entryList({"korvi_back_修复后_*.mdb"}, QDir::Files); }
 };
 
 // 恢复前的登录窗口：先试一个没有系统设置权限的员工（被拒），再用 gh 登录
@@ -82,6 +83,28 @@ std::function<int(QWidget*)> restoreLogin(const QString& gh, const QString& mm, 
     };
 }
 
+// 启动的登录窗口：ADMIN 登录
+int adminLogsIn(QWidget* w)
+{
+    EXPECT_EQ(w->objectName(), "frmenter");
+    setText(w, "txtgh", "admin");
+    setText(w, "txtmm", "admin");
+    click(w, "cmdok");
+    return 1;
+}
+
+// 启动：提议（offer 开头）答“是”，恢复前的登录（先被拒的 CLERK，再 gh），恢复好了，ADMIN 登录；主窗口载入了为真
+bool startRestoring(testsupport::UiScript& ui, frmmain& main, const QString& offer, const QString& gh, const QString& mm,
+                    QStringList* listed)
+{
+    ui.expectBox(offer, ui::vbYes)
+        .answerModal(restoreLogin(gh, mm, listed))
+        .expectBox(kNoRightMessage)
+        .expectBox("已用备份恢复数据。")
+        .answerModal(adminLogsIn);
+    return main.MDIForm_Load({});
+}
+
 TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWithTheSettingsRight)
 {
     fixtures::damage_receipts_page(3000);
@@ -92,36 +115,29 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         QString gh, mm;          // 有系统设置权限、在读得出的员工表里
         QString absent;          // 不在那个员工表里
         bool repaired;           // 修复了，丢了行：说明之后问要不要换上备份
+        const char* says = "";   // 提议里说的原因
     } cases[] = {
         // 第一页坏了：打不开，员工表读不出，备份的员工表说了算
         {"first page", [] { return fixtures::damage_first_page(); }, "oldboss", "old", "NEWBOSS", false},
         // 收款单当中一页坏了（上次没有正常结束：整个检查）：修复丢了那一页的行，用户宁要备份；修复后的员工表说了算
         {"receipts page, the backup preferred to the repair", [] { return fixtures::damage_middle_leaf("收款单"); }, "newboss",
          "new", "OLDBOSS", true},
+        // 员工表只有的一页坏了：修复后谁也没有系统设置权限，同修复不了一样；备份的员工表说了算
+        {"staff page", [] { return fixtures::damage_only_page("员工信息"); }, "oldboss", "old", "NEWBOSS", false,
+         "没有一个有“系统设置”权限的员工"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
-        for (const QString& f : damagedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        for (const QString& f : damagedKept() + repairedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
         writeBytes(mainDbPath(), sound);
         const QByteArray damaged = c.damage();
         writeBytes(runmark::path(), runmark::kRunning);       // 上次没有正常结束
 
         QStringList listed;
-        ui.expectBox(c.repaired ? QString("数据库有损坏的页。") : kOffer, ui::vbYes)
-            .answerModal(restoreLogin(c.gh, c.mm, &listed))
-            .expectBox(kNoRightMessage)
-            .expectBox("已用备份恢复数据。")
-            .answerModal([](QWidget* w) {
-                EXPECT_EQ(w->objectName(), "frmenter");
-                setText(w, "txtgh", "admin");
-                setText(w, "txtmm", "admin");
-                click(w, "cmdok");
-                return 1;
-            });
         frmmain main;
-        ASSERT_TRUE(main.MDIForm_Load({}));
+        ASSERT_TRUE(startRestoring(ui, main, c.repaired ? QString("数据库有损坏的页。") : kOffer, c.gh, c.mm, &listed));
         EXPECT_TRUE(ended.isEmpty());
         EXPECT_TRUE(listed.contains(c.gh.toUpper()));
         EXPECT_FALSE(listed.contains(c.absent));
@@ -132,22 +148,70 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         if (c.repaired) {
             EXPECT_TRUE(offer.contains("收款单：丢失")) << offer.toStdString();
         }
+        EXPECT_TRUE(offer.contains(c.says)) << offer.toStdString();
 
         EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
-        // 坏库留着；修复了的，换下的修复后的库也留着
-        ASSERT_EQ(damagedKept().size(), c.repaired ? 2 : 1);
-        QStringList keptDamaged;
-        for (const QString& f : damagedKept())
-            if (bytesOf(platform::joinPath(g_sjk_lj, f)) == damaged) keptDamaged << platform::joinPath(g_sjk_lj, f);
-        ASSERT_EQ(keptDamaged.size(), 1);
+        // 坏库留着；修复了的，换下的修复后的库以“修复后”为名也留着，说明里说它有备份之后录入的数据
+        ASSERT_EQ(damagedKept().size(), 1);
+        const QString keptDamaged = platform::joinPath(g_sjk_lj, damagedKept().front());
+        EXPECT_EQ(bytesOf(keptDamaged), damaged);
+        ASSERT_EQ(repairedKept().size(), c.repaired ? 1 : 0);
         const QString done = ui.texts().filter("已用备份恢复数据。").value(0);
-        if (!c.repaired) {
-            EXPECT_TRUE(done.contains(QDir::toNativeSeparators(keptDamaged.front()))) << done.toStdString();
+        if (c.repaired) {
+            const QString repaired = platform::joinPath(g_sjk_lj, repairedKept().front());
+            EXPECT_TRUE(done.contains("修复后的数据库改名留在：" + QDir::toNativeSeparators(repaired))) << done.toStdString();
+            EXPECT_TRUE(done.contains("备份之后录入的数据")) << done.toStdString();
+            dao::Database db = dao::DBEngine().openDatabase(repaired, false, true, dao::Engine::defaultConnect());
+            EXPECT_EQ(db.scalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "NOW");
+        } else {
+            EXPECT_TRUE(done.contains(QDir::toNativeSeparators(keptDamaged))) << done.toStdString();
         }
         EXPECT_FALSE(dataFiles().contains("korvi_back.rrr"));
         EXPECT_TRUE(QFileInfo::exists(bak));
         EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
     }
+}
+
+// 员工表坏了，不要备份：结束，坏库原样在原处；下次启动又提供恢复（不是谁也进不去的登录），换上备份后登录得进去
+TEST_F(DamagedStartTest, DecliningTheBackupForALostStaffListEndsAndTheNextStartOffersItAgain)
+{
+    const QByteArray damaged = fixtures::damage_only_page("员工信息");
+    ui.expectBox(kOffer, ui::vbNo).expectBox(kDamagedMainEnds);
+    EXPECT_FALSE(test_open_main(false));
+    EXPECT_EQ(ended, QList<int>{1});
+    EXPECT_TRUE(ui.lastText().contains("再启动本系统时会再检查数据库，提供用这份备份恢复")) << ui.lastText().toStdString();
+    EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+    EXPECT_EQ(dataFiles(), QStringList{"korvi_back.mdb"});
+
+    ui.clear();
+    ended.clear();
+    QStringList listed;
+    frmmain main;
+    ASSERT_TRUE(startRestoring(ui, main, kOffer, "admin", "admin", &listed));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
+    EXPECT_TRUE(listed.contains("OLDBOSS"));
+    ASSERT_EQ(damagedKept().size(), 1);
+    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+}
+
+// 早先的修复留下的、没有人有系统设置权限的主库（读得出）：启动不静静地进入登录，提供恢复，登录看备份的员工表
+TEST_F(DamagedStartTest, AMainFileWithoutAnyoneWhoMaySetUpIsOfferedTheBackup)
+{
+    openMain().execute("DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'");
+    const QByteArray left = bytesOf(mainDbPath());
+    QStringList listed;
+    ui.expectBox(kOffer, ui::vbYes)
+        .answerModal(restoreLogin("oldboss", "old", &listed))
+        .expectBox(kNoRightMessage)
+        .expectBox("已用备份恢复数据。");
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(ui.texts().front().contains("没有一个有“系统设置”权限的员工")) << ui.texts().front().toStdString();
+    EXPECT_TRUE(listed.contains("OLDBOSS"));
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+    ASSERT_EQ(damagedKept().size(), 1);
+    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), left);
 }
 
 TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)
@@ -249,7 +313,8 @@ void typeLogin(const QString& gh, const QString& mm)
 
 // 子进程：真的屏幕上，第一页坏了的主库启动：提议用备份恢复（按 Y），恢复前的登录（键入工号与密码，Alt+Y），
 // 恢复好了（回车），启动的登录，主窗口起来
-// KORVI_TEST_DAMAGE=receipts：收款单坏了一页，修复丢了行，说明之后问要不要换上备份（主库的员工表说了算）
+// KORVI_TEST_DAMAGE=receipts：收款单坏了一页，修复丢了行，说明之后问要不要换上备份（主库的员工表说了算）；
+// staff：员工表只有的一页坏了，修复后谁也没有系统设置权限，同第一页坏了一样（备份的员工表说了算）
 TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -258,6 +323,8 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     if (repaired) {
         fixtures::damage_receipts_page(3000);
         damaged = bytesOf(mainDbPath());
+    } else if (qgetenv("KORVI_TEST_DAMAGE") == "staff") {
+        damaged = fixtures::damage_only_page("员工信息");
     } else {
         damaged = fixtures::damage_first_page();
     }
@@ -281,10 +348,9 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     shot("5-started");
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
-    ASSERT_EQ(damagedKept().size(), repaired ? 2 : 1);
-    if (!repaired) {
-        EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
-    }
+    ASSERT_EQ(damagedKept().size(), 1);
+    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+    EXPECT_EQ(repairedKept().size(), repaired ? 1 : 0);
 }
 
 TEST(DamagedStartScreen, OfferLoginAndRestoreAreAnsweredByKeysOnARealScreen)
@@ -293,6 +359,17 @@ TEST(DamagedStartScreen, OfferLoginAndRestoreAreAnsweredByKeysOnARealScreen)
     if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
     if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << fixtures::realInputMissing().toStdString();
     screen.expectPasses("DamagedStartTest.DISABLED_OnTheScreen");
+}
+
+// 员工表坏了：提议、恢复前的登录（备份里的员工）、启动的登录都由真的按键完成
+TEST(DamagedStartScreen, LostStaffListIsAnsweredWithTheBackupByKeysOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << fixtures::realInputMissing().toStdString();
+    qputenv("KORVI_TEST_DAMAGE", "staff");
+    screen.expectPasses("DamagedStartTest.DISABLED_OnTheScreen");
+    qunsetenv("KORVI_TEST_DAMAGE");
 }
 
 TEST(LatestBackup, IsTheNewestOfTheFolderAndItsDatedSubFolders)

@@ -3,6 +3,7 @@
 #include "data/lists_kh.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "shell/frmcheckdb.h"
 #include "shell/frmmain.h"
@@ -57,6 +58,15 @@ QStringList openAsOtherAccount()
     EXPECT_TRUE(p.waitForFinished(30000)) << "the start hangs";
     EXPECT_EQ(p.exitCode(), 0);
     return said;
+}
+
+// 上次正常结束（记号空着），启动时不读的 [库存动态表] 当中坏了一页
+void damageStockJournalAfterACleanEnd()
+{
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    fixtures::damage_middle_leaf("库存动态表");
+    QFile(runmark::path()).resize(0);
 }
 
 TEST_F(StartupMarkTest, MarkThatIsNoRegularFileCountsAsAnUncleanEndAndIsNeverFollowed)
@@ -163,10 +173,7 @@ TEST_F(StartupMarkTest, SecondStartDuringTheWholeFileCheckSaysTheCheckIsRunning)
 // 上次正常结束，运行中读到主库坏了的一页：消息说数据整理与恢复，正常结束后记号还在，下一次启动整个检查
 TEST_F(StartupMarkTest, DamageMetDuringARunIsRememberedByTheNextStart)
 {
-    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
-             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
-    fixtures::damage_middle_leaf("库存动态表");
-    QFile(runmark::path()).resize(0);
+    damageStockJournalAfterACleanEnd();
     QProcess run;
     const QString said = startInstance(run, "read-damaged", Account::Same);
     for (const char* part : {"ERR:", "err.numer:3049", "数据整理", "恢复"})
@@ -177,6 +184,26 @@ TEST_F(StartupMarkTest, DamageMetDuringARunIsRememberedByTheNextStart)
 
     ASSERT_TRUE(single_instance());
     EXPECT_FALSE(last_session_ended_cleanly());
+}
+
+// 菜单的整理数据修复了坏了的一页：修复后的库检查过，正常结束后记号是空的，下一次启动不再整个检查（同启动时的修复）
+TEST_F(StartupMarkTest, RepairFromTheMenuLeavesNoMarkForAWholeCheckAtTheNextStart)
+{
+    damageStockJournalAfterACleanEnd();
+    dao::presence::leave(mainDbPath());     // 整理的是子进程：本进程这时不算开着本系统
+    QProcess run;
+    QStringList said{startInstance(run, "repair-menu", Account::Same)};
+    said << testsupport::nextReply(run, [](const QString& l) { return l.contains("库存动态表：丢失"); });
+    run.waitForFinished(30000);
+    EXPECT_EQ(run.state(), QProcess::NotRunning);
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_TRUE(said.front().contains("在整理数据库之前请先备份")) << said.join('\n').toStdString();
+    EXPECT_TRUE(said.back().contains("库存动态表：丢失")) << said.join('\n').toStdString();
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
+    EXPECT_EQ(bytesOf(runmark::path()), QByteArray());
+
+    ASSERT_TRUE(single_instance());
+    EXPECT_TRUE(last_session_ended_cleanly());
 }
 
 // 检查的窗口上的原因，按记号上写的：每种记号一个原因

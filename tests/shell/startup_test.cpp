@@ -12,6 +12,8 @@
 #include "platform/window/controls.h"
 #include "platform/window/registry.h"
 #include "platform/window/signalend.h"
+#include "common/posting.h"
+#include "shell/frmenter.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
 #include "shell/restoreoffer.h"
@@ -159,7 +161,8 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         QString message;    // 失败的消息；空：修复了（丢了行时说丢了哪些），坏库改名留着
     };
     for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
-                          Case{"damaged staff page", damaged, {}},
+                          // 修复后谁也没有系统设置权限：同修复不了一样（没有备份：结束）
+                          Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r员工信息表坏了"},
                           Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
                           Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
         SCOPED_TRACE(c.name);
@@ -189,6 +192,40 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         else EXPECT_EQ(bytesOf(mdb), c.bytes);
         EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
     }
+}
+
+// 编号表与后台系统设置只有的一页坏了：修复照新库的起始行重建它们，说明里说出；之后记的收款、付款、凭证
+// 接着现有单据的最大编号，不是 3021，也不重用在用的编号——收款单最后一页（编号最大的几张）也丢了时，坏库完好的索引里的也算
+TEST_F(StartupTest, LostCounterAndSettingsRowsAreRemadeAndTheNextReceiptTakesAFreshNumber)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+             "INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) SELECT i*3,'2024-01-01 00:00:00',i FROM n");
+    mainExec("INSERT INTO [付款单]([付款单编号],[日期],[付款金额]) VALUES (17,'2024-01-01 00:00:00',5)");
+    mainExec("INSERT INTO [记帐凭证]([系统单据号],[日期]) VALUES (9,'2024-01-01 00:00:00')");
+    mainExec("UPDATE [后台编号表] SET [新收款单编号]=6001, [新付款单编号]=18, [新记帐凭证单编号]=10");
+    mainExec("UPDATE [后台系统设置] SET [软件编号]='ABC'");
+    fixtures::damage_page(fixtures::DamagedPage::LastLeaf, "收款单");
+    fixtures::damage_only_page("后台编号表");
+    fixtures::damage_only_page("后台系统设置");
+
+    ASSERT_TRUE(test_open_main(false));
+    EXPECT_TRUE(ended.isEmpty());
+    ASSERT_EQ(ui.texts().size(), 1);
+    const QString said = ui.lastText();
+    EXPECT_LT(mainScalar("SELECT max([收款单编号]) FROM [收款单]").toLong(), 6000) << "the last receipts were lost";
+    for (const char* line : {"    后台编号表：各单据编号接着现有单据的最大编号往下编", "    后台系统设置：按新库的缺省值"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(line))) << line << " in " << said.toStdString();
+    EXPECT_FALSE(said.contains("    系统设置：")) << "an intact one-row table is left alone";
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [后台编号表]").toLong(), 1);
+    EXPECT_EQ(mainScalar("SELECT [新收款单编号]||','||[新付款单编号]||','||[新费用支出单编号]||','||[新其它收入单编号]||','||"
+                         "[新记帐凭证单编号] FROM [后台编号表]").toString(),
+              "6001,18,1,1,10");
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "000");
+
+    ASSERT_TRUE(add_skd("K1", "客户", "其它", dao::Money::fromRaw(50000), {}, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), "现金",
+                        false, {}, "ADMIN"));
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [收款单] WHERE [收款单编号]=6001").toLong(), 1);
+    EXPECT_EQ(mainScalar("SELECT [新收款单编号] FROM [后台编号表]").toLong(), 6002);
 }
 
 // 另一个程序从 folder 启动（取得单实例锁）：endCode 为空时被 kill 信号结束（SIGKILL，或 SIGTERM 时按次序结束），
@@ -407,6 +444,20 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
         ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
         dao::guarded(dao::Reads, [] { openMain().scalar("SELECT count([日期]) FROM [库存动态表] NOT INDEXED"); });
+        ui::endProgram(0);
+    }
+    if (role == "repair-menu") {   // 正常启动，从菜单整理数据（先不备份；修复坏了的页，说出丢失），然后正常结束
+        ui::setResponder([](const ui::Prompt& p) {
+            sayPrompt(p);
+            return ui::Answer{ui::vbNo, {}};
+        });
+        ASSERT_TRUE(single_instance());
+        g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+        ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
+        frmenter* f = frmenter::ask("整理数据", false);
+        setText(f, "txtgh", "ADMIN");
+        setText(f, "txtmm", "admin");
+        click(f, "cmdok");
         ui::endProgram(0);
     }
     if (role == "check") {   // 在主事件循环里像启动一样整个检查主库，说检查完了没有；收到结束信号时按次序结束
