@@ -459,13 +459,13 @@ bool frmmain::MDIForm_Load(const QStringList& args)
         notice = new frmsoft_update;
         notice->show();
         platform::doEvents();
-        upgrade_sys_db();
+        if (const QString failed = upgrade_sys_db(); !failed.isEmpty()) return upgrade_stopped(failed);
     }
     set_sys_rqgs();
     first_run_settings();
     if (!locate_main_db() || !test_open_main(!last_session_ended_cleanly())) return false;
     if (update) {
-        upgrade_main_db();
+        if (const QString failed = upgrade_main_db(); !failed.isEmpty()) return upgrade_stopped(failed);
         if (notice) notice->close();
     }
     if (!load_cached_lists() || !frmenter::login()) return false;

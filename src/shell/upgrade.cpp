@@ -7,6 +7,7 @@
 #include "platform/window/cursor.h"
 #include "shell/procedures.h"
 #include <QHash>
+#include <span>
 #include <vector>
 
 namespace {
@@ -75,8 +76,8 @@ Fill everyRow(const QString& table, const QString& field, const dao::Value& valu
     };
 }
 
-// 一个步骤：沙漏，独占打开，任何错误都显示 "ERR:" 消息并返回 0
-int step(bool sysDb, const std::function<void(dao::Database&)>& body)
+// 一个步骤：沙漏，独占打开，任何错误都显示 "ERR:" 消息并返回 0（error 得到错误号）
+int step(bool sysDb, const std::function<void(dao::Database&)>& body, int* error = nullptr)
 {
     platform::WaitCursor hourglass;
     try {
@@ -86,6 +87,7 @@ int step(bool sysDb, const std::function<void(dao::Database&)>& body)
     } catch (const dao::DaoError& e) {
         hourglass.release();
         ui::msgbox(dao::generalMessage(e), ui::vbCritical, QStringLiteral("提示"));
+        if (error) *error = e.number();
         return 0;
     }
 }
@@ -145,6 +147,35 @@ void fill_ls_hjje(dao::Database& db)
 {
     db.execute(QStringLiteral("UPDATE [零售记录] SET [合计金额]=(SELECT sum(r.[金额]) FROM [零售记录] r "
                               "WHERE r.[单据编号]=[零售记录].[单据编号] AND r.[机器编号] IS [零售记录].[机器编号])"));
+}
+
+void zcd_dysz(dao::Database& db)
+{
+    const dao::Value found = db.scalar(QStringLiteral("SELECT 1 FROM [转仓单打印设置] WHERE [项目]=?"), {QStringLiteral("序号")});
+    if (!found.isNull()) return;
+    db.execute(QStringLiteral("INSERT INTO [转仓单打印设置] ([项目], [行打打印名称], [行打宽度], [行打对齐], [行打打印], "
+                              "[行打顺序], [行打分隔线], [页打打印名称], [页打宽度], [页打对齐], [页打打印], [页打顺序], "
+                              "[打印方式], [单据名称]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {QStringLiteral("序号"), QStringLiteral("序号"), 6, 0, 1, 23, 1, QStringLiteral("序号"), 3, 0, 1, 23,
+                QStringLiteral("页打"), QStringLiteral("转 仓 单")});
+}
+
+void zd_bffs(dao::Database& db)
+{
+    addField(db, kXtxx, QStringLiteral("备份方式"), everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
+}
+
+void zd_fzsjlx(dao::Database& db)
+{
+    addField(db, kXtxx, QStringLiteral("复制书籍信息类型"), firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
+}
+
+void zd_ggxx(dao::Database& db)
+{
+    for (const char* f : {"公告信息1", "公告信息2", "公告信息3"}) {
+        const QString field = QString::fromUtf8(f);
+        addField(db, kXtxx, field, everyRow(kXtxx, field, QString()));
+    }
 }
 
 void zd_ftp(dao::Database& db)
@@ -268,53 +299,59 @@ void sy_qcdj(dao::Database& db)
     for (const char* t : {"批发总表", "进货总表", "收款单"}) schema::addMissingIndexes(db, QStringLiteral("main"), QString::fromUtf8(t));
 }
 
-// 第二组的步骤，按次序
+// 升级的一步：过程名、补的是什么、做法
 using Body = void (*)(dao::Database&);
-constexpr Body kMainSteps[] = {zd_ftp, zd_lsggdj, zd_njc, zd_sjje, zd_tmc, zd_ls_sj, zd_crj_sj,
-                               zd_jqbh, zd_qtzd, zd_id, b_yd, kjkm_nj, sy_kcdt, sy_yggh, sy_qcdj};
+struct Step {
+    const char* name;
+    const char* what;
+    Body body;
+};
+
+// 第一组（系统数据库）与第二组（主数据库）的步骤，按次序
+const Step kSysSteps[] = {
+    {"add_zcd_dysz", "[转仓单打印设置] 的“序号”行", zcd_dysz},
+    {"add_zd_bffs", "[系统信息].备份方式", zd_bffs},
+    {"add_zd_fzsjlx", "[系统信息].复制书籍信息类型", zd_fzsjlx},
+    {"add_zd_ggxx", "[系统信息].公告信息1..3", zd_ggxx},
+};
+const Step kMainSteps[] = {
+    {"add_zd_ftp", "数据传送方式与 ftp 字段", zd_ftp},
+    {"add_zd_lsggdj", "[系统设置].零售更改单价", zd_lsggdj},
+    {"add_zd_njc", "[结帐月份].年结存", zd_njc},
+    {"add_zd_sjje", "[库存动态表].实际金额", zd_sjje},
+    {"add_zd_tmc", "[系统设置] 的条码称字段", zd_tmc},
+    {"add_zd_ls_sj", "[零售记录].时间time", zd_ls_sj},
+    {"add_zd_crj_sj", "[出入金记录].时间time", zd_crj_sj},
+    {"add_zd_jqbh", "单据表的机器编号", zd_jqbh},
+    {"add_zd_qtzd", "前台送来的字段", zd_qtzd},
+    {"add_zd_id", "[转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id", zd_id},
+    {"b_yd", "用到时才建的表", b_yd},
+    {"add_kjkm_nj", "内建会计科目", kjkm_nj},
+    {"add_sy_kcdt", "[库存动态表] 的索引", sy_kcdt},
+    {"add_sy_yggh", "[员工信息] 工号的唯一索引", sy_yggh},
+    {"add_sy_qcdj", "期初单据的索引", sy_qcdj},
+};
+
+// 工号有重复时不建工号的唯一索引：库照样能用，升级接着做
+bool mayBeLeftOut(Body body, int error) { return body == sy_yggh && error == dao::err::DuplicateKey; }
+
+// 依次做一组步骤，在第一个没做成的停下：返回它的过程名与补的是什么；都做成时为空
+QString runSteps(bool sysDb, std::span<const Step> steps)
+{
+    for (const Step& s : steps) {
+        int error = 0;
+        if (!step(sysDb, s.body, &error) && !mayBeLeftOut(s.body, error))
+            return QStringLiteral("%1（%2）").arg(QString::fromUtf8(s.name), QString::fromUtf8(s.what));
+    }
+    return {};
+}
 
 } // namespace
 
-int add_zcd_dysz()
-{
-    return step(true, [](dao::Database& db) {
-        const dao::Value found = db.scalar(QStringLiteral("SELECT 1 FROM [转仓单打印设置] WHERE [项目]=?"),
-                                           {QStringLiteral("序号")});
-        if (!found.isNull()) return;
-        db.execute(QStringLiteral("INSERT INTO [转仓单打印设置] ([项目], [行打打印名称], [行打宽度], [行打对齐], [行打打印], "
-                                  "[行打顺序], [行打分隔线], [页打打印名称], [页打宽度], [页打对齐], [页打打印], [页打顺序], "
-                                  "[打印方式], [单据名称]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("序号"), QStringLiteral("序号"), 6, 0, 1, 23, 1, QStringLiteral("序号"), 3, 0, 1, 23,
-                    QStringLiteral("页打"), QStringLiteral("转 仓 单")});
-    });
-}
-
-int add_zd_bffs()
-{
-    return step(true, [](dao::Database& db) {
-        addField(db, kXtxx, QStringLiteral("备份方式"),
-                 everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
-    });
-}
-
-int add_zd_fzsjlx()
-{
-    return step(true, [](dao::Database& db) {
-        addField(db, kXtxx, QStringLiteral("复制书籍信息类型"),
-                 firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
-    });
-}
-
-int add_zd_ggxx()
-{
-    return step(true, [](dao::Database& db) {
-        for (const char* f : {"公告信息1", "公告信息2", "公告信息3"}) {
-            const QString field = QString::fromUtf8(f);
-            addField(db, kXtxx, field, everyRow(kXtxx, field, QString()));
-        }
-    });
-}
-
+int add_zcd_dysz() { return step(true, zcd_dysz); }
+int add_zd_bffs() { return step(true, zd_bffs); }
+int add_zd_fzsjlx() { return step(true, zd_fzsjlx); }
+int add_zd_ggxx() { return step(true, zd_ggxx); }
 int add_zd_ftp() { return step(false, zd_ftp); }
 int add_zd_lsggdj() { return step(false, zd_lsggdj); }
 int add_zd_njc() { return step(false, zd_njc); }
@@ -335,18 +372,22 @@ bool is_update_mode(const QStringList& args)
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
 }
 
-void upgrade_sys_db()
+QString upgrade_sys_db()
 {
-    add_zcd_dysz();
-    add_zd_bffs();
-    add_zd_fzsjlx();
-    add_zd_ggxx();
-    shell::callProcedure(QStringLiteral("make_prn_mbb"));
+    const QString failed = runSteps(true, kSysSteps);
+    if (failed.isEmpty()) shell::callProcedure(QStringLiteral("make_prn_mbb"));
+    return failed;
 }
 
-void upgrade_main_db()
+QString upgrade_main_db() { return runSteps(false, kMainSteps); }
+
+bool upgrade_stopped(const QString& failed)
 {
-    for (Body body : kMainSteps) step(false, body);
+    ui::msgbox(QStringLiteral("升级没有做完：%1这一步没有做成，数据库里留着在它之前的各步补上的。\r\r"
+                              "本系统现在结束。请再以 /u 启动本系统，升级会接着做完。").arg(failed),
+               ui::vbOKOnly | ui::vbCritical, ui::kPromptTitle);
+    ui::endProgramInOrder(1);
+    return false;
 }
 
 QString upgrade_main_copy(dao::Database& db)
@@ -355,12 +396,12 @@ QString upgrade_main_copy(dao::Database& db)
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
     try {
-        for (Body body : kMainSteps) {
+        for (const Step& s : kMainSteps) {
             try {
-                body(db);
+                s.body(db);
             } catch (const dao::DaoError& e) {
-                if (body != sy_yggh || e.number() != dao::err::DuplicateKey) throw;
-                leftOut = dao::generalMessage(e);       // 没有工号的唯一索引，库照样能用（与 /u 一样）
+                if (!mayBeLeftOut(s.body, e.number())) throw;
+                leftOut = dao::generalMessage(e);
             }
         }
         engine.commitTrans(db);

@@ -2,7 +2,7 @@
 // 升级步骤（以 "/u" 启动时）：给旧的系统数据库与主数据库补上缺少的字段与行。
 // 每张表的每个字段单独检查、单独补：加字段与写它的起始值在一个事务里，失败时整个撤回，
 // 所以补到一半的库下次升级时补完。库独占打开；任何错误显示 "ERR:" 消息（不重试），步骤返回 0，
-// 做完（包括无事可做）返回 1。各步骤不管前一步的结果。
+// 做完（包括无事可做）返回 1。
 #include "platform/dao/dao.h"
 #include <QStringList>
 
@@ -36,9 +36,13 @@ int add_sy_qcdj();
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);
 
+// 一组步骤依次做，在第一个没做成的停下（它的 "ERR:" 消息已显示），返回它的过程名与补的是什么；都做成时为空。
+// 只有工号重复（add_sy_yggh）不停：不建工号的唯一索引，库照样能用。
 // 第一组的四步之后建打印格式文件表：打印层的 make_prn_mbb，按名字调用（procedures.h）
-void upgrade_sys_db();
-void upgrade_main_db();
+QString upgrade_sys_db();
+QString upgrade_main_db();
+// 升级停在 failed 这一步：说哪一步没做成、程序结束、再以 /u 启动会接着做完，然后按次序结束程序；返回 false
+bool upgrade_stopped(const QString& failed);
 // 恢复用：db（独占打开的旧版本主数据库的副本）上做第二组的全部步骤，在一个事务里；出错时撤回并抛出。
 // 只有工号重复时照 /u 那样不建工号的唯一索引、接着做，返回那一步的 "ERR:" 消息；别的时候返回空
 QString upgrade_main_copy(dao::Database& db);

@@ -3,6 +3,7 @@
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/killchild.h"
+#include "fixtures/lockholder.h"
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
@@ -378,6 +379,24 @@ TEST_F(StartupTest, UpdateModeUpgradesBothFilesAroundTheLocateStep)
     EXPECT_TRUE(openSys().fieldExists("系统信息", "公告信息2"));
     EXPECT_TRUE(openMain().fieldExists("结帐月份", "年结存"));
     shell::registerProcedure("make_prn_mbb", [] {});
+}
+
+// 升级的一步没做成（另一台电脑开着系统数据库）：说哪一步、程序结束，不找主数据库、不到登录
+TEST_F(StartupTest, UpdateModeEndsTheStartWhenAStepFails)
+{
+    sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
+    sysExec("DELETE FROM [转仓单打印设置] WHERE [项目]='序号'");
+    dao::DBEngine().setBusyTimeout(50);
+    ui.expectBox("ERR:").expectBox("升级没有做完：add_zcd_dysz（[转仓单打印设置] 的“序号”行）这一步没有做成");
+    {
+        fixtures::LockHolder other(dbs.sysPath());
+        frmmain main;
+        EXPECT_FALSE(main.MDIForm_Load({"/u"}));
+    }
+    dao::DBEngine().setBusyTimeout(3000);
+    EXPECT_EQ(ended, QList<int>{1});
+    ASSERT_EQ(ui.shown().size(), 2);
+    EXPECT_TRUE(ui.lastText().endsWith("\r\r本系统现在结束。请再以 /u 启动本系统，升级会接着做完。")) << ui.lastText().toStdString();
 }
 
 // 另一个进程：取得单实例锁，直到被杀掉（KORVI_TEST_END_ON_SIGNALS 时跑主事件循环，收到结束信号按次序结束）；

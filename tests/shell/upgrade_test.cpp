@@ -177,26 +177,25 @@ TEST_F(UpgradeTest, OlderFilesPassTheDefinitionCheckBeforeAndAfterTheUpgrade)
     EXPECT_EQ(redefined(), QStringList());
 }
 
-TEST_F(UpgradeTest, EveryFailureIsReportedAndTheNextRunCompletes)
+// 一步没做成（另一台电脑开着主数据库）：说它的 "ERR:" 消息，停在这一步，给出它；下一次升级补完
+TEST_F(UpgradeTest, AFailedStepStopsTheUpgradeAndTheNextRunCompletes)
 {
     makeOldFiles();
     dao::DBEngine().setBusyTimeout(50);
-    for (int i = 0; i < 15; ++i) ui.expectBox("ERR:");
+    ui.expectBox("ERR:");
     {
         fixtures::LockHolder other(mainDbPath());   // 另一台电脑开着主数据库
-        upgrade_main_db();
+        EXPECT_EQ(upgrade_main_db(), "add_zd_ftp（数据传送方式与 ftp 字段）");
     }
     dao::DBEngine().setBusyTimeout(3000);
-    ASSERT_EQ(ui.shown().size(), 15);
-    for (const ui::Prompt& p : ui.shown()) {
-        EXPECT_TRUE(p.text.startsWith("ERR:")) << p.text.toStdString();
-        EXPECT_TRUE(p.text.contains("\rerr.numer:")) << p.text.toStdString();
-        EXPECT_EQ(p.style, ui::vbCritical);
-    }
-    EXPECT_FALSE(openMain().fieldExists("库存动态表", "实际金额"));
+    ASSERT_EQ(ui.shown().size(), 1);
+    const ui::Prompt& p = ui.shown().front();
+    EXPECT_TRUE(p.text.startsWith("ERR:") && p.text.contains("\rerr.numer:")) << p.text.toStdString();
+    EXPECT_EQ(p.style, ui::vbCritical);
+    EXPECT_FALSE(openMain().fieldExists("后台系统设置", "数据传送方式"));
 
     ui.clear();
-    upgrade_main_db();
+    EXPECT_EQ(upgrade_main_db(), QString());
     EXPECT_EQ(ui.texts(), QStringList());
     EXPECT_EQ(mainScalar("SELECT [实际金额] FROM [库存动态表] ORDER BY rowid").toDouble(), -45.0);
 }
@@ -212,6 +211,13 @@ TEST_F(UpgradeTest, StaffNumberKeyIsAddedOnlyOnceNoNumberIsTakenTwice)
     EXPECT_TRUE(ui.lastText().contains("“C1”", Qt::CaseInsensitive)) << ui.lastText().toStdString();
     EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息]").toLong(), 3);
     EXPECT_EQ(mainScalar(hasKey).toLong(), 0);
+    // 整个升级不停在这一步：库照样能用，后面的步骤照做
+    mainExec("DROP INDEX [收款单_期初建帐]");
+    ui.clear();
+    ui.expectBox("ERR:");
+    EXPECT_EQ(upgrade_main_db(), QString());
+    EXPECT_EQ(ui.texts().size(), 1);
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM sqlite_master WHERE name='收款单_期初建帐'").toInt(), 1);
 
     mainExec("UPDATE [员工信息] SET [工号]='C2' WHERE [姓名]='乙'");
     EXPECT_EQ(add_sy_yggh(), 1);

@@ -1,4 +1,5 @@
 #include "support/childreply.h"
+#include <cstdio>
 
 namespace testsupport {
 
@@ -11,6 +12,22 @@ QString nextReply(QProcess& p, const std::function<bool(const QString&)>& accept
         }
     }
     return QString::fromUtf8(p.readAllStandardError());
+}
+
+void reply(const QString& line)
+{
+    std::puts(line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QStringList remainingReplies(QProcess& p)
+{
+    QStringList out;
+    for (const QString& raw : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !line.startsWith('[') && !line.startsWith(QLatin1String("Note: Google Test"))) out << line;
+    }
+    return out;
 }
 
 } // namespace testsupport
