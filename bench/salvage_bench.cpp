@@ -1,10 +1,12 @@
 // 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引），与没坏的同一文件的
 // VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
-// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比。
+// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比；
+// 修复里复制的一步（salvage_database）也单独量一次。
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
 #include "data/compact.h"
+#include "data/salvage.h"
 #include "platform/ui/prompt.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,6 +80,17 @@ int main(int argc, char** argv)
         QFile::remove(mainDbPath());
         QFile::copy(pristine, mainDbPath());
         damageMiddlePage(table, type);
+        // 修复里复制的那一步单独量一次（不含引擎先试的压缩、完整性检查与换上）
+        const QString fresh = env.dir.path() + QStringLiteral("/salvaged.mdb");
+        SalvageReport copied;
+        const Timing salvage = timed([&] { copied = salvage_database(mainDbPath(), fresh); });
+        QFile::remove(fresh);
+        qint64 kept = 0, lost = 0;
+        for (const SalvagedTable& t : copied.tables)
+            if (t.name == table) kept = t.kept, lost = t.lost;
+        std::printf("one %s page written over: salvage_database %.1f s wall (%.2fx VACUUM INTO), %.1f s CPU (%.2fx), "
+                    "%lld rows kept, %lld lost\n",
+                    type, salvage.wall, salvage.wall / vacuum.wall, salvage.cpu, salvage.cpu / vacuum.cpu, kept, lost);
         said.clear();
         bool ok = false;
         QString why;
