@@ -1,9 +1,12 @@
-// 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引）：
-// 库存动态表当中的一个叶页写坏，引擎压缩不了，make_sjzl 走修复（读得出的行复制进新库、重建索引、完整性检查、换上）。
-// 量一次墙钟与 CPU 时间，列出丢了多少行与显示的消息。
+// 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引），与没坏的同一文件的
+// VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
+// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比；
+// 修复里复制的一步（salvage_database）也单独量一次。
+// 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
 #include "data/compact.h"
+#include "data/salvage.h"
 #include "platform/ui/prompt.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,17 +15,18 @@
 
 namespace {
 
-// 表当中的叶页整页写成乱码
-void damageMiddleLeaf(const QString& table)
+// 表的那种页（leaf 或 internal）里按页号排在当中的一页整页写成乱码
+void damageMiddlePage(const QString& table, const char* type)
 {
     qint64 pageSize = 0, page = 0;
     {
         dao::Database db = openMain();
         pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLong();
-        const qint64 leaves =
-            db.scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name=? AND pagetype='leaf'"), {table}).toLong();
-        page = db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET ?"),
-                         {table, leaves / 2}).toLong();
+        const QString kind = QString::fromLatin1(type);
+        const qint64 pages =
+            db.scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name=? AND pagetype=? AND path<>'/'"), {table, kind}).toLong();
+        page = db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype=? AND path<>'/' ORDER BY pageno LIMIT 1 OFFSET ?"),
+                         {table, kind, pages / 2}).toLong();
     }
     QFile f(mainDbPath());
     if (!f.open(QIODevice::ReadWrite)) return;
@@ -32,18 +36,38 @@ void damageMiddleLeaf(const QString& table)
 
 qint64 rows(const QString& table) { return openMain().scalar("SELECT count(*) FROM " + dao::quoteName(table)).toLong(); }
 
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+Timing timed(const std::function<void()>& f)
+{
+    QElapsedTimer wall;
+    wall.start();
+    Timing t;
+    t.cpu = cpu_seconds(f);
+    t.wall = wall.elapsed() / 1000.0;
+    return t;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
-    const double made = cpu_seconds([] { BenchMainDb::generate([](dao::Database& db) { shop_year::whole_year(db); }); });
-    std::printf("generated the shop's year in %.1f s\n", made);
+    const int part = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1;
+    const double made = cpu_seconds([&] { BenchMainDb::generate([&](dao::Database& db) { shop_year::whole_year(db, part); }); });
+    std::printf("generated the shop's year (counts divided by %d) in %.1f s\n", part, made);
     const QString table = QStringLiteral("库存动态表");
     const qint64 before = rows(table);
-    damageMiddleLeaf(table);
-    std::printf("main database %.0f MB, %lld rows in %s, one leaf written over\n", QFileInfo(mainDbPath()).size() / 1048576.0,
-                before, table.toUtf8().constData());
+    const QString pristine = env.dir.path() + QStringLiteral("/pristine.mdb");
+    QFile::copy(mainDbPath(), pristine);
+    std::printf("main database %.0f MB, %lld rows in %s\n", QFileInfo(mainDbPath()).size() / 1048576.0, before, table.toUtf8().constData());
+
+    const QString vacuumed = env.dir.path() + QStringLiteral("/vacuumed.mdb");
+    const Timing vacuum = timed([&] { openMain().execute(QStringLiteral("VACUUM INTO ?"), {vacuumed}); });
+    QFile::remove(vacuumed);
+    std::printf("VACUUM INTO of the undamaged file: %.1f s wall, %.1f s CPU\n", vacuum.wall, vacuum.cpu);
     std::fflush(stdout);
 
     QString said;
@@ -51,13 +75,32 @@ int main(int argc, char** argv)
         said = p.text;
         return ui::Answer{ui::vbOK, {}};
     });
-    QElapsedTimer wall;
-    wall.start();
-    bool ok = false;
-    QString why;
-    const double cpu = cpu_seconds([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why); });
-    std::printf("make_sjzl: %s, %.1f s wall, %.1f s CPU\n", ok ? "repaired" : qPrintable("failed: " + why.replace('\r', ' ')),
-                wall.elapsed() / 1000.0, cpu);
-    std::printf("rows kept %lld, lost %lld\n%s\n", rows(table), before - rows(table), said.replace('\r', '\n').toUtf8().constData());
-    return ok ? 0 : 1;
+    bool allOk = true;
+    for (const char* type : {"leaf", "internal"}) {
+        QFile::remove(mainDbPath());
+        QFile::copy(pristine, mainDbPath());
+        damageMiddlePage(table, type);
+        // 修复里复制的那一步单独量一次（不含引擎先试的压缩、完整性检查与换上）
+        const QString fresh = env.dir.path() + QStringLiteral("/salvaged.mdb");
+        SalvageReport copied;
+        const Timing salvage = timed([&] { copied = salvage_database(mainDbPath(), fresh); });
+        QFile::remove(fresh);
+        qint64 kept = 0, lost = 0;
+        for (const SalvagedTable& t : copied.tables)
+            if (t.name == table) kept = t.kept, lost = t.lost;
+        std::printf("one %s page written over: salvage_database %.1f s wall (%.2fx VACUUM INTO), %.1f s CPU (%.2fx), "
+                    "%lld rows kept, %lld lost\n",
+                    type, salvage.wall, salvage.wall / vacuum.wall, salvage.cpu, salvage.cpu / vacuum.cpu, kept, lost);
+        said.clear();
+        bool ok = false;
+        QString why;
+        const Timing repair = timed([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why); });
+        allOk = allOk && ok;
+        std::printf("one %s page written over: make_sjzl %s, %.1f s wall (%.2fx VACUUM INTO), %.1f s CPU (%.2fx)\n", type,
+                    ok ? "repaired" : qPrintable("failed: " + why.replace('\r', ' ')), repair.wall, repair.wall / vacuum.wall,
+                    repair.cpu, repair.cpu / vacuum.cpu);
+        std::printf("rows kept %lld, lost %lld\n%s\n", rows(table), before - rows(table), said.replace('\r', '\n').toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return allOk ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "data/salvage.h"
+#include "data/pagewalk.h"
 #include "platform/dao/dao.h"
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +14,7 @@ namespace {
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
+constexpr int kAffectedNamed = 10;          // 内容坏了的行，报告里列出这么多个 rowid
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -68,14 +70,16 @@ private:
 
 struct SchemaObject {
     QString type, name, sql;
+    quint32 root = 0;
 };
 
 QList<SchemaObject> readSchema(sqlite3* in, const QString& file)
 {
-    Statement s(in, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL"), file);
+    Statement s(in, QStringLiteral("SELECT type, name, sql, rootpage FROM main.sqlite_master"), file);
     QList<SchemaObject> objects;
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW) objects.append({s.text(0), s.text(1), s.text(2)});
+    while ((rc = s.step()) == SQLITE_ROW)
+        objects.append({s.text(0), s.text(1), s.text(2), quint32(std::clamp<qint64>(sqlite3_column_int64(s, 3), 0, 0xffffffff))});
     if (rc != SQLITE_DONE) s.fail(rc);
     return objects;
 }
@@ -94,181 +98,206 @@ QHash<QString, qint64> readSequences(sqlite3* in, const QList<SchemaObject>& obj
 // 本程序的表（SQLite 自己的表与数据库密码的散列由新库自己建）
 bool copiedTable(const SchemaObject& o)
 {
-    return o.type == QLatin1String("table") && !o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+    return o.type == QLatin1String("table") && !o.sql.isEmpty() && !o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
            && o.name.compare(QLatin1String("_dbpassword"), Qt::CaseInsensitive) != 0;
 }
 
-QStringList visibleColumns(sqlite3* in, const QString& table, const QString& file)
-{
-    Statement s(in, QStringLiteral("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
-    s.bind(1, table);
+// 表的列（按记录里的次序）与 INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）
+struct TableShape {
     QStringList columns;
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW) columns << dao::quoteName(s.text(0));
+    int rowidColumn = -1;
+};
+
+TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
+{
+    Statement s(in, QStringLiteral("SELECT name, pk, upper(type) FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
+    s.bind(1, table);
+    TableShape shape;
+    int keys = 0, rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        if (sqlite3_column_int(s, 1) > 0 && ++keys == 1 && s.text(2) == QLatin1String("INTEGER")) shape.rowidColumn = int(shape.columns.size());
+        shape.columns << dao::quoteName(s.text(0));
+    }
     if (rc != SQLITE_DONE) s.fail(rc);
-    return columns;
+    if (keys != 1) shape.rowidColumn = -1;
+    return shape;
 }
 
-// 一张表按 rowid 从小到大复制；读到坏页时记下丢了的 rowid 范围，从坏页之后第一个读得出的 rowid 接着读
+// 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库
 class TableCopy {
 public:
-    TableCopy(sqlite3* in, sqlite3* out, const QString& table, const QString& damaged, const QString& fresh,
-              const std::function<void()>& copiedBatch)
-        : copiedBatch_(copiedBatch), in_(in), table_(table), damaged_(damaged), columns_(visibleColumns(in, table, damaged)),
-          rows_(in, select(QStringLiteral("rowid >= ?1 ORDER BY rowid")), damaged),
-          one_(in, select(QStringLiteral("rowid = ?1")), damaged),
-          seek_(in, QStringLiteral("SELECT rowid FROM main.%1 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1")
-                        .arg(dao::quoteName(table)), damaged),
-          insert_(out, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?%3)")
-                           .arg(dao::quoteName(table), columns_.join(','),
-                                QStringLiteral(",?").repeated(columns_.size())),
-                  fresh)
+    TableCopy(sqlite3* in, sqlite3* out, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number,
+              const pagefile::PageFile& file, const QString& damaged, const QString& fresh, const std::function<void()>& copiedBatch)
+        : copiedBatch_(copiedBatch), in_(in), out_(out), table_(table), damaged_(damaged), fresh_(fresh), shape_(shape), walk_(walk),
+          file_(file), number_(number), inserts_(size_t(shape.columns.size()) + 1)
     {
     }
+    ~TableCopy()
+    {
+        for (sqlite3_stmt* st : inserts_) sqlite3_finalize(st);
+    }
+    TableCopy(const TableCopy&) = delete;
+    TableCopy& operator=(const TableCopy&) = delete;
 
     SalvagedTable run(std::optional<qint64> sequence)
     {
-        copyAll();
-        SalvagedTable t{table_, kept_};
-        if (!gaps_.empty()) countLost(t, sequence);
+        for (const pagefile::LeafRef& leaf : walk_.leaves(number_)) copyPage(leaf.page, false);
+        for (quint32 pgno : walk_.orphans(number_)) copyPage(pgno, true);
+        SalvagedTable t;
+        t.name = table_;
+        t.kept = kept_;
+        t.duplicates = duplicates_;
+        t.affected = affected_;
+        t.affectedRowids = affectedRowids_;
+        if (!walk_.gaps(number_).empty() || affected_ > 0) countLost(t, sequence);
         return t;
     }
     // 用过的最大编号：读出的与完好的索引里的
     std::optional<qint64> highest() const { return highest_; }
 
 private:
-    enum class Seek { Row, End, Unreadable };
-
-    QString select(const QString& where) const
+    void copyPage(quint32 pgno, bool orphan)
     {
-        return QStringLiteral("SELECT rowid, %1 FROM main.%2 NOT INDEXED WHERE %3")
-            .arg(columns_.join(','), dao::quoteName(table_), where);
-    }
-
-    void copyAll()
-    {
-        for (qint64 from = kFirstRowid;;) {
-            rows_.bind(1, from);
-            std::optional<qint64> last;
-            int rc;
-            while ((rc = rows_.step()) == SQLITE_ROW) last = insert(rows_);
-            rows_.reset();
-            if (rc == SQLITE_DONE) return;
-            if (!unreadable(rc)) rows_.fail(rc);
-            if (last) {
-                if (*last == kLastRowid) return;
-                from = *last + 1;
-            }
-            qint64 at = 0;
-            const Seek s = seek(from, &at);
-            if (s == Seek::End) return;
-            if (s == Seek::Row) {
-                // 找得到、读不出：坏的是这一行自己（单元或溢出页）
-                if (!copyOne(at)) gaps_.push_back({at, at});
-                if (at == kLastRowid) return;
-                from = at + 1;
-                continue;
-            }
-            const std::optional<qint64> next = firstReadableAfter(from);
-            gaps_.push_back({from, next ? *next - 1 : kLastRowid});
-            if (!next) return;
-            from = *next;
+        if (!file_.read(pgno, page_) || !bp_.parse(page_, pgno, file_.usable())) return;
+        for (int i = 0; i < bp_.cells; ++i) {
+            pagefile::TableCell cell;
+            if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell)) continue;
+            if (orphan && !walk_.inGap(number_, cell.rowid)) continue;
+            copyCell(cell);
         }
     }
 
-    qint64 insert(sqlite3_stmt* row)
+    void copyCell(const pagefile::TableCell& cell)
     {
-        for (int i = 0; i <= int(columns_.size()); ++i) sqlite3_bind_value(insert_, i + 1, sqlite3_column_value(row, i));
-        insert_.run();
-        const qint64 rowid = sqlite3_column_int64(row, 0);
-        if (++kept_ % kProgressRows == 0 && copiedBatch_) copiedBatch_();
-        highest_ = std::max(highest_.value_or(rowid), rowid);
-        return rowid;
-    }
-
-    bool copyOne(qint64 rowid)
-    {
-        one_.bind(1, rowid);
-        const int rc = one_.step();
-        if (rc == SQLITE_ROW) insert(one_);
-        one_.reset();
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-        if (!unreadable(rc)) one_.fail(rc);
-        return false;
-    }
-
-    // 从 from 找第一个读得出的 rowid：走到 from 的路上要经过的页都完好
-    Seek seek(qint64 from, qint64* rowid = nullptr)
-    {
-        seek_.bind(1, from);
-        const int rc = seek_.step();
-        if (rc == SQLITE_ROW && rowid) *rowid = sqlite3_column_int64(seek_, 0);
-        seek_.reset();
-        if (rc == SQLITE_ROW) return Seek::Row;
-        if (rc == SQLITE_DONE) return Seek::End;
-        if (!unreadable(rc)) seek_.fail(rc);
-        return Seek::Unreadable;
-    }
-
-    // 从 bad（从它找下去读不出）起，找得下去的最小的 rowid：先倍增步长跨过坏了的范围，再二分
-    std::optional<qint64> firstReadableAfter(qint64 bad)
-    {
-        qint64 good = 0;
-        for (quint64 stride = 1;; stride *= 2) {
-            const quint64 room = quint64(kLastRowid) - quint64(bad);
-            const qint64 probe = room <= stride ? kLastRowid : qint64(quint64(bad) + stride);
-            if (seek(probe) != Seek::Unreadable) {
-                good = probe;
-                break;
-            }
-            if (probe == kLastRowid) return std::nullopt;
-            bad = probe;
+        const quint8* record = cell.local;
+        if (cell.overflow) {
+            payload_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+            if (!walk_.readOverflow(cell.overflow, cell.size - cell.localSize, payload_)) return affected(cell.rowid);
+            record = reinterpret_cast<const quint8*>(payload_.data());
         }
-        while (quint64(good) - quint64(bad) > 1) {
-            const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
-            (seek(mid) == Seek::Unreadable ? bad : good) = mid;
+        if (!pagefile::parseRecord(record, cell.size, fields_) || fields_.empty() || fields_.size() > size_t(shape_.columns.size()))
+            return affected(cell.rowid);
+        sqlite3_stmt* st = insertFor(int(fields_.size()));
+        sqlite3_bind_int64(st, 1, cell.rowid);
+        int param = 2;
+        for (int i = 0; i < int(fields_.size()); ++i)
+            if (i != shape_.rowidColumn) bindField(st, param++, fields_[size_t(i)]);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE) {
+            copied_.push_back(cell.rowid);
+            highest_ = std::max(highest_.value_or(cell.rowid), cell.rowid);
+            if (++kept_ % kProgressRows == 0 && copiedBatch_) copiedBatch_();
+            return;
         }
-        return good;
+        const int why = sqlite3_extended_errcode(out_);
+        if (why == SQLITE_CONSTRAINT_PRIMARYKEY || why == SQLITE_CONSTRAINT_ROWID) ++duplicates_;   // 同一 rowid 留先到的
+        else if ((rc & 0xff) == SQLITE_CONSTRAINT) affected(cell.rowid);
+        else failOn(out_, rc, fresh_);
     }
 
-    // 丢了多少行：表的索引每行一项，完好的索引数得准；没有时按丢了的 rowid 范围估计
+    void bindField(sqlite3_stmt* st, int param, const pagefile::Field& f)
+    {
+        static constexpr unsigned char kEncodings[] = {SQLITE_UTF8, SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE};
+        if (f.serial == 0) sqlite3_bind_null(st, param);
+        else if (f.serial == 7) sqlite3_bind_double(st, param, pagefile::realValue(f));
+        else if (f.serial < 12) sqlite3_bind_int64(st, param, pagefile::intValue(f));
+        else if (f.serial % 2 == 1)
+            sqlite3_bind_text64(st, param, reinterpret_cast<const char*>(f.data), sqlite3_uint64(f.size), SQLITE_STATIC,
+                                kEncodings[file_.encoding()]);
+        else if (f.size == 0) sqlite3_bind_zeroblob(st, param, 0);
+        else sqlite3_bind_blob64(st, param, f.data, sqlite3_uint64(f.size), SQLITE_STATIC);
+    }
+
+    void affected(qint64 rowid)
+    {
+        if (++affected_ <= kAffectedNamed) affectedRowids_ << rowid;
+    }
+
+    // 记录有 columns 列时的 INSERT（少了的列是 ADD COLUMN 之前写的行：取列的默认值，与 SQLite 读它时一样）
+    sqlite3_stmt* insertFor(int columns)
+    {
+        sqlite3_stmt*& st = inserts_[size_t(columns)];
+        if (st) return st;
+        QStringList names{QStringLiteral("rowid")};
+        for (int i = 0; i < columns; ++i)
+            if (i != shape_.rowidColumn) names << shape_.columns[i];
+        const QByteArray sql = QStringLiteral("INSERT INTO main.%1 (%2) VALUES (?%3)")
+                                   .arg(dao::quoteName(table_), names.join(','), QStringLiteral(",?").repeated(names.size() - 1))
+                                   .toUtf8();
+        const int rc = sqlite3_prepare_v2(out_, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc != SQLITE_OK) failOn(out_, rc, fresh_);
+        return st;
+    }
+
+    // 丢了多少行：完好的索引里有、没有复制的 rowid；没有完好的索引时按缺口的 rowid 范围估计
     void countLost(SalvagedTable& t, std::optional<qint64> sequence)
     {
+        std::sort(copied_.begin(), copied_.end());
+        const auto wasCopied = [&](qint64 rowid) { return std::binary_search(copied_.begin(), copied_.end(), rowid); };
         Statement indexes(in_, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial=0"), damaged_);
         indexes.bind(1, table_);
         while (indexes.step() == SQLITE_ROW) {
-            Statement count(in_, QStringLiteral("SELECT count(*), max(rowid) FROM main.%1 INDEXED BY %2")
-                                     .arg(dao::quoteName(table_), dao::quoteName(indexes.text(0))), damaged_);
-            const int rc = count.step();
-            if (rc == SQLITE_ROW) {
-                t.lost = std::max<qint64>(sqlite3_column_int64(count, 0) - kept_, 0);
-                if (sqlite3_column_type(count, 1) == SQLITE_INTEGER)
-                    highest_ = std::max(highest_.value_or(kFirstRowid), sqlite3_column_int64(count, 1));
+            Statement rowids(in_, QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
+                                      .arg(dao::quoteName(table_), dao::quoteName(indexes.text(0))), damaged_);
+            qint64 lost = 0;
+            std::optional<qint64> top;
+            int rc;
+            while ((rc = rowids.step()) == SQLITE_ROW) {
+                const qint64 rowid = sqlite3_column_int64(rowids, 0);
+                if (!wasCopied(rowid)) ++lost;
+                top = std::max(top.value_or(rowid), rowid);
+            }
+            if (rc == SQLITE_DONE) {
+                t.lost = lost;
+                if (top) highest_ = std::max(highest_.value_or(*top), *top);
                 return;
             }
-            if (!unreadable(rc)) count.fail(rc);
+            if (!unreadable(rc)) rowids.fail(rc);
         }
-        t.estimate = true;
-        for (const Gap& g : gaps_) {
+        t.estimate = !walk_.gaps(number_).empty();
+        t.lost = affected_;
+        for (const pagefile::RowidRange& g : walk_.gaps(number_)) {
             // 编号从 1 起；最后一段的上界是 AUTOINCREMENT 的计数（发出过的最大编号）
-            const qint64 first = g.first == kFirstRowid ? 1 : g.first;
+            const qint64 first = std::max<qint64>(g.first, 1);
             const std::optional<qint64> last = g.last == kLastRowid ? sequence : std::optional<qint64>(g.last);
             if (!last) t.countUnknown = true;
-            else if (*last >= first) t.lost += *last - first + 1;
+            else if (*last >= first) {
+                const auto from = std::lower_bound(copied_.begin(), copied_.end(), first);
+                const auto to = std::upper_bound(copied_.begin(), copied_.end(), *last);
+                t.lost += *last - first + 1 - (to - from);
+            }
         }
     }
 
-    struct Gap {
-        qint64 first, last;      // 读不出的 rowid 范围（含两端）
-    };
     std::function<void()> copiedBatch_;
-    sqlite3* in_;
-    QString table_, damaged_;
-    QStringList columns_;
-    Statement rows_, one_, seek_, insert_;
-    std::vector<Gap> gaps_;
-    qint64 kept_ = 0;
+    sqlite3 *in_, *out_;
+    QString table_, damaged_, fresh_;
+    const TableShape& shape_;
+    pagefile::PageWalk& walk_;
+    const pagefile::PageFile& file_;
+    int number_;
+    std::vector<sqlite3_stmt*> inserts_;
+    pagefile::Page page_;
+    pagefile::BtreePage bp_;
+    std::string payload_;
+    std::vector<pagefile::Field> fields_;
+    std::vector<qint64> copied_;
+    qint64 kept_ = 0, duplicates_ = 0, affected_ = 0;
+    QList<qint64> affectedRowids_;
     std::optional<qint64> highest_;
+};
+
+// 读损坏的库时一直拿着读锁：自己按页读文件时别人不会写它
+class ReadLock {
+public:
+    ReadLock(sqlite3* db, const QString& file) : db_(db) { Statement(db, QStringLiteral("SAVEPOINT salvage_read"), file).run(); }
+    ~ReadLock() { sqlite3_exec(db_, "RELEASE salvage_read", nullptr, nullptr, nullptr); }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    sqlite3* db_;
 };
 
 // 新库上的一个事务：没提交就回滚
@@ -313,12 +342,30 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
 {
     dao::Engine& engine = dao::DBEngine();
     dao::Database source = engine.openDatabase(damaged, false, true, dao::Engine::defaultConnect());
-    const QList<SchemaObject> objects = readSchema(source.raw(), damaged);
-    const QHash<QString, qint64> sequences = readSequences(source.raw(), objects, damaged);
-    dao::Database target = engine.createDatabase(fresh, dao::Engine::defaultConnect());
     sqlite3* in = source.raw();
-    sqlite3* out = target.raw();
+    ReadLock lock(in, damaged);
+    const QList<SchemaObject> objects = readSchema(in, damaged);
+    const QHash<QString, qint64> sequences = readSequences(in, objects, damaged);
 
+    // 自己按页走各棵树
+    const pagefile::PageFile file(damaged);
+    if (!file.ok()) failOn(in, SQLITE_NOTADB, damaged);
+    pagefile::PageWalk walk(file);
+    walk.addTable(1, 5);        // sqlite_master
+    QHash<QString, int> numbers;
+    QHash<QString, TableShape> shapes;
+    for (const SchemaObject& o : objects) {
+        if (o.root == 0) continue;
+        if (o.type == QLatin1String("index")) walk.addIndex(o.root);
+        else if (o.type == QLatin1String("table")) {
+            shapes.insert(o.name, tableShape(in, o.name, damaged));
+            numbers.insert(o.name, walk.addTable(o.root, int(shapes[o.name].columns.size())));
+        }
+    }
+    walk.run();
+
+    dao::Database target = engine.createDatabase(fresh, dao::Engine::defaultConnect());
+    sqlite3* out = target.raw();
     SalvageReport report;
     Statement(out, QStringLiteral("PRAGMA cache_size=-65536"), fresh).run();     // 建索引时排序用
     {
@@ -332,7 +379,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             if (!copiedTable(o)) continue;
             const std::optional<qint64> seq =
                 sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
-            TableCopy copy(in, out, o.name, damaged, fresh, [&] {
+            TableCopy copy(in, out, o.name, shapes[o.name], walk, numbers.value(o.name), file, damaged, fresh, [&] {
                 done.rowsCopied += kProgressRows;
                 if (progress) progress(done);
             });
@@ -344,7 +391,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
                 setSequence(out, fresh, o.name, std::max(seq.value_or(kFirstRowid), copy.highest().value_or(kFirstRowid)));
         }
         for (const SchemaObject& o : objects)     // 索引（还有视图、触发器）在行都进来之后
-            if (o.type != QLatin1String("table")) Statement(out, o.sql, fresh).run();
+            if (o.type != QLatin1String("table") && !o.sql.isEmpty()) Statement(out, o.sql, fresh).run();
         tx.commit();
     }
     Statement(out, QStringLiteral("PRAGMA cache_size=-2000"), fresh).run();

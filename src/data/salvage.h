@@ -1,7 +1,8 @@
 #pragma once
-// 修复坏了页的库：把读得出的行一张表一张表地（经表本身，不经索引）复制到新文件，只跳过读不出的页上的行，
-// 再照原来的语句建索引。一张表按 rowid 顺着读，读到坏页时找出坏页之后第一个读得出的 rowid 接着读
-// （倍增再二分，不逐行试），于是坏了的叶页只丢它自己的行，坏了的内部页至多丢它下面的行，坏了的索引页与空闲页什么也不丢。
+// 修复坏了页的库：自己按页读文件，走每张表的 b 树（data/pagewalk），把前后一致的叶页上的行经绑定的值
+// 一张表一张表地复制到新文件，再照原来的语句建索引。坏了的叶页只丢它自己的行；坏了的内部页原来指向的完好叶页
+// 由“没有树走到的叶页”找回；不属于这张表的页（别的表的、次序乱了的）不取；溢出页链断了的行不复制，报出它的 rowid；
+// 坏了的索引页与空闲页什么也不丢。
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +14,9 @@ struct SalvagedTable {
     qint64 lost = 0;            // 丢了的行
     bool estimate = false;      // lost 是估计（没有完好的索引可数时按丢了的 rowid 的范围算）
     bool countUnknown = false;  // 丢了行，但数不出多少（范围没有上界）
+    qint64 affected = 0;        // 内容坏了（溢出页链断了）没有复制的行，算在 lost 里
+    QList<qint64> affectedRowids;   // 其中前几行的 rowid
+    qint64 duplicates = 0;      // 同一 rowid 又出现的行（留了先读到的）
     bool lostRows() const { return lost > 0 || countUnknown; }
 };
 

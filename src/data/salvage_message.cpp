@@ -10,7 +10,15 @@ QString lossLine(const SalvagedTable& t)
     if (t.countUnknown) lost = QStringLiteral("丢失的行数不明");
     else if (t.estimate) lost = QStringLiteral("估计丢失 %1 行").arg(t.lost);
     else lost = QStringLiteral("丢失 %1 行").arg(t.lost);
-    return QStringLiteral("    %1：%2，保留 %3 行").arg(t.name, lost).arg(t.kept);
+    QString line = QStringLiteral("    %1：%2，保留 %3 行").arg(t.name, lost).arg(t.kept);
+    if (t.affected > 0) {
+        QStringList ids;
+        for (qint64 rowid : t.affectedRowids) ids << QString::number(rowid);
+        line += QStringLiteral("（其中 %1 行内容损坏，没有复制，rowid：%2%3）")
+                    .arg(t.affected)
+                    .arg(ids.join(QStringLiteral("、")), t.affected > ids.size() ? QStringLiteral("…") : QString());
+    }
+    return line;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
+#include "fixtures/damaged_tree.h"
 #include "fixtures/databases.h"
 #include "fixtures/killchild.h"
 #include "platform/dao/dao.h"
@@ -19,7 +20,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <numeric>
 #include <thread>
 
 using namespace dao;
@@ -138,7 +141,7 @@ const DamageCase kDamageCases[] = {
     {"table leaf", DamagedPage::MiddleLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, false},
     {"first leaf", DamagedPage::FirstLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, false},
     {"last leaf of an autoincrement table", DamagedPage::LastLeaf, "库存动态表", "库存动态表", DamageCase::OnlyItsRows, true},
-    {"table interior page", DamagedPage::Interior, "库存动态表", "库存动态表", DamageCase::AtMostItsRows, false},
+    {"table interior page", DamagedPage::Interior, "库存动态表", "库存动态表", DamageCase::None, false},
     {"leaf of a table without autoincrement", DamagedPage::MiddleLeaf, "收款单", "收款单", DamageCase::OnlyItsRows, true},
     {"overflow page of one row", DamagedPage::Overflow, "商品信息", "商品信息", DamageCase::OnlyItsRows, false},
     {"index page", DamagedPage::IndexLeaf, "库存动态表_日期", "库存动态表", DamageCase::None, true},
@@ -197,12 +200,167 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
         const QStringList lines = messages[0].split('\r');
         ASSERT_EQ(lines.size(), 4) << messages[0].toStdString();
         EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但下列表里读不出的行已经丢失：");
-        EXPECT_EQ(lines[1], QString("    %1：丢失 %2 行，保留 %3 行").arg(c.table).arg(lost).arg(before[c.table].size() - lost));
+        QString affected;       // 溢出页坏了的那一行
+        if (c.page == DamagedPage::Overflow)
+            for (auto it = before[c.table].begin(); it != before[c.table].end(); ++it)
+                if (!rowsOf(c.table).contains(it.key())) affected = QString("（其中 1 行内容损坏，没有复制，rowid：%1）").arg(it.key());
+        EXPECT_EQ(lines[1], QString("    %1：丢失 %2 行，保留 %3 行").arg(c.table).arg(lost).arg(before[c.table].size() - lost) + affected);
         EXPECT_EQ(lines[2], "损坏的数据库文件保留为 " + QDir::toNativeSeparators(g_sjk_lj + "/" + kept[0]) + "。");
         EXPECT_EQ(lines[3], "要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 " + QDir::toNativeSeparators(backup)
                                 + "（2024-03-01 18:00:05 备份）；备份之后的业务要重新录入。");
     }
     expectUsableResult();
+}
+
+// 文件里的每张表（SQLite 自己的与密码散列除外）：rowid → 每列的 quote()（类型与值都在里面）
+QMap<QString, QMap<qint64, QString>> tablesIn(const QString& path)
+{
+    QMap<QString, QMap<qint64, QString>> tables;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto each = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << sql.toStdString();
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+        EXPECT_EQ(rc, SQLITE_DONE) << sql.toStdString() << " " << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    };
+    const auto text = [](sqlite3_stmt* st, int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    QStringList names;
+    each("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND name<>'_dbpassword'",
+         [&](sqlite3_stmt* st) { names << text(st, 0); });
+    for (const QString& name : names) {
+        QStringList quoted;
+        each("SELECT name FROM pragma_table_info('" + QString(name).replace("'", "''") + "')",
+             [&](sqlite3_stmt* st) { quoted << "quote(" + quoteName(text(st, 0)) + ")"; });
+        QMap<qint64, QString>& rows = tables[name];
+        each("SELECT rowid, " + quoted.join("||'|'||") + " FROM " + quoteName(name),
+             [&](sqlite3_stmt* st) { rows.insert(sqlite3_column_int64(st, 0), text(st, 1)); });
+    }
+    sqlite3_close(db);
+    return tables;
+}
+
+// 一张表每种类型的值：各种长度的整数、实数（有整数值的）、中文与空文字、溢出页上的长文字与 BLOB、NULL；
+// 一张 ADD COLUMN 前后都写过行的表
+void addTypedTables()
+{
+    Database db = openMain();
+    db.execute("CREATE TABLE 类型 (id INTEGER PRIMARY KEY, i INTEGER, r REAL, t TEXT, b BLOB, n NUMERIC, x)");
+    db.execute(R"(WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 600)
+        INSERT INTO 类型 (i, r, t, b, n, x) SELECT
+          CASE n % 9 WHEN 0 THEN 0 WHEN 1 THEN -n WHEN 2 THEN n * 1000 WHEN 3 THEN n * 100000 WHEN 4 THEN n * 10000000000
+                     WHEN 5 THEN 9223372036854775807 - n WHEN 6 THEN -9223372036854775807 - 1 + n WHEN 7 THEN NULL ELSE 1 END,
+          CASE n % 4 WHEN 0 THEN n / 7.0 WHEN 1 THEN -1e300 WHEN 2 THEN 3.0 ELSE NULL END,
+          CASE n % 5 WHEN 0 THEN '' WHEN 1 THEN '商品' || n WHEN 2 THEN replace(hex(zeroblob(2000 + n * 7)), '00', '长')
+                     WHEN 3 THEN NULL ELSE 'x' || n END,
+          CASE n % 4 WHEN 0 THEN X'' WHEN 1 THEN randomblob(n) WHEN 2 THEN randomblob(5000 + n) ELSE NULL END,
+          CASE n % 3 WHEN 0 THEN '12.50' WHEN 1 THEN 'abc' ELSE n END,
+          CASE n % 4 WHEN 0 THEN 1.5 WHEN 1 THEN '文字' WHEN 2 THEN X'00FF' ELSE n END
+        FROM k)");
+    db.execute("CREATE TABLE 改过 (a TEXT)");
+    db.execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 500) INSERT INTO 改过 SELECT 'a' || n FROM k");
+    db.execute("ALTER TABLE 改过 ADD COLUMN b INTEGER DEFAULT 7");
+    db.execute("ALTER TABLE 改过 ADD COLUMN c TEXT DEFAULT '默认'");
+    db.execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 500) INSERT INTO 改过 SELECT 'b' || n, n, NULL FROM k");
+}
+
+// 没坏的库：每张表的每一行原样复制（页大小与每页保留的字节不同的库也一样）
+TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
+{
+    addTypedTables();
+    struct Layout {
+        int pageSize, reserved;
+    };
+    for (const Layout l : {Layout{4096, 0}, Layout{1024, 8}, Layout{512, 32}}) {
+        SCOPED_TRACE(l.pageSize);
+        {
+            Database db = openMain();
+            db.execute(QString("PRAGMA page_size=%1").arg(l.pageSize));
+            int reserved = l.reserved;       // 在 page_size 之后：它把要的保留字节设回 0
+            sqlite3_file_control(db.raw(), "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved);
+            db.execute("VACUUM");
+            EXPECT_EQ(db.scalar("PRAGMA page_size").toInt(), l.pageSize);
+        }
+        EXPECT_EQ(quint8(fileBytes(mdb)[20]), l.reserved);
+        const QString fresh = g_sjk_lj + QString("/salvaged%1.mdb").arg(l.pageSize);
+        const SalvageReport report = salvage_database(mdb, fresh);
+        EXPECT_FALSE(report.lostRows());
+        const auto original = tablesIn(mdb);
+        EXPECT_EQ(original["类型"].size(), 600);
+        EXPECT_EQ(original["改过"].value(1), "'a1'|7|'默认'");
+        EXPECT_EQ(tablesIn(fresh), original);
+        fixtures::expectIntact(fresh);
+    }
+}
+
+// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了：经修复留下的行与没坏的库逐行相同，
+// 不混进别的表的行；丢的行按完好的索引数
+struct TreeCase {
+    const char* name;
+    std::function<qint64()> damage;       // 给出该丢的行数
+    const char* table;
+    bool overflowRow;                     // 丢的是一行溢出页链断了的
+};
+
+const TreeCase kTreeCases[] = {
+    {"leaf named twice", [] { fixtures::damage_tree(fixtures::TreeFault::LeafNamedTwice, "库存动态表"); return 0; }, "库存动态表", false},
+    {"two leaves swapped", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表"); return 0; }, "库存动态表", false},
+    {"pointer to another table's leaf",
+     [] { fixtures::damage_tree(fixtures::TreeFault::PointerToOtherTable, "库存动态表", "收款单"); return 0; }, "库存动态表", false},
+    {"pointer to another table's leaf and its own leaf written over",
+     [] {
+         const fixtures::ChildPointer cp = fixtures::damage_tree(fixtures::TreeFault::PointerToOtherTable, "库存动态表", "收款单");
+         fixtures::write_over_page(cp.lostLeaf);
+         return cp.lostLeafRows;
+     },
+     "库存动态表", false},
+    {"interior page", [] { fixtures::damage_page(DamagedPage::Interior, "库存动态表"); return 0; }, "库存动态表", false},
+    {"leaf", [] { return fixtures::damage_page(DamagedPage::MiddleLeaf, "收款单").rowsBelow; }, "收款单", false},
+    {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", true},
+    {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", true},
+};
+
+struct SalvageTrees : SalvageTest, ::testing::WithParamInterface<TreeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Faults, SalvageTrees, ::testing::ValuesIn(kTreeCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').replace('\'', '_').toStdString();
+});
+
+TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
+{
+    const TreeCase& c = GetParam();
+    const auto original = tablesIn(mdb);
+    const qint64 expectedLoss = c.damage();
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    QList<SalvageProgress> progress;
+    const SalvageReport report = salvage_database(mdb, fresh, [&](const SalvageProgress& p) { progress << p; });
+    const auto salvaged = tablesIn(fresh);
+    ASSERT_EQ(salvaged.keys(), original.keys());
+    for (const QString& table : original.keys()) {
+        SCOPED_TRACE(table.toStdString());
+        const QMap<qint64, QString>& was = original[table];
+        const QMap<qint64, QString>& now = salvaged[table];
+        for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+        const auto t = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == table; });
+        ASSERT_NE(t, report.tables.end());
+        const qint64 lost = was.size() - now.size();
+        EXPECT_EQ(lost, table == c.table ? expectedLoss : 0);
+        EXPECT_EQ(t->kept, now.size());
+        EXPECT_EQ(t->lost, lost);
+        EXPECT_FALSE(t->estimate);
+        EXPECT_EQ(t->affected, c.overflowRow && table == c.table ? 1 : 0);
+        if (t->affected) {
+            ASSERT_EQ(t->affectedRowids.size(), 1);
+            EXPECT_TRUE(was.contains(t->affectedRowids[0]) && !now.contains(t->affectedRowids[0]));
+        }
+    }
+    fixtures::expectIntact(fresh);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().tablesDone, progress.last().tables);
+    EXPECT_EQ(progress.last().rowsCopied, std::accumulate(report.tables.begin(), report.tables.end(), qint64(0),
+                                                          [](qint64 n, const SalvagedTable& t) { return n + t.kept; }));
 }
 
 // 第一页（库头与表结构的根）坏了：做不出能用的库，原库原样

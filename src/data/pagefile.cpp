@@ -1,0 +1,201 @@
+#include "data/pagefile.h"
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pagefile {
+
+namespace {
+
+// 类型码对应的内容长度；10、11 不用（坏了）时 -1
+qint64 serialSize(qint64 serial)
+{
+    static constexpr qint8 fixed[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+    if (serial < 0) return -1;
+    if (serial < 12) return fixed[serial];
+    return (serial - 12) / 2;
+}
+
+// 表的叶页单元里留在页里的字节（其余在溢出页上）
+qint64 localPart(qint64 size, int usable)
+{
+    const qint64 most = usable - 35;
+    if (size <= most) return size;
+    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
+    const qint64 k = least + (size - least) % (usable - 4);
+    return k <= most ? k : least;
+}
+
+} // namespace
+
+quint32 bigEndian(const quint8* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+int varint(const quint8* p, const quint8* end, qint64* v)
+{
+    quint64 x = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p + i >= end) return 0;
+        if (i == 8) {
+            x = (x << 8) | p[i];
+            *v = qint64(x);
+            return 9;
+        }
+        x = (x << 7) | (p[i] & 0x7f);
+        if (!(p[i] & 0x80)) {
+            *v = qint64(x);
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+PageFile::PageFile(const QString& path)
+{
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    quint8 head[100];
+    struct stat st {};
+    if (::pread(fd_, head, sizeof head, 0) != qint64(sizeof head) || ::fstat(fd_, &st) != 0
+        || std::memcmp(head, "SQLite format 3", 16) != 0)
+        return;
+    const quint32 size = bigEndian(head + 16, 2);
+    const int pageSize = size == 1 ? 65536 : int(size);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || head[20] > pageSize - 480) return;
+    usable_ = pageSize - head[20];
+    encoding_ = int(bigEndian(head + 56, 4));
+    if (encoding_ < 1 || encoding_ > 3) encoding_ = 1;
+    firstTrunk_ = bigEndian(head + 32, 4);
+    // 文件里有的页（库头记的页数可能是坏的，以文件为准）
+    pages_ = quint32(std::min<qint64>(st.st_size / pageSize, 0xfffffffe));
+    pageSize_ = pageSize;
+}
+
+PageFile::~PageFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool PageFile::read(quint32 pgno, Page& into) const
+{
+    if (pgno < 1 || pgno > pages_) return false;
+    into.resize(size_t(pageSize_));
+    qint64 done = 0;
+    while (done < pageSize_) {
+        const ssize_t n = ::pread(fd_, into.data() + done, size_t(pageSize_ - done), off_t(pgno - 1) * pageSize_ + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+bool BtreePage::parse(const Page& page, quint32 pgno, int usable)
+{
+    header = pgno == 1 ? 100 : 0;
+    const quint8* h = page.data() + header;
+    type = h[0];
+    if (type != kIndexInterior && type != kTableInterior && type != kIndexLeaf && type != kTableLeaf) return false;
+    cells = int(bigEndian(h + 3, 2));
+    const int content = bigEndian(h + 5, 2) == 0 ? 65536 : int(bigEndian(h + 5, 2));
+    const int pointers = header + (interior() ? 12 : 8);
+    if (pointers + 2 * cells > content || content > usable) return false;
+    rightChild = interior() ? bigEndian(h + 8, 4) : 0;
+    for (int i = 0; i < cells; ++i) {
+        const int at = cellAt(page, i);
+        if (at < content || at >= usable) return false;
+    }
+    return true;
+}
+
+int BtreePage::cellAt(const Page& page, int i) const
+{
+    return int(bigEndian(page.data() + header + (interior() ? 12 : 8) + 2 * i, 2));
+}
+
+bool tableCell(const Page& page, int at, int usable, TableCell* cell)
+{
+    const quint8* p = page.data() + at;
+    const quint8* end = page.data() + usable;
+    const int a = varint(p, end, &cell->size);
+    if (a == 0 || cell->size < 0) return false;
+    const int b = varint(p + a, end, &cell->rowid);
+    if (b == 0) return false;
+    const qint64 local = localPart(cell->size, usable);
+    cell->local = p + a + b;
+    cell->localSize = int(local);
+    const bool spills = local < cell->size;
+    if (cell->local + local + (spills ? 4 : 0) > end) return false;
+    cell->overflow = spills ? bigEndian(cell->local + local, 4) : 0;
+    return true;
+}
+
+bool interiorCell(const Page& page, int at, int usable, quint32* child, qint64* key)
+{
+    if (at + 4 >= usable) return false;
+    *child = bigEndian(page.data() + at, 4);
+    return varint(page.data() + at + 4, page.data() + usable, key) != 0;
+}
+
+namespace {
+
+// 记录头：各列的类型码，头的长度；坏了时 false
+template <typename Each>
+bool readHeader(const quint8* p, qint64 avail, qint64 size, Each each)
+{
+    qint64 headerSize = 0;
+    const int n = varint(p, p + std::min(avail, size), &headerSize);
+    if (n == 0 || headerSize < n || headerSize > size || headerSize > avail) return false;
+    qint64 body = 0;
+    for (qint64 at = n; at < headerSize;) {
+        qint64 serial = 0;
+        const int m = varint(p + at, p + headerSize, &serial);
+        const qint64 len = serialSize(serial);
+        if (m == 0 || len < 0) return false;
+        each(serial, headerSize + body, len);
+        body += len;
+        at += m;
+    }
+    return headerSize + body == size;
+}
+
+} // namespace
+
+bool parseRecord(const quint8* p, qint64 size, std::vector<Field>& fields)
+{
+    fields.clear();
+    return readHeader(p, size, size, [&](qint64 serial, qint64 at, qint64 len) { fields.push_back({serial, p + at, len}); });
+}
+
+int recordColumns(const quint8* p, qint64 avail, qint64 size)
+{
+    int columns = 0;
+    return readHeader(p, avail, size, [&](qint64, qint64, qint64) { ++columns; }) ? columns : -1;
+}
+
+qint64 intValue(const Field& f)
+{
+    if (f.serial == 8) return 0;
+    if (f.serial == 9) return 1;
+    qint64 v = (f.data[0] & 0x80) ? -1 : 0;     // 大端、带符号
+    for (qint64 i = 0; i < f.size; ++i) v = qint64(quint64(v) << 8) | f.data[i];
+    return v;
+}
+
+double realValue(const Field& f)
+{
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i) bits = (bits << 8) | f.data[i];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+} // namespace pagefile

@@ -1,0 +1,79 @@
+#pragma once
+// 不经 SQLite 直接按页读库文件（修复坏了的库时用）：页大小、每页末尾保留的字节、文字编码取自库头；
+// 读不到的页（页号超出文件、读时出错）当作坏页。还有文件格式里 b 树页、单元、变长整数与记录的解读。
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace pagefile {
+
+using Page = std::vector<quint8>;
+
+constexpr quint8 kIndexInterior = 2, kTableInterior = 5, kIndexLeaf = 10, kTableLeaf = 13;
+
+class PageFile {
+public:
+    // 打不开或库头不是 SQLite 的时 ok() 为 false
+    explicit PageFile(const QString& path);
+    ~PageFile();
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    bool ok() const { return fd_ >= 0 && pageSize_ > 0; }
+    int pageSize() const { return pageSize_; }
+    int usable() const { return usable_; }
+    quint32 pages() const { return pages_; }
+    int encoding() const { return encoding_; }      // 1 UTF-8，2 UTF-16le，3 UTF-16be
+    quint32 firstTrunk() const { return firstTrunk_; }
+    // 第 pgno 页（从 1 数起）读进 into；不在文件里或读不出时 false
+    bool read(quint32 pgno, Page& into) const;
+
+private:
+    int fd_ = -1;
+    int pageSize_ = 0, usable_ = 0, encoding_ = 1;
+    quint32 pages_ = 0, firstTrunk_ = 0;
+};
+
+// 从 p 读一个变长整数（至多 9 字节），给出用了几个字节；越过 end 时 0
+int varint(const quint8* p, const quint8* end, qint64* v);
+quint32 bigEndian(const quint8* p, int bytes);
+
+// b 树页的页头：种类、单元数、单元指针、内部页的最右子页
+struct BtreePage {
+    quint8 type = 0;
+    int cells = 0;
+    int header = 0;          // 页头在页里的位置（第 1 页在库头之后）
+    quint32 rightChild = 0;
+    // 页头合理、单元指针都落在内容区里（usable 之内）时 true
+    bool parse(const Page& page, quint32 pgno, int usable);
+    bool interior() const { return type == kTableInterior || type == kIndexInterior; }
+    int cellAt(const Page& page, int i) const;
+};
+
+// 表的叶页单元：记录的长度、rowid、页里的那一段、第一个溢出页
+struct TableCell {
+    qint64 rowid = 0;
+    qint64 size = 0;
+    const quint8* local = nullptr;
+    int localSize = 0;
+    quint32 overflow = 0;    // 0：没有溢出页
+};
+// 第 at 字节起的单元；越出页时 false
+bool tableCell(const Page& page, int at, int usable, TableCell* cell);
+// 内部页单元：左子页与它的最大 rowid
+bool interiorCell(const Page& page, int at, int usable, quint32* child, qint64* key);
+
+// 记录的一列：类型码（0 NULL、1-6 整数、7 实数、8/9 常数 0/1、偶数 BLOB、奇数文字）与内容
+struct Field {
+    qint64 serial = 0;
+    const quint8* data = nullptr;
+    qint64 size = 0;
+};
+// 记录头：列数与各列内容的长度合起来正是记录的长度时 true；fields 指向 p 里的内容
+bool parseRecord(const quint8* p, qint64 size, std::vector<Field>& fields);
+// 只看记录头（头在 p 的前 avail 个字节里）：列数；头坏了或不在 avail 里时 -1
+int recordColumns(const quint8* p, qint64 avail, qint64 size);
+qint64 intValue(const Field& f);
+double realValue(const Field& f);
+
+} // namespace pagefile

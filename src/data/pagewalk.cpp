@@ -1,0 +1,288 @@
+#include "data/pagewalk.h"
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace pagefile {
+
+namespace {
+
+constexpr int kDeepest = 40;     // 再深的树只能是绕回来了
+
+bool isEmpty(RowidRange r) { return r.first > r.last; }
+
+void mergeRanges(std::vector<RowidRange>& ranges)
+{
+    std::sort(ranges.begin(), ranges.end(), [](RowidRange a, RowidRange b) { return a.first < b.first; });
+    std::vector<RowidRange> merged;
+    for (const RowidRange& r : ranges) {
+        if (!merged.empty() && (merged.back().last == std::numeric_limits<qint64>::max() || merged.back().last + 1 >= r.first))
+            merged.back().last = std::max(merged.back().last, r.last);
+        else merged.push_back(r);
+    }
+    ranges.swap(merged);
+}
+
+} // namespace
+
+PageWalk::PageWalk(const PageFile& file)
+    : file_(file), taken_(size_t(file.pages()) + 1, 0), free_(taken_.size()), overflow_(taken_.size()), orphan_(taken_.size()),
+      onPath_(taken_.size())
+{
+}
+
+int PageWalk::addTable(quint32 root, int columns)
+{
+    tables_.push_back(Table{root, columns, {}, {}, {}, {}});
+    return int(tables_.size()) - 1;
+}
+
+void PageWalk::addIndex(quint32 root) { indexes_.push_back(Index{root}); }
+
+void PageWalk::run()
+{
+    constexpr RowidRange all{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    for (Table& t : tables_) walkTable(t, t.root, all, 0);
+    for (Index& i : indexes_) walkIndex(i, i.root, 0);
+    settleContested();
+    for (Table& t : tables_) mergeRanges(t.gaps);
+    walkFreeList();
+    findOrphans();
+}
+
+void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
+{
+    if (isEmpty(range)) return;
+    Page page;
+    BtreePage bp;
+    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !file_.read(pgno, page)
+        || !bp.parse(page, pgno, file_.usable())) {
+        t.gaps.push_back(range);
+        return;
+    }
+    if (bp.type == kTableLeaf) {
+        int columns = 0;
+        if (!leafFits(t, page, bp, range, &columns)) {
+            t.gaps.push_back(range);
+            return;
+        }
+        taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
+        t.leaves.push_back({pgno, range, columns});
+        return;
+    }
+    // 内部页：各单元的 rowid 不降，都在 range 里
+    std::vector<std::pair<quint32, qint64>> kids;
+    qint64 prev = range.first;
+    for (int i = 0; i < bp.cells && bp.type == kTableInterior; ++i) {
+        quint32 child = 0;
+        qint64 key = 0;
+        if (!interiorCell(page, bp.cellAt(page, i), file_.usable(), &child, &key) || key < prev || key > range.last) break;
+        kids.push_back({child, key});
+        prev = key;
+    }
+    if (bp.type != kTableInterior || int(kids.size()) != bp.cells) {
+        t.gaps.push_back(range);
+        return;
+    }
+    taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
+    t.interiors.push_back({pgno, range});
+    onPath_[pgno] = true;
+    qint64 from = range.first;
+    bool rest = true;
+    for (const auto& [child, key] : kids) {
+        walkTable(t, child, {from, key}, depth + 1);
+        if (key == std::numeric_limits<qint64>::max()) rest = false;
+        else from = key + 1;
+    }
+    if (rest) walkTable(t, bp.rightChild, {from, range.last}, depth + 1);
+    onPath_[pgno] = false;
+}
+
+bool PageWalk::leafFits(const Table& t, const Page& page, const BtreePage& bp, RowidRange range, int* columns)
+{
+    qint64 prev = 0;
+    for (int i = 0; i < bp.cells; ++i) {
+        TableCell cell;
+        if (!tableCell(page, bp.cellAt(page, i), file_.usable(), &cell)) return false;
+        if (cell.rowid < range.first || cell.rowid > range.last || (i > 0 && cell.rowid <= prev)) return false;
+        prev = cell.rowid;
+        const int n = cellColumns(cell);
+        if (n < 1 || n > t.columns) return false;
+        *columns = std::max(*columns, n);
+    }
+    return true;
+}
+
+// 记录的列数；记录头伸到溢出页上时读出那一段（不查链，读行时才查）
+int PageWalk::cellColumns(const TableCell& cell)
+{
+    const int n = recordColumns(cell.local, cell.localSize, cell.size);
+    if (n >= 0 || cell.overflow == 0) return n;
+    qint64 headerSize = 0;
+    if (varint(cell.local, cell.local + cell.localSize, &headerSize) == 0 || headerSize > cell.size) return -1;
+    peek_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+    Page page;
+    for (quint32 pgno = cell.overflow; qint64(peek_.size()) < headerSize;) {
+        if (!file_.read(pgno, page)) return -1;
+        peek_.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(file_.usable() - 4));
+        pgno = bigEndian(page.data(), 4);
+    }
+    return recordColumns(reinterpret_cast<const quint8*>(peek_.data()), qint64(peek_.size()), cell.size);
+}
+
+void PageWalk::walkIndex(Index& index, quint32 pgno, int depth)
+{
+    Page page;
+    BtreePage bp;
+    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !file_.read(pgno, page)
+        || !bp.parse(page, pgno, file_.usable()) || (bp.type != kIndexInterior && bp.type != kIndexLeaf)) {
+        index.sound = false;
+        return;
+    }
+    taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
+    if (bp.type == kIndexLeaf) return;
+    onPath_[pgno] = true;
+    for (int i = 0; i < bp.cells; ++i) {
+        const int at = bp.cellAt(page, i);
+        if (at + 4 > file_.usable()) index.sound = false;
+        else walkIndex(index, bigEndian(page.data() + at, 4), depth + 1);
+    }
+    walkIndex(index, bp.rightChild, depth + 1);
+    onPath_[pgno] = false;
+}
+
+// 两处都收了的页归一处：叶页归记录列数正合的表（都合或都不合时归先走的），内部页归先走的；
+// 别处当它是坏页，它下面的叶页在那里也不算
+void PageWalk::settleContested()
+{
+    std::unordered_map<quint32, int> owner;
+    for (int ti = 0; ti < int(tables_.size()); ++ti) {
+        const Table& t = tables_[size_t(ti)];
+        for (const auto& [pgno, range] : t.interiors)
+            if (taken_[pgno] > 1) owner.try_emplace(pgno, ti);
+        for (const LeafRef& l : t.leaves) {
+            if (taken_[l.page] < 2) continue;
+            auto [it, added] = owner.try_emplace(l.page, ti);
+            if (!added && l.columns == t.columns && tables_[size_t(it->second)].columns != l.columns) it->second = ti;
+        }
+    }
+    if (owner.empty()) return;
+    for (int ti = 0; ti < int(tables_.size()); ++ti) {
+        Table& t = tables_[size_t(ti)];
+        const auto lost = [&](quint32 pgno) {
+            const auto it = owner.find(pgno);
+            return it != owner.end() && it->second != ti;
+        };
+        std::vector<RowidRange> dropped;
+        for (const auto& [pgno, range] : t.interiors)
+            if (lost(pgno)) dropped.push_back(range);
+        for (const LeafRef& l : t.leaves)
+            if (lost(l.page)) dropped.push_back(l.range);
+        if (dropped.empty()) continue;
+        const auto within = [&](const LeafRef& l) {
+            return std::any_of(dropped.begin(), dropped.end(),
+                               [&](RowidRange d) { return d.first <= l.range.first && l.range.last <= d.last; });
+        };
+        std::vector<LeafRef> kept;
+        for (const LeafRef& l : t.leaves) {
+            if (within(l)) --taken_[l.page];
+            else kept.push_back(l);
+        }
+        t.leaves.swap(kept);
+        t.gaps.insert(t.gaps.end(), dropped.begin(), dropped.end());
+    }
+}
+
+// 空闲页表：主干页链与它们列的空闲页；链坏了就停在那里
+void PageWalk::walkFreeList()
+{
+    Page page;
+    const quint32 most = quint32(file_.usable() / 4 - 2);
+    for (quint32 trunk = file_.firstTrunk(); trunk != 0;) {
+        if (trunk < 2 || trunk > file_.pages() || taken_[trunk] || free_[trunk] || !file_.read(trunk, page)) return;
+        const quint32 leaves = bigEndian(page.data() + 4, 4);
+        if (leaves > most) return;
+        free_[trunk] = true;
+        for (quint32 i = 0; i < leaves; ++i) {
+            const quint32 leaf = bigEndian(page.data() + 8 + 4 * i, 4);
+            if (leaf >= 2 && leaf <= file_.pages() && !taken_[leaf]) free_[leaf] = true;
+        }
+        trunk = bigEndian(page.data(), 4);
+    }
+}
+
+bool PageWalk::untouched(quint32 pgno) const { return !taken_[pgno] && !free_[pgno] && !overflow_[pgno] && !orphan_[pgno]; }
+
+// 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表
+void PageWalk::findOrphans()
+{
+    if (std::all_of(tables_.begin(), tables_.end(), [](const Table& t) { return t.gaps.empty(); })) return;
+    Page page;
+    std::vector<std::pair<qint64, int>> cells;     // rowid，列数
+    for (quint32 pgno = 2; pgno <= file_.pages(); ++pgno) {
+        if (!untouched(pgno) || !file_.read(pgno, page)) continue;
+        BtreePage bp;
+        if (page[0] != kTableLeaf || !bp.parse(page, pgno, file_.usable()) || bp.type != kTableLeaf) continue;
+        cells.clear();
+        bool sound = true;
+        for (int i = 0; i < bp.cells && sound; ++i) {
+            TableCell cell;
+            sound = tableCell(page, bp.cellAt(page, i), file_.usable(), &cell) && (cells.empty() || cell.rowid > cells.back().first);
+            if (sound) cells.push_back({cell.rowid, cellColumns(cell)});
+        }
+        if (!sound || cells.empty()) continue;
+        const int widest = std::max_element(cells.begin(), cells.end(), [](auto a, auto b) { return a.second < b.second; })->second;
+        int best = -1;
+        qint64 bestRows = 0;
+        for (int ti = 0; ti < int(tables_.size()); ++ti) {
+            const Table& t = tables_[size_t(ti)];
+            if (t.gaps.empty() || std::any_of(cells.begin(), cells.end(), [&](auto c) { return c.second < 1 || c.second > t.columns; }))
+                continue;
+            const qint64 rows = std::count_if(cells.begin(), cells.end(), [&](auto c) { return inGap(ti, c.first); });
+            const bool exact = widest == t.columns;
+            if (rows > bestRows || (rows > 0 && rows == bestRows && exact && tables_[size_t(best)].columns != widest)) {
+                best = ti;
+                bestRows = rows;
+            }
+        }
+        if (best < 0) continue;
+        tables_[size_t(best)].orphans.push_back(pgno);
+        orphan_[pgno] = true;
+    }
+}
+
+bool PageWalk::inGap(int table, qint64 rowid) const
+{
+    const std::vector<RowidRange>& gaps = tables_[size_t(table)].gaps;
+    auto it = std::upper_bound(gaps.begin(), gaps.end(), rowid, [](qint64 r, RowidRange g) { return r < g.first; });
+    return it != gaps.begin() && std::prev(it)->last >= rowid;
+}
+
+bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
+{
+    const size_t start = into.size();
+    const qint64 each = file_.usable() - 4;
+    std::vector<quint32> chain;
+    Page page;
+    bool sound = true;
+    for (quint32 pgno = first; bytes > 0;) {
+        if (pgno < 2 || pgno > file_.pages() || !untouched(pgno) || !file_.read(pgno, page)) {
+            sound = false;
+            break;
+        }
+        overflow_[pgno] = true;      // 同一条链里第二次出现也算断了
+        chain.push_back(pgno);
+        const qint64 n = std::min(bytes, each);
+        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
+        bytes -= n;
+        pgno = bigEndian(page.data(), 4);
+        if (bytes == 0 && pgno != 0) sound = false;      // 链比记录长
+    }
+    if (!sound) {
+        for (quint32 pgno : chain) overflow_[pgno] = false;
+        into.resize(start);
+    }
+    return sound;
+}
+
+} // namespace pagefile

@@ -1,0 +1,76 @@
+#pragma once
+// 修复时自己走坏了的库的各棵 b 树，定下哪一页属于哪张表。一页只在它那棵树前后一致的地方算作表的：
+// 只走到一次、是表的页（内部页或叶页）、rowid 升序且在父页给的范围里、记录的列数不多于表的列数
+// （ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
+// 两棵树都指到同一页时归记录列数正合的那张表。
+// 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
+// 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在读行时查：链上的页都在文件里、不是树或空闲页表的页、
+// 没有被别的链用过、链长与记录的长度相符。
+#include "data/pagefile.h"
+#include <string>
+#include <vector>
+
+namespace pagefile {
+
+struct RowidRange {
+    qint64 first, last;     // 含两端
+};
+
+struct LeafRef {
+    quint32 page;
+    RowidRange range;
+    int columns;            // 这页上的记录最多的列数
+};
+
+class PageWalk {
+public:
+    explicit PageWalk(const PageFile& file);
+    // 一张有 rowid 的表：根页与它的列数；给出表的序号
+    int addTable(quint32 root, int columns);
+    void addIndex(quint32 root);
+    // 走所有的树与空闲页表，再找没有树走到的叶页
+    void run();
+
+    // 表的完好叶页（按 rowid 的次序）、缺口（排好、合并过）、归它的没人走到的叶页
+    const std::vector<LeafRef>& leaves(int table) const { return tables_[size_t(table)].leaves; }
+    const std::vector<RowidRange>& gaps(int table) const { return tables_[size_t(table)].gaps; }
+    const std::vector<quint32>& orphans(int table) const { return tables_[size_t(table)].orphans; }
+    bool inGap(int table, qint64 rowid) const;
+    // 第 n 个索引的树走下来一致
+    bool indexSound(int index) const { return indexes_[size_t(index)].sound; }
+
+    // 记录在溢出页上的 bytes 个字节接到 into 后面，链上的页记为用过；链断了时 false（into 不变）
+    bool readOverflow(quint32 first, qint64 bytes, std::string& into);
+
+private:
+    struct Table {
+        quint32 root;
+        int columns;
+        std::vector<LeafRef> leaves;
+        std::vector<std::pair<quint32, RowidRange>> interiors;
+        std::vector<RowidRange> gaps;
+        std::vector<quint32> orphans;
+    };
+    struct Index {
+        quint32 root;
+        bool sound = true;
+    };
+
+    void walkTable(Table& t, quint32 pgno, RowidRange range, int depth);
+    bool leafFits(const Table& t, const Page& page, const BtreePage& bp, RowidRange range, int* columns);
+    int cellColumns(const TableCell& cell);
+    void walkIndex(Index& index, quint32 pgno, int depth);
+    void settleContested();
+    void walkFreeList();
+    void findOrphans();
+    bool untouched(quint32 pgno) const;
+
+    const PageFile& file_;
+    std::vector<Table> tables_;
+    std::vector<Index> indexes_;
+    std::vector<quint8> taken_;          // 几棵树（几处）收了这一页
+    std::vector<bool> free_, overflow_, orphan_, onPath_;
+    std::string peek_;
+};
+
+} // namespace pagefile
