@@ -18,6 +18,7 @@
 #include "shell/loginboxes.h"
 #include "shell/restoreoffer.h"
 #include "shell/staffdefaults.h"
+#include "shell/startup.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -45,7 +46,9 @@ QPointer<frmenter>& instance()
 void compact_from_menu()
 {
     QString why;
-    if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why)
+    // 运行中遇到过损坏：修复，不压缩（见 SjzlRepair）
+    if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why,
+                  nullptr, {main_damage_seen()})
         || why.isEmpty())
         return;
     if (dao::isDamageError(why.section('\r', 0, 0).toInt())) {
