@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -90,6 +91,38 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_GT(bar.last(), bar.first());
     EXPECT_EQ(repairWindow(), nullptr);
+}
+
+// 溢出链的最后一页坏了：引擎压缩得过去（读出乱码），整个检查却查得出。修复而不压缩，坏库原样留着
+TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineCouldCompactIt)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) "
+             "INSERT INTO [商品信息]([商品编号],[商品名称]) SELECT 'G'||i, printf('%.9000c', 'x') FROM n");
+    qint64 pageno = 0, pageSize = 0;
+    {
+        dao::Database db = openMain();
+        pageSize = db.scalar("PRAGMA page_size").toLong();
+        // 每个溢出链的页 path 相同到 '+'，最后一页的最大
+        pageno = db.scalar("SELECT pageno FROM dbstat WHERE name='商品信息' AND pagetype='overflow' AND path = "
+                           "(SELECT max(path) FROM dbstat WHERE name='商品信息' AND pagetype='overflow' "
+                           " GROUP BY substr(path, 1, instr(path, '+')) ORDER BY 1 LIMIT 1 OFFSET 20)").toLong();
+    }
+    ASSERT_GT(pageno, 1);
+    {
+        QFile f(mainDbPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((pageno - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\x5a'));
+    }
+    ASSERT_NE(openMain().scalar("PRAGMA quick_check").toString(), "ok");
+    const QByteArray damaged = bytesOf(mainDbPath());
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    EXPECT_TRUE(test_open_main(true));
+    const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept[0]), damaged);
+    EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 // 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件
