@@ -128,7 +128,7 @@ TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineC
 // 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件
 TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
 {
-    damagedStockAfterAKill(400000);
+    damagedStockAfterAKill(200000);
     bool seen = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
