@@ -152,11 +152,26 @@ void clearLeftovers(const Files& f)
     }
 }
 
-// 新库要能用密码打开、完整性检查通过、表与原库相同
+// 引擎压缩成 f.compacted，新库通过完整性检查（连索引与行是否相符）时为真。引擎读不了坏了的页时（坏了的溢出页 SQLite
+// 压缩时报磁盘满：照着乱码的页号往下复制；真的满了时修复也写不下，照样失败），或它读得过去的坏带进了新库时，删掉新库，
+// 为假：要修复
+bool compactedSoundly(const Files& f)
+{
+    try {
+        dao::DBEngine().compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
+        check_integrity(f.compacted);
+        return true;
+    } catch (const dao::DaoError& e) {
+        if (!dao::isDamageError(e.number()) && e.number() != dao::err::DiskFull) throw;
+    }
+    if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
+    return false;
+}
+
+// 换上的新库（换上之前已检查过）要能用密码打开、表与原库相同
 void checkCompacted(const QString& path, const QStringList& tables)
 {
     dao::Database db = openExclusive(path);
-    check_database(db);
     if (db.tableNames() != tables)
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("整理后的数据库与原数据库的表不同。"));
 }
@@ -329,7 +344,7 @@ void recover_compaction(const QString& folder)
 }
 
 bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why,
-               QString* lossMessage)
+               QString* lossMessage, const SjzlRepair& repair)
 {
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
@@ -339,6 +354,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
 
     const Files f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
+    const auto report = [&](SjzlProgress::Phase phase, const SalvageProgress& copied = {}) {
+        if (repair.progress) repair.progress({phase, copied});
+    };
     WaitCursor cursor;
     bool movedAside = false, verified = false, compactedOurs = false, salvaging = false;
     SalvageReport salvaged;
@@ -356,25 +374,28 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             schema::checkOwnObjects(held, QStringLiteral("main"));      // 不把别人放进来的触发器、视图带进新库
             step(CompactStep::Compact);
             compactedOurs = !exists(f.compacted);
-            try {
-                engine.compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
-            } catch (const dao::DaoError& e) {
-                // 引擎读不了坏了的页：修复。坏了的溢出页 SQLite 压缩时报磁盘满（照着乱码的页号往下复制）；
-                // 真的满了时修复也写不下，照样失败
-                if (!dao::isDamageError(e.number()) && e.number() != dao::err::DiskFull) throw;
-                salvaging = true;
+            // 查出了损坏的库不压缩：压缩读得过去的坏内容会不声不响地进新库
+            salvaging = repair.damageFound;
+            if (!salvaging) {
+                report(SjzlProgress::Compacting);
+                salvaging = !compactedSoundly(f);
             }
             if (salvaging) {
                 step(CompactStep::Salvage);
-                salvaged = salvage_database(f.main, f.compacted);
+                report(SjzlProgress::Copying);
+                salvaged = salvage_database(f.main, f.compacted,
+                                            [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
                 remade = remake_single_rows(f.compacted, f.main);
                 require_setup_staff(f.compacted);
+                report(SjzlProgress::Checking);
                 checkSalvaged(f.compacted, schemaObjects(held));
                 step(CompactStep::SetAside);
+                report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);
                 dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
             } else {
                 step(CompactStep::SetAside);
+                report(SjzlProgress::Replacing);
                 // 独自用着换上：换的时候别的程序打不开新旧两个文件
                 dao::putInPlace(f.compacted, f.main, f.setAside, [] { step(CompactStep::PutInPlace); });
                 movedAside = true;

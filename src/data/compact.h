@@ -1,14 +1,32 @@
 #pragma once
 // 数据整理（压缩与修复主数据库）、中断后的收拾与文件复制。
+#include "data/salvage.h"
 #include "platform/dao/dao.h"
 #include <QString>
 #include <functional>
 
+// 整理做到哪里了（给显示进度的窗口）：压缩、修复时复制行（做完几张表、复制了多少行）、检查新库、换上
+struct SjzlProgress {
+    enum Phase { Compacting, Copying, Checking, Replacing } phase = Compacting;
+    SalvageProgress copied;     // Copying 时
+};
+using SjzlProgressFn = std::function<void(const SjzlProgress&)>;
+
+// damageFound：主库查出了损坏（整个检查没通过，或引擎报了 3049、3343）。这时不压缩，直接修复：压缩会把读得出
+// 却坏了的内容（例如溢出链最后一页上的乱码）不声不响地带进新库，坏库也不留；修复把坏库留着，说出哪些行受了影响。
+// progress：给了时在每一步与修复复制行时调用（在整理里面：可以处理界面事件，不能用主库）
+struct SjzlRepair {
+    bool damageFound = false;
+    SjzlProgressFn progress;
+};
+
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
-// 收拾不了时算失败）；独自打开主库，引擎压缩成 korvi_back_c.mdb，原库改名 korvi_back.rrr 放在一边，
+// 收拾不了时算失败）；独自打开主库，引擎压缩成 korvi_back_c.mdb，它通过完整性检查（PRAGMA integrity_check，
+// 连索引与行是否相符）后原库改名 korvi_back.rrr 放在一边，
 // 压缩后的库取得原库的权限（与属主）改名成 korvi_back.mdb（dao::putInPlace，一步到位，不会有复制了一半的主库），
-// 检查通过后才删掉 korvi_back.rrr。
-// 引擎因为坏了的页压缩不了时修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
+// 核对过（密码打得开、表与原库相同）后才删掉 korvi_back.rrr。
+// 引擎因为坏了的页压缩不了时，或压缩出的库检查不过时（引擎读得过去的坏：叶页被父页指了两次、两个叶页对调、
+// 行与索引不符的旧页，压缩后还在新库里），删掉它修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
 // 才换上，坏库改成说明它坏了的名字留着（见 keep_damaged_aside），从不删掉。丢了行时（两种方式都）显示哪些表丢了多少行、
 // 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。修复后的库检查之前补上丢了的一行表（data/repair_finish.h，
 // 说明里列出）；里面没有有“系统设置”权限的员工时修复算失败（3049，坏库留在原处），谁也不能用它。
@@ -18,11 +36,13 @@
 // 为 Return 时不显示、不结束，why 得到失败的原因（错误号与说明；不备份而没整理时为空），由调用方接着处理。
 // lossMessage：给了时修复丢了行的说明不显示，放在这里（调用方显示它，可以接着提供用备份恢复）。
 // 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
+// repair：调用方知道的主库的损坏与要的进度（见 SjzlRepair）。
 enum class SjzlFailure { EndProgram, Return };
 bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
-               SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr, QString* lossMessage = nullptr);
+               SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr, QString* lossMessage = nullptr,
+               const SjzlRepair& repair = {});
 
-// 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）。修复时是
+// 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）。压缩时 SetAside 之前新库已检查过；修复时是
 // Compact、Salvage、SetAside（新库已检查过）、PutInPlace（坏库已改名、新库还没换上）
 enum class CompactStep { Compact, Salvage, SetAside, PutInPlace, Verify, CleanUp };
 void set_compact_observer(std::function<void(CompactStep)> observer);

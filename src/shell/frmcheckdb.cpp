@@ -20,6 +20,8 @@ QString whole_check_reason(const runmark::Found& mark)
             .arg(QDir::toNativeSeparators(mark.blocked));
     if (mark.said == runmark::kDamaged)
         return QStringLiteral("上次本系统正常结束了，但运行中发现数据库已损坏，现在检查整个数据库，请稍候。");
+    if (mark.said == runmark::kRepairing)
+        return QStringLiteral("上次启动时数据库的修复没有做完（本系统在修复中被结束、死机或断电），现在检查整个数据库，请稍候。");
     if (mark.said == runmark::kChecking)
         return QStringLiteral("上次启动时整个数据库没有检查完（本系统在检查中被结束、死机或断电），现在重新检查，请稍候。");
     return QStringLiteral("上次本系统没有正常结束（被结束、死机或断电），现在检查整个数据库，请稍候。");

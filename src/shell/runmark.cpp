@@ -14,6 +14,7 @@ namespace {
 constexpr int kMostRead = 16;   // 记号只有一个词；再长的（填满了的大文件）看开头就够了
 
 int g_fd = -1;
+QByteArray g_written;
 
 int openMark(const QByteArray& native, int flags, mode_t mode = 0)
 {
@@ -96,11 +97,14 @@ Found open()
 
 void write(const QByteArray& state)
 {
+    g_written = state;
     if (g_fd < 0) return;
     // 先写后截：中途断电也不会留下一个空的（算作正常结束的）记号
     if (!state.isEmpty() && ::pwrite(g_fd, state.constData(), size_t(state.size()), 0) != state.size()) return;
     [[maybe_unused]] const int r = ::ftruncate(g_fd, state.size());
 }
+
+QByteArray written() { return g_written; }
 
 QByteArray peek()
 {

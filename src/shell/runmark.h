@@ -14,6 +14,7 @@ namespace runmark {
 inline const QByteArray kRunning = QByteArrayLiteral("running");
 inline const QByteArray kChecking = QByteArrayLiteral("checking");
 inline const QByteArray kDamaged = QByteArrayLiteral("damaged");
+inline const QByteArray kRepairing = QByteArrayLiteral("repairing");
 
 QString path();        // 当前程序文件夹里的记号
 QString sparePath();   // 记号的位置被占了、换不掉时用的
@@ -29,8 +30,10 @@ struct Found {
 // 取得锁的程序打开记号（一直开着，直到进程结束或再次打开：换了程序文件夹），写上 kRunning。
 // 还没有记号时（第一次从这里启动）算正常结束
 Found open();
-// 改写打开的记号（kRunning、kChecking、kDamaged；空为正常结束）；没有打开的记号时什么也不做
+// 改写打开的记号（kRunning、kChecking、kRepairing、kDamaged；空为正常结束）；没有打开的记号时什么也不做
 void write(const QByteArray& state);
+// 这次运行最后写上的（没有打开的记号时也记着）
+QByteArray written();
 // 没取到锁的程序看一眼别人的记号在说什么（最多读几个字节；不是普通文件时看旁边的）
 QByteArray peek();
 

@@ -25,6 +25,7 @@
 #include "platform/window/cursor.h"
 #include "shell/frm_find_db.h"
 #include "shell/frmcheckdb.h"
+#include "shell/frmrepairdb.h"
 #include "shell/restoreoffer.h"
 #include "shell/runmark.h"
 #include <QAbstractButton>
@@ -141,13 +142,34 @@ bool note_session_start()
 const QString kNoSetupStaff = QStringLiteral(
     "员工信息表里没有一个有“系统设置”权限的员工（多半是修复损坏的数据库时丢了），谁也不能登录设置本系统。");
 
+// 查出了损坏的主库：修复（不压缩，坏库留着，见 SjzlRepair），其间显示修复的窗口与进度，直到有了结果（结果的消息之前关掉）；
+// 第二个启动的程序从运行记号看出在修复。修复不了时记号改回原来的
+bool repair_showing_progress(QString& why, QString& lost)
+{
+    const QByteArray mark = runmark::written();
+    runmark::write(runmark::kRepairing);
+    std::unique_ptr<frmrepairdb> window;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        window = std::make_unique<frmrepairdb>();
+        window->show();
+        platform::doEvents();
+    }
+    SjzlRepair repair{true, [&](const SjzlProgress& p) {
+                          if (window) window->setProgress(p);
+                      }};
+    const bool repaired = make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, repair);
+    window.reset();
+    runmark::write(repaired ? runmark::kRunning : mark);     // 修复好的库整个检查过
+    return repaired;
+}
+
 // 损坏或不认识的主库：静默整理；整理失败、整理过 kRepairRounds 次仍不行时提供用备份恢复（不要、恢复不了时已说明并结束）。
 // 为真时主库换过了，再试失败的那一步
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
     QString why = QString::number(e.number()) + '\r' + e.description();
     QString lost;
-    if (repairs < kRepairRounds && make_sjzl(false, {}, SjzlFailure::Return, &why, &lost))
+    if (repairs < kRepairRounds && repair_showing_progress(why, lost))
         return lost.isEmpty() || offer_backup_after_loss(lost);
     if (repairs > kRepairRounds) return end_on_damaged_main(why);     // 换上的备份也不行：不再兜圈子
     return offer_backup_restore(why, DamageMet::AtStart);
@@ -225,9 +247,14 @@ bool single_instance()
         return false;
     }
     const QString folder = QDir::toNativeSeparators(platform::programFolder());
-    if (runmark::peek() == runmark::kChecking)
+    const QByteArray mark = runmark::peek();
+    if (mark == runmark::kChecking)
         ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder +
                        QStringLiteral("）：上次没有正常结束，它正在检查数据库，检查完后会显示登录窗口。请稍候。"),
+                   ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    else if (mark == runmark::kRepairing)
+        ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder +
+                       QStringLiteral("）：数据库已损坏，它正在修复数据库，修复完后会说明结果。请稍候。"),
                    ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
     else
         ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") + folder +

@@ -8,6 +8,7 @@
 #include "fixtures/damaged_tree.h"
 #include "fixtures/databases.h"
 #include "fixtures/killchild.h"
+#include "fixtures/table_rows.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/dao/presence.h"
@@ -35,25 +36,8 @@ constexpr int kStockRows = 60000;       // 库存动态表（AUTOINCREMENT）：
 constexpr int kReceiptRows = 8000;      // 收款单（没有 AUTOINCREMENT）
 constexpr int kGoods = 200;             // 商品名称长：每行有溢出页
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// 表的每一行：rowid → 各字段的文字
-QHash<qint64, QString> rowsOf(const QString& table)
-{
-    QHash<qint64, QString> rows;
-    Database db = openMain();
-    Recordset rs = db.openRecordset("SELECT rowid, * FROM " + quoteName(table), dbOpenSnapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList values;
-        for (int i = 1; i < rs.fieldCount(); ++i) values << rs.field(i).toString();
-        rows.insert(rs.field(0).toLong(), values.join('|'));
-    }
-    return rows;
-}
+constexpr auto fileBytes = &fixtures::file_bytes;
+constexpr auto rowsOf = &fixtures::rows_by_rowid;
 
 void setWritten(const QString& path, const QDateTime& when)
 {

@@ -1,5 +1,5 @@
 // 运行记号与启动的失败：记号被换成 FIFO、符号链接、文件夹、大空洞文件时（另一个账号启动）不跟、不等，算没有正常结束；
-// 运行中主库报损坏时记号留着；启动时缓存列表读到坏页走整理的路；整个检查时第二个启动说正在检查；启动失败时按次序结束
+// 运行中主库报损坏时记号留着；启动时缓存列表读到坏页走整理的路；整个检查、修复时第二个启动说正在检查、修复；启动失败时按次序结束
 #include "data/lists_kh.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <csignal>
 #include <set>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,15 +159,21 @@ TEST_F(StartupMarkTest, FailedStartEndsInOrderReleasingTheLockAndKeepingAPending
     EXPECT_EQ(tryInstance(Account::Same), "started");      // 锁放开了
 }
 
-TEST_F(StartupMarkTest, SecondStartDuringTheWholeFileCheckSaysTheCheckIsRunning)
+// 整个检查时说在检查，修复时说在修复
+TEST_F(StartupMarkTest, SecondStartDuringTheWholeFileCheckOrTheRepairSaysWhichIsRunning)
 {
     ASSERT_TRUE(single_instance());
-    runmark::write(runmark::kChecking);
-    QProcess second;
-    EXPECT_EQ(startInstance(second, "try", Account::Same), "refused");
-    const QString told = testsupport::nextReply(second, [](const QString& l) { return l.startsWith(startuptest::kSaid); });
-    EXPECT_TRUE(told.contains("正在检查数据库")) << told.toStdString();
-    second.waitForFinished();
+    for (const auto& [mark, says, notSays] : {std::tuple{runmark::kChecking, "正在检查数据库", "修复"},
+                                               std::tuple{runmark::kRepairing, "正在修复数据库", "检查"}}) {
+        SCOPED_TRACE(mark.constData());
+        runmark::write(mark);
+        QProcess second;
+        EXPECT_EQ(startInstance(second, "try", Account::Same), "refused");
+        const QString told = testsupport::nextReply(second, [](const QString& l) { return l.startsWith(startuptest::kSaid); });
+        EXPECT_TRUE(told.contains(QString::fromUtf8(says))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromUtf8(notSays))) << told.toStdString();
+        second.waitForFinished();
+    }
     runmark::write(runmark::kRunning);
 }
 
@@ -220,6 +227,7 @@ TEST(StartupCheckReason, EachKindOfMarkGivesItsReason)
         {"empty: ended normally", [&] { QFile(mark).resize(0); }, true, ""},
         {"running: killed, crashed or power cut", [&] { shelltest::putBytes(mark, runmark::kRunning); }, false, "没有正常结束（被结束、死机或断电）"},
         {"checking: the check at the last start did not finish", [&] { shelltest::putBytes(mark, runmark::kChecking); }, false, "没有检查完"},
+        {"repairing: the repair at the last start did not finish", [&] { shelltest::putBytes(mark, runmark::kRepairing); }, false, "修复没有做完"},
         {"damaged: ended normally after meeting damage", [&] { shelltest::putBytes(mark, runmark::kDamaged); }, false, "正常结束了，但运行中发现数据库已损坏"},
         {"unknown words", [&] { shelltest::putBytes(mark, "x"); }, false, "没有正常结束（被结束、死机或断电）"},
         {"a FIFO, replaced", [&] { ::mkfifo(QFile::encodeName(mark).constData(), 0666); }, false, "没有正常结束（被结束、死机或断电）"},

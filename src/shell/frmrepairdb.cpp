@@ -1,0 +1,61 @@
+#include "shell/frmrepairdb.h"
+#include "platform/window/controls.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+
+QString repair_progress_text(const SjzlProgress& p)
+{
+    switch (p.phase) {
+    case SjzlProgress::Compacting: return QStringLiteral("正在压缩数据库…");
+    case SjzlProgress::Copying:
+        if (p.copied.tables == 0) return QStringLiteral("正在把读得出的数据复制到新的数据库…");
+        return QStringLiteral("正在把读得出的数据复制到新的数据库：做完 %1 张表（共 %2 张），已复制 %3 行")
+            .arg(p.copied.tablesDone)
+            .arg(p.copied.tables)
+            .arg(QLocale(QLocale::English).toString(p.copied.rowsCopied));
+    case SjzlProgress::Checking: return QStringLiteral("正在检查修复后的数据库…");
+    case SjzlProgress::Replacing: return QStringLiteral("正在换上修复后的数据库…");
+    }
+    return {};
+}
+
+frmrepairdb::frmrepairdb(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmrepairdb"));
+    setWindowTitle(QStringLiteral("正在修复数据库…"));
+    setFixedSize(platform::twipsToPixels(6000), platform::twipsToPixels(2520));
+    auto* lblreason = platform::addControl<QLabel>(this, "lblreason", 240, 240, 5520, 720);
+    lblreason->setText(QStringLiteral("数据库已损坏，本系统正在修复它（大的数据库要好一阵），修复完后会说明结果。请稍候，不要关机。"));
+    lblreason->setWordWrap(true);
+    lblreason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    step_ = platform::addControl<QLabel>(this, "lblstep", 240, 1020, 5520, 600);
+    step_->setWordWrap(true);
+    step_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bar_ = platform::addControl<QProgressBar>(this, "pbrepair", 240, 1800, 5520, 360);
+    bar_->setRange(0, 1);
+    bar_->setValue(0);
+    bar_->setFormat(QStringLiteral("%v / %m"));      // 表：行多的表一张就占了大半，不说百分之几
+    sincePump_.start();
+}
+
+void frmrepairdb::setProgress(const SjzlProgress& p)
+{
+    step_->setText(repair_progress_text(p));
+    // 复制时按表走；检查与换上时表都复制完了
+    if (p.phase == SjzlProgress::Copying && p.copied.tables > 0) {
+        bar_->setRange(0, p.copied.tables);
+        bar_->setValue(p.copied.tablesDone);
+    } else if (p.phase == SjzlProgress::Checking || p.phase == SjzlProgress::Replacing) {
+        bar_->setValue(bar_->maximum());
+    }
+    // 换了一步时马上画出来：检查、换上时不再有进度
+    if (p.phase == phase_ && sincePump_.elapsed() < 50) return;
+    phase_ = p.phase;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sincePump_.restart();
+}
+
+void frmrepairdb::closeEvent(QCloseEvent* e) { e->ignore(); }

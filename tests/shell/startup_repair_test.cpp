@@ -1,0 +1,159 @@
+// 启动时修复主库：从检查查出损坏到丢失行的消息，修复的窗口一直显示，说做到哪一步、做完几张表、复制了多少行；
+// 其间运行记号写着在修复（第二个启动因此说在修复：startup_mark_test）；真的屏幕上截图看窗口
+#include "fixtures/damaged_page.h"
+#include "fixtures/realscreen.h"
+#include "shell/frmrepairdb.h"
+#include "shell/runmark.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+using shelltest::bytesOf;
+using StartupRepairTest = shelltest::ShellTest;
+
+QWidget* repairWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmrepairdb" && w->isVisible()) return w;
+    return nullptr;
+}
+
+// 库存动态表有 rows 行，当中坏了一页；上次被杀掉了（记号留着），这次取得了单实例锁
+void damagedStockAfterAKill(int rows)
+{
+    StartupRepairTest::mainExec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                                        "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) "
+                                        "SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n").arg(rows));
+    fixtures::damage_middle_leaf("库存动态表");
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+}
+
+TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
+{
+    const struct {
+        SjzlProgress progress;
+        const char* text;
+    } cases[] = {
+        {{SjzlProgress::Copying, {}}, "正在把读得出的数据复制到新的数据库…"},
+        {{SjzlProgress::Copying, {12, 49, 1234567}}, "正在把读得出的数据复制到新的数据库：做完 12 张表（共 49 张），已复制 1,234,567 行"},
+        {{SjzlProgress::Checking, {49, 49, 5000000}}, "正在检查修复后的数据库…"},
+        {{SjzlProgress::Replacing, {}}, "正在换上修复后的数据库…"},
+        {{SjzlProgress::Compacting, {}}, "正在压缩数据库…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(repair_progress_text(c.progress), QString::fromUtf8(c.text));
+}
+
+// 上次被杀掉，整个检查查出库存动态表坏了一页：检查的窗口之后修复的窗口一直开着（记号说在修复），进度在走，
+// 丢失行的消息出来之前关掉
+TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
+{
+    damagedStockAfterAKill(100000);
+    ASSERT_FALSE(last_session_ended_cleanly());
+
+    QStringList steps;
+    QList<int> bar;
+    QByteArray markDuring;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* w = repairWindow();
+        if (!w) return;
+        EXPECT_EQ(w->windowTitle(), "正在修复数据库…");
+        const QString step = w->findChild<QLabel*>("lblstep")->text();
+        if (steps.isEmpty() || steps.last() != step) steps << step;
+        bar << w->findChild<QProgressBar*>("pbrepair")->value();
+        markDuring = bytesOf(runmark::path());
+    });
+    probe.start(0);
+    bool windowAtTheMessage = true;
+    ui.answerWith([&](const ui::Prompt& p) {
+        windowAtTheMessage = repairWindow() != nullptr;
+        return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK};
+    });
+    EXPECT_TRUE(test_open_main(true));
+    probe.stop();
+
+    ASSERT_EQ(ui.texts().filter("库存动态表：丢失").size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_FALSE(windowAtTheMessage);
+    EXPECT_EQ(markDuring, runmark::kRepairing);
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
+    const QStringList copying = steps.filter("已复制");
+    EXPECT_GE(copying.size(), 3) << steps.join("\n").toStdString();
+    EXPECT_TRUE(steps.contains("正在检查修复后的数据库…")) << steps.join("\n").toStdString();
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_GT(bar.last(), bar.first());
+    EXPECT_EQ(repairWindow(), nullptr);
+}
+
+// 溢出链的最后一页坏了：引擎压缩得过去（读出乱码），整个检查却查得出。修复而不压缩，坏库原样留着
+TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineCouldCompactIt)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) "
+             "INSERT INTO [商品信息]([商品编号],[商品名称]) SELECT 'G'||i, printf('%.9000c', 'x') FROM n");
+    qint64 pageno = 0, pageSize = 0;
+    {
+        dao::Database db = openMain();
+        pageSize = db.scalar("PRAGMA page_size").toLong();
+        // 每个溢出链的页 path 相同到 '+'，最后一页的最大
+        pageno = db.scalar("SELECT pageno FROM dbstat WHERE name='商品信息' AND pagetype='overflow' AND path = "
+                           "(SELECT max(path) FROM dbstat WHERE name='商品信息' AND pagetype='overflow' "
+                           " GROUP BY substr(path, 1, instr(path, '+')) ORDER BY 1 LIMIT 1 OFFSET 20)").toLong();
+    }
+    ASSERT_GT(pageno, 1);
+    {
+        QFile f(mainDbPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((pageno - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\x5a'));
+    }
+    ASSERT_NE(openMain().scalar("PRAGMA quick_check").toString(), "ok");
+    const QByteArray damaged = bytesOf(mainDbPath());
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    EXPECT_TRUE(test_open_main(true));
+    const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept[0]), damaged);
+    EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件
+TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
+{
+    damagedStockAfterAKill(200000);
+    bool seen = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* w = repairWindow();
+        if (!w || seen || !w->windowHandle()->isExposed()) return;
+        const QString step = w->findChild<QLabel*>("lblstep")->text();
+        if (!step.contains("已复制") || step.endsWith("已复制 0 行")) return;
+        if (w->findChild<QProgressBar*>("pbrepair")->value() == 0) return;
+        if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
+            w->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
+        seen = true;
+    });
+    probe.start(20);
+    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK}; });
+    EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
+    probe.stop();
+    EXPECT_TRUE(seen) << "no painted repair window with progress during the repair";
+    EXPECT_EQ(repairWindow(), nullptr);
+}
+
+TEST(StartupRepairWindow, ShownWhileTheDatabaseIsRepairedOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    screen.expectPasses("StartupRepairTest.DISABLED_RepairWindowOnTheScreen");
+}
+
+} // namespace
