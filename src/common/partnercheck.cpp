@@ -59,22 +59,57 @@ TypedBoxes::TypedBoxes(QComboBox* codeBox, QComboBox* nameBox) : QObject(codeBox
     for (QComboBox* b : {codeBox, nameBox}) {
         const lists::TypedBox kind = b == codeBox ? lists::TypedBox::Code : lists::TypedBox::Name;
         connect(b->lineEdit(), &QLineEdit::textEdited, this, [this, kind] { box_ = kind; });
+        // 在窗口的查对之前：按了换项的键之后的 activated 是用户换的项
+        connect(b, &QComboBox::activated, this, [this, b, kind] {
+            if (keyed_ == b) box_ = kind;
+            keyed_ = nullptr;
+        });
         // 下拉列表的过滤器在下拉框取列表时装上；后装的先收到事件，在下拉框发出 activated 之前
+        b->installEventFilter(this);
         b->view()->installEventFilter(this);
         b->view()->viewport()->installEventFilter(this);
     }
 }
 
+namespace {
+
+// 关着的下拉框里换项的键（文字框不要的方向键传到下拉框）
+bool movesItem(const QKeyEvent* k)
+{
+    if (k->modifiers() & Qt::AltModifier) return false;      // Alt+↓ 打开列表
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+// 下拉列表里选定亮着的那一项的键
+bool choosesItem(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+} // namespace
+
 bool TypedBoxes::eventFilter(QObject* watched, QEvent* e)
 {
-    const QAbstractItemView* codeView = code_->view();
-    const QAbstractItemView* view = watched == codeView || watched == codeView->viewport() ? codeView : name_->view();
-    bool chosen = false;
-    if (e->type() == QEvent::MouseButtonRelease)     // 放开在一项上（只是打开列表时不算）
-        chosen = view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid();
-    else if (e->type() == QEvent::KeyPress)
-        chosen = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter;
-    if (chosen) box_ = view == codeView ? lists::TypedBox::Code : lists::TypedBox::Name;
+    const QEvent::Type type = e->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    if (type == QEvent::KeyRelease) keyed_ = nullptr;    // 按下时没换项：不留到以后
+    if (watched == code_ || watched == name_) {
+        if (type == QEvent::KeyPress && movesItem(static_cast<QKeyEvent*>(e))) keyed_ = static_cast<QComboBox*>(watched);
+        return false;
+    }
+    QComboBox* box = watched == code_->view() || watched == code_->view()->viewport() ? code_ : name_;
+    const QAbstractItemView* view = box->view();
+    if (type == QEvent::MouseButtonRelease) {       // 放开在一项上（只是打开列表时不算）
+        if (view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid())
+            box_ = box == code_ ? lists::TypedBox::Code : lists::TypedBox::Name;
+    } else if (key && choosesItem(static_cast<QKeyEvent*>(e)) && view->currentIndex().isValid()) {
+        keyed_ = box;       // Qt 在快捷键检查（ShortcutOverride）或按键时选定
+    }
     return false;
 }
 

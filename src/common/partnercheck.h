@@ -12,8 +12,9 @@ void check_gysbh(QComboBox* nameBox, QComboBox* codeBox);   // 供应商编号 �
 void check_khmc(QComboBox* nameBox, QComboBox* codeBox);    // 客户名称 → 编号
 void check_khbh(QComboBox* nameBox, QComboBox* codeBox);    // 客户编号 → 名称
 
-// 单位的一对框（编号框、名称框）：记着用户最后在哪个框里打字或从它的下拉列表选，那个框说的是哪一个单位，
-// 另一个框只显示它（typed_partner.h）。窗口自己写进框里的文字不算，离开框时下拉框自己对上列表项也不算
+// 单位的一对框（编号框、名称框）：记着用户最后在哪个框里打字或换了项，那个框说的是哪一个单位，
+// 另一个框只显示它（typed_partner.h）。换项：下拉列表里用鼠标点一项，或用方向键走到一项再按回车；
+// 关着的框里按方向键换项。窗口自己写进框里的文字不算，离开框时下拉框自己对上列表项也不算
 // （Qt 这时也发 activated）；从选择窗口选来的是那一行，窗口把它算作编号框（setBox）。还没打过字时算编号框。
 // 窗口要在接上自己的查对之前建它，查对时已知道是哪个框
 class TypedBoxes : public QObject {
@@ -29,10 +30,11 @@ public:
     void clearOther();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;    // 下拉列表里用鼠标或回车选了一项
+    bool eventFilter(QObject* watched, QEvent* e) override;    // 用鼠标或键换项
 
 private:
     QComboBox* code_;
     QComboBox* name_;
     lists::TypedBox box_ = lists::TypedBox::Code;
+    const QComboBox* keyed_ = nullptr;  // 刚在它上面按了换项的键：Qt 随即为换了的项发 activated
 };

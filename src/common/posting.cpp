@@ -143,8 +143,35 @@ bool add_qljl(const QString& dwbh, const QString& dwlx, Money qlje, const QDateT
 
 PostingBatch::PostingBatch(dao::Database& main)
     : db_(main), receipts_{kReceipt.counter}, payments_{kPayment.counter},
-      receiptRows_(postingRows(main, kReceipt)), paymentRows_(postingRows(main, kPayment)), roundingRows_(roundingRows(main))
+      receiptRows_{postingRows(main, kReceipt), {}}, paymentRows_{postingRows(main, kPayment), {}},
+      roundingRows_{roundingRows(main), {}}
 {
+}
+
+// 写不进的行按它自己的单据记下；写进了的（和写不进、已丢掉的）行不再记着
+template <class F>
+void PostingBatch::writing(Pending& p, F&& write)
+{
+    try {
+        write();
+    } catch (const dao::DaoError&) {
+        const int row = p.rows.failedRow();
+        if (row >= 0 && size_t(row) < p.documents.size()) failed_ = p.documents[size_t(row)];
+        p.documents.clear();
+        throw;
+    }
+    if (p.rows.pendingRows() == 0) p.documents.clear();
+}
+
+void PostingBatch::add(Pending& p, const dao::Params& row, const QString& document)
+{
+    p.documents.push_back(document);
+    writing(p, [&] { p.rows.add(row); });
+}
+
+void PostingBatch::flush(Pending& p)
+{
+    writing(p, [&] { p.rows.flush(); });
 }
 
 bool PostingBatch::post(bool receipt, const QString& dwbh, const QString& dwlx, const QString& djlx, Money je,
@@ -155,14 +182,15 @@ bool PostingBatch::post(bool receipt, const QString& dwbh, const QString& dwlx, 
     const Kind& k = receipt ? kReceipt : kPayment;
     Numbers& numbers = receipt ? receipts_ : payments_;
     const Entry e{dwbh, dwlx, djlx, je, bz, rq, yhzh, gxye, djh, jsr};
-    dao::BatchWrite& rows = receipt ? receiptRows_ : paymentRows_;
+    Pending& rows = receipt ? receiptRows_ : paymentRows_;
+    failed_ = djh;
     // 只写一行的笔攒着，不开自己的一层；改合计的笔在自己的一层里立即写，本表攒着的行先写进（行的次序不变）
     const bool ownLevel = gxye || movesPartner(k, e);
-    if (ownLevel && !dao::guarded(dao::Reads, [&] { rows.flush(); })) return false;
+    if (ownLevel && !dao::guarded(dao::Reads, [&] { flush(rows); })) return false;
     const bool ok = dao::guarded(ownLevel ? dao::Writes : dao::Reads, [&] {
-        rows.add(postingValues(nextNumber(db_, numbers), e));      // 攒满一批时写进
+        add(rows, postingValues(nextNumber(db_, numbers), e), djh);     // 攒满一批时写进
         if (!ownLevel) return;
-        rows.flush();
+        flush(rows);
         moveTotals(k, e);
     });
     if (ok) ++numbers.used;
@@ -185,16 +213,18 @@ bool PostingBatch::add_qljl(const QString& dwbh, const QString& dwlx, Money qlje
                             const QString& jsr)
 {
     if (qlje.isZero()) return true;
-    return dao::guarded(dao::Reads, [&] { roundingRows_.add(roundingValues(dwbh, dwlx, qlje, rq, djbh, jsr)); });
+    failed_ = QString::number(djbh);
+    return dao::guarded(dao::Reads, [&] { add(roundingRows_, roundingValues(dwbh, dwlx, qlje, rq, djbh, jsr), failed_); });
 }
 
-void PostingBatch::finish()
+bool PostingBatch::finish()
 {
     // 攒着的行写不进时与记不了的一笔一样：按约定显示消息，调用方回滚
+    failed_.clear();
     if (!dao::guarded(dao::Reads, [&] {
-            for (dao::BatchWrite* rows : {&receiptRows_, &paymentRows_, &roundingRows_}) rows->flush();
+            for (Pending* p : {&receiptRows_, &paymentRows_, &roundingRows_}) flush(*p);
         }))
-        throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("收付款或去零未能记帐。"));
+        return false;
     for (Numbers* n : {&receipts_, &payments_}) {
         if (n->used > 0)
             db_.execute(QStringLiteral("UPDATE [后台编号表] SET [%1]=coalesce([%1],0)+?").arg(q(n->counter))
@@ -202,4 +232,5 @@ void PostingBatch::finish()
                         {n->used});
         *n = Numbers{n->counter};
     }
+    return true;
 }

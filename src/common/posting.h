@@ -17,6 +17,7 @@
 #include "platform/dao/money.h"
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 // 前台导入的单据记的收付款的备注：导入写下，更改单据日期凭它（连同单据号与单位）认出单据自己的那一行
 inline constexpr const char* kImportNoteRetail = "零售：前台收款";
@@ -36,7 +37,8 @@ bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const Q
 // 批量形式，给一次记成千上万笔的导入：调用方的事务已拿着主库的写锁（导入独占打开主库），
 // 每笔留下的编号、行与合计与上面三个过程一样。编号每种只从 [后台编号表] 读一次、在内存里往下数，
 // finish() 时一次加回计数器。改合计的笔照旧在自己的一层里；不改合计的笔的行按表攒着成批写进（dao::BatchWrite），
-// 写不进的错误晚报：在攒满那批的一笔、本表其后改合计的一笔（消息与 false）或 finish()（消息，再抛 DaoError），调用方回滚。
+// 写不进的错误晚报：在攒满那批的一笔、本表其后改合计的一笔或 finish()（消息与 false），调用方回滚。
+// 失败之后 failedDocument() 说出是哪张单据：记不了的那一笔的，或写不进的那一行自己的（不是报错的那一笔的）。
 // 调用方在最后一笔之后调用 finish()（在那之前同一事务里不读这三张表，也不用上面的过程取同种编号）。
 class PostingBatch {
 public:
@@ -50,9 +52,11 @@ public:
                  const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh, const QString& jsr);
     bool add_qljl(const QString& dwbh, const QString& dwlx, dao::Money qlje, const QDateTime& rq, int djbh,
                   const QString& jsr);
-    // 攒着的行写进（写不进时先显示消息），用掉的编号加回 [后台编号表]（之后再记的笔重新读计数器）；
-    // 出错时抛 dao::DaoError，调用方回滚
-    void finish();
+    // 攒着的行写进（写不进时显示消息并返回 false），用掉的编号加回 [后台编号表]（之后再记的笔重新读计数器；
+    // 改不了时抛 dao::DaoError）。失败时调用方回滚
+    [[nodiscard]] bool finish();
+    // 上一次失败属于哪张单据：收付款的单据号，去零的单据编号
+    const QString& failedDocument() const { return failed_; }
 
     // 一种单据的编号：第一次用时读计数器，之后往下数
     struct Numbers {
@@ -67,7 +71,18 @@ private:
               const QString& bz, const QDateTime& rq, const QString& yhzh, bool gxye, const QString& djh,
               const QString& jsr);
 
+    // 一张表攒着的行与各行的单据
+    struct Pending {
+        dao::BatchWrite rows;
+        std::vector<QString> documents;
+    };
+    void add(Pending& p, const dao::Params& row, const QString& document);
+    void flush(Pending& p);
+    template <class F>
+    void writing(Pending& p, F&& write);
+
     dao::Database& db_;
     Numbers receipts_, payments_;
-    dao::BatchWrite receiptRows_, paymentRows_, roundingRows_;      // 攒着的 [收款单]、[付款单]、[去零记录] 的行
+    Pending receiptRows_, paymentRows_, roundingRows_;      // 攒着的 [收款单]、[付款单]、[去零记录] 的行
+    QString failed_;
 };

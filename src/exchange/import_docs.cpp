@@ -10,9 +10,11 @@ namespace {
 
 const QString kSale = QStringLiteral("销售");
 
-[[noreturn]] void postingFailed(const QString& what, int number)
+// 记不了的笔或写不进的行属于哪张单据：批量说出它（成批写进的行不一定是刚记的那一笔的）
+[[noreturn]] void postingFailed(const QString& what, const PostingBatch& postings)
 {
-    throw dao::DaoError(dao::err::Unrecognised, QStringLiteral("%1 %2 的收付款或去零未能记帐。").arg(what).arg(number));
+    throw dao::DaoError(dao::err::Unrecognised,
+                        QStringLiteral("%1 %2 的收付款或去零未能记帐。").arg(what, postings.failedDocument()));
 }
 
 // 进货与批发：单据头与明细两张表，一个描述
@@ -118,11 +120,11 @@ void importHeaders(Run& run, const TradeDocs& d)
         if (!(postings.*d.post)(partner, q(d.unitType), q(d.postKind), paid, q(d.note), date, bank, false,
                                 QString::number(n), staff)
             || !postings.add_qljl(partner, q(d.unitType), rounding, date, n, staff))
-            postingFailed(headers, n);
+            postingFailed(headers, postings);
         (run.*d.partners).add(partner.toUpper(), total, rounding, paid);
         run.banks.add(bank, d.bankSign < 0 ? -paid : paid);
     });
-    postings.finish();
+    if (!postings.finish()) postingFailed(headers, postings);
 }
 
 } // namespace
@@ -199,7 +201,7 @@ void import_lsjl(Run& run)
                                             amount, QString::fromUtf8(kImportNoteRetail),
                                             dateOf(run, at(timeField), table, timeField).at, cash, false,
                                             QString::number(n), at(staffField).toString()))
-                          postingFailed(table, n);
+                          postingFailed(table, postings);
                   };
                   if (allInt) {
                       std::sort(tickets.begin(), tickets.end(),
@@ -216,7 +218,7 @@ void import_lsjl(Run& run)
                           dao::dbOpenSnapshot);
                       for (; !rs.eof(); rs.moveNext()) post([&](const QString& f) { return rs.field(f); });
                   }
-                  postings.finish();
+                  if (!postings.finish()) postingFailed(table, postings);
               });
 }
 

@@ -2,6 +2,7 @@
 // 选择窗口选来的算编号。别的电脑在键入之后、或问话框开着时把 1 号改名为戊、把原来的名称给了 2 号（或另加同名的
 // 一行、删掉那一行）。问话说出表里现在的那一行；删除的事务里再认一次：键入的编号删它的单据，键入的名称删现在叫它的
 // 那一行的单据；认不出时提示认不出，认出的已不是问过的那一行时提示已在别处改动，都什么也不删、不记。
+// 名称框的列表里用键选的与用鼠标选的一样。
 #include "closing/back_deldj.h"
 #include "closing/frmback_deldj.h"
 #include "closing_fixture.h"
@@ -181,6 +182,51 @@ TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
     systemClick(list->viewport(), list->visualRect(item).center());
     ASSERT_FALSE(list->isVisible());
     swapThenDelete(2);
+}
+
+// 名称框里用键换到 2 号的名称（关着的框里按 ↓；或 Alt+↓ 打开列表，按 ↓ 走到它，回车）：和用鼠标选的一样，
+// 说的是这个名称，编号框跟着它，问话说出它，删的是它的单据
+TEST_P(DeletionNames, AChoiceByKeysInTheNameBoxMeansTheChosenName)
+{
+    const QString other =
+        scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3]=?").arg(u(p.nameField), u(p.table), u(p.codeField)), {code(2)})
+            .toString();
+    QComboBox* box = w->cmbdwmc;
+    struct Way {
+        const char* name;
+        bool list;          // 在打开的列表里走
+        Qt::Key choose;     // 选定的键
+    };
+    const Way ways[] = {{"down in the closed box", false, Qt::Key_unknown},
+                        {"down in the list, Return", true, Qt::Key_Return},
+                        {"down in the list, Enter", true, Qt::Key_Enter}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (QComboBox* b : {w->cmbdwbh, w->cmbdwmc}) {     // 两个框从空的起
+            b->setCurrentIndex(-1);
+            b->setEditText(QString());
+        }
+        typeCode();
+        activate(w.get(), box->objectName());
+        if (way.list) {
+            pressSystemKey(w.get(), Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(box->view()->isVisible());
+        }
+        auto lit = [&] { return way.list ? box->view()->currentIndex().data().toString() : box->currentText(); };
+        for (int i = 0; i < box->count() && lit() != other; ++i) pressSystemKey(w.get(), Qt::Key_Down);
+        ASSERT_EQ(lit(), other);
+        if (way.list) {
+            pressSystemKey(w.get(), way.choose);
+            ASSERT_FALSE(box->view()->isVisible());
+        }
+        EXPECT_EQ(boxes(), (QStringList{code(2), other}));
+        answerYes(question(other, code(2)));
+        ui.expectBox("删除操作成功！");
+        pressDelete();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(received(), code(1));
+        receiptOf(2);
+    }
 }
 
 TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)

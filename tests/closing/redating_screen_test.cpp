@@ -46,7 +46,7 @@ TEST_F(Closing, DISABLED_RedatingOnARealScreen)
     w->txtsj->setText(QStringLiteral("2024年03月20日"));
     testsupport::clickCell(*w->msf, 1, 1);
     w->cmdok->click();
-    EXPECT_TRUE(waitFor([&] { return main.isActiveWindow(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
     settle(500);
     EXPECT_EQ(w->msf->textMatrix(1, 3), QStringLiteral("2024-03-20"));
     w->cmdsave->click();
@@ -111,7 +111,7 @@ TEST_F(Redating, DISABLED_SelectionOnARealScreen)
     });
     const auto press = [&](QPushButton* b) {
         testsupport::systemClick(b, b->rect().center());
-        EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }, 5000));
+        EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }));
         settle(50);
     };
     // 已结帐的二月：当即拒绝，表格不变；带时刻的三月日期写进选中的两行

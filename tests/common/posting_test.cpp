@@ -332,7 +332,7 @@ TEST_F(Posting, ABatchLeavesWhatTheSingleProceduresLeave)
                       st.dwbh, st.dwlx, st.djlx, m(st.amount), st.bz, kWhen, "现金", st.gxye, djh, "");
             ASSERT_TRUE(ok) << i;
         }
-        batch.finish();
+        EXPECT_TRUE(batch.finish());
     }
     eng.commitTrans();
     EXPECT_EQ(content(), single);
@@ -354,12 +354,13 @@ TEST_F(Posting, ABatchPostingThatFailsIsReportedAndUsesNoNumber)
         PostingBatch batch(db);
         EXPECT_TRUE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
         ui.expectBox("ERR:");
-        EXPECT_FALSE(batch.add_skd("K9", "客户", "应收款", m("5"), "收款单：", kWhen, "", false, "", ""));
+        EXPECT_FALSE(batch.add_skd("K9", "客户", "应收款", m("5"), "收款单：", kWhen, "", false, "7", ""));
+        EXPECT_EQ(batch.failedDocument(), "7");
         // 计数器到了 32 位的上限：最后一个号还能用，再往下溢出
         EXPECT_TRUE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
         ui.expectBox("ERR:溢出。");
         EXPECT_FALSE(batch.add_fkd("G1", "供应商", "应付款", m("1"), "进货单：前台付款", kWhen, "", false, "", ""));
-        batch.finish();
+        EXPECT_TRUE(batch.finish());
     }
     eng.commitTrans();
     EXPECT_EQ(ui.shown().size(), 2);
@@ -376,12 +377,12 @@ TEST_F(Posting, ABatchPostingThatFailsIsReportedAndUsesNoNumber)
     PostingBatch batch(db);
     ui.expectBox("ERR:无当前记录。");
     EXPECT_FALSE(batch.add_skd("K1", "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", ""));
-    batch.finish();
+    EXPECT_TRUE(batch.finish());
     EXPECT_EQ(rows("收款单"), 1);
 }
 
-// 攒着的一行写不进：错误在写进它那一批时才报（攒满一批的那笔、本表其后改合计的一笔报消息与 false，
-// finish() 报消息再抛出），调用方回滚后什么也没留下
+// 攒着的一行写不进：错误在写进它那一批时才报（攒满一批的那笔、本表其后改合计的一笔、finish() 报消息与 false），
+// 说出的单据是那一行的，不是报错的那一笔的；调用方回滚后什么也没留下
 TEST_F(Posting, ABatchedRowThatCannotBeWrittenFailsWhenItsBatchIsWritten)
 {
     for (const char* table : {"收款单", "去零记录"})
@@ -390,38 +391,44 @@ TEST_F(Posting, ABatchedRowThatCannotBeWrittenFailsWhenItsBatchIsWritten)
     enum Where { AtFinish, WhenTheBatchFills, AtAPostingThatMovesTotals };
     struct Case {
         bool rounding;      // 去零，否则收款
-        int more;           // 坏行之后先加的好行
+        int before, after;  // 坏行之前与之后先加的好行
         Where where;
     };
     const Case cases[] = {
-        {false, 3, AtFinish},
-        {true, 3, AtFinish},
-        {false, 62, WhenTheBatchFills},     // 第 64 行满一批
-        {true, 62, WhenTheBatchFills},
-        {false, 3, AtAPostingThatMovesTotals},
+        {false, 2, 3, AtFinish},
+        {true, 2, 3, AtFinish},
+        {false, 10, 52, WhenTheBatchFills},     // 第 64 行满一批，坏行是第 11 行
+        {true, 10, 52, WhenTheBatchFills},
+        {false, 0, 62, WhenTheBatchFills},
+        {false, 2, 3, AtAPostingThatMovesTotals},
     };
     auto& eng = dao::DBEngine();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rounding << ' ' << c.where);
+        SCOPED_TRACE(testing::Message() << c.rounding << ' ' << c.before << ' ' << c.where);
         const long long before = counter("新收款单编号");
         eng.beginTrans();
         {
             dao::Database db = openMain();
             PostingBatch batch(db);
+            int document = 0;       // 每笔一张单据：1、2、3…
             auto add = [&](const char* dwbh) {
-                return c.rounding ? batch.add_qljl(dwbh, "客户", m("0.5"), kWhen, 1, "")
-                                  : batch.add_skd(dwbh, "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false, "", "");
+                ++document;
+                return c.rounding ? batch.add_qljl(dwbh, "客户", m("0.5"), kWhen, document, "")
+                                  : batch.add_skd(dwbh, "客户", "应收款", m("5"), "批发单：前台收款", kWhen, "", false,
+                                                  QString::number(document), "");
             };
+            for (int i = 0; i < c.before; ++i) EXPECT_TRUE(add("K1"));
             EXPECT_TRUE(add("坏"));
-            for (int i = 0; i < c.more; ++i) EXPECT_TRUE(add("K1"));
+            for (int i = 0; i < c.after; ++i) EXPECT_TRUE(add("K1"));
             ui.expectBox("ERR:");
             if (c.where == AtFinish) {
-                EXPECT_THROW(batch.finish(), dao::DaoError);
+                EXPECT_FALSE(batch.finish());
             } else {
                 EXPECT_FALSE(c.where == WhenTheBatchFills
                                  ? add("K1")
-                                 : batch.add_skd("K1", "客户", "应收款", m("12"), "收款单：", kWhen, "现金", true, "", ""));
+                                 : batch.add_skd("K1", "客户", "应收款", m("12"), "收款单：", kWhen, "现金", true, "99", ""));
             }
+            EXPECT_EQ(batch.failedDocument(), QString::number(c.before + 1));
         }
         eng.rollback();
         EXPECT_EQ(rows("收款单") + rows("去零记录"), 0);

@@ -186,11 +186,15 @@ TEST_F(LoadQtsjStock, ALineWithoutItsHeaderOrAFailedPostingFailsTheRun)
     EXPECT_EQ(importtest::contentOf(mainDbPath()), mainBefore);
 
     onFile(QStringLiteral("DELETE FROM [进货明细表] WHERE [进货单编号]=77"));
-    exec(QStringLiteral("DROP TABLE [去零记录]"));         // 去零记帐失败
     onFile(QStringLiteral("UPDATE [批发总表] SET [去零]=0.5"));
-    ui.answer(ui::vbOK).answer(ui::vbYes);                  // add_qljl 的消息，然后导入的问题
+    // 第二张批发单的去零写不进（它的行与别的单据的攒在一起写）：消息说出这一张
+    const int second = fileScalar(QStringLiteral("SELECT [批发单编号] FROM [批发总表] ORDER BY [批发单编号] LIMIT 1 OFFSET 1")).toInt();
+    exec(QStringLiteral("CREATE TRIGGER [拒绝] BEFORE INSERT ON [去零记录] WHEN NEW.[单据编号]=%1 "
+                        "BEGIN SELECT RAISE(ABORT,'不许'); END").arg(second));
+    ui.answer(ui::vbOK).answer(ui::vbYes);                  // 写不进的消息，然后导入的问题
     EXPECT_EQ(load_qtsj_stock(file), 0);
-    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("未能记帐"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("批发总表 %1 的收付款或去零未能记帐").arg(second)))
+        << ui.lastText().toStdString();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(rows(QStringLiteral("批发总表")), 0);
 }

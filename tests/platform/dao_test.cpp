@@ -272,6 +272,39 @@ TEST_F(DaoTest, BatchWriteWritesRowsInOrderWithTheirTypes)
     EXPECT_EQ(db.scalar("SELECT a||b||c||d||e FROM u ORDER BY id DESC LIMIT 1").toString(), "12345");
 }
 
+// 一行写不进：它的错误，failedRow 说出它在那一批里的位置；一整批（在攒满它的 add 里写）一行也不留，
+// 事务照旧可用；不满一批的余下几行逐行写，写不进的那一行之前的留下
+TEST_F(DaoTest, BatchWriteTellsWhichRowCannotBeWritten)
+{
+    Database db = open();
+    db.execute("CREATE TABLE u (a)");
+    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON u WHEN NEW.a LIKE '坏%' BEGIN SELECT RAISE(ABORT,'不许'); END");
+    DBEngine().beginTrans();
+    db.execute("INSERT INTO u VALUES ('前')");
+    BatchWrite batch(db, BatchWrite::Insert, "u", {"a"}, 4);
+    struct Case {
+        QStringList rows;
+        int failed;
+    };
+    const Case cases[] = {{{"1", "坏2", "3", "4"}, 1}, {{"坏1", "2", "3", "4"}, 0}, {{"1", "2", "3", "坏4"}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.join(',').toStdString());
+        for (int i = 0; i < 3; ++i) batch.add({c.rows[i]});
+        EXPECT_EQ(errorNumber([&] { batch.add({c.rows[3]}); }), err::NullNotAllowed);
+        EXPECT_EQ(batch.failedRow(), c.failed);
+        EXPECT_EQ(batch.pendingRows(), 0u);
+        EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM u").toString(), "前");
+    }
+    for (const char* a : {"5", "坏6", "7"}) batch.add({a});
+    EXPECT_EQ(errorNumber([&] { batch.flush(); }), err::NullNotAllowed);
+    EXPECT_EQ(batch.failedRow(), 1);
+    for (const char* a : {"8", "9", "10", "11", "12"}) batch.add({a});
+    batch.flush();
+    EXPECT_EQ(batch.failedRow(), -1);
+    DBEngine().commitTrans();
+    EXPECT_EQ(db.scalar("SELECT group_concat(a) FROM u").toString(), "前,5,8,9,10,11,12");
+}
+
 TEST_F(DaoTest, GuardedWriterRollsBackAndReports)
 {
     UiScript ui;

@@ -582,8 +582,8 @@ TEST(GridPrintScreen, DISABLED_TheLongestAdviceShowsWhole)
     GoodsGridPrint print(12, kLongName);
     frmprn& f = print.f;
     f.show();
-    ASSERT_TRUE(fixtures::waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }, 10000));
-    ASSERT_TRUE(fixtures::waitFor([&] { return f.lbyk->text().endsWith("，省纸。"); }, 30000)) << f.lbyk->text().toStdString();
+    ASSERT_TRUE(fixtures::waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(fixtures::waitFor([&] { return f.lbyk->text().endsWith("，省纸。"); })) << f.lbyk->text().toStdString();
     fixtures::settle(300);
     expectAdviceWhole(f);
     const QRect shown = f.lbyk->visibleRegion().boundingRect();

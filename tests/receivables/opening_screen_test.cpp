@@ -5,6 +5,7 @@
 #include "qcysyf_fixture.h"
 #include "receivables/frmqcysyf.h"
 #include "receivables/receivables_windows.h"
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -13,6 +14,7 @@ using namespace qcysyf_test;
 
 using fixtures::settle;
 using fixtures::showAndPress;
+using fixtures::waitFor;
 
 TEST_F(Opening, DISABLED_ClosedOpeningOnARealScreen)
 {
@@ -27,7 +29,9 @@ TEST_F(Opening, DISABLED_ClosedOpeningOnARealScreen)
     });
     auto* w = qobject_cast<frmqcysyf*>(platform::openWindow(QStringLiteral("frmqcysyf")));
     ASSERT_TRUE(w);
-    settle(2000);
+    // 头一次激活时说，提示框关掉后主窗口重新激活；之后再看一会儿，不再说
+    EXPECT_TRUE(waitFor([&] { return !shown.isEmpty() && !QApplication::activeModalWidget() && screen.main.isActiveWindow(); }));
+    settle(1000);
     EXPECT_EQ(shown, QStringList{kQcClosed});
     for (QPushButton* b : {w->cmdkhchg, w->cmdgyschg, w->cmdwldwchg}) EXPECT_FALSE(b->isEnabled());
     ui::setResponder(old);

@@ -25,12 +25,24 @@ QList<int> frameExtents(const QWidget* w)
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
-    xprop.waitForFinished(5000);
+    xprop.waitForFinished(fixtures::kScreenWaitMs);
     const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
     QList<int> extents;
     if (!out.contains(u'=')) return extents;
     for (const QString& n : out.section(u'=', 1).split(u',')) extents << n.trimmed().toInt();
     return extents.size() == 4 && extents[2] > 0 ? extents : QList<int>{};
+}
+
+// 窗口管理器管着 id 这个窗口（根窗口的 _NET_CLIENT_LIST 里有它）
+bool managedWindow(WId id)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    xprop.waitForFinished(fixtures::kScreenWaitMs);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QString& n : out.section(u'#', 1).split(u','))
+        if (n.trimmed().toULongLong(nullptr, 0) == id) return true;
+    return false;
 }
 
 // 标题栏的图像
@@ -71,19 +83,22 @@ struct WholeTitle {
 
 WholeTitle wholeTitle(const QString& title)
 {
+    QWidget* const active = QApplication::activeWindow();
     QWidget wide;
     wide.setWindowTitle(title);
     wide.setFixedSize(800, 60);
     wide.show();
-    EXPECT_TRUE(waitFor([&] { return wide.isActiveWindow() && !frameExtents(&wide).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return wide.isActiveWindow() && !frameExtents(&wide).isEmpty(); }));
     settle(300);
     WholeTitle out;
     out.bar = titleBar(&wide);
     for (int y = 0; y < out.bar.height(); ++y) out.background.push_back(qGray(out.bar.pixel(out.bar.width() / 4, y)));
     for (const Ink& r : inkRuns(out.bar, out.background))
         if (r.from <= out.bar.width() / 2 + 40 && r.to >= out.bar.width() / 2 - 40) out.text = r;   // 文字在标题栏中间
+    const WId id = wide.winId();
     wide.close();
-    settle(300);             // 窗口管理器给同名的窗口加编号：先关掉它
+    // 窗口管理器给同名的窗口加编号：等它不再管着这一个，原来活动的窗口（主窗口）又活动了
+    EXPECT_TRUE(waitFor([&] { return !managedWindow(id) && (!active || active->isActiveWindow()); }));
     return out;
 }
 
@@ -112,7 +127,7 @@ void showAndLook(const ui::Prompt& p, const std::function<void(QWidget*)>& look)
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isActiveWindow()) return;
         poll.stop();
-        EXPECT_TRUE(waitFor([w] { return !frameExtents(w).isEmpty(); }, 3000)) << "no frame";
+        EXPECT_TRUE(waitFor([w] { return !frameExtents(w).isEmpty(); })) << "no frame";
         settle(300);
         look(w);
         if (auto* box = qobject_cast<QMessageBox*>(w)) box->buttons().first()->click();

@@ -344,7 +344,7 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     EXPECT_TRUE(started);
     EXPECT_TRUE(gestures.finished());
     main.showMaximized();
-    fixtures::waitFor([&] { return main.isActiveWindow(); }, 5000);
+    fixtures::waitFor([&] { return main.isActiveWindow(); });
     shot("5-started");
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");

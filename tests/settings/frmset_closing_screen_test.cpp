@@ -23,15 +23,24 @@ void expectRedatingInFront(fixtures::MdiMainWindow& screen)
 {
     QWidget* redating = platform::loadedWindow(QStringLiteral("frmggdjrq"));
     ASSERT_TRUE(redating);
-    EXPECT_TRUE(waitFor([&] { return screen.main.isActiveWindow(); }, 5000));
+    // 窗口系统在它中间（与左上角附近）给出的顶层窗口是主窗口，不是盖在上面的系统设置
+    const QPoint points[] = {redating->rect().center(), QPoint(20, 20)};
+    auto inFront = [&] {
+        QMdiSubWindow* sub = screen.area->activeSubWindow();
+        if (!screen.main.isActiveWindow() || !sub || sub->widget() != redating) return false;
+        if (!redating->isAncestorOf(QApplication::focusWidget())) return false;
+        for (const QPoint& at : points)
+            if (QApplication::topLevelAt(redating->mapToGlobal(at)) != &screen.main) return false;
+        return true;
+    };
+    EXPECT_TRUE(waitFor(inFront));      // 激活、焦点与窗口的上下次序都要窗口系统转一圈
     settle(300);
+    EXPECT_TRUE(screen.main.isActiveWindow());
     QMdiSubWindow* sub = screen.area->activeSubWindow();
     EXPECT_TRUE(sub && sub->widget() == redating);
     EXPECT_TRUE(redating->isAncestorOf(QApplication::focusWidget())) << "focus: "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-    // 窗口系统在它中间（与左上角附近）给出的顶层窗口是主窗口，不是盖在上面的系统设置
-    for (const QPoint& at : {redating->rect().center(), QPoint(20, 20)})
-        EXPECT_EQ(QApplication::topLevelAt(redating->mapToGlobal(at)), &screen.main);
+    for (const QPoint& at : points) EXPECT_EQ(QApplication::topLevelAt(redating->mapToGlobal(at)), &screen.main);
 }
 
 // 子进程：由下面的测试在真的屏幕上启动，单独运行时什么也不做
@@ -48,7 +57,7 @@ TEST_F(Closing, DISABLED_CloseMonthBringsTheRedatingWindowToTheFront)
     set.sstabset->setCurrentIndex(4);
     set.move(screen.area->mapToGlobal(QPoint(0, 0)));   // 盖住子窗口出来的地方
     set.show();
-    ASSERT_TRUE(waitFor([&] { return set.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return set.isActiveWindow(); }));
 
     QStringList shown;
     const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
@@ -61,7 +70,7 @@ TEST_F(Closing, DISABLED_CloseMonthBringsTheRedatingWindowToTheFront)
     // 开着时：回到系统设置再结帐
     set.raise();
     set.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return set.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return set.isActiveWindow(); }));
     set.cmdjz->click();
     expectRedatingInFront(screen);
     ui::setResponder(old);

@@ -136,8 +136,18 @@ void BatchWrite::write(const QString& sql, size_t from, size_t rows)
     });
 }
 
+void BatchWrite::writeOneByOne(size_t rows)
+{
+    for (size_t r = 0; r < rows; ++r) {
+        failedRow_ = int(r);
+        write(one_, r, 1);
+    }
+    failedRow_ = -1;
+}
+
 void BatchWrite::flush()
 {
+    failedRow_ = -1;
     struct Emptied {
         BatchWrite& b;
         ~Emptied()          // 写不进时也清掉：一批不会写两遍
@@ -148,10 +158,26 @@ void BatchWrite::flush()
         }
     } emptied{*this};
     const size_t rows = slots_.size() / width_;
-    if (rows == batchRows_) {
+    if (rows < batchRows_) {
+        writeOneByOne(rows);        // 不满一批的余下几行逐行写
+        return;
+    }
+    try {
         write(many_, 0, rows);
-    } else {
-        for (size_t r = 0; r < rows; ++r) write(one_, r, 1);     // 不满一批的余下几行逐行写
+        return;
+    } catch (const DaoError& e) {
+        // 整条语句已撤销；不是锁、事务还在时逐行再写，找出是哪一行
+        Connection& c = *db_.conn_;
+        if (e.isLock() || c.broken || c.noticeLost()) throw;
+    }
+    Connection& c = *db_.conn_;
+    c.exec("SAVEPOINT batchrows");
+    try {
+        writeOneByOne(rows);
+        c.exec("RELEASE batchrows");
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK TO batchrows; RELEASE batchrows", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

@@ -3,6 +3,8 @@
 // 开销（语句的开始与结束、自增计数的读写、取放语句）。两种：加行（INSERT），按 rowid 改行（UPDATE … FROM）。
 // 行按加入的次序写进，编号与逐行写进时一样。flush 之前别的语句看不见攒着的行；对象销毁时没写的行丢掉
 // （调用方出错回滚时正好如此），要写进的行在用到之前 flush。
+// 一整批写不进时在一个保存点里逐行再写：写不进的那一行的错误抛出（failedRow 说出是哪一行），这一批一行也不留；
+// 逐行都写得进时留下它们，与一句一行写进的一样。不满一批的余下几行本来就逐行写：写不进的那一行之前的留下。
 #include "platform/dao/dao.h"
 #include <initializer_list>
 #include <span>
@@ -27,6 +29,10 @@ public:
     void add(const Params& row) { addRow(row); }
     void add(const Recordset& row, const std::vector<int>& columns);    // row 当前行的这几列，值原样（不经 Value）
     void flush();                                                       // 攒着的行都写进
+    size_t pendingRows() const { return slots_.size() / width_; }      // 攒着还没写的行数
+    // 上次写进一批（flush，或攒满一批的 add）出错时写不进的那一行在那一批里的位置（从 0 起）；
+    // 说不出是哪一行时（锁错误、事务已被 SQLite 结束）为 -1
+    int failedRow() const { return failedRow_; }
 
 private:
     // 攒着的一个值：数放在这里，文字与二进制放在 bytes_ 里（按 SQLite 的写法，UTF-8）
@@ -40,6 +46,7 @@ private:
     void put(const Value& v);
     void rowAdded();
     void write(const QString& sql, size_t from, size_t rows);
+    void writeOneByOne(size_t rows);
 
     Database& db_;
     size_t width_;
@@ -53,6 +60,7 @@ private:
         qsizetype at = -1, size = 0;        // 本批里的位置；-1 为没有
     };
     std::vector<LastText> lastText_;
+    int failedRow_ = -1;
 };
 
 } // namespace dao
