@@ -48,7 +48,7 @@ void compact_from_menu()
     QString why;
     // 运行中遇到过损坏：修复，不压缩（见 SjzlRepair）
     if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why,
-                  nullptr, {main_damage_seen()})) {
+                  nullptr, {main_damage_seen(), {}})) {
         note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
         return;
     }

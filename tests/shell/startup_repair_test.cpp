@@ -76,7 +76,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     bool windowAtTheMessage = true;
     ui.answerWith([&](const ui::Prompt& p) {
         windowAtTheMessage = repairWindow() != nullptr;
-        return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK};
+        return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}};
     });
     EXPECT_TRUE(test_open_main(true));
     probe.stop();
@@ -142,7 +142,7 @@ TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
         seen = true;
     });
     probe.start(20);
-    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK}; });
+    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
     EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
     probe.stop();
     EXPECT_TRUE(seen) << "no painted repair window with progress during the repair";

@@ -6,6 +6,7 @@
 #include "fixtures/wrappingvfs.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "platform/window/appsetup.h"
 #include "platform/window/signalend.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
