@@ -35,13 +35,14 @@ int varint(const char* p, const char* end, quint64* value)
 } // namespace
 
 BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
-    : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), kind_(size_t(pages) + 1, 0),
+    : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), maxLeaf_(usable_ - 35),
+      maxIndex_((usable_ - 12) * 64 / 255 - 23), minLocal_((usable_ - 12) * 32 / 255 - 23), kind_(size_t(pages) + 1, 0),
       next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
 {
 }
 
-// 页里 at 处的单元：整个在可用区里（溢出的连同溢出页号），内部页的子页号在文件里；溢出链记下来
-bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids)
+// 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来
+inline bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids)
 {
     const char* const end = bytes + usable_;
     const char* p = bytes + at;
@@ -49,26 +50,27 @@ bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector<quint3
         const quint32 child = be(p, 4);
         if (child < 2 || child > pages_) return false;
         kids.push_back(child);
+        if (type == kTableInterior) return true;   // 子页号与行号，没有内容
         p += 4;
+        if (p >= end) return false;
     }
-    quint64 payload = 0, rowid = 0;
-    int n = varint(p, end, type == kTableInterior ? &rowid : &payload);
-    if (n == 0) return false;
+    quint64 payload = quint8(*p);
+    int n = 1;
+    if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
+    const qint64 maxLocal = type == kTableLeaf ? maxLeaf_ : maxIndex_;
+    if (qint64(payload) <= maxLocal) return true;
     p += n;
-    if (type == kTableInterior) return true;   // 子页号与行号，没有内容
+    quint64 rowid = 0;
     if (type == kTableLeaf) {
         if ((n = varint(p, end, &rowid)) == 0) return false;
         p += n;
     }
-    // 内容放不下时页里留多少（SQLite 的算法），其余在溢出链上
-    const qint64 u = usable_;
-    const qint64 maxLocal = type == kTableLeaf ? u - 35 : (u - 12) * 64 / 255 - 23, minLocal = (u - 12) * 32 / 255 - 23;
-    const qint64 from = p - bytes, size = qint64(payload);   // 内容在页里的起点与长度
+    // 页里留多少（SQLite 的算法），其余在溢出链上
+    const qint64 u = usable_, size = qint64(payload);
     if (payload > 0x7fffffff) return false;
-    if (size <= maxLocal) return from + size <= u;
-    const qint64 surplus = minLocal + (size - minLocal) % (u - 4);
-    const qint64 local = surplus <= maxLocal ? surplus : minLocal;
-    if (from + local + 4 > u) return false;
+    const qint64 surplus = minLocal_ + (size - minLocal_) % (u - 4);
+    const qint64 local = surplus <= maxLocal ? surplus : minLocal_;
+    if (p - bytes + local + 4 > u) return false;
     overflows_.push_back({be(p + local, 4), quint32((size - local + u - 5) / (u - 4))});
     return true;
 }
