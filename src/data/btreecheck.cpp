@@ -4,6 +4,7 @@ namespace {
 
 constexpr quint8 kIndexInterior = 2, kTableInterior = 5, kIndexLeaf = 10, kTableLeaf = 13;
 constexpr int kMaxDepth = 40;
+constexpr qint64 kLockByte = qint64(1) << 30;   // 锁字节所在的文件位置
 
 quint32 be(const char* p, int bytes)
 {
@@ -12,46 +13,116 @@ quint32 be(const char* p, int bytes)
     return v;
 }
 
+// p 处的变长整数（最多 9 字节，第 9 字节用满 8 位），不读到 end 及以后；返回它的字节数，读不完时为 0
+int varint(const char* p, const char* end, quint64* value)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 9 && p + i < end; ++i) {
+        const quint8 b = quint8(p[i]);
+        if (i == 8) {
+            *value = (v << 8) | b;
+            return 9;
+        }
+        v = (v << 7) | (b & 0x7f);
+        if (b < 0x80) {
+            *value = v;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
-    : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), kind_(size_t(pages) + 1, 0),
-      childStart_(size_t(pages) + 2, 0)
+    : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), maxLeaf_(usable_ - 35),
+      maxIndex_((usable_ - 12) * 64 / 255 - 23), minLocal_((usable_ - 12) * 32 / 255 - 23), kind_(size_t(pages) + 1, 0),
+      next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
 {
+}
+
+// 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来
+inline bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids)
+{
+    const char* const end = bytes + usable_;
+    const char* p = bytes + at;
+    if (type == kIndexInterior || type == kTableInterior) {
+        const quint32 child = be(p, 4);
+        if (child < 2 || child > pages_) return false;
+        kids.push_back(child);
+        if (type == kTableInterior) return true;   // 子页号与行号，没有内容
+        p += 4;
+        if (p >= end) return false;
+    }
+    quint64 payload = quint8(*p);
+    int n = 1;
+    if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
+    const qint64 maxLocal = type == kTableLeaf ? maxLeaf_ : maxIndex_;
+    if (qint64(payload) <= maxLocal) return true;
+    p += n;
+    quint64 rowid = 0;
+    if (type == kTableLeaf) {
+        if ((n = varint(p, end, &rowid)) == 0) return false;
+        p += n;
+    }
+    // 页里留多少（SQLite 的算法），其余在溢出链上
+    const qint64 u = usable_, size = qint64(payload);
+    if (payload > 0x7fffffff) return false;
+    const qint64 surplus = minLocal_ + (size - minLocal_) % (u - 4);
+    const qint64 local = surplus <= maxLocal ? surplus : minLocal_;
+    if (p - bytes + local + 4 > u) return false;
+    overflows_.push_back({be(p + local, 4), quint32((size - local + u - 5) / (u - 4))});
+    return true;
 }
 
 void BtreeCheck::page(quint32 pgno, const char* bytes)
 {
     childStart_[pgno + 1] = quint32(children_.size());
+    overflowStart_[pgno + 1] = quint32(overflows_.size());
+    next_[pgno] = be(bytes, 4);
     const int h = pgno == 1 ? 100 : 0;   // 第 1 页先是库头
     if (pgno == 1) {
         firstTrunk_ = be(bytes + 32, 4);
         freePages_ = be(bytes + 36, 4);
+        autoVacuum_ = be(bytes + 52, 4) != 0;
     }
     const quint8 type = quint8(bytes[h]);
     const bool interior = type == kIndexInterior || type == kTableInterior;
     if (!interior && type != kIndexLeaf && type != kTableLeaf) return;
-    const int cells = int(be(bytes + h + 3, 2));
+    const int cellCount = int(be(bytes + h + 3, 2));
     const int content = be(bytes + h + 5, 2) == 0 ? 65536 : int(be(bytes + h + 5, 2));
     const int pointers = h + (interior ? 12 : 8);
-    if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cells > content || content > usable_) return;
-    const auto child = [&](quint32 n) { return n >= 2 && n <= pages_; };
+    if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cellCount > content || content > usable_) return;
     std::vector<quint32> kids;
-    for (int i = 0; i < cells; ++i) {
+    bool ok = true;
+    for (int i = 0; ok && i < cellCount; ++i) {
         const int at = int(be(bytes + pointers + 2 * i, 2));
-        if (at < content || at + (interior ? 4 : 2) > usable_) return;
-        if (interior) {
-            kids.push_back(be(bytes + at, 4));
-            if (!child(kids.back())) return;
-        }
+        ok = at >= content && at <= usable_ - 4 && cell(bytes, at, type, kids);
     }
-    if (interior) {
+    if (ok && interior) {
         kids.push_back(be(bytes + h + 8, 4));
-        if (!child(kids.back())) return;
+        ok = kids.back() >= 2 && kids.back() <= pages_;
+    }
+    if (!ok) {
+        overflows_.resize(overflowStart_[pgno + 1]);
+        return;
     }
     kind_[pgno] = type;
     children_.insert(children_.end(), kids.begin(), kids.end());
     childStart_[pgno + 1] = quint32(children_.size());
+    overflowStart_[pgno + 1] = quint32(overflows_.size());
+}
+
+// 溢出链：页在文件里、没被走到过，正好 pages 页，最后一页的下一页是 0
+bool BtreeCheck::chainSound(const Overflow& chain, std::vector<bool>& seen) const
+{
+    quint32 left = chain.pages;
+    for (quint32 n = chain.first; n != 0; n = next_[n]) {
+        if (left == 0 || n > pages_ || seen[n]) return false;
+        seen[n] = true;
+        --left;
+    }
+    return left == 0;
 }
 
 bool BtreeCheck::walk(quint32 root, std::vector<bool>& seen) const
@@ -65,8 +136,10 @@ bool BtreeCheck::walk(quint32 root, std::vector<bool>& seen) const
         todo.pop_back();
         if (n < 1 || n > pages_ || seen[n] || depth > kMaxDepth) return false;
         seen[n] = true;
+        if (kind_[n] != leaf && kind_[n] != inner) return false;
+        for (quint32 i = overflowStart_[n]; i < overflowStart_[n + 1]; ++i)
+            if (!chainSound(overflows_[i], seen)) return false;
         if (kind_[n] == leaf) continue;
-        if (kind_[n] != inner) return false;
         for (quint32 i = childStart_[n]; i < childStart_[n + 1]; ++i) todo.push_back({children_[i], depth + 1});
     }
     return true;
@@ -96,11 +169,29 @@ bool BtreeCheck::freeListSound(std::vector<bool>& seen, const PageReader& read) 
     return counted == freePages_;
 }
 
+// 按设计不用的页先记上：锁字节页；自动整理的库的指针映射页（第 2 页起每 usable/5 + 1 页一页，
+// 落在锁字节页上的挪到下一页）。树或空闲页表再走到它们就是坏了
+void BtreeCheck::markUnusedByDesign(std::vector<bool>& seen) const
+{
+    const qint64 lockPage = kLockByte / pageSize_ + 1;
+    if (lockPage <= pages_) seen[size_t(lockPage)] = true;
+    if (!autoVacuum_) return;
+    const qint64 every = usable_ / 5 + 1;
+    for (qint64 map = 2; map <= pages_; map += every) {
+        const qint64 n = map == lockPage ? map + 1 : map;
+        if (n <= pages_) seen[size_t(n)] = true;
+    }
+}
+
 bool BtreeCheck::sound(const QList<quint32>& roots, const PageReader& read) const
 {
     std::vector<bool> seen(size_t(pages_) + 1, false);
+    markUnusedByDesign(seen);
     if (!walk(1, seen)) return false;
     for (quint32 root : roots)
         if (!walk(root, seen)) return false;
-    return freeListSound(seen, read);
+    if (!freeListSound(seen, read)) return false;
+    for (qint64 n = 1; n <= pages_; ++n)
+        if (!seen[size_t(n)]) return false;   // 谁也不用的页（SQLite：“never used”）
+    return true;
 }

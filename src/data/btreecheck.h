@@ -1,10 +1,15 @@
 #pragma once
 // SQLite 库文件的 b 树与空闲页表的结构检查，按页顺序读一遍（备份读回副本时顺带做，不另读文件）：
-// 每页记下它作为 b 树页是否完好（页头、单元指针都在页内，内部页的子页号在文件里）与内部页的子页；
-// 读完后从各个根页往下走，走到的页都要完好、种类与根页相符（表或索引，内部或叶）、不被走到两次。
+// 每页记下它作为 b 树页是否完好（页头、单元指针在页内，溢出的单元的页内部分也在，内部页的子页号在文件里）、内部页的子页、
+// 单元的溢出链（第一页与页数），也记下每页开头的 4 个字节（溢出页的下一页）。
+// 读完后从各个根页往下走，走到的页都要完好、种类与根页相符（表或索引，内部或叶）、不被走到两次；
+// 走到的页的溢出链沿链走，页数要对，链上的页也不被走到两次。
 // 再从库头记的第一个空闲主干页沿主干链走：每个主干页与它列的空闲页都在文件里、不在任何树里、不出现两次，
 // 合起来正是库头记的空闲页数（主干页另读，约每一千个空闲页读一页）。
-// 坏了一页（磁盘坏了、网络复制坏了）的表或索引、坏了的空闲页表在这里查出来；溢出页与指针映射页不查。
+// 最后每一页都要有着落：在树里、在溢出链上、在空闲页表里，或是指针映射页（自动整理的库）、锁字节页
+// （文件 1 GiB 处的那页，SQLite 从不用它）。
+// 坏了一页（磁盘坏了、网络复制坏了）的表或索引、坏了的空闲页表、谁也不用的页在这里查出来；
+// 单元的内容与指针映射页的内容不查。
 #include <QList>
 #include <QtGlobal>
 #include <functional>
@@ -24,13 +29,24 @@ public:
     qint64 pageSize() const { return pageSize_; }
 
 private:
+    struct Overflow {
+        quint32 first, pages;   // 溢出链的第一页与页数
+    };
+    bool cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids);
     bool walk(quint32 root, std::vector<bool>& seen) const;
+    bool chainSound(const Overflow& chain, std::vector<bool>& seen) const;
     bool freeListSound(std::vector<bool>& seen, const PageReader& read) const;
+    void markUnusedByDesign(std::vector<bool>& seen) const;
 
     qint64 pageSize_, pages_;
     int usable_;
+    qint64 maxLeaf_, maxIndex_, minLocal_;    // 表的叶页、索引页的单元在页里最多、溢出时最少留的内容字节（SQLite 的算法）
     quint32 firstTrunk_ = 0, freePages_ = 0;   // 库头记的第一个空闲主干页与空闲页数
+    bool autoVacuum_ = false;                  // 库头记着最大的根页：有指针映射页
     std::vector<quint8> kind_;            // 完好的 b 树页的种类（2、5、10、13），否则 0
+    std::vector<quint32> next_;           // 每页开头的 4 个字节（溢出页的下一页）
     std::vector<quint32> childStart_;     // 第 n 页的子页在 children_ 里从 childStart_[n] 到 childStart_[n+1]
     std::vector<quint32> children_;
+    std::vector<quint32> overflowStart_;  // 第 n 页的溢出链在 overflows_ 里，同上
+    std::vector<Overflow> overflows_;
 };

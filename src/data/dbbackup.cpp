@@ -115,7 +115,8 @@ private:
     int fd_;
 };
 
-// 从 fd 的 at 处读满 n 字节（文件先到头时给读到的）；每次要 want 字节（不直读时为 n）
+// 从 fd 的 at 处读满 n 字节（文件先到头时给读到的，多读到的不算）；每次要 want 字节（不直读时为 n，
+// 直读时是按块取整的 n）
 qint64 readFull(int fd, char* buf, qint64 n, off_t at, qint64 want = -1)
 {
     if (want < 0) want = n;
@@ -127,7 +128,7 @@ qint64 readFull(int fd, char* buf, qint64 n, off_t at, qint64 want = -1)
         if (r == 0) break;
         got += r;
     }
-    return got;
+    return std::min(got, n);
 }
 
 quint32 bigEndian(const char* p, int bytes)
