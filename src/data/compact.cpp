@@ -371,6 +371,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             // 独自打开：别的电脑开着本系统时不整理；整理与改名期间别的电脑不能写入旧文件
             dao::Database held = dao::DBEngine().openAlone(f.main, dao::Engine::defaultConnect());
             tables = held.tableNames();
+            if (tables.isEmpty())       // 零长度的文件 SQLite 当作空库：没有可整理、可修复的
+                throw dao::DaoError(dao::err::Damaged,
+                                    QStringLiteral("数据库 '%1' 里没有表。").arg(QFileInfo(f.main).fileName()));
             schema::checkOwnObjects(held, QStringLiteral("main"));      // 不把别人放进来的触发器、视图带进新库
             step(CompactStep::Compact);
             compactedOurs = !exists(f.compacted);
