@@ -56,7 +56,13 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     const int part = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1;
-    const double made = cpu_seconds([&] { BenchMainDb::generate([&](dao::Database& db) { shop_year::whole_year(db, part); }); });
+    const double made = cpu_seconds([&] {
+        BenchMainDb::generate([&](dao::Database& db) {
+            shop_year::whole_year(db, part);
+            // 修复后要有能设置系统的员工，否则 make_sjzl 算修复没成
+            db.execute(QStringLiteral("INSERT INTO [员工信息] ([工号], [姓名], [权限]) VALUES ('ADMIN', '管理员', ':系统设置:')"));
+        });
+    });
     std::printf("generated the shop's year (counts divided by %d) in %.1f s\n", part, made);
     const QString table = QStringLiteral("库存动态表");
     const qint64 before = rows(table);

@@ -29,6 +29,16 @@ qint64 localPart(qint64 size, int usable)
     return k <= most ? k : least;
 }
 
+// 索引页单元里留在页里的字节
+qint64 indexLocalPart(qint64 size, int usable)
+{
+    const qint64 most = qint64(usable - 12) * 64 / 255 - 23;
+    if (size <= most) return size;
+    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
+    const qint64 k = least + (size - least) % (usable - 4);
+    return k <= most ? k : least;
+}
+
 } // namespace
 
 quint32 bigEndian(const quint8* p, int bytes)
@@ -130,6 +140,23 @@ bool tableCell(const Page& page, int at, int usable, TableCell* cell)
     if (b == 0) return false;
     const qint64 local = localPart(cell->size, usable);
     cell->local = p + a + b;
+    cell->localSize = int(local);
+    const bool spills = local < cell->size;
+    if (cell->local + local + (spills ? 4 : 0) > end) return false;
+    cell->overflow = spills ? bigEndian(cell->local + local, 4) : 0;
+    return true;
+}
+
+bool indexCell(const Page& page, int at, int usable, bool interior, TableCell* cell)
+{
+    const quint8* p = page.data() + at + (interior ? 4 : 0);
+    const quint8* end = page.data() + usable;
+    if (p >= end) return false;
+    const int a = varint(p, end, &cell->size);
+    if (a == 0 || cell->size < 0) return false;
+    const qint64 local = indexLocalPart(cell->size, usable);
+    cell->rowid = 0;
+    cell->local = p + a;
     cell->localSize = int(local);
     const bool spills = local < cell->size;
     if (cell->local + local + (spills ? 4 : 0) > end) return false;

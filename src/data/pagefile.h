@@ -60,6 +60,8 @@ struct TableCell {
 };
 // 第 at 字节起的单元；越出页时 false
 bool tableCell(const Page& page, int at, int usable, TableCell* cell);
+// 索引页单元（叶页或内部页）里的记录：长度、页里的字节数、第一个溢出页
+bool indexCell(const Page& page, int at, int usable, bool interior, TableCell* cell);
 // 内部页单元：左子页与它的最大 rowid
 bool interiorCell(const Page& page, int at, int usable, quint32* child, qint64* key);
 

@@ -33,11 +33,20 @@ PageWalk::PageWalk(const PageFile& file)
 
 int PageWalk::addTable(quint32 root, int columns)
 {
-    tables_.push_back(Table{root, columns, {}, {}, {}, {}});
+    Table t;
+    t.root = root;
+    t.columns = columns;
+    tables_.push_back(std::move(t));
     return int(tables_.size()) - 1;
 }
 
-void PageWalk::addIndex(quint32 root) { indexes_.push_back(Index{root}); }
+int PageWalk::addIndex(quint32 root)
+{
+    Index i;
+    i.root = root;
+    indexes_.push_back(std::move(i));
+    return int(indexes_.size()) - 1;
+}
 
 void PageWalk::run()
 {
@@ -68,6 +77,7 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
         }
         taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
         t.leaves.push_back({pgno, range, columns});
+        t.rows += bp.cells;
         return;
     }
     // 内部页：各单元的 rowid 不降，都在 range 里
@@ -140,6 +150,8 @@ void PageWalk::walkIndex(Index& index, quint32 pgno, int depth)
         return;
     }
     taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
+    index.pages.push_back(pgno);
+    index.entries += bp.cells;
     if (bp.type == kIndexLeaf) return;
     onPath_[pgno] = true;
     for (int i = 0; i < bp.cells; ++i) {
@@ -258,11 +270,79 @@ bool PageWalk::inGap(int table, qint64 rowid) const
     return it != gaps.begin() && std::prev(it)->last >= rowid;
 }
 
+bool PageWalk::tableIntact(int table) const
+{
+    const Table& t = tables_[size_t(table)];
+    return t.gaps.empty() && t.orphans.empty() && std::all_of(t.leaves.begin(), t.leaves.end(), [&](const LeafRef& l) { return taken_[l.page] == 1; })
+           && std::all_of(t.interiors.begin(), t.interiors.end(), [&](const auto& i) { return taken_[i.first] == 1; });
+}
+
+bool PageWalk::indexIntact(int index) const
+{
+    const Index& i = indexes_[size_t(index)];
+    return i.sound && std::all_of(i.pages.begin(), i.pages.end(), [&](quint32 pgno) { return taken_[pgno] == 1; });
+}
+
+bool PageWalk::claimOverflow(int table, const std::vector<int>& indexes)
+{
+    Table& t = tables_[size_t(table)];
+    std::vector<quint32> chain;
+    Page page;
+    BtreePage bp;
+    bool sound = true;
+    for (size_t i = 0; i < t.leaves.size() && sound; ++i) {
+        const quint32 pgno = t.leaves[i].page;
+        sound = file_.read(pgno, page) && bp.parse(page, pgno, file_.usable());
+        for (int c = 0; c < bp.cells && sound; ++c) {
+            TableCell cell;
+            sound = tableCell(page, bp.cellAt(page, c), file_.usable(), &cell)
+                    && (!cell.overflow || followChain(cell.overflow, cell.size - cell.localSize, nullptr, chain));
+        }
+    }
+    for (int i : indexes)
+        sound = sound && claimIndexChains(indexes_[size_t(i)], chain);
+    if (!sound) {
+        for (quint32 pgno : chain) overflow_[pgno] = false;
+        return false;
+    }
+    t.claimed.insert(t.claimed.end(), chain.begin(), chain.end());
+    return true;
+}
+
+bool PageWalk::claimIndexChains(const Index& index, std::vector<quint32>& chain)
+{
+    Page page;
+    BtreePage bp;
+    for (quint32 pgno : index.pages) {
+        if (!file_.read(pgno, page) || !bp.parse(page, pgno, file_.usable())) return false;
+        for (int c = 0; c < bp.cells; ++c) {
+            TableCell cell;
+            if (!indexCell(page, bp.cellAt(page, c), file_.usable(), bp.interior(), &cell)) return false;
+            if (cell.overflow && !followChain(cell.overflow, cell.size - cell.localSize, nullptr, chain)) return false;
+        }
+    }
+    return true;
+}
+
+void PageWalk::releaseOverflow(int table)
+{
+    Table& t = tables_[size_t(table)];
+    for (quint32 pgno : t.claimed) overflow_[pgno] = false;
+    t.claimed.clear();
+}
+
 bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
 {
-    const size_t start = into.size();
-    const qint64 each = file_.usable() - 4;
     std::vector<quint32> chain;
+    return followChain(first, bytes, &into, chain);
+}
+
+// 走一条溢出页链，链上的页记为用过、加到 chain 后面；断了时把这条链记下的放掉（into 也不变）
+bool PageWalk::followChain(quint32 first, qint64 bytes, std::string* into, std::vector<quint32>& chain)
+{
+    const size_t start = into ? into->size() : 0;
+    const size_t from = chain.size();
+    const qint64 each = file_.usable() - 4;
     Page page;
     bool sound = true;
     for (quint32 pgno = first; bytes > 0;) {
@@ -273,14 +353,15 @@ bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
         overflow_[pgno] = true;      // 同一条链里第二次出现也算断了
         chain.push_back(pgno);
         const qint64 n = std::min(bytes, each);
-        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
+        if (into) into->append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
         bytes -= n;
         pgno = bigEndian(page.data(), 4);
         if (bytes == 0 && pgno != 0) sound = false;      // 链比记录长
     }
     if (!sound) {
-        for (quint32 pgno : chain) overflow_[pgno] = false;
-        into.resize(start);
+        for (size_t i = from; i < chain.size(); ++i) overflow_[chain[i]] = false;
+        chain.resize(from);
+        if (into) into->resize(start);
     }
     return sound;
 }

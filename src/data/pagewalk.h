@@ -27,7 +27,7 @@ public:
     explicit PageWalk(const PageFile& file);
     // 一张有 rowid 的表：根页与它的列数；给出表的序号
     int addTable(quint32 root, int columns);
-    void addIndex(quint32 root);
+    int addIndex(quint32 root);
     // 走所有的树与空闲页表，再找没有树走到的叶页
     void run();
 
@@ -38,22 +38,36 @@ public:
     bool inGap(int table, qint64 rowid) const;
     // 第 n 个索引的树走下来一致
     bool indexSound(int index) const { return indexes_[size_t(index)].sound; }
+    // 表的树整棵完好：没有缺口、没有归它的没人走到的叶页、每页只有这棵树收了
+    bool tableIntact(int table) const;
+    // 索引的树完好，每页只有它收了
+    bool indexIntact(int index) const;
+    qint64 rows(int table) const { return tables_[size_t(table)].rows; }          // 完好叶页上的行
+    qint64 entries(int index) const { return indexes_[size_t(index)].entries; }   // 索引的各页上的项
+    // 表与这些索引的所有溢出页链都完好时记下链上的页（别的链再用到它们算断了）并给出 true；
+    // 有一条断了时什么也不记。releaseOverflow 放掉记下的页
+    bool claimOverflow(int table, const std::vector<int>& indexes);
+    void releaseOverflow(int table);
 
     // 记录在溢出页上的 bytes 个字节接到 into 后面，链上的页记为用过；链断了时 false（into 不变）
     bool readOverflow(quint32 first, qint64 bytes, std::string& into);
 
 private:
     struct Table {
-        quint32 root;
-        int columns;
+        quint32 root = 0;
+        int columns = 0;
         std::vector<LeafRef> leaves;
         std::vector<std::pair<quint32, RowidRange>> interiors;
         std::vector<RowidRange> gaps;
         std::vector<quint32> orphans;
+        qint64 rows = 0;
+        std::vector<quint32> claimed;
     };
     struct Index {
-        quint32 root;
+        quint32 root = 0;
         bool sound = true;
+        std::vector<quint32> pages;
+        qint64 entries = 0;
     };
 
     void walkTable(Table& t, quint32 pgno, RowidRange range, int depth);
@@ -64,6 +78,8 @@ private:
     void walkFreeList();
     void findOrphans();
     bool untouched(quint32 pgno) const;
+    bool followChain(quint32 first, qint64 bytes, std::string* into, std::vector<quint32>& chain);
+    bool claimIndexChains(const Index& index, std::vector<quint32>& chain);
 
     const PageFile& file_;
     std::vector<Table> tables_;

@@ -3,6 +3,8 @@
 #include "platform/dao/dao.h"
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -69,17 +71,17 @@ private:
 };
 
 struct SchemaObject {
-    QString type, name, sql;
+    QString type, name, table, sql;
     quint32 root = 0;
 };
 
 QList<SchemaObject> readSchema(sqlite3* in, const QString& file)
 {
-    Statement s(in, QStringLiteral("SELECT type, name, sql, rootpage FROM main.sqlite_master"), file);
+    Statement s(in, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage FROM main.sqlite_master"), file);
     QList<SchemaObject> objects;
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
-        objects.append({s.text(0), s.text(1), s.text(2), quint32(std::clamp<qint64>(sqlite3_column_int64(s, 3), 0, 0xffffffff))});
+        objects.append({s.text(0), s.text(1), s.text(2), s.text(3), quint32(std::clamp<qint64>(sqlite3_column_int64(s, 4), 0, 0xffffffff))});
     if (rc != SQLITE_DONE) s.fail(rc);
     return objects;
 }
@@ -126,9 +128,9 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
 // 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库
 class TableCopy {
 public:
-    TableCopy(sqlite3* in, sqlite3* out, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number,
+    TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number,
               const pagefile::PageFile& file, const QString& damaged, const QString& fresh, const std::function<void()>& copiedBatch)
-        : copiedBatch_(copiedBatch), in_(in), out_(out), table_(table), damaged_(damaged), fresh_(fresh), shape_(shape), walk_(walk),
+        : copiedBatch_(copiedBatch), in_(in), table_(table), damaged_(damaged), fresh_(fresh), shape_(shape), walk_(walk),
           file_(file), number_(number), inserts_(size_t(shape.columns.size()) + 1)
     {
     }
@@ -190,10 +192,10 @@ private:
             if (++kept_ % kProgressRows == 0 && copiedBatch_) copiedBatch_();
             return;
         }
-        const int why = sqlite3_extended_errcode(out_);
+        const int why = sqlite3_extended_errcode(in_);
         if (why == SQLITE_CONSTRAINT_PRIMARYKEY || why == SQLITE_CONSTRAINT_ROWID) ++duplicates_;   // 同一 rowid 留先到的
         else if ((rc & 0xff) == SQLITE_CONSTRAINT) affected(cell.rowid);
-        else failOn(out_, rc, fresh_);
+        else failOn(in_, rc, fresh_);
     }
 
     void bindField(sqlite3_stmt* st, int param, const pagefile::Field& f)
@@ -222,11 +224,11 @@ private:
         QStringList names{QStringLiteral("rowid")};
         for (int i = 0; i < columns; ++i)
             if (i != shape_.rowidColumn) names << shape_.columns[i];
-        const QByteArray sql = QStringLiteral("INSERT INTO main.%1 (%2) VALUES (?%3)")
+        const QByteArray sql = QStringLiteral("INSERT INTO salvage_new.%1 (%2) VALUES (?%3)")
                                    .arg(dao::quoteName(table_), names.join(','), QStringLiteral(",?").repeated(names.size() - 1))
                                    .toUtf8();
-        const int rc = sqlite3_prepare_v2(out_, sql.constData(), int(sql.size()), &st, nullptr);
-        if (rc != SQLITE_OK) failOn(out_, rc, fresh_);
+        const int rc = sqlite3_prepare_v2(in_, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc != SQLITE_OK) failOn(in_, rc, fresh_);
         return st;
     }
 
@@ -235,7 +237,7 @@ private:
     {
         std::sort(copied_.begin(), copied_.end());
         const auto wasCopied = [&](qint64 rowid) { return std::binary_search(copied_.begin(), copied_.end(), rowid); };
-        Statement indexes(in_, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial=0"), damaged_);
+        Statement indexes(in_, QStringLiteral("SELECT name FROM pragma_index_list(?1, 'main') WHERE partial=0"), damaged_);
         indexes.bind(1, table_);
         while (indexes.step() == SQLITE_ROW) {
             Statement rowids(in_, QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
@@ -271,7 +273,7 @@ private:
     }
 
     std::function<void()> copiedBatch_;
-    sqlite3 *in_, *out_;
+    sqlite3* in_;
     QString table_, damaged_, fresh_;
     const TableShape& shape_;
     pagefile::PageWalk& walk_;
@@ -288,29 +290,36 @@ private:
     std::optional<qint64> highest_;
 };
 
-// 读损坏的库时一直拿着读锁：自己按页读文件时别人不会写它
-class ReadLock {
+// 新库挂在损坏的库的连接上，用完摘下（make_sjzl 独占着损坏的库，别的连接读不了它）
+class Attached {
 public:
-    ReadLock(sqlite3* db, const QString& file) : db_(db) { Statement(db, QStringLiteral("SAVEPOINT salvage_read"), file).run(); }
-    ~ReadLock() { sqlite3_exec(db_, "RELEASE salvage_read", nullptr, nullptr, nullptr); }
-    ReadLock(const ReadLock&) = delete;
-    ReadLock& operator=(const ReadLock&) = delete;
+    Attached(sqlite3* db, const QString& fresh) : db_(db)
+    {
+        Statement attach(db, QStringLiteral("ATTACH ?1 AS salvage_new"), fresh);
+        attach.bind(1, fresh);
+        attach.run();
+    }
+    ~Attached() { sqlite3_exec(db_, "DETACH salvage_new", nullptr, nullptr, nullptr); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
 
 private:
     sqlite3* db_;
 };
 
-// 新库上的一个事务：没提交就回滚
-class WriteTransaction {
+// 一个事务：读损坏的库时一直拿着读锁（自己按页读文件时别人不会写它），写新库；没提交就回滚
+class Transaction {
 public:
-    WriteTransaction(sqlite3* db, const QString& file) : db_(db), file_(file) { Statement(db, QStringLiteral("BEGIN"), file).run(); }
-    ~WriteTransaction()
+    Transaction(sqlite3* db, const QString& file) : db_(db), file_(file) { Statement(db, QStringLiteral("SAVEPOINT salvage"), file).run(); }
+    ~Transaction()
     {
-        if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (open_) sqlite3_exec(db_, "ROLLBACK TO salvage; RELEASE salvage", nullptr, nullptr, nullptr);
     }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit()
     {
-        Statement(db_, QStringLiteral("COMMIT"), file_).run();
+        Statement(db_, QStringLiteral("RELEASE salvage"), file_).run();
         open_ = false;
     }
 
@@ -320,12 +329,74 @@ private:
     bool open_ = true;
 };
 
-void setSequence(sqlite3* out, const QString& fresh, const QString& table, qint64 seq)
+// 库里的建表、建索引等语句改成建在新库里（SQLite 存的语句总以 CREATE [UNIQUE] 种类 名字 起头）
+QString inFresh(const QString& sql)
 {
-    Statement drop(out, QStringLiteral("DELETE FROM sqlite_sequence WHERE name=?1"), fresh);
+    static const QRegularExpression head(QStringLiteral("^CREATE (UNIQUE INDEX|INDEX|TABLE|VIEW|TRIGGER) "));
+    const QRegularExpressionMatch m = head.match(sql);
+    if (!m.hasMatch())
+        throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库的表结构读不出，不能修复：%1").arg(sql.left(60)));
+    return sql.left(m.capturedEnd()) + QStringLiteral("salvage_new.") + sql.mid(m.capturedEnd());
+}
+
+// 语句里有 SQLite 的传输优化（整条记录读出写进）：EXPLAIN 里有 RowData 或 RowCell
+bool transfers(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = QStringLiteral("EXPLAIN %1").arg(sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) return false;
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW) {
+        const char* op = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        found = op && (qstrcmp(op, "RowData") == 0 || qstrcmp(op, "RowCell") == 0);
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// 一张表的索引：walk 里的序号与定义（UNIQUE 约束的自动索引没有定义，随 CREATE TABLE 建）
+struct TableIndexes {
+    std::vector<int> numbers;
+    QStringList sqls;
+    bool partial = false;
+};
+
+// 整张表完好（树、各索引、溢出页链，索引的项数与行数相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
+// 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。
+// 做不了时（SQLite 不走传输优化、读时出错）退回保存点，交给逐行的复制；给出复制的行数
+std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableShape& shape, const TableIndexes& indexes,
+                                pagefile::PageWalk& walk, int number, const QString& fresh)
+{
+    if (!walk.tableIntact(number)) return std::nullopt;
+    for (int i : indexes.numbers)
+        if (!walk.indexIntact(i) || (!indexes.partial && walk.entries(i) != walk.rows(number))) return std::nullopt;
+    if (shape.rowidColumn < 0 && indexes.numbers.empty()) return std::nullopt;     // 传输会重编 rowid
+    if (!walk.claimOverflow(number, indexes.numbers)) return std::nullopt;
+    Statement(db, QStringLiteral("SAVEPOINT salvage_table"), fresh).run();
+    const auto run = [&](const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        return sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const QString insert = QStringLiteral("INSERT INTO salvage_new.%1 SELECT * FROM main.%1").arg(dao::quoteName(table));
+    const bool done = std::all_of(indexes.sqls.begin(), indexes.sqls.end(), [&](const QString& sql) { return run(inFresh(sql)); })
+                      && transfers(db, insert) && run(insert);
+    const qint64 copied = sqlite3_changes64(db);
+    if (done) {
+        Statement(db, QStringLiteral("RELEASE salvage_table"), fresh).run();
+        return copied;
+    }
+    Statement(db, QStringLiteral("ROLLBACK TO salvage_table"), fresh).run();
+    Statement(db, QStringLiteral("RELEASE salvage_table"), fresh).run();
+    walk.releaseOverflow(number);
+    return std::nullopt;
+}
+
+void setSequence(sqlite3* db, const QString& fresh, const QString& table, qint64 seq)
+{
+    Statement drop(db, QStringLiteral("DELETE FROM salvage_new.sqlite_sequence WHERE name=?1"), fresh);
     drop.bind(1, table);
     drop.run();
-    Statement put(out, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), fresh);
+    Statement put(db, QStringLiteral("INSERT INTO salvage_new.sqlite_sequence (name, seq) VALUES (?1, ?2)"), fresh);
     put.bind(1, table);
     put.bind(2, seq);
     put.run();
@@ -342,58 +413,73 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
 {
     dao::Engine& engine = dao::DBEngine();
     dao::Database source = engine.openDatabase(damaged, false, true, dao::Engine::defaultConnect());
-    sqlite3* in = source.raw();
-    ReadLock lock(in, damaged);
-    const QList<SchemaObject> objects = readSchema(in, damaged);
-    const QHash<QString, qint64> sequences = readSequences(in, objects, damaged);
+    engine.createDatabase(fresh, dao::Engine::defaultConnect());      // 带数据库密码的散列
+    sqlite3* db = source.raw();
+    const Attached attached(db, fresh);
+    Transaction tx(db, fresh);
+    const QList<SchemaObject> objects = readSchema(db, damaged);
+    const QHash<QString, qint64> sequences = readSequences(db, objects, damaged);
 
     // 自己按页走各棵树
     const pagefile::PageFile file(damaged);
-    if (!file.ok()) failOn(in, SQLITE_NOTADB, damaged);
+    if (!file.ok()) failOn(db, SQLITE_NOTADB, damaged);
     pagefile::PageWalk walk(file);
     walk.addTable(1, 5);        // sqlite_master
     QHash<QString, int> numbers;
     QHash<QString, TableShape> shapes;
+    QHash<QString, TableIndexes> indexes;      // 按表名（小写）
     for (const SchemaObject& o : objects) {
-        if (o.root == 0) continue;
-        if (o.type == QLatin1String("index")) walk.addIndex(o.root);
-        else if (o.type == QLatin1String("table")) {
-            shapes.insert(o.name, tableShape(in, o.name, damaged));
+        if (o.type == QLatin1String("index")) {
+            TableIndexes& of = indexes[o.table.toLower()];
+            if (o.root == 0) of.partial = true;
+            else of.numbers.push_back(walk.addIndex(o.root));
+            if (!o.sql.isEmpty()) of.sqls << o.sql;
+            if (o.sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive)) of.partial = true;
+        } else if (o.type == QLatin1String("table") && o.root != 0) {
+            shapes.insert(o.name, tableShape(db, o.name, damaged));
             numbers.insert(o.name, walk.addTable(o.root, int(shapes[o.name].columns.size())));
         }
     }
     walk.run();
 
-    dao::Database target = engine.createDatabase(fresh, dao::Engine::defaultConnect());
-    sqlite3* out = target.raw();
     SalvageReport report;
-    Statement(out, QStringLiteral("PRAGMA cache_size=-65536"), fresh).run();     // 建索引时排序用
-    {
-        WriteTransaction tx(out, fresh);
-        for (const SchemaObject& o : objects)
-            if (copiedTable(o)) Statement(out, o.sql, fresh).run();
-        SalvageProgress done;
-        done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
-        qint64 copiedBefore = 0;
-        for (const SchemaObject& o : objects) {
-            if (!copiedTable(o)) continue;
-            const std::optional<qint64> seq =
-                sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
-            TableCopy copy(in, out, o.name, shapes[o.name], walk, numbers.value(o.name), file, damaged, fresh, [&] {
+    Statement(db, QStringLiteral("PRAGMA salvage_new.cache_size=-65536"), fresh).run();     // 建索引时排序用
+    for (const SchemaObject& o : objects)
+        if (copiedTable(o)) Statement(db, inFresh(o.sql), fresh).run();
+    SalvageProgress done;
+    done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
+    qint64 copiedBefore = 0;
+    QSet<QString> whole;       // 整表复制了的表（小写；索引已建）
+    for (const SchemaObject& o : objects) {
+        if (!copiedTable(o)) continue;
+        const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
+        const int number = numbers.value(o.name);
+        std::optional<qint64> highest;
+        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), walk, number, fresh)) {
+            SalvagedTable t;
+            t.name = o.name;
+            t.kept = *copied;
+            report.tables.append(t);
+            whole.insert(o.name.toLower());
+            Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
+            if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
+        } else {
+            TableCopy copy(db, o.name, shapes[o.name], walk, number, file, damaged, fresh, [&] {
                 done.rowsCopied += kProgressRows;
                 if (progress) progress(done);
             });
             report.tables.append(copy.run(seq));
-            done.rowsCopied = copiedBefore += report.tables.last().kept;
-            ++done.tablesDone;
-            if (progress) progress(done);
-            if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || copy.highest()))
-                setSequence(out, fresh, o.name, std::max(seq.value_or(kFirstRowid), copy.highest().value_or(kFirstRowid)));
+            highest = copy.highest();
         }
-        for (const SchemaObject& o : objects)     // 索引（还有视图、触发器）在行都进来之后
-            if (o.type != QLatin1String("table") && !o.sql.isEmpty()) Statement(out, o.sql, fresh).run();
-        tx.commit();
+        done.rowsCopied = copiedBefore += report.tables.last().kept;
+        ++done.tablesDone;
+        if (progress) progress(done);
+        if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || highest))
+            setSequence(db, fresh, o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid)));
     }
-    Statement(out, QStringLiteral("PRAGMA cache_size=-2000"), fresh).run();
+    for (const SchemaObject& o : objects)     // 其余的索引（还有视图、触发器）在行都进来之后
+        if (o.type != QLatin1String("table") && !o.sql.isEmpty() && !(o.type == QLatin1String("index") && whole.contains(o.table.toLower())))
+            Statement(db, inFresh(o.sql), fresh).run();
+    tx.commit();
     return report;
 }

@@ -392,6 +392,43 @@ TEST_F(SalvageTest, LossWithoutAnIndexIsEstimatedFromTheRowids)
     EXPECT_EQ(salvaged.lastInsertId(), 3001);
 }
 
+// 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制
+TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
+{
+    {
+        Database db = openMain();
+        db.execute("CREATE TABLE few (v TEXT)");
+        db.execute("CREATE INDEX few_v ON few (v)");
+        db.execute("CREATE TABLE many (v TEXT)");
+        db.execute("CREATE INDEX many_v ON many (v)");
+        db.execute("INSERT INTO few (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) SELECT 'f' || i FROM n");
+        db.execute("INSERT INTO many (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT 'm' || i FROM n");
+    }
+    // few_v 的根改成 many_v 的树，many_v 从表结构里去掉
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(mdb.toUtf8().constData(), &raw), SQLITE_OK);
+    const char* sql = "PRAGMA writable_schema=ON;"
+                      "UPDATE sqlite_master SET rootpage=(SELECT rootpage FROM sqlite_master WHERE name='many_v') WHERE name='few_v';"
+                      "DELETE FROM sqlite_master WHERE name='many_v';";
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA schema_version", -1, &st, nullptr);
+    sqlite3_step(st);
+    const QByteArray bump = "PRAGMA schema_version=" + QByteArray::number(sqlite3_column_int(st, 0) + 1);
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_exec(raw, bump.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto few = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& t) { return t.name == "few"; });
+    ASSERT_NE(few, report.tables.end());
+    EXPECT_EQ(few->kept, 10);
+    Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
+    EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 10);
+}
+
 TEST(KeepDamagedAside, RenamesTheFileWithItsJournalUnderAFreeName)
 {
     testsupport::TempFolders dirs;
