@@ -190,7 +190,14 @@ QStringList schemaObjects(dao::Database& db)
 // 修复的新库在换上之前：完整性检查（全部）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
 void checkSalvaged(const QString& path, const QStringList& objects)
 {
-    check_integrity(path);
+    try {
+        check_integrity(path);
+    } catch (const dao::DaoError& e) {
+        // 完好的表连同索引原样复制：旧了的页上的行可能与它的索引对不上（行数一样），照行重建索引再查
+        if (!dao::isDamageError(e.number())) throw;
+        openExclusive(path).execute(QStringLiteral("REINDEX"));
+        check_integrity(path);
+    }
     dao::Database db = openExclusive(path);
     schema::checkOwnObjects(db, QStringLiteral("main"));
     if (schemaObjects(db) != objects)
