@@ -1,42 +1,28 @@
 #include "data/btreecheck.h"
+#include "data/pagefile.h"
 
 namespace {
 
-constexpr quint8 kIndexInterior = 2, kTableInterior = 5, kIndexLeaf = 10, kTableLeaf = 13;
+using pagefile::kIndexInterior;
+using pagefile::kIndexLeaf;
+using pagefile::kTableInterior;
+using pagefile::kTableLeaf;
 constexpr int kMaxDepth = 40;
 constexpr qint64 kLockByte = qint64(1) << 30;   // 锁字节所在的文件位置
 
-quint32 be(const char* p, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(p[i]);
-    return v;
-}
+quint32 be(const char* p, int bytes) { return pagefile::bigEndian(reinterpret_cast<const quint8*>(p), bytes); }
 
-// p 处的变长整数（最多 9 字节，第 9 字节用满 8 位），不读到 end 及以后；返回它的字节数，读不完时为 0
-int varint(const char* p, const char* end, quint64* value)
+// p 处的变长整数，不读到 end 及以后；返回它的字节数，读不完时为 0
+int varint(const char* p, const char* end, qint64* value)
 {
-    quint64 v = 0;
-    for (int i = 0; i < 9 && p + i < end; ++i) {
-        const quint8 b = quint8(p[i]);
-        if (i == 8) {
-            *value = (v << 8) | b;
-            return 9;
-        }
-        v = (v << 7) | (b & 0x7f);
-        if (b < 0x80) {
-            *value = v;
-            return i + 1;
-        }
-    }
-    return 0;
+    return pagefile::varint(reinterpret_cast<const quint8*>(p), reinterpret_cast<const quint8*>(end), value);
 }
 
 } // namespace
 
 BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
     : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), maxLeaf_(usable_ - 35),
-      maxIndex_((usable_ - 12) * 64 / 255 - 23), minLocal_((usable_ - 12) * 32 / 255 - 23), kind_(size_t(pages) + 1, 0),
+      maxIndex_((usable_ - 12) * 64 / 255 - 23), kind_(size_t(pages) + 1, 0),
       next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
 {
 }
@@ -54,22 +40,21 @@ inline bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector
         p += 4;
         if (p >= end) return false;
     }
-    quint64 payload = quint8(*p);
+    qint64 payload = quint8(*p);
     int n = 1;
     if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
     const qint64 maxLocal = type == kTableLeaf ? maxLeaf_ : maxIndex_;
-    if (qint64(payload) <= maxLocal) return true;
+    if (payload >= 0 && payload <= maxLocal) return true;
     p += n;
-    quint64 rowid = 0;
+    qint64 rowid = 0;
     if (type == kTableLeaf) {
         if ((n = varint(p, end, &rowid)) == 0) return false;
         p += n;
     }
-    // 页里留多少（SQLite 的算法），其余在溢出链上
-    const qint64 u = usable_, size = qint64(payload);
-    if (payload > 0x7fffffff) return false;
-    const qint64 surplus = minLocal_ + (size - minLocal_) % (u - 4);
-    const qint64 local = surplus <= maxLocal ? surplus : minLocal_;
+    // 页里留多少，其余在溢出链上
+    const qint64 u = usable_, size = payload;
+    if (size < 0 || size > 0x7fffffff) return false;
+    const qint64 local = pagefile::localPayload(size, usable_, type == kTableLeaf);
     if (p - bytes + local + 4 > u) return false;
     overflows_.push_back({be(p + local, 4), quint32((size - local + u - 5) / (u - 4))});
     return true;

@@ -40,7 +40,7 @@ private:
 
     qint64 pageSize_, pages_;
     int usable_;
-    qint64 maxLeaf_, maxIndex_, minLocal_;    // 表的叶页、索引页的单元在页里最多、溢出时最少留的内容字节（SQLite 的算法）
+    qint64 maxLeaf_, maxIndex_;    // 表的叶页、索引页的单元在页里最多留的内容字节（多了才有溢出链；算一次，不逐个单元算）
     quint32 firstTrunk_ = 0, freePages_ = 0;   // 库头记的第一个空闲主干页与空闲页数
     bool autoVacuum_ = false;                  // 库头记着最大的根页：有指针映射页
     std::vector<quint8> kind_;            // 完好的 b 树页的种类（2、5、10、13），否则 0

@@ -19,27 +19,16 @@ qint64 serialSize(qint64 serial)
     return (serial - 12) / 2;
 }
 
-// 表的叶页单元里留在页里的字节（其余在溢出页上）
-qint64 localPart(qint64 size, int usable)
-{
-    const qint64 most = usable - 35;
-    if (size <= most) return size;
-    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
-    const qint64 k = least + (size - least) % (usable - 4);
-    return k <= most ? k : least;
-}
-
-// 索引页单元里留在页里的字节
-qint64 indexLocalPart(qint64 size, int usable)
-{
-    const qint64 most = qint64(usable - 12) * 64 / 255 - 23;
-    if (size <= most) return size;
-    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
-    const qint64 k = least + (size - least) % (usable - 4);
-    return k <= most ? k : least;
-}
-
 } // namespace
+
+qint64 localPayload(qint64 size, int usable, bool tableLeaf)
+{
+    const qint64 most = tableLeaf ? usable - 35 : qint64(usable - 12) * 64 / 255 - 23;
+    if (size <= most) return size;
+    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
+    const qint64 k = least + (size - least) % (usable - 4);
+    return k <= most ? k : least;
+}
 
 quint32 bigEndian(const quint8* p, int bytes)
 {
@@ -138,7 +127,7 @@ bool tableCell(const Page& page, int at, int usable, TableCell* cell)
     if (a == 0 || cell->size < 0) return false;
     const int b = varint(p + a, end, &cell->rowid);
     if (b == 0) return false;
-    const qint64 local = localPart(cell->size, usable);
+    const qint64 local = localPayload(cell->size, usable, true);
     cell->local = p + a + b;
     cell->localSize = int(local);
     const bool spills = local < cell->size;
@@ -154,7 +143,7 @@ bool indexCell(const Page& page, int at, int usable, bool interior, TableCell* c
     if (p >= end) return false;
     const int a = varint(p, end, &cell->size);
     if (a == 0 || cell->size < 0) return false;
-    const qint64 local = indexLocalPart(cell->size, usable);
+    const qint64 local = localPayload(cell->size, usable, false);
     cell->rowid = 0;
     cell->local = p + a;
     cell->localSize = int(local);

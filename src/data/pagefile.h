@@ -37,6 +37,8 @@ private:
 // 从 p 读一个变长整数（至多 9 字节），给出用了几个字节；越过 end 时 0
 int varint(const quint8* p, const quint8* end, qint64* v);
 quint32 bigEndian(const quint8* p, int bytes);
+// 记录有 size 个字节的单元在页里留多少字节（其余在溢出页上）；tableLeaf：表的叶页，否则索引页的
+qint64 localPayload(qint64 size, int usable, bool tableLeaf);
 
 // b 树页的页头：种类、单元数、单元指针、内部页的最右子页
 struct BtreePage {

@@ -248,13 +248,12 @@ bool single_instance()
     }
     const QString folder = QDir::toNativeSeparators(platform::programFolder());
     const QByteArray mark = runmark::peek();
+    const QString starting = QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder;
     if (mark == runmark::kChecking)
-        ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder +
-                       QStringLiteral("）：上次没有正常结束，它正在检查数据库，检查完后会显示登录窗口。请稍候。"),
+        ui::msgbox(starting + QStringLiteral("）：上次没有正常结束，它正在检查数据库，检查完后会显示登录窗口。请稍候。"),
                    ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
     else if (mark == runmark::kRepairing)
-        ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统正在启动（程序文件夹：") + folder +
-                       QStringLiteral("）：数据库已损坏，它正在修复数据库，修复完后会说明结果。请稍候。"),
+        ui::msgbox(starting + QStringLiteral("）：数据库已损坏，它正在修复数据库，修复完后会说明结果。请稍候。"),
                    ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
     else
         ui::msgbox(QStringLiteral("柘岚销售管理系统-后台财务系统已经在运行（程序文件夹：") + folder +
