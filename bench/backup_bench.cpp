@@ -8,7 +8,7 @@
 #include "shop_year.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "shell/backup.h"
 #include <QDir>
 #include <QElapsedTimer>

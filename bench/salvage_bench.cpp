@@ -5,8 +5,8 @@
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
-#include "data/compact.h"
-#include "data/salvage.h"
+#include "data/dbfile/compact.h"
+#include "data/dbfile/salvage.h"
 #include "platform/ui/prompt.h"
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "settings/restore.h"
-#include "data/compact.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/compact.h"
+#include "data/dbfile/dbbackup.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"

@@ -7,7 +7,7 @@
 // 主数据库改名 korvi_back.rrr 放在一边，这个副本换上去，再试开，成功后删掉 korvi_back.rrr。
 // 任何一步失败都把原来的主数据库放回原名。运行中报过损坏的主库（main_damage_seen）换下来后不删，改名留着（keep_damaged_aside）。
 // 到了换文件这一步，无论成败程序都结束（ui::endProgram，中途收到了结束信号时以 128 + 信号结束）；程序结束时为真。
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include <QString>
 
 bool resume_sjk(const QString& chosen, const QString& dataFolder);

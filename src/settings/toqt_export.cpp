@@ -1,5 +1,5 @@
 #include "settings/toqt_export.h"
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "data/settings_htxtsz.h"
 #include "exchange/arj.h"
 #include "exchange/basicdata.h"

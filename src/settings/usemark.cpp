@@ -1,6 +1,6 @@
 #include "settings/usemark.h"
 #include "common/uselabels.h"
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"

@@ -1,6 +1,6 @@
 #include "shell/backup.h"
 #include "data/db.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"

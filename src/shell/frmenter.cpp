@@ -1,6 +1,6 @@
 #include "shell/frmenter.h"
 #include "common/rights.h"
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"

@@ -2,7 +2,7 @@
 // 启动时修复主库显示的小窗口（从检查查出损坏到修复的结果）：说数据库坏了、正在修复，做到哪一步了，
 // 复制时做完了几张表、复制了多少行。不能关；进度更新时（最多每 50 毫秒）处理事件（不处理键盘与鼠标），
 // 窗口画得出来。进度是在修复里面给的：这时处理的事件不能用主库
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include <QDialog>
 #include <QElapsedTimer>
 

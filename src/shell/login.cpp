@@ -1,7 +1,7 @@
 #include "shell/login.h"
 #include "data/db.h"
 #include "data/lists_yg.h"
-#include "data/repair_finish.h"
+#include "data/dbfile/repair_finish.h"
 #include "data/staffpassword.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"

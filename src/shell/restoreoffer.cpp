@@ -1,6 +1,6 @@
 #include "shell/restoreoffer.h"
 #include "data/db.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmenter.h"

@@ -2,7 +2,7 @@
 // 主库坏了、数据整理做不出能用的库时（启动时与菜单的整理数据）：说明，提供用备份文件夹里最新的备份恢复，
 // 要有“系统设置”权限的员工登录（员工在主库的员工表里找，读不出、没有人有这项权限时在备份的员工表里找），然后恢复，
 // 损坏的库改名留在数据文件夹里。不要、没有备份、登录没通过、恢复不了时说明能怎么办并结束程序。
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include <QString>
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 // 锁字节页（文件 1 GiB 处）谁也不用也是好的
 #include "btreecheck_file.h"
 #include "data/db.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "fixtures/databases.h"
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 // 整个库文件（读进内存的字节）交给 b 树与空闲页表的检查，照备份读回副本时那样按页顺序给
-#include "data/btreecheck.h"
+#include "data/dbfile/btreecheck.h"
 #include <QByteArray>
 #include <QList>
 

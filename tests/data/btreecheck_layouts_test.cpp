@@ -3,7 +3,7 @@
 // 空闲页表坏了的五种（主干页号出了文件、一页列了两次、空闲页也在树里、页数与库头不符、主干链绕圈）都拒绝，
 // SQLite 的检查也说坏了
 #include "btreecheck_file.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>

@@ -2,7 +2,7 @@
 // 完好的库通过。备份读回副本时也走空闲页表，库头的页数照 SQLite 的规矩读
 #include "btreecheck_file.h"
 #include "data/db.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "fixtures/databases.h"
 #include <QFile>
 #include <functional>

@@ -1,5 +1,5 @@
 // 整个检查主库（check_database）带进度时：进度在检查中一点点走，查得出的损坏照旧查得出，进度为假时停下
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"

@@ -1,4 +1,4 @@
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "fixtures/databases.h"
 #include "fixtures/lockholder.h"

@@ -1,8 +1,8 @@
 // 整理的路：引擎压缩得了、压缩出的库却检查不过（叶页对调、叶页被父页指了两次、行与索引不符的旧页）时删掉它去修复；
 // 已查出损坏时不压缩，直接修复，坏库留着；修复报告进度
-#include "data/compact.h"
+#include "data/dbfile/compact.h"
 #include "data/db.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
 #include "fixtures/table_rows.h"

@@ -1,6 +1,6 @@
 // 库坏了（[收款单] 当中一页）时按备份按钮：两种方式都不换掉、不加备份，旧的备份一个字节也不变，
 // 说库坏了、旧的备份还在、用数据整理或恢复；按钮记下 Damaged
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "fixtures/damaged_page.h"
 #include "platform/folders.h"
 #include "settings_fixture.h"

@@ -6,7 +6,7 @@
 #include "closing/back_deldj.h"
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "data/schema.h"
 #include "dialogs/dialogs_windows.h"
 #include "dialogs/frmproc.h"

@@ -1,4 +1,4 @@
-#include "data/repair_finish.h"
+#include "data/dbfile/repair_finish.h"
 #include "data/lists_yg.h"
 #include "data/schema.h"
 #include <QFileInfo>

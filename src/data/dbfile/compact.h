@@ -1,6 +1,6 @@
 #pragma once
 // 数据整理（压缩与修复主数据库）、中断后的收拾与文件复制。
-#include "data/salvage.h"
+#include "data/dbfile/salvage.h"
 #include "platform/dao/dao.h"
 #include <QString>
 #include <functional>

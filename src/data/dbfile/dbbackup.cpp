@@ -1,6 +1,6 @@
-#include "data/dbbackup.h"
+#include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
-#include "data/btreecheck.h"
+#include "data/dbfile/btreecheck.h"
 #include "platform/dao/dao.h"
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
 // 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在读行时查：链上的页都在文件里、不是树或空闲页表的页、
 // 没有被别的链用过、链长与记录的长度相符。
-#include "data/pagefile.h"
+#include "data/dbfile/pagefile.h"
 #include <string>
 #include <vector>
 

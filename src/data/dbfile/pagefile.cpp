@@ -1,4 +1,4 @@
-#include "data/pagefile.h"
+#include "data/dbfile/pagefile.h"
 #include <QFile>
 #include <cerrno>
 #include <cstring>

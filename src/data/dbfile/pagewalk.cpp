@@ -1,4 +1,4 @@
-#include "data/pagewalk.h"
+#include "data/dbfile/pagewalk.h"
 #include <algorithm>
 #include <limits>
 #include <unordered_map>

@@ -1,5 +1,5 @@
-#include "data/btreecheck.h"
-#include "data/pagefile.h"
+#include "data/dbfile/btreecheck.h"
+#include "data/dbfile/pagefile.h"
 
 namespace {
 

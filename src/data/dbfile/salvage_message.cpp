@@ -1,5 +1,5 @@
-#include "data/salvage_message.h"
-#include "data/dbbackup.h"
+#include "data/dbfile/salvage_message.h"
+#include "data/dbfile/dbbackup.h"
 #include <QDir>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "data/salvage.h"
-#include "data/pagewalk.h"
+#include "data/dbfile/salvage.h"
+#include "data/dbfile/pagewalk.h"
 #include "platform/dao/dao.h"
 #include <QFileInfo>
 #include <QHash>
