@@ -21,6 +21,7 @@
 #include "shell/mdiarrange.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
+#include "shell/sysdb_check.h"
 #include "shell/upgrade.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -449,6 +450,7 @@ bool frmmain::MDIForm_Load(const QStringList& args)
         ui::endProgram(0);
         return false;
     }
+    if (!check_sys_db()) return false;
     const bool update = is_update_mode(args);
     QPointer<frmsoft_update> notice;
     struct CloseNotice {

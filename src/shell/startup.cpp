@@ -43,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -219,8 +220,12 @@ bool single_instance()
     static QString lockedPath;
     static int fd = -1;
     const QString path = sysDbPath();
-    if (fd >= 0 && lockedPath == path) return true;
-    if (fd >= 0) ::close(fd);   // 换了程序文件夹
+    struct stat held {}, now {};
+    // 还是锁着的那个文件（系统数据库换过时锁还在改了名的旧文件上）
+    if (fd >= 0 && lockedPath == path && ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &now) == 0
+        && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    if (fd >= 0) ::close(fd);   // 换了程序文件夹或系统数据库
     fd = -1;
     lockedPath = path;
     const QByteArray native = QFile::encodeName(path);

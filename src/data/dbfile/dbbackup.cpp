@@ -394,7 +394,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     return true;
 }
 
-std::optional<FoundBackup> latest_backup(const QString& folder)
+std::optional<FoundBackup> latest_backup(const QString& folder, const QString& name)
 {
     if (folder.trimmed().isEmpty()) return std::nullopt;
     const QDir top(folder.trimmed());
@@ -405,7 +405,7 @@ std::optional<FoundBackup> latest_backup(const QString& folder)
     std::optional<FoundBackup> latest;
     for (const QString& f : folders)
         for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
-            if (file.fileName().compare(QLatin1String("korvi_back.bak"), Qt::CaseInsensitive) == 0
+            if (file.fileName().compare(name, Qt::CaseInsensitive) == 0
                 && (!latest || file.lastModified() > latest->written))
                 latest = FoundBackup{file.absoluteFilePath(), file.lastModified()};
     return latest;

@@ -42,11 +42,11 @@ void check_writable_folder(const QString& folder, qint64 need);
 void check_integrity(const QString& file);
 
 // 备份文件夹 folder 里最新的主库备份：覆盖备份的 folder/korvi_back.bak 与按日期备份的
-// folder/年月日时分秒/korvi_back.bak（文件名不分大小写），按写成的时间；没有时为空
+// folder/年月日时分秒/korvi_back.bak（文件名不分大小写），按写成的时间；没有时为空。name：别的备份文件（系统数据库的 korviback_sys.bak）
 struct FoundBackup {
     QString path;
     QDateTime written;
 };
-std::optional<FoundBackup> latest_backup(const QString& folder);
+std::optional<FoundBackup> latest_backup(const QString& folder, const QString& name = QStringLiteral("korvi_back.bak"));
 // 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
 QString backup_folder();

@@ -2,9 +2,7 @@
 #include "data/dbfile/dbbackup.h"
 #include <QDir>
 
-namespace {
-
-QString lossLine(const SalvagedTable& t)
+QString salvage_loss_line(const SalvagedTable& t)
 {
     QString lost;
     if (t.countUnknown) lost = QStringLiteral("丢失的行数不明");
@@ -21,13 +19,11 @@ QString lossLine(const SalvagedTable& t)
     return line;
 }
 
-} // namespace
-
 QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder)
 {
     QStringList lines{QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但下列表里读不出的行已经丢失：")};
     for (const SalvagedTable& t : report.tables)
-        if (t.lostRows()) lines << lossLine(t);
+        if (t.lostRows()) lines << salvage_loss_line(t);
     lines << QStringLiteral("损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(keptAs));
     if (const std::optional<FoundBackup> backup = latest_backup(backupFolder))
         lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1（%2 备份）；备份之后的业务要重新录入。")

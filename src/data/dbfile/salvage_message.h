@@ -5,3 +5,5 @@
 
 // keptAs：留下的坏库；backupFolder：设置里的备份路径（在那里找最新的备份，见 latest_backup）
 QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder);
+// 一张表丢失的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"）
+QString salvage_loss_line(const SalvagedTable& table);
