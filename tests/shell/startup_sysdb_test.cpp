@@ -1,13 +1,20 @@
 // 启动时的系统数据库：坏了的页修复（坏文件留着，数据文件夹读得出时照旧），修复不了时提供它的备份
 // korviback_sys.bak 或新建，找不到文件时同样；每种原因一个消息，说出是哪个文件；换了文件后单实例的锁在新文件上
 #include "data/settings_xtxx.h"
+#include "fixtures/realscreen.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
+#include "platform/ui/qtdialogs.h"
 #include "shell/frmmain.h"
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
 #include "shell_fixture.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -180,6 +187,43 @@ TEST_F(SysDbTest, StartAfterTheSettingsPageWasWrittenOverAsksForTheDataFolderWit
     EXPECT_TRUE(texts.value(0).contains("本机的设置丢了")) << texts.value(0).toStdString();
     EXPECT_TRUE(texts.filter("ERR:").isEmpty()) << texts.join("\n").toStdString();
     EXPECT_EQ(sysScalar("SELECT [数据库路径] FROM [系统信息]").toString(), data);
+}
+
+// 真的屏幕上：第一页坏了的系统数据库，程序文件夹里有它的备份：提供备份的消息框真的显示，按“是”换上，
+// 再显示换上了的消息。给了 KORVI_TEST_SHOT 时每个消息框截图存成这个文件名加 -1、-2……
+TEST_F(SysDbTest, DISABLED_BackupOfferedOnTheScreen)
+{
+    ASSERT_TRUE(QFile::copy(sysDbPath(), platform::programFile("korviback_sys.bak")));
+    ASSERT_TRUE(single_instance());
+    writeOverSysPage({});
+    int boxes = 0;
+    const auto showAndAnswer = [&](const ui::Prompt& p) {
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow()) return;
+            press.stop();
+            fixtures::settle(300);
+            if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
+                box->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT") + QStringLiteral("-%1.png").arg(++boxes));
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().first())->click();
+        });
+        press.start(50);
+        return ui::showQtDialog(p);
+    };
+    ui.answerWith(showAndAnswer).answerWith(showAndAnswer);
+    EXPECT_TRUE(check_sys_db());
+    ASSERT_EQ(ui.texts().size(), 2);
+    EXPECT_TRUE(ui.texts()[1].startsWith("已用备份换上系统数据库")) << ui.texts()[1].toStdString();
+    EXPECT_EQ(keptDamaged().size(), 1);
+}
+
+TEST(SysDbOnTheScreen, BackupOfferedAndTakenOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    screen.expectPasses("SysDbTest.DISABLED_BackupOfferedOnTheScreen");
 }
 
 } // namespace
