@@ -20,7 +20,7 @@ public:
     frmmain();
     ~frmmain() override;
 
-    // 启动：单实例、升级、设置、找主数据库、试开、载入列表、登录。
+    // 启动：单实例、检查系统数据库（sysdb_check.h）、升级、设置、找主数据库、试开、载入列表、登录。
     // args 是命令行参数（不含程序名）。登录成功才返回 true；否则程序已在途中结束。
     // 提示窗口（与层叠）在主窗口显示、排好之后才开（open_startup_alerts）
     bool MDIForm_Load(const QStringList& args);
