@@ -242,11 +242,25 @@ QString repairedMessage(const Repaired& r)
     return lines.join('\r');
 }
 
+// 修复、换上在两次改名之间被打断：检查过的新文件还在旁边，坏文件已改了名。新文件检查通过就换上
+void finishInterruptedReplace(const QString& path)
+{
+    const QString fresh = freshPath();
+    if (QFileInfo::exists(path) || !QFileInfo::exists(fresh)) return;
+    try {
+        checkReplacement(fresh);
+        QFile::rename(fresh, path);
+    } catch (const dao::DaoError&) {
+        // 不是完好的：照找不到处理，新文件下一次换之前删掉
+    }
+}
+
 } // namespace
 
 bool check_sys_db()
 {
     const QString path = sysDbPath();
+    finishInterruptedReplace(path);
     if (!QFileInfo::exists(path))
         return offerBackupOrNew(QStringLiteral("找不到系统数据库 ") + shownPath(path) + kWhatItHolds + QStringLiteral("。"));
     try {

@@ -55,7 +55,7 @@ bool instanceLockFree()
     return e == 0;
 }
 
-enum class Damage { None, PrintTemplates, Settings, FirstPage, Missing };
+enum class Damage { None, PrintTemplates, Settings, FirstPage, Missing, SwapInterrupted };
 enum class Backup { None, InProgramFolder };
 
 TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
@@ -79,6 +79,8 @@ TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
         {"missing, new one", Damage::Missing, Backup::None, ui::vbYes, "找不到系统数据库 %1（", true, "empty"},
         {"missing, declined", Damage::Missing, Backup::None, ui::vbNo, "找不到系统数据库 %1（", false, ""},
         {"sound", Damage::None, Backup::None, 0, nullptr, true, "data"},
+        // 换上时在两次改名之间被杀掉：检查过的新文件在旁边，换上它，不问
+        {"swap interrupted", Damage::SwapInterrupted, Backup::None, 0, nullptr, true, "data"},
     };
     const QByteArray sound = bytesOf(sysDbPath());
     const QString bak = platform::programFile("korviback_sys.bak");
@@ -102,6 +104,7 @@ TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
             case Damage::Settings: writeOverSysPage("系统信息"); break;
             case Damage::FirstPage: writeOverSysPage({}); break;
             case Damage::Missing: QFile::remove(sysDbPath()); break;
+            case Damage::SwapInterrupted: QFile::rename(sysDbPath(), platform::programFile("korviback_sys_c.mdb")); break;
             case Damage::None: break;
             }
             return bytesOf(sysDbPath());
