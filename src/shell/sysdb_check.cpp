@@ -68,7 +68,7 @@ QStringList refillEmptyTables(const QString& path)
     return refilled;
 }
 
-// 检查过的 fresh 换上系统数据库的位置；原来的文件（在时）改名留着，返回它的新路径
+// 检查过的 fresh 换上系统数据库的位置，取得原来的文件的权限；原来的文件（在时）改名留着，返回它的新路径
 QString putFreshInPlace(const QString& fresh)
 {
     const QString target = sysDbPath();
@@ -78,6 +78,7 @@ QString putFreshInPlace(const QString& fresh)
         if (!keptAs.isEmpty()) QFile::rename(keptAs, target);
         throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(fresh, target));
     }
+    if (!keptAs.isEmpty()) QFile::setPermissions(target, QFileInfo(keptAs).permissions());   // 别的账号照样能用它
     return keptAs;
 }
 
