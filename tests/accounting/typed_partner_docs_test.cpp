@@ -159,7 +159,8 @@ TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
             const int to = c.postedTo;
             const QString before = totals();
             typeAround(c);
-            answerYes(c);
+            // 收款单先查：检查时已不存的，不问
+            if (kind.k->askFirst || c.when == When::WhileAsked || to) answerYes(c);
             if (to) ui.answer(ui::vbNo);       // 增加成功，不去分配
             else ui.expectBox(kChangedElsewhere);
             press(w->cmdok);
@@ -235,7 +236,9 @@ TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
             else ui.expectBox(kChangedElsewhere);
             press(w->cmdok);
             EXPECT_EQ(ui.pending(), 0);
-            if (c.postedTo) EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            if (c.postedTo) {
+                EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            }
             EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(k->table)).toString(), code(c.postedTo));
             EXPECT_EQ(rows("收款单") + rows("付款单"), payments + (c.postedTo ? 1 : 0));
         }
