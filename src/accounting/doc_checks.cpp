@@ -56,6 +56,11 @@ QString unknown_partner_text(const QString& dwlx, const lists::TypedPartner& typ
         .arg(dwlx);
 }
 
+QString changed_partner_text(const QString& dwlx)
+{
+    return QStringLiteral("输入的%1已在别处改动，没有保存，请重新核对。").arg(dwlx);
+}
+
 } // namespace
 
 std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::TypedPartner& typed)
@@ -63,6 +68,10 @@ std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::T
     std::optional<lists::PartnerRow> row;
     if (!dao::guarded(dao::Reads, [&] { row = confirm_dw(dwlx, typed); })) return std::nullopt;
     if (!row) doc_tell(unknown_partner_text(dwlx, typed));
+    else if (typed.movedFrom(*row)) {
+        doc_tell(changed_partner_text(dwlx));
+        return std::nullopt;
+    }
     return row;
 }
 
@@ -70,8 +79,7 @@ QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed,
 {
     const std::optional<lists::PartnerRow> now = confirm_dw(dwlx, typed);
     if (!now) throw SaveRefused{unknown_partner_text(dwlx, typed)};
-    if (now->code.compare(meant, Qt::CaseInsensitive) != 0)
-        throw SaveRefused{QStringLiteral("输入的%1已在别处改动，没有保存，请重新核对。").arg(dwlx)};
+    if (now->code.compare(meant, Qt::CaseInsensitive) != 0 || typed.movedFrom(*now)) throw SaveRefused{changed_partner_text(dwlx)};
     return now->code;
 }
 

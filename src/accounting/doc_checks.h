@@ -29,10 +29,10 @@ QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dw
 std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::TypedPartner& typed);
 
 // 确认时键入的单位现在是哪一行（confirm_dw）：认不出时提示“输入的…编号有误”（键入编号）或“输入的…有误”
-// （键入名称）并无值
+// （键入名称）并无值；键入的名称已不是键入时编号框显示的那一行的（别处改了名）时提示“已在别处改动，没有保存”并无值
 std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::TypedPartner& typed);
-// 保存的事务里再认一次：还得是确认时认出的编号 meant（不分大小写），给出表里的编号；认不出或已是另一行时
-// 抛出 SaveRefused（有误、已在别处改动）
+// 保存的事务里再认一次：还得是确认时认出的编号 meant（不分大小写）、键入时显示的那一行，给出表里的编号；
+// 认不出或已是另一行时抛出 SaveRefused（有误、已在别处改动）
 QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant);
 
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚

@@ -13,7 +13,7 @@ using dao::Money;
 namespace {
 
 struct KindText {
-    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done, unknown, renamed;
+    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done, unknown;
 };
 
 const KindText& text(SettleKind k)
@@ -22,12 +22,12 @@ const KindText& text(SettleKind k)
                                "客户信息", "当前客户无未结清的单据！",
                                "本次收款累计不应大于可用总金额，请重新分配本次收款。",
                                "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！",
-                               "输入的客户有误，请查对！", "输入的客户已在别处改动，已重新读取，请重新分配本次收款。"};
+                               "输入的客户有误，请查对！"};
     static const KindText cgfk{"进货总表", "供应商编号", "进货单编号", "已付款", "应付款", "供应商流水号", "付款期限",
                                "供应商", "供应商信息", "当前供应商无未结清的单据！",
                                "本次付款累计不应大于可用总金额，请重新分配本次付款。",
                                "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！",
-                               "输入的供应商有误，请查对！", "输入的供应商已在别处改动，已重新读取，请重新分配本次付款。"};
+                               "输入的供应商有误，请查对！"};
     return k == SettleKind::Xssk ? xssk : cgfk;
 }
 
@@ -39,6 +39,12 @@ std::optional<Money> stored_wfpk(dao::Database& db, const KindText& t, const QSt
         {dwbh});
     if (v.isNull()) return std::nullopt;
     return v.toMoney();
+}
+
+// 键入的名称已不是编号框显示的那一行的（别处改了名）；保存时说没有保存
+QString moved_text(const KindText& t, bool saving = false)
+{
+    return QStringLiteral("输入的%1已在别处改动，%2请重新核对。").arg(t.dwlx, saving ? QStringLiteral("没有保存，") : QString());
 }
 
 } // namespace
@@ -100,15 +106,16 @@ std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPar
     s.kind = kind;
     s.typed = typed;
     std::optional<Money> wfpk;
-    bool unknown = false;
+    bool unknown = false, moved = false;
     const bool ok = dao::guarded(dao::Reads, [&] {
         s.dwbh = s.dwmc = QString();        // 锁冲突重试时从头读
         s.docs.clear();
         if (!typed.text.isEmpty()) {
             const std::optional<lists::PartnerRow> row = confirm_dw(t.dwlx, typed);
-            if ((unknown = !row)) return;
+            if ((unknown = !row) || (moved = typed.movedFrom(*row))) return;
             s.dwbh = row->code;
             s.dwmc = row->name;
+            if (typed.box == lists::TypedBox::Name) s.typed.shown = row->code;     // 窗口随后显示它
         }
         dao::Database db = openMain();
         wfpk = stored_wfpk(db, t, s.dwbh);
@@ -134,6 +141,7 @@ std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPar
     });
     if (!ok) return std::nullopt;
     if (unknown) doc_tell(t.unknown);
+    else if (moved) doc_tell(moved_text(t));
     else if (s.docs.empty()) doc_tell(t.none);
     s.known = wfpk.has_value();
     s.kyzje = s.ye = wfpk.value_or(Money());
@@ -157,6 +165,7 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
     }
     struct PostingFailed {};
     struct UnknownPartner {};
+    struct Moved {};
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
@@ -164,7 +173,7 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
             // 键入的编号或名称现在说的还得是读取时的那一行
             const std::optional<lists::PartnerRow> now = confirm_dw(t.dwlx, s.typed);
             if (!now) throw UnknownPartner{};
-            if (now->code != s.dwbh) throw SaveRefused{t.renamed};
+            if (now->code.compare(s.dwbh, Qt::CaseInsensitive) != 0) throw Moved{};
             const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
             // 表里的未收金额与状态还是读取时的样子才改
@@ -188,6 +197,9 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
         return SettleSave::Refused;
     } catch (const UnknownPartner&) {
         doc_tell(t.unknown);
+        return SettleSave::Refused;
+    } catch (const Moved&) {
+        doc_tell(moved_text(t, true));
         return SettleSave::Refused;
     } catch (const ClosedMonthRefused&) {
         doc_tell(kClosedMonthMessage);

@@ -88,6 +88,7 @@ bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& sta
     }
     const QString type = kind == Kh ? kDwlxCustomer : kind == Gys ? kDwlxSupplier : kDwlxOther;
     const QString unknown = QStringLiteral("输入的%1有误，请查对！").arg(type);
+    const QString changed = QStringLiteral("输入的%1已在别处改动，没有删除，请重新核对。").arg(type);
     // 键入的单位现在的样子：问话说出它
     std::optional<lists::PartnerRow> asked;
     if (withPartner) {
@@ -97,6 +98,10 @@ bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& sta
             return false;
         }
         if (meant) *meant = *asked;
+        if (partner.movedFrom(*asked)) {       // 键入的名称已不是编号框显示的那一行的
+            tell(changed);
+            return false;
+        }
     }
     const QString question = QStringLiteral("你确认现在要删除单据吗？");
     const QString named = asked ? QStringLiteral("%1：%2（编号：%3）").arg(deldj_kinds().at(kind), asked->name, asked->code) + '\r' + question
@@ -122,7 +127,7 @@ bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& sta
             if (now && meant) *meant = *now;
             if (!now || now->code != asked->code) {
                 refused = true;
-                tell(now ? QStringLiteral("输入的%1已在别处改动，没有删除，请重新核对。").arg(type) : unknown);
+                tell(now ? changed : unknown);
                 throw Abandoned{};
             }
             code = now->code;

@@ -22,7 +22,8 @@ inline const QString kDeldjRight = QStringLiteral("删除后台单据");
 // 删除的事务里再从表里读工号 staff 的权限：别的电脑收回了权限或删掉了员工时提示没有权限，什么也不删。
 // 单位是编号框与名称框里键入的那一个（typed_partner.h）：问之前从表里读它现在的样子，问话里说出它的名称与
 // 编号；删除的事务里再认一次（问话框开着时别的电脑可能改了名、删了行）。认不出时提示“输入的客户有误，请查对！”
-// （供应商、往来单位同样），认出的已不是问过的那一行时提示已在别处改动，都什么也不删、不记。
+// （供应商、往来单位同样），键入的名称已不是编号框显示的那一行的、认出的已不是问过的那一行时提示已在别处改动，
+// 都什么也不删、不记。
 // meant 不空时得到最后认出的那一行（窗口按它显示两个框）；认不出时不动
 bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& start, const QString& end, const QString& staff,
                 lists::PartnerRow* meant = nullptr);

@@ -120,7 +120,8 @@ bool TypedBoxes::isTyped(const QComboBox* box) const
 
 lists::TypedPartner TypedBoxes::partner() const
 {
-    return {box_, (box_ == lists::TypedBox::Code ? code_ : name_)->currentText()};
+    if (box_ == lists::TypedBox::Code) return {box_, code_->currentText()};
+    return {box_, name_->currentText(), code_->currentText()};       // 键入名称：编号框显示的是认出的那一行
 }
 
 void TypedBoxes::show(const lists::PartnerRow& row)

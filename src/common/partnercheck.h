@@ -22,7 +22,7 @@ public:
     TypedBoxes(QComboBox* codeBox, QComboBox* nameBox);
 
     bool isTyped(const QComboBox* box) const;       // box 是键入的那个框
-    lists::TypedPartner partner() const;            // 键入的框与它的文字
+    lists::TypedPartner partner() const;            // 键入的框与它的文字（键入名称时还有编号框显示的编号）
     void setBox(lists::TypedBox box) { box_ = box; }
     // 两个框显示表里现在的那一行（不算键入，不补全）
     void show(const lists::PartnerRow& row);

@@ -332,7 +332,8 @@ QString confirmTyped(CachedList<E>& list, QString E::*name, QString E::*codeOf, 
 }
 
 // 键入的单位在表里现在是哪一行（在读取或保存的事务里调用，别的电脑可能刚改了名、删了行）：键入编号时是
-// 编号为它的那一行，键入名称时是唯一叫它的那一行；没有（或名称有两行以上）时无值。空文字不找。
+// 编号为它的那一行；键入名称时是编号框显示的那一行（typed.shown），它已不叫这个名称时是唯一叫它的
+// 那一行（与显示的不同时 typed.movedFrom 为真）；没有（或名称有两行以上）时无值。空文字不找。
 // 认出的行与本机列表不一样时从表里重新载入列表，两个框的查对随后也按表里现在的样子
 template <class E>
 std::optional<PartnerRow> confirmTypedRow(CachedList<E>& list, QString E::*name, QString E::*codeOf, const TypedPartner& typed)
@@ -341,21 +342,33 @@ std::optional<PartnerRow> confirmTypedRow(CachedList<E>& list, QString E::*name,
     const TableSpec<E>& s = list.spec();
     const QString codeField = detail::fieldName(s, codeOf), nameField = detail::fieldName(s, name);
     const bool byCode = typed.box == TypedBox::Code;
-    dao::Params p{typed.text};
-    QString sql = QStringLiteral("SELECT [%1],[%2] FROM [%3] WHERE [%4]=?")
-                      .arg(codeField, nameField, s.table, byCode ? codeField : nameField);
-    if (!s.scopeField.isEmpty()) {
-        sql += QStringLiteral(" AND [%1]=?").arg(s.scopeField);
-        p.push_back(s.scopeValue);
-    }
     dao::Database db = openMain();
-    dao::Recordset rs = db.openRecordset(sql + QStringLiteral(" ORDER BY rowid LIMIT 2"), dao::dbOpenSnapshot, p);
+    // where 的各个条件与它们的值：表里认这些值的前两行
+    auto rowsWhere = [&](const QStringList& fields, dao::Params p) {
+        QStringList where;
+        for (const QString& f : fields) where << QStringLiteral("[%1]=?").arg(f);
+        if (!s.scopeField.isEmpty()) {
+            where << QStringLiteral("[%1]=?").arg(s.scopeField);
+            p.push_back(s.scopeValue);
+        }
+        return db.openRecordset(QStringLiteral("SELECT [%1],[%2] FROM [%3] WHERE %4 ORDER BY rowid LIMIT 2")
+                                    .arg(codeField, nameField, s.table, where.join(QStringLiteral(" AND "))),
+                                dao::dbOpenSnapshot, p);
+    };
+    // 键入名称：编号框显示的那一行还叫它时就是它（同名的别的行不算）
+    bool onShown = !byCode && !typed.shown.isEmpty();
+    dao::Recordset rs = onShown ? rowsWhere({codeField, nameField}, {typed.shown, typed.text})
+                                : rowsWhere({byCode ? codeField : nameField}, {typed.text});
+    if (onShown && rs.eof()) {      // 显示的那一行已不叫它：现在叫它的那一行
+        onShown = false;
+        rs = rowsWhere({nameField}, {typed.text});
+    }
     if (rs.eof()) return std::nullopt;
     const PartnerRow row{rs.field(0).toString(), rs.field(1).toString()};
     rs.moveNext();
-    if (!byCode && !rs.eof()) return std::nullopt;
+    if (!byCode && !onShown && !rs.eof()) return std::nullopt;
     const int i = list.find(codeOf, row.code);
-    if (!i || list.at(i).*name != row.name || (!byCode && list.find(name, row.name) != i)) list.refresh();
+    if (!i || list.at(i).*name != row.name || (!byCode && !onShown && list.find(name, row.name) != i)) list.refresh();
     return row;
 }
 

@@ -69,6 +69,8 @@ QStringList folderFiles()
 
 QStringList createFolder(const QString& folder, const QString& gh, const QString& name, const QString& password)
 {
+    if (const QString why = staff_password_too_long(password); !why.isEmpty())
+        throw dao::DaoError(dao::err::NotSupported, why);
     if (!QFileInfo(folder).isDir())
         throw dao::DaoError(dao::err::PathNotFound, QStringLiteral("'%1' 不是一个有效的路径。").arg(folder));
     QStringList present;
@@ -116,6 +118,7 @@ void addStaff(const QString& mainPath, const QString& gh, const QString& name, c
 {
     if (gh.trimmed().isEmpty() || name.trimmed().isEmpty() || password.isEmpty())
         throw dao::DaoError(dao::err::NullNotAllowed, QStringLiteral("工号、姓名与密码都不能为空。"));
+    if (const QString why = staff_password_too_long(password); !why.isEmpty()) throw dao::DaoError(dao::err::NotSupported, why);
     QString hash = hash_staff_password(password);
     if (hash.isEmpty()) throw dao::DaoError(dao::err::NotSupported, QStringLiteral("无法生成密码散列。"));
     dao::Database db = dao::DBEngine().openDatabase(mainPath, false, false, dao::Engine::defaultConnect());

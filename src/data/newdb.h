@@ -23,10 +23,11 @@ QStringList folderFiles();
 
 // 在 folder 里建齐 folderFiles() 的文件，返回它们的路径。folder 里已有其中任何一个名字（哪怕不是
 // 数据库、是文件夹）时一个也不建，抛出 3010 并列出它们。文件先建在 folder 里的临时文件夹，
-// 全部成功才移进 folder；失败时 folder 原样（3044：没有这个文件夹）。
+// 全部成功才移进 folder；失败时 folder 原样（3044：没有这个文件夹）。密码超过 kStaffPasswordMaxLength
+// 个字符时什么也不建，抛出 3251 并说明限制。
 QStringList createFolder(const QString& folder, const QString& gh, const QString& name, const QString& password);
 
-// 在主数据库里加一个员工：工号大写，密码存 libsodium 散列；工号、姓名或密码为空时报错
+// 在主数据库里加一个员工：工号大写，密码存 libsodium 散列；工号、姓名或密码为空、密码太长时报错
 void addStaff(const QString& mainPath, const QString& gh, const QString& name, const QString& password,
               const QString& rights);
 

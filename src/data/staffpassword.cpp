@@ -5,6 +5,12 @@ namespace {
 bool ready() { static const bool ok = sodium_init() >= 0; return ok; }
 }
 
+QString staff_password_too_long(const QString& plain)
+{
+    if (plain.size() <= kStaffPasswordMaxLength) return {};
+    return QStringLiteral("员工密码最多 %1 个字符（登录时只能输入 %1 个），这个有 %2 个。").arg(kStaffPasswordMaxLength).arg(plain.size());
+}
+
 QString hash_staff_password(const QString& plain)
 {
     if (!ready()) return {};

@@ -37,10 +37,11 @@ protected:
         label(QStringLiteral("单位名称："), 150, 150);
         const char* kinds[] = {"opt%1_kh", "opt%1_gys", "opt%1_wldw"};
         const QString captions[] = {QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("其它往来单位")};
+        // 选项按文字的宽度排开，“其它往来单位”在日期的标签之前结束
+        const int lefts[] = {1050, 1900, 2950}, widths[] = {800, 1000, 1450};
         auto* group = new QButtonGroup(page);
         for (int i = 0; i < 3; ++i) {
-            opts_[i] = platform::addControl<QRadioButton>(page, name(kinds[i]).constData(), 1050 + i * 1000, 150,
-                                                         i == 2 ? 1500 : 950, 300);
+            opts_[i] = platform::addControl<QRadioButton>(page, name(kinds[i]).constData(), lefts[i], 150, widths[i], 300);
             opts_[i]->setText(captions[i]);
             group->addButton(opts_[i], i);
             connect(opts_[i], &QRadioButton::toggled, this, [this](bool on) {
@@ -53,8 +54,8 @@ protected:
         auto* get = picker(k_.pickerName, 3780, 540);
         connect(get, &QToolButton::clicked, this, [this] { pick(); });
         sj1_ = date_box(name("txt%1sj1").constData(), name("img%1sj1").constData(), k_.dateTitle + QStringLiteral("：从"),
-                        5400, 150, 1200);
-        sj2_ = date_box(name("txt%1sj2").constData(), name("img%1sj2").constData(), QStringLiteral("到"), 5400, 540, 1200);
+                        5700, 150, 1200);
+        sj2_ = date_box(name("txt%1sj2").constData(), name("img%1sj2").constData(), QStringLiteral("到"), 5700, 540, 1200);
         cmdfind = button(name("cmd%1find").constData(), QStringLiteral("查 询"), 8000, 150);
         auto* view = button(name("cmd%1ckdj").constData(), QStringLiteral("查看单据"), 8000, 540);
         cmdprn = button(name("cmd%1prn").constData(), QStringLiteral("打印、导出为文件"), 9100, 540, 1800);

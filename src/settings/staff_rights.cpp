@@ -36,7 +36,9 @@ bool staff_number_taken(const QString& gh, int except)
 NewPassword new_staff_password(const QString& typed, const QString& again, const QString& fallback)
 {
     if (typed != again) return {{}, QStringLiteral("两次输入的密码不一致！")};
-    if (!typed.isEmpty()) return {typed, {}};
+    if (!typed.isEmpty()) return {typed, staff_password_too_long(typed)};
+    if (const QString why = staff_password_too_long(fallback); !why.isEmpty())
+        return {{}, QStringLiteral("设定的初始密码（KORVI_INITIAL_PASSWORD 或 korviback.ini 的 [staff] initial_password）太长：") + why};
     if (!fallback.isEmpty()) return {fallback, {}};
     return {{}, QStringLiteral("请输入新员工的密码（密码框与确认框各一次）；也可以设定初始密码（KORVI_INITIAL_PASSWORD 或 "
                                "korviback.ini 的 [staff] initial_password）。")};
@@ -54,6 +56,10 @@ bool saveAndReload()
 
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password)
 {
+    if (const QString why = staff_password_too_long(password); !why.isEmpty()) {
+        ui::msgbox(why + QStringLiteral("没有保存。"), ui::vbOKOnly, ui::kPromptTitle);
+        return false;
+    }
     // 先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
     const QString hashed = hash_staff_password(password);
     if (hashed.isEmpty()) {

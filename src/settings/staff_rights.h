@@ -16,14 +16,15 @@ QStringList staff_row(int number, const Yg& e);
 // 工号已被第 except 条以外的员工用了（不分大小写）
 bool staff_number_taken(const QString& gh, int except = 0);
 
-// 新员工的密码：密码框与确认框都空时用设定的初始密码（fallback，可以为空）；why 不空时不能增加（说明原因）
+// 新员工的密码：密码框与确认框都空时用设定的初始密码（fallback，可以为空）；why 不空时不能增加（说明原因：
+// 两次不一致、没有密码、密码超过 kStaffPasswordMaxLength 个字符）
 struct NewPassword {
     QString password;
     QString why;
 };
 NewPassword new_staff_password(const QString& typed, const QString& again, const QString& fallback);
 
-// 新员工（工号、姓名大写），存的是 password 的口令散列；保存成功时为真
+// 新员工（工号、姓名大写），存的是 password 的口令散列；保存成功时为真。密码太长时提示，什么也不写
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password);
 // 第 i 条员工改工号、姓名与权限（密码不变）
 bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights);

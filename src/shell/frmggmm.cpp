@@ -1,4 +1,5 @@
 #include "shell/frmggmm.h"
+#include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "shell/login.h"
@@ -58,6 +59,7 @@ QString refusal(PasswordChange r)
     case PasswordChange::BadPassword: return QStringLiteral("输入密码有误，你不能进行此操作！");
     case PasswordChange::Mismatch: return QStringLiteral("更新密码校对有误，更改失败！");
     case PasswordChange::Empty: return QStringLiteral("密码不能为空，更改失败！");
+    case PasswordChange::TooLong: return QStringLiteral("密码最多 %1 个字符，更改失败！").arg(kStaffPasswordMaxLength);
     case PasswordChange::Ok:
     case PasswordChange::SaveFailed: break;
     }

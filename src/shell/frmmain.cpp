@@ -389,12 +389,18 @@ void frmmain::fillWindowList()
     }
 }
 
-// 使用帮助：程序文件夹里的帮助页，在缺省浏览器里打开
+// 使用帮助：程序文件夹里的帮助页，在缺省浏览器里打开。页在而没有能显示网页的程序时说出页在哪里
 void frmmain::help()
 {
     const QString page = platform::programFile(QStringLiteral("help/index.html"));
-    if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
-    ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, ui::kPromptTitle);
+    if (!QFileInfo::exists(page)) {
+        ui::msgbox(QStringLiteral("53文件未找到：") + page, ui::vbOKOnly, ui::kPromptTitle);
+        return;
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+    ui::msgbox(QStringLiteral("这台电脑上找不到能显示网页的程序（缺省浏览器），没能打开使用帮助。") + '\r' +
+                   QStringLiteral("帮助页是这个文件，可以用浏览器打开它：") + '\r' + page,
+               ui::vbOKOnly, ui::kPromptTitle);
 }
 
 // 网上信息：网址是设置（[shell] web_url）；没设时说明，不打开任何网页

@@ -84,6 +84,7 @@ PasswordChange change_password(const QString& gh, const QString& oldPassword, co
     if (!staff_password_is(i, oldPassword)) return PasswordChange::BadPassword;
     if (new1.toUpper() != new2.toUpper()) return PasswordChange::Mismatch;
     if (new1.isEmpty()) return PasswordChange::Empty;
+    if (!staff_password_too_long(new1).isEmpty()) return PasswordChange::TooLong;
     const QString hashed = hash_staff_password(new1);
     if (hashed.isEmpty()) {
         ui::msgbox(QStringLiteral("员工密码无法散列，没有保存。"), ui::vbCritical, QStringLiteral("提示"));

@@ -23,7 +23,8 @@ QStringList restore_staff_numbers(const QString& backup);
 // 员工 i 的密码是不是 password（演示工号用它看密码是否仍为初始密码）
 bool staff_password_is(int i, const QString& password);
 
-enum class PasswordChange { Ok, NoStaff, BadPassword, Mismatch, Empty, SaveFailed };
-// 检查后把新密码（大写后的散列）写进列表，保存员工表再读回；保存失败时列表从表里重读
+enum class PasswordChange { Ok, NoStaff, BadPassword, Mismatch, Empty, TooLong, SaveFailed };
+// 检查后把新密码（大写后的散列）写进列表，保存员工表再读回；保存失败时列表从表里重读。
+// 新密码超过 kStaffPasswordMaxLength 个字符时 TooLong，什么也不写
 PasswordChange change_password(const QString& gh, const QString& oldPassword, const QString& new1,
                                const QString& new2);

@@ -1,5 +1,6 @@
 #include "shell/loginboxes.h"
 #include "data/lists_yg.h"
+#include "data/staffpassword.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include <QComboBox>
@@ -20,7 +21,7 @@ QLineEdit* addPasswordBox(QWidget* parent, const char* name, int left, int top, 
 {
     auto* box = platform::addControl<QLineEdit>(parent, name, left, top, width, height);
     box->setEchoMode(QLineEdit::Password);
-    box->setMaxLength(8);
+    box->setMaxLength(kStaffPasswordMaxLength);
     return box;
 }
 

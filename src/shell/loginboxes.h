@@ -1,6 +1,6 @@
 #pragma once
 // 登录与改密码窗口共用的控件：工号下拉框（可输入，列表是缓存员工列表的工号）、密码框（显示 "*"，
-// 最多 8 个字符），以及框里回车当 Tab。
+// 最多 kStaffPasswordMaxLength 个字符），以及框里回车当 Tab。
 class QComboBox;
 class QEvent;
 class QLineEdit;

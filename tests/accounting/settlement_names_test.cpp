@@ -1,7 +1,7 @@
 // 单据收款、单据付款：用户最后键入的那个框（编号框或名称框）说的是哪一个往来单位，另一个框只显示它。
 // 别的电脑在键入之后把 1 号改了名、把名称给了别的行，或删掉了它。读取单据前与保存的事务里都再认一次：
-// 键入的编号列出、结算它的单据，键入的名称列出、结算表里现在叫它的那一行的单据；读取后换了单位时不存、
-// 重新读取；认不出时提示认不出，什么也不存。
+// 键入的编号列出、结算它的单据；键入的名称说的是编号框显示的那一行，它已不叫这个名称时不读、不存，
+// 提示已在别处改动（读取时编号框随即清空，再读取时认现在叫它的那一行）；认不出时提示认不出，什么也不存。
 #include "accounting/frmxssk.h"
 #include "accounting_fixture.h"
 #include "data/lists_gys.h"
@@ -22,15 +22,16 @@ struct Partner {
     const char *table, *nameField, *codeField;          // 往来单位表
     const char *docs, *docKey, *docPartner, *docOpen;   // 单据表
     const char *typed, *nameBox, *codeBox;
-    const char *done, *unknown, *renamed;
+    const char *done, *unknown, *moved, *movedAtSave;
 };
 
 const Partner kPartners[] = {
     {"customer", SettleKind::Xssk, "客户信息", "客户", "客户编号", "批发总表", "批发单编号", "客户编号", "应收款", "甲", "cmbkh",
-     "cmbkhbh", "收款成功！", "输入的客户有误，请查对！", "输入的客户已在别处改动，已重新读取，请重新分配本次收款。"},
+     "cmbkhbh", "收款成功！", "输入的客户有误，请查对！", "输入的客户已在别处改动，请重新核对。",
+     "输入的客户已在别处改动，没有保存，请重新核对。"},
     {"supplier", SettleKind::Cgfk, "供应商信息", "供应商", "供应商编号", "进货总表", "进货单编号", "供应商编号", "应付款", "丙",
-     "cmbgys", "cmbgysbh", "单据付款成功！", "输入的供应商有误，请查对！",
-     "输入的供应商已在别处改动，已重新读取，请重新分配本次付款。"},
+     "cmbgys", "cmbgysbh", "单据付款成功！", "输入的供应商有误，请查对！", "输入的供应商已在别处改动，请重新核对。",
+     "输入的供应商已在别处改动，没有保存，请重新核对。"},
 };
 
 struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<Partner> {
@@ -107,10 +108,18 @@ struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<P
     }
 };
 
-TEST_P(SettlementNames, TheDocumentsOfTheRowNowNamedSoAreListedAndSettled)
+TEST_P(SettlementNames, ANameGivenToAnotherRowAfterTypingIsRefusedAtLoadThenTheRowNowNamedSoIsRead)
 {
     typeName();
     renamedElsewhere();
+    ui.expectBox(p.moved);
+    click(w.get(), "cmdload");
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(boxes(), (QStringList{"", u(p.typed)}));
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(textOf(w.get(), "txtkyzje"), "");
+
+    // 编号框空着：再读取时认现在叫它的那一行，并显示它
     click(w.get(), "cmdload");
     EXPECT_EQ(textOf(w.get(), u(p.codeBox)), code(3));
     EXPECT_EQ(listed(), "301");
@@ -125,18 +134,25 @@ TEST_P(SettlementNames, TheDocumentsOfTheRowNowNamedSoAreListedAndSettled)
     EXPECT_EQ(wfpk(1), m("600"));
 }
 
-TEST_P(SettlementNames, ASaveAfterARenameReloadsAndAfterADeletionIsRefused)
+TEST_P(SettlementNames, ASaveAfterARenameOrADeletionIsRefused)
 {
     typeName();
     click(w.get(), "cmdload");
     ASSERT_EQ(listed(), "101");
-    // 读取之后改名：不存，重新读取表里现在叫这个名称的单位
+    // 读取之后改名：不存，单据留在窗口里；读取时说已在别处改动，再读取时是表里现在叫这个名称的单位
     renamedElsewhere();
-    ui.expectBox(p.renamed);
+    ui.expectBox(p.movedAtSave);
     markFirstAndSave();
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(open(101), m("500"));
     EXPECT_EQ(wfpk(1), m("600"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [去零记录]").toLong(), 0);
+    EXPECT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
+    EXPECT_EQ(listed(), "101");
+    ui.expectBox(p.moved);
+    click(w.get(), "cmdload");
+    click(w.get(), "cmdload");
+    EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(textOf(w.get(), u(p.codeBox)), code(3));
     EXPECT_EQ(listed(), "301");
 

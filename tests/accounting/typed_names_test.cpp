@@ -1,5 +1,6 @@
 // 本机载入列表之后，别的电脑把名称改给了另一行（甲 K1 改名为戊，新加 甲 K2）或删掉了那一行：
-// 确认（单据的检查）与保存时再认一次键入的名称，记到表里现在叫这个名称的那一行；谁也不叫它时说认不出，不存。
+// 确认（单据的检查）与保存时再认一次键入的名称。科目名称记到表里现在叫这个名称的那一行；谁也不叫它时说认不出，
+// 不存。键入的单位名称说的是键入时编号框显示的那一行：它已不叫这个名称时不存、说已在别处改动。
 // 凭证的单位是科目窗口选来的那一行，按编号认。
 #include "accounting/qtsz.h"
 #include "accounting/skfkd.h"
@@ -19,7 +20,7 @@ struct TypedNames : accounting_test::Chart {
         d.dwlx = "客户";
         d.dwmc = "甲";
         d.dwbh = get_khbh("甲");      // 键入名称时窗口从列表认出的编号
-        d.typed = {lists::TypedBox::Name, "甲"};
+        d.typed = {lists::TypedBox::Name, "甲", d.dwbh};
         d.jbr = "张三";
         d.lines = {{"现金", "a", m("50")}};
         return d;
@@ -68,20 +69,22 @@ TEST_P(RenamedElsewhere, TheNameIsSavedWithTheCodeOfTheRowNowNamedSo)
 INSTANTIATE_TEST_SUITE_P(
     Saves, RenamedElsewhere,
     ::testing::Values(
-        Renamed{"receipt", kRenameCustomer, [] { return TypedNames::checkAndSave(); }, "SELECT [单位编号] FROM [收款单]", "K2"},
         Renamed{"voucher_account", kRenameAccount, [] { return save_jzpz(TypedNames::voucher("费用合计", "房租", "")).has_value(); },
                 "SELECT [明细科目] FROM [记帐凭证] WHERE [摘要]='b'", "K-FZ2"},
         Renamed{"expense", kRenameAccount, [] { return save_qtsz(kFyzc, TypedNames::cashExpense()).has_value(); },
                 "SELECT [" + kFyzc.categoryField.toStdString() + "] FROM [费用支出]", "K-FZ2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TypedNames, ACustomerReceiptMovesTheTotalsOfTheRowNowNamedSo)
+TEST_F(TypedNames, AReceiptForACustomerNameGivenToAnotherRowIsRefused)
 {
     fixtures::otherProcess(mainDbPath(), kRenameCustomer);
-    ASSERT_TRUE(checkAndSave());
+    ui.expectBox("输入的客户已在别处改动，没有保存，请重新核对。");
+    EXPECT_FALSE(checkAndSave());
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(rows("收款单"), 0);
     EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K1"), m("100"));
-    EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K2"), m("50"));
-    EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, "K1")), "戊");      // 列表也跟上了
+    EXPECT_EQ(money("客户信息", "总收款", "客户编号", "K2"), m("0"));
+    EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, "K1")), "戊");      // 列表跟上了表：再键入甲时编号框显示 K2
 }
 
 // 凭证的单位是科目窗口选来的那一行：名称给了别人之后也记在它名下

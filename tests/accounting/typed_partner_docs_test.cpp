@@ -1,7 +1,8 @@
 // 收款单、付款单、其它收入、费用支出：用户最后键入的那个框（编号框或名称框）说的是哪一个单位，另一个框只显示
 // 本机列表里的样子。别的电脑在键入之前或之后（确认之前、问话框开着时）把 K1 甲改名为戊、把甲给了 K2：
-// 键入的编号记在 K1 名下（不管它现在叫什么），键入的名称记在确认时叫它的那一行名下；保存的事务里已不是
-// 确认时认出的那一行时不存、提示已在别处改动。存下的单位编号是记在名下的那一行的。
+// 键入的编号记在 K1 名下（不管它现在叫什么）；键入的名称说的是键入时编号框显示的 K1，它已不叫甲，
+// 不管先问后查还是先查后问都不存、提示已在别处改动，什么也不记。别的电脑另加一行也叫甲时，K1 仍叫甲，记在它名下。
+// 存下的单位编号是记在名下的那一行的。
 #include "accounting/frmkjkmlb.h"
 #include "accounting/frmqtsz.h"
 #include "accounting/frmskfkd.h"
@@ -27,12 +28,14 @@ using namespace testsupport;
 using lists::TypedBox;
 
 enum class When { BeforeTyping, AfterTyping, WhileAsked };
+enum class Change { Swap, Twin };      // 别的电脑：K1 改名为戊、甲给了 K2；或 K2 也叫甲
 
 struct TypedCase {
     const char* name;
     TypedBox box;
     When when;
-    int postedTo;       // 记在 K几 名下；0 为不存，-1 看窗口（先问后查还是先查后问）
+    int postedTo;       // 记在 K几 名下；0 为不存
+    Change change = Change::Swap;
 };
 
 const char* const kChangedElsewhere = "输入的客户已在别处改动，没有保存，请重新核对。";
@@ -62,11 +65,13 @@ struct TypedPartnerDocs : accounting_test::Chart {
         dw->optkh->click();
         return w;
     }
-    // 别的电脑：K1 改名为戊，甲给了 K2
-    static void swapElsewhere()
+    // 别的电脑：K1 改名为戊，甲给了 K2（Twin：K2 也叫甲）
+    static void swapElsewhere(Change change = Change::Swap)
     {
-        fixtures::otherProcess(mainDbPath(), {"UPDATE [客户信息] SET [客户]='戊' WHERE [客户编号]='K1'",
-                                              "UPDATE [客户信息] SET [客户]='甲' WHERE [客户编号]='K2'"});
+        if (change == Change::Twin) fixtures::otherProcess(mainDbPath(), {"UPDATE [客户信息] SET [客户]='甲' WHERE [客户编号]='K2'"});
+        else
+            fixtures::otherProcess(mainDbPath(), {"UPDATE [客户信息] SET [客户]='戊' WHERE [客户编号]='K1'",
+                                                  "UPDATE [客户信息] SET [客户]='甲' WHERE [客户编号]='K2'"});
     }
     // 像用户那样在一个框里打字，Tab 离开：另一个框按本机的列表填上 K1 甲
     void typeInto(TypedBox box)
@@ -97,22 +102,22 @@ struct TypedPartnerDocs : accounting_test::Chart {
     // 按 when 在键入之前或之后叫别的电脑换名称，再键入
     void typeAround(const TypedCase& c)
     {
-        if (c.when == When::BeforeTyping) swapElsewhere();
+        if (c.when == When::BeforeTyping) swapElsewhere(c.change);
         typeInto(c.box);
-        if (c.when == When::AfterTyping) swapElsewhere();
+        if (c.when == When::AfterTyping) swapElsewhere(c.change);
     }
     // “你确认要增加单据吗？”答是；WhileAsked 时问话框开着时才换
     void answerYes(const TypedCase& c)
     {
         ui.answerWith([c](const ui::Prompt& p) {
             EXPECT_EQ(p.text, "你确认要增加单据吗？");
-            if (c.when == When::WhileAsked) swapElsewhere();
+            if (c.when == When::WhileAsked) swapElsewhere(c.change);
             return ui::Answer{ui::vbYes, {}};
         });
     }
     static void press(QWidget* b) { systemClick(b, b->rect().center()); }
     static QString code(int n) { return n ? QStringLiteral("K%1").arg(n) : QString(); }
-    static QString nameNow(int n) { return n == 1 ? "戊" : "甲"; }
+    static QString nameNow(int n, Change change) { return n == 1 && change == Change::Swap ? "戊" : "甲"; }
     static QString totals()
     {
         return scalar("SELECT group_concat(printf('%s:%g/%g',[客户编号],[未分配款],[总收款])) FROM [客户信息]").toString();
@@ -125,16 +130,18 @@ TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
         const SkfkdKind* k;
         const char* table;
         int sign;
-        int whileAskedName;     // 名称框、问话框开着时换了名称：收款单先查后问（不存），付款单先问后查
     };
-    const Kind kinds[] = {{&kSkd, "收款单", +1, 0}, {&kFkd, "付款单", -1, 2}};
+    // 收款单先查后问，付款单先问后查：问话框开着时换了名称，两样都不存
+    const Kind kinds[] = {{&kSkd, "收款单", +1}, {&kFkd, "付款单", -1}};
     const TypedCase cases[] = {
         {"code, renamed before typing", TypedBox::Code, When::BeforeTyping, 1},
         {"code, renamed after typing", TypedBox::Code, When::AfterTyping, 1},
         {"code, renamed while asked", TypedBox::Code, When::WhileAsked, 1},
-        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 2},
-        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 2},
-        {"name, renamed while asked", TypedBox::Name, When::WhileAsked, -1},
+        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 0},
+        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 0},
+        {"name, renamed while asked", TypedBox::Name, When::WhileAsked, 0},
+        {"name, a twin added after typing", TypedBox::Name, When::AfterTyping, 1, Change::Twin},
+        {"name, a twin added while asked", TypedBox::Name, When::WhileAsked, 1, Change::Twin},
     };
     for (const Kind& kind : kinds) {
         for (const TypedCase& c : cases) {
@@ -149,10 +156,11 @@ TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
                 p->msfyhzh->setRow(1);
                 p->choose();
             });
-            const int to = c.postedTo < 0 ? kind.whileAskedName : c.postedTo;
+            const int to = c.postedTo;
             const QString before = totals();
             typeAround(c);
-            answerYes(c);
+            // 收款单先查：检查时已不存的，不问
+            if (kind.k->askFirst || c.when == When::WhileAsked || to) answerYes(c);
             if (to) ui.answer(ui::vbNo);       // 增加成功，不去分配
             else ui.expectBox(kChangedElsewhere);
             press(w->cmdok);
@@ -167,7 +175,7 @@ TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
             EXPECT_TRUE(ui.lastText().startsWith(kind.k->name + "增加成功！")) << ui.lastText().toStdString();
             const QString five = kind.sign > 0 ? "5" : "-5";
             EXPECT_EQ(totals(), to == 1 ? QStringLiteral("K1:%1/%1,K2:0/0").arg(five) : QStringLiteral("K1:0/0,K2:%1/%1").arg(five));
-            EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, code(to))), nameNow(to));      // 列表跟上了表
+            EXPECT_EQ(g_kh_mc(g_khxx.find(&Kh::bh, code(to))), nameNow(to, c.change));     // 列表跟上了表
         }
     }
 }
@@ -203,8 +211,9 @@ TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
     const TypedCase cases[] = {
         {"code, renamed before typing", TypedBox::Code, When::BeforeTyping, 1},
         {"code, renamed after typing", TypedBox::Code, When::AfterTyping, 1},
-        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 2},
-        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 2},
+        {"name, renamed before typing", TypedBox::Name, When::BeforeTyping, 0},
+        {"name, renamed after typing", TypedBox::Name, When::AfterTyping, 0},
+        {"name, a twin added after typing", TypedBox::Name, When::AfterTyping, 1, Change::Twin},
     };
     for (const QtszKind* k : kinds) {
         for (const TypedCase& c : cases) {
@@ -221,22 +230,27 @@ TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
                 p->tv->setCurrentItem(platform::findCodeNode(p->tv, node));
                 p->tv_pick();
             });
+            const int payments = rows("收款单") + rows("付款单");
             typeAround(c);
-            ui.answer(ui::vbOK);
+            if (c.postedTo) ui.answer(ui::vbOK);
+            else ui.expectBox(kChangedElsewhere);
             press(w->cmdok);
             EXPECT_EQ(ui.pending(), 0);
-            EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            if (c.postedTo) {
+                EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            }
             EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(k->table)).toString(), code(c.postedTo));
+            EXPECT_EQ(rows("收款单") + rows("付款单"), payments + (c.postedTo ? 1 : 0));
         }
     }
 
-    // 确认的检查之后、保存的事务之前换了名称：键入的名称已是另一行，不存
+    // 确认的检查之后、保存的事务之前换了名称：编号框显示的 K1 已不叫甲，不存
     Qtsz d = accounting_test::Chart::cashExpense();
     d.withPartner = true;
     d.dwlx = "客户";
     d.dwmc = "甲";
-    d.dwbh = "K2";
-    d.typed = {TypedBox::Name, "甲"};
+    d.dwbh = "K1";
+    d.typed = {TypedBox::Name, "甲", "K1"};
     exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN '甲' ELSE '乙' END");
     exec("DELETE FROM [费用支出]");
     ASSERT_TRUE(check_qtsz(kFyzc, d));

@@ -1,7 +1,8 @@
 // 删除单据（客户、供应商、其它往来单位）：用户最后键入的那个框（编号框或名称框）说的是哪一个单位，另一个框只显示它；
 // 选择窗口选来的算编号。别的电脑在键入之后、或问话框开着时把 1 号改名为戊、把原来的名称给了 2 号（或另加同名的
-// 一行、删掉那一行）。问话说出表里现在的那一行；删除的事务里再认一次：键入的编号删它的单据，键入的名称删现在叫它的
-// 那一行的单据；认不出时提示认不出，认出的已不是问过的那一行时提示已在别处改动，都什么也不删、不记。
+// 一行、删掉那一行）。问话说出表里现在的那一行；删除的事务里再认一次：键入的编号删它的单据，键入的名称说的是
+// 编号框显示的那一行，只在它还叫这个名称时删它的单据（另有同名的行也是它）；认不出时提示认不出，显示的那一行
+// 已不叫这个名称、认出的已不是问过的那一行时提示已在别处改动，都什么也不删、不记，两个框显示现在叫它的那一行。
 // 名称框的列表里用键选的与用鼠标选的一样。
 #include "closing/back_deldj.h"
 #include "closing/frmback_deldj.h"
@@ -121,22 +122,33 @@ struct DeletionNames : Closing, ::testing::WithParamInterface<Partner> {
     }
     void pressDelete() { systemClick(w->cmddel, w->cmddel->rect().center()); }
     QStringList boxes() const { return {w->cmbdwbh->currentText(), w->cmbdwmc->currentText()}; }
-    // 别的电脑换了名称之后按删除：问的是 meant 号现在的样子，删掉的是它的单据，另一个的留着
-    void swapThenDelete(int meant)
+    // 别的电脑换了名称之后按删除：问的是 1 号现在的样子，删掉的是它的单据，另一个的留着
+    void swapThenDelete()
     {
         elsewhere(swapped());
-        answerYes(meant == 1 ? question("戊", code(1)) : question(u(p.typed), code(2)));
+        answerYes(question("戊", code(1)));
         ui.expectBox("删除操作成功！");
         pressDelete();
         EXPECT_EQ(ui.pending(), 0);
-        EXPECT_EQ(received(), code(3 - meant));
+        EXPECT_EQ(received(), code(2));
+    }
+    // 说的是名称（编号框显示 1 号）时别的电脑换了名称：不问，什么也不删、不记；两个框显示现在叫它的 2 号
+    void swapThenRefused()
+    {
+        elsewhere(swapped());
+        const QStringList before = everything();
+        ui.expectBox(p.changed);
+        pressDelete();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(boxes(), (QStringList{code(2), u(p.typed)}));
     }
 };
 
 TEST_P(DeletionNames, ATypedCodeMeansItsRowWhateverItIsNowCalled)
 {
     typeCode();
-    swapThenDelete(1);
+    swapThenDelete();
     EXPECT_EQ(boxes(), (QStringList{code(1), "戊"}));
     EXPECT_EQ(rows("删除记录"), 1);
 
@@ -169,7 +181,7 @@ TEST_P(DeletionNames, APickedRowIsMeantByItsCode)
     systemClick(w->cmdgetdw, w->cmdgetdw->rect().center());
     ASSERT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
     pressSystemKey(w.get(), Qt::Key_Tab);       // 离开名称框：它只显示，编号不变
-    swapThenDelete(1);
+    swapThenDelete();
 }
 
 TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
@@ -181,7 +193,8 @@ TEST_P(DeletionNames, AChoiceFromTheNameListMeansTheName)
     const QModelIndex item = list->model()->index(w->cmbdwmc->findText(u(p.typed)), 0);
     systemClick(list->viewport(), list->visualRect(item).center());
     ASSERT_FALSE(list->isVisible());
-    swapThenDelete(2);
+    ASSERT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
+    swapThenRefused();
 }
 
 // 名称框里用键换到 2 号的名称（关着的框里按 ↓；或 Alt+↓ 打开列表，按 ↓ 走到它，回车）：和用鼠标选的一样，
@@ -229,11 +242,18 @@ TEST_P(DeletionNames, AChoiceByKeysInTheNameBoxMeansTheChosenName)
     }
 }
 
-TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)
+TEST_P(DeletionNames, ATypedNameMeansTheRowTheCodeBoxShowed)
 {
     typeName();
-    swapThenDelete(2);
-    EXPECT_EQ(boxes(), (QStringList{code(2), u(p.typed)}));
+    swapThenRefused();
+
+    // 再按：编号框显示的 2 号叫这个名称，问的、删的是它
+    answerYes(question(u(p.typed), code(2)));
+    ui.expectBox("删除操作成功！");
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(received(), code(1));
+    EXPECT_EQ(rows("删除记录"), 1);
 
     // 问话框开着时名称又回到 1 号：不是问过的那一行，什么也不删；两个框显示现在的那一行
     receiptOf(2);
@@ -247,11 +267,20 @@ TEST_P(DeletionNames, ATypedNameMeansTheRowNowHoldingIt)
     EXPECT_EQ(boxes(), (QStringList{code(1), u(p.typed)}));
 }
 
-TEST_P(DeletionNames, ANameTwoRowsHoldOrNoRowHoldsIsRefused)
+TEST_P(DeletionNames, ANameAnotherRowAlsoTakesMeansTheShownRowAndANameNoRowHoldsIsRefused)
 {
     typeName();
     elsewhere({QStringLiteral("INSERT INTO [%1]([%2],[%3]) VALUES ('%4','%5')")
                    .arg(u(p.table), u(p.nameField), u(p.codeField), u(p.typed), code(3))});
+    answerYes(question(u(p.typed), code(1)));
+    ui.expectBox("删除操作成功！");
+    pressDelete();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(received(), code(2));
+
+    // 编号框空着时两行同名：说不清是哪一个
+    receiptOf(1);
+    w->cmbdwbh->setEditText(QString());
     QStringList before = everything();
     ui.expectBox(p.unknown);
     pressDelete();

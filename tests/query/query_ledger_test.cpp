@@ -15,6 +15,7 @@
 #include "support/widgets.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -166,3 +167,32 @@ TEST_F(LedgerTabs, DrillChoosesTheKindBeforeTheNameAndListsThatPartner)
 }
 
 } // namespace
+
+// 收款单、付款单页：控件互不重叠，标签与选项的文字放得下（“其它往来单位”曾压在“收款日期：从”下面）
+TEST_F(LedgerTabs, NoControlOfTheReceiptAndPaymentTabsOverlapsAnotherOrCutsItsText)
+{
+    frmfind* w = window();
+    w->show();
+    auto* tabs = control<QTabWidget>(w, "SSTab1");
+    for (const char* tab : {"收款单", "付款单"}) {
+        SCOPED_TRACE(tab);
+        int t = 0;
+        while (t < tabs->count() && tabs->tabText(t) != tab) ++t;
+        ASSERT_LT(t, tabs->count());
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        QList<QWidget*> controls;
+        for (QWidget* c : tabs->widget(t)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden() && !qobject_cast<platform::FlexGrid*>(c)) controls << c;
+        auto named = [](const QWidget* c) { return (c->objectName() + ' ' + c->property("text").toString()).toStdString(); };
+        for (int i = 0; i < controls.size(); ++i) {
+            const QWidget* a = controls[i];
+            if (qobject_cast<const QLabel*>(a) || qobject_cast<const QRadioButton*>(a)) {
+                EXPECT_LE(a->sizeHint().width(), a->width()) << named(a);
+            }
+            for (int j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(a->geometry().intersects(controls[j]->geometry())) << named(a) << " / " << named(controls[j]);
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 // 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
-// 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码）
+// 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码），登录框收不下的长密码
+// （打的或设定的初始密码）不收
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
 #include "settings_fixture.h"
@@ -162,6 +163,8 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
         {"", "", "请输入新员工的密码"},
         {"pw-1", "pw-2", "两次输入的密码不一致！\r增加失败！"},
         {"pw-1", "", "两次输入的密码不一致！\r增加失败！"},
+        {"Abc1234567", "Abc1234567", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 10 个。\r增加失败！"},
+        {"123456789", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r增加失败！"},
     };
     for (const Case& c : refused) {
         setText(w.get(), "txtghmm", c.typed);
@@ -171,17 +174,29 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
         EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
     }
 
-    setText(w.get(), "txtghmm", "pw-1");
-    setText(w.get(), "txtghmm2", "pw-1");
+    // 设定的初始密码太长：两框都空时不收，说是设定的那个
+    qputenv("KORVI_INITIAL_PASSWORD", "init-password");
+    setText(w.get(), "txtghmm", "");
+    setText(w.get(), "txtghmm2", "");
+    click(w.get(), "cmdygzj");
+    EXPECT_TRUE(ui.lastText().startsWith("设定的初始密码（KORVI_INITIAL_PASSWORD")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().contains("员工密码最多 8 个字符")) << ui.lastText().toStdString();
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+    EXPECT_FALSE(add_staff("NEW", "新", ":进入系统:", "init-password"));
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+
+    setText(w.get(), "txtghmm", "pw-12345");        // 正好 8 个字符
+    setText(w.get(), "txtghmm2", "pw-12345");
     ui.answer(ui::vbYes);
     click(w.get(), "cmdygzj");
     const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='NEW'").toString();
     EXPECT_TRUE(is_staff_password_hash(stored));
-    EXPECT_TRUE(verify_staff_password("pw-1", stored));
+    EXPECT_TRUE(verify_staff_password("pw-12345", stored));
     EXPECT_TRUE(w->txtghmm->text().isEmpty() && w->txtghmm2->text().isEmpty());   // 不留给下一个员工
 }
 
-TEST_F(StaffTest, ATypedPasswordWinsOverTheInitialOneAndIsHashedEvenWhenItLooksLikeAHash)
+// 打的密码胜过初始密码；看起来像散列的文字比登录框长，不收，什么也不写
+TEST_F(StaffTest, ATypedPasswordWinsOverTheInitialOneAndOneThatLooksLikeAHashIsRefused)
 {
     auto w = open();
     const QString lookalike = hash_staff_password("other");
@@ -189,13 +204,17 @@ TEST_F(StaffTest, ATypedPasswordWinsOverTheInitialOneAndIsHashedEvenWhenItLooksL
     setText(w.get(), "txtxm", "打的");
     setText(w.get(), "txtghmm", lookalike);
     setText(w.get(), "txtghmm2", lookalike);
+    click(w.get(), "cmdygzj");
+    EXPECT_TRUE(ui.lastText().startsWith("员工密码最多 8 个字符")) << ui.lastText().toStdString();
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='TYPED'").toLong(), 0);
+
+    setText(w.get(), "txtghmm", "typed");
+    setText(w.get(), "txtghmm2", "typed");
     ui.answer(ui::vbYes);
     click(w.get(), "cmdygzj");
     const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='TYPED'").toString();
-    EXPECT_NE(stored, lookalike);
-    EXPECT_TRUE(verify_staff_password(lookalike, stored));
+    EXPECT_TRUE(verify_staff_password("typed", stored));
     EXPECT_FALSE(verify_staff_password("init-pw", stored));
-    EXPECT_FALSE(verify_staff_password("other", stored));
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "platform/window/registry.h"
 #include "platform/window/tree.h"
 #include "fixtures/lockholder.h"
+#include "platform/folders.h"
 #include "shell/backup.h"
 #include "shell/frmmain.h"
 #include "shell/mainmenu.h"
 #include "shell_fixture.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -264,6 +266,30 @@ TEST_F(MainWindowTest, WebPageWithoutAnAddressSaysSo)
     frmmain main;
     main.run("mnuurl");
     EXPECT_EQ(ui.texts(), QStringList{"没有设置网上信息的网址（korviback.ini 的 [shell] web_url）。"});
+}
+
+// 使用帮助：帮助页在而没有能显示网页的程序（PATH 里没有任何程序）时说缺的是什么，说出帮助页的文件；
+// 帮助页不在时说文件未找到
+TEST_F(MainWindowTest, HelpWithoutAWebBrowserNamesTheHelpPage)
+{
+    QTemporaryDir program, emptyPath;
+    ASSERT_TRUE(QDir(program.path()).mkpath("help"));
+    const QString page = program.path() + "/help/index.html";
+    shelltest::putBytes(page, "<html></html>");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    platform::setProgramFolder(program.path());
+    {
+        frmmain main;
+        main.run("mnuhelp");
+        QFile::remove(page);
+        main.run("mnuhelp");
+    }
+    platform::setProgramFolder(QString());
+    qputenv("PATH", path);
+    EXPECT_EQ(ui.texts(), (QStringList{"这台电脑上找不到能显示网页的程序（缺省浏览器），没能打开使用帮助。\r"
+                                       "帮助页是这个文件，可以用浏览器打开它：\r" + page,
+                                       "53文件未找到：" + page}));
 }
 
 TEST_F(MainWindowTest, ExitDialogAnswers)

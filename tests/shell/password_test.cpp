@@ -1,4 +1,5 @@
-// 更改密码：四种检查的消息；成功时存大写后的散列，任一大小写都能登录；保存失败时不说成功
+// 更改密码：四种检查的消息；成功时存大写后的散列，任一大小写都能登录；保存失败时不说成功。
+// 登录框收不下的长密码：建库工具与更改密码都不收，什么也不写
 #include "data/lists_yg.h"
 #include "data/staffpassword.h"
 #include "shell/frmenter.h"
@@ -6,8 +7,10 @@
 #include "shell/login.h"
 #include "fixtures/lockholder.h"
 #include "shell_fixture.h"
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -50,7 +53,41 @@ TEST_F(PasswordTest, ChecksInOrderLeaveThePasswordAlone)
         EXPECT_EQ(f.result(), 0);
     }
     EXPECT_EQ(storedHash(), before);
-    EXPECT_EQ(f.txtdsgmm1->maxLength(), 8);
+    EXPECT_EQ(f.txtdsgmm1->maxLength(), kStaffPasswordMaxLength);
+    EXPECT_EQ(kStaffPasswordMaxLength, 8);
+
+    // 框收不下更长的；直接调用时也不收
+    EXPECT_EQ(change_password("admin", "admin", "Abc123456", "Abc123456"), PasswordChange::TooLong);
+    EXPECT_EQ(storedHash(), before);
+}
+
+// 建库工具（子进程）：比登录框长的员工密码什么文件也不建，退出码不是 0，说出限制；正好 8 个字符的建好
+TEST(StaffPasswordLimit, TheDatabaseToolRefusesAPasswordTheLoginCannotTake)
+{
+    const struct {
+        const char* password;
+        bool made;
+    } cases[] = {{"Abc123456789", false}, {"123456789", false}, {"密码密码密码密码密", false}, {"Abc12345", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        QTemporaryDir folder;
+        QProcess mkdb;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVI_STAFF_PASSWORD", QString::fromUtf8(c.password));
+        mkdb.setProcessEnvironment(env);
+        mkdb.start(QCoreApplication::applicationDirPath() + "/../bin/korviback-mkdb", {folder.path(), "ADMIN"});
+        ASSERT_TRUE(mkdb.waitForFinished(60000)) << "build korviback-mkdb first";
+        const QString said = QString::fromUtf8(mkdb.readAllStandardError());
+        const QStringList files = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (c.made) {
+            EXPECT_EQ(mkdb.exitCode(), 0) << said.toStdString();
+            EXPECT_EQ(files.size(), 4) << files.join(' ').toStdString();
+            continue;
+        }
+        EXPECT_NE(mkdb.exitCode(), 0);
+        EXPECT_TRUE(said.contains("员工密码最多 8 个字符")) << said.toStdString();
+        EXPECT_EQ(files, QStringList()) << files.join(' ').toStdString();
+    }
 }
 
 TEST_F(PasswordTest, EnterMovesThroughTheBoxesLikeTab)
