@@ -11,6 +11,7 @@
 #include "shell/upgrade.h"
 #include "shell_fixture.h"
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -386,12 +387,12 @@ TEST_F(UpgradeTest, DISABLED_UpgradeWindowOnTheScreen)
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
     frmsoft_update w;
     w.showPainted();
-    QStringList painted;
+    QHash<QString, int> painted;      // 一步 → 看到窗口画着它的次数
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (!w.isVisible() || !w.windowHandle()->isExposed()) return;
         const QString step = w.findChild<QLabel*>("lblstep")->text();
-        if (step.isEmpty() || painted.contains(step)) return;
+        if (step.isEmpty()) return;
         const QImage shot = w.screen()->grabWindow(0, w.mapToGlobal(QPoint()).x(), w.mapToGlobal(QPoint()).y(), w.width(),
                                                    w.height()).toImage();
         const QRect text = w.findChild<QLabel*>("lblstep")->geometry();
@@ -399,15 +400,18 @@ TEST_F(UpgradeTest, DISABLED_UpgradeWindowOnTheScreen)
         for (int y = text.top(); y <= text.bottom(); ++y)
             for (int x = text.left(); x <= text.right(); ++x) ink += shot.pixelColor(x, y).lightness() < 100;
         if (shot.pixelColor(2, 2).lightness() < 150 || ink < 20) return;     // 还没画出来
-        if (painted.isEmpty() && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) shot.save(qEnvironmentVariable("KORVI_TEST_SHOT"));
-        painted << step;
+        if (step.contains("add_zd_id") && !painted.contains(step) && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
+            shot.save(qEnvironmentVariable("KORVI_TEST_SHOT"));
+        ++painted[step];
     });
     probe.start(10);
     upgrade_sys_db(w.watch());
     upgrade_main_db(w.watch());
     probe.stop();
     EXPECT_EQ(ui.texts(), QStringList());
-    EXPECT_TRUE(painted.contains("正在做：add_zd_id（[转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id）")) << painted.join('\n').toStdString();
+    // 给 30 万行动态编号的一步里窗口也一再处理事件、画着（不只在这一步开始时）
+    EXPECT_GE(painted.value("正在做：add_zd_id（[转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id）"), 3)
+        << painted.keys().join('\n').toStdString();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
 }
