@@ -6,7 +6,7 @@
 // （忙闲的变化摊到每个倍数上，缺省五遍），各取 CPU 时间的中位数；墙钟时间一并列出。直接复制用与导入
 // 同样的页缓存。导入进去的也可以是已有大店一年数据的主库（shop_year::whole_year，参数 shop）：每次导入前复制一份，
 // 直接复制进的是同一个库的副本；参数 shopday 时副本里先导入（不计时）同样主数据的前一天的文件，像一家店天天导入那样，
-// 主库里的商品、客户已是文件里的。
+// 主库里的商品、客户已是文件里的；参数 closed 时导入进去的是空的新库，文件的月份都已结帐（每张单据记进 [更改导入日期]）。
 #include "data/db.h"
 #include "data/newdb.h"
 #include "exchange/load_qtsj_nostock.h"
@@ -58,6 +58,7 @@ template <class F> Cost measure(F f)
 
 // 导入进去的主库：空的新库，或（shopBase 不空时）已有大店一年数据的库的副本
 QString shopBase;
+bool closedMonths = false;   // 新库结帐到 2024 年 12 月：文件的单据都落在已结帐的月份里
 
 // 复制进已有数据的主库的列：不带自动编号 [id]（由主库接着编，与导入一样）。空主库照原样整表复制（SELECT *，
 // SQLite 整页搬运）
@@ -115,6 +116,8 @@ void newMain()
         return;
     }
     newdb::createMain(mainDbPath(), QStringLiteral("ADMIN"), QStringLiteral("管理员"), QStringLiteral("admin"));
+    if (closedMonths)
+        openMain().execute(QStringLiteral("INSERT INTO [结帐月份]([结帐月份],[删除]) VALUES ('2024年12月',0)"));
 }
 
 // 大店一年的主库（shop_year::whole_year），生成一次，每次导入前复制一份
@@ -250,7 +253,8 @@ void run(const QTemporaryDir& dir, const Variant& v, int& sequence, int largest,
 } // namespace
 
 // 参数：最大的倍数（缺省 4），只量一种导入时它的名字（stock 或 nostock，两种都量为 both），遍数（缺省 5），
-// 导入进去的主库（empty 空的新库，缺省；shop 已有大店一年数据的库；shopday 同上，先导入同样主数据的前一天的文件），
+// 导入进去的主库（empty 空的新库，缺省；shop 已有大店一年数据的库；shopday 同上，先导入同样主数据的前一天的文件；
+// closed 空的新库，文件的月份都已结帐），
 // profile 时列出最后一次导入里用时多的语句
 int main(int argc, char** argv)
 {
@@ -261,6 +265,7 @@ int main(int argc, char** argv)
     const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     dayBefore = argc > 4 && QLatin1String(argv[4]) == QLatin1String("shopday");
     const bool intoShop = dayBefore || (argc > 4 && QLatin1String(argv[4]) == QLatin1String("shop"));
+    closedMonths = argc > 4 && QLatin1String(argv[4]) == QLatin1String("closed");
     profile = argc > 5 && QLatin1String(argv[5]) == QLatin1String("profile");
     if (profile) stmtplans::install();
     ui::setResponder([](const ui::Prompt& p) {

@@ -66,13 +66,36 @@ void createOnDemand(dao::Database& db, const QString& database, const QString& t
     addMissingIndexes(db, database, table);
 }
 
-void addMissingIndexes(dao::Database& db, const QString& database, const QString& table)
+namespace {
+
+// 表结构里 table 上带 IF NOT EXISTS 的索引的语句
+QStringList laterIndexStatements(const QString& database, const QString& table)
 {
     const QString on = QStringLiteral(" ON [%1] ").arg(table);
+    QStringList out;
     for (const QString& s : statements(database))
         if ((s.startsWith(QLatin1String("CREATE INDEX IF NOT EXISTS ")) || s.startsWith(QLatin1String("CREATE UNIQUE INDEX IF NOT EXISTS ")))
             && s.contains(on))
-            db.execute(s);
+            out << s;
+    return out;
+}
+
+} // namespace
+
+void addMissingIndexes(dao::Database& db, const QString& database, const QString& table)
+{
+    for (const QString& s : laterIndexStatements(database, table)) db.execute(s);
+}
+
+QStringList missingIndexes(dao::Database& db, const QString& database, const QString& table)
+{
+    QStringList out;
+    for (const QString& s : laterIndexStatements(database, table)) {
+        const QString name = s.section('[', 1, 1).section(']', 0, 0);
+        if (db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE"), {name}).isNull())
+            out << name;
+    }
+    return out;
 }
 
 const QStringList& formerIndexStatements()

@@ -13,6 +13,8 @@ QStringList statements(const QString& database);     // "main" 或 "sys"
 void create(dao::Database& db, const QString& database);
 // 表结构里 table 上带 IF NOT EXISTS 的索引（含唯一索引），在旧库上补建（已有时不动）
 void addMissingIndexes(dao::Database& db, const QString& database, const QString& table);
+// 其中 db 里还没有的索引的名称（只读 sqlite_master）
+QStringList missingIndexes(dao::Database& db, const QString& database, const QString& table);
 // 用到时才建的表（表结构里写作 CREATE TABLE IF NOT EXISTS）：旧库与它的备份里可以没有，升级补上
 QStringList onDemandTables(const QString& database);
 // 建用到时才建的表 table 与它的索引（已有时不动）；表结构里没有这张表时抛出 3078

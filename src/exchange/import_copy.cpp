@@ -18,6 +18,18 @@ constexpr double kMoneyLimit = 922337203685477.0;   // 货币类型的范围
                                           .arg(table, field, shown, why));
 }
 
+// 主库 [更改导入日期] 里 table 已记着的单据号：每次导入每张表只读一遍（表上没有索引，逐行查是平方的）
+QSet<int>& loggedDocuments(Run& run, const QString& table)
+{
+    auto it = run.closedLogged.find(table);
+    if (it != run.closedLogged.end()) return *it;
+    QSet<int>& numbers = run.closedLogged[table];
+    dao::Recordset rs = run.main.openRecordset(
+        QStringLiteral("SELECT [单据号] FROM [更改导入日期] WHERE [表名]=? AND [单据号] IS NOT NULL"), dao::dbOpenSnapshot, {table});
+    for (; !rs.eof(); rs.moveNext()) numbers.insert(int(rs.field(0).toLong()));
+    return numbers;
+}
+
 } // namespace
 
 QString bracketed(const QStringList& fields)
@@ -80,15 +92,14 @@ void logClosedMonth(Run& run, const QString& table, const QString& dateField, co
     dao::Recordset rs = run.file.openRecordset(
         QStringLiteral("SELECT [%1],[%2] FROM [%3] WHERE date([%2])<? ORDER BY rowid").arg(numberField, dateField, table),
         dao::dbOpenSnapshot, {run.cutoff->toString(Qt::ISODate)});
-    const QString insert = oncePerDocument
-        ? QStringLiteral("INSERT INTO [更改导入日期] ([表名],[单据号],[时间]) SELECT ?,?,? "
-                         "WHERE NOT EXISTS (SELECT 1 FROM [更改导入日期] WHERE [表名]=? AND [单据号]=?)")
-        : QStringLiteral("INSERT INTO [更改导入日期] ([表名],[单据号],[时间]) VALUES (?,?,?)");
+    if (rs.eof()) return;
+    QSet<int>* logged = oncePerDocument ? &loggedDocuments(run, table) : nullptr;
+    const QString insert = QStringLiteral("INSERT INTO [更改导入日期] ([表名],[单据号],[时间]) VALUES (?,?,?)");
     for (; !rs.eof(); rs.moveNext()) {
         const int number = docNumber(rs, table, numberField);
-        const dao::Value date = rs.field(1);
-        run.closedMonthDocs += oncePerDocument ? run.main.execute(insert, {table, number, date, table, number})
-                                               : run.main.execute(insert, {table, number, date});
+        if (logged && logged->contains(number)) continue;
+        run.closedMonthDocs += run.main.execute(insert, {table, number, rs.field(1)});
+        if (logged) logged->insert(number);
     }
 }
 

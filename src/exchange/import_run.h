@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -107,6 +108,8 @@ struct Run {
     dao::Database main;                 // 主库（独占）
     std::optional<QDate> cutoff;        // 第一个未结帐月的第一天；没有结帐月时为空
     int closedMonthDocs = 0;            // 落在已结帐月份里的单据（记进 [更改导入日期] 的行）
+    // 表名 → [更改导入日期] 里已记着的单据号：第一次要时读一次（主库独占着），之后记的随手加上
+    QHash<QString, QSet<int>> closedLogged;
     std::optional<PairSums> stockChanges;   // 开着时（后台管库存）单据的库存变更按对累计，见 addMovement
     PairSums collectedChanges;              // 累计完了的变更，合并库存时用
     AmountList banks;                   // 银行帐户名称 → 金额

@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <memory>
 #include <QSet>
 #include <QStatusBar>
 #include <QStyle>
@@ -458,23 +459,22 @@ bool frmmain::MDIForm_Load(const QStringList& args)
     }
     if (!check_sys_db()) return false;
     const bool update = is_update_mode(args);
-    QPointer<frmsoft_update> notice;
-    struct CloseNotice {
-        QPointer<frmsoft_update>& w;
-        ~CloseNotice() { if (w) w->close(); }
-    } closeNotice{notice};
+    std::unique_ptr<frmsoft_update> notice;
+    UpgradeWatch watch;
     if (update) {
-        notice = new frmsoft_update;
-        notice->show();
-        platform::doEvents();
-        if (const QString failed = upgrade_sys_db(); !failed.isEmpty()) return upgrade_stopped(failed);
+        notice = std::make_unique<frmsoft_update>();
+        notice->showPainted();
+        watch = notice->watch();
+        if (const QString failed = upgrade_sys_db(watch); !failed.isEmpty()) return upgrade_stopped(failed);
     }
     set_sys_rqgs();
     first_run_settings();
     if (!locate_main_db() || !test_open_main(!last_session_ended_cleanly())) return false;
     if (update) {
-        if (const QString failed = upgrade_main_db(); !failed.isEmpty()) return upgrade_stopped(failed);
-        if (notice) notice->close();
+        if (const QString failed = upgrade_main_db(watch); !failed.isEmpty()) return upgrade_stopped(failed);
+        notice.reset();
+    } else if (!upgrade_found_complete()) {
+        return false;
     }
     if (!load_cached_lists() || !frmenter::login()) return false;
     alertsPending_ = true;

@@ -3,9 +3,11 @@
 #include "data/kjkm_builtin.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/holdvfs.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "shell/procedures.h"
+#include <QDir>
 #include <QHash>
 #include <span>
 #include <vector>
@@ -37,10 +39,26 @@ void rebuildWithCounter(dao::Database& db, const schema::LaterField& counter)
     for (const QString& index : indexes) db.execute(index);
 }
 
+// 一步的库与做法：补上缺的；probe 时只看缺不缺（只读表结构与很小的设置表，不读大表），什么也不改
+struct StepWork {
+    explicit StepWork(dao::Database& db, bool probe = false) : db(db), probe(probe) {}
+    dao::Database& db;
+    bool probe;
+    QString lacking;        // probe 时看到的第一样缺的（“缺 …”）
+
+    // 缺了 what（lacks）而该补时为真；probe 时只记下它
+    bool toAdd(bool lacks, const QString& what)
+    {
+        if (lacks && probe && lacking.isEmpty()) lacking = what;
+        return lacks && !probe;
+    }
+};
+
 // 表里没有这个字段时加上（定义照升级补的字段表）并写起始值；两者在一个事务里，失败时字段也不留下
-void addField(dao::Database& db, const QString& table, const QString& field, const Fill& fill = {})
+void addField(StepWork& w, const QString& table, const QString& field, const Fill& fill = {})
 {
-    if (db.fieldExists(table, field)) return;
+    dao::Database& db = w.db;
+    if (!w.toAdd(!db.fieldExists(table, field), QStringLiteral("缺 [%1].%2").arg(table, field))) return;
     const schema::LaterField& later = schema::laterField(table, field);
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
@@ -76,13 +94,33 @@ Fill everyRow(const QString& table, const QString& field, const dao::Value& valu
     };
 }
 
+// 步骤中 SQLite 每读一次库文件调用 busy（看着一个连接，出作用域时不再看）
+class StepReadsWatch {
+public:
+    StepReadsWatch(dao::Database& db, const std::function<void()>& busy) : db_(busy ? db.raw() : nullptr)
+    {
+        if (db_) dao::holdvfs::watchReads(db_, busy);
+    }
+    ~StepReadsWatch()
+    {
+        if (db_) dao::holdvfs::watchReads(db_, {});
+    }
+    StepReadsWatch(const StepReadsWatch&) = delete;
+    StepReadsWatch& operator=(const StepReadsWatch&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 // 一个步骤：沙漏，独占打开，任何错误都显示 "ERR:" 消息并返回 0（error 得到错误号）
-int step(bool sysDb, const std::function<void(dao::Database&)>& body, int* error = nullptr)
+int step(bool sysDb, void (*body)(StepWork&), int* error = nullptr, const std::function<void()>& busy = {})
 {
     platform::WaitCursor hourglass;
     try {
         dao::Database db = sysDb ? openSys(true) : openMain(true);
-        body(db);
+        StepReadsWatch watching(db, busy);
+        StepWork w(db);
+        body(w);
         return 1;
     } catch (const dao::DaoError& e) {
         hourglass.release();
@@ -149,10 +187,11 @@ void fill_ls_hjje(dao::Database& db)
                               "WHERE r.[单据编号]=[零售记录].[单据编号] AND r.[机器编号] IS [零售记录].[机器编号])"));
 }
 
-void zcd_dysz(dao::Database& db)
+void zcd_dysz(StepWork& w)
 {
+    dao::Database& db = w.db;
     const dao::Value found = db.scalar(QStringLiteral("SELECT 1 FROM [转仓单打印设置] WHERE [项目]=?"), {QStringLiteral("序号")});
-    if (!found.isNull()) return;
+    if (!w.toAdd(found.isNull(), QStringLiteral("缺 [转仓单打印设置] 的“序号”行"))) return;
     db.execute(QStringLiteral("INSERT INTO [转仓单打印设置] ([项目], [行打打印名称], [行打宽度], [行打对齐], [行打打印], "
                               "[行打顺序], [行打分隔线], [页打打印名称], [页打宽度], [页打对齐], [页打打印], [页打顺序], "
                               "[打印方式], [单据名称]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -160,108 +199,118 @@ void zcd_dysz(dao::Database& db)
                 QStringLiteral("页打"), QStringLiteral("转 仓 单")});
 }
 
-void zd_bffs(dao::Database& db)
+void zd_bffs(StepWork& w)
 {
-    addField(db, kXtxx, QStringLiteral("备份方式"), everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
+    addField(w, kXtxx, QStringLiteral("备份方式"), everyRow(kXtxx, QStringLiteral("备份方式"), QStringLiteral("覆盖")));
 }
 
-void zd_fzsjlx(dao::Database& db)
+void zd_fzsjlx(StepWork& w)
 {
-    addField(db, kXtxx, QStringLiteral("复制书籍信息类型"), firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
+    addField(w, kXtxx, QStringLiteral("复制书籍信息类型"), firstRow(kXtxx, QStringLiteral("复制书籍信息类型"), QStringLiteral("本地")));
 }
 
-void zd_ggxx(dao::Database& db)
+void zd_ggxx(StepWork& w)
 {
     for (const char* f : {"公告信息1", "公告信息2", "公告信息3"}) {
         const QString field = QString::fromUtf8(f);
-        addField(db, kXtxx, field, everyRow(kXtxx, field, QString()));
+        addField(w, kXtxx, field, everyRow(kXtxx, field, QString()));
     }
 }
 
-void zd_ftp(dao::Database& db)
+void zd_ftp(StepWork& w)
 {
     for (const char* t : {"后台系统设置", "系统设置"}) {
         const QString table = QString::fromUtf8(t);
-        addField(db, table, QStringLiteral("数据传送方式"),
+        addField(w, table, QStringLiteral("数据传送方式"),
                  firstRow(table, QStringLiteral("数据传送方式"), 1));
-        addField(db, table, QStringLiteral("ftp服务器"));
-        addField(db, table, QStringLiteral("ftp用户"));
-        addField(db, table, QStringLiteral("ftp密码"));
-        addField(db, table, QStringLiteral("ftp端口"));
+        addField(w, table, QStringLiteral("ftp服务器"));
+        addField(w, table, QStringLiteral("ftp用户"));
+        addField(w, table, QStringLiteral("ftp密码"));
+        addField(w, table, QStringLiteral("ftp端口"));
     }
 }
 
-void zd_lsggdj(dao::Database& db)
+void zd_lsggdj(StepWork& w)
 {
     const QString t = QStringLiteral("系统设置");
-    addField(db, t, QStringLiteral("零售更改单价"), firstRow(t, QStringLiteral("零售更改单价"), 0));
+    addField(w, t, QStringLiteral("零售更改单价"), firstRow(t, QStringLiteral("零售更改单价"), 0));
 }
 
-void zd_njc(dao::Database& db)
+void zd_njc(StepWork& w)
 {
-    addField(db, QStringLiteral("结帐月份"), QStringLiteral("年结存"));
+    addField(w, QStringLiteral("结帐月份"), QStringLiteral("年结存"));
 }
 
-void zd_sjje(dao::Database& db)
+void zd_sjje(StepWork& w)
 {
-    addField(db, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), fill_sjje);
+    addField(w, QStringLiteral("库存动态表"), QStringLiteral("实际金额"), fill_sjje);
 }
 
-void zd_tmc(dao::Database& db)
+void zd_tmc(StepWork& w)
 {
     const QString t = QStringLiteral("系统设置");
-    addField(db, t, QStringLiteral("条码称识别码"), firstRow(t, QStringLiteral("条码称识别码"), "0"));
-    addField(db, t, QStringLiteral("条码称编号位数"), firstRow(t, QStringLiteral("条码称编号位数"), 6));
-    addField(db, t, QStringLiteral("条码称金额位数"), firstRow(t, QStringLiteral("条码称金额位数"), 5));
-    addField(db, t, QStringLiteral("条码称取值"), firstRow(t, QStringLiteral("条码称取值"), 0));
+    addField(w, t, QStringLiteral("条码称识别码"), firstRow(t, QStringLiteral("条码称识别码"), "0"));
+    addField(w, t, QStringLiteral("条码称编号位数"), firstRow(t, QStringLiteral("条码称编号位数"), 6));
+    addField(w, t, QStringLiteral("条码称金额位数"), firstRow(t, QStringLiteral("条码称金额位数"), 5));
+    addField(w, t, QStringLiteral("条码称取值"), firstRow(t, QStringLiteral("条码称取值"), 0));
 }
 
-void zd_ls_sj(dao::Database& db)
+void zd_ls_sj(StepWork& w)
 {
     const QString t = QStringLiteral("零售记录");
-    addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
+    addField(w, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
 }
 
-void zd_crj_sj(dao::Database& db)
+void zd_crj_sj(StepWork& w)
 {
     const QString t = QStringLiteral("出入金记录");
-    addField(db, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
+    addField(w, t, QStringLiteral("时间time"), everyRow(t, QStringLiteral("时间time"), zeroTime()));
 }
 
-void zd_jqbh(dao::Database& db)
+void zd_jqbh(StepWork& w)
 {
     for (const char* t : {"盘点记录表", "借进出单", "转仓单", "存货调价单", "获赠赠送单"}) {
         const QString table = QString::fromUtf8(t);
-        addField(db, table, QStringLiteral("机器编号"),
+        addField(w, table, QStringLiteral("机器编号"),
                  everyRow(table, QStringLiteral("机器编号"), QStringLiteral("01")));
     }
 }
 
-void zd_qtzd(dao::Database& db)
+void zd_qtzd(StepWork& w)
 {
     const QString ls = QStringLiteral("零售记录");
-    addField(db, ls, QStringLiteral("合计金额"), fill_ls_hjje);
-    for (const char* f : {"单位1", "单位2", "单位3"}) addField(db, ls, QString::fromUtf8(f));
-    addField(db, QStringLiteral("转仓单"), QStringLiteral("成本价"));
-    addField(db, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"));
-    addField(db, QStringLiteral("盘点记录表"), QStringLiteral("工号"));
-    addField(db, QStringLiteral("系统设置"), QStringLiteral("软件编号"));
+    addField(w, ls, QStringLiteral("合计金额"), fill_ls_hjje);
+    for (const char* f : {"单位1", "单位2", "单位3"}) addField(w, ls, QString::fromUtf8(f));
+    addField(w, QStringLiteral("转仓单"), QStringLiteral("成本价"));
+    addField(w, QStringLiteral("盘点记录表"), QStringLiteral("商品备注"));
+    addField(w, QStringLiteral("盘点记录表"), QStringLiteral("工号"));
+    addField(w, QStringLiteral("系统设置"), QStringLiteral("软件编号"));
 }
 
-void zd_id(dao::Database& db)
+void zd_id(StepWork& w)
 {
     for (const char* t : {"转仓单", "kv批发单价", "库存动态表"})
-        addField(db, QString::fromUtf8(t), QStringLiteral("id"));
+        addField(w, QString::fromUtf8(t), QStringLiteral("id"));
 }
 
 // 用到时才建的表（导入时建的 [导入文件记录]）：旧库还没有时建上，连同索引
-void b_yd(dao::Database& db)
+void b_yd(StepWork& w)
 {
-    for (const QString& table : schema::onDemandTables(QStringLiteral("main"))) schema::createOnDemand(db, QStringLiteral("main"), table);
+    const QString main = QStringLiteral("main");
+    for (const QString& table : schema::onDemandTables(main)) {
+        const bool there = w.db.tableExists(table);
+        const QStringList missing = there ? schema::missingIndexes(w.db, main, table) : QStringList();
+        const QString what = there ? QStringLiteral("缺 %1 索引").arg(missing.value(0)) : QStringLiteral("缺 [%1]").arg(table);
+        if (w.toAdd(!there || !missing.isEmpty(), what))
+            schema::createOnDemand(w.db, main, table);
+    }
 }
 
-void kjkm_nj(dao::Database& db)
+// 补的是行（科目表里的内建科目）：probe 不看
+void kjkm_nj(StepWork& w)
 {
+    if (w.probe) return;
+    dao::Database& db = w.db;
     dao::Engine& engine = dao::DBEngine();
     engine.beginTrans();
     try {
@@ -273,14 +322,28 @@ void kjkm_nj(dao::Database& db)
     }
 }
 
-void sy_kcdt(dao::Database& db)
+// 表上缺了表结构里的（IF NOT EXISTS）索引时补上
+void addIndexes(StepWork& w, const QString& table)
 {
-    schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("库存动态表"));
-    for (const QString& name : schema::formerIndexes()) db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
+    const QStringList missing = schema::missingIndexes(w.db, QStringLiteral("main"), table);
+    if (w.toAdd(!missing.isEmpty(), QStringLiteral("缺 %1 索引").arg(missing.value(0))))
+        schema::addMissingIndexes(w.db, QStringLiteral("main"), table);
 }
 
-void sy_yggh(dao::Database& db)
+void sy_kcdt(StepWork& w)
 {
+    addIndexes(w, QStringLiteral("库存动态表"));
+    for (const QString& name : schema::formerIndexes()) {
+        const bool there = !w.db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"), {name}).isNull();
+        if (w.toAdd(there, QStringLiteral("旧索引 %1 还在").arg(name))) w.db.execute(QStringLiteral("DROP INDEX [%1]").arg(name));
+    }
+}
+
+// 工号有重复时 /u 也不建这个索引（库照样能用）：probe 不看
+void sy_yggh(StepWork& w)
+{
+    if (w.probe) return;
+    dao::Database& db = w.db;
     QStringList taken;
     dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号] IS NOT NULL "
                                                         "GROUP BY [工号] HAVING count(*)>1 ORDER BY [工号]"),
@@ -294,13 +357,13 @@ void sy_yggh(dao::Database& db)
     schema::addMissingIndexes(db, QStringLiteral("main"), QStringLiteral("员工信息"));
 }
 
-void sy_qcdj(dao::Database& db)
+void sy_qcdj(StepWork& w)
 {
-    for (const char* t : {"批发总表", "进货总表", "收款单"}) schema::addMissingIndexes(db, QStringLiteral("main"), QString::fromUtf8(t));
+    for (const char* t : {"批发总表", "进货总表", "收款单"}) addIndexes(w, QString::fromUtf8(t));
 }
 
 // 升级的一步：过程名、补的是什么、做法
-using Body = void (*)(dao::Database&);
+using Body = void (*)(StepWork&);
 struct Step {
     const char* name;
     const char* what;
@@ -335,13 +398,27 @@ const Step kMainSteps[] = {
 // 工号有重复时不建工号的唯一索引：库照样能用，升级接着做
 bool mayBeLeftOut(Body body, int error) { return body == sy_yggh && error == dao::err::DuplicateKey; }
 
+// 消息与升级窗口上的一步：过程名与补的是什么
+QString stepLabel(const Step& s) { return QStringLiteral("%1（%2）").arg(QString::fromUtf8(s.name), QString::fromUtf8(s.what)); }
+
 // 依次做一组步骤，在第一个没做成的停下：返回它的过程名与补的是什么；都做成时为空
-QString runSteps(bool sysDb, std::span<const Step> steps)
+QString runSteps(bool sysDb, std::span<const Step> steps, const UpgradeWatch& watch)
 {
     for (const Step& s : steps) {
+        if (watch.step) watch.step(stepLabel(s));
         int error = 0;
-        if (!step(sysDb, s.body, &error) && !mayBeLeftOut(s.body, error))
-            return QStringLiteral("%1（%2）").arg(QString::fromUtf8(s.name), QString::fromUtf8(s.what));
+        if (!step(sysDb, s.body, &error, watch.busy) && !mayBeLeftOut(s.body, error)) return stepLabel(s);
+    }
+    return {};
+}
+
+// 一组步骤里第一个没做完的：probe 各步，给出它的过程名与补的是什么、缺的第一样；都做完时为空
+std::pair<QString, QString> firstUndone(dao::Database& db, std::span<const Step> steps)
+{
+    for (const Step& s : steps) {
+        StepWork w(db, true);
+        s.body(w);
+        if (!w.lacking.isEmpty()) return {stepLabel(s), w.lacking};
     }
     return {};
 }
@@ -372,14 +449,38 @@ bool is_update_mode(const QStringList& args)
     return args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("/U"));
 }
 
-QString upgrade_sys_db()
+QString upgrade_sys_db(const UpgradeWatch& watch)
 {
-    const QString failed = runSteps(true, kSysSteps);
+    const QString failed = runSteps(true, kSysSteps, watch);
     if (failed.isEmpty()) shell::callProcedure(QStringLiteral("make_prn_mbb"));
     return failed;
 }
 
-QString upgrade_main_db() { return runSteps(false, kMainSteps); }
+QString upgrade_main_db(const UpgradeWatch& watch) { return runSteps(false, kMainSteps, watch); }
+
+bool upgrade_found_complete()
+{
+    QString file;
+    std::pair<QString, QString> undone;
+    const bool read = dao::guarded(dao::Reads, [&] {
+        dao::Database sys = openSys();
+        undone = firstUndone(sys, kSysSteps);
+        file = QStringLiteral("系统数据库 '%1'").arg(QDir::toNativeSeparators(sys.path()));
+        if (!undone.first.isEmpty()) return;
+        dao::Database main = openMain();
+        undone = firstUndone(main, kMainSteps);
+        file = QStringLiteral("主数据库 '%1'").arg(QDir::toNativeSeparators(main.path()));
+    });
+    if (read && undone.first.isEmpty()) return true;
+    if (read)
+        ui::msgbox(QStringLiteral("%1还没有升级完：%2（升级的 %3这一步）。也许上次以 /u 启动的升级没有做完"
+                                  "（被结束、死机或断电），或者这是旧版本的数据库。\r\r本系统现在结束，数据库没有改动。"
+                                  "请以 /u 启动本系统，升级会做完。")
+                       .arg(file, undone.second, undone.first),
+                   ui::vbOKOnly | ui::vbCritical, ui::kPromptTitle);
+    ui::endProgramInOrder(1);
+    return false;
+}
 
 bool upgrade_stopped(const QString& failed)
 {
@@ -398,7 +499,8 @@ QString upgrade_main_copy(dao::Database& db)
     try {
         for (const Step& s : kMainSteps) {
             try {
-                s.body(db);
+                StepWork w(db);
+                s.body(w);
             } catch (const dao::DaoError& e) {
                 if (!mayBeLeftOut(s.body, e.number())) throw;
                 leftOut = dao::generalMessage(e);

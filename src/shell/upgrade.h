@@ -5,6 +5,7 @@
 // 做完（包括无事可做）返回 1。
 #include "platform/dao/dao.h"
 #include <QStringList>
+#include <functional>
 
 // 第一组：系统数据库 korviback_sys.mdb
 int add_zcd_dysz();      // [转仓单打印设置] 的 "序号" 行
@@ -36,11 +37,22 @@ int add_sy_qcdj();
 // 升级模式：命令行参数里有一个恰好是 "/u" 或 "/U"（args 不含程序名）
 bool is_update_mode(const QStringList& args);
 
+// 升级做到哪里：每一步开始时 step 得到它的过程名与补的是什么；步骤中 SQLite 每读一次库文件调用 busy
+// （在 SQLite 里面被调用：不能用这个库）
+struct UpgradeWatch {
+    std::function<void(const QString& step)> step;
+    std::function<void()> busy;
+};
+
 // 一组步骤依次做，在第一个没做成的停下（它的 "ERR:" 消息已显示），返回它的过程名与补的是什么；都做成时为空。
 // 只有工号重复（add_sy_yggh）不停：不建工号的唯一索引，库照样能用。
 // 第一组的四步之后建打印格式文件表：打印层的 make_prn_mbb，按名字调用（procedures.h）
-QString upgrade_sys_db();
-QString upgrade_main_db();
+QString upgrade_sys_db(const UpgradeWatch& watch = {});
+QString upgrade_main_db(const UpgradeWatch& watch = {});
+// 不以 /u 启动时、登录之前：两个库里有没有升级补的。各步自己看“补了没有”，只读表结构与很小的设置表（不读大表）；
+// 补的是行的内建科目与可以不建的工号索引不看。缺了时（以 /u 启动的升级没做完，或库是旧版本的）说哪个库缺了什么、
+// 是哪一步，请以 /u 启动，按次序结束程序（库不改），为假；读不了时按错误约定显示，同样结束
+bool upgrade_found_complete();
 // 升级停在 failed 这一步：说哪一步没做成、程序结束、再以 /u 启动会接着做完，然后按次序结束程序；返回 false
 bool upgrade_stopped(const QString& failed);
 // 恢复用：db（独占打开的旧版本主数据库的副本）上做第二组的全部步骤，在一个事务里；出错时撤回并抛出。

@@ -136,6 +136,20 @@ TEST_F(LoadQtsjStock, DocumentsBeforeTheCutOffAreLoggedOncePerDocument)
         << ui.lastText().toStdString();
 }
 
+// 早先的导入已记过的单据（同表同单据号）不再记；别的表的同一个单据号不算
+TEST_F(LoadQtsjStock, ADocumentLoggedByAnEarlierImportIsNotLoggedAgain)
+{
+    counts.tickets = 3;
+    generate();
+    exec(QStringLiteral("INSERT INTO [结帐月份]([结帐月份],[删除]) VALUES ('2003年12月',0)"));
+    exec(QStringLiteral("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('零售记录',1,'2003-12-30 00:00:00'),"
+                        "('转仓单',2,'2003-12-30 00:00:00'),('零售记录',NULL,'2003-12-30 00:00:00')"));
+    onFile(QStringLiteral("UPDATE [零售记录] SET [时间]='2003-12-31 23:59:00'"));
+    importExpectingSuccess();
+    EXPECT_EQ(rowsOf(mainDbPath(), QStringLiteral("SELECT [表名],[单据号] FROM [更改导入日期] ORDER BY rowid")),
+              (QStringList{"零售记录|1", "转仓单|2", "零售记录|", "零售记录|2", "零售记录|3"}));
+}
+
 TEST_F(LoadQtsjStock, OnlyValidDocumentsPostAndAReturnOrANullReturnFlagSetsTheSigns)
 {
     counts.tickets = 0;

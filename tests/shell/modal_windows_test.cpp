@@ -3,7 +3,6 @@
 #include "shell/frmmain.h"
 #include "shell/frmsoft_update.h"
 #include "shell_fixture.h"
-#include <QPointer>
 #include <functional>
 
 namespace {
@@ -36,11 +35,16 @@ TEST_F(ModalWindowsTest, ShellDialogsCloseFromTheirOwnKeysAndButtons)
         {"frmexitsystem 返回软件", clicking("cmdclose"), [] { frmmain main; EXPECT_FALSE(main.close()); }, {}},
         {"frmexitsystem Esc exits", esc, [] { frmmain main; EXPECT_TRUE(main.close()); }, {0}},
         {"frm_find_db Esc ends the program", esc, [] { frmmain main; EXPECT_FALSE(main.MDIForm_Load({})); }, {0}},
-        {"frmsoft_update closed by the start-up", [](QWidget* w) { w->close(); },
+        // 升级中关不掉（关闭与 Esc 都不理）；启动做完升级时把它删掉
+        {"frmsoft_update refuses its close and Esc", [](QWidget* w) {
+             EXPECT_FALSE(w->close());
+             pressWindowKey(w, Qt::Key_Escape);
+             EXPECT_TRUE(w->isVisible());
+             static_cast<QDialog*>(w)->done(0);
+         },
          [] {
-             QPointer<frmsoft_update> notice = new frmsoft_update;
-             ui::showModal(notice);
-             EXPECT_FALSE(notice);   // 关掉即删除
+             frmsoft_update notice;
+             ui::showModal(&notice);
          },
          {}},
     };

@@ -5,9 +5,17 @@
 #include "data/schema.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/older_version.h"
+#include "fixtures/realscreen.h"
+#include "shell/frmsoft_update.h"
 #include "shell/procedures.h"
 #include "shell/upgrade.h"
 #include "shell_fixture.h"
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QRegularExpression>
 
 namespace {
@@ -293,6 +301,126 @@ TEST_F(UpgradeTest, AnEmptyChartBecomesTheBuiltInChart)
     QStringList builtin;
     for (const Lb& e : builtin_kjkm()) builtin << e.bh + ':' + QString::number(e.cc) + ':' + e.mc + ":0";
     EXPECT_EQ(chartRows(), builtin);
+}
+
+// 不以 /u 启动时的检查：缺了升级补的哪一样，就说哪个库、缺什么、哪一步，程序结束（出错），库一点不改；
+// 补的是行的内建科目与可以不建的工号索引不算；/u 补完之后通过
+TEST_F(UpgradeTest, AStartFindsWhatTheUpgradeHasNotAddedYet)
+{
+    const QString main = "主数据库 '" + QDir::toNativeSeparators(mainDbPath()) + "'";
+    const struct {
+        const char* change;
+        bool sys;
+        QString lacks;      // 空：通过
+    } cases[] = {
+        {"", false, {}},
+        {"DELETE FROM [类别] WHERE [项目]='会计科目'", false, {}},
+        {"DROP INDEX [员工信息_工号]", false, {}},
+        {"DELETE FROM [转仓单打印设置] WHERE [项目]='序号'", true,
+         "系统数据库 '" + QDir::toNativeSeparators(sysDbPath()) + "'还没有升级完：缺 [转仓单打印设置] 的“序号”行"
+         "（升级的 add_zcd_dysz（[转仓单打印设置] 的“序号”行）这一步）"},
+        {"ALTER TABLE [零售记录] DROP COLUMN [合计金额]", false,
+         main + "还没有升级完：缺 [零售记录].合计金额（升级的 add_zd_qtzd（前台送来的字段）这一步）"},
+        {"DROP TABLE [导入文件记录]", false, main + "还没有升级完：缺 [导入文件记录]（升级的 b_yd（用到时才建的表）这一步）"},
+        {"DROP INDEX [导入文件记录_文件摘要]", false, main + "还没有升级完：缺 导入文件记录_文件摘要 索引（升级的 b_yd（用到时才建的表）这一步）"},
+        {"CREATE INDEX [库存动态表_商品编号_日期] ON [库存动态表] ([商品编号], [日期])", false,
+         main + "还没有升级完：旧索引 库存动态表_商品编号_日期 还在（升级的 add_sy_kcdt（[库存动态表] 的索引）这一步）"},
+        {"DROP INDEX [收款单_期初建帐]", false,
+         main + "还没有升级完：缺 收款单_期初建帐 索引（升级的 add_sy_qcdj（期初单据的索引）这一步）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::vector<QByteArray> files;
+        {
+            dao::Database sys = openSys(), db = openMain();
+            if (*c.change) (c.sys ? sys : db).execute(QString::fromUtf8(c.change));
+        }
+        for (const QString& path : {sysDbPath(), mainDbPath()}) files.push_back(shelltest::bytesOf(path));
+        ui.clear();
+        ended.clear();
+        if (!c.lacks.isEmpty()) ui.answer(ui::vbOK);
+        EXPECT_EQ(upgrade_found_complete(), c.lacks.isEmpty());
+        if (c.lacks.isEmpty()) {
+            EXPECT_EQ(ui.texts(), QStringList());
+            EXPECT_TRUE(ended.isEmpty());
+        } else {
+            EXPECT_EQ(ui.texts(), QStringList{c.lacks + "。也许上次以 /u 启动的升级没有做完（被结束、死机或断电），或者这是旧版本的"
+                                                        "数据库。\r\r本系统现在结束，数据库没有改动。请以 /u 启动本系统，升级会做完。"});
+            EXPECT_EQ(ended, QList<int>{1});
+        }
+        EXPECT_EQ(shelltest::bytesOf(sysDbPath()), files[0]);
+        EXPECT_EQ(shelltest::bytesOf(mainDbPath()), files[1]);
+        ui.clear();
+        upgrade_sys_db();
+        upgrade_main_db();
+        ended.clear();
+        EXPECT_TRUE(upgrade_found_complete());
+        EXPECT_EQ(ui.texts(), QStringList());
+    }
+}
+
+// 旧版本的两个库：第一个缺的在系统数据库
+TEST_F(UpgradeTest, OlderFilesAreFoundShortOfTheUpgrade)
+{
+    makeOldFiles();
+    ui.answer(ui::vbOK);
+    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_TRUE(ui.lastText().contains("缺 [转仓单打印设置] 的“序号”行")) << ui.lastText().toStdString();
+    sysExec("INSERT INTO [转仓单打印设置] ([项目]) VALUES ('序号')");
+    ui.clear();
+    ui.answer(ui::vbOK);
+    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_TRUE(ui.lastText().contains("缺 [系统信息].备份方式")) << ui.lastText().toStdString();
+    upgrade_sys_db();
+    ui.clear();
+    ui.answer(ui::vbOK);
+    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_TRUE(ui.lastText().contains("缺 [后台系统设置].数据传送方式（升级的 add_zd_ftp")) << ui.lastText().toStdString();
+}
+
+// 真的屏幕上：升级窗口在升级中画出来（浅色的底，上面有字），写着正在做的那一步，关不掉。
+// KORVI_TEST_SHOT 给了路径时存一张截图
+TEST_F(UpgradeTest, DISABLED_UpgradeWindowOnTheScreen)
+{
+    makeOldFiles();
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    frmsoft_update w;
+    w.showPainted();
+    QHash<QString, int> painted;      // 一步 → 看到窗口画着它的次数
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!w.isVisible() || !w.windowHandle()->isExposed()) return;
+        const QString step = w.findChild<QLabel*>("lblstep")->text();
+        if (step.isEmpty()) return;
+        const QImage shot = w.screen()->grabWindow(0, w.mapToGlobal(QPoint()).x(), w.mapToGlobal(QPoint()).y(), w.width(),
+                                                   w.height()).toImage();
+        const QRect text = w.findChild<QLabel*>("lblstep")->geometry();
+        int ink = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x) ink += shot.pixelColor(x, y).lightness() < 100;
+        if (shot.pixelColor(2, 2).lightness() < 150 || ink < 20) return;     // 还没画出来
+        if (step.contains("add_zd_id") && !painted.contains(step) && !qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
+            shot.save(qEnvironmentVariable("KORVI_TEST_SHOT"));
+        ++painted[step];
+    });
+    probe.start(10);
+    upgrade_sys_db(w.watch());
+    upgrade_main_db(w.watch());
+    probe.stop();
+    EXPECT_EQ(ui.texts(), QStringList());
+    // 给 30 万行动态编号的一步里窗口也一再处理事件、画着（不只在这一步开始时）
+    EXPECT_GE(painted.value("正在做：add_zd_id（[转仓单]、[kv批发单价]、[库存动态表] 的自动编号 id）"), 3)
+        << painted.keys().join('\n').toStdString();
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(UpgradeWindow, PaintedWhileUpgradingOnARealScreen)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    screen.expectPasses("UpgradeTest.DISABLED_UpgradeWindowOnTheScreen");
 }
 
 TEST(UpdateMode, OnlyAWholeArgumentCounts)
