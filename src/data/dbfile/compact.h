@@ -20,7 +20,7 @@ using SjzlProgressFn = std::function<void(const SjzlProgress&)>;
 struct SjzlRepair {
     bool damageFound = false;
     SjzlProgressFn progress;
-    std::function<bool(const QString& salvaged)> setupStaff;
+    std::function<bool(const QString& salvaged)> setupStaff = {};
 };
 
 // 整理没成的原因的种类：库坏了（修复不了）；一会儿就过去的（别的电脑在用主库、磁盘空间不够、文件夹或文件不让写），
