@@ -80,6 +80,18 @@ void endAfterRestore()
     else ui::endProgram(0);
 }
 
+// 备份能用来恢复（本系统的库、通过检查）；坏了的说是备份坏了
+void checkBackup(const QString& bak)
+{
+    try {
+        checkIsOurDatabase(bak);
+        checkOpens(bak);
+    } catch (const dao::DaoError& e) {
+        if (e.number() != dao::err::Damaged) throw;
+        throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
+    }
+}
+
 // 独自用主库：打得开时同别处一样（openAlone）；坏了打不开的库只取在用标记的排它锁（别的程序标记不了，也就打不开它）
 class AloneOnMain {
 public:
@@ -122,13 +134,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
     const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
     const QString incoming = main + QStringLiteral(".part");
     try {
-        try {
-            checkIsOurDatabase(bak);
-            checkOpens(bak);
-        } catch (const dao::DaoError& e) {
-            if (e.number() != dao::err::Damaged) throw;
-            throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
-        }
+        checkBackup(bak);
         std::optional<AloneOnMain> held;
         try {
             held.emplace(main);
@@ -237,4 +243,35 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, Asid
     hourglass.release();
     if (!leftOut.isEmpty()) ui::msgbox(leftOut, ui::vbCritical, ui::kPromptTitle);
     return true;
+}
+
+int take_backup_staff(const QString& folder, const QString& salvaged)
+{
+    const QString bak = backupIn(folder);
+    if (bak.isEmpty())
+        throw dao::DaoError(dao::err::FileNotFound, QStringLiteral("在指定的路径下不能找到备份文件，操作失败！"));
+    checkBackup(bak);
+    const QString columns = QStringLiteral("[工号],[姓名],[密码],[权限]");
+    QList<dao::Params> rows;
+    {
+        dao::Database backup = openReading(bak);
+        dao::Recordset rs = backup.openRecordset(QStringLiteral("SELECT %1 FROM [员工信息]").arg(columns), dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) rows.append({rs.field(0), rs.field(1), rs.field(2), rs.field(3), rs.field(0)});
+    }
+    int taken = 0;
+    dao::Engine& engine = dao::DBEngine();
+    engine.beginTrans();
+    try {
+        dao::Database db = engine.openDatabase(salvaged, true, false, dao::Engine::defaultConnect());
+        for (const dao::Params& row : rows)
+            taken += db.execute(QStringLiteral("INSERT INTO [员工信息](%1) SELECT ?,?,?,? "
+                                               "WHERE NOT EXISTS (SELECT 1 FROM [员工信息] WHERE [工号]=?)").arg(columns),
+                                row);
+        db.close();
+        engine.commitTrans();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
+    return taken;
 }

@@ -17,3 +17,8 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder);
 // 换下来的主库连同回滚日志改名留在数据文件夹里（kind：坏库，或修复丢了行后的库），keptAs 得到它的新路径。不显示成败、不结束程序（升级没做的步骤照样显示）。
 // 失败、没有备份、别的电脑在用主库时为假，原来的主库在原名下，why 得到原因
 bool restore_damaged_main(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why);
+
+// 修复后的库 salvaged 里没有能设置本系统的员工时：从备份文件夹 folder 里的 korvi_back.bak（检查同恢复）取回员工信息表的行，
+// 只取工号不在 salvaged 里的（按工号，一个事务），别的表不动。调用方已让备份的员工表里有“系统设置”权限的员工登录过。
+// 返回取回的行数；没有备份、备份坏了、写不了时抛出，salvaged 不变
+int take_backup_staff(const QString& folder, const QString& salvaged);

@@ -18,13 +18,7 @@ QString whole_check_reason(const runmark::Found& mark)
         return QStringLiteral("运行记号 '%1' 不是本系统能用的文件（也许是别的账号建的文件夹），看不出上次是否正常结束，"
                               "现在检查整个数据库，请稍候。")
             .arg(QDir::toNativeSeparators(mark.blocked));
-    if (mark.said == runmark::kDamaged)
-        return QStringLiteral("上次本系统正常结束了，但运行中发现数据库已损坏，现在检查整个数据库，请稍候。");
-    if (mark.said == runmark::kRepairing)
-        return QStringLiteral("上次启动时数据库的修复没有做完（本系统在修复中被结束、死机或断电），现在检查整个数据库，请稍候。");
-    if (mark.said == runmark::kChecking)
-        return QStringLiteral("上次启动时整个数据库没有检查完（本系统在检查中被结束、死机或断电），现在重新检查，请稍候。");
-    return QStringLiteral("上次本系统没有正常结束（被结束、死机或断电），现在检查整个数据库，请稍候。");
+    return runmark::reason(mark.said.value_or(QByteArray()));
 }
 
 QString blocked_mark_message(const runmark::Found& mark)

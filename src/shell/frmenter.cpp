@@ -46,14 +46,21 @@ QPointer<frmenter>& instance()
 void compact_from_menu()
 {
     QString why;
+    SjzlOutcome outcome;
     // 运行中遇到过损坏：修复，不压缩（见 SjzlRepair）
     if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why,
-                  nullptr, {main_damage_seen(), {}})) {
+                  nullptr, {main_damage_seen(), {}, {}}, &outcome)) {
         note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
         return;
     }
     if (why.isEmpty()) return;
-    if (dao::isDamageError(why.section('\r', 0, 0).toInt())) {
+    if (sjzl_fault_passes(outcome.fault)) {
+        ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + why + QStringLiteral("\r\r") + passing_fault_advice(outcome.fault, g_sjk_lj)
+                       + QStringLiteral("\r然后再整理数据。"),
+                   ui::vbInformation, ui::kPromptTitle);
+        return;
+    }
+    if (outcome.fault != SjzlFault::None) {
         offer_backup_restore(why, DamageMet::Running);
         return;
     }

@@ -4,9 +4,13 @@
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmenter.h"
-#include "shell/startup.h"
+#include "shell/runmark.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <cmath>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +20,37 @@ DamagedMainRestore& damagedMainRestore()
     return fn;
 }
 
+BackupStaffTake& backupStaffTake()
+{
+    static BackupStaffTake fn;
+    return fn;
+}
+
+const QString kAdvice = QStringLiteral(
+    "\r\r主数据库已损坏。下次启动时本系统会检查整个数据库，用“数据整理”修复它；修复不了时，提供用备份恢复"
+    "（要有“系统设置”权限的员工登录）。现在也可以用系统设置里的“恢复”放回一份备份，损坏的数据库改名留在数据文件夹里。");
+
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// 整理没成、下次启动要再检查、修复的原因
+QByteArray markFor(SjzlFault fault)
+{
+    switch (fault) {
+    case SjzlFault::InUse: return runmark::kRepairInUse;
+    case SjzlFault::DiskFull: return runmark::kRepairDiskFull;
+    case SjzlFault::NoAccess: return runmark::kRepairNoAccess;
+    case SjzlFault::NoSetupStaff: return runmark::kRepairNoStaff;
+    default: return runmark::kUnrepaired;
+    }
+}
+
+QString account()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+qint64 wholeMb(qint64 bytes) { return qint64(std::ceil(double(bytes) / (1024.0 * 1024.0))); }
 
 QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -49,8 +83,15 @@ Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* 
 
 void set_damaged_main_restore(DamagedMainRestore restore) { damagedMainRestore() = std::move(restore); }
 
-bool end_on_damaged_main(const QString& why)
+void set_backup_staff_take(BackupStaffTake take) { backupStaffTake() = std::move(take); }
+
+const QString& damage_advice() { return kAdvice; }
+
+QString without_damage_advice(QString text) { return text.remove(kAdvice); }
+
+bool end_on_damaged_main(const QString& why, DamageMet where)
 {
+    runmark::write(where == DamageMet::AtStart ? runmark::kUnrepaired : runmark::kDamaged);
     const QString folder = backup_folder();
     const std::optional<FoundBackup> latest = latest_backup(folder);
     QString text = kDamagedMainEnds + '\r' + without_damage_advice(why)
@@ -74,17 +115,17 @@ bool end_on_damaged_main(const QString& why)
 bool offer_backup_restore(const QString& why, DamageMet where)
 {
     const std::optional<FoundBackup> latest = latest_backup(backup_folder());
-    if (!latest || !damagedMainRestore()) return end_on_damaged_main(why);
+    if (!latest || !damagedMainRestore()) return end_on_damaged_main(why, where);
     const QString offer = QStringLiteral("主数据库已损坏，数据整理不能修复它：\r") + without_damage_advice(why)
                           + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*latest)
                           + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
                           + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
-    if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why);
+    if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why, where);
     QString failed;
     switch (restoreAfterLogin(*latest, where, &failed)) {
     case Restored::Done: return true;
-    case Restored::NoLogin: return end_on_damaged_main(why);
-    case Restored::Failed: return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed);
+    case Restored::NoLogin: return end_on_damaged_main(why, where);
+    case Restored::Failed: return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed, where);
     }
     return false;
 }
@@ -103,4 +144,86 @@ bool offer_backup_after_loss(const QString& lost)
     if (restoreAfterLogin(*latest, DamageMet::AtStart, &failed, AsideKind::Repaired) == Restored::Failed)
         ui::msgbox(QStringLiteral("用备份恢复没有成功，接着用修复后的数据库：\r") + failed, ui::vbExclamation, ui::kPromptTitle);
     return true;
+}
+
+bool take_staff_from_backup(const QString& salvaged, QString* said)
+{
+    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
+    if (!latest || !backupStaffTake()) return false;
+    const QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
+                                       "谁也不能登录设置本系统。\r\r可以从备份取回员工信息：\r")
+                        + backupLine(*latest)
+                        + QStringLiteral("\r只取员工信息表的行，别的数据（备份之后录入的单据）都用修复后的数据库的。"
+                                         "\r\r要从这份备份取回员工信息吗？（要有“系统设置”权限的员工按备份的员工表登录）");
+    if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return false;
+    if (frmenter::authorise_restore(latest->path).isEmpty()) return false;
+    int taken = 0;
+    try {
+        taken = backupStaffTake()(QFileInfo(latest->path).absolutePath(), salvaged);
+    } catch (const dao::DaoError& e) {
+        ui::msgbox(QStringLiteral("不能从备份取回员工信息：\r") + QString::number(e.number()) + '\r' + e.description(),
+                   ui::vbExclamation, ui::kPromptTitle);
+        return false;
+    }
+    *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backupLine(*latest)
+            + QStringLiteral("\r备份之后对员工做的修改（新加的员工、改过的密码与权限）不在里面，请在 系统设置 里重新做。");
+    return true;
+}
+
+bool end_without_setup_staff(const QString& keptAs, const QString& why)
+{
+    runmark::write(runmark::kRepairNoStaff);
+    const QString folder = backup_folder();
+    QString text = kDamagedMainEnds + '\r' + without_damage_advice(why) + QStringLiteral("\r\r损坏的数据库原样留着：") + shown(mainDbPath());
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
+    text += QStringLiteral("\r\r把一份备份文件 korvi_back.bak（旧的也行：只从它取员工信息）放进")
+            + (folder.isEmpty() ? QStringLiteral("系统设置里的备份文件夹") : QStringLiteral("备份文件夹 ") + shown(folder))
+            + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）。"
+                             "数据库用起来之后，留着的修复后的数据库可以删除。");
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    ui::endProgram(1);
+    return false;
+}
+
+QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
+{
+    switch (fault) {
+    case SjzlFault::InUse:
+        return QStringLiteral("其他电脑正在使用数据库。请在其他电脑上退出本系统。");
+    case SjzlFault::DiskFull: {
+        const qint64 need = QFileInfo(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"))).size();
+        const QStorageInfo disk(dataFolder);
+        const qint64 free = disk.isValid() ? std::max<qint64>(disk.bytesAvailable(), 0) : 0;
+        const QString where = QStringLiteral("数据文件夹所在的磁盘 ") + shown(disk.isValid() ? disk.rootPath() : dataFolder);
+        const QString why = QStringLiteral("（修复、整理要写一份与数据库一样大的副本：数据库 %1 MB，磁盘上现在可用 %2 MB）")
+                                .arg(wholeMb(need))
+                                .arg(free / (1024 * 1024));
+        if (need > free)
+            return QStringLiteral("请在%1 上腾出至少 %2 MB 的空间").arg(where).arg(wholeMb(need - free)) + why + QStringLiteral("。");
+        return QStringLiteral("请确认%1 上有至少 %2 MB 的可用空间").arg(where).arg(wholeMb(need)) + why + QStringLiteral("。");
+    }
+    case SjzlFault::NoAccess:
+        return QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
+            .arg(shown(dataFolder), account());
+    default: return {};
+    }
+}
+
+bool end_on_passing_fault(SjzlFault fault, const QString& why)
+{
+    runmark::write(markFor(fault));
+    const QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + without_damage_advice(why) + QStringLiteral("\r\r")
+                         + passing_fault_advice(fault, g_sjk_lj)
+                         + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。然后再启动本系统，启动时会检查并修复数据库。程序将结束。");
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    ui::endProgram(1);
+    return false;
+}
+
+void tell_repaired_without_loss(const QString& keptAs)
+{
+    if (keptAs.isEmpty()) return;
+    ui::msgbox(QStringLiteral("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 %1（用不着时可以删除）。").arg(shown(keptAs)),
+               ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
 }

@@ -14,6 +14,16 @@ using DamagedMainRestore =
     std::function<bool(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why)>;
 void set_damaged_main_restore(DamagedMainRestore restore);
 
+// 从 folder 里的备份取回员工信息表的行到修复后的库 salvaged（settings/restore.h 的 take_backup_staff，由设置层登记）：
+// 返回取回的员工数；失败时抛出
+using BackupStaffTake = std::function<int(const QString& folder, const QString& salvaged)>;
+void set_backup_staff_take(BackupStaffTake take);
+
+// 运行中遇到损坏时怎么办的那段话：接在引擎错误的说明后面（启动登记的 dao::setDamageListener 给出）
+const QString& damage_advice();
+// 说明里接上的那段话去掉（启动时与整理失败后另有说明）
+QString without_damage_advice(QString text);
+
 enum class DamageMet { AtStart, Running };
 // why：整理失败的原因（错误号 CR 说明）。恢复了为真：启动时接着往下走（主库已是备份的）；运行中已说明并结束了程序
 // （窗口里不留换下来的库的数据）。其余情况说明能怎么办、结束程序（ui::endProgram(1)，运行记号留着）并为假
@@ -22,7 +32,24 @@ bool offer_backup_restore(const QString& why, DamageMet where);
 // 换下来的修复后的库改名为 korvi_back_修复后_<时间>.mdb 留着（修复之后录入的数据在它里面），说明里说出。
 // 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
 bool offer_backup_after_loss(const QString& lost);
+// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：有备份时说明并问要不要从备份取回员工信息；
+// 要时备份的员工表里有“系统设置”权限的员工登录，只取员工表的行（工号不在修复后的库里的，一个事务）。
+// 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪个备份）；没有备份、不要、登录没通过、取不了时为假
+bool take_staff_from_backup(const QString& salvaged, QString* said);
+// 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、怎样接着做，
+// 运行记号记下原因，结束程序；为假
+bool end_without_setup_staff(const QString& keptAs, const QString& why);
+// 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上
+// 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹
+QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
+// 启动时的修复因为一会儿就过去的原因没成：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
+// （下次启动整个检查、修复），结束程序；为假
+bool end_on_passing_fault(SjzlFault fault, const QString& why);
+// 修复什么也没丢：一行说明磁盘上的主库坏了、已修复没有丢失、坏了的文件（keptAs）在哪里（可以删除）
+void tell_repaired_without_loss(const QString& keptAs);
+
 // 不能用坏了的主库又没有恢复时的消息的开头
 inline const QString kDamagedMainEnds = QStringLiteral("主数据库已损坏，本系统不能使用它，程序将结束。");
-// 不能用坏了的主库又没有恢复时：说明坏库在哪、备份在哪、能怎么办，结束程序；为假
-bool end_on_damaged_main(const QString& why);
+// 不能用坏了的主库又没有恢复时：说明坏库在哪、备份在哪、能怎么办，运行记号记下原因（where：启动时没修复成，或运行中遇到了损坏），
+// 结束程序；为假
+bool end_on_damaged_main(const QString& why, DamageMet where = DamageMet::AtStart);

@@ -106,6 +106,26 @@ void write(const QByteArray& state)
 
 QByteArray written() { return g_written; }
 
+QString reason(const QByteArray& said)
+{
+    const struct {
+        const QByteArray& mark;
+        const char* text;
+    } reasons[] = {
+        {kDamaged, "上次本系统正常结束了，但运行中发现数据库已损坏，现在检查整个数据库，请稍候。"},
+        {kRepairing, "上次启动时数据库的修复没有做完（本系统在修复中被结束、死机或断电），现在检查整个数据库，请稍候。"},
+        {kChecking, "上次启动时整个数据库没有检查完（本系统在检查中被结束、死机或断电），现在重新检查，请稍候。"},
+        {kUnrepaired, "上次启动时查出数据库已损坏，没有修复成，也没有用备份恢复。现在检查整个数据库，损坏的再修复，请稍候。"},
+        {kRepairInUse, "上次启动时查出数据库已损坏，其他电脑正在使用数据库，没能修复。现在检查整个数据库，损坏的再修复，请稍候。"},
+        {kRepairDiskFull, "上次启动时查出数据库已损坏，磁盘空间不够，没能修复。现在检查整个数据库，损坏的再修复，请稍候。"},
+        {kRepairNoAccess, "上次启动时查出数据库已损坏，不能写入数据文件夹，没能修复。现在检查整个数据库，损坏的再修复，请稍候。"},
+        {kRepairNoStaff, "上次启动时修复后的数据库里没有能设置本系统的员工，没有换上。现在检查整个数据库，损坏的再修复，请稍候。"},
+    };
+    for (const auto& r : reasons)
+        if (said == r.mark) return QString::fromUtf8(r.text);
+    return QStringLiteral("上次本系统没有正常结束（被结束、死机或断电），现在检查整个数据库，请稍候。");
+}
+
 QByteArray peek()
 {
     for (const QString& at : {path(), sparePath()}) {

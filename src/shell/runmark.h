@@ -15,6 +15,13 @@ inline const QByteArray kRunning = QByteArrayLiteral("running");
 inline const QByteArray kChecking = QByteArrayLiteral("checking");
 inline const QByteArray kDamaged = QByteArrayLiteral("damaged");
 inline const QByteArray kRepairing = QByteArrayLiteral("repairing");
+// 启动时查出主库坏了、没有修复成就结束了的原因（下次启动整个检查、修复）：没修复成也没恢复；其他电脑在用；磁盘满；
+// 数据文件夹写不了；修复后的库里没有能设置本系统的员工
+inline const QByteArray kUnrepaired = QByteArrayLiteral("unrepaired");
+inline const QByteArray kRepairInUse = QByteArrayLiteral("repair-inuse");
+inline const QByteArray kRepairDiskFull = QByteArrayLiteral("repair-diskfull");
+inline const QByteArray kRepairNoAccess = QByteArrayLiteral("repair-noaccess");
+inline const QByteArray kRepairNoStaff = QByteArrayLiteral("repair-nostaff");
 
 QString path();        // 当前程序文件夹里的记号
 QString sparePath();   // 记号的位置被占了、换不掉时用的
@@ -34,6 +41,8 @@ Found open();
 void write(const QByteArray& state);
 // 这次运行最后写上的（没有打开的记号时也记着）
 QByteArray written();
+// 记号上写的（said）说的上次怎样结束：整个检查的窗口上的原因，每个记号一句；不认识的算被结束、死机或断电
+QString reason(const QByteArray& said);
 // 没取到锁的程序看一眼别人的记号在说什么（最多读几个字节；不是普通文件时看旁边的）
 QByteArray peek();
 

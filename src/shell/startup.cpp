@@ -103,16 +103,12 @@ bool load_lists()
 bool g_wholeChecked = false;
 bool g_damageSeen = false;
 
-const QString kDamageAdvice = QStringLiteral(
-    "\r\r主数据库已损坏。下次启动时本系统会检查整个数据库，用“数据整理”修复它；修复不了时，提供用备份恢复"
-    "（要有“系统设置”权限的员工登录）。现在也可以用系统设置里的“恢复”放回一份备份，损坏的数据库改名留在数据文件夹里。");
-
 QString note_damage(const QString& path)
 {
     if (g_sjk_lj.isEmpty() || QFileInfo(path).canonicalFilePath() != QFileInfo(mainDbPath()).canonicalFilePath())
         return {};
     g_damageSeen = true;
-    return kDamageAdvice;
+    return damage_advice();
 }
 
 // 正常结束：清空记号；遇到了损坏时记下它（下次启动说出原因）；该整个检查而没检查完时留着
@@ -144,8 +140,9 @@ const QString kNoSetupStaff = QStringLiteral(
     "员工信息表里没有一个有“系统设置”权限的员工（多半是修复损坏的数据库时丢了），谁也不能登录设置本系统。");
 
 // 查出了损坏的主库：修复（不压缩，坏库留着，见 SjzlRepair），其间显示修复的窗口与进度，直到有了结果（结果的消息之前关掉）；
-// 第二个启动的程序从运行记号看出在修复。修复不了时记号改回原来的
-bool repair_showing_progress(QString& why, QString& lost)
+// 第二个启动的程序从运行记号看出在修复。修复后的库里没有能设置的员工时从备份取回（staffTaken 得到要说的）。
+// 修复不了时记号改回原来的（结束的一步再写上原因）
+bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, QString& staffTaken)
 {
     const QByteArray mark = runmark::written();
     runmark::write(runmark::kRepairing);
@@ -155,23 +152,49 @@ bool repair_showing_progress(QString& why, QString& lost)
         window->show();
         platform::doEvents();
     }
-    SjzlRepair repair{true, [&](const SjzlProgress& p) {
+    SjzlRepair repair{true,
+                      [&](const SjzlProgress& p) {
                           if (window) window->setProgress(p);
+                      },
+                      [&](const QString& salvaged) {
+                          if (window) window->hide();    // 问与登录的窗口不压在它下面
+                          const bool taken = take_staff_from_backup(salvaged, &staffTaken);
+                          if (window) window->show();
+                          return taken;
                       }};
-    const bool repaired = make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, repair);
+    const bool repaired = make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, repair, &outcome);
     window.reset();
     runmark::write(repaired ? runmark::kRunning : mark);     // 修复好的库整个检查过
     return repaired;
 }
 
-// 损坏或不认识的主库：静默整理；整理失败、整理过 kRepairRounds 次仍不行时提供用备份恢复（不要、恢复不了时已说明并结束）。
-// 为真时主库换过了，再试失败的那一步
+// 修复好了：说丢了什么（可以接着换上备份）；员工从备份取回了时连同它一起说，不再提供备份；什么也没丢时一行说明坏了的文件在哪里
+bool after_repair(const QString& lost, const QString& keptAs, const QString& staffTaken)
+{
+    if (!staffTaken.isEmpty()) {
+        ui::msgbox(lost.isEmpty() ? staffTaken : staffTaken + QStringLiteral("\r\r") + lost, ui::vbExclamation, ui::kPromptTitle);
+        return true;
+    }
+    if (lost.isEmpty()) {
+        tell_repaired_without_loss(keptAs);
+        return true;
+    }
+    return offer_backup_after_loss(lost);
+}
+
+// 损坏或不认识的主库：静默整理；修复因为一会儿就过去的原因（其他电脑在用、磁盘满、文件夹写不了）没成时说怎么办并结束，
+// 下次启动再修复；修复后没有能设置的员工又没从备份取回时说怎样接着做并结束；整理失败、整理过 kRepairRounds 次仍不行时
+// 提供用备份恢复（不要、恢复不了时已说明并结束）。为真时主库换过了，再试失败的那一步
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
     QString why = QString::number(e.number()) + '\r' + e.description();
-    QString lost;
-    if (repairs < kRepairRounds && repair_showing_progress(why, lost))
-        return lost.isEmpty() || offer_backup_after_loss(lost);
+    if (repairs < kRepairRounds) {
+        QString lost, staffTaken;
+        SjzlOutcome outcome;
+        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome.keptAs, staffTaken);
+        if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
+        if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
+    }
     if (repairs > kRepairRounds) return end_on_damaged_main(why);     // 换上的备份也不行：不再兜圈子
     return offer_backup_restore(why, DamageMet::AtStart);
 }
@@ -210,8 +233,6 @@ void note_whole_file_sound()
 }
 
 bool main_damage_seen() { return g_damageSeen; }
-
-QString without_damage_advice(QString text) { return text.remove(kDamageAdvice); }
 
 bool single_instance()
 {

@@ -122,9 +122,6 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
         // 收款单当中一页坏了（上次没有正常结束：整个检查）：修复丢了那一页的行，用户宁要备份；修复后的员工表说了算
         {"receipts page, the backup preferred to the repair", [] { return fixtures::damage_middle_leaf("收款单"); }, "newboss",
          "new", "OLDBOSS", true},
-        // 员工表只有的一页坏了：修复后谁也没有系统设置权限，同修复不了一样；备份的员工表说了算
-        {"staff page", [] { return fixtures::damage_only_page("员工信息"); }, "oldboss", "old", "NEWBOSS", false,
-         "没有一个有“系统设置”权限的员工"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,27 +169,104 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
     }
 }
 
-// 员工表坏了，不要备份：结束，坏库原样在原处；下次启动又提供恢复（不是谁也进不去的登录），换上备份后登录得进去
-TEST_F(DamagedStartTest, DecliningTheBackupForALostStaffListEndsAndTheNextStartOffersItAgain)
-{
-    const QByteArray damaged = fixtures::damage_only_page("员工信息");
-    ui.expectBox(kOffer, ui::vbNo).expectBox(kDamagedMainEnds);
-    EXPECT_FALSE(test_open_main(false));
-    EXPECT_EQ(ended, QList<int>{1});
-    EXPECT_TRUE(ui.lastText().contains("再启动本系统时会再检查数据库，提供用这份备份恢复")) << ui.lastText().toStdString();
-    EXPECT_EQ(bytesOf(mainDbPath()), damaged);
-    EXPECT_EQ(dataFiles(), QStringList{"korvi_back.mdb"});
+const QString kStaffOffer = QStringLiteral("主数据库已损坏，员工信息表坏了：");
 
-    ui.clear();
-    ended.clear();
-    QStringList listed;
-    frmmain main;
-    ASSERT_TRUE(startRestoring(ui, main, kOffer, "admin", "admin", &listed));
-    EXPECT_TRUE(ended.isEmpty());
-    EXPECT_EQ(platform::mainStaffNumber(), "ADMIN");
-    EXPECT_TRUE(listed.contains("OLDBOSS"));
-    ASSERT_EQ(damagedKept().size(), 1);
-    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+// 员工表只有的一页坏了，备份之后记了一张收款（No. 100020）：修复后的库除了员工都在。有备份时问要不要从备份取回员工，
+// 备份的员工表里有系统设置权限的员工登录后只取员工表的行：收款留着，它的编号不再发出去，坏库改名留着。
+// 没有备份、不要时修复后的库留在原样的坏库旁边，说怎样接着做，运行记号说出原因；放上备份后下次启动再修复、取回
+TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheReceiptsSinceIt)
+{
+    openMain().execute("INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) VALUES (100020,'2024-05-01 00:00:00',88)");
+    openMain().execute("UPDATE [后台编号表] SET [新收款单编号]=100021");
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QByteArray backup = bytesOf(bak);
+    writeBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    const auto receiptKept = [](const QString& file) {
+        dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+        return db.scalar("SELECT count(*) FROM [收款单] WHERE [收款单编号]=100020").toInt() == 1
+               && db.scalar("SELECT [新收款单编号] FROM [后台编号表]").toLong() > 100020;
+    };
+    const struct {
+        const char* name;
+        bool backup;
+        int answer;      // 问要不要取回员工时
+    } cases[] = {
+        {"taken from the backup", true, ui::vbYes},
+        {"the backup declined", true, ui::vbNo},
+        {"no backup", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        for (const QString& f : damagedKept() + repairedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        writeBytes(mainDbPath(), sound);
+        writeBytes(bak, backup);
+        if (!c.backup) QFile::remove(bak);
+        const QByteArray damaged = fixtures::damage_only_page("员工信息");
+
+        QStringList listed;
+        if (c.backup) ui.expectBox(kStaffOffer, c.answer);
+        const bool taken = c.answer == ui::vbYes;
+        if (taken)
+            ui.answerModal(restoreLogin("oldboss", "old", &listed)).expectBox(kNoRightMessage).expectBox("员工信息表坏了，已从备份取回 3 个员工");
+        else
+            ui.expectBox(kDamagedMainEnds);
+        EXPECT_EQ(test_open_main(true), taken);
+        const QString said = ui.lastText();
+        if (taken) {
+            EXPECT_TRUE(ended.isEmpty());
+            EXPECT_TRUE(listed.contains("OLDBOSS"));
+            EXPECT_TRUE(receiptKept(mainDbPath()));
+            EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "NOW");
+            EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM (SELECT [工号] FROM [员工信息] ORDER BY 1)").toString(), "ADMIN,CLERK,OLDBOSS");
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(bak))) << said.toStdString();
+            EXPECT_TRUE(said.contains("备份之后对员工做的修改")) << said.toStdString();
+            ASSERT_EQ(damagedKept().size(), 1);
+            EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+            EXPECT_TRUE(repairedKept().isEmpty());
+            EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
+            continue;
+        }
+        EXPECT_EQ(ended, QList<int>{1});
+        EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+        EXPECT_TRUE(damagedKept().isEmpty());
+        ASSERT_EQ(repairedKept().size(), 1);
+        const QString repaired = platform::joinPath(g_sjk_lj, repairedKept().front());
+        EXPECT_TRUE(receiptKept(repaired));
+        for (const QString& part : {QDir::toNativeSeparators(repaired), QDir::toNativeSeparators(folder), QString("把一份备份文件 korvi_back.bak")})
+            EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_FALSE(said.contains("要用这份备份恢复")) << said.toStdString();
+        EXPECT_EQ(bytesOf(runmark::path()), runmark::kRepairNoStaff);
+
+        // 放上备份，下次启动：再修复，取回员工，收款还在
+        ui.clear();
+        ended.clear();
+        writeBytes(bak, backup);
+        ui.expectBox(kStaffOffer, ui::vbYes)
+            .answerModal(restoreLogin("oldboss", "old", &listed))
+            .expectBox(kNoRightMessage)
+            .expectBox("员工信息表坏了，已从备份取回");
+        EXPECT_TRUE(test_open_main(true));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_TRUE(receiptKept(mainDbPath()));
+        EXPECT_EQ(damagedKept().size(), 1);
+        writeBytes(runmark::path(), runmark::kRunning);
+    }
+}
+
+// 主库坏了，不要备份：结束，运行记号说出真的原因（不是“没有检查完”）
+TEST_F(DamagedStartTest, DecliningTheBackupLeavesTheMarkSayingTheDamageWasNotRepaired)
+{
+    writeBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    const QByteArray damaged = fixtures::damage_first_page();
+    ui.expectBox(kOffer, ui::vbNo).expectBox(kDamagedMainEnds);
+    EXPECT_FALSE(test_open_main(true));
+    EXPECT_EQ(ended, QList<int>{1});
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kUnrepaired);
+    EXPECT_EQ(bytesOf(mainDbPath()), damaged);
 }
 
 // 早先的修复留下的、没有人有系统设置权限的主库（读得出）：启动不静静地进入登录，提供恢复，登录看备份的员工表
@@ -314,26 +388,28 @@ void typeLogin(const QString& gh, const QString& mm)
 // 子进程：真的屏幕上，第一页坏了的主库启动：提议用备份恢复（按 Y），恢复前的登录（键入工号与密码，Alt+Y），
 // 恢复好了（回车），启动的登录，主窗口起来
 // KORVI_TEST_DAMAGE=receipts：收款单坏了一页，修复丢了行，说明之后问要不要换上备份（主库的员工表说了算）；
-// staff：员工表只有的一页坏了，修复后谁也没有系统设置权限，同第一页坏了一样（备份的员工表说了算）
+// staff：员工表只有的一页坏了，修复后谁也没有系统设置权限：只从备份取回员工（备份的员工表说了算），别的用修复后的
 TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const bool repaired = qgetenv("KORVI_TEST_DAMAGE") == "receipts";
+    const bool staff = qgetenv("KORVI_TEST_DAMAGE") == "staff";
     QByteArray damaged;
     if (repaired) {
         fixtures::damage_receipts_page(3000);
         damaged = bytesOf(mainDbPath());
-    } else if (qgetenv("KORVI_TEST_DAMAGE") == "staff") {
+    } else if (staff) {
         damaged = fixtures::damage_only_page("员工信息");
     } else {
         damaged = fixtures::damage_first_page();
     }
     writeBytes(runmark::path(), runmark::kRunning);
-    const QString first = repaired ? QString("数据库有损坏的页。") : kOffer;
+    const QString first = repaired ? QString("数据库有损坏的页。") : staff ? kStaffOffer : kOffer;
+    const QString done = staff ? QString("员工信息表坏了，已从备份取回") : QString("已用备份恢复数据。");
     std::vector<fixtures::Step> steps{
         {"the offer", [first] { return boxSays(first); }, [] { shot("1-offer"); fixtures::realKeys("y"); }},
         {"the restore login", loginReady, [repaired] { repaired ? typeLogin("newboss", "new") : typeLogin("oldboss", "old"); }},
-        {"restored", [] { return boxSays("已用备份恢复数据。"); }, [] { shot("3-restored"); fixtures::realKeys("Return"); }},
+        {"restored", [done] { return boxSays(done); }, [] { shot("3-restored"); fixtures::realKeys("Return"); }},
         {"the start's login", loginReady, [] { typeLogin("admin", "admin"); }},
     };
     const ui::Responder old = ui::setResponder(ui::showQtDialog);
@@ -347,7 +423,7 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     fixtures::waitFor([&] { return main.isActiveWindow(); });
     shot("5-started");
     EXPECT_TRUE(ended.isEmpty());
-    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), staff ? "NOW" : "BAK");
     ASSERT_EQ(damagedKept().size(), 1);
     EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
     EXPECT_EQ(repairedKept().size(), repaired ? 1 : 0);
@@ -361,8 +437,8 @@ TEST(DamagedStartScreen, OfferLoginAndRestoreAreAnsweredByKeysOnARealScreen)
     screen.expectPasses("DamagedStartTest.DISABLED_OnTheScreen");
 }
 
-// 员工表坏了：提议、恢复前的登录（备份里的员工）、启动的登录都由真的按键完成
-TEST(DamagedStartScreen, LostStaffListIsAnsweredWithTheBackupByKeysOnARealScreen)
+// 员工表坏了：取回员工的提议、登录（备份里的员工）、启动的登录都由真的按键完成
+TEST(DamagedStartScreen, LostStaffListIsTakenFromTheBackupByKeysOnARealScreen)
 {
     fixtures::RealScreen screen;
     if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();

@@ -1,18 +1,26 @@
 // 启动时修复主库：从检查查出损坏到丢失行的消息，修复的窗口一直显示，说做到哪一步、做完几张表、复制了多少行；
 // 其间运行记号写着在修复（第二个启动因此说在修复：startup_mark_test）；真的屏幕上截图看窗口
+#include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
+#include "fixtures/otherprogram.h"
 #include "fixtures/realscreen.h"
+#include "platform/folders.h"
 #include "shell/frmrepairdb.h"
 #include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QWindow>
+#include <iostream>
+#include <memory>
+#include <sys/mount.h>
 
 namespace {
 
@@ -36,6 +44,30 @@ void damagedStockAfterAKill(int rows)
     shelltest::putBytes(runmark::path(), runmark::kRunning);
     ASSERT_TRUE(single_instance());
 }
+
+// 一个小磁盘（tmpfs，要 root 才装得上）：grow 腾出空间
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes) { mounted_ = dir_.isValid() && mountWith(0, bytes); }
+    ~SmallDisk()
+    {
+        if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    bool grow(qint64 bytes) { return mountWith(MS_REMOUNT, bytes); }
+
+private:
+    bool mountWith(unsigned long flags, qint64 bytes)
+    {
+        const QByteArray size = "size=" + QByteArray::number(bytes);
+        return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", flags, size.constData()) == 0;
+    }
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
 
 TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
 {
@@ -123,6 +155,102 @@ TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineC
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept[0]), damaged);
     EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// 修复因为一会儿就过去的原因没成（另一台电脑开着本系统、磁盘满了）：有备份也不提供，说原因与怎么办，坏库原样留着，
+// 运行记号记下原因；原因过去之后下次启动整个检查、修复
+TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBackupAndTheNextStartRepairs)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    const QString backups = platform::joinPath(dbs.dirs().program(), "bak");
+    QDir().mkpath(backups);
+    ASSERT_TRUE(QFile::copy(mainDbPath(), backups + "/korvi_back.bak"));
+    sysExec("UPDATE [系统信息] SET [备份数据库路径]=?, [首次运行]=0", {backups});
+    load_xtxx();
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QString dataFolder = g_sjk_lj;
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+
+    SmallDisk disk(sound.size() + 256 * 1024);    // 坏库放得下，修复的副本放不下
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> hold;   // 原因，到它销毁
+        std::function<void()> pass;                     // 原因过去了
+        QByteArray mark;
+        QStringList says;
+    } cases[] = {
+        {"another workstation has it open",
+         [&]() -> std::shared_ptr<void> {
+             auto other = std::make_shared<fixtures::OtherProgram>(g_sjk_lj);
+             EXPECT_TRUE(other->opened()) << other->said().toStdString();
+             return other;
+         },
+         [] {}, runmark::kRepairInUse, {"其他电脑正在使用数据库", "请在其他电脑上退出本系统。"}},
+        {"the disk is full", [] { return std::shared_ptr<void>(); }, [&] { ASSERT_TRUE(disk.grow(4 * sound.size())); },
+         runmark::kRepairDiskFull,
+         {"磁盘空间不够", "请在数据文件夹所在的磁盘 " + QDir::toNativeSeparators(disk.path()) + " 上腾出至少 ", " MB 的空间"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mark == runmark::kRepairDiskFull) {
+            if (!disk.mounted()) {
+                std::cout << "skipped: a small tmpfs needs root\n";
+                continue;
+            }
+            g_sjk_lj = disk.path();
+        }
+        ui.clear();
+        ended.clear();
+        shelltest::putBytes(mainDbPath(), sound);
+        const QByteArray damaged = fixtures::damage_middle_leaf("库存动态表");
+        {
+            const std::shared_ptr<void> cause = c.hold();
+            ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK, {}}; });
+            EXPECT_FALSE(test_open_main(true));
+        }
+        EXPECT_EQ(ended, QList<int>{1});
+        ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+        const QString said = ui.texts().front();
+        EXPECT_TRUE(said.startsWith("主数据库已损坏，现在不能修复它：")) << said.toStdString();
+        for (const QString& part : c.says) EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_FALSE(said.contains("备份")) << said.toStdString();
+        EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back*"}, QDir::Files), QStringList{"korvi_back.mdb"});
+        EXPECT_EQ(bytesOf(runmark::path()), c.mark);
+
+        // 原因过去了：下次启动修复，丢了的行照常说出
+        c.pass();
+        ui.clear();
+        ended.clear();
+        ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
+        EXPECT_TRUE(test_open_main(true));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(ui.texts().filter("库存动态表：丢失").size(), 1) << ui.texts().join("\n").toStdString();
+        EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
+        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        shelltest::putBytes(runmark::path(), runmark::kRunning);
+    }
+    g_sjk_lj = dataFolder;
+}
+
+// 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里
+TEST_F(StartupRepairTest, ARepairThatLostNothingSaysSoInOneLineWithTheDamagedFile)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+             "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    mainExec("DELETE FROM [库存动态表] WHERE rowid > 5000");     // 空闲页
+    fixtures::damage_page(fixtures::DamagedPage::FreeList);
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    EXPECT_TRUE(test_open_main(true));
+    const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_EQ(ui.texts().front(), "磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 "
+                                      + QDir::toNativeSeparators(g_sjk_lj + "/" + kept.front()) + "（用不着时可以删除）。");
 }
 
 // 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件

@@ -162,7 +162,7 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         QString message;    // 失败的消息；空：修复了（丢了行时说丢了哪些），坏库改名留着
     };
     for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
-                          // 修复后谁也没有系统设置权限：同修复不了一样（没有备份：结束）
+                          // 修复后谁也没有系统设置权限，没有备份可取回员工：结束，修复后的库留在坏库旁边
                           Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r员工信息表坏了"},
                           Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
                           Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
@@ -191,6 +191,9 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         // 零长度的文件打开时 SQLite 可能写上文件头，仍然没有表
         if (c.bytes.isEmpty()) EXPECT_LE(QFileInfo(mdb).size(), 4096);
         else EXPECT_EQ(bytesOf(mdb), c.bytes);
+        const QStringList repaired = QDir(g_sjk_lj).entryList({"korvi_back_修复后_*.mdb"}, QDir::Files);
+        EXPECT_EQ(repaired.size(), c.bytes == damaged ? 1 : 0);
+        for (const QString& f : repaired) QFile::remove(g_sjk_lj + "/" + f);
         EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
     }
 }

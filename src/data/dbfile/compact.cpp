@@ -216,7 +216,31 @@ QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
     return aside;
 }
 
+// 修复后的库里要有能设置本系统的员工：没有时调用方补上（repair.setupStaff）再查；补不上时抛出 NoSetupStaff
+void requireStaff(const QString& salvaged, const SjzlRepair& repair)
+{
+    try {
+        require_setup_staff(salvaged);
+    } catch (const NoSetupStaff&) {
+        if (!repair.setupStaff || !repair.setupStaff(salvaged)) throw;
+        require_setup_staff(salvaged);
+    }
+}
+
 } // namespace
+
+SjzlFault sjzl_fault_of(const dao::DaoError& e)
+{
+    if (dynamic_cast<const NoSetupStaff*>(&e)) return SjzlFault::NoSetupStaff;
+    if (dao::isLockError(e.number())) return SjzlFault::InUse;
+    switch (e.number()) {
+    case dao::err::DiskFull: return SjzlFault::DiskFull;
+    case dao::err::PermissionDenied:
+    case dao::err::FileAccess:
+    case dao::err::ReadOnly: return SjzlFault::NoAccess;
+    default: return SjzlFault::Damage;
+    }
+}
 
 void set_compact_observer(std::function<void(CompactStep)> fn) { observer() = std::move(fn); }
 
@@ -351,8 +375,11 @@ void recover_compaction(const QString& folder)
 }
 
 bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why,
-               QString* lossMessage, const SjzlRepair& repair)
+               QString* lossMessage, const SjzlRepair& repair, SjzlOutcome* outcome)
 {
+    SjzlOutcome unused;
+    if (!outcome) outcome = &unused;
+    *outcome = {};
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
                       QStringLiteral("提示")) == ui::vbYes
@@ -382,6 +409,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 throw dao::DaoError(dao::err::Damaged,
                                     QStringLiteral("数据库 '%1' 里没有表。").arg(QFileInfo(f.main).fileName()));
             schema::checkOwnObjects(held, QStringLiteral("main"));      // 不把别人放进来的触发器、视图带进新库
+            check_writable_folder(g_sjk_lj, 0);     // 建不了新库时说是权限（或空间），不是“找不到文件”
             step(CompactStep::Compact);
             compactedOurs = !exists(f.compacted);
             // 查出了损坏的库不压缩：压缩读得过去的坏内容会不声不响地进新库
@@ -396,13 +424,14 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 salvaged = salvage_database(f.main, f.compacted,
                                             [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
                 remade = remake_single_rows(f.compacted, f.main);
-                require_setup_staff(f.compacted);
+                requireStaff(f.compacted, repair);
                 report(SjzlProgress::Checking);
                 checkSalvaged(f.compacted, schemaObjects(held));
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);
                 dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
+                outcome->keptAs = keptAs;
             } else {
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
@@ -431,6 +460,14 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         if (movedAside && exists(f.setAside)) {
             if (!verified && exists(f.main)) QFile::remove(f.main);       // 未通过检查的新库
             if (!exists(f.main)) QFile::rename(f.setAside, f.main);         // 原库放回
+        }
+        outcome->fault = sjzl_fault_of(e);
+        if (outcome->fault == SjzlFault::NoSetupStaff) {
+            // 除了员工都在的修复后的库留在坏库旁边
+            try {
+                outcome->keptAs = keep_damaged_aside(f.compacted, f.main, AsideKind::Repaired);
+            } catch (const dao::DaoError&) {
+            }
         }
         if (compactedOurs) dao::removeWithJournal(f.compacted);
         const QString reason = QString::number(e.number()) + '\r' + e.description();

@@ -15,9 +15,25 @@ using SjzlProgressFn = std::function<void(const SjzlProgress&)>;
 // damageFound：主库查出了损坏（整个检查没通过，或引擎报了 3049、3343）。这时不压缩，直接修复：压缩会把读得出
 // 却坏了的内容（例如溢出链最后一页上的乱码）不声不响地带进新库，坏库也不留；修复把坏库留着，说出哪些行受了影响。
 // progress：给了时在每一步与修复复制行时调用（在整理里面：可以处理界面事件，不能用主库）
+// setupStaff：修复后的库里没有有“系统设置”权限的员工时（换上之前，主库还独自用着）调用，给出修复后的库；
+// 它补上了员工（只写员工表，一个事务）为真，修复接着检查、换上。没给或为假时修复算没成（SjzlFault::NoSetupStaff）
 struct SjzlRepair {
     bool damageFound = false;
     SjzlProgressFn progress;
+    std::function<bool(const QString& salvaged)> setupStaff = {};
+};
+
+// 整理没成的原因的种类：库坏了（修复不了）；一会儿就过去的（别的电脑在用主库、磁盘空间不够、文件夹或文件不让写），
+// 这时原库没动，过后再整理就是；修复后的库里没有能设置本系统的员工（修复后的库改名留在坏库旁边）
+enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NoSetupStaff };
+// 整理没成的错误的种类（NoSetupStaff 由修复自己定，不从错误看）
+SjzlFault sjzl_fault_of(const dao::DaoError& e);
+inline bool sjzl_fault_passes(SjzlFault f) { return f == SjzlFault::InUse || f == SjzlFault::DiskFull || f == SjzlFault::NoAccess; }
+// 整理的结果（make_sjzl 的 outcome）：没成时的种类；修复后留下的文件（修复换上了：改了名的坏库；
+// NoSetupStaff：改了名的修复后的库）
+struct SjzlOutcome {
+    SjzlFault fault = SjzlFault::None;
+    QString keptAs;
 };
 
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
@@ -29,18 +45,20 @@ struct SjzlRepair {
 // 行与索引不符的旧页，压缩后还在新库里），删掉它修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
 // 才换上，坏库改成说明它坏了的名字留着（见 keep_damaged_aside），从不删掉。丢了行时（两种方式都）显示哪些表丢了多少行、
 // 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。修复后的库检查之前补上丢了的一行表（data/repair_finish.h，
-// 说明里列出）；里面没有有“系统设置”权限的员工时修复算失败（3049，坏库留在原处），谁也不能用它。
+// 说明里列出）；里面没有有“系统设置”权限的员工时由 repair.setupStaff 补上，补不上时修复算失败（坏库留在原处，
+// 修复后的库改名为 korvi_back_修复后_<时间>.mdb 留在旁边），谁也不能用它。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
 // 为 Return 时不显示、不结束，why 得到失败的原因（错误号与说明；不备份而没整理时为空），由调用方接着处理。
 // lossMessage：给了时修复丢了行的说明不显示，放在这里（调用方显示它，可以接着提供用备份恢复）。
+// outcome：给了时得到没成的原因的种类与修复留下的文件（见 SjzlOutcome）。
 // 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
 // repair：调用方知道的主库的损坏与要的进度（见 SjzlRepair）。
 enum class SjzlFailure { EndProgram, Return };
 bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
                SjzlFailure onFailure = SjzlFailure::EndProgram, QString* why = nullptr, QString* lossMessage = nullptr,
-               const SjzlRepair& repair = {});
+               const SjzlRepair& repair = {}, SjzlOutcome* outcome = nullptr);
 
 // 整理的各步，按次序。观察者在每步开始之前被调用（测试在某一步杀掉进程）。压缩时 SetAside 之前新库已检查过；修复时是
 // Compact、Salvage、SetAside（新库已检查过）、PutInPlace（坏库已改名、新库还没换上）

@@ -119,6 +119,5 @@ void require_setup_staff(const QString& repaired)
 {
     dao::Database db = dao::DBEngine().openDatabase(repaired, false, true, dao::Engine::defaultConnect());
     if (!staff_can_set_up(db))
-        throw dao::DaoError(dao::err::Damaged,
-                            QStringLiteral("员工信息表坏了：修复后的数据库里没有一个有“系统设置”权限的员工，谁也不能登录设置本系统。"));
+        throw NoSetupStaff(QStringLiteral("员工信息表坏了：修复后的数据库里没有一个有“系统设置”权限的员工，谁也不能登录设置本系统。"));
 }

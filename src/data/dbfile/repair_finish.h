@@ -14,5 +14,10 @@ QString remade_lines(const QStringList& remade);
 
 // 员工表里有人有“系统设置”权限；读不出时抛出
 bool staff_can_set_up(dao::Database& db);
-// 修复后的库 repaired 里没有这样的员工时抛出 3049：修复算没成，坏库留在原处，调用方提供用备份恢复
+// 修复后的库里没有能设置本系统的员工（号码是 3049）
+class NoSetupStaff : public dao::DaoError {
+public:
+    explicit NoSetupStaff(QString description) : dao::DaoError(dao::err::Damaged, std::move(description)) {}
+};
+// 修复后的库 repaired 里没有这样的员工时抛出 NoSetupStaff：修复算没成，坏库留在原处（调用方可以从备份补上员工再查）
 void require_setup_staff(const QString& repaired);
