@@ -331,6 +331,17 @@ Findings examine(dao::Database& db, const QString& database)
 
 QStringList foreignObjects(dao::Database& db, const QString& database) { return examine(db, database).foreign; }
 
+std::optional<int> fewestColumns(const QString& database, const QString& table)
+{
+    const Reference& ref = referenceOf(database);
+    const QString key = table.toLower();
+    const auto program = ref.tables.constFind(key);
+    const TableDefinition* own = program != ref.tables.cend() ? &*program : monthTableOf(table);
+    if (!own) return std::nullopt;
+    const QHash<QString, QString> later = ref.later.value(key);
+    return int(std::count_if(own->columns.begin(), own->columns.end(), [&](const TableDefinition::Column& c) { return !later.contains(c.name); }));
+}
+
 QStringList redefinedObjects(dao::Database& db, const QString& database) { return examine(db, database).redefined; }
 
 void checkOwnObjects(dao::Database& db, const QString& database)

@@ -33,6 +33,8 @@ const QList<LaterField>& laterFields();
 const LaterField& laterField(const QString& table, const QString& field);
 // 升级加上这个字段的列定义（"[字段] 类型"）
 QString laterColumn(const LaterField& f);
+// 本程序的表（或结帐的月表）的记录至少有几列：最早的样子（升级补的字段都还没有）的列数；不是本程序的表时 nullopt
+std::optional<int> fewestColumns(const QString& database, const QString& table);
 // 结帐的月表：每个结过帐的月四张（结存、应收款、应付款、记帐凭证的次序），名称 "种类(YYYY年MM月)"，字段固定
 struct MonthTable {
     const char* kind;

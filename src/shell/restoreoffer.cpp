@@ -1,6 +1,7 @@
 #include "shell/restoreoffer.h"
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/repair_finish.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmenter.h"
@@ -221,9 +222,10 @@ bool end_on_passing_fault(SjzlFault fault, const QString& why)
     return false;
 }
 
-void tell_repaired_without_loss(const QString& keptAs)
+void tell_repaired_without_loss(const QString& keptAs, const QStringList& remade)
 {
     if (keptAs.isEmpty()) return;
-    ui::msgbox(QStringLiteral("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 %1（用不着时可以删除）。").arg(shown(keptAs)),
+    ui::msgbox(QStringLiteral("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 %1（用不着时可以删除）。").arg(shown(keptAs))
+                   + remade_lines(remade),
                ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
 }

@@ -45,8 +45,9 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
 // 启动时的修复因为一会儿就过去的原因没成：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
 // （下次启动整个检查、修复），结束程序；为假
 bool end_on_passing_fault(SjzlFault fault, const QString& why);
-// 修复什么也没丢：一行说明磁盘上的主库坏了、已修复没有丢失、坏了的文件（keptAs）在哪里（可以删除）
-void tell_repaired_without_loss(const QString& keptAs);
+// 修复什么也没丢：一行说明磁盘上的主库坏了、已修复没有丢失、坏了的文件（keptAs）在哪里（可以删除），
+// 再接上重建了的一行表（remade，见 remade_lines）
+void tell_repaired_without_loss(const QString& keptAs, const QStringList& remade = {});
 
 // 不能用坏了的主库又没有恢复时的消息的开头
 inline const QString kDamagedMainEnds = QStringLiteral("主数据库已损坏，本系统不能使用它，程序将结束。");

@@ -169,14 +169,14 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
 }
 
 // 修复好了：说丢了什么（可以接着换上备份）；员工从备份取回了时连同它一起说，不再提供备份；什么也没丢时一行说明坏了的文件在哪里
-bool after_repair(const QString& lost, const QString& keptAs, const QString& staffTaken)
+bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken)
 {
     if (!staffTaken.isEmpty()) {
         ui::msgbox(lost.isEmpty() ? staffTaken : staffTaken + QStringLiteral("\r\r") + lost, ui::vbExclamation, ui::kPromptTitle);
         return true;
     }
     if (lost.isEmpty()) {
-        tell_repaired_without_loss(keptAs);
+        tell_repaired_without_loss(outcome.keptAs, outcome.remade);
         return true;
     }
     return offer_backup_after_loss(lost);
@@ -191,7 +191,7 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
     if (repairs < kRepairRounds) {
         QString lost, staffTaken;
         SjzlOutcome outcome;
-        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome.keptAs, staffTaken);
+        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken);
         if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
         if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
     }

@@ -181,14 +181,33 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
         EXPECT_EQ(messages, c.menu ? QStringList{"数据整理成功！"} : QStringList{});
     } else {
         ASSERT_EQ(messages.size(), 1);
-        const QStringList lines = messages[0].split('\r');
-        ASSERT_EQ(lines.size(), 4) << messages[0].toStdString();
+        QStringList lines = messages[0].split('\r');
         EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但下列表里读不出的行已经丢失：");
-        QString affected;       // 溢出页坏了的那一行
-        if (c.page == DamagedPage::Overflow)
-            for (auto it = before[c.table].begin(); it != before[c.table].end(); ++it)
-                if (!rowsOf(c.table).contains(it.key())) affected = QString("（其中 1 行内容损坏，没有复制，rowid：%1）").arg(it.key());
-        EXPECT_EQ(lines[1], QString("    %1：丢失 %2 行，保留 %3 行").arg(c.table).arg(lost).arg(before[c.table].size() - lost) + affected);
+        // 丢了的行按编号列的索引说出编号：收款单编号、单据编号（库存动态表）、商品编号
+        const QHash<QString, int> numberAt{{"收款单", 0}, {"库存动态表", 7}, {"商品信息", 1}};
+        QStringList numbers;
+        const QHash<qint64, QString> after = rowsOf(c.table);
+        for (auto it = before[c.table].begin(); it != before[c.table].end(); ++it)
+            if (!after.contains(it.key())) numbers << it.value().split('|').value(numberAt[c.table]);
+        numbers.removeDuplicates();
+        std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        QString line = QString("    %1：丢失 %2 行，保留 %3 行").arg(c.table).arg(lost).arg(before[c.table].size() - lost);
+        if (c.page == DamagedPage::Overflow) line += "（其中 1 行内容损坏，没有复制）";
+        EXPECT_TRUE(lines[1].startsWith(line + "；丢失的 ")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(numbers.value(0).remove('\'').rightJustified(c.page == DamagedPage::Overflow ? 0 : 7, '0')))
+            << lines[1].toStdString() << " " << numbers.value(0).toStdString();
+        if (numbers.size() > 10) {
+            EXPECT_TRUE(lines[1].endsWith(QString(" 等 %1 个").arg(numbers.size()))) << lines[1].toStdString();
+        }
+        // 收款单：存着的合计仍算着丢了的单据，不要重新录入
+        if (c.table == QString("收款单")) {
+            ASSERT_EQ(lines.size(), 7) << messages[0].toStdString();
+            EXPECT_EQ(lines[2], "存着的合计与余额没有改动，仍算着丢失的单据：");
+            EXPECT_TRUE(lines[3].startsWith("    收款单：银行帐户 的 金额（现金、银行余额）"));
+            EXPECT_TRUE(lines[4].startsWith("不要把丢失的单据当作新单据重新录入"));
+            lines.erase(lines.begin() + 2, lines.begin() + 5);
+        }
+        ASSERT_EQ(lines.size(), 4) << messages[0].toStdString();
         EXPECT_EQ(lines[2], "损坏的数据库文件保留为 " + QDir::toNativeSeparators(g_sjk_lj + "/" + kept[0]) + "。");
         EXPECT_EQ(lines[3], "要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 " + QDir::toNativeSeparators(backup)
                                 + "（2024-03-01 18:00:05 备份）；备份之后的业务要重新录入。");
@@ -304,6 +323,7 @@ const TreeCase kTreeCases[] = {
     {"leaf", [] { return fixtures::damage_page(DamagedPage::MiddleLeaf, "收款单").rowsBelow; }, "收款单", false},
     {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", true},
     {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", true},
+    {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", false},
 };
 
 struct SalvageTrees : SalvageTest, ::testing::WithParamInterface<TreeCase> {};
@@ -335,9 +355,11 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         EXPECT_EQ(t->lost, lost);
         EXPECT_FALSE(t->estimate);
         EXPECT_EQ(t->affected, c.overflowRow && table == c.table ? 1 : 0);
-        if (t->affected) {
-            ASSERT_EQ(t->affectedRowids.size(), 1);
-            EXPECT_TRUE(was.contains(t->affectedRowids[0]) && !now.contains(t->affectedRowids[0]));
+        if (t->affected) {       // 丢了的那一行按它的商品编号说出
+            ASSERT_EQ(t->lostNumbers.size(), 1);
+            EXPECT_EQ(t->numberColumn, "商品编号");
+            const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) { return row.contains("|'" + t->lostNumbers[0] + "'|"); });
+            EXPECT_TRUE(gone != was.end() && !now.contains(gone.key()));
         }
     }
     fixtures::expectIntact(fresh);
@@ -427,6 +449,111 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
     Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
     EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 10);
+}
+
+// 别的表的一个叶页的副本写在了表的页上，列数合得上、rowid 在父页给的范围里：表的完好索引里没有的 rowid 不取，
+// 丢的按索引数、按编号说出；没有索引的一行表多出了行时照起始行重建，不算丢失
+struct ForeignLeafCase {
+    const char* name;
+    const char* over;           // 写在这张表的页上
+    bool rootPage;              // 它的根页（只有一页的表），否则它最后的叶页
+    const char* from;           // 抄来的是这张表最后的叶页
+    enum { Nothing, ItsPage, Remade } loss;
+};
+
+const ForeignLeafCase kForeignLeafCases[] = {
+    {"over an empty table", "付款单", true, "收款单", ForeignLeafCase::Nothing},
+    {"over a rightmost leaf", "收款单", false, "付款单", ForeignLeafCase::ItsPage},
+    {"over a one-row table", "后台编号表", true, "kv仓库", ForeignLeafCase::Remade},
+    {"over a one-row table with later columns", "系统设置", true, "库存动态表", ForeignLeafCase::Remade},
+};
+
+struct SalvageForeignLeaves : SalvageTest, ::testing::WithParamInterface<ForeignLeafCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Copies, SalvageForeignLeaves, ::testing::ValuesIn(kForeignLeafCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').replace('-', '_').toStdString();
+});
+
+TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
+{
+    const ForeignLeafCase& c = GetParam();
+    qint64 from = 0, over = 0, onPage = 0;
+    {
+        Database db = openMain();
+        if (QString(c.from) == "付款单")      // rowid 比收款单的都大
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [付款金额]) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) SELECT i, '2024-03-15 10:00:00', i FROM n");
+        if (QString(c.from) == "kv仓库")
+            db.execute("INSERT INTO [kv仓库] ([商品编号], [仓库], [数量1]) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT 'P' || i, '总仓', i FROM n");
+        const auto lastLeaf = [&](const char* table) {
+            return db.scalar("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path DESC LIMIT 1", {table}).toLong();
+        };
+        from = lastLeaf(c.from);
+        over = c.rootPage ? db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {c.over}).toLong() : lastLeaf(c.over);
+        onPage = db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {over}).toLong();
+    }
+    const QHash<qint64, QString> was = rowsOf(c.over), foreign = rowsOf(c.from);
+    fixtures::copy_page(from, over);
+
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::EndProgram, nullptr, nullptr, SjzlRepair{true, {}})) << script.lastText().toStdString();
+    const QHash<qint64, QString> now = rowsOf(c.over);
+    EXPECT_EQ(rowsOf(c.from), foreign);
+    const QStringList shown = script.texts();
+    switch (c.loss) {
+    case ForeignLeafCase::Nothing:
+        EXPECT_EQ(now, was);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+        break;
+    case ForeignLeafCase::ItsPage: {
+        EXPECT_EQ(now.size(), was.size() - onPage);
+        for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << it.key();
+        ASSERT_EQ(shown.size(), 1);
+        const QString line = QString("    %1：丢失 %2 行，保留 %3 行；丢失的 收款单编号：").arg(c.over).arg(onPage).arg(now.size());
+        EXPECT_TRUE(shown[0].contains(line + QString::number(was.size() - onPage + 1).rightJustified(7, '0') + "、"))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString(" 等 %1 个\r").arg(onPage))) << shown[0].toStdString();
+        break;
+    }
+    case ForeignLeafCase::Remade:
+        EXPECT_EQ(now.size(), 1);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith("数据库有损坏的页，数据整理已把它修复，没有丢失单据。\r下列只有一行的表坏了，已重新建立：\r    "
+                                        + QString(c.over) + "："))
+            << shown[0].toStdString();
+        if (QString(c.over) == "后台编号表") {
+            Database db = openMain();
+            EXPECT_EQ(db.scalar("SELECT [新收款单编号] FROM [后台编号表]").toLong(), kReceiptRows + 1);
+        }
+        break;
+    }
+    expectUsableResult();
+}
+
+// 删掉的行留在空闲页上（不抹掉放掉的页时，合并叶页放掉的页原样留着行），空闲页表与表的根页（内部页）都坏了：
+// 没有树走到的叶页里，表的完好索引里没有的行（删掉了的）不回来，丢的按索引数
+TEST_F(SalvageTest, DeletedRowsDoNotComeBackFromFreedLeaves)
+{
+    {
+        Database db = openMain();
+        db.execute("PRAGMA secure_delete=OFF");
+        db.execute("DELETE FROM [库存动态表] WHERE id BETWEEN 20001 AND 40000 AND id % 3 <> 0");
+    }
+    const QHash<qint64, QString> live = rowsOf("库存动态表");
+    const qint64 root = openMain().scalar("SELECT rootpage FROM sqlite_master WHERE name='库存动态表'").toLong();
+    fixtures::damage_page(DamagedPage::FreeList);
+    fixtures::write_over_page(root);
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto t = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& s) { return s.name == "库存动态表"; });
+    ASSERT_NE(t, report.tables.end());
+    const QMap<qint64, QString> now = tablesIn(fresh)["库存动态表"];
+    for (auto it = now.begin(); it != now.end(); ++it) EXPECT_TRUE(live.contains(it.key())) << "deleted row back: " << it.key();
+    EXPECT_EQ(t->kept, now.size());
+    EXPECT_EQ(t->lost, live.size() - now.size());
+    EXPECT_FALSE(t->estimate);
+    fixtures::expectIntact(fresh);
 }
 
 TEST(KeepDamagedAside, RenamesTheFileWithItsJournalUnderAFreeName)

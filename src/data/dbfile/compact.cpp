@@ -423,7 +423,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Copying);
                 salvaged = salvage_database(f.main, f.compacted,
                                             [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
-                remade = remake_single_rows(f.compacted, f.main);
+                remade = remake_single_rows(f.compacted, f.main, &salvaged);
                 requireStaff(f.compacted, repair);
                 report(SjzlProgress::Checking);
                 checkSalvaged(f.compacted, schemaObjects(held));
@@ -448,10 +448,13 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             removeOrThrow(f.setAside);
         }
         cursor.restore();
-        if (salvaged.lostRows() || !remade.isEmpty()) {
+        if (salvaged.lostRows()) {
             const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;
             else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
+        } else if (!remade.isEmpty()) {     // 只重建了一行表：不算丢失，不必换上备份；启动时由启动一并说明
+            outcome->remade = remade;
+            if (!lossMessage) ui::msgbox(remade_only_message(remade), ui::vbInformation, QStringLiteral("提示"));
         } else if (interactive)
             ui::msgbox(QStringLiteral("数据整理成功！"), ui::vbInformation, QStringLiteral("提示"));
         return true;

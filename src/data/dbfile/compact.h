@@ -34,6 +34,7 @@ inline bool sjzl_fault_passes(SjzlFault f) { return f == SjzlFault::InUse || f =
 struct SjzlOutcome {
     SjzlFault fault = SjzlFault::None;
     QString keptAs;
+    QStringList remade;     // 修复时重建了的一行表的说明（remake_single_rows），不算丢失
 };
 
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，

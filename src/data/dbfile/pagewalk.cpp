@@ -31,11 +31,12 @@ PageWalk::PageWalk(const PageFile& file)
 {
 }
 
-int PageWalk::addTable(quint32 root, int columns)
+int PageWalk::addTable(quint32 root, int columns, int fewestColumns)
 {
     Table t;
     t.root = root;
     t.columns = columns;
+    t.fewest = std::max(1, fewestColumns);
     tables_.push_back(std::move(t));
     return int(tables_.size()) - 1;
 }
@@ -117,7 +118,7 @@ bool PageWalk::leafFits(const Table& t, const Page& page, const BtreePage& bp, R
         if (cell.rowid < range.first || cell.rowid > range.last || (i > 0 && cell.rowid <= prev)) return false;
         prev = cell.rowid;
         const int n = cellColumns(cell);
-        if (n < 1 || n > t.columns) return false;
+        if (n < t.fewest || n > t.columns) return false;
         *columns = std::max(*columns, n);
     }
     return true;
@@ -248,7 +249,7 @@ void PageWalk::findOrphans()
         qint64 bestRows = 0;
         for (int ti = 0; ti < int(tables_.size()); ++ti) {
             const Table& t = tables_[size_t(ti)];
-            if (t.gaps.empty() || std::any_of(cells.begin(), cells.end(), [&](auto c) { return c.second < 1 || c.second > t.columns; }))
+            if (t.gaps.empty() || std::any_of(cells.begin(), cells.end(), [&](auto c) { return c.second < t.fewest || c.second > t.columns; }))
                 continue;
             const qint64 rows = std::count_if(cells.begin(), cells.end(), [&](auto c) { return inGap(ti, c.first); });
             const bool exact = widest == t.columns;
@@ -331,6 +332,56 @@ void PageWalk::releaseOverflow(int table)
     t.claimed.clear();
 }
 
+bool PageWalk::indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out)
+{
+    if (!indexIntact(index)) return false;
+    Page page;
+    BtreePage bp;
+    std::vector<Field> fields;
+    std::string payload;
+    for (quint32 pgno : indexes_[size_t(index)].pages) {
+        if (!file_.read(pgno, page) || !bp.parse(page, pgno, file_.usable())) return false;
+        for (int c = 0; c < bp.cells; ++c) {
+            TableCell cell;
+            if (!indexCell(page, bp.cellAt(page, c), file_.usable(), bp.interior(), &cell)) return false;
+            const quint8* record = cell.local;
+            if (cell.overflow) {
+                if (!peekPayload(cell, payload)) return false;
+                record = reinterpret_cast<const quint8*>(payload.data());
+            }
+            if (!parseRecord(record, cell.size, fields) || int(fields.size()) != keys + 1) return false;
+            const Field& rowid = fields.back();
+            if (rowid.serial < 1 || rowid.serial > 9 || rowid.serial == 7) return false;
+            IndexEntry e;
+            e.rowid = intValue(rowid);
+            if (withKey) e.serial = fields.front().serial;
+            if (withKey && fields.front().size > 0) {
+                e.serial = fields.front().serial;
+                e.key.assign(reinterpret_cast<const char*>(fields.front().data), size_t(fields.front().size));
+            }
+            out.push_back(std::move(e));
+        }
+    }
+    return true;
+}
+
+// 单元的整个记录（页里的一段接上溢出页上的），链上的页不记为用过；链出了文件、比记录长时 false
+bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
+{
+    into.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+    const qint64 each = file_.usable() - 4;
+    Page page;
+    quint32 pgno = cell.overflow;
+    for (qint64 bytes = cell.size - cell.localSize; bytes > 0;) {
+        if (pgno < 2 || pgno > file_.pages() || !file_.read(pgno, page)) return false;
+        const qint64 n = std::min(bytes, each);
+        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
+        bytes -= n;
+        pgno = bigEndian(page.data(), 4);
+    }
+    return lastPointerFits(pgno);
+}
+
 bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
 {
     std::vector<quint32> chain;
@@ -356,7 +407,7 @@ bool PageWalk::followChain(quint32 first, qint64 bytes, std::string* into, std::
         if (into) into->append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
         bytes -= n;
         pgno = bigEndian(page.data(), 4);
-        if (bytes == 0 && pgno != 0) sound = false;      // 链比记录长
+        if (bytes == 0 && !lastPointerFits(pgno)) sound = false;     // 最后一页写坏了
     }
     if (!sound) {
         for (size_t i = from; i < chain.size(); ++i) overflow_[chain[i]] = false;

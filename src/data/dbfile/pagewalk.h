@@ -1,11 +1,11 @@
 #pragma once
 // 修复时自己走坏了的库的各棵 b 树，定下哪一页属于哪张表。一页只在它那棵树前后一致的地方算作表的：
-// 只走到一次、是表的页（内部页或叶页）、rowid 升序且在父页给的范围里、记录的列数不多于表的列数
-// （ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
+// 只走到一次、是表的页（内部页或叶页）、rowid 升序且在父页给的范围里、记录的列数不多于表的列数、
+// 不少于表最早的样子的列数（ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
 // 两棵树都指到同一页时归记录列数正合的那张表。
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
 // 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在读行时查：链上的页都在文件里、不是树或空闲页表的页、
-// 没有被别的链用过、链长与记录的长度相符。
+// 没有被别的链用过、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时只要是文件里的页号也算完好）。
 #include "data/dbfile/pagefile.h"
 #include <string>
 #include <vector>
@@ -14,6 +14,13 @@ namespace pagefile {
 
 struct RowidRange {
     qint64 first, last;     // 含两端
+};
+
+// 索引的一项：它指的 rowid 与键的第一列（要时）
+struct IndexEntry {
+    qint64 rowid = 0;
+    qint64 serial = 0;      // 第一列的类型码（见 Field）
+    std::string key;        // 第一列的内容
 };
 
 struct LeafRef {
@@ -25,8 +32,8 @@ struct LeafRef {
 class PageWalk {
 public:
     explicit PageWalk(const PageFile& file);
-    // 一张有 rowid 的表：根页与它的列数；给出表的序号
-    int addTable(quint32 root, int columns);
+    // 一张有 rowid 的表：根页、它的列数与记录至少的列数；给出表的序号
+    int addTable(quint32 root, int columns, int fewestColumns = 1);
     int addIndex(quint32 root);
     // 走所有的树与空闲页表，再找没有树走到的叶页
     void run();
@@ -49,13 +56,17 @@ public:
     bool claimOverflow(int table, const std::vector<int>& indexes);
     void releaseOverflow(int table);
 
+    // 完好的索引（indexIntact）的各项，按页的次序；有一项不是 keys 列的键加 rowid 时 false。
+    // withKey：也给出键的第一列。溢出页只读不记（整表复制时还要认领它们）
+    bool indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out);
+
     // 记录在溢出页上的 bytes 个字节接到 into 后面，链上的页记为用过；链断了时 false（into 不变）
     bool readOverflow(quint32 first, qint64 bytes, std::string& into);
 
 private:
     struct Table {
         quint32 root = 0;
-        int columns = 0;
+        int columns = 0, fewest = 1;
         std::vector<LeafRef> leaves;
         std::vector<std::pair<quint32, RowidRange>> interiors;
         std::vector<RowidRange> gaps;
@@ -80,6 +91,8 @@ private:
     bool untouched(quint32 pgno) const;
     bool followChain(quint32 first, qint64 bytes, std::string* into, std::vector<quint32>& chain);
     bool claimIndexChains(const Index& index, std::vector<quint32>& chain);
+    bool peekPayload(const TableCell& cell, std::string& into) const;
+    bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
 
     const PageFile& file_;
     std::vector<Table> tables_;

@@ -65,13 +65,13 @@ void continueNumbers(dao::Database& db, const QList<qint64>& damagedHighest)
 
 } // namespace
 
-QStringList remake_single_rows(const QString& repaired, const QString& damaged)
+QStringList remake_single_rows(const QString& repaired, const QString& damaged, SalvageReport* report)
 {
-    QList<std::pair<QString, QString>> missing;
+    QList<std::pair<QString, QString>> missing;     // 没有行或不止一行的
     {
         dao::Database db = dao::DBEngine().openDatabase(repaired, false, true, dao::Engine::defaultConnect());
         for (const auto& t : singleRowTables())
-            if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(t.first)).toBool()) missing << t;
+            if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM [%1] LIMIT 2)").arg(t.first)).toLong() != 1) missing << t;
     }
     if (missing.isEmpty()) return {};
     // 坏库先读，不在写修复后的库的事务里
@@ -84,6 +84,7 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged)
     try {
         dao::Database db = engine.openDatabase(repaired, false, false, dao::Engine::defaultConnect());
         for (const auto& [table, insert] : missing) {
+            db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
             db.execute(insert);
             if (table == kCounterTable) {
                 continueNumbers(db, damagedHighest);
@@ -98,13 +99,21 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged)
         engine.rollback();
         throw;
     }
+    if (report)
+        for (SalvagedTable& t : report->tables)
+            t.remade = t.remade || std::any_of(missing.begin(), missing.end(), [&](const auto& m) { return m.first == t.name; });
     return remade;
 }
 
 QString remade_lines(const QStringList& remade)
 {
     if (remade.isEmpty()) return {};
-    return QStringLiteral("\r下列只有一行的表丢了那一行，已重新建立：\r") + remade.join('\r');
+    return QStringLiteral("\r下列只有一行的表坏了，已重新建立：\r") + remade.join('\r');
+}
+
+QString remade_only_message(const QStringList& remade)
+{
+    return QStringLiteral("数据库有损坏的页，数据整理已把它修复，没有丢失单据。") + remade_lines(remade);
 }
 
 bool staff_can_set_up(dao::Database& db)

@@ -1,5 +1,7 @@
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/pagewalk.h"
+#include "data/dbfile/rowjudge.h"
+#include "data/schema.h"
 #include "platform/dao/dao.h"
 #include <QFileInfo>
 #include <QHash>
@@ -16,7 +18,7 @@ namespace {
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
-constexpr int kAffectedNamed = 10;          // 内容坏了的行，报告里列出这么多个 rowid
+constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -128,9 +130,9 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
 // 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库
 class TableCopy {
 public:
-    TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number,
-              const pagefile::PageFile& file, const QString& damaged, const QString& fresh, const std::function<void()>& copiedBatch)
-        : copiedBatch_(copiedBatch), in_(in), table_(table), damaged_(damaged), fresh_(fresh), shape_(shape), walk_(walk),
+    TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number, const RowJudge& judge,
+              const pagefile::PageFile& file, const QString& fresh, const std::function<void()>& copiedBatch)
+        : copiedBatch_(copiedBatch), in_(in), table_(table), fresh_(fresh), shape_(shape), walk_(walk), judge_(judge),
           file_(file), number_(number), inserts_(size_t(shape.columns.size()) + 1)
     {
     }
@@ -150,8 +152,8 @@ public:
         t.kept = kept_;
         t.duplicates = duplicates_;
         t.affected = affected_;
-        t.affectedRowids = affectedRowids_;
-        if (!walk_.gaps(number_).empty() || affected_ > 0) countLost(t, sequence);
+        if (judge_.judges()) countLostByIndexes(t);
+        else if (!walk_.gaps(number_).empty() || affected_ > 0) estimateLost(t, sequence);
         return t;
     }
     // 用过的最大编号：读出的与完好的索引里的
@@ -171,6 +173,7 @@ private:
 
     void copyCell(const pagefile::TableCell& cell)
     {
+        if (judge_.judges() && !judge_.holds(cell.rowid)) return;      // 表的索引里没有：不是这张表的（或删掉了的）行
         const quint8* record = cell.local;
         if (cell.overflow) {
             payload_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
@@ -211,10 +214,7 @@ private:
         else sqlite3_bind_blob64(st, param, f.data, sqlite3_uint64(f.size), SQLITE_STATIC);
     }
 
-    void affected(qint64 rowid)
-    {
-        if (++affected_ <= kAffectedNamed) affectedRowids_ << rowid;
-    }
+    void affected(qint64) { ++affected_; }
 
     // 记录有 columns 列时的 INSERT（少了的列是 ADD COLUMN 之前写的行：取列的默认值，与 SQLite 读它时一样）
     sqlite3_stmt* insertFor(int columns)
@@ -232,31 +232,28 @@ private:
         return st;
     }
 
-    // 丢了多少行：完好的索引里有、没有复制的 rowid；没有完好的索引时按缺口的 rowid 范围估计
-    void countLost(SalvagedTable& t, std::optional<qint64> sequence)
+    // 丢了的行：完好的索引里有、没有复制的 rowid；编号列的索引说出它们的编号
+    void countLostByIndexes(SalvagedTable& t)
     {
         std::sort(copied_.begin(), copied_.end());
-        const auto wasCopied = [&](qint64 rowid) { return std::binary_search(copied_.begin(), copied_.end(), rowid); };
-        Statement indexes(in_, QStringLiteral("SELECT name FROM pragma_index_list(?1, 'main') WHERE partial=0"), damaged_);
-        indexes.bind(1, table_);
-        while (indexes.step() == SQLITE_ROW) {
-            Statement rowids(in_, QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
-                                      .arg(dao::quoteName(table_), dao::quoteName(indexes.text(0))), damaged_);
-            qint64 lost = 0;
-            std::optional<qint64> top;
-            int rc;
-            while ((rc = rowids.step()) == SQLITE_ROW) {
-                const qint64 rowid = sqlite3_column_int64(rowids, 0);
-                if (!wasCopied(rowid)) ++lost;
-                top = std::max(top.value_or(rowid), rowid);
-            }
-            if (rc == SQLITE_DONE) {
-                t.lost = lost;
-                if (top) highest_ = std::max(highest_.value_or(*top), *top);
-                return;
-            }
-            if (!unreadable(rc)) rowids.fail(rc);
+        QSet<QString> numbers;
+        for (qint64 rowid : judge_.rowids()) {
+            if (std::binary_search(copied_.begin(), copied_.end(), rowid)) continue;
+            ++t.lost;
+            const QString n = judge_.numberOf(rowid);
+            if (n.isEmpty() || numbers.contains(n)) continue;
+            numbers.insert(n);
+            if (t.lostNumbers.size() < kLostNamed) t.lostNumbers << n;
         }
+        t.lostNumbered = numbers.size();
+        if (!numbers.isEmpty()) t.numberColumn = judge_.numberColumn();
+        if (!judge_.rowids().empty()) highest_ = std::max(highest_.value_or(judge_.rowids().back()), judge_.rowids().back());
+    }
+
+    // 没有完好的索引时按缺口的 rowid 范围估计
+    void estimateLost(SalvagedTable& t, std::optional<qint64> sequence)
+    {
+        std::sort(copied_.begin(), copied_.end());
         t.estimate = !walk_.gaps(number_).empty();
         t.lost = affected_;
         for (const pagefile::RowidRange& g : walk_.gaps(number_)) {
@@ -274,9 +271,10 @@ private:
 
     std::function<void()> copiedBatch_;
     sqlite3* in_;
-    QString table_, damaged_, fresh_;
+    QString table_, fresh_;
     const TableShape& shape_;
     pagefile::PageWalk& walk_;
+    const RowJudge& judge_;
     const pagefile::PageFile& file_;
     int number_;
     std::vector<sqlite3_stmt*> inserts_;
@@ -286,7 +284,6 @@ private:
     std::vector<pagefile::Field> fields_;
     std::vector<qint64> copied_;
     qint64 kept_ = 0, duplicates_ = 0, affected_ = 0;
-    QList<qint64> affectedRowids_;
     std::optional<qint64> highest_;
 };
 
@@ -358,8 +355,35 @@ bool transfers(sqlite3* db, const QString& sql)
 struct TableIndexes {
     std::vector<int> numbers;
     QStringList sqls;
-    bool partial = false;
+    std::vector<JudgingIndex> judging;      // 不带 WHERE 的：判断哪些行是表的，项数与行数相同
 };
+
+// 索引的键有几列；键只是一个编号列时给出列名与它有多合适说出丢了的行：表自己的编号（收款单的收款单编号、
+// 批发总表的批发单编号、客户信息的客户编号）0，单据号、单据编号 1，别的编号（单位编号……）2
+JudgingIndex judgingIndex(sqlite3* in, const QString& table, const QString& index, int number, const QString& file)
+{
+    Statement s(in, QStringLiteral("SELECT count(*), max(name) FROM pragma_index_info(?1)"), file);
+    s.bind(1, index);
+    JudgingIndex j;
+    j.number = number;
+    if (s.step() != SQLITE_ROW) return j;
+    j.keys = sqlite3_column_int(s, 0);
+    const QString column = s.text(1);
+    if (j.keys != 1 || !(column.endsWith(QStringLiteral("编号")) || column.endsWith(QStringLiteral("单据号")))) return j;
+    j.numberColumn = column;
+    if (column.left(2) == table.left(2)) j.numberRank = 0;
+    else if (column == QStringLiteral("系统单据号") || column == QStringLiteral("单据编号")) j.numberRank = 1;
+    else j.numberRank = 2;
+    return j;
+}
+
+// 表的记录至少有几列：本程序的表是它最早的样子的列数（升级补的字段之前），别的表 1
+int fewestColumns(const QString& table, int columns)
+{
+    for (const char* database : {"main", "sys"})
+        if (const std::optional<int> n = schema::fewestColumns(QLatin1String(database), table)) return std::min(*n, columns);
+    return 1;
+}
 
 // 整张表完好（树、各索引、溢出页链，索引的项数与行数相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
 // 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。
@@ -369,7 +393,9 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
 {
     if (!walk.tableIntact(number)) return std::nullopt;
     for (int i : indexes.numbers)
-        if (!walk.indexIntact(i) || (!indexes.partial && walk.entries(i) != walk.rows(number))) return std::nullopt;
+        if (!walk.indexIntact(i)) return std::nullopt;
+    for (const JudgingIndex& j : indexes.judging)
+        if (walk.entries(j.number) != walk.rows(number)) return std::nullopt;
     if (shape.rowidColumn < 0 && indexes.numbers.empty()) return std::nullopt;     // 传输会重编 rowid
     if (!walk.claimOverflow(number, indexes.numbers)) return std::nullopt;
     Statement(db, QStringLiteral("SAVEPOINT salvage_table"), fresh).run();
@@ -424,20 +450,21 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     const pagefile::PageFile file(damaged);
     if (!file.ok()) failOn(db, SQLITE_NOTADB, damaged);
     pagefile::PageWalk walk(file);
-    walk.addTable(1, 5);        // sqlite_master
+    walk.addTable(1, 5, 5);     // sqlite_master
     QHash<QString, int> numbers;
     QHash<QString, TableShape> shapes;
     QHash<QString, TableIndexes> indexes;      // 按表名（小写）
     for (const SchemaObject& o : objects) {
         if (o.type == QLatin1String("index")) {
             TableIndexes& of = indexes[o.table.toLower()];
-            if (o.root == 0) of.partial = true;
-            else of.numbers.push_back(walk.addIndex(o.root));
+            const bool partial = o.root == 0 || o.sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive);
+            if (o.root != 0) of.numbers.push_back(walk.addIndex(o.root));
+            if (!partial) of.judging.push_back(judgingIndex(db, o.table, o.name, of.numbers.back(), damaged));
             if (!o.sql.isEmpty()) of.sqls << o.sql;
-            if (o.sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive)) of.partial = true;
         } else if (o.type == QLatin1String("table") && o.root != 0) {
             shapes.insert(o.name, tableShape(db, o.name, damaged));
-            numbers.insert(o.name, walk.addTable(o.root, int(shapes[o.name].columns.size())));
+            const int columns = int(shapes[o.name].columns.size());
+            numbers.insert(o.name, walk.addTable(o.root, columns, fewestColumns(o.name, columns)));
         }
     }
     walk.run();
@@ -464,7 +491,8 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
-            TableCopy copy(db, o.name, shapes[o.name], walk, number, file, damaged, fresh, [&] {
+            const RowJudge judge(walk, indexes.value(o.name.toLower()).judging);
+            TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
                 if (progress) progress(done);
             });

@@ -1,10 +1,12 @@
 #pragma once
 // 修复坏了页的库：自己按页读文件，走每张表的 b 树（data/pagewalk），把前后一致的叶页上的行经绑定的值
 // 一张表一张表地复制到新文件，再照原来的语句建索引。坏了的叶页只丢它自己的行；坏了的内部页原来指向的完好叶页
-// 由“没有树走到的叶页”找回；不属于这张表的页（别的表的、次序乱了的）不取；溢出页链断了的行不复制，报出它的 rowid；
-// 坏了的索引页与空闲页什么也不丢。
+// 由“没有树走到的叶页”找回；不属于这张表的页（别的表的、次序乱了的、记录的列数比表最早的样子少的）不取；
+// 表有完好的索引时只取索引里有的 rowid（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；
+// 溢出页链断了的行不复制；坏了的索引页与空闲页什么也不丢。
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -15,9 +17,12 @@ struct SalvagedTable {
     bool estimate = false;      // lost 是估计（没有完好的索引可数时按丢了的 rowid 的范围算）
     bool countUnknown = false;  // 丢了行，但数不出多少（范围没有上界）
     qint64 affected = 0;        // 内容坏了（溢出页链断了）没有复制的行，算在 lost 里
-    QList<qint64> affectedRowids;   // 其中前几行的 rowid
+    QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
+    QStringList lostNumbers;    // 丢了的行的编号（不重复，前几个）
+    qint64 lostNumbered = 0;    // 丢了的行一共有几个不同的编号
     qint64 duplicates = 0;      // 同一 rowid 又出现的行（留了先读到的）
-    bool lostRows() const { return lost > 0 || countUnknown; }
+    bool remade = false;        // 只有一行的表，修复后照起始行重建了（repair_finish）：不算丢失
+    bool lostRows() const { return !remade && (lost > 0 || countUnknown); }
 };
 
 struct SalvageReport {
