@@ -45,7 +45,11 @@ TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
     } cases[] = {
         {{SjzlProgress::Copying, {}}, "正在把读得出的数据复制到新的数据库…"},
         {{SjzlProgress::Copying, {12, 49, 1234567}}, "正在把读得出的数据复制到新的数据库：做完 12 张表（共 49 张），已复制 1,234,567 行"},
+        {{SjzlProgress::Copying, {49, 49, 5000000, 60, 75}}, "正在给新的数据库建索引：建完 60 个（共 75 个）"},
+        {{SjzlProgress::Copying, {49, 49, 5000000, 75, 75}}, "正在把读得出的数据复制到新的数据库：做完 49 张表（共 49 张），已复制 5,000,000 行"},
         {{SjzlProgress::Checking, {49, 49, 5000000}}, "正在检查修复后的数据库…"},
+        {{SjzlProgress::Checking, {}, 12, 52}, "正在检查修复后的数据库：查完 12 张表（共 51 张）"},
+        {{SjzlProgress::Checking, {}, 51, 52}, "正在检查修复后的数据库：查整个文件的结构"},
         {{SjzlProgress::Replacing, {}}, "正在换上修复后的数据库…"},
         {{SjzlProgress::Compacting, {}}, "正在压缩数据库…"},
     };
@@ -60,7 +64,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     ASSERT_FALSE(last_session_ended_cleanly());
 
     QStringList steps;
-    QList<int> bar;
+    QList<int> bar, checkingBar;        // 复制（与建索引）时、检查与换上时的进度条
     QByteArray markDuring;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -69,7 +73,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
         EXPECT_EQ(w->windowTitle(), "正在修复数据库…");
         const QString step = w->findChild<QLabel*>("lblstep")->text();
         if (steps.isEmpty() || steps.last() != step) steps << step;
-        bar << w->findChild<QProgressBar*>("pbrepair")->value();
+        (step.startsWith("正在检查") || step.startsWith("正在换上") ? checkingBar : bar) << w->findChild<QProgressBar*>("pbrepair")->value();
         markDuring = bytesOf(runmark::path());
     });
     probe.start(0);
@@ -87,9 +91,11 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
     const QStringList copying = steps.filter("已复制");
     EXPECT_GE(copying.size(), 3) << steps.join("\n").toStdString();
-    EXPECT_TRUE(steps.contains("正在检查修复后的数据库…")) << steps.join("\n").toStdString();
+    EXPECT_FALSE(steps.filter("正在检查修复后的数据库：查完").isEmpty()) << steps.join("\n").toStdString();
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_GT(bar.last(), bar.first());
+    EXPECT_FALSE(checkingBar.isEmpty());
+    EXPECT_TRUE(std::is_sorted(checkingBar.begin(), checkingBar.end()));
     EXPECT_EQ(repairWindow(), nullptr);
 }
 

@@ -17,6 +17,7 @@ constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 constexpr int kAffectedNamed = 10;          // 内容坏了的行，报告里列出这么多个 rowid
+constexpr int kSortThreads = 4;             // 建索引时排序用的线程
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -398,6 +399,19 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     return std::nullopt;
 }
 
+// 连接的排序线程数（PRAGMA threads）在这个对象活着时是 kSortThreads
+class SortThreads {
+public:
+    explicit SortThreads(sqlite3* db) : db_(db), before_(sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, kSortThreads)) {}
+    ~SortThreads() { sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, before_); }
+    SortThreads(const SortThreads&) = delete;
+    SortThreads& operator=(const SortThreads&) = delete;
+
+private:
+    sqlite3* db_;
+    int before_;
+};
+
 void setSequence(sqlite3* db, const QString& fresh, const QString& table, qint64 seq)
 {
     Statement drop(db, QStringLiteral("DELETE FROM salvage_new.sqlite_sequence WHERE name=?1"), fresh);
@@ -461,8 +475,10 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             if (copiedTable(o)) Statement(db, inFresh(o.sql), fresh).run();
         tx.commit();
     }
+    const auto isIndex = [](const SchemaObject& o) { return o.type == QLatin1String("index") && !o.sql.isEmpty(); };
     SalvageProgress done;
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
+    done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     qint64 copiedBefore = 0;
     QSet<QString> whole;       // 整表复制了的表（小写；索引已建）
     QList<std::pair<QString, qint64>> counters;     // AUTOINCREMENT 的计数，最后写
@@ -477,6 +493,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             t.kept = *copied;
             report.tables.append(t);
             whole.insert(o.name.toLower());
+            done.indexesDone += int(indexes.value(o.name.toLower()).sqls.size());
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
@@ -496,11 +513,17 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || highest))
             counters.append({o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid))});
     }
+    // 建索引的排序分给几个线程（连接上的设定，建完放回）
+    const SortThreads threads(db);
     Transaction tx(db, fresh);
     for (const auto& [table, seq] : counters) setSequence(db, fresh, table, seq);
-    for (const SchemaObject& o : objects)     // 其余的索引（还有视图、触发器）在行都进来之后
-        if (o.type != QLatin1String("table") && !o.sql.isEmpty() && !(o.type == QLatin1String("index") && whole.contains(o.table.toLower())))
-            Statement(db, inFresh(o.sql), fresh).run();
+    for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
+        if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
+        Statement(db, inFresh(o.sql), fresh).run();
+        if (!isIndex(o)) continue;
+        ++done.indexesDone;
+        if (progress) progress(done);
+    }
     tx.commit();
     return report;
 }
