@@ -131,27 +131,36 @@ TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineC
     EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
-// 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件
+// 真的屏幕上：修复时修复的窗口画出来，复制的进度在走，检查时也在走。给了 KORVI_TEST_SHOT（KORVI_TEST_SHOT_CHECK）时
+// 复制时（检查时）截图存成这个文件
 TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
 {
     damagedStockAfterAKill(200000);
-    bool seen = false;
+    bool seen = false, seenChecking = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         QWidget* w = repairWindow();
-        if (!w || seen || !w->windowHandle()->isExposed()) return;
+        if (!w || !w->windowHandle()->isExposed()) return;
         const QString step = w->findChild<QLabel*>("lblstep")->text();
-        if (!step.contains("已复制") || step.endsWith("已复制 0 行")) return;
-        if (w->findChild<QProgressBar*>("pbrepair")->value() == 0) return;
-        if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
-            w->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
-        seen = true;
+        const int bar = w->findChild<QProgressBar*>("pbrepair")->value();
+        const auto shoot = [&](const char* variable) {
+            if (!qEnvironmentVariableIsEmpty(variable)) w->screen()->grabWindow(0).save(qEnvironmentVariable(variable));
+        };
+        if (!seen && step.contains("已复制") && !step.endsWith("已复制 0 行") && bar > 0) {
+            shoot("KORVI_TEST_SHOT");
+            seen = true;
+        }
+        if (!seenChecking && step.startsWith("正在检查修复后的数据库：查完") && bar > 0) {
+            shoot("KORVI_TEST_SHOT_CHECK");
+            seenChecking = true;
+        }
     });
     probe.start(20);
     ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
     EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
     probe.stop();
     EXPECT_TRUE(seen) << "no painted repair window with progress during the repair";
+    EXPECT_TRUE(seenChecking) << "no painted repair window with progress during the check";
     EXPECT_EQ(repairWindow(), nullptr);
 }
 

@@ -218,7 +218,18 @@ void checkBySteps(const QString& path, const std::function<void(int, int)>& step
         roots << quint32(sqlite3_column_int64(st, 2));
     });
     const int steps = int(tables.size()) + 1;
+    // 大表查得久：查着时每隔一阵报一次同样的进度，显示进度的窗口不停住
+    struct Beat {
+        const std::function<void(int, int)>& step;
+        int at, of;
+    } beat{step, 0, steps};
+    sqlite3_progress_handler(db, 1 << 20, [](void* b) {
+        const auto* beat = static_cast<Beat*>(b);
+        beat->step(beat->at, beat->of);
+        return 0;
+    }, &beat);
     for (int i = 0; i < tables.size(); ++i) {
+        beat.at = i;
         step(i, steps);
         const QByteArray sql = "PRAGMA integrity_check('" + QString(tables[i]).replace('\'', QStringLiteral("''")).toUtf8() + "')";
         QString result;

@@ -18,6 +18,7 @@ constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 constexpr int kAffectedNamed = 10;          // 内容坏了的行，报告里列出这么多个 rowid
 constexpr int kSortThreads = 4;             // 建索引时排序用的线程
+constexpr int kBeatSteps = 1 << 20;         // 长的语句每走这么多步（SQLite 的虚拟机指令）报一次进度
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -399,6 +400,30 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     return std::nullopt;
 }
 
+// 一条长的语句（整表复制、建索引）走着时也每隔一阵报一次进度（同样的数），显示进度的窗口不停住
+class Heartbeat {
+public:
+    Heartbeat(sqlite3* db, std::function<void()> beat) : db_(db), beat_(std::move(beat))
+    {
+        if (beat_) sqlite3_progress_handler(db_, kBeatSteps, &Heartbeat::call, this);
+    }
+    ~Heartbeat()
+    {
+        if (beat_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    Heartbeat(const Heartbeat&) = delete;
+    Heartbeat& operator=(const Heartbeat&) = delete;
+
+private:
+    static int call(void* self)
+    {
+        static_cast<Heartbeat*>(self)->beat_();
+        return 0;
+    }
+    sqlite3* db_;
+    std::function<void()> beat_;
+};
+
 // 连接的排序线程数（PRAGMA threads）在这个对象活着时是 kSortThreads
 class SortThreads {
 public:
@@ -480,6 +505,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
     done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     qint64 copiedBefore = 0;
+    const Heartbeat beat(db, progress ? std::function<void()>([&] { progress(done); }) : std::function<void()>());
     QSet<QString> whole;       // 整表复制了的表（小写；索引已建）
     QList<std::pair<QString, qint64>> counters;     // AUTOINCREMENT 的计数，最后写
     for (const SchemaObject& o : objects) {
