@@ -1,7 +1,7 @@
 // 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引），与没坏的同一文件的
 // VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
-// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比；
-// 修复里复制的一步（salvage_database）也单独量一次。
+// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比，
+// 最后一行是两次修复各与 VACUUM INTO 的比；修复里复制的一步（salvage_database）也单独量一次。
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
@@ -82,6 +82,7 @@ int main(int argc, char** argv)
         return ui::Answer{ui::vbOK, {}};
     });
     bool allOk = true;
+    QStringList ratios;
     for (const char* type : {"leaf", "internal"}) {
         QFile::remove(mainDbPath());
         QFile::copy(pristine, mainDbPath());
@@ -107,6 +108,9 @@ int main(int argc, char** argv)
                     repair.cpu, repair.cpu / vacuum.cpu);
         std::printf("rows kept %lld, lost %lld\n%s\n", rows(table), before - rows(table), said.replace('\r', '\n').toUtf8().constData());
         std::fflush(stdout);
+        ratios << QStringLiteral("%1 page %2x wall, %3x CPU").arg(QString::fromLatin1(type)).arg(repair.wall / vacuum.wall, 0, 'f', 2)
+                      .arg(repair.cpu / vacuum.cpu, 0, 'f', 2);
     }
+    std::printf("repair (make_sjzl) / VACUUM INTO: %s\n", qPrintable(ratios.join(QStringLiteral("; "))));
     return allOk ? 0 : 1;
 }

@@ -12,11 +12,16 @@ QString repair_progress_text(const SjzlProgress& p)
     case SjzlProgress::Compacting: return QStringLiteral("正在压缩数据库…");
     case SjzlProgress::Copying:
         if (p.copied.tables == 0) return QStringLiteral("正在把读得出的数据复制到新的数据库…");
+        if (p.copied.tablesDone == p.copied.tables && p.copied.indexesDone < p.copied.indexes)
+            return QStringLiteral("正在给新的数据库建索引：建完 %1 个（共 %2 个）").arg(p.copied.indexesDone).arg(p.copied.indexes);
         return QStringLiteral("正在把读得出的数据复制到新的数据库：做完 %1 张表（共 %2 张），已复制 %3 行")
             .arg(p.copied.tablesDone)
             .arg(p.copied.tables)
             .arg(QLocale(QLocale::English).toString(p.copied.rowsCopied));
-    case SjzlProgress::Checking: return QStringLiteral("正在检查修复后的数据库…");
+    case SjzlProgress::Checking:
+        if (p.checks == 0) return QStringLiteral("正在检查修复后的数据库…");
+        if (p.checked >= p.checks - 1) return QStringLiteral("正在检查修复后的数据库：查整个文件的结构");
+        return QStringLiteral("正在检查修复后的数据库：查完 %1 张表（共 %2 张）").arg(p.checked).arg(p.checks - 1);
     case SjzlProgress::Replacing: return QStringLiteral("正在换上修复后的数据库…");
     }
     return {};
@@ -44,11 +49,14 @@ frmrepairdb::frmrepairdb(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 void frmrepairdb::setProgress(const SjzlProgress& p)
 {
     step_->setText(repair_progress_text(p));
-    // 复制时按表走；检查与换上时表都复制完了
+    // 复制时按表与索引走，检查时按查的表重新走一遍；换上时都做完了
     if (p.phase == SjzlProgress::Copying && p.copied.tables > 0) {
-        bar_->setRange(0, p.copied.tables);
-        bar_->setValue(p.copied.tablesDone);
-    } else if (p.phase == SjzlProgress::Checking || p.phase == SjzlProgress::Replacing) {
+        bar_->setRange(0, p.copied.tables + p.copied.indexes);
+        bar_->setValue(p.copied.tablesDone + p.copied.indexesDone);
+    } else if (p.phase == SjzlProgress::Checking && p.checks > 0) {
+        bar_->setRange(0, p.checks);
+        bar_->setValue(p.checked);
+    } else if (p.phase == SjzlProgress::Replacing) {
         bar_->setValue(bar_->maximum());
     }
     // 换了一步时马上画出来：检查、换上时不再有进度

@@ -215,6 +215,54 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
     expectUsableResult();
 }
 
+// SQLite 读得出一半、读到坏页的：表的叶页连同 SQLite 数丢了的行时先读的那个索引的叶页，或 sqlite_sequence 的页。
+// 修复照样做完：坏了的索引与计数表只丢它们自己，别的行都在，计数不发用过的编号
+struct UnreadableCase {
+    const char* name;
+    const char* table;            // 叶页坏了的表（连同它第一个索引的叶页）；空：只有 sqlite_sequence 的页坏了
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"stock leaf and its first index", "库存动态表"},
+    {"receipt leaf and its first index", "收款单"},
+    {"sqlite_sequence page", ""},
+};
+
+struct SalvageUnreadable : SalvageTest, ::testing::WithParamInterface<UnreadableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Reads, SalvageUnreadable, ::testing::ValuesIn(kUnreadableCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+TEST_P(SalvageUnreadable, CostsOnlyTheDamagedPages)
+{
+    const UnreadableCase& c = GetParam();
+    const QString table = QString::fromUtf8(c.table);
+    qint64 expectedLoss = 0;
+    if (table.isEmpty()) {
+        fixtures::damage_only_page("sqlite_sequence");
+    } else {
+        const QString index = openMain().scalar("SELECT name FROM pragma_index_list(?) WHERE partial=0 LIMIT 1", {table}).toString();
+        ASSERT_FALSE(index.isEmpty());
+        expectedLoss = fixtures::damage_page(DamagedPage::MiddleLeaf, table).rowsBelow;
+        fixtures::damage_page(DamagedPage::IndexLeaf, index);
+    }
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost)) << why.toStdString();
+    EXPECT_EQ(damagedFiles(g_sjk_lj).size(), 1);
+    for (const QString& t : tables) {
+        SCOPED_TRACE(t.toStdString());
+        const QHash<qint64, QString> after = rowsOf(t);
+        for (auto it = after.begin(); it != after.end(); ++it) EXPECT_EQ(before[t].value(it.key()), it.value()) << it.key();
+        EXPECT_EQ(before[t].size() - after.size(), t == table ? expectedLoss : 0);
+    }
+    EXPECT_EQ(lost.isEmpty(), expectedLoss == 0) << lost.toStdString();
+    if (expectedLoss) {
+        EXPECT_TRUE(lost.contains(table)) << lost.toStdString();
+    }
+    expectUsableResult();
+}
+
 // 文件里的每张表（SQLite 自己的与密码散列除外）：rowid → 每列的 quote()（类型与值都在里面）
 QMap<QString, QMap<qint64, QString>> tablesIn(const QString& path)
 {

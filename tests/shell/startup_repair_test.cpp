@@ -77,7 +77,11 @@ TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
     } cases[] = {
         {{SjzlProgress::Copying, {}}, "正在把读得出的数据复制到新的数据库…"},
         {{SjzlProgress::Copying, {12, 49, 1234567}}, "正在把读得出的数据复制到新的数据库：做完 12 张表（共 49 张），已复制 1,234,567 行"},
+        {{SjzlProgress::Copying, {49, 49, 5000000, 60, 75}}, "正在给新的数据库建索引：建完 60 个（共 75 个）"},
+        {{SjzlProgress::Copying, {49, 49, 5000000, 75, 75}}, "正在把读得出的数据复制到新的数据库：做完 49 张表（共 49 张），已复制 5,000,000 行"},
         {{SjzlProgress::Checking, {49, 49, 5000000}}, "正在检查修复后的数据库…"},
+        {{SjzlProgress::Checking, {}, 12, 52}, "正在检查修复后的数据库：查完 12 张表（共 51 张）"},
+        {{SjzlProgress::Checking, {}, 51, 52}, "正在检查修复后的数据库：查整个文件的结构"},
         {{SjzlProgress::Replacing, {}}, "正在换上修复后的数据库…"},
         {{SjzlProgress::Compacting, {}}, "正在压缩数据库…"},
     };
@@ -92,7 +96,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     ASSERT_FALSE(last_session_ended_cleanly());
 
     QStringList steps;
-    QList<int> bar;
+    QList<int> bar, checkingBar;        // 复制（与建索引）时、检查与换上时的进度条
     QByteArray markDuring;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -101,7 +105,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
         EXPECT_EQ(w->windowTitle(), "正在修复数据库…");
         const QString step = w->findChild<QLabel*>("lblstep")->text();
         if (steps.isEmpty() || steps.last() != step) steps << step;
-        bar << w->findChild<QProgressBar*>("pbrepair")->value();
+        (step.startsWith("正在检查") || step.startsWith("正在换上") ? checkingBar : bar) << w->findChild<QProgressBar*>("pbrepair")->value();
         markDuring = bytesOf(runmark::path());
     });
     probe.start(0);
@@ -119,9 +123,11 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
     const QStringList copying = steps.filter("已复制");
     EXPECT_GE(copying.size(), 3) << steps.join("\n").toStdString();
-    EXPECT_TRUE(steps.contains("正在检查修复后的数据库…")) << steps.join("\n").toStdString();
+    EXPECT_FALSE(steps.filter("正在检查修复后的数据库：查完").isEmpty()) << steps.join("\n").toStdString();
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_GT(bar.last(), bar.first());
+    EXPECT_FALSE(checkingBar.isEmpty());
+    EXPECT_TRUE(std::is_sorted(checkingBar.begin(), checkingBar.end()));
     EXPECT_EQ(repairWindow(), nullptr);
 }
 
@@ -253,27 +259,36 @@ TEST_F(StartupRepairTest, ARepairThatLostNothingSaysSoInOneLineWithTheDamagedFil
                                       + QDir::toNativeSeparators(g_sjk_lj + "/" + kept.front()) + "（用不着时可以删除）。");
 }
 
-// 真的屏幕上：修复时修复的窗口画出来，复制的进度在走。给了 KORVI_TEST_SHOT 时截图存成这个文件
+// 真的屏幕上：修复时修复的窗口画出来，复制的进度在走，检查时也在走。给了 KORVI_TEST_SHOT（KORVI_TEST_SHOT_CHECK）时
+// 复制时（检查时）截图存成这个文件
 TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
 {
     damagedStockAfterAKill(200000);
-    bool seen = false;
+    bool seen = false, seenChecking = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         QWidget* w = repairWindow();
-        if (!w || seen || !w->windowHandle()->isExposed()) return;
+        if (!w || !w->windowHandle()->isExposed()) return;
         const QString step = w->findChild<QLabel*>("lblstep")->text();
-        if (!step.contains("已复制") || step.endsWith("已复制 0 行")) return;
-        if (w->findChild<QProgressBar*>("pbrepair")->value() == 0) return;
-        if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
-            w->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
-        seen = true;
+        const int bar = w->findChild<QProgressBar*>("pbrepair")->value();
+        const auto shoot = [&](const char* variable) {
+            if (!qEnvironmentVariableIsEmpty(variable)) w->screen()->grabWindow(0).save(qEnvironmentVariable(variable));
+        };
+        if (!seen && step.contains("已复制") && !step.endsWith("已复制 0 行") && bar > 0) {
+            shoot("KORVI_TEST_SHOT");
+            seen = true;
+        }
+        if (!seenChecking && step.startsWith("正在检查修复后的数据库：查完") && bar > 0) {
+            shoot("KORVI_TEST_SHOT_CHECK");
+            seenChecking = true;
+        }
     });
     probe.start(20);
     ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
     EXPECT_TRUE(test_open_main(!last_session_ended_cleanly()));
     probe.stop();
     EXPECT_TRUE(seen) << "no painted repair window with progress during the repair";
+    EXPECT_TRUE(seenChecking) << "no painted repair window with progress during the check";
     EXPECT_EQ(repairWindow(), nullptr);
 }
 

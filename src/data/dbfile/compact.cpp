@@ -1,6 +1,8 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
+#include "data/dbfile/btreecheck.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/pagefile.h"
 #include "data/dbfile/repair_finish.h"
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/salvage_message.h"
@@ -187,16 +189,79 @@ QStringList schemaObjects(dao::Database& db)
     return objects;
 }
 
-// 修复的新库在换上之前：完整性检查（全部）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
-void checkSalvaged(const QString& path, const QStringList& objects)
+// 修复的新库的完整检查，进度按表走：每张表连同它的索引一张一张地查（PRAGMA integrity_check(表)：b 树、行与索引相符、
+// NOT NULL），最后按页读一遍整个文件查每页的着落（btreecheck：每页只在一处、空闲页表对）。合起来是 SQLite 的
+// 完整性检查，只是分了步。step(查完几步, 共几步)；查不过时抛出 3049
+void checkBySteps(const QString& path, const std::function<void(int, int)>& step)
+{
+    const QString damaged = QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(path).fileName());
+    sqlite3* db = nullptr;
+    const auto fail = [&] {
+        sqlite3_close_v2(db);
+        throw dao::DaoError(dao::err::Damaged, damaged);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail();
+    sqlite3_exec(db, "PRAGMA mmap_size=1099511627776", nullptr, nullptr, nullptr);   // 经内存映射读页
+    const auto each = [&](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) fail();
+    };
+    QStringList tables;
+    QList<quint32> roots;
+    each("SELECT type, name, rootpage FROM sqlite_master WHERE rootpage>0", [&](sqlite3_stmt* st) {
+        if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "table") == 0)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        roots << quint32(sqlite3_column_int64(st, 2));
+    });
+    const int steps = int(tables.size()) + 1;
+    // 大表查得久：查着时每隔一阵报一次同样的进度，显示进度的窗口不停住
+    struct Beat {
+        const std::function<void(int, int)>& step;
+        int at, of;
+    } beat{step, 0, steps};
+    sqlite3_progress_handler(db, 1 << 20, [](void* b) {
+        const auto* beat = static_cast<Beat*>(b);
+        beat->step(beat->at, beat->of);
+        return 0;
+    }, &beat);
+    for (int i = 0; i < tables.size(); ++i) {
+        beat.at = i;
+        step(i, steps);
+        const QByteArray sql = "PRAGMA integrity_check('" + QString(tables[i]).replace('\'', QStringLiteral("''")).toUtf8() + "')";
+        QString result;
+        each(sql, [&](sqlite3_stmt* st) { result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
+        if (result != QLatin1String("ok")) fail();
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+    step(steps - 1, steps);
+    const pagefile::PageFile file(path);
+    if (!file.ok()) fail();
+    BtreeCheck tree(file.pageSize(), file.pages(), file.pageSize() - file.usable());
+    pagefile::Page page, other;
+    for (quint32 pgno = 1; pgno <= file.pages(); ++pgno) {
+        if (!file.read(pgno, page)) fail();
+        tree.page(pgno, reinterpret_cast<const char*>(page.data()));
+    }
+    const auto read = [&](quint32 pgno) -> const char* { return file.read(pgno, other) ? reinterpret_cast<const char*>(other.data()) : nullptr; };
+    if (!tree.sound(roots, read)) fail();
+    step(steps, steps);
+}
+
+// 修复的新库在换上之前：完整性检查（全部，分步）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
+void checkSalvaged(const QString& path, const QStringList& objects, const std::function<void(int, int)>& step)
 {
     try {
-        check_integrity(path);
+        checkBySteps(path, step);
     } catch (const dao::DaoError& e) {
         // 完好的表连同索引原样复制：旧了的页上的行可能与它的索引对不上（行数一样），照行重建索引再查
         if (!dao::isDamageError(e.number())) throw;
         openExclusive(path).execute(QStringLiteral("REINDEX"));
-        check_integrity(path);
+        checkBySteps(path, step);
     }
     dao::Database db = openExclusive(path);
     schema::checkOwnObjects(db, QStringLiteral("main"));
@@ -425,8 +490,9 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                                             [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
                 remade = remake_single_rows(f.compacted, f.main, &salvaged);
                 requireStaff(f.compacted, repair);
-                report(SjzlProgress::Checking);
-                checkSalvaged(f.compacted, schemaObjects(held));
+                checkSalvaged(f.compacted, schemaObjects(held), [&](int checked, int checks) {
+                    if (repair.progress) repair.progress({SjzlProgress::Checking, {}, checked, checks});
+                });
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);

@@ -5,10 +5,12 @@
 #include <QString>
 #include <functional>
 
-// 整理做到哪里了（给显示进度的窗口）：压缩、修复时复制行（做完几张表、复制了多少行）、检查新库、换上
+// 整理做到哪里了（给显示进度的窗口）：压缩、修复时复制行（做完几张表、复制了多少行、有了几个索引）、
+// 检查新库（查完几张表，共几张；最后一步查整个文件每页的着落）、换上
 struct SjzlProgress {
     enum Phase { Compacting, Copying, Checking, Replacing } phase = Compacting;
     SalvageProgress copied;     // Copying 时
+    int checked = 0, checks = 0;    // Checking 时
 };
 using SjzlProgressFn = std::function<void(const SjzlProgress&)>;
 

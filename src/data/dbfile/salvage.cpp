@@ -19,6 +19,8 @@ constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
+constexpr int kSortThreads = 4;             // 建索引时排序用的线程
+constexpr int kBeatSteps = 1 << 20;         // 长的语句每走这么多步（SQLite 的虚拟机指令）报一次进度
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -143,10 +145,15 @@ public:
     TableCopy(const TableCopy&) = delete;
     TableCopy& operator=(const TableCopy&) = delete;
 
-    SalvagedTable run(std::optional<qint64> sequence)
+    // 行写进新库（只按页读损坏的库，不经 SQLite：在写新库的事务里）
+    void copy()
     {
         for (const pagefile::LeafRef& leaf : walk_.leaves(number_)) copyPage(leaf.page, false);
         for (quint32 pgno : walk_.orphans(number_)) copyPage(pgno, true);
+    }
+    // 结果与丢了多少行（经 SQLite 读损坏的库的索引：在事务之外）
+    SalvagedTable result(std::optional<qint64> sequence)
+    {
         SalvagedTable t;
         t.name = table_;
         t.kept = kept_;
@@ -304,7 +311,8 @@ private:
     sqlite3* db_;
 };
 
-// 一个事务：读损坏的库时一直拿着读锁（自己按页读文件时别人不会写它），写新库；没提交就回滚
+// 写新库的一个事务；没提交就回滚。事务里不经 SQLite 读损坏的库：事务里读到坏页后，SQLite 让这个连接到事务结束都
+// 什么也写不了（“malformed”）；事务之外一条语句读到坏页只是这条语句失败
 class Transaction {
 public:
     Transaction(sqlite3* db, const QString& file) : db_(db), file_(file) { Statement(db, QStringLiteral("SAVEPOINT salvage"), file).run(); }
@@ -354,7 +362,7 @@ bool transfers(sqlite3* db, const QString& sql)
 // 一张表的索引：walk 里的序号与定义（UNIQUE 约束的自动索引没有定义，随 CREATE TABLE 建）
 struct TableIndexes {
     std::vector<int> numbers;
-    QStringList sqls;
+    QStringList sqls, names;
     std::vector<JudgingIndex> judging;      // 不带 WHERE 的：判断哪些行是表的，项数与行数相同
 };
 
@@ -386,8 +394,9 @@ int fewestColumns(const QString& table, int columns)
 }
 
 // 整张表完好（树、各索引、溢出页链，索引的项数与行数相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
-// 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。
-// 做不了时（SQLite 不走传输优化、读时出错）退回保存点，交给逐行的复制；给出复制的行数
+// 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。这条语句自成一个事务
+// （经 SQLite 读损坏的库），读时出错只撤销它自己。做不了时（SQLite 不走传输优化、读时出错）去掉建好的索引，
+// 交给逐行的复制；给出复制的行数
 std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableShape& shape, const TableIndexes& indexes,
                                 pagefile::PageWalk& walk, int number, const QString& fresh)
 {
@@ -398,24 +407,61 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
         if (walk.entries(j.number) != walk.rows(number)) return std::nullopt;
     if (shape.rowidColumn < 0 && indexes.numbers.empty()) return std::nullopt;     // 传输会重编 rowid
     if (!walk.claimOverflow(number, indexes.numbers)) return std::nullopt;
-    Statement(db, QStringLiteral("SAVEPOINT salvage_table"), fresh).run();
-    const auto run = [&](const QString& sql) {
-        const QByteArray text = sql.toUtf8();
-        return sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const auto inTransaction = [&](const QStringList& sqls) {
+        Transaction tx(db, fresh);
+        for (const QString& sql : sqls) Statement(db, sql, fresh).run();
+        tx.commit();
     };
+    QStringList creates, drops;
+    for (const QString& sql : indexes.sqls) creates << inFresh(sql);
+    inTransaction(creates);
     const QString insert = QStringLiteral("INSERT INTO salvage_new.%1 SELECT * FROM main.%1").arg(dao::quoteName(table));
-    const bool done = std::all_of(indexes.sqls.begin(), indexes.sqls.end(), [&](const QString& sql) { return run(inFresh(sql)); })
-                      && transfers(db, insert) && run(insert);
-    const qint64 copied = sqlite3_changes64(db);
-    if (done) {
-        Statement(db, QStringLiteral("RELEASE salvage_table"), fresh).run();
-        return copied;
+    if (transfers(db, insert)) {
+        const QByteArray text = insert.toUtf8();
+        if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return sqlite3_changes64(db);
     }
-    Statement(db, QStringLiteral("ROLLBACK TO salvage_table"), fresh).run();
-    Statement(db, QStringLiteral("RELEASE salvage_table"), fresh).run();
+    for (const QString& name : indexes.names) drops << QStringLiteral("DROP INDEX salvage_new.%1").arg(dao::quoteName(name));
+    inTransaction(drops);
     walk.releaseOverflow(number);
     return std::nullopt;
 }
+
+// 一条长的语句（整表复制、建索引）走着时也每隔一阵报一次进度（同样的数），显示进度的窗口不停住
+class Heartbeat {
+public:
+    Heartbeat(sqlite3* db, std::function<void()> beat) : db_(db), beat_(std::move(beat))
+    {
+        if (beat_) sqlite3_progress_handler(db_, kBeatSteps, &Heartbeat::call, this);
+    }
+    ~Heartbeat()
+    {
+        if (beat_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    Heartbeat(const Heartbeat&) = delete;
+    Heartbeat& operator=(const Heartbeat&) = delete;
+
+private:
+    static int call(void* self)
+    {
+        static_cast<Heartbeat*>(self)->beat_();
+        return 0;
+    }
+    sqlite3* db_;
+    std::function<void()> beat_;
+};
+
+// 连接的排序线程数（PRAGMA threads）在这个对象活着时是 kSortThreads
+class SortThreads {
+public:
+    explicit SortThreads(sqlite3* db) : db_(db), before_(sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, kSortThreads)) {}
+    ~SortThreads() { sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, before_); }
+    SortThreads(const SortThreads&) = delete;
+    SortThreads& operator=(const SortThreads&) = delete;
+
+private:
+    sqlite3* db_;
+    int before_;
+};
 
 void setSequence(sqlite3* db, const QString& fresh, const QString& table, qint64 seq)
 {
@@ -438,11 +484,12 @@ bool SalvageReport::lostRows() const
 SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress)
 {
     dao::Engine& engine = dao::DBEngine();
-    dao::Database source = engine.openDatabase(damaged, false, true, dao::Engine::defaultConnect());
+    // 独占着：各条语句之间也拿着锁，自己按页读文件时别人不会写它
+    dao::Database source = engine.openDatabase(damaged, true, true, dao::Engine::defaultConnect());
     engine.createDatabase(fresh, dao::Engine::defaultConnect());      // 带数据库密码的散列
     sqlite3* db = source.raw();
     const Attached attached(db, fresh);
-    Transaction tx(db, fresh);
+    // 经 SQLite 读损坏的库都在写新库的事务之外
     const QList<SchemaObject> objects = readSchema(db, damaged);
     const QHash<QString, qint64> sequences = readSequences(db, objects, damaged);
 
@@ -460,7 +507,10 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             const bool partial = o.root == 0 || o.sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive);
             if (o.root != 0) of.numbers.push_back(walk.addIndex(o.root));
             if (!partial) of.judging.push_back(judgingIndex(db, o.table, o.name, of.numbers.back(), damaged));
-            if (!o.sql.isEmpty()) of.sqls << o.sql;
+            if (!o.sql.isEmpty()) {
+                of.sqls << o.sql;
+                of.names << o.name;
+            }
         } else if (o.type == QLatin1String("table") && o.root != 0) {
             shapes.insert(o.name, tableShape(db, o.name, damaged));
             const int columns = int(shapes[o.name].columns.size());
@@ -471,12 +521,20 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
 
     SalvageReport report;
     Statement(db, QStringLiteral("PRAGMA salvage_new.cache_size=-65536"), fresh).run();     // 建索引时排序用
-    for (const SchemaObject& o : objects)
-        if (copiedTable(o)) Statement(db, inFresh(o.sql), fresh).run();
+    {
+        Transaction tx(db, fresh);
+        for (const SchemaObject& o : objects)
+            if (copiedTable(o)) Statement(db, inFresh(o.sql), fresh).run();
+        tx.commit();
+    }
+    const auto isIndex = [](const SchemaObject& o) { return o.type == QLatin1String("index") && !o.sql.isEmpty(); };
     SalvageProgress done;
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
+    done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     qint64 copiedBefore = 0;
+    const Heartbeat beat(db, progress ? std::function<void()>([&] { progress(done); }) : std::function<void()>());
     QSet<QString> whole;       // 整表复制了的表（小写；索引已建）
+    QList<std::pair<QString, qint64>> counters;     // AUTOINCREMENT 的计数，最后写
     for (const SchemaObject& o : objects) {
         if (!copiedTable(o)) continue;
         const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
@@ -488,6 +546,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             t.kept = *copied;
             report.tables.append(t);
             whole.insert(o.name.toLower());
+            done.indexesDone += int(indexes.value(o.name.toLower()).sqls.size());
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
@@ -496,18 +555,29 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
                 done.rowsCopied += kProgressRows;
                 if (progress) progress(done);
             });
-            report.tables.append(copy.run(seq));
+            Transaction tx(db, fresh);
+            copy.copy();
+            tx.commit();
+            report.tables.append(copy.result(seq));
             highest = copy.highest();
         }
         done.rowsCopied = copiedBefore += report.tables.last().kept;
         ++done.tablesDone;
         if (progress) progress(done);
         if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || highest))
-            setSequence(db, fresh, o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid)));
+            counters.append({o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid))});
     }
-    for (const SchemaObject& o : objects)     // 其余的索引（还有视图、触发器）在行都进来之后
-        if (o.type != QLatin1String("table") && !o.sql.isEmpty() && !(o.type == QLatin1String("index") && whole.contains(o.table.toLower())))
-            Statement(db, inFresh(o.sql), fresh).run();
+    // 建索引的排序分给几个线程（连接上的设定，建完放回）
+    const SortThreads threads(db);
+    Transaction tx(db, fresh);
+    for (const auto& [table, seq] : counters) setSequence(db, fresh, table, seq);
+    for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
+        if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
+        Statement(db, inFresh(o.sql), fresh).run();
+        if (!isIndex(o)) continue;
+        ++done.indexesDone;
+        if (progress) progress(done);
+    }
     tx.commit();
     return report;
 }

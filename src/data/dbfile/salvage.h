@@ -30,11 +30,14 @@ struct SalvageReport {
     bool lostRows() const;
 };
 
-// 修复做到哪里了：做完了几张表（共几张）、复制了多少行。每做完一张表与每复制一批行报一次
+// 修复做到哪里了：做完了几张表（共几张）、复制了多少行、有了几个索引（共几个：随表整个复制的与行都进来之后建的）。
+// 每做完一张表、每复制一批行、每建好一个索引报一次
 struct SalvageProgress {
     int tablesDone = 0;
     int tables = 0;
     qint64 rowsCopied = 0;
+    int indexesDone = 0;
+    int indexes = 0;
 };
 using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
 
