@@ -12,10 +12,6 @@
 
 namespace pagefile {
 
-struct RowidRange {
-    qint64 first, last;     // 含两端
-};
-
 struct LeafRef {
     quint32 page;
     RowidRange range;
