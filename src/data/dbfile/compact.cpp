@@ -1,5 +1,6 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
+#include "data/dbfile/cutshort.h"
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/repair_finish.h"
 #include "data/dbfile/salvage.h"
@@ -8,6 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
@@ -216,6 +218,25 @@ QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
     return aside;
 }
 
+// 末尾缺了页的主库（cutshort.h）谁也打不开：独自用着换成补足了页数的副本（先写成 f.compacted），
+// 原文件以坏库的名字原样留着。给出它的名字
+QString padCutShort(const Files& f)
+{
+    dao::presence::claim(f.main);
+    const bool ours = !exists(f.compacted);
+    try {
+        write_padded(f.main, f.compacted);
+        const QString kept = damagedName(f.main);
+        dao::putInPlace(f.compacted, f.main, kept);
+        dao::presence::yield(f.main);
+        return kept;
+    } catch (...) {
+        if (ours) dao::removeWithJournal(f.compacted);
+        dao::presence::yield(f.main);
+        throw;
+    }
+}
+
 } // namespace
 
 void set_compact_observer(std::function<void(CompactStep)> fn) { observer() = std::move(fn); }
@@ -373,6 +394,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
         clearLeftovers(f);
+        const QString cutKept = cut_short(f.main) ? padCutShort(f) : QString();
         QStringList tables;
         {
             // 独自打开：别的电脑开着本系统时不整理；整理与改名期间别的电脑不能写入旧文件
@@ -403,6 +425,10 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);
                 dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
+                if (!cutKept.isEmpty()) {       // 补足了的副本用不着了：留着的坏库是原来的文件
+                    dao::removeWithJournal(keptAs);
+                    keptAs = cutKept;
+                }
             } else {
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
