@@ -164,7 +164,8 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
                           // 修复后谁也没有系统设置权限：同修复不了一样（没有备份：结束）
                           Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r员工信息表坏了"},
-                          Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
+                          // 末尾缺了页（SQLite 打不开）：补足了页数再修复，缺的页上的行丢了，说出来
+                          Case{"last page cut off", sound.left(sound.size() - pageSize), {}},
                           Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
