@@ -1,6 +1,6 @@
 // 备份读回副本时的检查，以 SQLite 的 integrity_check 为准：程序的主库由 SQLite 换成各种页大小与自动整理方式
 // （恢复进来的备份就会是这样），有溢出的行，有或没有空闲页，SQLite 说好的都备份得了；
-// 谁也不用的页（SQLite：“never used”：空闲页表丢了、丢了一段、文件多出一页、溢出链断了）SQLite 说坏的都拒绝。
+// 谁也不用的页（SQLite：“never used”：空闲页表丢了、丢了一段、文件多出一页、溢出链断了）、两页换了位置，SQLite 说坏的都拒绝。
 // 锁字节页（文件 1 GiB 处）谁也不用也是好的
 #include "btreecheck_file.h"
 #include "data/db.h"
@@ -169,6 +169,56 @@ TEST_F(BackupLayoutTest, PagesNoOneUsesAreRefused)
     }
 }
 
+// 两页换了位置的库（磁盘或复制把页写错了地方）：每页自己完好，只有从父页看、从库结构看才不对。SQLite 的检查说坏了，
+// 备份拒绝（否则换下好的旧备份的是一个恢复时会被拒绝的备份）
+TEST_F(BackupLayoutTest, PagesExchangedAreRefused)
+{
+    const qint64 pageSize = 4096;
+    const QString path = make({int(pageSize), "NONE", false});
+    // 两张各只有一页的小表，都有索引，行数不同
+    sqlite(path, {"CREATE TABLE a(x TEXT)", "CREATE INDEX a_x ON a(x)", "CREATE TABLE b(x TEXT)", "CREATE INDEX b_x ON b(x)",
+                  "INSERT INTO a VALUES ('a1'),('a2'),('a3')", "INSERT INTO b VALUES ('b1'),('b2'),('b3'),('b4'),('b5')"});
+    const QByteArray sound = bytesOf(path);
+    const auto page = [&](const QString& name, const char* type, int nth) {
+        return sqlite(path, {QStringLiteral("SELECT pageno FROM dbstat WHERE name='%1' AND pagetype='%2' ORDER BY path LIMIT 1 OFFSET %3")
+                                 .arg(name, type).arg(nth)}).toLongLong();
+    };
+    const QString index = sqlite(path, {"SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='库存动态表' LIMIT 1"});
+    const qint64 stockLeaves = sqlite(path, {"SELECT count(*) FROM dbstat WHERE name='库存动态表' AND pagetype='leaf'"}).toLongLong();
+    const struct {
+        const char* name;
+        qint64 one, other;
+    } cases[] = {
+        {"two leaves of one table", page("库存动态表", "leaf", 1), page("库存动态表", "leaf", int(stockLeaves) - 2)},
+        {"two tables' leaves", page("库存动态表", "leaf", int(stockLeaves) / 2), page("收款单", "leaf", 1)},
+        {"two one-page tables", page("a", "leaf", 0), page("b", "leaf", 0)},
+        {"a table leaf and an index leaf", page("库存动态表", "leaf", 3), page(index, "leaf", 3)},
+        {"a one-page table and its one-page index", page("a", "leaf", 0), page("a_x", "leaf", 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.one, 1);
+        ASSERT_GT(c.other, 1);
+        ASSERT_NE(c.one, c.other);
+        QByteArray bytes = sound;
+        const QByteArray one = bytes.mid((c.one - 1) * pageSize, pageSize);
+        bytes.replace((c.one - 1) * pageSize, pageSize, bytes.mid((c.other - 1) * pageSize, pageSize));
+        bytes.replace((c.other - 1) * pageSize, pageSize, one);
+        write(path, bytes);
+        EXPECT_THROW(check_integrity(path), dao::DaoError) << "SQLite finds it damaged too";
+        QFile::remove(to());
+        try {
+            backup_database(path, to());
+            ADD_FAILURE() << "backed up";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::err::Damaged);
+        }
+        EXPECT_FALSE(QFile::exists(to()));
+    }
+    write(path, sound);
+    EXPECT_TRUE(backup_database(path, to()));
+}
+
 // 过了 1 GiB 的库：64 KiB 的页，第 16385 页是锁字节页。SQLite 建的库（第 1、2 页）加上空闲页表：
 // 第 3 页是主干页，列出第 4 页到锁字节页之前的每一页，下一个主干页是锁字节页之后的最后一页。
 // 除了这几页都是空洞（稀疏文件）；检查照备份读回副本那样按页顺序给
@@ -202,7 +252,7 @@ TEST_F(BackupLayoutTest, TheLockBytePageIsNeverUsedByDesign)
         const auto bytes = [&](qint64 n) { return n <= 2 ? head.constData() + (n - 1) * pageSize : n == 3 ? trunk.constData() : zero.constData(); };
         BtreeCheck check(pageSize, pages, 0);
         for (qint64 n = 1; n <= pages; ++n) check.page(quint32(n), bytes(n));
-        return check.sound({2}, [&](quint32 n) -> const char* { return n <= pages ? bytes(n) : nullptr; });
+        return check.sound({{2, true}}, [&](quint32 n) -> const char* { return n <= pages ? bytes(n) : nullptr; });
     };
     sparse(false);
     EXPECT_EQ(integrity(path), "ok");

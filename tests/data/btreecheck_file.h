@@ -25,12 +25,12 @@ inline qint64 pageSizeOf(const QByteArray& file)
     return size == 1 ? 65536 : size;
 }
 
-inline bool checks(const QByteArray& file, const QList<quint32>& roots)
+inline bool checks(const QByteArray& file, const QList<BtreeCheck::Tree>& trees)
 {
     const qint64 pageSize = pageSizeOf(file), pages = file.size() / pageSize;
     BtreeCheck check(pageSize, pages, quint8(file[20]));
     for (qint64 n = 0; n < pages; ++n) check.page(quint32(n + 1), file.constData() + n * pageSize);
-    return check.sound(roots, [&](quint32 pgno) -> const char* {
+    return check.sound(trees, [&](quint32 pgno) -> const char* {
         return pgno >= 1 && pgno <= pages ? file.constData() + (pgno - 1) * pageSize : nullptr;
     });
 }

@@ -1,5 +1,5 @@
 // b 树与空闲页表的检查：SQLite 写出的各种完好的库（页大小 512 与 65536、保留字节、自动整理与它的指针映射页、
-// 键溢出的索引、WITHOUT ROWID、第 1 页是内部页、许多主干页的空闲页表）从不拒绝，SQLite 的检查也通过；
+// 键溢出的索引、WITHOUT ROWID、第 1 页是内部页、许多主干页的空闲页表、部分索引、到两端的 rowid）从不拒绝，SQLite 的检查也通过；
 // 空闲页表坏了的五种（主干页号出了文件、一页列了两次、空闲页也在树里、页数与库头不符、主干链绕圈）都拒绝，
 // SQLite 的检查也说坏了
 #include "btreecheck_file.h"
@@ -17,7 +17,7 @@ using btreetest::setBe32;
 
 struct RawDatabase {
     QByteArray bytes;
-    QList<quint32> roots;
+    QList<BtreeCheck::Tree> trees;
 };
 
 // 先执行 pragmas，再保留 reserve 字节（建表之前才行），再执行 sql；返回文件的字节与根页
@@ -34,12 +34,9 @@ RawDatabase makeDatabase(const QString& path, const QStringList& pragmas, int re
     for (const QString& s : pragmas) run(s);
     if (reserve > 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
     for (const QString& s : sql) run(s);
-    RawDatabase out;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE rootpage>0", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) out.roots << quint32(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
     sqlite3_close(db);
+    RawDatabase out;
+    out.trees = btree_trees(path);
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     out.bytes = f.readAll();
@@ -104,6 +101,17 @@ TEST_F(BtreeLayoutTest, ValidLayoutsAreNeverRefused)
          hasFreePages},
         {"page 1 an interior page", {"PRAGMA page_size=512"}, 0, manyTables(),
          [](const QByteArray& f) { return quint8(f[100]) == 5; }},
+        // 索引的项数与表的行数：部分索引少，表达式与 WITHOUT ROWID 的表的索引一样；rowid 到两端，有负的
+        {"partial and expression indexes, rowids at both ends, WITHOUT ROWID with an index", {"PRAGMA page_size=1024"}, 0,
+         {"CREATE TABLE t(id INTEGER PRIMARY KEY, k TEXT, v INTEGER)", "CREATE INDEX t_p ON t(v) WHERE v%3=0",
+          "CREATE INDEX t_e ON t(lower(k))", "CREATE UNIQUE INDEX t_u ON t(k)",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+          "INSERT INTO t SELECT (i-1500)*6148914691236517, printf('K%05d', i), i FROM n",
+          "INSERT INTO t VALUES (9223372036854775807, 'max', 1), (-9223372036854775808, 'min', 2)",
+          "ALTER TABLE t ADD COLUMN z", "INSERT INTO t(k, v, z) VALUES ('late', 3, 'z')", "DELETE FROM t WHERE v%7=0",
+          "CREATE TABLE w(k TEXT PRIMARY KEY, v) WITHOUT ROWID", "CREATE INDEX w_v ON w(v)",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) INSERT INTO w SELECT hex(randomblob(8)), i FROM n"},
+         [](const QByteArray& f) { return f.size() / 1024 > 100; }},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -112,7 +120,7 @@ TEST_F(BtreeLayoutTest, ValidLayoutsAreNeverRefused)
         const RawDatabase db = makeDatabase(path, c.pragmas, c.reserve, c.sql);
         ASSERT_TRUE(c.shows(db.bytes));
         EXPECT_NO_THROW(check_integrity(path)) << "SQLite finds it sound";
-        EXPECT_TRUE(btreetest::checks(db.bytes, db.roots));
+        EXPECT_TRUE(btreetest::checks(db.bytes, db.trees));
     }
 }
 
@@ -123,7 +131,7 @@ TEST_F(BtreeLayoutTest, DamagedFreeListsAreRefused)
     QList<qint64> trunks;     // 主干页在文件里的位置，照链的次序
     for (quint32 t = be32(sound.bytes, 32); t != 0; t = be32(sound.bytes, trunks.last())) trunks << (t - 1) * pageSize;
     ASSERT_GE(trunks.size(), 3);
-    ASSERT_TRUE(btreetest::checks(sound.bytes, sound.roots));
+    ASSERT_TRUE(btreetest::checks(sound.bytes, sound.trees));
 
     const struct {
         const char* name;
@@ -131,7 +139,7 @@ TEST_F(BtreeLayoutTest, DamagedFreeListsAreRefused)
     } cases[] = {
         {"a trunk pointer out of the file", [&](QByteArray& f) { setBe32(f, trunks.last(), quint32(pages + 3)); }},
         {"a leaf listed twice", [&](QByteArray& f) { setBe32(f, trunks[1] + 12, be32(f, trunks[1] + 8)); }},
-        {"a free page also in a tree", [&](QByteArray& f) { setBe32(f, trunks[1] + 8, sound.roots.first()); }},
+        {"a free page also in a tree", [&](QByteArray& f) { setBe32(f, trunks[1] + 8, sound.trees.first().root); }},
         {"the count differs from the header's", [&](QByteArray& f) { setBe32(f, 36, be32(f, 36) - 1); }},
         {"a trunk loop", [&](QByteArray& f) { setBe32(f, trunks.last(), quint32(trunks[1] / pageSize + 1)); }},
     };
@@ -139,7 +147,7 @@ TEST_F(BtreeLayoutTest, DamagedFreeListsAreRefused)
         SCOPED_TRACE(c.name);
         QByteArray damaged = sound.bytes;
         c.spoil(damaged);
-        EXPECT_FALSE(btreetest::checks(damaged, sound.roots));
+        EXPECT_FALSE(btreetest::checks(damaged, sound.trees));
         QFile f(file("damaged.db"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(damaged);

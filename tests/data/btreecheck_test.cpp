@@ -12,7 +12,7 @@ namespace {
 
 struct BtreeCheckTest : ::testing::Test {
     fixtures::Databases dbs;
-    QList<quint32> roots;
+    QList<BtreeCheck::Tree> trees;
     qint64 pageSize = 0;
     QByteArray sound;
 
@@ -22,10 +22,8 @@ struct BtreeCheckTest : ::testing::Test {
         db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
                    "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
         pageSize = db.scalar("PRAGMA page_size").toLong();
-        dao::Recordset rs = db.openRecordset("SELECT rootpage FROM sqlite_master WHERE rootpage>0", dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) roots << quint32(rs.field(0).toLong());
-        rs.close();
         db.close();
+        trees = btree_trees(mainDbPath());
         QFile f(mainDbPath());
         f.open(QIODevice::ReadOnly);
         sound = f.readAll();
@@ -37,7 +35,7 @@ struct BtreeCheckTest : ::testing::Test {
                                  "LIMIT 1 OFFSET (SELECT count(*)/2 FROM dbstat WHERE name=? AND pagetype=?)",
                                  {name, type, name, type}).toLong();
     }
-    bool checks(const QByteArray& file) const { return btreetest::checks(file, roots); }
+    bool checks(const QByteArray& file) const { return btreetest::checks(file, trees); }
 };
 
 TEST_F(BtreeCheckTest, ADamagedPageOfATableOrIndexIsFound)

@@ -1,8 +1,9 @@
 // 整理的路：引擎压缩得了、压缩出的库却检查不过（叶页对调、叶页被父页指了两次、行与索引不符的旧页）时删掉它去修复；
-// 已查出损坏时不压缩，直接修复，坏库留着；修复报告进度
+// 已查出损坏时不压缩，直接修复，坏库留着；修复报告进度；末尾缺了页的库（SQLite 打不开）也修复
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/pagefile.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
 #include "fixtures/table_rows.h"
@@ -190,6 +191,84 @@ TEST_F(RepairFlowTest, FoundDamageIsRepairedNotCompactedAndReportsItsProgress)
     EXPECT_GE(last.rowsCopied, stockRows);
     EXPECT_GT(last.tables, 40);
     EXPECT_EQ(last.tablesDone, last.tables);
+}
+
+// 末尾缺了页的主库（复制被打断，库头的页数可信）：SQLite 打不开它，启动的检查当作损坏；修复留下不在缺的页上的每一行，
+// 说出丢了几行，原文件原样留着。文件末尾是最后写的一张表（删除记录，没有索引）的叶页
+TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPages)
+{
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO [删除记录] ([时间1], [时间2]) SELECT printf('2024-%02d-01 %020d', i % 12 + 1, i), '2024-12-31' FROM n");
+    const QByteArray sound = file_bytes(mdb);
+    const qint64 pageSize = openMain().scalar("PRAGMA page_size").toLong(), pages = sound.size() / pageSize;
+    // 各表的叶页上的 rowid，按页号
+    QHash<qint64, QPair<QString, QList<qint64>>> leafRows;
+    {
+        const pagefile::PageFile file(mdb);
+        Database db = openMain();
+        Recordset rs = db.openRecordset("SELECT d.pageno, d.name FROM dbstat d JOIN sqlite_master m ON m.name=d.name "
+                                        "WHERE m.type='table' AND d.pagetype='leaf'", dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint64 pgno = rs.field(0).toLong();
+            pagefile::Page page;
+            pagefile::BtreePage bp;
+            ASSERT_TRUE(file.read(quint32(pgno), page) && bp.parse(page, quint32(pgno), file.usable()));
+            QList<qint64> rowids;
+            for (int i = 0; i < bp.cells; ++i) {
+                pagefile::TableCell cell;
+                ASSERT_TRUE(pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell));
+                rowids << cell.rowid;
+            }
+            leafRows.insert(pgno, {rs.field(1).toString(), rowids});
+        }
+    }
+    const QStringList tables{"删除记录", "收款单", "库存动态表"};
+    QHash<QString, QHash<qint64, QString>> before;
+    for (const QString& t : tables) before.insert(t, rows_by_rowid(t));
+    const struct {
+        const char* name;
+        qint64 missing;     // 末尾缺的页
+        bool partPage;      // 缺的第一页还剩一半
+    } cases[] = {{"one page", 1, false}, {"twelve pages", 12, false}, {"five pages and a half", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : damagedFiles()) QFile::remove(g_sjk_lj + "/" + f);
+        QFile::remove(mdb);
+        const QByteArray cut = sound.left((pages - c.missing) * pageSize + (c.partPage ? pageSize / 2 : 0));
+        {
+            QFile f(mdb);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(cut);
+        }
+        QHash<QString, QHash<qint64, QString>> expected = before;
+        QHash<QString, qint64> lostRows;
+        for (auto it = leafRows.cbegin(); it != leafRows.cend(); ++it) {
+            if (it.key() <= pages - c.missing) continue;
+            ASSERT_EQ(it.value().first, "删除记录");
+            for (qint64 rowid : it.value().second) expected[it.value().first].remove(rowid);
+            lostRows[it.value().first] += it.value().second.size();
+        }
+        ASSERT_GT(lostRows.value("删除记录"), 0);
+        try {
+            Database db = openMain();
+            check_database_usable(db);
+            ADD_FAILURE() << "the start's check let it pass";
+        } catch (const DaoError& e) {
+            EXPECT_TRUE(isDamageError(e.number())) << e.description().toStdString();
+        }
+
+        QString why, lost;
+        ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, {true, {}})) << why.toStdString();
+        EXPECT_NO_THROW(check_integrity(mdb));
+        for (const QString& t : tables) EXPECT_EQ(rows_by_rowid(t), expected[t]) << t.toStdString();
+        // 没有索引：按缺口与 AUTOINCREMENT 的计数估计，rowid 连着时正是丢了的行数
+        EXPECT_TRUE(lost.contains(QStringLiteral("删除记录：估计丢失 %1 行").arg(lostRows.value("删除记录")))) << lost.toStdString();
+        const QStringList kept = damagedFiles();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(file_bytes(g_sjk_lj + "/" + kept[0]), cut);
+        EXPECT_TRUE(lost.contains(kept[0])) << lost.toStdString();
+        EXPECT_FALSE(QFile::exists(g_sjk_lj + "/korvi_back_c.mdb"));
+    }
 }
 
 } // namespace

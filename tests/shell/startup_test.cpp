@@ -164,7 +164,8 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
     for (const Case& c : {Case{"zero length", {}, kDamagedMainEnds + "\r3049\r"},
                           // 修复后谁也没有系统设置权限，没有备份可取回员工：结束，修复后的库留在坏库旁边
                           Case{"damaged staff page", damaged, kDamagedMainEnds + "\r3049\r员工信息表坏了"},
-                          Case{"last page cut off", sound.left(sound.size() - pageSize), kDamagedMainEnds + "\r3049\r"},
+                          // 末尾缺了页（SQLite 打不开）：补足了页数再修复
+                          Case{"last page cut off", sound.left(sound.size() - pageSize), {}},
                           Case{"damaged header", header, kDamagedMainEnds + "\r3343\r"}}) {
         SCOPED_TRACE(c.name);
         ui.clear();
@@ -178,7 +179,10 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         if (c.message.isEmpty()) {
             EXPECT_TRUE(test_open_main(false));
             EXPECT_TRUE(ended.isEmpty());
-            for (const QString& said : ui.texts()) EXPECT_TRUE(said.startsWith("数据库有损坏的页。")) << said.toStdString();
+            // 缺的那页只有编号表：重建了它，不算丢失
+            for (const QString& said : ui.texts())
+                EXPECT_TRUE(said.startsWith("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据") && said.contains("后台编号表"))
+                    << said.toStdString();
             const QStringList files = QDir(g_sjk_lj).entryList(QDir::Files);
             ASSERT_EQ(files.size(), 2) << files.join('|').toStdString();
             EXPECT_EQ(bytesOf(g_sjk_lj + "/" + files.filter("_损坏_").value(0)), c.bytes);

@@ -22,41 +22,68 @@ int varint(const char* p, const char* end, qint64* value)
 
 BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
     : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), maxLeaf_(usable_ - 35),
-      maxIndex_((usable_ - 12) * 64 / 255 - 23), kind_(size_t(pages) + 1, 0),
-      next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
+      maxIndex_((usable_ - 12) * 64 / 255 - 23), kind_(size_t(pages) + 1, 0), cells_(size_t(pages) + 1, 0),
+      keys_(size_t(pages) + 1, pagefile::RowidRange{0, -1}), next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
 {
 }
 
-// 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来
-inline bool BtreeCheck::cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids)
+// 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来。
+// 表 b 树的单元的键（内部页的键；叶页的 rowid 在 key 给了时）放进 key
+template <quint8 Type>
+inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key)
 {
     const char* const end = bytes + usable_;
     const char* p = bytes + at;
-    if (type == kIndexInterior || type == kTableInterior) {
+    if constexpr (Type == kIndexInterior || Type == kTableInterior) {
         const quint32 child = be(p, 4);
         if (child < 2 || child > pages_) return false;
         kids.push_back(child);
-        if (type == kTableInterior) return true;   // 子页号与行号，没有内容
         p += 4;
+        if constexpr (Type == kTableInterior) return varint(p, end, key) != 0;   // 子页号与键，没有内容
         if (p >= end) return false;
     }
     qint64 payload = quint8(*p);
     int n = 1;
     if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
-    const qint64 maxLocal = type == kTableLeaf ? maxLeaf_ : maxIndex_;
+    if constexpr (Type == kTableLeaf)
+        if (key && varint(p + n, end, key) == 0) return false;
+    const qint64 maxLocal = Type == kTableLeaf ? maxLeaf_ : maxIndex_;
     if (payload >= 0 && payload <= maxLocal) return true;
     p += n;
-    qint64 rowid = 0;
-    if (type == kTableLeaf) {
+    if constexpr (Type == kTableLeaf) {
+        qint64 rowid = 0;
         if ((n = varint(p, end, &rowid)) == 0) return false;
         p += n;
     }
     // 页里留多少，其余在溢出链上
     const qint64 u = usable_, size = payload;
     if (size < 0 || size > 0x7fffffff) return false;
-    const qint64 local = pagefile::localPayload(size, usable_, type == kTableLeaf);
+    const qint64 local = pagefile::localPayload(size, usable_, Type == kTableLeaf);
     if (p - bytes + local + 4 > u) return false;
     overflows_.push_back({be(p + local, 4), quint32((size - local + u - 5) / (u - 4))});
+    return true;
+}
+
+// 种类 Type 的页的各单元（单元指针从 pointers 起，count 个，都指在 content 之后）；表 b 树的页的键照次序，
+// keys 得到头一个与末一个。叶页只读头一个与末一个 rowid（每行都读要多花一倍的功夫），内部页的键都读
+template <quint8 Type>
+bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys)
+{
+    constexpr bool table = Type == kTableInterior || Type == kTableLeaf;
+    qint64 key = 0, prev = 0;
+    int keyed = 0;     // 读了的键
+    for (int i = 0; i < count; ++i) {
+        const int at = int(be(bytes + pointers + 2 * i, 2));
+        const bool wanted = table && (Type == kTableInterior || i == 0 || i == count - 1);
+        if (at < content || at > usable_ - 4 || !cell<Type>(bytes, at, kids, wanted ? &key : nullptr)) return false;
+        if (wanted) {
+            if (!pagefile::keyInOrder(key, keyed, prev, pagefile::kAllRowids, Type == kTableLeaf)) return false;
+            if (keyed++ == 0) keys->first = key;
+            prev = key;
+        }
+        if constexpr (Type == kTableInterior || Type == kIndexInterior) childKeys_.push_back(key);
+    }
+    if (keyed > 0) keys->last = prev;
     return true;
 }
 
@@ -79,20 +106,25 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
     const int pointers = h + (interior ? 12 : 8);
     if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cellCount > content || content > usable_) return;
     std::vector<quint32> kids;
-    bool ok = true;
-    for (int i = 0; ok && i < cellCount; ++i) {
-        const int at = int(be(bytes + pointers + 2 * i, 2));
-        ok = at >= content && at <= usable_ - 4 && cell(bytes, at, type, kids);
-    }
+    const size_t keysFrom = childKeys_.size();
+    pagefile::RowidRange keys{0, -1};
+    bool ok = type == kTableLeaf        ? cells<kTableLeaf>(bytes, pointers, cellCount, content, kids, &keys)
+              : type == kIndexLeaf      ? cells<kIndexLeaf>(bytes, pointers, cellCount, content, kids, &keys)
+              : type == kTableInterior  ? cells<kTableInterior>(bytes, pointers, cellCount, content, kids, &keys)
+                                        : cells<kIndexInterior>(bytes, pointers, cellCount, content, kids, &keys);
     if (ok && interior) {
         kids.push_back(be(bytes + h + 8, 4));
+        childKeys_.push_back(0);
         ok = kids.back() >= 2 && kids.back() <= pages_;
     }
     if (!ok) {
         overflows_.resize(overflowStart_[pgno + 1]);
+        childKeys_.resize(keysFrom);
         return;
     }
     kind_[pgno] = type;
+    cells_[pgno] = quint16(cellCount);
+    keys_[pgno] = keys;
     children_.insert(children_.end(), kids.begin(), kids.end());
     childStart_[pgno + 1] = quint32(children_.size());
     overflowStart_[pgno + 1] = quint32(overflows_.size());
@@ -110,22 +142,31 @@ bool BtreeCheck::chainSound(const Overflow& chain, std::vector<bool>& seen) cons
     return left == 0;
 }
 
-bool BtreeCheck::walk(quint32 root, std::vector<bool>& seen) const
+// 一棵树：种类照库结构；表 b 树的页的键在父页给的范围里。entries：表的行数（叶页的单元），索引的项数（所有单元）
+bool BtreeCheck::walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const
 {
-    if (root < 1 || root > pages_) return false;
-    const bool table = kind_[root] == kTableInterior || kind_[root] == kTableLeaf;
-    const quint8 inner = table ? kTableInterior : kIndexInterior, leaf = table ? kTableLeaf : kIndexLeaf;
-    std::vector<std::pair<quint32, int>> todo{{root, 0}};
+    const quint8 inner = tree.rowids ? kTableInterior : kIndexInterior, leaf = tree.rowids ? kTableLeaf : kIndexLeaf;
+    struct Todo {
+        quint32 page;
+        int depth;
+        pagefile::RowidRange range;
+    };
+    std::vector<Todo> todo{{tree.root, 0, pagefile::kAllRowids}};
+    *entries = 0;
     while (!todo.empty()) {
-        const auto [n, depth] = todo.back();
+        const auto [n, depth, range] = todo.back();
         todo.pop_back();
         if (n < 1 || n > pages_ || seen[n] || depth > kMaxDepth) return false;
         seen[n] = true;
         if (kind_[n] != leaf && kind_[n] != inner) return false;
+        if (tree.rowids && !keys_[n].empty() && (keys_[n].first < range.first || keys_[n].last > range.last)) return false;
+        if (kind_[n] == leaf || !tree.rowids) *entries += cells_[n];
         for (quint32 i = overflowStart_[n]; i < overflowStart_[n + 1]; ++i)
             if (!chainSound(overflows_[i], seen)) return false;
         if (kind_[n] == leaf) continue;
-        for (quint32 i = childStart_[n]; i < childStart_[n + 1]; ++i) todo.push_back({children_[i], depth + 1});
+        pagefile::ChildRanges ranges(range);
+        for (quint32 i = childStart_[n]; i < childStart_[n + 1]; ++i)
+            todo.push_back({children_[i], depth + 1, i + 1 < childStart_[n + 1] ? ranges.next(childKeys_[i]) : ranges.rest()});
     }
     return true;
 }
@@ -168,13 +209,19 @@ void BtreeCheck::markUnusedByDesign(std::vector<bool>& seen) const
     }
 }
 
-bool BtreeCheck::sound(const QList<quint32>& roots, const PageReader& read) const
+bool BtreeCheck::sound(const QList<Tree>& trees, const PageReader& read) const
 {
     std::vector<bool> seen(size_t(pages_) + 1, false);
     markUnusedByDesign(seen);
-    if (!walk(1, seen)) return false;
-    for (quint32 root : roots)
-        if (!walk(root, seen)) return false;
+    qint64 schemaRows = 0;
+    if (!walk({1, true}, seen, &schemaRows)) return false;
+    std::vector<qint64> entries(size_t(trees.size()));
+    for (int i = 0; i < trees.size(); ++i)
+        if (!walk(trees[i], seen, &entries[size_t(i)])) return false;
+    for (int i = 0; i < trees.size(); ++i) {
+        const int table = trees[i].sameCount;
+        if (table >= 0 && table < trees.size() && entries[size_t(i)] != entries[size_t(table)]) return false;
+    }
     if (!freeListSound(seen, read)) return false;
     for (qint64 n = 1; n <= pages_; ++n)
         if (!seen[size_t(n)]) return false;   // 谁也不用的页（SQLite：“never used”）

@@ -1,15 +1,20 @@
 #pragma once
 // SQLite 库文件的 b 树与空闲页表的结构检查，按页顺序读一遍（备份读回副本时顺带做，不另读文件）：
-// 每页记下它作为 b 树页是否完好（页头、单元指针在页内，溢出的单元的页内部分也在，内部页的子页号在文件里）、内部页的子页、
-// 单元的溢出链（第一页与页数），也记下每页开头的 4 个字节（溢出页的下一页）。
-// 读完后从各个根页往下走，走到的页都要完好、种类与根页相符（表或索引，内部或叶）、不被走到两次；
+// 每页记下它作为 b 树页是否完好（页头、单元指针在页内，溢出的单元的页内部分也在，内部页的子页号在文件里）、
+// 单元数、内部页的子页、单元的溢出链（第一页与页数），表 b 树的页还有它的头一个与末一个键（内部页的键都读，
+// 要照次序；叶页只读头尾两个 rowid，前一个要小于后一个：pagefile.h 的 keyInOrder，修复走树时也这样查）；
+// 也记下每页开头的 4 个字节（溢出页的下一页）。
+// 读完后从各个根页往下走，走到的页都要完好、种类与库结构说的相符（有 rowid 的表是表 b 树，索引与 WITHOUT ROWID
+// 的表是索引 b 树；内部或叶）、不被走到两次；表 b 树的页的键都在父页给它的范围里（pagefile.h 的 ChildRanges）；
+// 索引（部分索引除外）的项数与它的表的行数一样（SQLite 的检查也比这个）；
 // 走到的页的溢出链沿链走，页数要对，链上的页也不被走到两次。
 // 再从库头记的第一个空闲主干页沿主干链走：每个主干页与它列的空闲页都在文件里、不在任何树里、不出现两次，
 // 合起来正是库头记的空闲页数（主干页另读，约每一千个空闲页读一页）。
 // 最后每一页都要有着落：在树里、在溢出链上、在空闲页表里，或是指针映射页（自动整理的库）、锁字节页
 // （文件 1 GiB 处的那页，SQLite 从不用它）。
-// 坏了一页（磁盘坏了、网络复制坏了）的表或索引、坏了的空闲页表、谁也不用的页在这里查出来；
-// 单元的内容与指针映射页的内容不查。
+// 坏了一页（磁盘坏了、网络复制坏了）的表或索引、换了位置的页、坏了的空闲页表、谁也不用的页在这里查出来；
+// 叶页当中各行的 rowid 的次序、索引页里键的次序（比较记录要按列的排序规则）、单元的内容与指针映射页的内容不查。
+#include "data/dbfile/pagefile.h"
 #include <QList>
 #include <QtGlobal>
 #include <functional>
@@ -20,20 +25,29 @@ public:
     // 第 pgno 页的 pageSize 个字节；读不到时为 nullptr
     using PageReader = std::function<const char*(quint32 pgno)>;
 
+    // 库结构（sqlite_master）里的一棵树
+    struct Tree {
+        quint32 root;
+        bool rowids;          // 有 rowid 的表：表 b 树；否则（索引、WITHOUT ROWID 的表）索引 b 树
+        int sameCount = -1;   // 项数应与 trees 里的第 sameCount 棵（它的表）一样：不是部分索引的索引
+    };
+
     BtreeCheck(qint64 pageSize, qint64 pages, int reserved);
     // 第 pgno 页（从 1 数起）的 pageSize 个字节；按页号顺序给
     void page(quint32 pgno, const char* bytes);
-    // roots：表与索引的根页（sqlite_master 的 rootpage）；第 1 页（sqlite_master）总要查。
-    // 树的种类（表或索引）看根页本身；空闲页表的主干页用 read 读
-    bool sound(const QList<quint32>& roots, const PageReader& read) const;
+    // trees：表与索引；第 1 页（sqlite_master）总要查。空闲页表的主干页用 read 读
+    bool sound(const QList<Tree>& trees, const PageReader& read) const;
     qint64 pageSize() const { return pageSize_; }
 
 private:
     struct Overflow {
         quint32 first, pages;   // 溢出链的第一页与页数
     };
-    bool cell(const char* bytes, int at, quint8 type, std::vector<quint32>& kids);
-    bool walk(quint32 root, std::vector<bool>& seen) const;
+    template <quint8 Type>
+    bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key);
+    template <quint8 Type>
+    bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys);
+    bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;
     bool chainSound(const Overflow& chain, std::vector<bool>& seen) const;
     bool freeListSound(std::vector<bool>& seen, const PageReader& read) const;
     void markUnusedByDesign(std::vector<bool>& seen) const;
@@ -44,9 +58,12 @@ private:
     quint32 firstTrunk_ = 0, freePages_ = 0;   // 库头记的第一个空闲主干页与空闲页数
     bool autoVacuum_ = false;                  // 库头记着最大的根页：有指针映射页
     std::vector<quint8> kind_;            // 完好的 b 树页的种类（2、5、10、13），否则 0
+    std::vector<quint16> cells_;          // 完好的 b 树页的单元数
+    std::vector<pagefile::RowidRange> keys_;   // 表 b 树的页里头一个与末一个键（没有单元时是空的范围）
     std::vector<quint32> next_;           // 每页开头的 4 个字节（溢出页的下一页）
     std::vector<quint32> childStart_;     // 第 n 页的子页在 children_ 里从 childStart_[n] 到 childStart_[n+1]
     std::vector<quint32> children_;
+    std::vector<qint64> childKeys_;       // 与 children_ 一一对应：表 b 树内部页的单元的键（最右子页与索引页的为 0）
     std::vector<quint32> overflowStart_;  // 第 n 页的溢出链在 overflows_ 里，同上
     std::vector<Overflow> overflows_;
 };

@@ -1,6 +1,7 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/dbfile/btreecheck.h"
+#include "data/dbfile/cutshort.h"
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/pagefile.h"
 #include "data/dbfile/repair_finish.h"
@@ -10,6 +11,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
@@ -211,11 +213,8 @@ void checkBySteps(const QString& path, const std::function<void(int, int)>& step
         if (rc != SQLITE_DONE) fail();
     };
     QStringList tables;
-    QList<quint32> roots;
-    each("SELECT type, name, rootpage FROM sqlite_master WHERE rootpage>0", [&](sqlite3_stmt* st) {
-        if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "table") == 0)
-            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        roots << quint32(sqlite3_column_int64(st, 2));
+    each("SELECT name FROM sqlite_master WHERE type='table' AND rootpage>0", [&](sqlite3_stmt* st) {
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     });
     const int steps = int(tables.size()) + 1;
     // 大表查得久：查着时每隔一阵报一次同样的进度，显示进度的窗口不停住
@@ -248,7 +247,7 @@ void checkBySteps(const QString& path, const std::function<void(int, int)>& step
         tree.page(pgno, reinterpret_cast<const char*>(page.data()));
     }
     const auto read = [&](quint32 pgno) -> const char* { return file.read(pgno, other) ? reinterpret_cast<const char*>(other.data()) : nullptr; };
-    if (!tree.sound(roots, read)) fail();
+    if (!tree.sound(btree_trees(path), read)) fail();
     step(steps, steps);
 }
 
@@ -289,6 +288,25 @@ void requireStaff(const QString& salvaged, const SjzlRepair& repair)
     } catch (const NoSetupStaff&) {
         if (!repair.setupStaff || !repair.setupStaff(salvaged)) throw;
         require_setup_staff(salvaged);
+    }
+}
+
+// 末尾缺了页的主库（cutshort.h）谁也打不开：独自用着换成补足了页数的副本（先写成 f.compacted），
+// 原文件以坏库的名字原样留着。给出它的名字
+QString padCutShort(const Files& f)
+{
+    dao::presence::claim(f.main);
+    const bool ours = !exists(f.compacted);
+    try {
+        write_padded(f.main, f.compacted);
+        const QString kept = damagedName(f.main);
+        dao::putInPlace(f.compacted, f.main, kept);
+        dao::presence::yield(f.main);
+        return kept;
+    } catch (...) {
+        if (ours) dao::removeWithJournal(f.compacted);
+        dao::presence::yield(f.main);
+        throw;
     }
 }
 
@@ -465,6 +483,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
         clearLeftovers(f);
+        const QString cutKept = cut_short(f.main) ? padCutShort(f) : QString();
         QStringList tables;
         {
             // 独自打开：别的电脑开着本系统时不整理；整理与改名期间别的电脑不能写入旧文件
@@ -497,6 +516,10 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);
                 dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
+                if (!cutKept.isEmpty()) {       // 补足了的副本用不着了：留着的坏库是原来的文件
+                    dao::removeWithJournal(keptAs);
+                    keptAs = cutKept;
+                }
                 outcome->keptAs = keptAs;
             } else {
                 step(CompactStep::SetAside);

@@ -158,11 +158,8 @@ std::optional<BtreeCheck> treeFor(const char* h, qint64 have, qint64 size)
 qint64 sizeInHeader(const char* h, qint64 have, const QString& file)
 {
     if (have < 100 || std::memcmp(h, "SQLite format 3", 16) != 0) damaged(file);
-    const quint32 pageSize = pageSizeIn(h);
-    if (pageSize == 0) damaged(file);
-    const quint32 pages = bigEndian(h + 28, 4);
-    if (pages == 0 || bigEndian(h + 24, 4) != bigEndian(h + 92, 4)) return -1;
-    return qint64(pageSize) * pages;
+    if (pageSizeIn(h) == 0) damaged(file);
+    return pagefile::sizeInHeader(reinterpret_cast<const quint8*>(h));
 }
 
 // 本进程里已开着的、可读的同一文件（持读锁的 SQLite 连接的句柄）。复制用它而不另开：
@@ -261,7 +258,7 @@ public:
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
-        if (!tree || !tree->sound(roots(part), pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
+        if (!tree || !tree->sound(btree_trees(part), pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
         if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
     }
 
@@ -278,18 +275,6 @@ private:
         };
     }
 
-    // 副本里表与索引的根页
-    static QList<quint32> roots(const QString& part)
-    {
-        RawFile copy(part, SQLITE_OPEN_READONLY);
-        QList<quint32> out;
-        copy.rows("SELECT rootpage FROM sqlite_master WHERE rootpage>0", [&](sqlite3_stmt* st) {
-            out << quint32(sqlite3_column_int64(st, 0));
-            return true;
-        });
-        return out;
-    }
-
     void report(const QString& from, bool checking, qint64 done, qint64 size)
     {
         if (done > 0) ++step_;
@@ -304,6 +289,29 @@ private:
 };
 
 } // namespace
+
+QList<BtreeCheck::Tree> btree_trees(const QString& file)
+{
+    RawFile db(file, SQLITE_OPEN_READONLY);
+    // 根页；有 rowid 的表；不是部分索引的索引：它的表的根页
+    static const char* const sql =
+        "SELECT m.rootpage,"
+        " m.type='table' AND NOT coalesce((SELECT wr FROM pragma_table_list(m.name) WHERE schema='main'),0),"
+        " CASE WHEN m.type='index' AND NOT coalesce((SELECT partial FROM pragma_index_list(m.tbl_name) WHERE name=m.name),1)"
+        " THEN (SELECT t.rootpage FROM sqlite_master t WHERE t.type='table' AND t.name=m.tbl_name COLLATE NOCASE) END "
+        "FROM sqlite_master m WHERE m.rootpage>0";
+    QList<BtreeCheck::Tree> out;
+    QList<qint64> tableRoots;
+    db.rows(sql, [&](sqlite3_stmt* st) {
+        out.append({quint32(sqlite3_column_int64(st, 0)), sqlite3_column_int(st, 1) != 0});
+        tableRoots << (sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int64(st, 2));
+        return true;
+    });
+    for (int i = 0; i < out.size(); ++i)
+        for (int j = 0; j < out.size() && tableRoots[i] >= 0; ++j)
+            if (out[j].root == tableRoots[i]) out[i].sameCount = j;
+    return out;
+}
 
 void check_writable_folder(const QString& folder, qint64 need)
 {

@@ -6,6 +6,7 @@
 // 几个文件一起备份时全都检查过才一起换名成 to：失败或取消时 .part 删掉，旧的备份一个也不变。
 // 失败抛出 dao::DaoError：目标文件夹不存在 76，不能写入 70，空间不够 3026，源库坏了 3049（说明里是源库的
 // 文件名），写出的副本读回不一致 3043，其他按引擎的错误号。
+#include "data/dbfile/btreecheck.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,6 +38,9 @@ inline bool backup_database(const QString& from, const QString& to, const Backup
 
 // 要往 folder 里写 need 字节：没有写入权限时抛出 70、空间不够时 3026，说明里是这个文件夹
 void check_writable_folder(const QString& folder, qint64 need);
+
+// 库文件里的表与索引（经 SQLite 读库结构），备份查副本的 b 树时用；打不开时抛出 3049 或引擎的错误号
+QList<BtreeCheck::Tree> btree_trees(const QString& file);
 
 // 一个数据库文件的完整性检查（PRAGMA integrity_check）；不能打开或检查不过时抛出 3049
 void check_integrity(const QString& file);

@@ -21,39 +21,12 @@ qint64 serialSize(qint64 serial)
 
 } // namespace
 
-qint64 localPayload(qint64 size, int usable, bool tableLeaf)
+qint64 sizeInHeader(const quint8* head)
 {
-    const qint64 most = tableLeaf ? usable - 35 : qint64(usable - 12) * 64 / 255 - 23;
-    if (size <= most) return size;
-    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
-    const qint64 k = least + (size - least) % (usable - 4);
-    return k <= most ? k : least;
-}
-
-quint32 bigEndian(const quint8* p, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
-int varint(const quint8* p, const quint8* end, qint64* v)
-{
-    quint64 x = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p + i >= end) return 0;
-        if (i == 8) {
-            x = (x << 8) | p[i];
-            *v = qint64(x);
-            return 9;
-        }
-        x = (x << 7) | (p[i] & 0x7f);
-        if (!(p[i] & 0x80)) {
-            *v = qint64(x);
-            return i + 1;
-        }
-    }
-    return 0;
+    const quint32 size = bigEndian(head + 16, 2) == 1 ? 65536 : bigEndian(head + 16, 2);
+    const quint32 pages = bigEndian(head + 28, 4);
+    if (size < 512 || (size & (size - 1)) != 0 || pages == 0 || bigEndian(head + 24, 4) != bigEndian(head + 92, 4)) return -1;
+    return qint64(size) * pages;
 }
 
 PageFile::PageFile(const QString& path)

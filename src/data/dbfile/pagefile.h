@@ -3,6 +3,7 @@
 // 读不到的页（页号超出文件、读时出错）当作坏页。还有文件格式里 b 树页、单元、变长整数与记录的解读。
 #include <QString>
 #include <QtGlobal>
+#include <limits>
 #include <vector>
 
 namespace pagefile {
@@ -34,11 +35,79 @@ private:
     quint32 pages_ = 0, firstTrunk_ = 0;
 };
 
+// 库头（前 100 字节）记的文件大小：页大小乘页数。SQLite 只在页数不是 0、且“有效版本号”等于修改计数时信库头的页数
+// （否则按文件的大小）：那时与页大小不对时为 -1
+qint64 sizeInHeader(const quint8* head);
+
+// 这几个小函数每个单元都要用几次（备份读回副本时逐页查），写在这里让编译器内联
+
 // 从 p 读一个变长整数（至多 9 字节），给出用了几个字节；越过 end 时 0
-int varint(const quint8* p, const quint8* end, qint64* v);
-quint32 bigEndian(const quint8* p, int bytes);
+inline int varint(const quint8* p, const quint8* end, qint64* v)
+{
+    const qint64 avail = end - p;
+    const int most = avail > 8 ? 8 : int(avail);     // 离 end 远时不逐字节查 end
+    quint64 x = 0;
+    for (int i = 0; i < most; ++i) {
+        x = (x << 7) | (p[i] & 0x7f);
+        if (p[i] < 0x80) {
+            *v = qint64(x);
+            return i + 1;
+        }
+    }
+    if (avail < 9) return 0;
+    *v = qint64((x << 8) | p[8]);
+    return 9;
+}
+
+inline quint32 bigEndian(const quint8* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
 // 记录有 size 个字节的单元在页里留多少字节（其余在溢出页上）；tableLeaf：表的叶页，否则索引页的
-qint64 localPayload(qint64 size, int usable, bool tableLeaf);
+inline qint64 localPayload(qint64 size, int usable, bool tableLeaf)
+{
+    const qint64 most = tableLeaf ? usable - 35 : qint64(usable - 12) * 64 / 255 - 23;
+    if (size <= most) return size;
+    const qint64 least = (qint64(usable - 12) * 32 / 255) - 23;
+    const qint64 k = least + (size - least) % (usable - 4);
+    return k <= most ? k : least;
+}
+
+// 表 b 树（有 rowid 的表）的键的次序，修复走树与备份查副本共用：
+// 一页里的键（叶页的 rowid、内部页的键）都在父页给它的范围里，叶页的严格升序，内部页的不降；
+// 内部页的第 i 个子页的范围从前一个键之后（第一个子页从父页给的范围的开头）到它自己的键，最右子页到父页给的范围的末尾
+struct RowidRange {
+    qint64 first, last;     // 含两端
+    bool empty() const { return first > last; }
+};
+constexpr RowidRange kAllRowids{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+
+// 第 i 个键 key 跟在前一个键 prev 之后
+inline bool keyInOrder(qint64 key, int i, qint64 prev, RowidRange range, bool leaf)
+{
+    return key >= range.first && key <= range.last && (i == 0 || (leaf ? key > prev : key >= prev));
+}
+
+// 依次给出内部页各子页的范围：next 按单元的次序给键，rest 是最右子页的
+class ChildRanges {
+public:
+    explicit ChildRanges(RowidRange parent) : from_(parent.first), last_(parent.last) {}
+    RowidRange next(qint64 key)
+    {
+        const RowidRange r{from_, key};
+        if (key == std::numeric_limits<qint64>::max()) done_ = true;   // 再往后没有 rowid 了
+        else from_ = key + 1;
+        return r;
+    }
+    RowidRange rest() const { return done_ ? RowidRange{0, -1} : RowidRange{from_, last_}; }
+
+private:
+    qint64 from_, last_;
+    bool done_ = false;
+};
 
 // b 树页的页头：种类、单元数、单元指针、内部页的最右子页
 struct BtreePage {

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kDeepest = 40;     // 再深的树只能是绕回来了
 
-bool isEmpty(RowidRange r) { return r.first > r.last; }
-
 void mergeRanges(std::vector<RowidRange>& ranges)
 {
     std::sort(ranges.begin(), ranges.end(), [](RowidRange a, RowidRange b) { return a.first < b.first; });
@@ -51,8 +49,7 @@ int PageWalk::addIndex(quint32 root)
 
 void PageWalk::run()
 {
-    constexpr RowidRange all{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
-    for (Table& t : tables_) walkTable(t, t.root, all, 0);
+    for (Table& t : tables_) walkTable(t, t.root, kAllRowids, 0);
     for (Index& i : indexes_) walkIndex(i, i.root, 0);
     settleContested();
     for (Table& t : tables_) mergeRanges(t.gaps);
@@ -62,7 +59,7 @@ void PageWalk::run()
 
 void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
 {
-    if (isEmpty(range)) return;
+    if (range.empty()) return;
     Page page;
     BtreePage bp;
     if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !file_.read(pgno, page)
@@ -83,13 +80,13 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
     }
     // 内部页：各单元的 rowid 不降，都在 range 里
     std::vector<std::pair<quint32, qint64>> kids;
-    qint64 prev = range.first;
     for (int i = 0; i < bp.cells && bp.type == kTableInterior; ++i) {
         quint32 child = 0;
         qint64 key = 0;
-        if (!interiorCell(page, bp.cellAt(page, i), file_.usable(), &child, &key) || key < prev || key > range.last) break;
+        if (!interiorCell(page, bp.cellAt(page, i), file_.usable(), &child, &key)
+            || !keyInOrder(key, i, kids.empty() ? 0 : kids.back().second, range, false))
+            break;
         kids.push_back({child, key});
-        prev = key;
     }
     if (bp.type != kTableInterior || int(kids.size()) != bp.cells) {
         t.gaps.push_back(range);
@@ -98,14 +95,9 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
     taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
     t.interiors.push_back({pgno, range});
     onPath_[pgno] = true;
-    qint64 from = range.first;
-    bool rest = true;
-    for (const auto& [child, key] : kids) {
-        walkTable(t, child, {from, key}, depth + 1);
-        if (key == std::numeric_limits<qint64>::max()) rest = false;
-        else from = key + 1;
-    }
-    if (rest) walkTable(t, bp.rightChild, {from, range.last}, depth + 1);
+    ChildRanges ranges(range);
+    for (const auto& [child, key] : kids) walkTable(t, child, ranges.next(key), depth + 1);
+    walkTable(t, bp.rightChild, ranges.rest(), depth + 1);
     onPath_[pgno] = false;
 }
 
@@ -115,7 +107,7 @@ bool PageWalk::leafFits(const Table& t, const Page& page, const BtreePage& bp, R
     for (int i = 0; i < bp.cells; ++i) {
         TableCell cell;
         if (!tableCell(page, bp.cellAt(page, i), file_.usable(), &cell)) return false;
-        if (cell.rowid < range.first || cell.rowid > range.last || (i > 0 && cell.rowid <= prev)) return false;
+        if (!keyInOrder(cell.rowid, i, prev, range, true)) return false;
         prev = cell.rowid;
         const int n = cellColumns(cell);
         if (n < t.fewest || n > t.columns) return false;

@@ -12,10 +12,6 @@
 
 namespace pagefile {
 
-struct RowidRange {
-    qint64 first, last;     // 含两端
-};
-
 // 索引的一项：它指的 rowid 与键的第一列（要时）
 struct IndexEntry {
     qint64 rowid = 0;
