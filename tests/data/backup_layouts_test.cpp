@@ -83,6 +83,18 @@ struct BackupLayoutTest : ::testing::Test {
         return path;
     }
     QString to() const { return dbs.dirs().file("layout.bak"); }
+    // 备份不取它：3049，不留下备份文件
+    void expectRefused(const QString& path) const
+    {
+        QFile::remove(to());
+        try {
+            backup_database(path, to());
+            ADD_FAILURE() << "backed up";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::err::Damaged);
+        }
+        EXPECT_FALSE(QFile::exists(to()));
+    }
 };
 
 TEST_F(BackupLayoutTest, EveryPageSizeAndAutoVacuumIsTaken)
@@ -158,14 +170,7 @@ TEST_F(BackupLayoutTest, PagesNoOneUsesAreRefused)
         c.spoil(bytes, path);
         write(path, bytes);
         EXPECT_TRUE(integrity(path).contains("never used")) << integrity(path).toStdString();
-        QFile::remove(to());
-        try {
-            backup_database(path, to());
-            ADD_FAILURE() << "backed up";
-        } catch (const dao::DaoError& e) {
-            EXPECT_EQ(e.number(), dao::err::Damaged);
-        }
-        EXPECT_FALSE(QFile::exists(to()));
+        expectRefused(path);
     }
 }
 
@@ -206,14 +211,7 @@ TEST_F(BackupLayoutTest, PagesExchangedAreRefused)
         bytes.replace((c.other - 1) * pageSize, pageSize, one);
         write(path, bytes);
         EXPECT_THROW(check_integrity(path), dao::DaoError) << "SQLite finds it damaged too";
-        QFile::remove(to());
-        try {
-            backup_database(path, to());
-            ADD_FAILURE() << "backed up";
-        } catch (const dao::DaoError& e) {
-            EXPECT_EQ(e.number(), dao::err::Damaged);
-        }
-        EXPECT_FALSE(QFile::exists(to()));
+        expectRefused(path);
     }
     write(path, sound);
     EXPECT_TRUE(backup_database(path, to()));
