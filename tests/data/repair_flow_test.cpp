@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
+#include <algorithm>
 
 using namespace dao;
 using testsupport::UiScript;
@@ -193,62 +195,116 @@ TEST_F(RepairFlowTest, FoundDamageIsRepairedNotCompactedAndReportsItsProgress)
     EXPECT_EQ(last.tablesDone, last.tables);
 }
 
+// 库的一个样子：文件的字节、各表叶页上的 rowid 与每一页归哪棵树（表或索引），按页号；几张表的行
+struct CutLayout {
+    QByteArray bytes;
+    QHash<qint64, QPair<QString, QList<qint64>>> leafRows;
+    QHash<qint64, QString> treeOf;
+    QHash<QString, QHash<qint64, QString>> rows;
+};
+
+void readLayout(const QStringList& tables, CutLayout* out)
+{
+    out->bytes = file_bytes(mainDbPath());
+    const pagefile::PageFile file(mainDbPath());
+    Database db = openMain();
+    Recordset rs = db.openRecordset("SELECT d.pageno, d.name, m.type, d.pagetype FROM dbstat d JOIN sqlite_master m ON m.name=d.name",
+                                    dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 pgno = rs.field(0).toLong();
+        out->treeOf.insert(pgno, rs.field(1).toString());
+        if (rs.field(2).toString() != "table" || rs.field(3).toString() != "leaf") continue;
+        pagefile::Page page;
+        pagefile::BtreePage bp;
+        ASSERT_TRUE(file.read(quint32(pgno), page) && bp.parse(page, quint32(pgno), file.usable()));
+        QList<qint64> rowids;
+        for (int i = 0; i < bp.cells; ++i) {
+            pagefile::TableCell cell;
+            ASSERT_TRUE(pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell));
+            rowids << cell.rowid;
+        }
+        out->leafRows.insert(pgno, {rs.field(1).toString(), rowids});
+    }
+    for (const QString& t : tables) out->rows.insert(t, rows_by_rowid(t));
+}
+
+// 表的索引里判断得了哪些行是表的那些（不带 WHERE）
+QStringList judgingIndexes(const QString& table)
+{
+    QStringList names;
+    Database db = openMain();
+    Recordset rs = db.openRecordset("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND coalesce(sql, '') NOT LIKE '%WHERE%'",
+                                    dbOpenSnapshot, {table});
+    for (; !rs.eof(); rs.moveNext()) names << rs.field(0).toString();
+    return names;
+}
+
 // 末尾缺了页的主库（复制被打断，库头的页数可信）：SQLite 打不开它，启动的检查当作损坏；修复留下不在缺的页上的每一行，
-// 说出丢了几行，原文件原样留着。文件末尾是最后写的一张表（删除记录，没有索引）的叶页
+// 说出丢了几行，原文件原样留着。文件末尾是最后写的那张表的页：删除记录（没有索引）的叶页，或收款单的叶页与它的
+// 索引的叶页相间。缺了索引的页也只丢缺了的叶页上的行；丢的行按完好的索引数，索引都缺了页时按缺口估计（缺口没有上界时说不明）
 TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPages)
 {
+    const QStringList tables{"删除记录", "收款单", "库存动态表"};
+    CutLayout receiptsLast, deletionsLast;
+    ASSERT_NO_FATAL_FAILURE(readLayout(tables, &receiptsLast));
     openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
                        "INSERT INTO [删除记录] ([时间1], [时间2]) SELECT printf('2024-%02d-01 %020d', i % 12 + 1, i), '2024-12-31' FROM n");
-    const QByteArray sound = file_bytes(mdb);
-    const qint64 pageSize = openMain().scalar("PRAGMA page_size").toLong(), pages = sound.size() / pageSize;
-    // 各表的叶页上的 rowid，按页号
-    QHash<qint64, QPair<QString, QList<qint64>>> leafRows;
-    {
-        const pagefile::PageFile file(mdb);
-        Database db = openMain();
-        Recordset rs = db.openRecordset("SELECT d.pageno, d.name FROM dbstat d JOIN sqlite_master m ON m.name=d.name "
-                                        "WHERE m.type='table' AND d.pagetype='leaf'", dbOpenSnapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const qint64 pgno = rs.field(0).toLong();
-            pagefile::Page page;
-            pagefile::BtreePage bp;
-            ASSERT_TRUE(file.read(quint32(pgno), page) && bp.parse(page, quint32(pgno), file.usable()));
-            QList<qint64> rowids;
-            for (int i = 0; i < bp.cells; ++i) {
-                pagefile::TableCell cell;
-                ASSERT_TRUE(pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell));
-                rowids << cell.rowid;
-            }
-            leafRows.insert(pgno, {rs.field(1).toString(), rowids});
-        }
-    }
-    const QStringList tables{"删除记录", "收款单", "库存动态表"};
-    QHash<QString, QHash<qint64, QString>> before;
-    for (const QString& t : tables) before.insert(t, rows_by_rowid(t));
+    ASSERT_NO_FATAL_FAILURE(readLayout(tables, &deletionsLast));
+    const qint64 pageSize = openMain().scalar("PRAGMA page_size").toLong();
+    QHash<QString, QStringList> indexesOf;
+    for (const QString& t : tables) indexesOf.insert(t, judgingIndexes(t));
+    enum class Loss {
+        None,           // 缺的只有索引的页
+        ByIndex,        // 有完好的索引：丢失 N 行，说出编号
+        Estimated,      // 没有完好的索引，按缺口与 AUTOINCREMENT 的计数估计（rowid 连着时正是丢了的行数）
+        Unknown,        // 没有完好的索引，最后的缺口没有上界（表没有 AUTOINCREMENT）
+    };
     const struct {
         const char* name;
-        qint64 missing;     // 末尾缺的页
-        bool partPage;      // 缺的第一页还剩一半
-    } cases[] = {{"one page", 1, false}, {"twelve pages", 12, false}, {"five pages and a half", 6, true}};
+        const CutLayout* layout;
+        const char* table;      // 缺的页都是它与它的索引的
+        qint64 missing;         // 末尾缺的页
+        bool partPage;          // 缺的第一页还剩一半
+        Loss loss;
+    } cases[] = {
+        {"one page", &deletionsLast, "删除记录", 1, false, Loss::Estimated},
+        {"twelve pages", &deletionsLast, "删除记录", 12, false, Loss::Estimated},
+        {"five pages and a half", &deletionsLast, "删除记录", 6, true, Loss::Estimated},
+        {"an index leaf", &receiptsLast, "收款单", 1, false, Loss::None},
+        {"a leaf and an index leaf", &receiptsLast, "收款单", 2, false, Loss::ByIndex},
+        {"leaves of the table and of every index", &receiptsLast, "收款单", 12, false, Loss::Unknown},
+        {"twenty pages and a half", &receiptsLast, "收款单", 21, true, Loss::Unknown},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const QString table = QString::fromUtf8(c.table);
+        const qint64 pages = c.layout->bytes.size() / pageSize, kept = pages - c.missing;
         for (const QString& f : damagedFiles()) QFile::remove(g_sjk_lj + "/" + f);
         QFile::remove(mdb);
-        const QByteArray cut = sound.left((pages - c.missing) * pageSize + (c.partPage ? pageSize / 2 : 0));
+        const QByteArray cut = c.layout->bytes.left(kept * pageSize + (c.partPage ? pageSize / 2 : 0));
         {
             QFile f(mdb);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(cut);
         }
-        QHash<QString, QHash<qint64, QString>> expected = before;
-        QHash<QString, qint64> lostRows;
-        for (auto it = leafRows.cbegin(); it != leafRows.cend(); ++it) {
-            if (it.key() <= pages - c.missing) continue;
-            ASSERT_EQ(it.value().first, "删除记录");
-            for (qint64 rowid : it.value().second) expected[it.value().first].remove(rowid);
-            lostRows[it.value().first] += it.value().second.size();
+        QHash<QString, QHash<qint64, QString>> expected = c.layout->rows;
+        QList<qint64> lostRowids;
+        QSet<QString> cutTrees;
+        for (qint64 pgno = kept + 1; pgno <= pages; ++pgno) cutTrees << c.layout->treeOf.value(pgno);
+        for (auto it = c.layout->leafRows.cbegin(); it != c.layout->leafRows.cend(); ++it) {
+            if (it.key() <= kept) continue;
+            ASSERT_EQ(it.value().first, table);
+            for (qint64 rowid : it.value().second) expected[table].remove(rowid);
+            lostRowids << it.value().second;
         }
-        ASSERT_GT(lostRows.value("删除记录"), 0);
+        std::sort(lostRowids.begin(), lostRowids.end());
+        // 缺的页是这样的：只有这张表与它的索引的；完好的索引有没有与用例说的相符
+        const QStringList& indexes = indexesOf[table];
+        for (const QString& tree : cutTrees) ASSERT_TRUE(tree == table || indexes.contains(tree)) << tree.toStdString();
+        const bool wholeIndex = std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return !cutTrees.contains(i); });
+        ASSERT_EQ(wholeIndex, c.loss == Loss::None || c.loss == Loss::ByIndex);
+        ASSERT_EQ(lostRowids.isEmpty(), c.loss == Loss::None);
+        ASSERT_EQ(std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return cutTrees.contains(i); }), !indexes.isEmpty());
         try {
             Database db = openMain();
             check_database_usable(db);
@@ -261,12 +317,30 @@ TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPage
         ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, {true, {}})) << why.toStdString();
         EXPECT_NO_THROW(check_integrity(mdb));
         for (const QString& t : tables) EXPECT_EQ(rows_by_rowid(t), expected[t]) << t.toStdString();
-        // 没有索引：按缺口与 AUTOINCREMENT 的计数估计，rowid 连着时正是丢了的行数
-        EXPECT_TRUE(lost.contains(QStringLiteral("删除记录：估计丢失 %1 行").arg(lostRows.value("删除记录")))) << lost.toStdString();
-        const QStringList kept = damagedFiles();
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(file_bytes(g_sjk_lj + "/" + kept[0]), cut);
-        EXPECT_TRUE(lost.contains(kept[0])) << lost.toStdString();
+        const qint64 keptRows = expected[table].size();
+        switch (c.loss) {
+        case Loss::None: EXPECT_TRUE(lost.isEmpty()) << lost.toStdString(); break;
+        case Loss::ByIndex: {
+            EXPECT_TRUE(lost.contains(QStringLiteral("%1：丢失 %2 行，保留 %3 行").arg(table).arg(lostRowids.size()).arg(keptRows)))
+                << lost.toStdString();
+            const QString number = c.layout->rows[table].value(lostRowids.first()).section('|', 0, 0);
+            EXPECT_TRUE(lost.contains(QStringLiteral("丢失的 收款单编号：%1").arg(number.rightJustified(7, '0')))) << lost.toStdString();
+            break;
+        }
+        case Loss::Estimated:
+            EXPECT_TRUE(lost.contains(QStringLiteral("%1：估计丢失 %2 行，保留 %3 行").arg(table).arg(lostRowids.size()).arg(keptRows)))
+                << lost.toStdString();
+            break;
+        case Loss::Unknown:
+            EXPECT_TRUE(lost.contains(QStringLiteral("%1：丢失的行数不明，保留 %2 行").arg(table).arg(keptRows))) << lost.toStdString();
+            break;
+        }
+        const QStringList keptFiles = damagedFiles();
+        ASSERT_EQ(keptFiles.size(), 1);
+        EXPECT_EQ(file_bytes(g_sjk_lj + "/" + keptFiles[0]), cut);
+        if (c.loss != Loss::None) {
+            EXPECT_TRUE(lost.contains(keptFiles[0])) << lost.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(g_sjk_lj + "/korvi_back_c.mdb"));
     }
 }
