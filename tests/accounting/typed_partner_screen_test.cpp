@@ -1,0 +1,202 @@
+// 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：收款单、付款单、其它收入、费用支出里
+// 用户在单位名称框里打“Jia”（汉字由输入法整段交来，不是按键；这里用按得出的名称）、Tab 离开，编号框显示 K1。
+// 别的电脑把 K1 改名为 Wu、把 Jia 给了 K2（收款单、付款单在
+// “你确认要增加单据吗？”开着时，其它收入、费用支出不问，在按“确 认”之前），用户按“是”：提示已在别处改动，
+// 什么也不记（单位的款、现金、单据都不变）。没人改名时记在显示的 K1 名下。
+#include "accounting/frmkjkmlb.h"
+#include "accounting/frmqtsz.h"
+#include "accounting/frmskfkd.h"
+#include "accounting_fixture.h"
+#include "fixtures/lockholder.h"
+#include "fixtures/realscreen.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/ui/qtdialogs.h"
+#include "platform/window/keys.h"
+#include "platform/window/tree.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kAsk = QStringLiteral("你确认要增加单据吗？");
+const QString kChanged = QStringLiteral("输入的客户已在别处改动，没有保存，请重新核对。");
+
+// 活动的、文字以 text 开头的提示框
+QMessageBox* boxAsking(const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isActiveWindow() && box->text().startsWith(text) ? box : nullptr;
+}
+
+struct ScreenDoc {
+    const char* window;
+    const char* table;
+    int sign;           // 现金的增减
+    const char* k1After;     // 记下后 K1 的未分配款/总收款（其它收入、费用支出不动它）
+    bool asks;          // 先问“你确认要增加单据吗？”（问话框开着时改名）
+};
+
+struct ScreenCase {
+    const ScreenDoc* doc;
+    bool renamed;
+};
+
+struct TypedPartnerScreen : accounting_test::Chart {
+    void SetUp() override
+    {
+        Chart::SetUp();
+        exec("INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('乙','K2',0,0)");
+        exec("INSERT INTO [类别]([类别],[类别编号],[类别层次],[类别使用],[项目]) VALUES ('收入类','__收入类',1,0,'会计科目'),"
+             "('其它收入','__其它收入',2,0,'会计科目'),('利息','K-LX',3,0,'会计科目')");
+        ASSERT_TRUE(load_khxx() && load_kjkm());
+    }
+    static QString partnersAndCash()
+    {
+        return scalar("SELECT group_concat(printf('%s:%g/%g',[客户编号],[未分配款],[总收款])) FROM [客户信息]").toString() + ' ' +
+               scalar("SELECT printf('%g',[金额]) FROM [银行帐户] WHERE [名称]='现金'").toString();
+    }
+    // 第 1 行：帐户或类别（第 0 列回车；其它收入、费用支出从科目窗口选 node），金额 5
+    template <class W>
+    void fillLine(W* w, const QString& account, const QString& node)
+    {
+        if (!node.isEmpty())
+            ui.answerModal([node](QWidget* picker) {
+                auto* p = qobject_cast<frmkjkmlb*>(picker);
+                p->tv->setCurrentItem(platform::findCodeNode(p->tv, node));
+                p->tv_pick();
+                return 0;
+            });
+        for (const auto& [col, text] : {std::pair{0, account}, std::pair{2, QStringLiteral("5")}}) {
+            w->msf->setRow(1);
+            w->msf->setCol(col);
+            w->msf_KeyDown(platform::vbKeyReturn);
+            w->tt->setText(text);
+            w->tt_KeyDown(platform::vbKeyReturn);
+        }
+    }
+    // 开 d 的窗口，填好第 1 行
+    QWidget* openDoc(const ScreenDoc& d, QMdiArea* area, PartnerBoxes** dw, QPushButton** ok)
+    {
+        const QString name = QString::fromLatin1(d.window);
+        if (d.asks) {
+            frmskfkd* w = name == "frmskd" ? static_cast<frmskfkd*>(new frmskd) : new frmfkd;
+            return shown(w, area, dw, ok, [&] { fillLine(w, QStringLiteral("现金"), QString()); });
+        }
+        frmqtsz* w = name == "frmqtsr" ? static_cast<frmqtsz*>(new frmqtsr) : new frmfyzc;
+        return shown(w, area, dw, ok, [&] {
+            w->cmbyhzh->setCurrentIndex(w->cmbyhzh->findText("现金"));
+            fillLine(w, QString(), name == "frmqtsr" ? QStringLiteral("K-LX") : QStringLiteral("K-FZ"));
+        });
+    }
+    template <class W>
+    static QWidget* shown(W* w, QMdiArea* area, PartnerBoxes** dw, QPushButton** ok, const std::function<void()>& fill)
+    {
+        area->addSubWindow(w);
+        w->txtdqgh->setText("ADMIN");
+        w->showMaximized();
+        fill();
+        *dw = &w->dw;
+        *ok = w->cmdok;
+        return w;
+    }
+};
+
+const ScreenDoc kScreenDocs[] = {
+    {"frmskd", "收款单", +1, "15/105", true},
+    {"frmfkd", "付款单", -1, "5/95", true},
+    {"frmqtsr", "其它收入", +1, "10/100", false},
+    {"frmfyzc", "费用支出", -1, "10/100", false},
+};
+
+// 子进程：由下面的测试在真的屏幕上启动
+TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    for (const ScreenDoc& d : kScreenDocs) {
+        for (const bool renamed : {true, false}) {
+            SCOPED_TRACE(std::string(d.table) + (renamed ? ", renamed" : ", not renamed"));
+            exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN 'Jia' ELSE 'Yi' END, "
+                 "[未分配款]=CASE [客户编号] WHEN 'K1' THEN 10 ELSE 0 END, [总收款]=CASE [客户编号] WHEN 'K1' THEN 100 ELSE 0 END");
+            exec("UPDATE [银行帐户] SET [金额]=100 WHERE [名称]='现金'");
+            exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(d.table)));
+            ASSERT_TRUE(load_khxx());
+            PartnerBoxes* dw = nullptr;
+            QPushButton* ok = nullptr;
+            QWidget* w = openDoc(d, screen.area, &dw, &ok);
+            const QString before = partnersAndCash();
+            const long long payments = rows("收款单") + rows("付款单");      // 其它收入、费用支出带单位时也记一张
+            const auto rename = [] {
+                fixtures::otherProcess(mainDbPath(), {"UPDATE [客户信息] SET [客户]='Wu' WHERE [客户编号]='K1'",
+                                                      "UPDATE [客户信息] SET [客户]='Jia' WHERE [客户编号]='K2'"});
+            };
+            const auto boxes = [dw] { return QStringList{dw->cmbdwbh->currentText(), dw->cmbdwmc->currentText()}; };
+
+            std::vector<fixtures::Step> steps{
+                {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(dw->cmbdwmc); }},
+                {"the name box focused", [&] { return dw->cmbdwmc->hasFocus(); },
+                 [] {
+                     fixtures::realType(QStringLiteral("Jia"));
+                     fixtures::realKeys(QStringLiteral("Tab"));
+                 }},
+                {"the code box showing K1", [&] { return !dw->cmbdwmc->hasFocus() && boxes() == QStringList{"K1", "Jia"}; },
+                 [&] {
+                     if (renamed && !d.asks) rename();
+                     fixtures::realClick(ok);
+                 }},
+            };
+            if (d.asks)
+                steps.push_back({"asked to add", [] { return boxAsking(kAsk); }, [&] {
+                                     QMessageBox* box = boxAsking(kAsk);
+                                     if (renamed) rename();
+                                     fixtures::realClick(box->button(QMessageBox::Yes));
+                                 }});
+            const QString told = renamed ? kChanged : QString::fromUtf8(d.table) + QStringLiteral("增加成功！");
+            // 收款单、付款单增加成功后问要不要去结算：否
+            steps.push_back({"told", [&] { return boxAsking(told); },
+                             [&] { fixtures::realKeys(d.asks && !renamed ? QStringLiteral("n") : QStringLiteral("Return")); }});
+            steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); },
+                             [] {}});
+
+            QStringList shown;
+            const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
+                shown << p.text;
+                return ui::showQtDialog(p);
+            });
+            fixtures::Gestures gestures(std::move(steps));
+            fixtures::waitFor([&] { return gestures.finished() || gestures.failed(); }, 5 * fixtures::kScreenWaitMs);
+            ui::setResponder(old);
+            EXPECT_TRUE(gestures.finished());
+            EXPECT_EQ(shown.size(), d.asks ? 2 : 1) << shown.join('|').toStdString();
+            EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(told)) << shown.join('|').toStdString();
+            const QString docCodes =
+                scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(QString::fromUtf8(d.table))).toString();
+            if (renamed) {
+                EXPECT_EQ(partnersAndCash(), before);
+                EXPECT_EQ(docCodes, QString());
+                EXPECT_EQ(rows("收款单") + rows("付款单"), payments);
+                EXPECT_EQ(boxes(), (QStringList{"K1", "Jia"}));     // 单据留在窗口里
+            } else {
+                EXPECT_EQ(docCodes, "K1");
+                EXPECT_EQ(rows("收款单") + rows("付款单"), payments + 1);
+                EXPECT_EQ(partnersAndCash(), QStringLiteral("K1:%1,K2:0/0 %2").arg(QString::fromLatin1(d.k1After)).arg(100 + 5 * d.sign));
+            }
+            delete w->parentWidget();
+        }
+    }
+}
+
+TEST(TypedPartnerOnScreen, ANameTypedThroughTheWindowSystemIsRefusedOnceItsRowWasRenamed)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
+    screen.expectPasses(QStringLiteral("TypedPartnerScreen.DISABLED_TypedNameOnARealScreen"));
+}
+
+} // namespace
