@@ -40,19 +40,10 @@ struct TypedCase {
 
 const char* const kChangedElsewhere = "输入的客户已在别处改动，没有保存，请重新核对。";
 
-struct TypedPartnerDocs : accounting_test::Chart {
+struct TypedPartnerDocs : accounting_test::TypedChart {
     std::unique_ptr<platform::ChildWindow> win;
     PartnerBoxes* dw = nullptr;
 
-    void SetUp() override
-    {
-        Chart::SetUp();
-        exec("INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('乙','K2',0,0)");
-        // 收入的类别：其它收入下的利息
-        exec("INSERT INTO [类别]([类别],[类别编号],[类别层次],[类别使用],[项目]) VALUES ('收入类','__收入类',1,0,'会计科目'),"
-             "('其它收入','__其它收入',2,0,'会计科目'),('利息','K-LX',3,0,'会计科目')");
-        ASSERT_TRUE(load_khxx() && load_kjkm());
-    }
     template <class W>
     W* open()
     {

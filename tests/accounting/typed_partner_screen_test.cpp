@@ -46,15 +46,7 @@ struct ScreenCase {
     bool renamed;
 };
 
-struct TypedPartnerScreen : accounting_test::Chart {
-    void SetUp() override
-    {
-        Chart::SetUp();
-        exec("INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('乙','K2',0,0)");
-        exec("INSERT INTO [类别]([类别],[类别编号],[类别层次],[类别使用],[项目]) VALUES ('收入类','__收入类',1,0,'会计科目'),"
-             "('其它收入','__其它收入',2,0,'会计科目'),('利息','K-LX',3,0,'会计科目')");
-        ASSERT_TRUE(load_khxx() && load_kjkm());
-    }
+struct TypedPartnerScreen : accounting_test::TypedChart {
     static QString partnersAndCash()
     {
         return scalar("SELECT group_concat(printf('%s:%g/%g',[客户编号],[未分配款],[总收款])) FROM [客户信息]").toString() + ' ' +
