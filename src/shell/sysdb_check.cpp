@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "data/dbfile/compact.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/repair_finish.h"
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/salvage_message.h"
 #include "data/newdb.h"
@@ -56,9 +57,7 @@ QStringList refillEmptyTables(const QString& path)
     QStringList refilled;
     dao::Database db = openSysFile(path);
     const QStringList tables = db.tableNames();
-    for (const QString& s : schema::statements(QStringLiteral("sys"))) {
-        if (!s.startsWith(QLatin1String("INSERT INTO ["))) continue;
-        const QString table = s.section('[', 1, 1).section(']', 0, 0);
+    for (const auto& [table, s] : start_rows(QStringLiteral("sys"))) {
         if (!tables.contains(table)) continue;      // 旧版本的库还没有的表
         if (!refilled.contains(table) && db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(dao::quoteName(table))).toLong() > 0)
             continue;

@@ -25,16 +25,6 @@ const QString kCounterTable = QStringLiteral("后台编号表");
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// 表结构里新库带着起始行的表与插入它的语句
-QList<std::pair<QString, QString>> singleRowTables()
-{
-    static const QRegularExpression insert(QStringLiteral("^INSERT\\s+INTO\\s+\\[([^\\]]+)\\]"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QList<std::pair<QString, QString>> found;
-    for (const QString& s : schema::statements(QStringLiteral("main")))
-        if (const QRegularExpressionMatch m = insert.match(s); m.hasMatch()) found.append({m.captured(1), s});
-    return found;
-}
 
 qint64 highestNumber(dao::Database& db, const Counter& c)
 {
@@ -65,12 +55,22 @@ void continueNumbers(dao::Database& db, const QList<qint64>& damagedHighest)
 
 } // namespace
 
+QList<std::pair<QString, QString>> start_rows(const QString& database)
+{
+    static const QRegularExpression insert(QStringLiteral("^INSERT\\s+INTO\\s+\\[([^\\]]+)\\]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> found;
+    for (const QString& s : schema::statements(database))
+        if (const QRegularExpressionMatch m = insert.match(s); m.hasMatch()) found.append({m.captured(1), s});
+    return found;
+}
+
 QStringList remake_single_rows(const QString& repaired, const QString& damaged, SalvageReport* report)
 {
     QList<std::pair<QString, QString>> missing;     // 没有行或不止一行的
     {
         dao::Database db = dao::DBEngine().openDatabase(repaired, false, true, dao::Engine::defaultConnect());
-        for (const auto& t : singleRowTables())
+        for (const auto& t : start_rows(QStringLiteral("main")))
             if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM [%1] LIMIT 2)").arg(t.first)).toLong() != 1) missing << t;
     }
     if (missing.isEmpty()) return {};

@@ -8,6 +8,9 @@
 #include "platform/dao/dao.h"
 #include <QStringList>
 
+// 表结构里新库带着起始行的表与插入它的语句（database："main" 或 "sys"），按表结构的次序
+QList<std::pair<QString, QString>> start_rows(const QString& database);
+
 // 在修复后的库 repaired 里重建丢了行（或多出了行）的一行表（一个事务）。damaged：原来的坏库，它的索引读得出时，
 // 里面的编号也算在用（丢了的单据的编号不再发出去）。report 给了时重建了的表在里面记为 remade（不算丢失）。
 // 返回重建了的表的说明，每张一行；都好好的时为空
