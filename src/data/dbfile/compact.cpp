@@ -507,7 +507,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Copying);
                 salvaged = salvage_database(f.main, f.compacted,
                                             [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
-                remade = remake_single_rows(f.compacted, f.main, &salvaged);
+                remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair);
                 checkSalvaged(f.compacted, schemaObjects(held), [&](int checked, int checks) {
                     if (repair.progress) repair.progress({SjzlProgress::Checking, {}, checked, checks});

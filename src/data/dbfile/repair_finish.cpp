@@ -1,10 +1,12 @@
 #include "data/dbfile/repair_finish.h"
+#include "data/dbfile/dbbackup.h"
 #include "data/lists_yg.h"
 #include "data/schema.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -25,32 +27,75 @@ const QString kCounterTable = QStringLiteral("后台编号表");
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-
 qint64 highestNumber(dao::Database& db, const Counter& c)
 {
     return db.scalar(QStringLiteral("SELECT max([%1]) FROM [%2]").arg(q(c.number), q(c.table))).toLong();
 }
 
-// 坏库里的最大编号（经索引，只读最右边的几页）；读不出时 0
-qint64 highestInDamaged(const QString& damaged, const Counter& c)
+// 另一个库文件（坏库、备份）里读一个数：打不开、读不出、不是 1 到 32 位整数上限之间的整数时 0
+qint64 numberIn(const QString& file, const QString& sql)
 {
-    if (damaged.isEmpty() || !QFileInfo::exists(damaged)) return 0;
+    if (file.isEmpty() || !QFileInfo::exists(file)) return 0;
     try {
-        dao::Database db = dao::DBEngine().openDatabase(damaged, false, true, dao::Engine::defaultConnect());
-        return highestNumber(db, c);
+        dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+        const dao::Value v = db.scalar(sql);
+        return v.isInt() && v.toLong() > 0 && v.toLong() <= std::numeric_limits<int>::max() ? v.toLong() : 0;
     } catch (const dao::DaoError&) {
         return 0;
     }
 }
 
-// 编号表的各个编号：现有单据（修复后的库与坏库读得出的索引）里最大的加一
-void continueNumbers(dao::Database& db, const QList<qint64>& damagedHighest)
+// 库文件 file 的编号表（第一行）里的这个编号
+qint64 counterIn(const QString& file, const Counter& c)
 {
+    return numberIn(file, QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid=(SELECT min(rowid) FROM [%2])").arg(q(c.field), kCounterTable));
+}
+
+// 重建的编号表里一个编号的下一个数与它的来处
+struct NextNumber {
+    qint64 next = 1;
+    QString source;
+};
+
+// 编号表以外还留着的、用过的编号的痕迹（坏库先读，不在写修复后的库的事务里）：
+// 坏库读得出的索引里最大的编号、坏库编号表读得出的数、最新备份编号表里的数
+struct Traces {
+    qint64 damagedHighest = 0, damagedCounter = 0, backupCounter = 0;
+};
+
+Traces tracesOf(const Counter& c, const QString& damaged, const QString& backup)
+{
+    return {numberIn(damaged, QStringLiteral("SELECT max([%1]) FROM [%2]").arg(q(c.number), q(c.table))),
+            counterIn(damaged, c), counterIn(backup, c)};
+}
+
+// 下一个编号：用过的编号（修复后的库与坏库的索引里最大的加一、坏库与备份编号表里的数）里最大的；
+// 几处一样大时说前面的那一处
+NextNumber nextNumber(qint64 highest, const Traces& t)
+{
+    const std::pair<qint64, QString> sources[] = {
+        {highest + 1, highest > 0 ? QStringLiteral("现有单据") : QStringLiteral("没有单据")},
+        {t.damagedHighest + 1, QStringLiteral("坏库的索引")},
+        {t.damagedCounter, QStringLiteral("坏库的编号表")},
+        {t.backupCounter, QStringLiteral("最新备份的编号表")},
+    };
+    NextNumber n{0, {}};
+    for (const auto& [next, source] : sources)
+        if (next > n.next) n = {next, source};
+    return n;
+}
+
+// 编号表的各个编号照 nextNumber 写进；返回说明：“收款单 100020（最新备份的编号表）”，按 kCounters 的次序
+QStringList continueNumbers(dao::Database& db, const QList<Traces>& traces)
+{
+    QStringList told;
     for (size_t i = 0; i < std::size(kCounters); ++i) {
         const Counter& c = kCounters[i];
-        const qint64 next = std::max(highestNumber(db, c), damagedHighest.value(qsizetype(i))) + 1;
-        db.execute(QStringLiteral("UPDATE [%1] SET [%2]=?").arg(kCounterTable, q(c.field)), {next});
+        const NextNumber n = nextNumber(highestNumber(db, c), traces.value(qsizetype(i)));
+        db.execute(QStringLiteral("UPDATE [%1] SET [%2]=?").arg(kCounterTable, q(c.field)), {n.next});
+        told << QStringLiteral("%1 %2（%3）").arg(q(c.table)).arg(n.next).arg(n.source);
     }
+    return told;
 }
 
 } // namespace
@@ -65,7 +110,8 @@ QList<std::pair<QString, QString>> start_rows(const QString& database)
     return found;
 }
 
-QStringList remake_single_rows(const QString& repaired, const QString& damaged, SalvageReport* report)
+QStringList remake_single_rows(const QString& repaired, const QString& damaged, const QString& backupFolder,
+                               SalvageReport* report)
 {
     QList<std::pair<QString, QString>> missing;     // 没有行或不止一行的
     {
@@ -74,9 +120,12 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged, 
             if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM [%1] LIMIT 2)").arg(t.first)).toLong() != 1) missing << t;
     }
     if (missing.isEmpty()) return {};
-    // 坏库先读，不在写修复后的库的事务里
-    QList<qint64> damagedHighest;
-    for (const Counter& c : kCounters) damagedHighest << highestInDamaged(damaged, c);
+    // 编号表要重建时坏库与备份先读，不在写修复后的库的事务里
+    QList<Traces> traces;
+    if (std::any_of(missing.begin(), missing.end(), [](const auto& m) { return m.first == kCounterTable; })) {
+        const std::optional<FoundBackup> backup = latest_backup(backupFolder);
+        for (const Counter& c : kCounters) traces << tracesOf(c, damaged, backup ? backup->path : QString());
+    }
 
     QStringList remade;
     dao::Engine& engine = dao::DBEngine();
@@ -87,8 +136,10 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged, 
             db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
             db.execute(insert);
             if (table == kCounterTable) {
-                continueNumbers(db, damagedHighest);
-                remade << QStringLiteral("    %1：各单据编号接着现有单据的最大编号往下编").arg(table);
+                const QStringList numbers = continueNumbers(db, traces);
+                remade << QStringLiteral("    %1：各单据编号接着现有单据的最大编号往下编，也不小于坏库与最新备份的编号表里的编号。"
+                                         "下一个编号：%2")
+                              .arg(table, numbers.join(QStringLiteral("，")));
             } else {
                 remade << QStringLiteral("    %1：按新库的缺省值，请在 系统设置 里重新设定").arg(table);
             }

@@ -4,27 +4,30 @@
 
 namespace {
 
-// 单据表丢了行时，哪些存着的合计、余额仍算着丢了的单据（修复不改它们：它们记的是真的收付、进出）
-struct CountedIn {
-    const char* table;
-    const char* totals;
-};
-constexpr CountedIn kCountedIn[] = {
-    {"收款单", "银行帐户 的 金额（现金、银行余额），客户信息、供应商信息、往来单位信息 的 总收款、总付款、未分配款"},
-    {"付款单", "银行帐户 的 金额（现金、银行余额），客户信息、供应商信息、往来单位信息 的 总收款、总付款、未分配款"},
-    {"费用支出", "银行帐户 的 金额（现金、银行余额）"},
-    {"其它收入", "银行帐户 的 金额（现金、银行余额）"},
-    {"批发总表", "客户信息 的 总金额"},
-};
+// 存着的合计（一张表的几列）：现金、银行余额与往来单位的合计
+const StoredTotals kBank{QStringLiteral("银行帐户"), {QStringLiteral("金额")}, QStringLiteral("现金、银行余额")};
+const StoredTotals kCustomerMoney{QStringLiteral("客户信息"), {QStringLiteral("未分配款"), QStringLiteral("总收款")}};
+const StoredTotals kSupplierMoney{QStringLiteral("供应商信息"), {QStringLiteral("未分配款"), QStringLiteral("总付款")}};
+
+// 一组合计的说法：“银行帐户 的 金额（现金、银行余额）”
+QString totalsText(const StoredTotals& t)
+{
+    QString text = QStringLiteral("%1 的 %2").arg(t.table, t.columns.join(QStringLiteral("、")));
+    if (!t.meaning.isEmpty()) text += QStringLiteral("（%1）").arg(t.meaning);
+    return text;
+}
 
 // 丢了单据的表里仍算着它们的合计，与不要重新录入的劝告；没有这样的表时空
 QString countedLines(const SalvageReport& report)
 {
     QStringList counted;
     for (const SalvagedTable& t : report.tables)
-        for (const CountedIn& c : kCountedIn)
-            if (t.lostRows() && t.name == QString::fromUtf8(c.table))
-                counted << QStringLiteral("    %1：%2").arg(t.name, QString::fromUtf8(c.totals));
+        for (const CountedTotals& c : counted_totals())
+            if (t.lostRows() && t.name == c.documents) {
+                QStringList totals;
+                for (const StoredTotals& s : c.totals) totals << totalsText(s);
+                counted << QStringLiteral("    %1：%2").arg(t.name, totals.join(QStringLiteral("；")));
+            }
     if (counted.isEmpty()) return {};
     return QStringLiteral("存着的合计与余额没有改动，仍算着丢失的单据：\r") + counted.join('\r')
            + QStringLiteral("\r不要把丢失的单据当作新单据重新录入：那样这些合计与余额会把它们再算一次。请对照纸面单据核对；"
@@ -32,6 +35,34 @@ QString countedLines(const SalvageReport& report)
 }
 
 } // namespace
+
+const QList<CountedTotals>& counted_totals()
+{
+    // 收付款（common/posting.cpp）：帐户余额；应收、应付款的按单位类型改客户、供应商的未分配款与总收（付）款，
+    //   往来单位的支出（收款）、收入（付款）；费用支出、其它收入与凭证经它记帐
+    // 批发、进货单：导入加总金额、总收（付）款、总去零金额与帐户余额，期初与改单价加总金额，结算改未分配款与总去零金额；
+    // 去零记录：结算与导入的去零，总去零金额；零售记录：导入把现金的进出加进帐户。删除单据、修复都不改这些合计
+    static const QList<CountedTotals> counted{
+        {QStringLiteral("收款单"), {kBank, kCustomerMoney, kSupplierMoney, {QStringLiteral("往来单位信息"), {QStringLiteral("支出")}}}},
+        {QStringLiteral("付款单"), {kBank, kCustomerMoney, kSupplierMoney, {QStringLiteral("往来单位信息"), {QStringLiteral("收入")}}}},
+        {QStringLiteral("费用支出"), {kBank}},
+        {QStringLiteral("其它收入"), {kBank}},
+        {QStringLiteral("记帐凭证"),
+         {kBank, kCustomerMoney, kSupplierMoney, {QStringLiteral("往来单位信息"), {QStringLiteral("收入"), QStringLiteral("支出")}}}},
+        {QStringLiteral("批发总表"),
+         {{QStringLiteral("客户信息"),
+           {QStringLiteral("总金额"), QStringLiteral("总收款"), QStringLiteral("总去零金额"), QStringLiteral("未分配款")}},
+          kBank}},
+        {QStringLiteral("进货总表"),
+         {{QStringLiteral("供应商信息"),
+           {QStringLiteral("总金额"), QStringLiteral("总付款"), QStringLiteral("总去零金额"), QStringLiteral("未分配款")}},
+          kBank}},
+        {QStringLiteral("去零记录"),
+         {{QStringLiteral("客户信息"), {QStringLiteral("总去零金额")}}, {QStringLiteral("供应商信息"), {QStringLiteral("总去零金额")}}}},
+        {QStringLiteral("零售记录"), {kBank}},
+    };
+    return counted;
+}
 
 QString salvage_loss_line(const SalvagedTable& t)
 {

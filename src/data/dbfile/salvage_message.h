@@ -2,8 +2,22 @@
 // 修复丢了行时的消息：哪些表丢了多少行（估计的说是估计）、哪些行内容坏了没有复制，坏库留在哪里，可以用哪个备份（何时的）“恢复”。
 #include "data/dbfile/salvage.h"
 #include <QString>
+#include <QStringList>
 
 // keptAs：留下的坏库；backupFolder：设置里的备份路径（在那里找最新的备份，见 latest_backup）
 QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder);
+// 存着的合计：表与它的几列（meaning 不空时说出它们是什么）
+struct StoredTotals {
+    QString table;
+    QStringList columns;
+    QString meaning = {};
+};
+// 一张单据表的行改动的存着的合计（都按增量改）：表丢了行时它们仍算着丢了的单据，消息里说出
+struct CountedTotals {
+    QString documents;
+    QList<StoredTotals> totals;
+};
+const QList<CountedTotals>& counted_totals();
+
 // 一张表丢失的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"）
 QString salvage_loss_line(const SalvagedTable& table);
