@@ -1,5 +1,5 @@
 // 修复丢了单据时消息里说的“仍算着丢失的单据”的合计：说的表与列在表结构里都有；收付款、费用支出、其它收入与凭证
-// 经真的保存记一张，改动的存着的合计恰好是消息里为它的表说的那些列
+// 经真的保存记一张，改动的存着的合计恰好是消息里为它的表说的那些列（批发、进货单的导入：tests/exchange）
 #include "accounting/qtsz.h"
 #include "accounting/voucher.h"
 #include "accounting_fixture.h"
@@ -7,6 +7,7 @@
 #include "data/dbfile/salvage_message.h"
 #include "data/schema.h"
 #include "data/schema_definition.h"
+#include "fixtures/stored_totals.h"
 #include <QSet>
 #include <functional>
 
@@ -22,25 +23,6 @@ QHash<QString, QSet<QString>> schemaColumns()
         if (const std::optional<schema::TableDefinition> t = schema::parseTable(s))
             for (const auto& c : t->columns) tables[t->name].insert(c.name);
     return tables;
-}
-
-// 排好的“表 列”，逗号隔开
-std::string listed(const QSet<QString>& names)
-{
-    QStringList sorted = names.values();
-    sorted.sort();
-    return sorted.join(QStringLiteral(", ")).toStdString();
-}
-
-// 消息为单据表 documents 说的“表 列”
-QSet<QString> namedFor(const QString& documents)
-{
-    QSet<QString> named;
-    for (const CountedTotals& c : counted_totals())
-        if (c.documents == documents)
-            for (const StoredTotals& t : c.totals)
-                for (const QString& column : t.columns) named.insert(t.table + ' ' + column);
-    return named;
 }
 
 TEST(CountedTotals, NameTablesAndColumnsOfTheSchema)
@@ -61,25 +43,9 @@ TEST(CountedTotals, NameTablesAndColumnsOfTheSchema)
     }
 }
 
-struct CountedTotalsPosted : accounting_test::Chart {
-    // 各合计表的每个数：“表 列” → 各行的数
-    static QHash<QString, QStringList> totals()
-    {
-        QHash<QString, QStringList> out;
-        const QHash<QString, QSet<QString>> tables = schemaColumns();
-        for (const char* table : {"客户信息", "供应商信息", "往来单位信息", "银行帐户"}) {
-            const QString name = QString::fromUtf8(table);
-            for (const QString& column : tables[name])
-                out[name + ' ' + column] =
-                    scalar(QStringLiteral("SELECT group_concat(quote([%1]),'|') FROM (SELECT [%1] FROM [%2] ORDER BY rowid)").arg(column, name))
-                        .toString()
-                        .split('|');
-        }
-        return out;
-    }
-};
+using CountedTotalsPosted = accounting_test::Chart;
 
-// 现金借 560、工行贷 200；客户甲贷 100、供应商丙借 50（应收、应付），往来单位丁贷 30（应收）、借 10（应付）；短期借款贷 230
+// 现金借 500、工行贷 200；客户甲贷 100、供应商丙借 50（应收、应付），往来单位丁贷 30（应收）、借 10（应付）；短期借款贷 230
 Jzpz everyPartnerVoucher()
 {
     Jzpz v;
@@ -122,13 +88,11 @@ TEST_F(CountedTotalsPosted, MoveExactlyTheColumnsTheMessageNames)
         SCOPED_TRACE(c.documents);
         QSet<QString> moved;
         for (const auto& save : c.saves) {
-            const QHash<QString, QStringList> before = totals();
+            const QHash<QString, QStringList> before = fixtures::stored_totals();
             ASSERT_TRUE(save()) << ui.lastText().toStdString();
-            const QHash<QString, QStringList> after = totals();
-            for (auto it = before.begin(); it != before.end(); ++it)
-                if (after[it.key()] != it.value()) moved.insert(it.key());
+            moved += fixtures::moved_totals(before, fixtures::stored_totals());
         }
-        EXPECT_EQ(listed(moved), listed(namedFor(QString::fromUtf8(c.documents))));
+        EXPECT_EQ(fixtures::listed(moved), fixtures::listed(fixtures::totals_named_for(QString::fromUtf8(c.documents))));
     }
 }
 
