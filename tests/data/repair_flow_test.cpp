@@ -195,10 +195,12 @@ TEST_F(RepairFlowTest, FoundDamageIsRepairedNotCompactedAndReportsItsProgress)
     EXPECT_EQ(last.tablesDone, last.tables);
 }
 
-// 库的一个样子：文件的字节、各表叶页上的 rowid 与每一页归哪棵树（表或索引），按页号；几张表的行
+// 库的一个样子：文件的字节、各表叶页上的 rowid、溢出页上的是哪一行（表与 rowid）与每一页归哪棵树（表或索引），
+// 按页号；几张表的行
 struct CutLayout {
     QByteArray bytes;
     QHash<qint64, QPair<QString, QList<qint64>>> leafRows;
+    QHash<qint64, QPair<QString, qint64>> overflowRow;
     QHash<qint64, QString> treeOf;
     QHash<QString, QHash<qint64, QString>> rows;
 };
@@ -222,6 +224,9 @@ void readLayout(const QStringList& tables, CutLayout* out)
             pagefile::TableCell cell;
             ASSERT_TRUE(pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell));
             rowids << cell.rowid;
+            pagefile::Page overflow;
+            for (quint32 next = cell.overflow; next != 0 && file.read(next, overflow); next = pagefile::bigEndian(overflow.data(), 4))
+                out->overflowRow.insert(next, {rs.field(1).toString(), cell.rowid});
         }
         out->leafRows.insert(pgno, {rs.field(1).toString(), rowids});
     }
@@ -241,15 +246,20 @@ QStringList judgingIndexes(const QString& table)
 
 // 末尾缺了页的主库（复制被打断，库头的页数可信）：SQLite 打不开它，启动的检查当作损坏；修复留下不在缺的页上的每一行，
 // 说出丢了几行，原文件原样留着。文件末尾是最后写的那张表的页：删除记录（没有索引）的叶页，或收款单的叶页与它的
-// 索引的叶页相间。缺了索引的页也只丢缺了的叶页上的行；丢的行按完好的索引数，索引都缺了页时按缺口估计（缺口没有上界时说不明）
+// 索引的叶页相间，或最后改长了的一张收款单的溢出页（补上的零页不是它的内容：这一行丢了）。缺了索引的页也只丢缺了的
+// 叶页上的行；丢的行按完好的索引数，索引都缺了页时按缺口估计（缺口没有上界时说不明）
 TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPages)
 {
     const QStringList tables{"删除记录", "收款单", "库存动态表"};
-    CutLayout receiptsLast, deletionsLast;
+    CutLayout receiptsLast, deletionsLast, overflowLast;
     ASSERT_NO_FATAL_FAILURE(readLayout(tables, &receiptsLast));
     openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
                        "INSERT INTO [删除记录] ([时间1], [时间2]) SELECT printf('2024-%02d-01 %020d', i % 12 + 1, i), '2024-12-31' FROM n");
     ASSERT_NO_FATAL_FAILURE(readLayout(tables, &deletionsLast));
+    // 先改长（叶页分开），再长一点：新的溢出页在文件末尾，叶页不动
+    for (int length : {4000, 4001})
+        openMain().execute("UPDATE [收款单] SET [备注]=?, [单据类型]='应收款', [经手人]='Y17' WHERE [收款单编号]=556", {QString(length, QChar(0x5907))});
+    ASSERT_NO_FATAL_FAILURE(readLayout(tables, &overflowLast));
     const qint64 pageSize = openMain().scalar("PRAGMA page_size").toLong();
     QHash<QString, QStringList> indexesOf;
     for (const QString& t : tables) indexesOf.insert(t, judgingIndexes(t));
@@ -274,6 +284,8 @@ TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPage
         {"a leaf and an index leaf", &receiptsLast, "收款单", 2, false, Loss::ByIndex},
         {"leaves of the table and of every index", &receiptsLast, "收款单", 12, false, Loss::Unknown},
         {"twenty pages and a half", &receiptsLast, "收款单", 21, true, Loss::Unknown},
+        {"the last overflow page of a row", &overflowLast, "收款单", 1, false, Loss::ByIndex},
+        {"half the last overflow page of a row", &overflowLast, "收款单", 1, true, Loss::ByIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +309,15 @@ TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPage
             for (qint64 rowid : it.value().second) expected[table].remove(rowid);
             lostRowids << it.value().second;
         }
+        bool onlyOverflow = true;       // 缺的都是溢出页
+        for (qint64 pgno = kept + 1; pgno <= pages; ++pgno) {
+            const auto row = c.layout->overflowRow.find(pgno);
+            onlyOverflow = onlyOverflow && row != c.layout->overflowRow.cend();
+            if (row == c.layout->overflowRow.cend() || lostRowids.contains(row->second)) continue;
+            ASSERT_EQ(row->first, table);
+            expected[table].remove(row->second);
+            lostRowids << row->second;
+        }
         std::sort(lostRowids.begin(), lostRowids.end());
         // 缺的页是这样的：只有这张表与它的索引的；完好的索引有没有与用例说的相符
         const QStringList& indexes = indexesOf[table];
@@ -304,7 +325,8 @@ TEST_F(RepairFlowTest, AFileCutShortIsRepairedKeepingEveryRowNotOnTheMissingPage
         const bool wholeIndex = std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return !cutTrees.contains(i); });
         ASSERT_EQ(wholeIndex, c.loss == Loss::None || c.loss == Loss::ByIndex);
         ASSERT_EQ(lostRowids.isEmpty(), c.loss == Loss::None);
-        ASSERT_EQ(std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return cutTrees.contains(i); }), !indexes.isEmpty());
+        ASSERT_EQ(std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return cutTrees.contains(i); }),
+                  !indexes.isEmpty() && !onlyOverflow);
         try {
             Database db = openMain();
             check_database_usable(db);

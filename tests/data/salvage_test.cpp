@@ -35,6 +35,7 @@ namespace {
 constexpr int kStockRows = 60000;       // 库存动态表（AUTOINCREMENT）：三层的 b 树
 constexpr int kReceiptRows = 8000;      // 收款单（没有 AUTOINCREMENT）
 constexpr int kGoods = 200;             // 商品名称长：每行有溢出页
+constexpr int kCustomers = 20;          // 客户地址与商品名称一样长（溢出页一样多）
 
 constexpr auto fileBytes = &fixtures::file_bytes;
 constexpr auto rowsOf = &fixtures::rows_by_rowid;
@@ -77,6 +78,9 @@ struct SalvageTest : ::testing::Test {
                            {i, "2024-03-15 10:00:00", QString("K%1").arg(i % 50), 100.25 * i});
             for (int i = 1; i <= kGoods; ++i)
                 db.execute("INSERT INTO [商品信息] ([商品编号], [商品名称]) VALUES (?, ?)", {QString("G%1").arg(i), QString(3000, QChar(0x4e00 + i))});
+            for (int i = 1; i <= kCustomers; ++i)
+                db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES (?, ?, ?, 'Y17')",
+                           {QString("客户%1").arg(i), QString("K%1").arg(i), QString(3000, QChar(0x5e00 + i))});
             // 删掉的行留下空闲页
             for (int i = 1; i <= 3000; ++i)
                 db.execute("INSERT INTO [库存变更表] ([商品编号], [仓库], [数量]) VALUES (?, '总仓', 1)", {QString("X%1").arg(i)});
@@ -346,13 +350,14 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
-// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了：经修复留下的行与没坏的库逐行相同，
-// 不混进别的表的行；丢的行按完好的索引数
+// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了、两行的溢出页指到同一条链：经修复留下的行与没坏的库
+// 逐行相同，不混进别的表的行、别的行的内容；丢的行按完好的索引数
 struct TreeCase {
     const char* name;
-    std::function<qint64()> damage;       // 给出该丢的行数
+    std::function<qint64()> damage;       // 给出 table 该丢的行数
     const char* table;
-    bool overflowRow;                     // 丢的是一行溢出页链断了的
+    int overflowRows;                     // 其中溢出页链坏了的
+    const char* other = "";               // 也丢一行溢出页链坏了的表
 };
 
 const TreeCase kTreeCases[] = {
@@ -369,9 +374,12 @@ const TreeCase kTreeCases[] = {
      "库存动态表", false},
     {"interior page", [] { fixtures::damage_page(DamagedPage::Interior, "库存动态表"); return 0; }, "库存动态表", false},
     {"leaf", [] { return fixtures::damage_page(DamagedPage::MiddleLeaf, "收款单").rowsBelow; }, "收款单", false},
-    {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", true},
-    {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", true},
-    {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", false},
+    {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", 1},
+    {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", 1},
+    {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0},
+    {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
+    {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 1; },
+     "商品信息", 1, "客户信息"},
 };
 
 struct SalvageTrees : SalvageTest, ::testing::WithParamInterface<TreeCase> {};
@@ -398,16 +406,19 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         const auto t = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == table; });
         ASSERT_NE(t, report.tables.end());
         const qint64 lost = was.size() - now.size();
-        EXPECT_EQ(lost, table == c.table ? expectedLoss : 0);
+        const int damaged = table == c.table ? c.overflowRows : table == c.other ? 1 : 0;
+        EXPECT_EQ(lost, table == c.table ? expectedLoss : damaged);
         EXPECT_EQ(t->kept, now.size());
         EXPECT_EQ(t->lost, lost);
         EXPECT_FALSE(t->estimate);
-        EXPECT_EQ(t->affected, c.overflowRow && table == c.table ? 1 : 0);
-        if (t->affected) {       // 丢了的那一行按它的商品编号说出
-            ASSERT_EQ(t->lostNumbers.size(), 1);
-            EXPECT_EQ(t->numberColumn, "商品编号");
-            const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) { return row.contains("|'" + t->lostNumbers[0] + "'|"); });
-            EXPECT_TRUE(gone != was.end() && !now.contains(gone.key()));
+        EXPECT_EQ(t->affected, damaged);
+        if (t->affected) {       // 丢了的行按它的商品编号（客户编号）说出
+            ASSERT_EQ(t->lostNumbers.size(), damaged);
+            EXPECT_EQ(t->numberColumn, table == "客户信息" ? "客户编号" : "商品编号");
+            for (const QString& number : t->lostNumbers) {
+                const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) { return row.contains("|'" + number + "'|"); });
+                EXPECT_TRUE(gone != was.end() && !now.contains(gone.key())) << number.toStdString();
+            }
         }
     }
     fixtures::expectIntact(fresh);

@@ -505,8 +505,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             if (salvaging) {
                 step(CompactStep::Salvage);
                 report(SjzlProgress::Copying);
-                salvaged = salvage_database(f.main, f.compacted,
-                                            [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); });
+                salvaged = salvage_database(f.main, f.compacted, [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); },
+                                            cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair);
                 checkSalvaged(f.compacted, schemaObjects(held), [&](int checked, int checks) {

@@ -29,7 +29,7 @@ qint64 sizeInHeader(const quint8* head)
     return qint64(size) * pages;
 }
 
-PageFile::PageFile(const QString& path)
+PageFile::PageFile(const QString& path, qint64 readable)
 {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return;
@@ -47,6 +47,7 @@ PageFile::PageFile(const QString& path)
     firstTrunk_ = bigEndian(head + 32, 4);
     // 文件里有的页（库头记的页数可能是坏的，以文件为准）
     pages_ = quint32(std::min<qint64>(st.st_size / pageSize, 0xfffffffe));
+    readable_ = readable < 0 ? pages_ : quint32(std::min<qint64>(readable / pageSize, pages_));     // 只剩一部分的页也是补的
     pageSize_ = pageSize;
 }
 
@@ -57,7 +58,7 @@ PageFile::~PageFile()
 
 bool PageFile::read(quint32 pgno, Page& into) const
 {
-    if (pgno < 1 || pgno > pages_) return false;
+    if (pgno < 1 || pgno > readable_) return false;
     into.resize(size_t(pageSize_));
     qint64 done = 0;
     while (done < pageSize_) {

@@ -1,6 +1,6 @@
 #pragma once
 // 不经 SQLite 直接按页读库文件（修复坏了的库时用）：页大小、每页末尾保留的字节、文字编码取自库头；
-// 读不到的页（页号超出文件、读时出错）当作坏页。还有文件格式里 b 树页、单元、变长整数与记录的解读。
+// 读不到的页（页号超出文件、读时出错、修复自己补上的零页）当作坏页。还有文件格式里 b 树页、单元、变长整数与记录的解读。
 #include <QString>
 #include <QtGlobal>
 #include <limits>
@@ -14,8 +14,9 @@ constexpr quint8 kIndexInterior = 2, kTableInterior = 5, kIndexLeaf = 10, kTable
 
 class PageFile {
 public:
-    // 打不开或库头不是 SQLite 的时 ok() 为 false
-    explicit PageFile(const QString& path);
+    // 打不开或库头不是 SQLite 的时 ok() 为 false。readable 不小于 0 时文件只有前这么多字节是它自己的，
+    // 之后的页是补上的（cutshort.h），读不出
+    explicit PageFile(const QString& path, qint64 readable = -1);
     ~PageFile();
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
@@ -32,7 +33,7 @@ public:
 private:
     int fd_ = -1;
     int pageSize_ = 0, usable_ = 0, encoding_ = 1;
-    quint32 pages_ = 0, firstTrunk_ = 0;
+    quint32 pages_ = 0, readable_ = 0, firstTrunk_ = 0;
 };
 
 // 库头（前 100 字节）记的文件大小：页大小乘页数。SQLite 只在页数不是 0、且“有效版本号”等于修改计数时信库头的页数

@@ -24,8 +24,8 @@ void mergeRanges(std::vector<RowidRange>& ranges)
 } // namespace
 
 PageWalk::PageWalk(const PageFile& file)
-    : file_(file), taken_(size_t(file.pages()) + 1, 0), free_(taken_.size()), overflow_(taken_.size()), orphan_(taken_.size()),
-      onPath_(taken_.size())
+    : file_(file), taken_(size_t(file.pages()) + 1, 0), free_(taken_.size()), orphan_(taken_.size()), onPath_(taken_.size()),
+      chained_(taken_.size(), 0), brokenChain_(taken_.size())
 {
 }
 
@@ -55,6 +55,7 @@ void PageWalk::run()
     for (Table& t : tables_) mergeRanges(t.gaps);
     walkFreeList();
     findOrphans();
+    walkChains();
 }
 
 void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
@@ -76,6 +77,7 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
         taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
         t.leaves.push_back({pgno, range, columns});
         t.rows += bp.cells;
+        noteChains(pgno, page, bp);
         return;
     }
     // 内部页：各单元的 rowid 不降，都在 range 里
@@ -145,6 +147,7 @@ void PageWalk::walkIndex(Index& index, quint32 pgno, int depth)
     taken_[pgno] = quint8(std::min(taken_[pgno] + 1, 255));
     index.pages.push_back(pgno);
     index.entries += bp.cells;
+    noteChains(pgno, page, bp);
     if (bp.type == kIndexLeaf) return;
     onPath_[pgno] = true;
     for (int i = 0; i < bp.cells; ++i) {
@@ -216,7 +219,7 @@ void PageWalk::walkFreeList()
     }
 }
 
-bool PageWalk::untouched(quint32 pgno) const { return !taken_[pgno] && !free_[pgno] && !overflow_[pgno] && !orphan_[pgno]; }
+bool PageWalk::untouched(quint32 pgno) const { return !taken_[pgno] && !free_[pgno] && !orphan_[pgno]; }
 
 // 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表
 void PageWalk::findOrphans()
@@ -253,7 +256,75 @@ void PageWalk::findOrphans()
         if (best < 0) continue;
         tables_[size_t(best)].orphans.push_back(pgno);
         orphan_[pgno] = true;
+        noteChains(pgno, page, bp, best);
     }
+}
+
+// 记下页上单元的溢出页链的头（读行时要读的：归表的没人走到的叶页上只是落在缺口里的行的）
+void PageWalk::noteChains(quint32 pgno, const Page& page, const BtreePage& bp, int orphanOf)
+{
+    for (int i = 0; i < bp.cells; ++i) {
+        TableCell cell;
+        const int at = bp.cellAt(page, i);
+        const bool read = bp.type == kTableLeaf ? tableCell(page, at, file_.usable(), &cell)
+                                                : indexCell(page, at, file_.usable(), bp.interior(), &cell);
+        if (read && cell.overflow && (orphanOf < 0 || inGap(orphanOf, cell.rowid)))
+            starts_.push_back({pgno, i, cell.overflow, cell.size - cell.localSize});
+    }
+}
+
+// 走一条溢出页链上的 bytes 个字节：每一页（文件里的、读得出、不是树或空闲页表的页）交给 each(页号, 页, 这页上的字节数)，
+// 它给 false 时停下。链走完了、最后一页的下一页指针也对时 true
+template <typename Each>
+bool PageWalk::followChain(quint32 first, qint64 bytes, Each each)
+{
+    const qint64 perPage = file_.usable() - 4;
+    Page page;
+    for (quint32 pgno = first; pgno >= 2 && pgno <= file_.pages() && untouched(pgno) && file_.read(pgno, page);) {
+        const qint64 n = std::min(bytes, perPage);
+        if (!each(pgno, page, n)) return false;
+        bytes -= n;
+        pgno = bigEndian(page.data(), 4);
+        if (bytes == 0) return lastPointerFits(pgno);
+    }
+    return false;
+}
+
+// 走要读的各条溢出页链（每页只读一次），数每一页有几条链走到；一条链走出了文件、走到树或空闲页表的页上、
+// 比记录短、最后一页指得不对，或有一页别的链（或它自己）也走到了，它的单元所在的页记为有断了的链
+void PageWalk::walkChains()
+{
+    std::vector<bool> read(taken_.size());      // 读行时要读的页：各表的叶页与归它的没人走到的叶页，索引的各页
+    for (const Table& t : tables_) {
+        for (const LeafRef& l : t.leaves) read[l.page] = true;
+        for (quint32 pgno : t.orphans) read[pgno] = true;
+    }
+    for (const Index& i : indexes_)
+        for (quint32 pgno : i.pages) read[pgno] = true;
+    std::erase_if(starts_, [&](const ChainStart& s) { return !read[s.page]; });
+    // 同一页走到了两次（两处收了它）时它的单元只算一次
+    const auto key = [](const ChainStart& s) { return std::pair(s.page, s.cell); };
+    std::sort(starts_.begin(), starts_.end(), [&](const ChainStart& a, const ChainStart& b) { return key(a) < key(b); });
+    starts_.erase(std::unique(starts_.begin(), starts_.end(), [&](const ChainStart& a, const ChainStart& b) { return key(a) == key(b); }),
+                  starts_.end());
+    std::vector<quint32> pages;                  // 各条链走到的页，一条接一条
+    std::vector<std::pair<size_t, bool>> ends;   // 每条链在 pages 里到哪里为止，它自己走得完
+    for (const ChainStart& s : starts_) {
+        const bool whole = followChain(s.first, s.bytes, [&](quint32 pgno, const Page&, qint64) {
+            chained_[pgno] = quint8(std::min(chained_[pgno] + 1, 255));
+            pages.push_back(pgno);
+            return true;
+        });
+        ends.push_back({pages.size(), whole});
+    }
+    size_t from = 0;
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        const auto [to, whole] = ends[i];
+        if (!whole || std::any_of(pages.begin() + std::ptrdiff_t(from), pages.begin() + std::ptrdiff_t(to), [&](quint32 p) { return chained_[p] > 1; }))
+            brokenChain_[starts_[i].page] = true;
+        from = to;
+    }
+    starts_ = {};
 }
 
 bool PageWalk::inGap(int table, qint64 rowid) const
@@ -276,52 +347,15 @@ bool PageWalk::indexIntact(int index) const
     return i.sound && std::all_of(i.pages.begin(), i.pages.end(), [&](quint32 pgno) { return taken_[pgno] == 1; });
 }
 
-bool PageWalk::claimOverflow(int table, const std::vector<int>& indexes)
+bool PageWalk::overflowSound(int table, const std::vector<int>& indexes) const
 {
-    Table& t = tables_[size_t(table)];
-    std::vector<quint32> chain;
-    Page page;
-    BtreePage bp;
-    bool sound = true;
-    for (size_t i = 0; i < t.leaves.size() && sound; ++i) {
-        const quint32 pgno = t.leaves[i].page;
-        sound = file_.read(pgno, page) && bp.parse(page, pgno, file_.usable());
-        for (int c = 0; c < bp.cells && sound; ++c) {
-            TableCell cell;
-            sound = tableCell(page, bp.cellAt(page, c), file_.usable(), &cell)
-                    && (!cell.overflow || followChain(cell.overflow, cell.size - cell.localSize, nullptr, chain));
-        }
-    }
-    for (int i : indexes)
-        sound = sound && claimIndexChains(indexes_[size_t(i)], chain);
-    if (!sound) {
-        for (quint32 pgno : chain) overflow_[pgno] = false;
-        return false;
-    }
-    t.claimed.insert(t.claimed.end(), chain.begin(), chain.end());
-    return true;
-}
-
-bool PageWalk::claimIndexChains(const Index& index, std::vector<quint32>& chain)
-{
-    Page page;
-    BtreePage bp;
-    for (quint32 pgno : index.pages) {
-        if (!file_.read(pgno, page) || !bp.parse(page, pgno, file_.usable())) return false;
-        for (int c = 0; c < bp.cells; ++c) {
-            TableCell cell;
-            if (!indexCell(page, bp.cellAt(page, c), file_.usable(), bp.interior(), &cell)) return false;
-            if (cell.overflow && !followChain(cell.overflow, cell.size - cell.localSize, nullptr, chain)) return false;
-        }
-    }
-    return true;
-}
-
-void PageWalk::releaseOverflow(int table)
-{
-    Table& t = tables_[size_t(table)];
-    for (quint32 pgno : t.claimed) overflow_[pgno] = false;
-    t.claimed.clear();
+    const auto sound = [&](quint32 pgno) { return !brokenChain_[pgno]; };
+    const std::vector<LeafRef>& leaves = tables_[size_t(table)].leaves;
+    return std::all_of(leaves.begin(), leaves.end(), [&](const LeafRef& l) { return sound(l.page); })
+           && std::all_of(indexes.begin(), indexes.end(), [&](int i) {
+                  const std::vector<quint32>& pages = indexes_[size_t(i)].pages;
+                  return std::all_of(pages.begin(), pages.end(), sound);
+              });
 }
 
 bool PageWalk::indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out)
@@ -374,39 +408,16 @@ bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
     return lastPointerFits(pgno);
 }
 
+// 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页
 bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
 {
-    std::vector<quint32> chain;
-    return followChain(first, bytes, &into, chain);
-}
-
-// 走一条溢出页链，链上的页记为用过、加到 chain 后面；断了时把这条链记下的放掉（into 也不变）
-bool PageWalk::followChain(quint32 first, qint64 bytes, std::string* into, std::vector<quint32>& chain)
-{
-    const size_t start = into ? into->size() : 0;
-    const size_t from = chain.size();
-    const qint64 each = file_.usable() - 4;
-    Page page;
-    bool sound = true;
-    for (quint32 pgno = first; bytes > 0;) {
-        if (pgno < 2 || pgno > file_.pages() || !untouched(pgno) || !file_.read(pgno, page)) {
-            sound = false;
-            break;
-        }
-        overflow_[pgno] = true;      // 同一条链里第二次出现也算断了
-        chain.push_back(pgno);
-        const qint64 n = std::min(bytes, each);
-        if (into) into->append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
-        bytes -= n;
-        pgno = bigEndian(page.data(), 4);
-        if (bytes == 0 && !lastPointerFits(pgno)) sound = false;     // 最后一页写坏了
-    }
-    if (!sound) {
-        for (size_t i = from; i < chain.size(); ++i) overflow_[chain[i]] = false;
-        chain.resize(from);
-        if (into) into->resize(start);
-    }
-    return sound;
+    const size_t start = into.size();
+    const bool whole = followChain(first, bytes, [&](quint32 pgno, const Page& page, qint64 n) {
+        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
+        return chained_[pgno] == 1;
+    });
+    if (!whole) into.resize(start);
+    return whole;
 }
 
 } // namespace pagefile

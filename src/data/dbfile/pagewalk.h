@@ -4,8 +4,9 @@
 // 不少于表最早的样子的列数（ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
 // 两棵树都指到同一页时归记录列数正合的那张表。
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
-// 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在读行时查：链上的页都在文件里、不是树或空闲页表的页、
-// 没有被别的链用过、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时只要是文件里的页号也算完好）。
+// 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在这之后一起走一遍（只读链上的页）：链上的页都读得出、
+// 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
+// 只要是文件里的页号也算完好）。两条链走到同一页时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
 #include "data/dbfile/pagefile.h"
 #include <string>
 #include <vector>
@@ -47,16 +48,14 @@ public:
     bool indexIntact(int index) const;
     qint64 rows(int table) const { return tables_[size_t(table)].rows; }          // 完好叶页上的行
     qint64 entries(int index) const { return indexes_[size_t(index)].entries; }   // 索引的各页上的项
-    // 表与这些索引的所有溢出页链都完好时记下链上的页（别的链再用到它们算断了）并给出 true；
-    // 有一条断了时什么也不记。releaseOverflow 放掉记下的页
-    bool claimOverflow(int table, const std::vector<int>& indexes);
-    void releaseOverflow(int table);
+    // 表的完好叶页上与这些索引的各页上的溢出页链都完好
+    bool overflowSound(int table, const std::vector<int>& indexes) const;
 
     // 完好的索引（indexIntact）的各项，按页的次序；有一项不是 keys 列的键加 rowid 时 false。
-    // withKey：也给出键的第一列。溢出页只读不记（整表复制时还要认领它们）
+    // withKey：也给出键的第一列
     bool indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out);
 
-    // 记录在溢出页上的 bytes 个字节接到 into 后面，链上的页记为用过；链断了时 false（into 不变）
+    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）
     bool readOverflow(quint32 first, qint64 bytes, std::string& into);
 
 private:
@@ -68,7 +67,6 @@ private:
         std::vector<RowidRange> gaps;
         std::vector<quint32> orphans;
         qint64 rows = 0;
-        std::vector<quint32> claimed;
     };
     struct Index {
         quint32 root = 0;
@@ -85,8 +83,10 @@ private:
     void walkFreeList();
     void findOrphans();
     bool untouched(quint32 pgno) const;
-    bool followChain(quint32 first, qint64 bytes, std::string* into, std::vector<quint32>& chain);
-    bool claimIndexChains(const Index& index, std::vector<quint32>& chain);
+    void noteChains(quint32 pgno, const Page& page, const BtreePage& bp, int orphanOf = -1);
+    void walkChains();
+    template <typename Each>
+    bool followChain(quint32 first, qint64 bytes, Each each);
     bool peekPayload(const TableCell& cell, std::string& into) const;
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
 
@@ -94,7 +94,17 @@ private:
     std::vector<Table> tables_;
     std::vector<Index> indexes_;
     std::vector<quint8> taken_;          // 几棵树（几处）收了这一页
-    std::vector<bool> free_, overflow_, orphan_, onPath_;
+    std::vector<bool> free_, orphan_, onPath_;
+    // 溢出页链的头：单元所在的页与它在页里的序号，第一个溢出页，溢出页上的字节数
+    struct ChainStart {
+        quint32 page;
+        int cell;
+        quint32 first;
+        qint64 bytes;
+    };
+    std::vector<ChainStart> starts_;
+    std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页
+    std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
     std::string peek_;
 };
 

@@ -406,7 +406,7 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     for (const JudgingIndex& j : indexes.judging)
         if (walk.entries(j.number) != walk.rows(number)) return std::nullopt;
     if (shape.rowidColumn < 0 && indexes.numbers.empty()) return std::nullopt;     // 传输会重编 rowid
-    if (!walk.claimOverflow(number, indexes.numbers)) return std::nullopt;
+    if (!walk.overflowSound(number, indexes.numbers)) return std::nullopt;
     const auto inTransaction = [&](const QStringList& sqls) {
         Transaction tx(db, fresh);
         for (const QString& sql : sqls) Statement(db, sql, fresh).run();
@@ -422,7 +422,6 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     }
     for (const QString& name : indexes.names) drops << QStringLiteral("DROP INDEX salvage_new.%1").arg(dao::quoteName(name));
     inTransaction(drops);
-    walk.releaseOverflow(number);
     return std::nullopt;
 }
 
@@ -481,7 +480,7 @@ bool SalvageReport::lostRows() const
     return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.lostRows(); });
 }
 
-SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress)
+SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress, qint64 readable)
 {
     dao::Engine& engine = dao::DBEngine();
     // 独占着：各条语句之间也拿着锁，自己按页读文件时别人不会写它
@@ -494,7 +493,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     const QHash<QString, qint64> sequences = readSequences(db, objects, damaged);
 
     // 自己按页走各棵树
-    const pagefile::PageFile file(damaged);
+    const pagefile::PageFile file(damaged, readable);
     if (!file.ok()) failOn(db, SQLITE_NOTADB, damaged);
     pagefile::PageWalk walk(file);
     walk.addTable(1, 5, 5);     // sqlite_master

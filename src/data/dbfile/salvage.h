@@ -3,7 +3,7 @@
 // 一张表一张表地复制到新文件，再照原来的语句建索引。坏了的叶页只丢它自己的行；坏了的内部页原来指向的完好叶页
 // 由“没有树走到的叶页”找回；不属于这张表的页（别的表的、次序乱了的、记录的列数比表最早的样子少的）不取；
 // 表有完好的索引时只取索引里有的 rowid（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；
-// 溢出页链断了的行不复制；坏了的索引页与空闲页什么也不丢。
+// 溢出页链断了的、与别的行的链共用页的行不复制；坏了的索引页与空闲页什么也不丢。
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,7 @@ struct SalvagedTable {
     qint64 lost = 0;            // 丢了的行
     bool estimate = false;      // lost 是估计（没有完好的索引可数时按丢了的 rowid 的范围算）
     bool countUnknown = false;  // 丢了行，但数不出多少（范围没有上界）
-    qint64 affected = 0;        // 内容坏了（溢出页链断了）没有复制的行，算在 lost 里
+    qint64 affected = 0;        // 内容坏了（溢出页链断了、与别的行的链共用页）没有复制的行，算在 lost 里
     QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
     QStringList lostNumbers;    // 丢了的行的编号（不重复，前几个）
     qint64 lostNumbered = 0;    // 丢了的行一共有几个不同的编号
@@ -45,5 +45,6 @@ using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
 // 带数据库密码的散列，表与索引的定义与 damaged 的相同；AUTOINCREMENT 的计数不小于原来的，也不小于
 // 读得出的最大编号与完好的索引里的最大编号（不会把用过的编号再发出去）。新文件写完并落盘，调用方检查后才用它。
 // 库头、表结构读不出时抛出 3049；写不了（空间不够等）按错误抛出。失败时 fresh 可能留下半个，由调用方删掉
-// progress 给了时报告进度（在修复里面调用：可以处理界面事件，不能用这两个库）
-SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress = {});
+// progress 给了时报告进度（在修复里面调用：可以处理界面事件，不能用这两个库）。
+// damaged 是末尾补了零页的副本（cutshort.h）时 readable 是原来的文件的字节数：补的页读不出，不是哪棵树、哪条溢出页链的
+SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress = {}, qint64 readable = -1);
