@@ -180,7 +180,7 @@ void frmset::buildPathTab(QWidget* tab)
     cmddbpath_find->setToolTip(QStringLiteral("查找数据库文件"));
     cmddbpathtest = button(tab, "cmddbpathtest", "&T路径测试", 9360, 450, 1400);
 
-    txtdsg = box(tab, "txtdsg", "备份数据存放路径：", 360, 1140, 3400, 5000);
+    txtdsg = box(tab, "txtdsg", kBackupFolderCaption, 360, 1140, 3400, 5000);
     cmdbakpath_find = button(tab, "cmdbakpath_find", "…", 8820, 1110, 420);
     cmdbakpath_find->setToolTip(QStringLiteral("选择备份文件夹"));
     auto* bakGroup = platform::addControl<QWidget>(tab, "", 3760, 1500, 4400, 340);
