@@ -136,7 +136,11 @@ bool frmfl::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == txtlb || watched == txtlbbh)) {
         const int key = platform::vbKeyCode(static_cast<QKeyEvent*>(event));
         auto* box = static_cast<QWidget*>(watched);
-        if (key == platform::vbKeyReturn || key == platform::vbKeyDown) {
+        if (key == platform::vbKeyReturn) {        // 回车同按“确 认”
+            cmdok->click();
+            return true;
+        }
+        if (key == platform::vbKeyDown) {
             platform::focusNext(box);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
+#include "platform/window/staff.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include "print/frmprn.h"
@@ -67,9 +68,9 @@ void RecordPicker::buildControls()
     lbmain = platform::addControl<QLabel>(this, "lbmain", 180, 135, 3600, 450);
     lbmain->setText(d_.caption);
     lbmain->setFont(platform::titleFont(font(), QStringLiteral("楷体_GB2312")));
-    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", d_.txtdqghLeft - 150, 180, 1450, 450);
-    txtdqgh->setFont(platform::titleFont(font(), QStringLiteral("黑体")));
-    txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0"));
+    // 工号标签整个在窗口里（右边留一点）
+    txtdqgh = platform::addControl<QLabel>(this, "txtdqgh", std::min(d_.txtdqghLeft - 150, d_.width - 1540), 180, 1450, 450);
+    platform::styleStaffLabel(txtdqgh);
     cmbxm = place<QComboBox>(this, "cmbxm", d_.cmbxm);
     txtval = place<QLineEdit>(this, "txtval", d_.txtval);
     cmdfind = place<QPushButton>(this, "cmdfind", d_.cmdfind);

@@ -155,20 +155,27 @@ int upload(std::FILE* in, qint64 size, const QString& name)
 
 } // namespace
 
-void show_ftp_err(int code, const QString& operation)
+void show_ftp_err(int code, const QString& operation, const QString& lead)
 {
     const Session& s = session();
+    QString reply;
     if (s.replyCode >= 400 && !s.reply.isEmpty())
-        ui::msgbox(operation + QStringLiteral(" Extd Err: ") + QString::number(s.replyCode) + ' '
-                       + QString::fromUtf8(s.reply),
-                   ui::vbOKOnly);
-    ui::msgbox(operation + QStringLiteral(" Err: ") + QString::number(code) + QStringLiteral("\r\n")
-                   + QStringLiteral("连接互联网失败，请先确认你现在已连接到互连网!"),
-               ui::vbOKOnly);
+        reply = operation + QStringLiteral(" Extd Err: ") + QString::number(s.replyCode) + ' ' + QString::fromUtf8(s.reply);
+    const QString failure = operation + QStringLiteral(" Err: ") + QString::number(code) + QStringLiteral("\r\n")
+                            + QStringLiteral("连接互联网失败，请先确认你现在已连接到互连网!");
+    if (lead.isEmpty()) {
+        if (!reply.isEmpty()) ui::msgbox(reply, ui::vbOKOnly);
+        ui::msgbox(failure, ui::vbOKOnly);
+    } else {
+        // 说明在前，服务器的答复与错误号跟在后面，一个框
+        QStringList lines{lead};
+        if (!reply.isEmpty()) lines << reply;
+        ui::msgbox((lines << failure).join('\r'), ui::vbOKOnly);
+    }
     closeSession();
 }
 
-void open_ftp(const QString& pattern)
+void open_ftp(const QString& pattern, const QString& failedLead)
 {
     dialogs::ProcNotice notice(QStringLiteral("开始网上连接..."));
     closeSession();
@@ -176,12 +183,12 @@ void open_ftp(const QString& pattern)
     Session& s = session();
     s.h = inited ? curl_easy_init() : nullptr;
     if (!s.h) {
-        show_ftp_err(CURLE_FAILED_INIT, QStringLiteral("InternetOpen"));
+        show_ftp_err(CURLE_FAILED_INIT, QStringLiteral("InternetOpen"), failedLead);
         return;
     }
     const QString host = g_ftp_fwq.trimmed();
     if (!hostAcceptable(host)) {
-        show_ftp_err(CURLE_URL_MALFORMAT, QStringLiteral("InternetConnect"));
+        show_ftp_err(CURLE_URL_MALFORMAT, QStringLiteral("InternetConnect"), failedLead);
         return;
     }
     s.base = QStringLiteral("ftp://%1:%2/").arg(host).arg(g_ftp_dk);
@@ -189,7 +196,7 @@ void open_ftp(const QString& pattern)
     curl_easy_setopt(s.h, CURLOPT_NOBODY, 1L);          // 只登录
     const int rc = perform();
     if (rc != CURLE_OK) {
-        show_ftp_err(rc, QStringLiteral("InternetConnect"));
+        show_ftp_err(rc, QStringLiteral("InternetConnect"), failedLead);
         return;
     }
     g_ftp_ylj = true;

@@ -10,8 +10,9 @@ extern QStringList g_ftp_ml;     // 上次列出的名字，按服务器给的�
 
 constexpr int kFtpListBound = 1000;   // 一次列出的名字最多这么多，多了拒绝
 
-// 连接（换掉原来的连接）；pattern 不空时接着列出匹配的名字（* 任意一串字符，? 一个字符）
-void open_ftp(const QString& pattern);
+// 连接（换掉原来的连接）；pattern 不空时接着列出匹配的名字（* 任意一串字符，? 一个字符）。
+// 给了 failedLead 时连不上的报告以这句话开头（见 show_ftp_err）
+void open_ftp(const QString& pattern, const QString& failedLead = {});
 // 列出登录文件夹里匹配 pattern 的名字到 g_ftp_ml；只由 open_ftp 调用
 void get_ftp_list(const QString& pattern);
 // 重新连接后把本地文件以它自己的名字传上去：1 成功，0 失败（已报告）或未连接。
@@ -21,5 +22,6 @@ int put_ftp_file(const QString& localPath);
 int get_ftp_file(const QString& name);
 // 删掉服务器上的文件；参数是文件名或以它结尾的路径：1 成功，0 失败
 int del_ftp_file(const QString& name);
-// 报告错误并断开：服务器回了错误答复时先显示它的答复，然后显示操作名、错误号与连接失败的说明
-void show_ftp_err(int code, const QString& operation);
+// 报告错误并断开：服务器回了错误答复时先显示它的答复，然后显示操作名、错误号与连接失败的说明。
+// 给了 lead 时只一个框：lead 在前，服务器的答复（有时）、操作名、错误号与说明跟在后面
+void show_ftp_err(int code, const QString& operation, const QString& lead = {});

@@ -47,7 +47,7 @@ int fill_wzsj(const QString& path)
 void send_wzsj()
 {
     platform::doEvents();
-    open_ftp(QString());
+    open_ftp(QString(), QStringLiteral("连接更新网站的服务器失败，网站没有更新。"));
     if (!g_ftp_ylj) return;
     if (ui::msgbox(QStringLiteral("你确认现在要开始上传数据吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbYes)
         return;

@@ -1,6 +1,7 @@
 #include "masterdata/goods_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
+#include "platform/window/staff.h"
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -31,9 +32,7 @@ QLabel* title_label(QWidget* window, const QString& text, int left, int top, int
 void style_staff_label(QLabel* txtdqgh, int left, int top)
 {
     platform::placeAt(txtdqgh, left, top, 1500, 450);
-    txtdqgh->setFont(bigFont(txtdqgh->font(), QStringLiteral("黑体")));
-    // 浅黄的工号放在深色的底子上才看得清（同主窗口工具栏上的）
-    txtdqgh->setStyleSheet(QStringLiteral("color: #FFFFC0; background: #3a4a5c; border-radius: 3px; padding: 0 4px"));
+    platform::styleStaffLabel(txtdqgh);
 }
 
 QLabel* staff_label(QWidget* window, int left, int top)

@@ -92,7 +92,7 @@ frmspxshzb::frmspxshzb(QWidget* parent)
 Columns frmspxshzb::grid_columns() const
 {
     return {Column::text(QStringLiteral("商品编号"), 1200), Column::text(QStringLiteral("商品名称"), 2500),
-            Column::text(QStringLiteral("规格型号"), 1000), Column::text(QStringLiteral("类别"), 1000),
+            Column::text(QStringLiteral("规格型号"), 1300), Column::text(QStringLiteral("类别"), 1000),
             Column::number(QStringLiteral("销售数量"), 1200), Column::money(QStringLiteral("销售金额"), 1000),
             Column::number(QStringLiteral("退货数量"), 1200), Column::money(QStringLiteral("退货金额"), 1000),
             Column::text(QStringLiteral("箱装比率"), 1400)};

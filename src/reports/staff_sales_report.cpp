@@ -10,20 +10,21 @@ namespace staff {
 SalesReport::SalesReport(const QString& name, const QString& title, QWidget* parent) : ReportWindow(name, title, parent)
 {
     add_dates(1080, QStringLiteral("起始日期："), 1000, QStringLiteral("终止日期："), 4500);
+    // 第三列（类别与仓库）离客户名称的“…”留出“客户类别：”的宽度
     add_partner(report::Partner::Customer, 1400, 1000, 4500, title);
-    add_category(report::Partner::Customer, "cmbkhlb", QStringLiteral("客户类别："), 8000, 1400, true, title);
+    add_category(report::Partner::Customer, "cmbkhlb", QStringLiteral("客户类别："), 8400, 1400, true, title);
     cmbkhlb = cmblb;
-    cmbsplb = add_goods_category(8000, 1080, title);
+    cmbsplb = add_goods_category(8400, 1080, title);
     txtspbh = add_goods_code(1000, 1720, title);
     add_label("lbsp", QStringLiteral("商品名称："), 3500, 1735, 1000);
     txtsp = platform::addControl<QLineEdit>(this, "txtsp", 4500, 1720, 2130, 270);
-    add_label("lbck", QStringLiteral("仓    库："), 7000, 1735, 1000);
-    cmbck = platform::addControl<QComboBox>(this, "cmbck", 8000, 1720, 1770, 300);
+    add_label("lbck", QStringLiteral("仓    库："), 7400, 1735, 1000);
+    cmbck = platform::addControl<QComboBox>(this, "cmbck", 8400, 1720, 1770, 300);
     cmbck->setEditable(true);
     for (int i = 1; i <= g_ckxx.count(); ++i) cmbck->addItem(g_ck_mc(i));
     cmbck->setCurrentIndex(-1);
     cmbck->setEditText(QString());
-    add_machine_box(11000, 1720);
+    add_machine_box(11400, 1720);
     lbgysspdtb = add_label("lbgysspdtb", QStringLiteral("0"), 0, 0, 100);
     lbgysspdtb->hide();
     lbrestricted = add_label("lbrestricted", QStringLiteral("只列供应商商品动态表交来的商品"), 11000, 1080, 3500);

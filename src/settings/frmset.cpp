@@ -7,6 +7,7 @@
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
+#include "data/staffpassword.h"
 #include "common/folderpick.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
@@ -180,7 +181,7 @@ void frmset::buildPathTab(QWidget* tab)
     cmddbpath_find->setToolTip(QStringLiteral("查找数据库文件"));
     cmddbpathtest = button(tab, "cmddbpathtest", "&T路径测试", 9360, 450, 1400);
 
-    txtdsg = box(tab, "txtdsg", "备份数据存放路径：", 360, 1140, 3400, 5000);
+    txtdsg = box(tab, "txtdsg", kBackupFolderCaption, 360, 1140, 3400, 5000);
     cmdbakpath_find = button(tab, "cmdbakpath_find", "…", 8820, 1110, 420);
     cmdbakpath_find->setToolTip(QStringLiteral("选择备份文件夹"));
     auto* bakGroup = platform::addControl<QWidget>(tab, "", 3760, 1500, 4400, 340);
@@ -578,6 +579,13 @@ void frmset::cmdyggg_Click()
     const int r = msfyg->row();
     if (r < 1 || r > g_ygxx.count()) return;
     if (refuseStaff(QStringLiteral("更改失败！"), r)) return;
+    // 更改不动密码；框里打了登录框收不下的密码时同增加一样不收，什么也不改
+    for (QLineEdit* box : {txtghmm, txtghmm2})
+        if (const QString why = staff_password_too_long(box->text()); !why.isEmpty()) {
+            info(why + QStringLiteral("\r更改失败！"));
+            box->setFocus();
+            return;
+        }
     const QString oldGh = msfyg->textMatrix(r, 1), oldXm = msfyg->textMatrix(r, 2);
     const bool self = platform::mainStaffNumber() == oldGh;
     const bool mustEnd = self && (txtgh->text().toUpper() != oldGh.toUpper() || txtxm->text().toUpper() != oldXm.toUpper());

@@ -52,7 +52,9 @@ namespace {
 bool takeFolder(QString& folder)
 {
     if (folder.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！"), ui::vbInformation, ui::kPromptTitle);
+        const QString where = QString::fromUtf8(kBackupFolderCaption).chopped(1);
+        ui::msgbox(QStringLiteral("备份路径未输入，备份失败！\r请在“系统设置”的“数据库”页填写“%1”。").arg(where),
+                   ui::vbInformation, ui::kPromptTitle);
         return false;
     }
     dropSeparator(folder);

@@ -22,6 +22,8 @@ bool make_ml(const QString& path);
 // 设置窗口的 cmdbak 把 backup_sjk 的结果（int）记在按钮的 kBackupOutcome 属性上
 BackupOutcome press_cmdbak();
 inline constexpr const char* kBackupOutcome = "backupOutcome";
+// 设置窗口“数据库”页里备份路径框的标签；没输入备份路径时的提示说在哪里填
+inline constexpr const char* kBackupFolderCaption = "备份数据存放路径：";
 
 // 用户要求的备份：备份，没备份成时问 "备份没有完成。仍要不备份就<做什么>吗？"（缺省为否）；
 // 库坏了时 IfDamaged::Stop 不问，不做（清空不在坏了的库上接着做；整理要修的正是它，照样问）。

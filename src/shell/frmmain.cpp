@@ -466,6 +466,8 @@ bool frmmain::MDIForm_Load(const QStringList& args)
         notice->showPainted();
         watch = notice->watch();
         if (const QString failed = upgrade_sys_db(watch); !failed.isEmpty()) return upgrade_stopped(failed);
+    } else if (!upgrade_sys_found_complete()) {
+        return false;                   // 设置里有升级补的字段：先查，不读缺了字段的设置
     }
     set_sys_rqgs();
     first_run_settings();
@@ -473,7 +475,7 @@ bool frmmain::MDIForm_Load(const QStringList& args)
     if (update) {
         if (const QString failed = upgrade_main_db(watch); !failed.isEmpty()) return upgrade_stopped(failed);
         notice.reset();
-    } else if (!upgrade_found_complete()) {
+    } else if (!upgrade_main_found_complete()) {
         return false;
     }
     if (!load_cached_lists() || !frmenter::login()) return false;

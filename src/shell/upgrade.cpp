@@ -458,18 +458,17 @@ QString upgrade_sys_db(const UpgradeWatch& watch)
 
 QString upgrade_main_db(const UpgradeWatch& watch) { return runSteps(false, kMainSteps, watch); }
 
-bool upgrade_found_complete()
+namespace {
+
+bool foundComplete(bool sysDb)
 {
     QString file;
     std::pair<QString, QString> undone;
     const bool read = dao::guarded(dao::Reads, [&] {
-        dao::Database sys = openSys();
-        undone = firstUndone(sys, kSysSteps);
-        file = QStringLiteral("系统数据库 '%1'").arg(QDir::toNativeSeparators(sys.path()));
-        if (!undone.first.isEmpty()) return;
-        dao::Database main = openMain();
-        undone = firstUndone(main, kMainSteps);
-        file = QStringLiteral("主数据库 '%1'").arg(QDir::toNativeSeparators(main.path()));
+        dao::Database db = sysDb ? openSys() : openMain();
+        undone = sysDb ? firstUndone(db, kSysSteps) : firstUndone(db, kMainSteps);
+        file = QStringLiteral("%1 '%2'").arg(sysDb ? QStringLiteral("系统数据库") : QStringLiteral("主数据库"),
+                                             QDir::toNativeSeparators(db.path()));
     });
     if (read && undone.first.isEmpty()) return true;
     if (read)
@@ -481,6 +480,11 @@ bool upgrade_found_complete()
     ui::endProgramInOrder(1);
     return false;
 }
+
+} // namespace
+
+bool upgrade_sys_found_complete() { return foundComplete(true); }
+bool upgrade_main_found_complete() { return foundComplete(false); }
 
 bool upgrade_stopped(const QString& failed)
 {

@@ -49,10 +49,12 @@ struct UpgradeWatch {
 // 第一组的四步之后建打印格式文件表：打印层的 make_prn_mbb，按名字调用（procedures.h）
 QString upgrade_sys_db(const UpgradeWatch& watch = {});
 QString upgrade_main_db(const UpgradeWatch& watch = {});
-// 不以 /u 启动时、登录之前：两个库里有没有升级补的。各步自己看“补了没有”，只读表结构与很小的设置表（不读大表）；
+// 不以 /u 启动时、登录之前：库里有没有升级补的。各步自己看“补了没有”，只读表结构与很小的设置表（不读大表）；
 // 补的是行的内建科目与可以不建的工号索引不看。缺了时（以 /u 启动的升级没做完，或库是旧版本的）说哪个库缺了什么、
-// 是哪一步，请以 /u 启动，按次序结束程序（库不改），为假；读不了时按错误约定显示，同样结束
-bool upgrade_found_complete();
+// 是哪一步，请以 /u 启动，按次序结束程序（库不改），为假；读不了时按错误约定显示，同样结束。
+// 系统数据库的在读它的设置之前查（设置里有升级补的字段），主数据库的在找到并打开它之后查
+bool upgrade_sys_found_complete();
+bool upgrade_main_found_complete();
 // 升级停在 failed 这一步：说哪一步没做成、程序结束、再以 /u 启动会接着做完，然后按次序结束程序；返回 false
 bool upgrade_stopped(const QString& failed);
 // 恢复用：db（独占打开的旧版本主数据库的副本）上做第二组的全部步骤，在一个事务里；出错时撤回并抛出。

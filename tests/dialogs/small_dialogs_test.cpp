@@ -180,4 +180,30 @@ TEST_F(TreeDialogTest, AddsBesideUnderOrAtTheRootWithAFreshClockCode)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
+// 名称框里回车同按“确 认”（会计科目与往来单位类别两个窗口的增加子科目、增加子类别都一样）：加上，框空出来接着加；
+// 重命名改了名就关掉
+TEST_F(TreeDialogTest, EnterInTheNameBoxConfirms)
+{
+    const QDateTime t(QDate(2024, 5, 6), QTime(14, 3, 7));
+    times = {t, t.addSecs(1)};
+    const struct {
+        const char* action;
+        const char* name;
+        bool stays;
+    } cases[] = {{"增加子类别", "abc", true}, {"增加子科目", "def", true}, {"重命名科目", "fuzhai", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        tv.setCurrentItem(tv.topLevelItem(1));
+        ui.answerModal([&](QWidget* w) {
+            auto* d = static_cast<frmfl*>(w);
+            d->txtlb->setText(c.name);
+            pressKey(d->txtlb, Qt::Key_Return, Qt::NoModifier, "\r");
+            EXPECT_EQ(d->txtlb->text().isEmpty(), c.stays);
+            return 0;
+        });
+        frmfl::edit_tree(&tv, c.action);
+    }
+    EXPECT_EQ(shape(), "-资产/=A --现金/=A1 ---零用金/_A11 -FUZHAI/_B --ABC/_2024-05-06 14:03:07 --DEF/_2024-05-06 14:03:08");
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
 // 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码），登录框收不下的长密码
-// （打的或设定的初始密码）不收
+// （打的或设定的初始密码）增加与更改都不收
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
 #include "settings_fixture.h"
@@ -154,24 +154,35 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
     EXPECT_EQ(w->txtghmm2->echoMode(), QLineEdit::Password);
     setText(w.get(), "txtgh", "NEW");
     setText(w.get(), "txtxm", "新");
+    // 更改不动密码，但框里登录框收不下的密码同增加一样不收：什么也不改，框里的文字留着
     struct Case {
+        const char* button;
         const char* typed;
         const char* again;
         const char* refusal;
     };
     const Case refused[] = {
-        {"", "", "请输入新员工的密码"},
-        {"pw-1", "pw-2", "两次输入的密码不一致！\r增加失败！"},
-        {"pw-1", "", "两次输入的密码不一致！\r增加失败！"},
-        {"Abc1234567", "Abc1234567", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 10 个。\r增加失败！"},
-        {"123456789", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r增加失败！"},
+        {"cmdygzj", "", "", "请输入新员工的密码"},
+        {"cmdygzj", "pw-1", "pw-2", "两次输入的密码不一致！\r增加失败！"},
+        {"cmdygzj", "pw-1", "", "两次输入的密码不一致！\r增加失败！"},
+        {"cmdygzj", "Abc1234567", "Abc1234567", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 10 个。\r增加失败！"},
+        {"cmdygzj", "123456789", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r增加失败！"},
+        {"cmdyggg", "Abc123456789", "Abc123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 12 个。\r更改失败！"},
+        {"cmdyggg", "pw", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r更改失败！"},
     };
+    const auto staffRows = [] {
+        return mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限]) FROM [员工信息]").toString();
+    };
+    const QString before = staffRows();
     for (const Case& c : refused) {
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(c.button, c.typed, c.again).toStdString());
         setText(w.get(), "txtghmm", c.typed);
         setText(w.get(), "txtghmm2", c.again);
-        click(w.get(), "cmdygzj");
-        EXPECT_TRUE(ui.lastText().startsWith(c.refusal)) << c.typed << '/' << c.again;
-        EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [工号]='NEW'").toLong(), 0);
+        click(w.get(), c.button);
+        EXPECT_TRUE(ui.lastText().startsWith(c.refusal)) << ui.lastText().toStdString();
+        EXPECT_EQ(staffRows(), before);
+        EXPECT_EQ(w->txtghmm->text(), c.typed);
+        EXPECT_EQ(w->txtghmm2->text(), c.again);
     }
 
     // 设定的初始密码太长：两框都空时不收，说是设定的那个

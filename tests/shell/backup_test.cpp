@@ -26,7 +26,7 @@ TEST_F(BackupTest, EmptyFolderWritesNothing)
 {
     QString folder = "  ";
     EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::NotMade);
-    EXPECT_EQ(ui.texts(), QStringList{"备份路径未输入，备份失败！"});
+    EXPECT_EQ(ui.texts(), QStringList{"备份路径未输入，备份失败！\r请在“系统设置”的“数据库”页填写“备份数据存放路径”。"});
 }
 
 TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)

@@ -6,6 +6,7 @@
 #include "fixtures/lockholder.h"
 #include "fixtures/older_version.h"
 #include "fixtures/realscreen.h"
+#include "shell/frmmain.h"
 #include "shell/frmsoft_update.h"
 #include "shell/procedures.h"
 #include "shell/upgrade.h"
@@ -29,6 +30,9 @@ struct UpgradeTest : ShellTest {
     {
         shell::registerProcedure(QStringLiteral("make_prn_mbb"), [this] { ++templateTables; });
     }
+
+    // 不以 /u 启动时的两次检查，按启动的次序
+    static bool startFindsComplete() { return upgrade_sys_found_complete() && upgrade_main_found_complete(); }
 
     static void drop(bool sys, const QString& table, const QStringList& fields)
     {
@@ -339,7 +343,7 @@ TEST_F(UpgradeTest, AStartFindsWhatTheUpgradeHasNotAddedYet)
         ui.clear();
         ended.clear();
         if (!c.lacks.isEmpty()) ui.answer(ui::vbOK);
-        EXPECT_EQ(upgrade_found_complete(), c.lacks.isEmpty());
+        EXPECT_EQ(startFindsComplete(), c.lacks.isEmpty());
         if (c.lacks.isEmpty()) {
             EXPECT_EQ(ui.texts(), QStringList());
             EXPECT_TRUE(ended.isEmpty());
@@ -354,7 +358,7 @@ TEST_F(UpgradeTest, AStartFindsWhatTheUpgradeHasNotAddedYet)
         upgrade_sys_db();
         upgrade_main_db();
         ended.clear();
-        EXPECT_TRUE(upgrade_found_complete());
+        EXPECT_TRUE(startFindsComplete());
         EXPECT_EQ(ui.texts(), QStringList());
     }
 }
@@ -364,18 +368,44 @@ TEST_F(UpgradeTest, OlderFilesAreFoundShortOfTheUpgrade)
 {
     makeOldFiles();
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_FALSE(startFindsComplete());
     EXPECT_TRUE(ui.lastText().contains("缺 [转仓单打印设置] 的“序号”行")) << ui.lastText().toStdString();
     sysExec("INSERT INTO [转仓单打印设置] ([项目]) VALUES ('序号')");
     ui.clear();
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_FALSE(startFindsComplete());
     EXPECT_TRUE(ui.lastText().contains("缺 [系统信息].备份方式")) << ui.lastText().toStdString();
     upgrade_sys_db();
     ui.clear();
     ui.answer(ui::vbOK);
-    EXPECT_FALSE(upgrade_found_complete());
+    EXPECT_FALSE(startFindsComplete());
     EXPECT_TRUE(ui.lastText().contains("缺 [后台系统设置].数据传送方式（升级的 add_zd_ftp")) << ui.lastText().toStdString();
+}
+
+// 从没升级过的两个库上不以 /u 启动：只有一句，说系统数据库还没有升级完（不先冒出读设置时缺字段的错误），
+// 程序同升级没做完时一样结束（1），两个库一个字节也不改
+TEST_F(UpgradeTest, APlainStartOnNeverUpgradedFilesSaysOnlyThatTheUpgradeIsMissing)
+{
+    {
+        dao::Database sys = openSys();
+        fixtures::make_older_sys(sys);
+        dao::Database db = openMain();
+        fixtures::make_older_main(db);
+    }
+    sysExec("UPDATE [系统信息] SET [首次运行]=0, [数据库路径]=?", {dbs.dirs().data()});
+    const QByteArray sysBefore = shelltest::bytesOf(sysDbPath()), mainBefore = shelltest::bytesOf(mainDbPath());
+    ui.answer(ui::vbOK);
+    {
+        frmmain main;
+        EXPECT_FALSE(main.MDIForm_Load({}));
+    }
+    EXPECT_EQ(ui.texts(), QStringList{"系统数据库 '" + QDir::toNativeSeparators(sysDbPath()) + "'还没有升级完：缺 [系统信息].备份方式"
+                                      "（升级的 add_zd_bffs（[系统信息].备份方式）这一步）。也许上次以 /u 启动的升级没有做完"
+                                      "（被结束、死机或断电），或者这是旧版本的数据库。\r\r本系统现在结束，数据库没有改动。"
+                                      "请以 /u 启动本系统，升级会做完。"});
+    EXPECT_EQ(ended, QList<int>{1});
+    EXPECT_EQ(shelltest::bytesOf(sysDbPath()), sysBefore);
+    EXPECT_EQ(shelltest::bytesOf(mainDbPath()), mainBefore);
 }
 
 // 真的屏幕上：升级窗口在升级中画出来（浅色的底，上面有字），写着正在做的那一步，关不掉。

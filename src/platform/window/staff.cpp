@@ -1,4 +1,5 @@
 #include "platform/window/staff.h"
+#include "platform/window/controls.h"
 #include <QLabel>
 #include <QPointer>
 
@@ -34,6 +35,14 @@ void bindMainStaffLabel(QLabel* label)
     Staff& s = staff();
     s.label = label;
     if (label) s.number = label->text();
+}
+
+void styleStaffLabel(QLabel* label)
+{
+    QFont f = titleFont(label->font());
+    f.setFamilies({QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei")});
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: #FFFFC0; background: #3a4a5c; border-radius: 3px; padding: 0 4px"));
 }
 
 } // namespace platform
