@@ -578,6 +578,120 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
     expectUsableResult();
 }
 
+// 别的页的一份副本写在了叶页上，SQLite 照样读得下去：别的表的叶页，rowid 都在那一页的范围里（索引里有这些 rowid，
+// 编号也相同，单位编号与日期不同；或表没有索引，列放不下那些行），别的索引的叶页写在了索引上。修复只取表自己的行，
+// 丢的与说的相同
+struct ForeignCopyCase {
+    const char* name;
+    const char* from;           // 抄来的是它的叶页：rowid 都在下面那一页里的（索引：它当中的叶页）
+    const char* over;           // 写在它当中的叶页上
+    const char* numberColumn;   // 说出丢了的行的编号列；空：表没有索引，丢的行数按 rowid 的范围估计；nullptr：什么也不丢
+};
+
+const ForeignCopyCase kForeignCopyCases[] = {
+    {"payment leaf over a receipt leaf", "付款单", "收款单", "收款单编号"},
+    {"category leaf over a table without an index", "类别", "业务员信息", ""},
+    {"date index leaf over a number index", "库存动态表_日期", "收款单_收款单编号", nullptr},
+};
+
+struct SalvageForeignCopies : SalvageTest, ::testing::WithParamInterface<ForeignCopyCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Copies, SalvageForeignCopies, ::testing::ValuesIn(kForeignCopyCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+// 行按 rowid 1、2、3… 写进的表的叶页：页号与它上面的 rowid 的范围，按 rowid 的次序
+struct LeafRowids {
+    qint64 page, first, last;
+};
+
+QList<LeafRowids> leafRowids(Database& db, const QString& table)
+{
+    QList<LeafRowids> leaves;
+    Recordset rs = db.openRecordset("SELECT pageno, ncell FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path", dbOpenSnapshot, {table});
+    for (qint64 next = 1; !rs.eof(); rs.moveNext()) {
+        leaves.append({rs.field(0).toLong(), next, next + rs.field(1).toLong() - 1});
+        next = leaves.last().last + 1;
+    }
+    return leaves;
+}
+
+TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
+{
+    const ForeignCopyCase& c = GetParam();
+    QString table;
+    qint64 from = 0, over = 0, onPage = 0;
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        // 付款单的行比收款单的长（备注）、类别的比业务员信息的长：它们的一个叶页落在另一张表的一个叶页的 rowid 范围里。
+        // 业务员电话绑定的是数（存成文字）
+        for (int i = 1; i <= kReceiptRows; ++i)
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [备注]) VALUES (?, ?, ?, ?, ?)",
+                       {i, QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("G%1").arg(i % 50), i,
+                        QString("付款 %1").arg(i).leftJustified(60, '.')});
+        for (int i = 1; i <= 2000; ++i) {
+            db.execute("INSERT INTO [业务员信息] ([业务员], [业务员编号], [业务员电话], [业务员地址], [业务员备注], [业务员使用]) "
+                       "VALUES (?, ?, ?, '', '', 1)",
+                       {QString("Y%1").arg(i, 5, 10, QChar('0')), QString("%1").arg(i, 5, 10, QChar('0')), qint64(13800000000) + i});
+            db.execute("INSERT INTO [类别] ([类别], [类别编号], [类别使用], [类别层次], [项目]) VALUES (?, ?, 1, 1, '商')",
+                       {QString("类别 %1").arg(i).leftJustified(60, '.'), QString("%1").arg(i % 100, 2, 10, QChar('0'))});
+        }
+        DBEngine().commitTrans();
+        table = db.scalar("SELECT tbl_name FROM sqlite_master WHERE name=?", {c.over}).toString();
+        const QString leaves = "FROM dbstat WHERE name=? AND pagetype='leaf'";
+        if (table == c.over) {
+            const QList<LeafRowids> target = leafRowids(db, c.over);
+            ASSERT_GE(target.size(), 3);
+            const LeafRowids& victim = target[target.size() / 2];
+            over = victim.page;
+            const QList<LeafRowids> source = leafRowids(db, c.from);
+            const auto inside = std::find_if(source.begin(), source.end(), [&](const LeafRowids& l) { return l.first >= victim.first && l.last <= victim.last; });
+            ASSERT_NE(inside, source.end());
+            from = inside->page;
+        } else {
+            const qint64 count = db.scalar("SELECT count(*) " + leaves, {c.over}).toLong();
+            ASSERT_GE(count, 3);
+            over = db.scalar("SELECT pageno " + leaves + " ORDER BY pageno LIMIT 1 OFFSET ?", {c.over, count / 2}).toLong();
+            from = db.scalar("SELECT pageno " + leaves + " ORDER BY pageno LIMIT 1 OFFSET (SELECT count(*) / 2 " + leaves + ")",
+                             {c.from, c.from}).toLong();
+        }
+        onPage = db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {over}).toLong();
+        EXPECT_NE(onPage, db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {from}).toLong()) << "not copied whole";
+    }
+    const auto original = tablesIn(mdb);
+    fixtures::copy_page(from, over);
+    if (c.numberColumn) {
+        ASSERT_NE(tablesIn(mdb)[table], original[table]) << "SQLite reads the copy as the table's rows";
+    }
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    for (const QString& t : original.keys()) {
+        SCOPED_TRACE(t.toStdString());
+        const QMap<qint64, QString>& was = original[t];
+        const QMap<qint64, QString>& now = salvaged[t];
+        for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+        const qint64 lost = was.size() - now.size();
+        EXPECT_EQ(lost, t == table && c.numberColumn ? onPage : 0);
+        const auto told = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == t; });
+        ASSERT_NE(told, report.tables.end());
+        EXPECT_EQ(told->kept, now.size());
+        EXPECT_EQ(told->lost, lost);
+        EXPECT_FALSE(told->countUnknown);
+        const QString numberColumn = lost > 0 ? c.numberColumn : "";
+        EXPECT_EQ(told->estimate, lost > 0 && numberColumn.isEmpty());
+        EXPECT_EQ(told->numberColumn, numberColumn);
+        if (!numberColumn.isEmpty()) {      // 编号就是 rowid
+            const qint64 first = *std::find_if(was.keyBegin(), was.keyEnd(), [&](qint64 r) { return !now.contains(r); });
+            EXPECT_EQ(told->lostNumbers.value(0), QString::number(first).rightJustified(7, '0'));
+            EXPECT_EQ(told->lostNumbered, lost);
+        }
+    }
+    fixtures::expectIntact(fresh);
+}
+
 // 删掉的行留在空闲页上（不抹掉放掉的页时，合并叶页放掉的页原样留着行），空闲页表与表的根页（内部页）都坏了：
 // 没有树走到的叶页里，表的完好索引里没有的行（删掉了的）不回来，丢的按索引数
 TEST_F(SalvageTest, DeletedRowsDoNotComeBackFromFreedLeaves)
