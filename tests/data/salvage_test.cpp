@@ -462,7 +462,8 @@ TEST_F(SalvageTest, LossWithoutAnIndexIsEstimatedFromTheRowids)
     EXPECT_EQ(salvaged.lastInsertId(), 3001);
 }
 
-// 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制
+// 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制；
+// 那个索引的键与行合不上，它不判断：它没有的行也取，它有的不算丢
 TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
 {
     {
@@ -472,6 +473,7 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
         db.execute("CREATE TABLE many (v TEXT)");
         db.execute("CREATE INDEX many_v ON many (v)");
         db.execute("INSERT INTO few (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) SELECT 'f' || i FROM n");
+        db.execute("INSERT INTO few (rowid, v) VALUES (600, 'f600')");     // many_v 里没有的 rowid
         db.execute("INSERT INTO many (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT 'm' || i FROM n");
     }
     // few_v 的根改成 many_v 的树，many_v 从表结构里去掉
@@ -493,10 +495,11 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
     const SalvageReport report = salvage_database(mdb, fresh);
     const auto few = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& t) { return t.name == "few"; });
     ASSERT_NE(few, report.tables.end());
-    EXPECT_EQ(few->kept, 10);
+    EXPECT_EQ(few->kept, 11);
+    EXPECT_FALSE(few->lostRows());
     Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
     EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 10);
+    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 11);
 }
 
 // 别的表的一个叶页的副本写在了表的页上，列数合得上、rowid 在父页给的范围里：表的完好索引里没有的 rowid 不取，
