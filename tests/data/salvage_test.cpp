@@ -473,7 +473,8 @@ TEST_F(SalvageTest, LossWithoutAnIndexIsEstimatedFromTheRowids)
     EXPECT_EQ(salvaged.lastInsertId(), 3001);
 }
 
-// 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制
+// 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制；
+// 那个索引的键与行合不上，它不判断：它没有的行也取，它有的不算丢
 TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
 {
     {
@@ -483,6 +484,7 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
         db.execute("CREATE TABLE many (v TEXT)");
         db.execute("CREATE INDEX many_v ON many (v)");
         db.execute("INSERT INTO few (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) SELECT 'f' || i FROM n");
+        db.execute("INSERT INTO few (rowid, v) VALUES (600, 'f600')");     // many_v 里没有的 rowid
         db.execute("INSERT INTO many (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT 'm' || i FROM n");
     }
     // few_v 的根改成 many_v 的树，many_v 从表结构里去掉
@@ -504,10 +506,11 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
     const SalvageReport report = salvage_database(mdb, fresh);
     const auto few = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& t) { return t.name == "few"; });
     ASSERT_NE(few, report.tables.end());
-    EXPECT_EQ(few->kept, 10);
+    EXPECT_EQ(few->kept, 11);
+    EXPECT_FALSE(few->lostRows());
     Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
     EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 10);
+    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 11);
 }
 
 // 别的表的一个叶页的副本写在了表的页上，列数合得上、rowid 在父页给的范围里：表的完好索引里没有的 rowid 不取，
@@ -587,6 +590,120 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
         break;
     }
     expectUsableResult();
+}
+
+// 别的页的一份副本写在了叶页上，SQLite 照样读得下去：别的表的叶页，rowid 都在那一页的范围里（索引里有这些 rowid，
+// 编号也相同，单位编号与日期不同；或表没有索引，列放不下那些行），别的索引的叶页写在了索引上。修复只取表自己的行，
+// 丢的与说的相同
+struct ForeignCopyCase {
+    const char* name;
+    const char* from;           // 抄来的是它的叶页：rowid 都在下面那一页里的（索引：它当中的叶页）
+    const char* over;           // 写在它当中的叶页上
+    const char* numberColumn;   // 说出丢了的行的编号列；空：表没有索引，丢的行数按 rowid 的范围估计；nullptr：什么也不丢
+};
+
+const ForeignCopyCase kForeignCopyCases[] = {
+    {"payment leaf over a receipt leaf", "付款单", "收款单", "收款单编号"},
+    {"category leaf over a table without an index", "类别", "业务员信息", ""},
+    {"date index leaf over a number index", "库存动态表_日期", "收款单_收款单编号", nullptr},
+};
+
+struct SalvageForeignCopies : SalvageTest, ::testing::WithParamInterface<ForeignCopyCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Copies, SalvageForeignCopies, ::testing::ValuesIn(kForeignCopyCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+// 行按 rowid 1、2、3… 写进的表的叶页：页号与它上面的 rowid 的范围，按 rowid 的次序
+struct LeafRowids {
+    qint64 page, first, last;
+};
+
+QList<LeafRowids> leafRowids(Database& db, const QString& table)
+{
+    QList<LeafRowids> leaves;
+    Recordset rs = db.openRecordset("SELECT pageno, ncell FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path", dbOpenSnapshot, {table});
+    for (qint64 next = 1; !rs.eof(); rs.moveNext()) {
+        leaves.append({rs.field(0).toLong(), next, next + rs.field(1).toLong() - 1});
+        next = leaves.last().last + 1;
+    }
+    return leaves;
+}
+
+TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
+{
+    const ForeignCopyCase& c = GetParam();
+    QString table;
+    qint64 from = 0, over = 0, onPage = 0;
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        // 付款单的行比收款单的长（备注）、类别的比业务员信息的长：它们的一个叶页落在另一张表的一个叶页的 rowid 范围里。
+        // 业务员电话绑定的是数（存成文字）
+        for (int i = 1; i <= kReceiptRows; ++i)
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [备注]) VALUES (?, ?, ?, ?, ?)",
+                       {i, QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("G%1").arg(i % 50), i,
+                        QString("付款 %1").arg(i).leftJustified(60, '.')});
+        for (int i = 1; i <= 2000; ++i) {
+            db.execute("INSERT INTO [业务员信息] ([业务员], [业务员编号], [业务员电话], [业务员地址], [业务员备注], [业务员使用]) "
+                       "VALUES (?, ?, ?, '', '', 1)",
+                       {QString("Y%1").arg(i, 5, 10, QChar('0')), QString("%1").arg(i, 5, 10, QChar('0')), qint64(13800000000) + i});
+            db.execute("INSERT INTO [类别] ([类别], [类别编号], [类别使用], [类别层次], [项目]) VALUES (?, ?, 1, 1, '商')",
+                       {QString("类别 %1").arg(i).leftJustified(60, '.'), QString("%1").arg(i % 100, 2, 10, QChar('0'))});
+        }
+        DBEngine().commitTrans();
+        table = db.scalar("SELECT tbl_name FROM sqlite_master WHERE name=?", {c.over}).toString();
+        const QString leaves = "FROM dbstat WHERE name=? AND pagetype='leaf'";
+        if (table == c.over) {
+            const QList<LeafRowids> target = leafRowids(db, c.over);
+            ASSERT_GE(target.size(), 3);
+            const LeafRowids& victim = target[target.size() / 2];
+            over = victim.page;
+            const QList<LeafRowids> source = leafRowids(db, c.from);
+            const auto inside = std::find_if(source.begin(), source.end(), [&](const LeafRowids& l) { return l.first >= victim.first && l.last <= victim.last; });
+            ASSERT_NE(inside, source.end());
+            from = inside->page;
+        } else {
+            const qint64 count = db.scalar("SELECT count(*) " + leaves, {c.over}).toLong();
+            ASSERT_GE(count, 3);
+            over = db.scalar("SELECT pageno " + leaves + " ORDER BY pageno LIMIT 1 OFFSET ?", {c.over, count / 2}).toLong();
+            from = db.scalar("SELECT pageno " + leaves + " ORDER BY pageno LIMIT 1 OFFSET (SELECT count(*) / 2 " + leaves + ")",
+                             {c.from, c.from}).toLong();
+        }
+        onPage = db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {over}).toLong();
+        EXPECT_NE(onPage, db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {from}).toLong()) << "not copied whole";
+    }
+    const auto original = tablesIn(mdb);
+    fixtures::copy_page(from, over);
+    if (c.numberColumn) {
+        ASSERT_NE(tablesIn(mdb)[table], original[table]) << "SQLite reads the copy as the table's rows";
+    }
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    for (const QString& t : original.keys()) {
+        SCOPED_TRACE(t.toStdString());
+        const QMap<qint64, QString>& was = original[t];
+        const QMap<qint64, QString>& now = salvaged[t];
+        for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+        const qint64 lost = was.size() - now.size();
+        EXPECT_EQ(lost, t == table && c.numberColumn ? onPage : 0);
+        const auto told = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == t; });
+        ASSERT_NE(told, report.tables.end());
+        EXPECT_EQ(told->kept, now.size());
+        EXPECT_EQ(told->lost, lost);
+        EXPECT_FALSE(told->countUnknown);
+        const QString numberColumn = lost > 0 ? c.numberColumn : "";
+        EXPECT_EQ(told->estimate, lost > 0 && numberColumn.isEmpty());
+        EXPECT_EQ(told->numberColumn, numberColumn);
+        if (!numberColumn.isEmpty()) {      // 编号就是 rowid
+            const qint64 first = *std::find_if(was.keyBegin(), was.keyEnd(), [&](qint64 r) { return !now.contains(r); });
+            EXPECT_EQ(told->lostNumbers.value(0), QString::number(first).rightJustified(7, '0'));
+            EXPECT_EQ(told->lostNumbered, lost);
+        }
+    }
+    fixtures::expectIntact(fresh);
 }
 
 // 删掉的行留在空闲页上（不抹掉放掉的页时，合并叶页放掉的页原样留着行），空闲页表与表的根页（内部页）都坏了：

@@ -358,37 +358,33 @@ bool PageWalk::overflowSound(int table, const std::vector<int>& indexes) const
               });
 }
 
-bool PageWalk::indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out)
+bool PageWalk::indexEntries(int index, const EntryFn& each)
 {
     if (!indexIntact(index)) return false;
-    Page page;
-    BtreePage bp;
     std::vector<Field> fields;
     std::string payload;
-    for (quint32 pgno : indexes_[size_t(index)].pages) {
-        if (!file_.read(pgno, page) || !bp.parse(page, pgno, file_.usable())) return false;
-        for (int c = 0; c < bp.cells; ++c) {
-            TableCell cell;
-            if (!indexCell(page, bp.cellAt(page, c), file_.usable(), bp.interior(), &cell)) return false;
-            const quint8* record = cell.local;
-            if (cell.overflow) {
-                if (!peekPayload(cell, payload)) return false;
-                record = reinterpret_cast<const quint8*>(payload.data());
-            }
-            if (!parseRecord(record, cell.size, fields) || int(fields.size()) != keys + 1) return false;
-            const Field& rowid = fields.back();
-            if (rowid.serial < 1 || rowid.serial > 9 || rowid.serial == 7) return false;
-            IndexEntry e;
-            e.rowid = intValue(rowid);
-            if (withKey) e.serial = fields.front().serial;
-            if (withKey && fields.front().size > 0) {
-                e.serial = fields.front().serial;
-                e.key.assign(reinterpret_cast<const char*>(fields.front().data), size_t(fields.front().size));
-            }
-            out.push_back(std::move(e));
+    return entriesBelow(indexes_[size_t(index)].root, 0, each, fields, payload);
+}
+
+// 一页与它下面的各项：内部页每个单元先是它的左子页下面的项，再是它自己的
+bool PageWalk::entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload)
+{
+    Page page;
+    BtreePage bp;
+    if (depth > kDeepest || !file_.read(pgno, page) || !bp.parse(page, pgno, file_.usable())) return false;
+    for (int c = 0; c < bp.cells; ++c) {
+        TableCell cell;
+        const int at = bp.cellAt(page, c);
+        if (!indexCell(page, at, file_.usable(), bp.interior(), &cell)) return false;
+        if (bp.interior() && !entriesBelow(bigEndian(page.data() + at, 4), depth + 1, each, fields, payload)) return false;
+        const quint8* record = cell.local;
+        if (cell.overflow) {
+            if (!peekPayload(cell, payload)) return false;
+            record = reinterpret_cast<const quint8*>(payload.data());
         }
+        if (!parseRecord(record, cell.size, fields) || !each(fields)) return false;
     }
-    return true;
+    return !bp.interior() || entriesBelow(bp.rightChild, depth + 1, each, fields, payload);
 }
 
 // 单元的整个记录（页里的一段接上溢出页上的），链上的页不记为用过；链出了文件、比记录长时 false

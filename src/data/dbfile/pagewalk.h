@@ -8,17 +8,11 @@
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
 // 只要是文件里的页号也算完好）。两条链走到同一页时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
 #include "data/dbfile/pagefile.h"
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace pagefile {
-
-// 索引的一项：它指的 rowid 与键的第一列（要时）
-struct IndexEntry {
-    qint64 rowid = 0;
-    qint64 serial = 0;      // 第一列的类型码（见 Field）
-    std::string key;        // 第一列的内容
-};
 
 struct LeafRef {
     quint32 page;
@@ -51,9 +45,10 @@ public:
     // 表的完好叶页上与这些索引的各页上的溢出页链都完好
     bool overflowSound(int table, const std::vector<int>& indexes) const;
 
-    // 完好的索引（indexIntact）的各项，按页的次序；有一项不是 keys 列的键加 rowid 时 false。
-    // withKey：也给出键的第一列
-    bool indexEntries(int index, int keys, bool withKey, std::vector<IndexEntry>& out);
+    // 完好的索引（indexIntact）的各项按键的次序（树的中序）交给 each：记录的各列（只在这次调用里有效）。
+    // 有一项读不出或 each 给出 false 时停下，给出 false
+    using EntryFn = std::function<bool(const std::vector<Field>&)>;
+    bool indexEntries(int index, const EntryFn& each);
 
     // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）
     bool readOverflow(quint32 first, qint64 bytes, std::string& into);
@@ -88,6 +83,7 @@ private:
     template <typename Each>
     bool followChain(quint32 first, qint64 bytes, Each each);
     bool peekPayload(const TableCell& cell, std::string& into) const;
+    bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
 
     const PageFile& file_;

@@ -1,29 +1,274 @@
 #include "data/dbfile/rowjudge.h"
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
-RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes)
+using pagefile::Field;
+
+namespace {
+
+constexpr size_t kMostJudging = 64;      // 不合的索引用一个 64 位的数记
+
+quint64 mix(quint64 h, quint64 v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+
+quint64 intHash(qint64 v) { return mix(3, quint64(v)); }
+
+// 一个值的散列：数按数值（REAL 列里整数值的实数在记录里可能存成整数），文字与 BLOB 按字节
+quint64 valueHash(const Field& f)
+{
+    if (f.serial == 0) return 1;
+    if (f.serial != 7 && f.serial <= 9) return intHash(pagefile::intValue(f));
+    if (f.serial == 7) {
+        const double d = pagefile::realValue(f);
+        if (d == std::trunc(d) && std::abs(d) < 9.2e18) return intHash(qint64(d));
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return mix(2, bits);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(f.data), size_t(f.size));
+    return mix(f.serial % 2 == 1 ? 4 : 5, std::hash<std::string_view>{}(bytes));
+}
+
+quint32 fold(quint64 h) { return quint32(h ^ (h >> 32)); }
+
+// 索引一项的键的散列（表达式的列不算）
+quint32 entryKey(const std::vector<KeyColumn>& keys, const std::vector<Field>& fields)
+{
+    quint64 h = 0;
+    for (size_t j = 0; j < keys.size(); ++j)
+        if (keys[j].column != -2) h = mix(h, valueHash(fields[j]));
+    return fold(h);
+}
+
+// SQLite 比较两个值的次序：NULL、数、文字（按排序规则）、BLOB
+int rank(qint64 serial) { return serial == 0 ? 0 : serial <= 9 ? 1 : serial % 2 == 1 ? 2 : 3; }
+
+template <typename T>
+int sign(T a, T b) { return (a > b) - (a < b); }
+
+int compareValues(const Field& a, const Field& b, KeyColumn::Collation collation)
+{
+    const int ra = rank(a.serial), rb = rank(b.serial);
+    if (ra != rb) return sign(ra, rb);
+    if (ra == 0) return 0;
+    if (ra == 1) {
+        if (a.serial != 7 && b.serial != 7) return sign(pagefile::intValue(a), pagefile::intValue(b));
+        const auto value = [](const Field& f) { return f.serial == 7 ? (long double)pagefile::realValue(f) : (long double)pagefile::intValue(f); };
+        return sign(value(a), value(b));
+    }
+    qint64 na = a.size, nb = b.size;
+    if (ra == 2 && collation == KeyColumn::RTrim) {
+        while (na > 0 && a.data[na - 1] == ' ') --na;
+        while (nb > 0 && b.data[nb - 1] == ' ') --nb;
+    }
+    const qint64 n = std::min(na, nb);
+    if (ra == 2 && collation == KeyColumn::NoCase) {
+        const auto lower = [](quint8 c) { return c >= 'A' && c <= 'Z' ? quint8(c + 32) : c; };
+        for (qint64 i = 0; i < n; ++i)
+            if (lower(a.data[i]) != lower(b.data[i])) return sign(lower(a.data[i]), lower(b.data[i]));
+    } else if (const int r = n > 0 ? std::memcmp(a.data, b.data, size_t(n)) : 0) {
+        return r < 0 ? -1 : 1;
+    }
+    return sign(na, nb);
+}
+
+// 索引的项一项跟着一项：键（按各列的排序规则与升降）升序，键相同时 rowid 升序。
+// 排序规则认不得（别的程序的、UTF-16 的库里不是 BINARY 的）时不查
+class EntryOrder {
+public:
+    EntryOrder(const std::vector<KeyColumn>& keys, int encoding) : keys_(keys), prev_(keys.size())
+    {
+        checked_ = std::all_of(keys.begin(), keys.end(), [&](const KeyColumn& k) {
+            return k.collation == KeyColumn::Binary || (encoding == 1 && k.collation != KeyColumn::Other);
+        });
+    }
+    bool follows(const std::vector<Field>& fields, qint64 rowid)
+    {
+        if (!checked_) return true;
+        int order = first_ ? -1 : 0;
+        for (size_t j = 0; j < keys_.size() && order == 0; ++j) {
+            const Field before{prev_[j].first, reinterpret_cast<const quint8*>(prev_[j].second.data()), qint64(prev_[j].second.size())};
+            order = compareValues(before, fields[j], keys_[j].collation) * (keys_[j].desc ? -1 : 1);
+        }
+        if (order > 0 || (order == 0 && rowid_ >= rowid)) return false;
+        for (size_t j = 0; j < keys_.size(); ++j) {
+            prev_[j].first = fields[j].serial;
+            prev_[j].second.assign(reinterpret_cast<const char*>(fields[j].data), size_t(fields[j].size));
+        }
+        rowid_ = rowid;
+        first_ = false;
+        return true;
+    }
+
+private:
+    const std::vector<KeyColumn>& keys_;
+    std::vector<std::pair<qint64, std::string>> prev_;
+    qint64 rowid_ = 0;
+    bool first_ = true, checked_ = true;
+};
+
+// 读出的一个索引：项的 rowid 与键的散列，按 rowid 排好
+struct ReadIndex {
+    JudgingIndex index;
+    std::vector<std::pair<qint64, quint32>> entries;
+};
+
+bool sameRows(const ReadIndex& a, const ReadIndex& b)
+{
+    return std::equal(a.entries.begin(), a.entries.end(), b.entries.begin(), b.entries.end(),
+                      [](const auto& x, const auto& y) { return x.first == y.first; });
+}
+
+} // namespace
+
+RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, std::vector<ColumnRule> columns, int rowidColumn,
+                   int encoding)
+    : columns_(std::move(columns)), rowidColumn_(rowidColumn)
 {
     // 编号列的索引先读，最合适的在前：读得出的第一个说出编号
     std::stable_sort(indexes.begin(), indexes.end(), [](const JudgingIndex& a, const JudgingIndex& b) {
         return !a.numberColumn.isEmpty() && (b.numberColumn.isEmpty() || a.numberRank < b.numberRank);
     });
-    std::vector<pagefile::IndexEntry> entries;
+    std::vector<ReadIndex> read;
+    std::vector<Numbered> numbers;
     for (const JudgingIndex& index : indexes) {
         const bool named = !index.numberColumn.isEmpty() && numberColumn_.isEmpty();
-        entries.clear();
-        if (!walk.indexEntries(index.number, index.keys, named, entries)) continue;
-        judges_ = true;
-        for (const pagefile::IndexEntry& e : entries) rowids_.push_back(e.rowid);
-        if (!named) continue;
-        numbers_.swap(entries);
-        numberColumn_ = index.numberColumn;
+        ReadIndex r{index, {}};
+        numbers.clear();
+        EntryOrder order(index.keys, encoding);
+        const bool whole = walk.indexEntries(index.number, [&](const std::vector<Field>& f) {
+            if (f.size() != index.keys.size() + 1) return false;
+            const Field& last = f.back();
+            if (last.serial < 1 || last.serial > 9 || last.serial == 7) return false;
+            const qint64 rowid = pagefile::intValue(last);
+            if (!order.follows(f, rowid)) return false;
+            r.entries.push_back({rowid, entryKey(index.keys, f)});
+            if (named) numbers.push_back({rowid, f.front().serial, std::string(reinterpret_cast<const char*>(f.front().data), size_t(f.front().size))});
+            return true;
+        });
+        if (!whole) continue;
+        std::sort(r.entries.begin(), r.entries.end());
+        if (std::adjacent_find(r.entries.begin(), r.entries.end(), [](const auto& x, const auto& y) { return x.first == y.first; })
+            != r.entries.end())
+            continue;
+        if (named) {
+            numbers_.swap(numbers);
+            numberColumn_ = index.numberColumn;
+            numberIndex_ = index.number;
+        }
+        read.push_back(std::move(r));
     }
-    std::sort(rowids_.begin(), rowids_.end());
-    rowids_.erase(std::unique(rowids_.begin(), rowids_.end()), rowids_.end());
+    // 含的 rowid 相同的最多的一组索引判断
+    size_t best = read.size(), most = 0;
+    bool tie = false;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const size_t same = size_t(std::count_if(read.begin(), read.end(), [&](const ReadIndex& r) { return sameRows(r, read[i]); }));
+        if (same > most) {
+            best = i;
+            most = same;
+            tie = false;
+        } else if (same == most && !sameRows(read[i], read[best])) {
+            tie = true;
+        }
+    }
+    bool namedJudges = false;
+    if (best < read.size() && !tie) {
+        for (const auto& e : read[best].entries) rowids_.push_back(e.first);
+        for (ReadIndex& r : read) {
+            if (judging_.size() == kMostJudging || !sameRows(r, read[best])) continue;
+            namedJudges = namedJudges || r.index.number == numberIndex_;
+            Judging j{r.index, {}};
+            j.keys.reserve(r.entries.size());
+            for (const auto& e : r.entries) j.keys.push_back(e.second);
+            judging_.push_back(std::move(j));
+        }
+    }
+    if (!namedJudges) {
+        numbers_.clear();
+        numberColumn_.clear();
+    }
     std::sort(numbers_.begin(), numbers_.end(), [](const auto& a, const auto& b) { return a.rowid < b.rowid; });
 }
 
 bool RowJudge::holds(qint64 rowid) const { return std::binary_search(rowids_.begin(), rowids_.end(), rowid); }
+
+bool RowJudge::fits(const std::vector<Field>& fields) const
+{
+    const size_t n = std::min(fields.size(), columns_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const qint64 serial = fields[i].serial;
+        if (int(i) == rowidColumn_) {
+            if (serial != 0) return false;
+        } else if (serial == 0 ? columns_[i].notNull : serial <= 9 && columns_[i].textOnly) {
+            return false;
+        }
+    }
+    return true;
+}
+
+quint32 RowJudge::rowKey(const JudgingIndex& index, qint64 rowid, const std::vector<Field>& fields, bool* known) const
+{
+    quint64 h = 0;
+    for (const KeyColumn& k : index.keys) {
+        if (k.column == -2) continue;
+        if (k.column == -1 || k.column == rowidColumn_) h = mix(h, intHash(rowid));
+        else if (size_t(k.column) < fields.size()) h = mix(h, valueHash(fields[size_t(k.column)]));
+        else {
+            *known = false;
+            return 0;
+        }
+    }
+    return fold(h);
+}
+
+bool RowJudge::Agreement::foreign(quint64 judging) const
+{
+    const int against = std::popcount(disagree & judging);
+    return against > 0 && against >= std::popcount(agree & judging);
+}
+
+RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fields)
+{
+    Agreement a;
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    if (it == rowids_.end() || *it != rowid) return a;
+    const size_t at = size_t(it - rowids_.begin());
+    for (size_t k = 0; k < judging_.size(); ++k) {
+        Judging& j = judging_[k];
+        bool known = true;
+        const quint32 key = rowKey(j.index, rowid, fields, &known);
+        if (!known) continue;
+        if (key == j.keys[at]) {
+            ++j.agree;
+            a.agree |= quint64(1) << k;
+        } else {
+            ++j.disagree;
+            a.disagree |= quint64(1) << k;
+        }
+    }
+    return a;
+}
+
+quint64 RowJudge::settle()
+{
+    quint64 kept = 0;
+    std::vector<Judging> left;
+    for (size_t k = 0; k < judging_.size(); ++k) {
+        if (judging_[k].disagree > judging_[k].agree) {
+            if (judging_[k].index.number == numberIndex_) {
+                numbers_.clear();
+                numberColumn_.clear();
+            }
+            continue;
+        }
+        kept |= quint64(1) << k;
+        left.push_back(std::move(judging_[k]));
+    }
+    judging_.swap(left);
+    return kept;
+}
 
 QString RowJudge::numberOf(qint64 rowid) const
 {

@@ -1,34 +1,86 @@
 #pragma once
-// 表的完好索引说表里有哪些行：各个完好、每一项都是这个索引的样子（键的列数加 rowid）、不带 WHERE 的索引里的 rowid。
-// 修复只取它们有的 rowid（别的表的叶页、删掉的行回来的空闲页上的行不取），丢了的行按它们数；
-// 键的第一列是编号（单据编号、客户编号……）的索引说出丢了的行的编号。
+// 修复时判断一行是不是这张表的。
+// 列：声明为文字的列（TEXT 亲和）存不了数，NOT NULL 的列不是 NULL，INTEGER PRIMARY KEY 的列在记录里是 NULL。
+// 索引：不带 WHERE、完好、每一项都是这个索引的样子（键的列数加 rowid）、键的次序对（按各列的排序规则与升降，键相同时
+// rowid 升序）、没有一个 rowid 出现两次的索引，说表里有哪些行。同一张表的这些索引的 rowid 应当一样：不一样时只信
+// 相同的最多的那一组（一样多的两组都不信）。复制时行的列与各索引里这一行的键比（用复制读出的值，只比散列）：
+// 不合的行比合的多的索引的键不是这张表的（别的索引的叶页、指错了的树），它不再判断；与还判断的索引不合的不少于合的
+// 行不是这张表的（别的表的叶页）；只与少数索引不合的（停在更新之前的叶页）还是它的。
+// 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
 #include <QString>
+#include <string>
 #include <vector>
 
-// 表的一个索引：walk 里的序号、键的列数；键只是一个编号列时它的名字与次第（小的先用来说出丢了的行）
+// 索引键的一列：在表的记录里是第几列（-2：表达式，不与行比）、降序、排序规则
+struct KeyColumn {
+    enum Collation { Binary, NoCase, RTrim, Other };
+    int column = -2;
+    bool desc = false;
+    Collation collation = Binary;
+};
+
+// 表的一个索引：walk 里的序号、键的各列；键只是一个编号列时它的名字与次第（小的先用来说出丢了的行）
 struct JudgingIndex {
     int number = 0;
-    int keys = 0;
+    std::vector<KeyColumn> keys;
     QString numberColumn;
     int numberRank = 0;
 };
 
+// 表的一列能存什么
+struct ColumnRule {
+    bool textOnly = false;      // TEXT 亲和：数存进来就成了文字
+    bool notNull = false;
+};
+
 class RowJudge {
 public:
-    RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes);
-    // 有完好的索引可以判断
-    bool judges() const { return judges_; }
+    // columns：表的各列（记录里的次序）；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1；encoding：库的文字编码
+    RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, std::vector<ColumnRule> columns, int rowidColumn,
+             int encoding);
+    // 有索引判断
+    bool judges() const { return !judging_.empty(); }
+    // 读过的（判断过的）索引里有这个 rowid
     bool holds(qint64 rowid) const;
-    // 完好的索引里的 rowid（排好、不重复）
+    // 行的各列都放得进表的列
+    bool fits(const std::vector<pagefile::Field>& fields) const;
+    // 行与判断的索引里这一行的键合与不合的索引（第 k 位：第 k 个索引），记下各索引合与不合的行数。
+    // 行没有的列（ADD COLUMN 之前写的）不比
+    struct Agreement {
+        quint64 agree = 0, disagree = 0;
+        // 在还判断的索引（judging）里不合的不少于合的
+        bool foreign(quint64 judging) const;
+    };
+    Agreement compare(qint64 rowid, const std::vector<pagefile::Field>& fields);
+    // 行都比过之后：不合的行比合的多的索引不再判断。给出还判断的索引（位，与 compare 的相同）
+    quint64 settle();
+    // 判断的索引里的 rowid（排好、不重复）
     const std::vector<qint64>& rowids() const { return rowids_; }
     // 编号列的索引里这一行的编号（整数照单据编号补足 7 位）；没有编号列的索引或它没有这一行时空
     QString numberOf(qint64 rowid) const;
     const QString& numberColumn() const { return numberColumn_; }
 
+    // 编号列的索引的一项
+    struct Numbered {
+        qint64 rowid = 0;
+        qint64 serial = 0;
+        std::string key;
+    };
+
 private:
-    bool judges_ = false;
+    struct Judging {
+        JudgingIndex index;
+        std::vector<quint32> keys;      // 键的散列，与 rowids_ 同序
+        qint64 agree = 0, disagree = 0;
+    };
+    quint32 rowKey(const JudgingIndex& index, qint64 rowid, const std::vector<pagefile::Field>& fields, bool* known) const;
+
+    std::vector<Judging> judging_;
     std::vector<qint64> rowids_;
-    std::vector<pagefile::IndexEntry> numbers_;      // 按 rowid 排好
+    std::vector<ColumnRule> columns_;
+    int rowidColumn_ = -1;
+    std::vector<Numbered> numbers_;      // 按 rowid 排好
     QString numberColumn_;
+    int numberIndex_ = -1;               // numbers_ 来自哪个索引（walk 里的序号）
 };

@@ -8,9 +8,11 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,31 +110,42 @@ bool copiedTable(const SchemaObject& o)
            && o.name.compare(QLatin1String("_dbpassword"), Qt::CaseInsensitive) != 0;
 }
 
-// 表的列（按记录里的次序）与 INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）
+// 表的列（按记录里的次序）、各列能存什么与 INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）
 struct TableShape {
     QStringList columns;
+    std::vector<ColumnRule> rules;
     int rowidColumn = -1;
 };
 
+// 声明的类型给列 TEXT 亲和（SQLite 的规则：有 INT 的是整数，否则有 CHAR、CLOB、TEXT 的是文字）
+bool textAffinity(const QString& type)
+{
+    return !type.contains(QLatin1String("INT"))
+           && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
+}
+
 TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
 {
-    Statement s(in, QStringLiteral("SELECT name, pk, upper(type) FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
+    Statement s(in, QStringLiteral("SELECT name, pk, upper(type), \"notnull\" FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
     s.bind(1, table);
     TableShape shape;
     int keys = 0, rc;
     while ((rc = s.step()) == SQLITE_ROW) {
         if (sqlite3_column_int(s, 1) > 0 && ++keys == 1 && s.text(2) == QLatin1String("INTEGER")) shape.rowidColumn = int(shape.columns.size());
         shape.columns << dao::quoteName(s.text(0));
+        shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0});
     }
     if (rc != SQLITE_DONE) s.fail(rc);
     if (keys != 1) shape.rowidColumn = -1;
     return shape;
 }
 
-// 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库
+// 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库。
+// 有一行不是这张表的（列放不下它、与判断的索引的键大多不合）的页是别的页的副本：它的行都不要（表的行比过索引之后删掉），
+// 没有索引判断时它的 rowid 范围算作缺口
 class TableCopy {
 public:
-    TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number, const RowJudge& judge,
+    TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number, RowJudge& judge,
               const pagefile::PageFile& file, const QString& fresh, const std::function<void()>& copiedBatch)
         : copiedBatch_(copiedBatch), in_(in), table_(table), fresh_(fresh), shape_(shape), walk_(walk), judge_(judge),
           file_(file), number_(number), inserts_(size_t(shape.columns.size()) + 1)
@@ -141,6 +154,7 @@ public:
     ~TableCopy()
     {
         for (sqlite3_stmt* st : inserts_) sqlite3_finalize(st);
+        sqlite3_finalize(delete_);
     }
     TableCopy(const TableCopy&) = delete;
     TableCopy& operator=(const TableCopy&) = delete;
@@ -148,8 +162,9 @@ public:
     // 行写进新库（只按页读损坏的库，不经 SQLite：在写新库的事务里）
     void copy()
     {
-        for (const pagefile::LeafRef& leaf : walk_.leaves(number_)) copyPage(leaf.page, false);
-        for (quint32 pgno : walk_.orphans(number_)) copyPage(pgno, true);
+        for (const pagefile::LeafRef& leaf : walk_.leaves(number_)) copyPage({leaf.page, leaf.range, false}, Pass::Judged);
+        for (quint32 pgno : walk_.orphans(number_)) copyPage({pgno, {0, -1}, true}, Pass::Judged);
+        settle();
     }
     // 结果与丢了多少行（经 SQLite 读损坏的库的索引：在事务之外）
     SalvagedTable result(std::optional<qint64> sequence)
@@ -160,27 +175,58 @@ public:
         t.duplicates = duplicates_;
         t.affected = affected_;
         if (judge_.judges()) countLostByIndexes(t);
-        else if (!walk_.gaps(number_).empty() || affected_ > 0) estimateLost(t, sequence);
+        else if (!walk_.gaps(number_).empty() || !foreign_.empty() || affected_ > 0) estimateLost(t, sequence);
         return t;
     }
     // 用过的最大编号：读出的与完好的索引里的
     std::optional<qint64> highest() const { return highest_; }
 
 private:
-    void copyPage(quint32 pgno, bool orphan)
+    struct Leaf {
+        quint32 page;
+        pagefile::RowidRange range;     // 父页给它的范围（没人走到的叶页：空）
+        bool orphan;
+    };
+    // 复制过的一页里有放不下的行或与索引不合的行：copied_ 里它的那一段、不合的行与索引合不合、算在它上面的坏行与重复
+    struct Marked {
+        Leaf leaf;
+        size_t from, to;
+        std::vector<RowJudge::Agreement> disagreeing;
+        bool unfit;
+        qint64 affected, duplicates;
+        bool foreign(quint64 judging) const
+        {
+            return unfit || std::any_of(disagreeing.begin(), disagreeing.end(), [&](const auto& a) { return a.foreign(judging); });
+        }
+    };
+    // Judged：判断的索引里没有的行不取；Unheld：索引都不判断了，补上先前因此没取的行
+    enum class Pass { Judged, Unheld };
+
+    void copyPage(const Leaf& leaf, Pass pass)
     {
-        if (!file_.read(pgno, page_) || !bp_.parse(page_, pgno, file_.usable())) return;
-        for (int i = 0; i < bp_.cells; ++i) {
+        if (!file_.read(leaf.page, page_) || !bp_.parse(page_, leaf.page, file_.usable())) return;
+        const size_t from = copied_.size();
+        const qint64 affected = affected_, duplicates = duplicates_;
+        disagreeing_.clear();
+        unfit_ = unheld_ = false;
+        for (int i = 0; i < bp_.cells && !unfit_; ++i) {
             pagefile::TableCell cell;
             if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell)) continue;
-            if (orphan && !walk_.inGap(number_, cell.rowid)) continue;
-            copyCell(cell);
+            if (leaf.orphan && !walk_.inGap(number_, cell.rowid)) continue;
+            copyCell(cell, pass);
         }
+        if (unfit_ || !disagreeing_.empty())
+            marked_.push_back({leaf, from, copied_.size(), disagreeing_, unfit_, affected_ - affected, duplicates_ - duplicates});
+        if (unheld_ && !unfit_) unheldPages_.push_back(leaf);
     }
 
-    void copyCell(const pagefile::TableCell& cell)
+    void copyCell(const pagefile::TableCell& cell, Pass pass)
     {
-        if (judge_.judges() && !judge_.holds(cell.rowid)) return;      // 表的索引里没有：不是这张表的（或删掉了的）行
+        // 表的索引里没有：不是这张表的（或删掉了的）行
+        if (pass == Pass::Judged ? judge_.judges() && !judge_.holds(cell.rowid) : judge_.holds(cell.rowid)) {
+            unheld_ = true;
+            return;
+        }
         const quint8* record = cell.local;
         if (cell.overflow) {
             payload_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
@@ -189,6 +235,11 @@ private:
         }
         if (!pagefile::parseRecord(record, cell.size, fields_) || fields_.empty() || fields_.size() > size_t(shape_.columns.size()))
             return affected(cell.rowid);
+        if (!judge_.fits(fields_)) {
+            unfit_ = true;
+            return;
+        }
+        if (const RowJudge::Agreement a = judge_.compare(cell.rowid, fields_); a.disagree) disagreeing_.push_back(a);
         sqlite3_stmt* st = insertFor(int(fields_.size()));
         sqlite3_bind_int64(st, 1, cell.rowid);
         int param = 2;
@@ -222,6 +273,43 @@ private:
     }
 
     void affected(qint64) { ++affected_; }
+
+    // 行都读过之后：键不是这张表的索引不再判断（都不判断了时补上先前它们没有的行），
+    // 放不下的页与跟还判断的索引不合的页的行从新库删掉
+    void settle()
+    {
+        const bool judged = judge_.judges();
+        const quint64 judging = judge_.settle();
+        if (judged && !judge_.judges())
+            for (const Leaf& leaf : std::exchange(unheldPages_, {})) copyPage(leaf, Pass::Unheld);
+        std::vector<qint64> gone;
+        for (const Marked& m : marked_) {
+            if (!m.foreign(judging)) continue;
+            gone.insert(gone.end(), copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
+            affected_ -= m.affected;
+            duplicates_ -= m.duplicates;
+            if (!m.leaf.orphan) foreign_.push_back(m.leaf.range);
+        }
+        if (gone.empty()) return;
+        if (!delete_) {
+            const QByteArray sql = QStringLiteral("DELETE FROM salvage_new.%1 WHERE rowid=?1").arg(dao::quoteName(table_)).toUtf8();
+            const int rc = sqlite3_prepare_v2(in_, sql.constData(), int(sql.size()), &delete_, nullptr);
+            if (rc != SQLITE_OK) failOn(in_, rc, fresh_);
+        }
+        for (qint64 rowid : gone) {
+            sqlite3_bind_int64(delete_, 1, rowid);
+            const int rc = sqlite3_step(delete_);
+            sqlite3_reset(delete_);
+            if (rc != SQLITE_DONE) failOn(in_, rc, fresh_);
+        }
+        std::sort(gone.begin(), gone.end());
+        std::sort(copied_.begin(), copied_.end());
+        std::vector<qint64> left;
+        std::set_difference(copied_.begin(), copied_.end(), gone.begin(), gone.end(), std::back_inserter(left));
+        copied_.swap(left);
+        kept_ = qint64(copied_.size());
+        highest_ = copied_.empty() ? std::nullopt : std::optional<qint64>(copied_.back());
+    }
 
     // 记录有 columns 列时的 INSERT（少了的列是 ADD COLUMN 之前写的行：取列的默认值，与 SQLite 读它时一样）
     sqlite3_stmt* insertFor(int columns)
@@ -257,13 +345,15 @@ private:
         if (!judge_.rowids().empty()) highest_ = std::max(highest_.value_or(judge_.rowids().back()), judge_.rowids().back());
     }
 
-    // 没有完好的索引时按缺口的 rowid 范围估计
+    // 没有完好的索引时按缺口（与不是这张表的叶页）的 rowid 范围估计
     void estimateLost(SalvagedTable& t, std::optional<qint64> sequence)
     {
         std::sort(copied_.begin(), copied_.end());
-        t.estimate = !walk_.gaps(number_).empty();
+        std::vector<pagefile::RowidRange> ranges = walk_.gaps(number_);
+        ranges.insert(ranges.end(), foreign_.begin(), foreign_.end());
+        t.estimate = !ranges.empty();
         t.lost = affected_;
-        for (const pagefile::RowidRange& g : walk_.gaps(number_)) {
+        for (const pagefile::RowidRange& g : ranges) {
             // 编号从 1 起；最后一段的上界是 AUTOINCREMENT 的计数（发出过的最大编号）
             const qint64 first = std::max<qint64>(g.first, 1);
             const std::optional<qint64> last = g.last == kLastRowid ? sequence : std::optional<qint64>(g.last);
@@ -281,10 +371,16 @@ private:
     QString table_, fresh_;
     const TableShape& shape_;
     pagefile::PageWalk& walk_;
-    const RowJudge& judge_;
+    RowJudge& judge_;
     const pagefile::PageFile& file_;
     int number_;
     std::vector<sqlite3_stmt*> inserts_;
+    sqlite3_stmt* delete_ = nullptr;
+    std::vector<RowJudge::Agreement> disagreeing_;     // 这一页上与索引不合的行
+    bool unfit_ = false, unheld_ = false;   // 这一页上有列放不下的行、有索引里没有的行
+    std::vector<Marked> marked_;
+    std::vector<Leaf> unheldPages_;
+    std::vector<pagefile::RowidRange> foreign_;     // 不取的叶页的范围
     pagefile::Page page_;
     pagefile::BtreePage bp_;
     std::string payload_;
@@ -366,18 +462,24 @@ struct TableIndexes {
     std::vector<JudgingIndex> judging;      // 不带 WHERE 的：判断哪些行是表的，项数与行数相同
 };
 
-// 索引的键有几列；键只是一个编号列时给出列名与它有多合适说出丢了的行：表自己的编号（收款单的收款单编号、
+// 索引的键的各列；键只是一个编号列时给出列名与它有多合适说出丢了的行：表自己的编号（收款单的收款单编号、
 // 批发总表的批发单编号、客户信息的客户编号）0，单据号、单据编号 1，别的编号（单位编号……）2
 JudgingIndex judgingIndex(sqlite3* in, const QString& table, const QString& index, int number, const QString& file)
 {
-    Statement s(in, QStringLiteral("SELECT count(*), max(name) FROM pragma_index_info(?1)"), file);
+    Statement s(in, QStringLiteral("SELECT cid, name, \"desc\", upper(coll) FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"), file);
     s.bind(1, index);
     JudgingIndex j;
     j.number = number;
-    if (s.step() != SQLITE_ROW) return j;
-    j.keys = sqlite3_column_int(s, 0);
-    const QString column = s.text(1);
-    if (j.keys != 1 || !(column.endsWith(QStringLiteral("编号")) || column.endsWith(QStringLiteral("单据号")))) return j;
+    QString column;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        static const QHash<QString, KeyColumn::Collation> collations{
+            {QStringLiteral("BINARY"), KeyColumn::Binary}, {QStringLiteral("NOCASE"), KeyColumn::NoCase}, {QStringLiteral("RTRIM"), KeyColumn::RTrim}};
+        j.keys.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 2) != 0, collations.value(s.text(3), KeyColumn::Other)});
+        column = s.text(1);
+    }
+    if (rc != SQLITE_DONE) j.keys.clear();      // 读不出的索引不判断
+    if (j.keys.size() != 1 || !(column.endsWith(QStringLiteral("编号")) || column.endsWith(QStringLiteral("单据号")))) return j;
     j.numberColumn = column;
     if (column.left(2) == table.left(2)) j.numberRank = 0;
     else if (column == QStringLiteral("系统单据号") || column == QStringLiteral("单据编号")) j.numberRank = 1;
@@ -549,7 +651,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
-            const RowJudge judge(walk, indexes.value(o.name.toLower()).judging);
+            RowJudge judge(walk, indexes.value(o.name.toLower()).judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding());
             TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
                 if (progress) progress(done);
