@@ -178,6 +178,25 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
     }
 }
 
+// 收款单坏了一页，备份在这些收款之前：换上它找不回丢了的收款，只丢备份之后的业务。不问要不要换上，不劝“恢复”，说备份里没有
+TEST_F(DamagedStartTest, ABackupWithoutTheLostRowsIsNeitherOfferedNorAdvised)
+{
+    fixtures::damage_receipts_page(3000);
+    writeBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    ui.expectBox("数据库有损坏的页。");
+    EXPECT_TRUE(test_open_main(true));
+    EXPECT_TRUE(ended.isEmpty());
+    ASSERT_EQ(ui.shown().size(), 1);
+    const ui::Prompt& box = ui.shown().front();
+    EXPECT_NE(box.style & 7, ui::vbYesNo);
+    EXPECT_TRUE(box.text.contains("收款单：丢失")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("备份 " + QDir::toNativeSeparators(bak) + "（")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("里没有丢失的行，用“恢复”换上它也找不回。")) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains("要找回丢失的数据")) << box.text.toStdString();
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "NOW");
+}
+
 const QString kStaffOffer = QStringLiteral("主数据库已损坏，员工信息表坏了：");
 
 // 员工表只有的一页坏了，备份之后记了一张收款（No. 100020）：修复后的库除了员工都在。有备份时问要不要从备份取回员工，
