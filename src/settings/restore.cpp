@@ -245,10 +245,9 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, Asid
     return true;
 }
 
-int take_backup_staff(const QString& folder, const QString& salvaged)
+int take_backup_staff(const QString& bak, const QString& salvaged)
 {
-    const QString bak = backupIn(folder);
-    if (bak.isEmpty())
+    if (!QFileInfo(bak).isFile())
         throw dao::DaoError(dao::err::FileNotFound, QStringLiteral("在指定的路径下不能找到备份文件，操作失败！"));
     checkBackup(bak);
     const QString columns = QStringLiteral("[工号],[姓名],[密码],[权限]");

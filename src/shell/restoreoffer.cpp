@@ -60,6 +60,41 @@ QString backupLine(const FoundBackup& b)
     return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);
 }
 
+// 取回员工信息时找备份的文件夹：设置里的备份文件夹；没设置时（新店，谁也登录不了去设置）数据文件夹与程序文件夹
+QStringList staffBackupFolders()
+{
+    if (const QString folder = backup_folder(); !folder.isEmpty()) return {folder};
+    QStringList folders{g_sjk_lj};
+    if (QFileInfo(platform::programFolder()) != QFileInfo(g_sjk_lj)) folders << platform::programFolder();
+    return folders;
+}
+
+// 文件里有有“系统设置”权限的员工；打不开、读不出时为假
+bool holdsSetupStaff(const QString& file)
+{
+    try {
+        dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+        return staff_can_set_up(db);
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
+
+// 取回员工信息的来处：最新的备份；没有备份或它的员工表里没有能设置的员工时，建店时的空数据库 korvi_back_EMP.mdb
+// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）
+struct StaffSource {
+    FoundBackup file;
+    bool emptyDatabase = false;
+};
+
+std::optional<StaffSource> staffSource()
+{
+    if (const auto b = latest_backup_in(staffBackupFolders()); b && holdsSetupStaff(b->path)) return StaffSource{*b, false};
+    const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
+    if (holdsSetupStaff(empty)) return StaffSource{{empty, QFileInfo(empty).lastModified()}, true};
+    return std::nullopt;
+}
+
 enum class Restored { Done, NoLogin, Failed };
 
 // 有“系统设置”权限的员工登录后用 latest 换上主库，说明结果；运行中换上的结束程序。kind：主库是坏的还是修复后的
@@ -149,25 +184,38 @@ bool offer_backup_after_loss(const QString& lost)
 
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
-    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
-    if (!latest || !backupStaffTake()) return false;
-    const QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
-                                       "谁也不能登录设置本系统。\r\r可以从备份取回员工信息：\r")
-                        + backupLine(*latest)
-                        + QStringLiteral("\r只取员工信息表的行，别的数据（备份之后录入的单据）都用修复后的数据库的。"
-                                         "\r\r要从这份备份取回员工信息吗？（要有“系统设置”权限的员工按备份的员工表登录）");
+    const std::optional<StaffSource> source = staffSource();
+    if (!source || !backupStaffTake()) return false;
+    const FoundBackup& from = source->file;
+    QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
+                                 "谁也不能登录设置本系统。\r\r");
+    if (source->emptyDatabase)
+        ask += QStringLiteral("没有找到有员工信息的备份。可以从建店时的空数据库取回员工信息：\r文件：") + shown(from.path)
+               + QStringLiteral("\r只取员工信息表的行，别的数据都用修复后的数据库的。取回的是建店时的员工：登录用建店时的工号与密码，"
+                                "建店之后新加的员工、改过的密码与权限都不在里面。"
+                                "\r\r要从它取回员工信息吗？（要用建店时有“系统设置”权限的工号与密码登录）");
+    else
+        ask += QStringLiteral("可以从备份取回员工信息：\r") + backupLine(from)
+               + QStringLiteral("\r只取员工信息表的行，别的数据（备份之后录入的单据）都用修复后的数据库的。"
+                                "\r\r要从这份备份取回员工信息吗？（要有“系统设置”权限的员工按备份的员工表登录）");
     if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return false;
-    if (frmenter::authorise_restore(latest->path).isEmpty()) return false;
+    if (frmenter::authorise_restore(from.path).isEmpty()) return false;
     int taken = 0;
     try {
-        taken = backupStaffTake()(QFileInfo(latest->path).absolutePath(), salvaged);
+        taken = backupStaffTake()(from.path, salvaged);
     } catch (const dao::DaoError& e) {
         ui::msgbox(QStringLiteral("不能从备份取回员工信息：\r") + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
-    *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backupLine(*latest)
-            + QStringLiteral("\r备份之后对员工做的修改（新加的员工、改过的密码与权限）不在里面，请在 系统设置 里重新做。");
+    if (source->emptyDatabase)
+        *said = QStringLiteral("员工信息表坏了，已从建店时的空数据库 %1 取回 %2 个员工，别的数据都用修复后的数据库的。"
+                               "\r登录用建店时的工号与密码；建店之后新加的员工、改过的密码与权限不在里面，请登录后在 系统设置 里重新做。")
+                     .arg(shown(from.path))
+                     .arg(taken);
+    else
+        *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backupLine(from)
+                + QStringLiteral("\r备份之后对员工做的修改（新加的员工、改过的密码与权限）不在里面，请在 系统设置 里重新做。");
     return true;
 }
 
@@ -178,9 +226,13 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
     QString text = kDamagedMainEnds + '\r' + without_damage_advice(why) + QStringLiteral("\r\r损坏的数据库原样留着：") + shown(mainDbPath());
     if (!keptAs.isEmpty())
         text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
+    const QStringList folders = staffBackupFolders();
     text += QStringLiteral("\r\r把一份备份文件 korvi_back.bak（旧的也行：只从它取员工信息）放进")
-            + (folder.isEmpty() ? QStringLiteral("系统设置里的备份文件夹") : QStringLiteral("备份文件夹 ") + shown(folder))
-            + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）。"
+            + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
+                                      + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())
+                                : QStringLiteral("备份文件夹 ") + shown(folder))
+            + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）；"
+                             "没有备份时提供从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回建店时的员工。"
                              "数据库用起来之后，留着的修复后的数据库可以删除。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     ui::endProgram(1);

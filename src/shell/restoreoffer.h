@@ -32,11 +32,13 @@ bool offer_backup_restore(const QString& why, DamageMet where);
 // 换下来的修复后的库改名为 korvi_back_修复后_<时间>.mdb 留着（修复之后录入的数据在它里面），说明里说出。
 // 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
 bool offer_backup_after_loss(const QString& lost);
-// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：有备份时说明并问要不要从备份取回员工信息；
-// 要时备份的员工表里有“系统设置”权限的员工登录，只取员工表的行（工号不在修复后的库里的，一个事务）。
-// 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪个备份）；没有备份、不要、登录没通过、取不了时为假
+// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：有备份时说明并问要不要从备份取回员工信息
+// （备份文件夹没设置时在数据文件夹与程序文件夹里找 korvi_back.bak）；没有备份、备份里也没有能设置的员工时问要不要从程序文件夹里
+// 建店时的空数据库 korvi_back_EMP.mdb 取回（建店时的工号与密码）。要时它的员工表里有“系统设置”权限的员工登录，
+// 只取员工表的行（工号不在修复后的库里的，一个事务）。
+// 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪里）；哪里也没有、不要、登录没通过、取不了时为假
 bool take_staff_from_backup(const QString& salvaged, QString* said);
-// 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、怎样接着做，
+// 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、备份放在哪里，
 // 运行记号记下原因，结束程序；为假
 bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上

@@ -152,14 +152,6 @@ QStringList backupFolders(const QString& path)
     return folders;
 }
 
-std::optional<FoundBackup> newestBackup(const QStringList& folders)
-{
-    std::optional<FoundBackup> newest;
-    for (const QString& f : folders)
-        if (const auto b = latest_backup(f, kSysBak); b && (!newest || b->written > newest->written)) newest = b;
-    return newest;
-}
-
 QString backupLines(const FoundBackup& b)
 {
     return QStringLiteral("备份文件：") + shownPath(b.path) + QStringLiteral("\r备份时间：")
@@ -187,7 +179,7 @@ bool offerBackupOrNew(const QString& problem)
     const QString path = sysDbPath();
     const bool present = QFileInfo::exists(path);
     const QStringList folders = backupFolders(path);
-    const std::optional<FoundBackup> backup = newestBackup(folders);
+    const std::optional<FoundBackup> backup = latest_backup_in(folders, kSysBak);
     const QString aside = present ? QStringLiteral("\r换下的文件改名留在程序文件夹里。") : QString();
     const QString elsewhere = QStringLiteral("有别处的备份时，把它的 korviback_sys.bak 复制到程序文件夹 ")
                               + shownPath(platform::programFolder()) + QStringLiteral(" 里，再启动本系统，启动时会提供用它。");

@@ -30,6 +30,7 @@ namespace {
 using settingstest::SettingsTest;
 using settingstest::bytesOf;
 using testsupport::click;
+using testsupport::logIn;
 using testsupport::setText;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -62,6 +63,13 @@ struct DamagedStartTest : SettingsTest {
     }
 
     QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files); }
+    // 备份里也有收款单编号 1..rows（damage_receipts_page 记的那些）：换上它找得回修复丢了的收款
+    void backupHoldsReceipts(int rows) const
+    {
+        dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect())
+            .execute(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                             "INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) SELECT i,'2024-03-15 10:00:00',i FROM n").arg(rows));
+    }
     QStringList damagedKept() const { return QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files); }
     QStringList repairedKept() const { return QDir(g_sjk_lj).entryList({"korvi_back_修复后_*.mdb"}, QDir::Files); }
 };
@@ -108,6 +116,7 @@ bool startRestoring(testsupport::UiScript& ui, frmmain& main, const QString& off
 TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWithTheSettingsRight)
 {
     fixtures::damage_receipts_page(3000);
+    backupHoldsReceipts(3000);
     const QByteArray sound = bytesOf(mainDbPath());
     const struct {
         const char* name;
@@ -169,6 +178,25 @@ TEST_F(DamagedStartTest, StartOffersTheBackupAndGoesOnWithItsDataAfterALoginWith
     }
 }
 
+// 收款单坏了一页，备份在这些收款之前：换上它找不回丢了的收款，只丢备份之后的业务。不问要不要换上，不劝“恢复”，说备份里没有
+TEST_F(DamagedStartTest, ABackupWithoutTheLostRowsIsNeitherOfferedNorAdvised)
+{
+    fixtures::damage_receipts_page(3000);
+    writeBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    ui.expectBox("数据库有损坏的页。");
+    EXPECT_TRUE(test_open_main(true));
+    EXPECT_TRUE(ended.isEmpty());
+    ASSERT_EQ(ui.shown().size(), 1);
+    const ui::Prompt& box = ui.shown().front();
+    EXPECT_NE(box.style & 7, ui::vbYesNo);
+    EXPECT_TRUE(box.text.contains("收款单：丢失")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("备份 " + QDir::toNativeSeparators(bak) + "（")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("里没有丢失的行，用“恢复”换上它也找不回。")) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains("要找回丢失的数据")) << box.text.toStdString();
+    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "NOW");
+}
+
 const QString kStaffOffer = QStringLiteral("主数据库已损坏，员工信息表坏了：");
 
 // 员工表只有的一页坏了，备份之后记了一张收款（No. 100020）：修复后的库除了员工都在。有备份时问要不要从备份取回员工，
@@ -223,6 +251,8 @@ TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheRece
             EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM (SELECT [工号] FROM [员工信息] ORDER BY 1)").toString(), "ADMIN,CLERK,OLDBOSS");
             EXPECT_TRUE(said.contains(QDir::toNativeSeparators(bak))) << said.toStdString();
             EXPECT_TRUE(said.contains("备份之后对员工做的修改")) << said.toStdString();
+            EXPECT_FALSE(said.contains("员工信息：丢失")) << said.toStdString();
+            EXPECT_FALSE(said.contains("恢复")) << said.toStdString();
             ASSERT_EQ(damagedKept().size(), 1);
             EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
             EXPECT_TRUE(repairedKept().isEmpty());
@@ -253,6 +283,97 @@ TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheRece
         EXPECT_TRUE(receiptKept(mainDbPath()));
         EXPECT_EQ(damagedKept().size(), 1);
         writeBytes(runmark::path(), runmark::kRunning);
+    }
+}
+
+// 新店没设备份文件夹，员工表只有的一页坏了，最新的收款（No. 100020）在备份之后：启动在数据文件夹与程序文件夹里找
+// korvi_back.bak；哪里也没有时提供建店时的空数据库 korvi_back_EMP.mdb 的员工（建店时的工号与密码）。取回后照常登录，
+// 收款留着，说明里只说取回了员工（不说员工信息的丢失，不劝用备份“恢复”）。哪里也取不回时结束，说把备份放在哪里，
+// 两次启动也只留一份修复后的库，坏库原样
+TEST_F(DamagedStartTest, ALostStaffPageWithoutABackupFolderIsTakenFromABackupBesideTheDataOrFromTheEmptyDatabase)
+{
+    openSys().execute("UPDATE [系统信息] SET [备份数据库路径]=''");
+    load_xtxx();
+    openMain().execute("INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) VALUES (100020,'2024-05-01 00:00:00',88)");
+    openMain().execute("UPDATE [后台编号表] SET [新收款单编号]=100021");
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QByteArray backup = bytesOf(bak);
+    QFile::remove(bak);
+    const QString empty = platform::programFile("korvi_back_EMP.mdb");
+    const QString program = dbs.dirs().program();
+    const struct {
+        const char* name;
+        QString backupIn;        // korvi_back.bak 放在这个文件夹里（空：哪里也没有）
+        bool emptyDatabase;      // 程序文件夹里有建店时的空数据库
+        QString gh, mm;          // 按取回的员工表登录设置（取回前）与启动的登录
+        const char* staff;       // 取回后的员工
+        const char* offer;       // 取回的提议里说的
+    } cases[] = {
+        {"a backup in the data folder", g_sjk_lj, true, "clerk", "pw", "ADMIN,CLERK,OLDBOSS", "可以从备份取回员工信息："},
+        {"a backup in the program folder", program, false, "clerk", "pw", "ADMIN,CLERK,OLDBOSS", "可以从备份取回员工信息："},
+        {"only the empty database", {}, true, "admin", "admin", "ADMIN", "没有找到有员工信息的备份。可以从建店时的空数据库取回员工信息："},
+        {"nowhere", {}, false, {}, {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        platform::setMainStaffNumber(QString());
+        for (const QString& f : damagedKept() + repairedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        for (const QString& folder : {g_sjk_lj, program}) QFile::remove(platform::joinPath(folder, "korvi_back.bak"));
+        QFile::remove(empty);
+        if (!c.backupIn.isEmpty()) writeBytes(platform::joinPath(c.backupIn, "korvi_back.bak"), backup);
+        if (c.emptyDatabase) newdb::createMain(empty, "ADMIN", "管理员", "admin");
+        writeBytes(mainDbPath(), sound);
+        const QByteArray damaged = fixtures::damage_only_page("员工信息");
+        writeBytes(runmark::path(), runmark::kRunning);
+        const QString from = c.backupIn.isEmpty() ? empty : platform::joinPath(c.backupIn, "korvi_back.bak");
+
+        if (QString(c.staff).isEmpty()) {
+            // 两次启动：每次都修复、结束，修复后的库只留一份
+            for (int start = 0; start < 2; ++start) {
+                ui.clear();
+                ended.clear();
+                ui.expectBox(kDamagedMainEnds);
+                frmmain main;
+                EXPECT_FALSE(main.MDIForm_Load({}));
+                EXPECT_EQ(ended, QList<int>{1});
+            }
+            const QString said = ui.lastText();
+            for (const QString& part : {"数据文件夹 " + QDir::toNativeSeparators(g_sjk_lj), "程序文件夹 " + QDir::toNativeSeparators(program),
+                                        QString("korvi_back_EMP.mdb")})
+                EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+            EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+            EXPECT_TRUE(damagedKept().isEmpty());
+            EXPECT_EQ(repairedKept(), QStringList{"korvi_back_修复后_未换上.mdb"});
+            continue;
+        }
+        ui.expectBox(kStaffOffer, ui::vbYes)
+            .answerModal(logIn(c.gh == "clerk" ? "oldboss" : c.gh, c.gh == "clerk" ? "old" : c.mm))
+            .expectBox("员工信息表坏了，已从")
+            .answerModal(logIn(c.gh, c.mm));
+        frmmain main;
+        ASSERT_TRUE(main.MDIForm_Load({}));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(platform::mainStaffNumber(), c.gh.toUpper());
+        const QString offer = ui.texts().front(), said = ui.texts().filter("员工信息表坏了，已从").value(0);
+        EXPECT_TRUE(offer.contains(c.offer)) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(from))) << offer.toStdString();
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(from))) << said.toStdString();
+        if (c.emptyDatabase && c.backupIn.isEmpty()) {
+            EXPECT_TRUE(offer.contains("登录用建店时的工号与密码")) << offer.toStdString();
+            EXPECT_TRUE(said.contains("登录用建店时的工号与密码")) << said.toStdString();
+        }
+        // 只丢了员工，又取回了：不说员工信息的丢失，不劝换上备份（备份之后的收款会丢，空数据库会换掉整个店的数据）
+        EXPECT_FALSE(said.contains("员工信息：丢失")) << said.toStdString();
+        EXPECT_FALSE(said.contains("恢复")) << said.toStdString();
+        ASSERT_EQ(damagedKept().size(), 1);
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(platform::joinPath(g_sjk_lj, damagedKept().front())))) << said.toStdString();
+        EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+        EXPECT_EQ(mainScalar("SELECT count(*) FROM [收款单] WHERE [收款单编号]=100020").toInt(), 1);
+        EXPECT_GT(mainScalar("SELECT [新收款单编号] FROM [后台编号表]").toLong(), 100020);
+        EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM (SELECT [工号] FROM [员工信息] ORDER BY 1)").toString(), c.staff);
+        EXPECT_FALSE(dataFiles().contains("korvi_back_丢失说明.json"));
     }
 }
 
@@ -397,6 +518,7 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     QByteArray damaged;
     if (repaired) {
         fixtures::damage_receipts_page(3000);
+        backupHoldsReceipts(3000);
         damaged = bytesOf(mainDbPath());
     } else if (staff) {
         damaged = fixtures::damage_only_page("员工信息");

@@ -4,11 +4,14 @@
 #include "fixtures/damaged_page.h"
 #include "fixtures/otherprogram.h"
 #include "fixtures/realscreen.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "shell/frmrepairdb.h"
 #include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "startup_instance.h"
+#include "support/childreply.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <sys/mount.h>
@@ -240,6 +244,53 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
         shelltest::putBytes(runmark::path(), runmark::kRunning);
     }
     g_sjk_lj = dataFolder;
+}
+
+// 收款单当中一页坏了，启动修复丢了行：说丢失的消息框开着时程序被结束（注销、关机的 SIGTERM，或 SIGKILL）。
+// 说明存在数据文件夹里，下次启动再说（说是哪次修复的），关掉了之后的启动不再说
+TEST_F(StartupRepairTest, TheLossToldWhileTheProgramWasEndedIsToldAgainUntilItsBoxIsClosed)
+{
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+             "INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) SELECT 50000+i,'2024-03-15 10:00:00',i FROM n");
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        ui.clear();
+        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        shelltest::putBytes(mainDbPath(), sound);
+        fixtures::damage_middle_leaf("收款单");
+        shelltest::putBytes(runmark::path(), runmark::kRunning);
+        dao::presence::leave(mainDbPath());     // 启动的都是子进程：本进程这时不算开着本系统
+
+        QProcess child;
+        const QString said = startuptest::startInstance(child, "repair-held", testsupport::Account::Same);
+        ASSERT_TRUE(said.contains("收款单：丢失")) << said.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(report));
+        ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
+        ASSERT_TRUE(child.waitForFinished(20000));
+        if (signal == SIGTERM) {
+            EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
+        }
+        EXPECT_TRUE(QFileInfo::exists(report));
+
+        // 下次启动（另一个进程）：再说一遍，说是哪次修复的；它关掉了消息框，再下次不再说
+        for (int start = 0; start < 2; ++start) {
+            QProcess next;
+            const QString first = startuptest::startInstance(next, "open", testsupport::Account::Same);
+            if (start == 0) {
+                EXPECT_TRUE(first.startsWith(startuptest::kSaid + "上次启动时（")) << first.toStdString();
+                for (const char* part : {"收款单：丢失", "丢失的 收款单编号：", "korvi_back_损坏_"})
+                    EXPECT_TRUE(first.contains(part)) << part << " in " << first.toStdString();
+            } else {
+                EXPECT_TRUE(first.startsWith("started")) << first.toStdString();
+            }
+            EXPECT_TRUE(next.waitForFinished(30000));
+            EXPECT_EQ(next.exitCode(), 0);
+            EXPECT_FALSE(QFileInfo::exists(report));
+        }
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
+    }
 }
 
 // 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里

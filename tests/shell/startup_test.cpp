@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/window/appsetup.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/ui/qtdialogs.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/controls.h"
 #include "platform/window/registry.h"
@@ -45,20 +46,10 @@ namespace {
 using shelltest::ShellTest;
 using shelltest::bytesOf;
 using testsupport::click;
+using testsupport::logIn;
 using testsupport::setText;
 using testsupport::textOf;
 
-// 启动的登录窗口：填工号与密码，按“进 入”
-std::function<int(QWidget*)> logIn(const QString& gh, const QString& mm)
-{
-    return [=](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmenter");
-        setText(w, "txtgh", gh);
-        setText(w, "txtmm", mm);
-        click(w, "cmdok");
-        return 1;
-    };
-}
 
 using StartupTest = ShellTest;
 
@@ -496,6 +487,20 @@ TEST(SingleInstance, DISABLED_OtherInstance)
             const bool checked = test_open_main(!last_session_ended_cleanly());
             say(checked ? "checked" : "check stopped");
             return checked;
+        });
+        platform::runUntilEnd();
+        return;
+    }
+    if (role == "repair-held") {   // 在主事件循环里像启动一样检查、修复主库；消息框是真的（先说出文字），一直开着，直到被结束
+        ui::setResponder([](const ui::Prompt& p) {
+            sayPrompt(p);
+            return ui::showQtDialog(p);
+        });
+        platform::endOnSignals();
+        start_in_event_loop([] {
+            if (!single_instance()) return false;
+            g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+            return test_open_main(!last_session_ended_cleanly());
         });
         platform::runUntilEnd();
         return;

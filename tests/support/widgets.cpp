@@ -58,6 +58,17 @@ QString textOf(const QWidget* window, const QString& name)
     return {};
 }
 
+std::function<int(QWidget*)> logIn(const QString& gh, const QString& mm)
+{
+    return [=](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmenter");
+        setText(w, "txtgh", gh);
+        setText(w, "txtmm", mm);
+        click(w, "cmdok");
+        return 1;
+    };
+}
+
 void click(const QWidget* window, const QString& name)
 {
     auto* b = control<QAbstractButton>(window, name);

@@ -4,6 +4,7 @@
 #include "platform/grid/flexgrid.h"
 #include "support/printers.h"
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -27,6 +28,8 @@ void setText(const QWidget* window, const QString& name, const QString& text);
 QString textOf(const QWidget* window, const QString& name);
 // 按钮、复选框、单选钮：按一下（不可用或不可见时测试失败）
 void click(const QWidget* window, const QString& name);
+// 登录窗口（frmenter）的回答：填工号与密码，按“进 入”（UiScript::answerModal 用）
+std::function<int(QWidget*)> logIn(const QString& gh, const QString& mm);
 void setChecked(const QWidget* window, const QString& name, bool on);
 // 下拉框：选中文字相同的项（没有时测试失败）
 void choose(const QWidget* window, const QString& name, const QString& item);

@@ -1,5 +1,6 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
+#include "data/dbfile/backup_gain.h"
 #include "data/dbfile/btreecheck.h"
 #include "data/dbfile/cutshort.h"
 #include "data/dbfile/dbbackup.h"
@@ -280,15 +281,40 @@ QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
     return aside;
 }
 
-// 修复后的库里要有能设置本系统的员工：没有时调用方补上（repair.setupStaff）再查；补不上时抛出 NoSetupStaff
-void requireStaff(const QString& salvaged, const SjzlRepair& repair)
+// 修复后的库里要有能设置本系统的员工：没有时调用方补上（repair.setupStaff）再查，员工信息在 report 里记为取回了；
+// 补不上时抛出 NoSetupStaff
+void requireStaff(const QString& salvaged, const SjzlRepair& repair, SalvageReport& report)
 {
     try {
         require_setup_staff(salvaged);
     } catch (const NoSetupStaff&) {
         if (!repair.setupStaff || !repair.setupStaff(salvaged)) throw;
         require_setup_staff(salvaged);
+        for (SalvagedTable& t : report.tables)
+            if (t.name == QStringLiteral("员工信息")) t.takenBack = true;
     }
+}
+
+// 文件连同回滚日志改名（日志先走：它属于这个文件，不能留给以后放在原名上的库）；改不了时抛出 3043
+void moveWithJournal(const QString& path, const QString& to)
+{
+    const QString journal = dao::journalOf(path);
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(to)))
+        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(journal));
+    if (!QFile::rename(path, to)) {
+        QFile::rename(dao::journalOf(to), journal);
+        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(path));
+    }
+}
+
+// 没换上的修复后的库（里面没有能设置本系统的员工）放在一个固定的名字上，换掉上次启动留下的：不是每次启动多一份。
+// 它只是坏库的副本（坏库一直原样留着，随时能再修复出来），谁也没在它上面录入过
+QString keepUnusedRepair(const Files& f)
+{
+    const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
+    removeCopyOrThrow(kept);
+    moveWithJournal(f.compacted, kept);
+    return kept;
 }
 
 // 末尾缺了页的主库（cutshort.h）谁也打不开：独自用着换成补足了页数的副本（先写成 f.compacted），
@@ -508,7 +534,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 salvaged = salvage_database(f.main, f.compacted, [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); },
                                             cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
-                requireStaff(f.compacted, repair);
+                requireStaff(f.compacted, repair, salvaged);
                 checkSalvaged(f.compacted, schemaObjects(held), [&](int checked, int checks) {
                     if (repair.progress) repair.progress({SjzlProgress::Checking, {}, checked, checks});
                 });
@@ -538,6 +564,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         }
         cursor.restore();
         if (salvaged.lostRows()) {
+            if (const std::optional<FoundBackup> b = latest_backup(backup_folder()))
+                outcome->backupWorth = backup_brings_back(salvaged, b->path);
             const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;
             else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
@@ -557,7 +585,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         if (outcome->fault == SjzlFault::NoSetupStaff) {
             // 除了员工都在的修复后的库留在坏库旁边
             try {
-                outcome->keptAs = keep_damaged_aside(f.compacted, f.main, AsideKind::Repaired);
+                outcome->keptAs = keepUnusedRepair(f);
             } catch (const dao::DaoError&) {
             }
         }
@@ -574,14 +602,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
 QString keep_damaged_aside(const QString& path, const QString& named, AsideKind kind)
 {
     const QString aside = damagedName(named.isEmpty() ? path : named, kind);
-    // 日志先走：它属于这个文件，不能留给以后放在原名上的库
-    const QString journal = dao::journalOf(path);
-    if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(aside)))
-        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(journal));
-    if (!QFile::rename(path, aside)) {
-        QFile::rename(dao::journalOf(aside), journal);
-        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(path));
-    }
+    moveWithJournal(path, aside);
     return aside;
 }
 

@@ -32,11 +32,12 @@ enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NoSetupStaff };
 SjzlFault sjzl_fault_of(const dao::DaoError& e);
 inline bool sjzl_fault_passes(SjzlFault f) { return f == SjzlFault::InUse || f == SjzlFault::DiskFull || f == SjzlFault::NoAccess; }
 // 整理的结果（make_sjzl 的 outcome）：没成时的种类；修复后留下的文件（修复换上了：改了名的坏库；
-// NoSetupStaff：改了名的修复后的库）
+// NoSetupStaff：没换上的修复后的库 korvi_back_修复后_未换上.mdb）
 struct SjzlOutcome {
     SjzlFault fault = SjzlFault::None;
     QString keptAs;
     QStringList remade;     // 修复时重建了的一行表的说明（remake_single_rows），不算丢失
+    bool backupWorth = false;   // 丢了行，最新的备份里有丢了的行（换上它找得回东西，backup_gain.h）
 };
 
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
@@ -48,8 +49,8 @@ struct SjzlOutcome {
 // 行与索引不符的旧页，压缩后还在新库里），删掉它修复（data/salvage.h）：读得出的都复制进 korvi_back_c.mdb，完整性检查与表结构的比较都通过后
 // 才换上，坏库改成说明它坏了的名字留着（见 keep_damaged_aside），从不删掉。丢了行时（两种方式都）显示哪些表丢了多少行、
 // 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。修复后的库检查之前补上丢了的一行表（data/repair_finish.h，
-// 说明里列出）；里面没有有“系统设置”权限的员工时由 repair.setupStaff 补上，补不上时修复算失败（坏库留在原处，
-// 修复后的库改名为 korvi_back_修复后_<时间>.mdb 留在旁边），谁也不能用它。
+// 说明里列出）；里面没有有“系统设置”权限的员工时由 repair.setupStaff 补上（员工信息的丢失不再说），补不上时修复算失败
+// （坏库留在原处，修复后的库改名为 korvi_back_修复后_未换上.mdb 留在旁边，换掉上次留下的），谁也不能用它。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），

@@ -419,6 +419,14 @@ std::optional<FoundBackup> latest_backup(const QString& folder, const QString& n
     return latest;
 }
 
+std::optional<FoundBackup> latest_backup_in(const QStringList& folders, const QString& name)
+{
+    std::optional<FoundBackup> newest;
+    for (const QString& f : folders)
+        if (const auto b = latest_backup(f, name); b && (!newest || b->written > newest->written)) newest = b;
+    return newest;
+}
+
 QString backup_folder()
 {
     QString folder = QDir::fromNativeSeparators(g_bf_sjk_lj.trimmed());

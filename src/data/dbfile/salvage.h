@@ -22,7 +22,8 @@ struct SalvagedTable {
     qint64 lostNumbered = 0;    // 丢了的行一共有几个不同的编号
     qint64 duplicates = 0;      // 同一 rowid 又出现的行（留了先读到的）
     bool remade = false;        // 只有一行的表，修复后照起始行重建了（repair_finish）：不算丢失
-    bool lostRows() const { return !remade && (lost > 0 || countUnknown); }
+    bool takenBack = false;     // 修复后从备份取回了（员工信息）：不算丢失，取回时另有说明
+    bool lostRows() const { return !remade && !takenBack && (lost > 0 || countUnknown); }
 };
 
 struct SalvageReport {

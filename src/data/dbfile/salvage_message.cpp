@@ -1,4 +1,5 @@
 #include "data/dbfile/salvage_message.h"
+#include "data/dbfile/backup_gain.h"
 #include "data/dbfile/dbbackup.h"
 #include <QDir>
 
@@ -86,11 +87,15 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
         if (t.lostRows()) lines << salvage_loss_line(t);
     if (const QString counted = countedLines(report); !counted.isEmpty()) lines << counted;
     lines << QStringLiteral("损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(keptAs));
-    if (const std::optional<FoundBackup> backup = latest_backup(backupFolder))
-        lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1（%2 备份）；备份之后的业务要重新录入。")
-                     .arg(QDir::toNativeSeparators(backup->path),
-                          backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    else if (backupFolder.trimmed().isEmpty())
+    if (const std::optional<FoundBackup> backup = latest_backup(backupFolder)) {
+        // 备份里没有丢了的行（例如建店时的空数据库）时换上它只丢东西，不劝
+        const QString which = QStringLiteral("%1（%2 备份）").arg(QDir::toNativeSeparators(backup->path),
+                                                                 backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (backup_brings_back(report, backup->path))
+            lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1；备份之后的业务要重新录入。").arg(which);
+        else
+            lines << QStringLiteral("备份 %1 里没有丢失的行，用“恢复”换上它也找不回。").arg(which);
+    } else if (backupFolder.trimmed().isEmpty())
         lines << QStringLiteral("系统设置里没有备份路径，没有备份可以用“恢复”换上。");
     else
         lines << QStringLiteral("备份路径 %1 里没有找到备份，不能用“恢复”找回。").arg(QDir::toNativeSeparators(backupFolder));

@@ -1,0 +1,33 @@
+#include "data/dbfile/backup_gain.h"
+#include "platform/dao/dao.h"
+
+namespace {
+
+bool holdsLostRows(dao::Database& db, const SalvagedTable& t)
+{
+    const QString table = dao::quoteName(t.name);
+    if (!t.numberColumn.isEmpty() && !t.lostNumbers.isEmpty()) {
+        dao::Params numbers;
+        for (const QString& n : t.lostNumbers) numbers.emplace_back(n);
+        const QString marks = QStringLiteral(",?").repeated(qsizetype(numbers.size())).mid(1);
+        return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IN (%3))")
+                             .arg(table, dao::quoteName(t.numberColumn), marks),
+                         numbers)
+                   .toLong()
+               != 0;
+    }
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLong() > t.kept;
+}
+
+} // namespace
+
+bool backup_brings_back(const SalvageReport& report, const QString& backup)
+{
+    try {
+        dao::Database db = dao::DBEngine().openDatabase(backup, false, true, dao::Engine::defaultConnect());
+        for (const SalvagedTable& t : report.tables)
+            if (t.lostRows() && db.tableExists(t.name) && holdsLostRows(db, t)) return true;
+    } catch (const dao::DaoError&) {
+    }
+    return false;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// 修复丢了行之后，换上备份值不值：备份里要有修复丢了的行，换上它才找得回什么（备份之后的业务要重新录入）。
+// 建店时的空数据库（korvi_back_EMP.mdb 改名当作备份放着的）里一行也没有，换上它只丢东西。
+#include "data/dbfile/salvage.h"
+#include <QString>
+
+// 备份 backup 里有 report 丢了的行：丢了编号的表里有其中一个编号，或者（说不出编号的表）行比修复保留的多。
+// 打不开、读不出的备份算没有
+bool backup_brings_back(const SalvageReport& report, const QString& backup);
