@@ -1,7 +1,8 @@
 // 修复一个大商店一年的主数据库（shop_year::whole_year，5,000,000 行库存动态，各表连同索引），与没坏的同一文件的
 // VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
-// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比，
-// 最后一行是两次修复各与 VACUUM INTO 的比；修复里复制的一步（salvage_database）也单独量一次。
+// （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比
+// （VACUUM INTO 在每次修复之前量一次），最后两行是两次修复各自的时间与它前面的 VACUUM INTO 的时间和比；修复里复制的一步
+// （salvage_database）也单独量一次。
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
@@ -70,11 +71,17 @@ int main(int argc, char** argv)
     QFile::copy(mainDbPath(), pristine);
     std::printf("main database %.0f MB, %lld rows in %s\n", QFileInfo(mainDbPath()).size() / 1048576.0, before, table.toUtf8().constData());
 
-    const QString vacuumed = env.dir.path() + QStringLiteral("/vacuumed.mdb");
-    const Timing vacuum = timed([&] { openMain().execute(QStringLiteral("VACUUM INTO ?"), {vacuumed}); });
-    QFile::remove(vacuumed);
-    std::printf("VACUUM INTO of the undamaged file: %.1f s wall, %.1f s CPU\n", vacuum.wall, vacuum.cpu);
-    std::fflush(stdout);
+    // VACUUM INTO 的墙钟时间起伏大：每次修复之前量一次，修复与它前面的那次比
+    const auto vacuumInto = [&] {
+        const QString vacuumed = env.dir.path() + QStringLiteral("/vacuumed.mdb");
+        QFile::remove(mainDbPath());
+        QFile::copy(pristine, mainDbPath());
+        const Timing t = timed([&] { openMain().execute(QStringLiteral("VACUUM INTO ?"), {vacuumed}); });
+        QFile::remove(vacuumed);
+        std::printf("VACUUM INTO of the undamaged file: %.1f s wall, %.1f s CPU\n", t.wall, t.cpu);
+        std::fflush(stdout);
+        return t;
+    };
 
     QString said;
     ui::setResponder([&](const ui::Prompt& p) {
@@ -84,8 +91,7 @@ int main(int argc, char** argv)
     bool allOk = true;
     QStringList ratios;
     for (const char* type : {"leaf", "internal"}) {
-        QFile::remove(mainDbPath());
-        QFile::copy(pristine, mainDbPath());
+        const Timing vacuum = vacuumInto();     // 主库这时是没坏的那份
         damageMiddlePage(table, type);
         // 修复里复制的那一步单独量一次（不含引擎先试的压缩、完整性检查与换上）
         const QString fresh = env.dir.path() + QStringLiteral("/salvaged.mdb");
@@ -108,9 +114,15 @@ int main(int argc, char** argv)
                     repair.cpu, repair.cpu / vacuum.cpu);
         std::printf("rows kept %lld, lost %lld\n%s\n", rows(table), before - rows(table), said.replace('\r', '\n').toUtf8().constData());
         std::fflush(stdout);
-        ratios << QStringLiteral("%1 page %2x wall, %3x CPU").arg(QString::fromLatin1(type)).arg(repair.wall / vacuum.wall, 0, 'f', 2)
+        ratios << QStringLiteral("%1 page: repair %2 s wall, %3 s CPU; VACUUM INTO %4 s wall, %5 s CPU; %6x wall, %7x CPU")
+                      .arg(QString::fromLatin1(type))
+                      .arg(repair.wall, 0, 'f', 1)
+                      .arg(repair.cpu, 0, 'f', 1)
+                      .arg(vacuum.wall, 0, 'f', 1)
+                      .arg(vacuum.cpu, 0, 'f', 1)
+                      .arg(repair.wall / vacuum.wall, 0, 'f', 2)
                       .arg(repair.cpu / vacuum.cpu, 0, 'f', 2);
     }
-    std::printf("repair (make_sjzl) / VACUUM INTO: %s\n", qPrintable(ratios.join(QStringLiteral("; "))));
+    std::printf("repair (make_sjzl) beside VACUUM INTO:\n  %s\n", qPrintable(ratios.join(QStringLiteral("\n  "))));
     return allOk ? 0 : 1;
 }

@@ -5,6 +5,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kBarUnits = 100000;     // 检查时进度条的格数（估计的功夫按它分）
+
+} // namespace
 
 QString repair_progress_text(const SjzlProgress& p)
 {
@@ -42,20 +49,25 @@ frmrepairdb::frmrepairdb(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     bar_ = platform::addControl<QProgressBar>(this, "pbrepair", 240, 1800, 5520, 360);
     bar_->setRange(0, 1);
     bar_->setValue(0);
-    bar_->setFormat(QStringLiteral("%v / %m"));      // 表：行多的表一张就占了大半，不说百分之几
+    bar_->setFormat(QStringLiteral("%v / %m"));      // 做完几步（表、索引）：行多的表一张就占了大半，不说百分之几
     sincePump_.start();
 }
 
 void frmrepairdb::setProgress(const SjzlProgress& p)
 {
     step_->setText(repair_progress_text(p));
-    // 复制时按表与索引走，检查时按查的表重新走一遍；换上时都做完了
+    // 复制时按表与索引走（一步里面按它做了多少），检查时按估计的功夫重新走一遍；条上写的是做完几步（共几步）。
+    // 换上时都做完了
     if (p.phase == SjzlProgress::Copying && p.copied.tables > 0) {
-        bar_->setRange(0, p.copied.tables + p.copied.indexes);
-        bar_->setValue(p.copied.tablesDone + p.copied.indexesDone);
+        const int steps = p.copied.tables + p.copied.indexes, done = p.copied.tablesDone + p.copied.indexesDone;
+        bar_->setRange(0, steps * SalvageProgress::kParts);
+        bar_->setValue(std::min(done * SalvageProgress::kParts + p.copied.stepPart, bar_->maximum()));
+        bar_->setFormat(QStringLiteral("%1 / %2").arg(done).arg(steps));
     } else if (p.phase == SjzlProgress::Checking && p.checks > 0) {
-        bar_->setRange(0, p.checks);
-        bar_->setValue(p.checked);
+        const qint64 unit = std::max<qint64>(1, p.checkWork / kBarUnits);
+        bar_->setRange(0, int(p.checkWork / unit));
+        bar_->setValue(int(std::min(p.checkDone, p.checkWork) / unit));
+        bar_->setFormat(QStringLiteral("%1 / %2").arg(p.checked).arg(p.checks));
     } else if (p.phase == SjzlProgress::Replacing) {
         bar_->setValue(bar_->maximum());
     }

@@ -8,6 +8,7 @@
 #include "data/dbfile/repair_finish.h"
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/salvage_message.h"
+#include "data/dbfile/stepbeat.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
@@ -192,10 +193,14 @@ QStringList schemaObjects(dao::Database& db)
     return objects;
 }
 
+constexpr qint64 kStepsPerPage = 64;      // 查整个文件时读一页约合检查表时 SQLite 走的几步（进度条按它分）
+constexpr int kPagesPerRead = 256;        // 查整个文件时一次读几页
+
 // 修复的新库的完整检查，进度按表走：每张表连同它的索引一张一张地查（PRAGMA integrity_check(表)：b 树、行与索引相符、
-// NOT NULL），最后按页读一遍整个文件查每页的着落（btreecheck：每页只在一处、空闲页表对）。合起来是 SQLite 的
-// 完整性检查，只是分了步。step(查完几步, 共几步)；查不过时抛出 3049
-void checkBySteps(const QString& path, const std::function<void(int, int)>& step)
+// NOT NULL），最后查 SQLite 自己的表并按页读一遍整个文件查每页的着落（btreecheck：每页只在一处、空闲页表对）。
+// 合起来是 SQLite 的完整性检查，只是分了步。表按 counted_table 数（与复制的一样）；进度条按估计的步数走：
+// 一张表是它的行数（最大的 rowid）乘检查每行最多走的步数，整个文件按页。查不过时抛出 3049
+void checkBySteps(const QString& path, const SjzlProgressFn& progress)
 {
     const QString damaged = QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(path).fileName());
     sqlite3* db = nullptr;
@@ -204,7 +209,8 @@ void checkBySteps(const QString& path, const std::function<void(int, int)>& step
         throw dao::DaoError(dao::err::Damaged, damaged);
     };
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail();
-    sqlite3_exec(db, "PRAGMA mmap_size=1099511627776", nullptr, nullptr, nullptr);   // 经内存映射读页
+    // 经内存映射读页：不逐页复制进页缓存（不映射时检查的系统时间多好几倍）
+    sqlite3_exec(db, "PRAGMA mmap_size=1099511627776", nullptr, nullptr, nullptr);
     const auto each = [&](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
@@ -213,55 +219,85 @@ void checkBySteps(const QString& path, const std::function<void(int, int)>& step
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) fail();
     };
-    QStringList tables;
-    each("SELECT name FROM sqlite_master WHERE type='table' AND rootpage>0", [&](sqlite3_stmt* st) {
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    });
-    const int steps = int(tables.size()) + 1;
-    // 大表查得久：查着时每隔一阵报一次同样的进度，显示进度的窗口不停住
-    struct Beat {
-        const std::function<void(int, int)>& step;
-        int at, of;
-    } beat{step, 0, steps};
-    sqlite3_progress_handler(db, 1 << 20, [](void* b) {
-        const auto* beat = static_cast<Beat*>(b);
-        beat->step(beat->at, beat->of);
-        return 0;
-    }, &beat);
-    for (int i = 0; i < tables.size(); ++i) {
-        beat.at = i;
-        step(i, steps);
-        const QByteArray sql = "PRAGMA integrity_check('" + QString(tables[i]).replace('\'', QStringLiteral("''")).toUtf8() + "')";
+    const auto checkSql = [](const QString& table) {
+        return "PRAGMA integrity_check('" + QString(table).replace('\'', QStringLiteral("''")).toUtf8() + "')";
+    };
+    const auto check = [&](const QString& table) {
         QString result;
-        each(sql, [&](sqlite3_stmt* st) { result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
+        each(checkSql(table), [&](sqlite3_stmt* st) { result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
         if (result != QLatin1String("ok")) fail();
+    };
+    QStringList tables, own;    // 按表数的表；SQLite 自己的表与数据库密码的散列（与整个文件一起查）
+    each("SELECT name FROM sqlite_master WHERE type='table' AND rootpage>0", [&](sqlite3_stmt* st) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        (counted_table(name) ? tables : own) << name;
+    });
+    std::vector<qint64> work;
+    qint64 total = 0;
+    for (const QString& table : tables) {
+        qint64 rows = 0;
+        each("SELECT max(rowid) FROM " + dao::quoteName(table).toUtf8(), [&](sqlite3_stmt* st) { rows = std::max<qint64>(0, sqlite3_column_int64(st, 0)); });
+        total += work.emplace_back(rows * steps_per_row(db, checkSql(table)));
+    }
+    const pagefile::PageFile file(path);
+    if (!file.ok()) fail();
+    total += qint64(file.pages()) * kStepsPerPage;
+    SjzlProgress at{SjzlProgress::Checking, {}, 0, int(tables.size()) + 1, 0, total};
+    const auto report = [&] {
+        if (progress) progress(at);
+    };
+    qint64 before = 0;
+    {
+        // 大表查得久：查着时进度条在这张表里按走了的步数走
+        size_t i = 0;
+        StepBeat beat(db, progress ? std::function<void(qint64)>([&](qint64 steps) {
+            at.checkDone = before + std::min(steps, work[i]);
+            report();
+        }) : std::function<void(qint64)>());
+        for (; i < work.size(); ++i) {
+            at.checked = int(i);
+            at.checkDone = before;
+            report();
+            beat.restart();
+            check(tables[int(i)]);
+            before += work[i];
+        }
+        at.checked = int(tables.size());
+        at.checkDone = before;
+        report();
+        for (const QString& table : own) check(table);
     }
     sqlite3_close_v2(db);
     db = nullptr;
-    step(steps - 1, steps);
-    const pagefile::PageFile file(path);
-    if (!file.ok()) fail();
     BtreeCheck tree(file.pageSize(), file.pages(), file.pageSize() - file.usable());
-    pagefile::Page page, other;
-    for (quint32 pgno = 1; pgno <= file.pages(); ++pgno) {
-        if (!file.read(pgno, page)) fail();
-        tree.page(pgno, reinterpret_cast<const char*>(page.data()));
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) fail();
+    QByteArray chunk(file.pageSize() * kPagesPerRead, Qt::Uninitialized);
+    for (quint32 pgno = 1; pgno <= file.pages();) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < file.pageSize()) fail();
+        for (qint64 off = 0; off + file.pageSize() <= n && pgno <= file.pages(); off += file.pageSize()) tree.page(pgno++, chunk.constData() + off);
+        at.checkDone = before + qint64(pgno - 1) * kStepsPerPage;
+        report();
     }
+    pagefile::Page other;
     const auto read = [&](quint32 pgno) -> const char* { return file.read(pgno, other) ? reinterpret_cast<const char*>(other.data()) : nullptr; };
     if (!tree.sound(btree_trees(path), read)) fail();
-    step(steps, steps);
+    at.checked = at.checks;
+    at.checkDone = total;
+    report();
 }
 
 // 修复的新库在换上之前：完整性检查（全部，分步）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
-void checkSalvaged(const QString& path, const QStringList& objects, const std::function<void(int, int)>& step)
+void checkSalvaged(const QString& path, const QStringList& objects, const SjzlProgressFn& progress)
 {
     try {
-        checkBySteps(path, step);
+        checkBySteps(path, progress);
     } catch (const dao::DaoError& e) {
         // 完好的表连同索引原样复制：旧了的页上的行可能与它的索引对不上（行数一样），照行重建索引再查
         if (!dao::isDamageError(e.number())) throw;
         openExclusive(path).execute(QStringLiteral("REINDEX"));
-        checkBySteps(path, step);
+        checkBySteps(path, progress);
     }
     dao::Database db = openExclusive(path);
     schema::checkOwnObjects(db, QStringLiteral("main"));
@@ -535,9 +571,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                                             cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair, salvaged);
-                checkSalvaged(f.compacted, schemaObjects(held), [&](int checked, int checks) {
-                    if (repair.progress) repair.progress({SjzlProgress::Checking, {}, checked, checks});
-                });
+                checkSalvaged(f.compacted, schemaObjects(held), repair.progress);
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);

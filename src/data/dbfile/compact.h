@@ -6,11 +6,13 @@
 #include <functional>
 
 // 整理做到哪里了（给显示进度的窗口）：压缩、修复时复制行（做完几张表、复制了多少行、有了几个索引）、
-// 检查新库（查完几张表，共几张；最后一步查整个文件每页的着落）、换上
+// 检查新库（查完几步，共几步：各张表（counted_table，与复制数的一样），最后一步查整个文件每页的着落；
+// 检查估计的功夫做了多少、共多少，大表查着时也往前走）、换上
 struct SjzlProgress {
     enum Phase { Compacting, Copying, Checking, Replacing } phase = Compacting;
     SalvageProgress copied;     // Copying 时
     int checked = 0, checks = 0;    // Checking 时
+    qint64 checkDone = 0, checkWork = 0;
 };
 using SjzlProgressFn = std::function<void(const SjzlProgress&)>;
 

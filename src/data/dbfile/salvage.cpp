@@ -1,11 +1,13 @@
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/pagewalk.h"
 #include "data/dbfile/rowjudge.h"
+#include "data/dbfile/stepbeat.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
@@ -21,8 +23,7 @@ constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
-constexpr int kSortThreads = 4;             // 建索引时排序用的线程
-constexpr int kBeatSteps = 1 << 20;         // 长的语句每走这么多步（SQLite 的虚拟机指令）报一次进度
+constexpr int kSortThreads = 4;             // 建索引时排序最多用的线程（主线程之外）
 
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
@@ -103,12 +104,8 @@ QHash<QString, qint64> readSequences(sqlite3* in, const QList<SchemaObject>& obj
     return seq;
 }
 
-// 本程序的表（SQLite 自己的表与数据库密码的散列由新库自己建）
-bool copiedTable(const SchemaObject& o)
-{
-    return o.type == QLatin1String("table") && !o.sql.isEmpty() && !o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-           && o.name.compare(QLatin1String("_dbpassword"), Qt::CaseInsensitive) != 0;
-}
+// 复制的表：本程序的表（SQLite 自己的表与数据库密码的散列由新库自己建）
+bool copiedTable(const SchemaObject& o) { return o.type == QLatin1String("table") && !o.sql.isEmpty() && counted_table(o.name); }
 
 // 表的列（按记录里的次序）、各列能存什么与 INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）
 struct TableShape {
@@ -498,9 +495,10 @@ int fewestColumns(const QString& table, int columns)
 // 整张表完好（树、各索引、溢出页链，索引的项数与行数相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
 // 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。这条语句自成一个事务
 // （经 SQLite 读损坏的库），读时出错只撤销它自己。做不了时（SQLite 不走传输优化、读时出错）去掉建好的索引，
-// 交给逐行的复制；给出复制的行数
+// 交给逐行的复制；给出复制的行数。starting 在整表复制的语句开始之前得到它与行数（进度）
 std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableShape& shape, const TableIndexes& indexes,
-                                pagefile::PageWalk& walk, int number, const QString& fresh)
+                                pagefile::PageWalk& walk, int number, const QString& fresh,
+                                const std::function<void(const QString& sql, qint64 rows)>& starting)
 {
     if (!walk.tableIntact(number)) return std::nullopt;
     for (int i : indexes.numbers)
@@ -519,6 +517,7 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     inTransaction(creates);
     const QString insert = QStringLiteral("INSERT INTO salvage_new.%1 SELECT * FROM main.%1").arg(dao::quoteName(table));
     if (transfers(db, insert)) {
+        starting(insert, walk.rows(number));
         const QByteArray text = insert.toUtf8();
         if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return sqlite3_changes64(db);
     }
@@ -527,34 +526,14 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     return std::nullopt;
 }
 
-// 一条长的语句（整表复制、建索引）走着时也每隔一阵报一次进度（同样的数），显示进度的窗口不停住
-class Heartbeat {
-public:
-    Heartbeat(sqlite3* db, std::function<void()> beat) : db_(db), beat_(std::move(beat))
-    {
-        if (beat_) sqlite3_progress_handler(db_, kBeatSteps, &Heartbeat::call, this);
-    }
-    ~Heartbeat()
-    {
-        if (beat_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    }
-    Heartbeat(const Heartbeat&) = delete;
-    Heartbeat& operator=(const Heartbeat&) = delete;
-
-private:
-    static int call(void* self)
-    {
-        static_cast<Heartbeat*>(self)->beat_();
-        return 0;
-    }
-    sqlite3* db_;
-    std::function<void()> beat_;
-};
-
-// 连接的排序线程数（PRAGMA threads）在这个对象活着时是 kSortThreads
+// 连接的排序线程数（PRAGMA threads）在这个对象活着时：有几个核时最多 kSortThreads 个，只有一个核时不另开线程
+// （一个核上几个线程轮着排序只多花功夫）
 class SortThreads {
 public:
-    explicit SortThreads(sqlite3* db) : db_(db), before_(sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, kSortThreads)) {}
+    explicit SortThreads(sqlite3* db)
+        : db_(db), before_(sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, std::min(kSortThreads, QThread::idealThreadCount() - 1)))
+    {
+    }
     ~SortThreads() { sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, before_); }
     SortThreads(const SortThreads&) = delete;
     SortThreads& operator=(const SortThreads&) = delete;
@@ -576,6 +555,11 @@ void setSequence(sqlite3* db, const QString& fresh, const QString& table, qint64
 }
 
 } // namespace
+
+bool counted_table(const QString& name)
+{
+    return !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && name.compare(QLatin1String("_dbpassword"), Qt::CaseInsensitive) != 0;
+}
 
 bool SalvageReport::lostRows() const
 {
@@ -633,7 +617,16 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
     done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     qint64 copiedBefore = 0;
-    const Heartbeat beat(db, progress ? std::function<void()>([&] { progress(done); }) : std::function<void()>());
+    // 长的语句走着时进度条在这一步里按估计的步数走
+    qint64 expected = 0;
+    StepBeat beat(db, progress ? std::function<void(qint64)>([&](qint64 steps) {
+        done.stepPart = step_part(steps, expected, SalvageProgress::kParts);
+        progress(done);
+    }) : std::function<void(qint64)>());
+    const auto starting = [&](const QString& sql, qint64 rows) {
+        beat.restart();
+        expected = rows * steps_per_row(db, sql.toUtf8());
+    };
     QSet<QString> whole;       // 整表复制了的表（小写；索引已建）
     QList<std::pair<QString, qint64>> counters;     // AUTOINCREMENT 的计数，最后写
     for (const SchemaObject& o : objects) {
@@ -641,7 +634,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
         const int number = numbers.value(o.name);
         std::optional<qint64> highest;
-        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), walk, number, fresh)) {
+        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), walk, number, fresh, starting)) {
             SalvagedTable t;
             t.name = o.name;
             t.kept = *copied;
@@ -654,6 +647,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             RowJudge judge(walk, indexes.value(o.name.toLower()).judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding());
             TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
+                done.stepPart = step_part(done.rowsCopied - copiedBefore, walk.rows(number), SalvageProgress::kParts);
                 if (progress) progress(done);
             });
             Transaction tx(db, fresh);
@@ -664,19 +658,27 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         }
         done.rowsCopied = copiedBefore += report.tables.last().kept;
         ++done.tablesDone;
+        done.stepPart = 0;
         if (progress) progress(done);
         if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || highest))
             counters.append({o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid))});
     }
+    const auto rowsOf = [&](const QString& table) {
+        for (const SalvagedTable& t : report.tables)
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0) return t.kept;
+        return qint64(0);
+    };
     // 建索引的排序分给几个线程（连接上的设定，建完放回）
     const SortThreads threads(db);
     Transaction tx(db, fresh);
     for (const auto& [table, seq] : counters) setSequence(db, fresh, table, seq);
     for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
         if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
+        if (isIndex(o)) starting(inFresh(o.sql), rowsOf(o.table));
         Statement(db, inFresh(o.sql), fresh).run();
         if (!isIndex(o)) continue;
         ++done.indexesDone;
+        done.stepPart = 0;
         if (progress) progress(done);
     }
     tx.commit();

@@ -31,16 +31,22 @@ struct SalvageReport {
     bool lostRows() const;
 };
 
-// 修复做到哪里了：做完了几张表（共几张）、复制了多少行、有了几个索引（共几个：随表整个复制的与行都进来之后建的）。
-// 每做完一张表、每复制一批行、每建好一个索引报一次
+// 修复做到哪里了：做完了几张表（共几张）、复制了多少行、有了几个索引（共几个：随表整个复制的与行都进来之后建的），
+// 正在做的那一步（复制一张表、建一个索引）估计做了多少（0 到 kParts - 1）。
+// 每做完一张表、每复制一批行、每建好一个索引报一次，长的语句走着时也常常报
 struct SalvageProgress {
+    static constexpr int kParts = 1000;
     int tablesDone = 0;
     int tables = 0;
     qint64 rowsCopied = 0;
     int indexesDone = 0;
     int indexes = 0;
+    int stepPart = 0;
 };
 using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
+
+// 修复与检查按它数表（“共几张”）：本程序的表；SQLite 自己的表与数据库密码的散列不算（新库自己建）
+bool counted_table(const QString& name);
 
 // 把损坏的库 damaged（调用方可以独自开着它）修复到新文件 fresh（不能已存在）。新文件像引擎建的库一样
 // 带数据库密码的散列，表与索引的定义与 damaged 的相同；AUTOINCREMENT 的计数不小于原来的，也不小于
