@@ -346,8 +346,8 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
-// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了：经修复留下的行与没坏的库逐行相同，
-// 不混进别的表的行；丢的行按完好的索引数
+// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了、叶页上的行或索引的项次序乱了：经修复留下的行与没坏的库
+// 逐行相同，不混进别的表的行；丢的行按完好的索引数。rowid 次序乱了的叶页上的行都读得出，都留下（SQLite 的 recover 也是）
 struct TreeCase {
     const char* name;
     std::function<qint64()> damage;       // 给出该丢的行数
@@ -372,6 +372,10 @@ const TreeCase kTreeCases[] = {
     {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", true},
     {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", true},
     {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", false},
+    {"rowids out of order in a leaf", [] { fixtures::swap_cells("收款单"); return 0; }, "收款单", false},
+    {"two leaves of an index swapped", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表_日期"); return 0; },
+     "库存动态表", false},
+    {"two entries of an index leaf swapped", [] { fixtures::swap_cells("收款单_单位编号"); return 0; }, "收款单", false},
 };
 
 struct SalvageTrees : SalvageTest, ::testing::WithParamInterface<TreeCase> {};

@@ -1,6 +1,6 @@
 #pragma once
 // 修复时自己走坏了的库的各棵 b 树，定下哪一页属于哪张表。一页只在它那棵树前后一致的地方算作表的：
-// 只走到一次、是表的页（内部页或叶页）、rowid 升序且在父页给的范围里、记录的列数不多于表的列数、
+// 只走到一次、是表的页（内部页或叶页）、rowid 在父页给的范围里（内部页的不降；叶页的不重复，次序乱了也取）、记录的列数不多于表的列数、
 // 不少于表最早的样子的列数（ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
 // 两棵树都指到同一页时归记录列数正合的那张表。
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
@@ -96,6 +96,7 @@ private:
     std::vector<quint8> taken_;          // 几棵树（几处）收了这一页
     std::vector<bool> free_, overflow_, orphan_, onPath_;
     std::string peek_;
+    std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用
 };
 
 } // namespace pagefile
