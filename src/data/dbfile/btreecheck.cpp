@@ -93,7 +93,8 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
             prev = key;
         } else {
             const int c = i & 1, p = c ^ 1;
-            parsed[c] = fields[c].parse(record[c].data, record[c].local, record[c].size);
+            parsed[c] = parsed[p] ? fields[c].parse(record[c].data, record[c].local, record[c].size, fields[p])
+                                  : fields[c].parse(record[c].data, record[c].local, record[c].size);
             kept[c] = 0;
             if (i > 0 && parsed[0] && parsed[1] && orderPair(fields[p], fields[c], *order)) {
                 if (kept[p] == 0) kept[p] = keep(record[p], pairKeys_) + 1;
@@ -114,7 +115,15 @@ bool BtreeCheck::orderPair(const pagefile::RecordFields& prev, const pagefile::R
 {
     using pagefile::KeyCompare;
     using pagefile::RecordCompare;
-    const KeyCompare r = RecordCompare::compare(prev, cur, RecordCompare::firstDifferent(prev, cur), pagefile::RecordFields::kMost,
+    qint64 at = -1;
+    const int from = RecordCompare::firstDifferent(prev, cur, &at);
+    // 多半头一样，第一个不同的字节就分出先后，文字按 NOCASE 比这个字节也一样
+    const int byte = RecordCompare::byByte(prev, cur, from, at);
+    if (byte != KeyCompare::kUnknown && (!prev.isText(from) || RecordCompare::byByteNoCase(prev, cur, from, at) == byte)) {
+        order |= quint64(1) << (2 * from + (byte > 0));
+        return false;
+    }
+    const KeyCompare r = RecordCompare::compare(prev, cur, from, pagefile::RecordFields::kMost,
                                                 [](int) { return pagefile::Collation::Binary; }, utf8_);
     if (r.sign == KeyCompare::kUnknown) return false;
     if (r.sign == 0) {

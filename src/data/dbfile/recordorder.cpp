@@ -1,5 +1,6 @@
 #include "data/dbfile/recordorder.h"
 #include "data/dbfile/pagefile.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -93,15 +94,52 @@ bool RecordFields::parse(const quint8* data, qint64 local, qint64 size)
     return body <= size;
 }
 
-int RecordCompare::firstDifferent(const RecordFields& a, const RecordFields& b)
+bool RecordFields::parse(const quint8* data, qint64 local, qint64 size, const RecordFields& like)
 {
+    if (like.count_ == 0 || like.size_ != size || std::min(local, size) < like.header_
+        || std::memcmp(data, like.data_, size_t(like.header_)) != 0)
+        return parse(data, local, size);
+    data_ = data;
+    local_ = std::min(local, size);
+    size_ = size;
+    header_ = like.header_;
+    count_ = like.count_;
+    std::copy_n(like.serial_, count_, serial_);
+    std::copy_n(like.at_, count_, at_);
+    std::copy_n(like.len_, count_, len_);
+    return true;
+}
+
+int RecordCompare::firstDifferent(const RecordFields& a, const RecordFields& b, qint64* at)
+{
+    if (at) *at = -1;
     if (a.header_ != b.header_ || std::memcmp(a.data_, b.data_, size_t(a.header_)) != 0) return 0;
     const qint64 end = std::min(a.local_, b.local_);
     qint64 p = a.header_;
     while (p < end && a.data_[p] == b.data_[p]) ++p;
+    if (at) *at = p < end ? p : -1;
     for (int i = 0; i < a.count_; ++i)
         if (a.at_[i] + a.len_[i] > p) return i;
     return a.count_;
+}
+
+int RecordCompare::byByte(const RecordFields& a, const RecordFields& b, int i, qint64 at)
+{
+    const qint64 serial = a.serial_[i];
+    if (at < 0 || i >= a.count_ || serial == 7 || serial == 0 || (serial >= 8 && serial < 12)) return kUnknown;
+    const bool signedByte = serial < 7 && at == a.at_[i];      // 整数的头一个字节带符号
+    const int x = signedByte ? int(qint8(a.data_[at])) : int(a.data_[at]), y = signedByte ? int(qint8(b.data_[at])) : int(b.data_[at]);
+    return x < y ? -1 : 1;
+}
+
+int RecordCompare::byByteNoCase(const RecordFields& a, const RecordFields& b, int i, qint64 at)
+{
+    if (at < 0 || i >= a.count_ || !a.isText(i)) return kUnknown;
+    const qint64 from = a.at_[i];
+    if (at > from && std::memchr(a.data_ + from, 0, size_t(at - from))) return kUnknown;
+    const quint8 x = lower(a.data_[at]), y = lower(b.data_[at]);
+    if (x == y || a.data_[at] == 0) return kUnknown;
+    return x < y ? -1 : 1;
 }
 
 int RecordCompare::field(const RecordFields& a, const RecordFields& b, int i, Collation collation, bool utf8)

@@ -17,6 +17,8 @@ public:
     static constexpr int kMost = 16;
     // data 里是记录的开头 local 个字节，整个记录 size 个字节；头坏了或不全在 local 里时 false
     bool parse(const quint8* data, qint64 local, qint64 size);
+    // 同上；记录头与 like（读好了的）的一字不差时照搬它的各列，不再逐个读类型码
+    bool parse(const quint8* data, qint64 local, qint64 size, const RecordFields& like);
     int count() const { return count_; }
     bool isText(int i) const { return serial_[i] >= 13 && (serial_[i] & 1); }
 
@@ -41,8 +43,13 @@ struct RecordCompare {
     // 从第 from 列起逐列比 columns 列（from 之前的列两边字节相同）：第 i 列的文字按 collationOf(i)
     template <typename CollationOf>
     static KeyCompare compare(const RecordFields& a, const RecordFields& b, int from, int columns, CollationOf collationOf, bool utf8);
-    // 两条记录头一样时，内容里第一个不同的字节所在的列（之前的列字节相同，怎么比都相等）；头不一样时 0
-    static int firstDifferent(const RecordFields& a, const RecordFields& b);
+    // 两条记录头一样时，内容里第一个不同的字节所在的列（之前的列字节相同，怎么比都相等），at 得到那个字节的位置；
+    // 头不一样时 0，at 得到 -1
+    static int firstDifferent(const RecordFields& a, const RecordFields& b, qint64* at = nullptr);
+    // 头一样、第一个不同的字节 at 在第 i 列里：同样长的整数、文字（BINARY）、BLOB 由这个字节分出先后；别的 kUnknown
+    static int byByte(const RecordFields& a, const RecordFields& b, int i, qint64 at);
+    // 同上，文字按 NOCASE：这个字节之前没有 NUL、它的小写两边不同时由它分出；别的 kUnknown
+    static int byByteNoCase(const RecordFields& a, const RecordFields& b, int i, qint64 at);
     // 两边的第 i 列；文字按 collation
     static int field(const RecordFields& a, const RecordFields& b, int i, Collation collation, bool utf8);
 };
