@@ -1,10 +1,12 @@
 // 备份读回副本时的检查，以 SQLite 的 integrity_check 为准：程序的主库由 SQLite 换成各种页大小与自动整理方式
 // （恢复进来的备份就会是这样），有溢出的行，有或没有空闲页，SQLite 说好的都备份得了；
-// 谁也不用的页（SQLite：“never used”：空闲页表丢了、丢了一段、文件多出一页、溢出链断了）、两页换了位置，SQLite 说坏的都拒绝。
+// 谁也不用的页（SQLite：“never used”：空闲页表丢了、丢了一段、文件多出一页、溢出链断了）、两页换了位置、键的次序乱了，
+// SQLite 说坏的都拒绝。
 // 锁字节页（文件 1 GiB 处）谁也不用也是好的
 #include "btreecheck_file.h"
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
+#include "fixtures/damaged_tree.h"
 #include "fixtures/databases.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -215,6 +217,38 @@ TEST_F(BackupLayoutTest, PagesExchangedAreRefused)
     }
     write(path, sound);
     EXPECT_TRUE(backup_database(path, to()));
+}
+
+// 键的次序乱了的库：表的叶页上两行的 rowid、一个索引的两个叶页（父页给的界不对了）、索引的叶页上两项（NOCASE 的文字、
+// DESC 的列）换了次序。每页自己完好，SQLite 的检查说坏了，备份拒绝：否则换下好的旧备份的是一个恢复时会被拒绝的备份。
+// 次序照 SQLite 比：大小写混着的文字、DESC 的索引，好的库照样备份
+TEST_F(BackupLayoutTest, KeysOutOfOrderAreRefused)
+{
+    const QString path = mainDbPath();
+    sqlite(path, {"CREATE INDEX [库存动态表_倒序] ON [库存动态表]([商品编号] DESC, [数量])",
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
+                  "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) "
+                  "SELECT printf('2024-%02d-01 00:00:00', i%12+1), CASE i%3 WHEN 0 THEN 'sp' WHEN 1 THEN 'SP' ELSE 'Sq' END||(i%50),"
+                  " '主仓', i%7 FROM n"});
+    ASSERT_EQ(integrity(path), "ok");
+    const QByteArray sound = bytesOf(path);
+    EXPECT_TRUE(backup_database(path, to()));
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"rowids of a table leaf", [] { fixtures::swap_cells("库存动态表"); }},
+        {"two leaves of an index", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表_日期"); }},
+        {"two entries of a NOCASE index leaf", [] { fixtures::swap_cells("库存动态表_商品编号_日期_仓库_数量_金额"); }},
+        {"two entries of a descending index leaf", [] { fixtures::swap_cells("库存动态表_倒序"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path, sound);
+        c.spoil();
+        EXPECT_THROW(check_integrity(path), dao::DaoError) << "SQLite finds it damaged too";
+        expectRefused(path);
+    }
 }
 
 // 过了 1 GiB 的库：64 KiB 的页，第 16385 页是锁字节页。SQLite 建的库（第 1、2 页）加上空闲页表：

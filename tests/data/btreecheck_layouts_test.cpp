@@ -1,5 +1,6 @@
 // b 树与空闲页表的检查：SQLite 写出的各种完好的库（页大小 512 与 65536、保留字节、自动整理与它的指针映射页、
-// 键溢出的索引、WITHOUT ROWID、第 1 页是内部页、许多主干页的空闲页表、部分索引、到两端的 rowid）从不拒绝，SQLite 的检查也通过；
+// 键溢出的索引、WITHOUT ROWID、第 1 页是内部页、许多主干页的空闲页表、部分索引、到两端的 rowid、照排序规则与 DESC
+// 排的索引）从不拒绝，SQLite 的检查也通过；
 // 空闲页表坏了的五种（主干页号出了文件、一页列了两次、空闲页也在树里、页数与库头不符、主干链绕圈）都拒绝，
 // SQLite 的检查也说坏了
 #include "btreecheck_file.h"
@@ -112,6 +113,19 @@ TEST_F(BtreeLayoutTest, ValidLayoutsAreNeverRefused)
           "CREATE TABLE w(k TEXT PRIMARY KEY, v) WITHOUT ROWID", "CREATE INDEX w_v ON w(v)",
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) INSERT INTO w SELECT hex(randomblob(8)), i FROM n"},
          [](const QByteArray& f) { return f.size() / 1024 > 100; }},
+        // 索引的键照 SQLite 的次序：NOCASE 与 BINARY 的文字大小写混着（有 NUL 的也有），DESC 的列，一列里整数、实数、
+        // 文字、BLOB、NULL 都有，WITHOUT ROWID 的表的主键有 DESC 与 NOCASE 的列
+        {"index keys in SQLite's order", {"PRAGMA page_size=512"}, 0,
+         {"CREATE TABLE k(t TEXT COLLATE NOCASE, b TEXT, n, x)", "CREATE INDEX k_t ON k(t)", "CREATE INDEX k_tb ON k(t DESC, b)",
+          "CREATE INDEX k_n ON k(n DESC, t)", "CREATE INDEX k_x ON k(x, b COLLATE NOCASE DESC)",
+          "CREATE TABLE w(t TEXT COLLATE NOCASE, n, v, PRIMARY KEY(t DESC, n)) WITHOUT ROWID",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) INSERT INTO k SELECT "
+          "CASE i%5 WHEN 0 THEN 'Ab'||(i%37) WHEN 1 THEN 'aB'||(i%37) WHEN 2 THEN '_'||(i%11) WHEN 3 THEN 'z'||char(0)||(i%7) END, "
+          "CASE i%3 WHEN 0 THEN 'B'||(i%13) WHEN 1 THEN 'a'||(i%13) ELSE '[' END, "
+          "CASE i%5 WHEN 0 THEN i WHEN 1 THEN i+0.5 WHEN 2 THEN -i*1e17 WHEN 3 THEN 'x'||i END, "
+          "CASE i%4 WHEN 0 THEN randomblob(i%5) WHEN 1 THEN i%9 WHEN 2 THEN (i%9)*1.0 END FROM n",
+          "INSERT INTO w SELECT t, n, x FROM k WHERE t IS NOT NULL AND n IS NOT NULL GROUP BY t, n"},
+         [](const QByteArray& f) { return f.size() / 512 > 200; }},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -350,8 +350,9 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
-// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了、两行的溢出页指到同一条链：经修复留下的行与没坏的库
-// 逐行相同，不混进别的表的行、别的行的内容；丢的行按完好的索引数
+// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了、两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了：
+// 经修复留下的行与没坏的库逐行相同，不混进别的表的行、别的行的内容；丢的行按完好的索引数。
+// rowid 次序乱了的叶页上的行都读得出，都留下（SQLite 的 recover 也是）
 struct TreeCase {
     const char* name;
     std::function<qint64()> damage;       // 给出 table 该丢的行数
@@ -380,6 +381,10 @@ const TreeCase kTreeCases[] = {
     {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
     {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 1; },
      "商品信息", 1, "客户信息"},
+    {"rowids out of order in a leaf", [] { fixtures::swap_cells("收款单"); return 0; }, "收款单", 0},
+    {"two leaves of an index swapped", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表_日期"); return 0; },
+     "库存动态表", 0},
+    {"two entries of an index leaf swapped", [] { fixtures::swap_cells("收款单_单位编号"); return 0; }, "收款单", 0},
 };
 
 struct SalvageTrees : SalvageTest, ::testing::WithParamInterface<TreeCase> {};

@@ -1,6 +1,7 @@
 // 备份：备份路径为空；覆盖备份的文件夹不存在时问是否建立；按日期的新文件夹；已有备份时问是否覆盖；
-// 备份出来的是能打开的库
+// 备份出来的是能打开的库；主库坏了时不备份，原来的备份不变
 #include "data/settings_xtxx.h"
+#include "fixtures/damaged_tree.h"
 #include "platform/folders.h"
 #include "shell/backup.h"
 #include "shell_fixture.h"
@@ -77,6 +78,27 @@ TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)
     EXPECT_TRUE(ui.lastText().startsWith("备份失败： \r3044-")) << ui.lastText().toStdString();
     EXPECT_EQ(ui.shown()[0].style, ui::vbCritical);
     EXPECT_TRUE(QDir(root).entryList(QDir::Files).isEmpty());
+}
+
+// 主库的一个叶页上两行的 rowid 换了次序（SQLite 的检查说坏了，程序照样用着它）：备份拒绝，说库坏了，原来的备份一字不改
+TEST_F(BackupTest, AMainFileWithRowsOutOfOrderKeepsThePreviousBackup)
+{
+    QString folder = root;
+    QDir().mkpath(root);
+    mainExec("INSERT INTO [收款单] ([收款单编号], [日期], [收款金额]) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) SELECT i, '2024-03-15 10:00:00', i FROM n");
+    ASSERT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::Made);
+    const QByteArray mainBefore = shelltest::bytesOf(mainBak(root)), sysBefore = shelltest::bytesOf(sysBak(root));
+    fixtures::swap_cells("收款单");
+    ui.clear();
+    ui.answer(ui::vbYes);       // 覆盖原来的备份吗？是
+    ui.expectBox("数据库 'korvi_back.mdb' 已损坏");
+    EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::Damaged);
+    EXPECT_EQ(ui.texts(), QStringList({"备份文件已有是否覆盖？", "数据库 'korvi_back.mdb' 已损坏。\r\r备份没有进行，原来的备份没有改动。\r"
+                                                                 "请用“数据整理”修复数据库，或用“恢复”换上原来的备份。"}));
+    EXPECT_EQ(shelltest::bytesOf(mainBak(root)), mainBefore);
+    EXPECT_EQ(shelltest::bytesOf(sysBak(root)), sysBefore);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList({"korvi_back.bak", "korviback_sys.bak"}));
 }
 
 TEST_F(BackupTest, NamedBackupOfTheWorkingDatabase)

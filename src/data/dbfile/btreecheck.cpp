@@ -23,14 +23,15 @@ int varint(const char* p, const char* end, qint64* value)
 BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
     : pageSize_(pageSize), pages_(pages), usable_(int(pageSize) - reserved), maxLeaf_(usable_ - 35),
       maxIndex_((usable_ - 12) * 64 / 255 - 23), kind_(size_t(pages) + 1, 0), cells_(size_t(pages) + 1, 0),
-      keys_(size_t(pages) + 1, pagefile::RowidRange{0, -1}), next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0)
+      keys_(size_t(pages) + 1, pagefile::RowidRange{0, -1}), next_(size_t(pages) + 1, 0), childStart_(size_t(pages) + 2, 0), overflowStart_(size_t(pages) + 2, 0),
+      order_(size_t(pages) + 1, 0), keyStart_(size_t(pages) + 2, 0), pairStart_(size_t(pages) + 2, 0)
 {
 }
 
 // 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来。
-// 表 b 树的单元的键（内部页的键；叶页的 rowid 在 key 给了时）放进 key
+// 表 b 树的单元的键（内部页的键、叶页的 rowid）放进 key，索引 b 树的单元的记录（页里的那段）放进 record
 template <quint8 Type>
-inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key)
+inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, Record* record)
 {
     const char* const end = bytes + usable_;
     const char* p = bytes + at;
@@ -45,10 +46,16 @@ inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& ki
     qint64 payload = quint8(*p);
     int n = 1;
     if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
-    if constexpr (Type == kTableLeaf)
-        if (key && varint(p + n, end, key) == 0) return false;
+    if constexpr (Type == kTableLeaf) {
+        if (p + n < end && quint8(p[n]) < 0x80) *key = quint8(p[n]);      // 多半只有一个字节
+        else if (varint(p + n, end, key) == 0) return false;
+    }
     const qint64 maxLocal = Type == kTableLeaf ? maxLeaf_ : maxIndex_;
-    if (payload >= 0 && payload <= maxLocal) return true;
+    if (payload >= 0 && payload <= maxLocal) {
+        if constexpr (Type == kIndexLeaf || Type == kIndexInterior)
+            *record = {reinterpret_cast<const quint8*>(p + n), std::min<qint64>(payload, end - p - n), payload};
+        return true;
+    }
     p += n;
     if constexpr (Type == kTableLeaf) {
         qint64 rowid = 0;
@@ -60,43 +67,96 @@ inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& ki
     if (size < 0 || size > 0x7fffffff) return false;
     const qint64 local = pagefile::localPayload(size, usable_, Type == kTableLeaf);
     if (p - bytes + local + 4 > u) return false;
+    if constexpr (Type == kIndexLeaf || Type == kIndexInterior) *record = {reinterpret_cast<const quint8*>(p), local, size};
     overflows_.push_back({be(p + local, 4), quint32((size - local + u - 5) / (u - 4))});
     return true;
 }
 
 // 种类 Type 的页的各单元（单元指针从 pointers 起，count 个，都指在 content 之后）；表 b 树的页的键照次序，
-// keys 得到头一个与末一个。叶页只读头一个与末一个 rowid（每行都读要多花一倍的功夫），内部页的键都读
+// keys 得到头一个与末一个；索引 b 树的页里相邻两项比过记在 order_，要留的项留下
 template <quint8 Type>
-bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys)
+bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
+                       PageOrder* order)
 {
     constexpr bool table = Type == kTableInterior || Type == kTableLeaf;
     qint64 key = 0, prev = 0;
-    int keyed = 0;     // 读了的键
+    Record record[2] = {};
+    pagefile::RecordFields fields[2];
+    bool parsed[2] = {false, false};
+    quint32 kept[2] = {0, 0};      // 为再比留下的项：pairKeys_ 里的位置加一，0 没有留
     for (int i = 0; i < count; ++i) {
         const int at = int(be(bytes + pointers + 2 * i, 2));
-        const bool wanted = table && (Type == kTableInterior || i == 0 || i == count - 1);
-        if (at < content || at > usable_ - 4 || !cell<Type>(bytes, at, kids, wanted ? &key : nullptr)) return false;
-        if (wanted) {
-            if (!pagefile::keyInOrder(key, keyed, prev, pagefile::kAllRowids, Type == kTableLeaf)) return false;
-            if (keyed++ == 0) keys->first = key;
+        if (at < content || at > usable_ - 4 || !cell<Type>(bytes, at, kids, &key, &record[i & 1])) return false;
+        if constexpr (table) {
+            if (!pagefile::keyInOrder(key, i, prev, pagefile::kAllRowids, Type == kTableLeaf)) return false;
+            if (i == 0) keys->first = key;
             prev = key;
+        } else {
+            const int c = i & 1, p = c ^ 1;
+            parsed[c] = parsed[p] ? fields[c].parse(record[c].data, record[c].local, record[c].size, fields[p])
+                                  : fields[c].parse(record[c].data, record[c].local, record[c].size);
+            kept[c] = 0;
+            if (i > 0 && parsed[0] && parsed[1] && orderPair(fields[p], fields[c], *order)) {
+                if (kept[p] == 0) kept[p] = keep(record[p], pairKeys_) + 1;
+                kept[c] = keep(record[c], pairKeys_) + 1;
+                pairs_.push_back({kept[p] - 1, kept[c] - 1});
+            }
+            if (Type == kIndexInterior || i == 0 || i == count - 1) keep(record[c], keySpans_);
         }
         if constexpr (Type == kTableInterior || Type == kIndexInterior) childKeys_.push_back(key);
     }
-    if (keyed > 0) keys->last = prev;
+    if (table && count > 0) keys->last = prev;
     return true;
+}
+
+// 相邻两项逐字节（BINARY）比，分出先后的列两边都是文字时再按 NOCASE 比这一列（之前的列字节相同或是相等的数，怎么比都相等）：
+// 结果一样时不论排序规则都是它，记进 order；不一样时给出 true（要照索引的排序规则再比）
+bool BtreeCheck::orderPair(const pagefile::RecordFields& prev, const pagefile::RecordFields& cur, PageOrder& order) const
+{
+    using pagefile::KeyCompare;
+    using pagefile::RecordCompare;
+    qint64 at = -1;
+    const int from = RecordCompare::firstDifferent(prev, cur, &at);
+    // 多半头一样，第一个不同的字节就分出先后，文字按 NOCASE 比这个字节也一样
+    const int byte = RecordCompare::byByte(prev, cur, from, at);
+    if (byte != KeyCompare::kUnknown && (!prev.isText(from) || RecordCompare::byByteNoCase(prev, cur, from, at) == byte)) {
+        order |= quint64(1) << (2 * from + (byte > 0));
+        return false;
+    }
+    const KeyCompare r = RecordCompare::compare(prev, cur, from, pagefile::RecordFields::kMost,
+                                                [](int) { return pagefile::Collation::Binary; }, utf8_);
+    if (r.sign == KeyCompare::kUnknown) return false;
+    if (r.sign == 0) {
+        order |= kEqual;
+        return false;
+    }
+    if (prev.isText(r.field) && cur.isText(r.field)
+        && RecordCompare::field(prev, cur, r.field, pagefile::Collation::NoCase, utf8_) != r.sign)
+        return true;
+    order |= quint64(1) << (2 * r.field + (r.sign > 0));
+    return false;
+}
+
+quint32 BtreeCheck::keep(const Record& r, std::vector<KeySpan>& into)
+{
+    into.push_back({keyBytes_.size(), r.local, r.size});
+    keyBytes_.insert(keyBytes_.end(), r.data, r.data + r.local);
+    return quint32(into.size() - 1);
 }
 
 void BtreeCheck::page(quint32 pgno, const char* bytes)
 {
     childStart_[pgno + 1] = quint32(children_.size());
     overflowStart_[pgno + 1] = quint32(overflows_.size());
+    keyStart_[pgno + 1] = quint32(keySpans_.size());
+    pairStart_[pgno + 1] = quint32(pairs_.size());
     next_[pgno] = be(bytes, 4);
     const int h = pgno == 1 ? 100 : 0;   // 第 1 页先是库头
     if (pgno == 1) {
         firstTrunk_ = be(bytes + 32, 4);
         freePages_ = be(bytes + 36, 4);
         autoVacuum_ = be(bytes + 52, 4) != 0;
+        utf8_ = be(bytes + 56, 4) <= 1;
     }
     const quint8 type = quint8(bytes[h]);
     const bool interior = type == kIndexInterior || type == kTableInterior;
@@ -106,12 +166,14 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
     const int pointers = h + (interior ? 12 : 8);
     if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cellCount > content || content > usable_) return;
     std::vector<quint32> kids;
-    const size_t keysFrom = childKeys_.size();
+    const size_t keysFrom = childKeys_.size(), spansFrom = keySpans_.size(), bytesFrom = keyBytes_.size();
+    const size_t pairsFrom = pairs_.size(), pairKeysFrom = pairKeys_.size();
     pagefile::RowidRange keys{0, -1};
-    bool ok = type == kTableLeaf        ? cells<kTableLeaf>(bytes, pointers, cellCount, content, kids, &keys)
-              : type == kIndexLeaf      ? cells<kIndexLeaf>(bytes, pointers, cellCount, content, kids, &keys)
-              : type == kTableInterior  ? cells<kTableInterior>(bytes, pointers, cellCount, content, kids, &keys)
-                                        : cells<kIndexInterior>(bytes, pointers, cellCount, content, kids, &keys);
+    PageOrder order = 0;
+    bool ok = type == kTableLeaf        ? cells<kTableLeaf>(bytes, pointers, cellCount, content, kids, &keys, &order)
+              : type == kIndexLeaf      ? cells<kIndexLeaf>(bytes, pointers, cellCount, content, kids, &keys, &order)
+              : type == kTableInterior  ? cells<kTableInterior>(bytes, pointers, cellCount, content, kids, &keys, &order)
+                                        : cells<kIndexInterior>(bytes, pointers, cellCount, content, kids, &keys, &order);
     if (ok && interior) {
         kids.push_back(be(bytes + h + 8, 4));
         childKeys_.push_back(0);
@@ -120,14 +182,21 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
     if (!ok) {
         overflows_.resize(overflowStart_[pgno + 1]);
         childKeys_.resize(keysFrom);
+        keySpans_.resize(spansFrom);
+        keyBytes_.resize(bytesFrom);
+        pairs_.resize(pairsFrom);
+        pairKeys_.resize(pairKeysFrom);
         return;
     }
     kind_[pgno] = type;
     cells_[pgno] = quint16(cellCount);
     keys_[pgno] = keys;
+    order_[pgno] = order;
     children_.insert(children_.end(), kids.begin(), kids.end());
     childStart_[pgno + 1] = quint32(children_.size());
     overflowStart_[pgno + 1] = quint32(overflows_.size());
+    keyStart_[pgno + 1] = quint32(keySpans_.size());
+    pairStart_[pgno + 1] = quint32(pairs_.size());
 }
 
 // 溢出链：页在文件里、没被走到过，正好 pages 页，最后一页的下一页是 0
@@ -142,31 +211,81 @@ bool BtreeCheck::chainSound(const Overflow& chain, std::vector<bool>& seen) cons
     return left == 0;
 }
 
-// 一棵树：种类照库结构；表 b 树的页的键在父页给的范围里。entries：表的行数（叶页的单元），索引的项数（所有单元）
+namespace {
+
+constexpr quint32 kNoKey = 0xffffffff;
+
+// 照索引的次序，页里相邻两项的比较（BtreeCheck::PageOrder）哪些是错的：两项一样、在 DESC 的列上前一项在前、
+// 在别的列上在后、分出先后的列不是比的列（WITHOUT ROWID 的表只比主键的列）
+quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal)
+{
+    quint64 wrong = equal;
+    const int columns = int(order.collations.size());
+    for (int k = 0; k < pagefile::RecordFields::kMost; ++k) {
+        const bool desc = (order.desc >> k) & 1;
+        wrong |= k >= columns ? quint64(3) << (2 * k) : quint64(1) << (2 * k + (desc ? 0 : 1));
+    }
+    return wrong;
+}
+
+} // namespace
+
+bool BtreeCheck::keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const
+{
+    if (!a || !b) return true;
+    pagefile::RecordFields x, y;
+    if (!x.parse(keyBytes_.data() + a->at, a->local, a->size) || !y.parse(keyBytes_.data() + b->at, b->local, b->size)) return true;
+    return order.before(x, y, utf8_);
+}
+
+// 一棵树：种类照库结构；表 b 树的页的键在父页给的范围里，索引 b 树的页的项照次序、在父页给的两项之间。
+// entries：表的行数（叶页的单元），索引的项数（所有单元）
 bool BtreeCheck::walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const
 {
     const quint8 inner = tree.rowids ? kTableInterior : kIndexInterior, leaf = tree.rowids ? kTableLeaf : kIndexLeaf;
+    const bool ordered = !tree.rowids && tree.order.checked();
+    const quint64 wrong = wrongOrder(tree.order, kEqual);
+    const auto key = [&](quint32 i) { return i == kNoKey ? nullptr : &keySpans_[i]; };
+    // 页里的项照次序：不论排序规则的比较记在 order_ 里，别的照索引的排序规则再比
+    const auto inOrder = [&](quint32 n) {
+        if (order_[n] & wrong) return false;
+        for (quint32 i = pairStart_[n]; i < pairStart_[n + 1]; ++i)
+            if (!keyBefore(&pairKeys_[pairs_[i].first], &pairKeys_[pairs_[i].second], tree.order)) return false;
+        return true;
+    };
     struct Todo {
         quint32 page;
         int depth;
         pagefile::RowidRange range;
+        quint32 lower, upper;     // 索引 b 树：父页给的界（keySpans_ 里的项），kNoKey 没有
     };
-    std::vector<Todo> todo{{tree.root, 0, pagefile::kAllRowids}};
+    std::vector<Todo> todo{{tree.root, 0, pagefile::kAllRowids, kNoKey, kNoKey}};
     *entries = 0;
     while (!todo.empty()) {
-        const auto [n, depth, range] = todo.back();
+        const auto [n, depth, range, lower, upper] = todo.back();
         todo.pop_back();
         if (n < 1 || n > pages_ || seen[n] || depth > kMaxDepth) return false;
         seen[n] = true;
         if (kind_[n] != leaf && kind_[n] != inner) return false;
         if (tree.rowids && !keys_[n].empty() && (keys_[n].first < range.first || keys_[n].last > range.last)) return false;
+        const quint32 firstKey = keyStart_[n], endKey = keyStart_[n + 1];
+        if (ordered && firstKey < endKey
+            && (!inOrder(n) || !keyBefore(key(lower), key(firstKey), tree.order) || !keyBefore(key(endKey - 1), key(upper), tree.order)))
+            return false;
         if (kind_[n] == leaf || !tree.rowids) *entries += cells_[n];
         for (quint32 i = overflowStart_[n]; i < overflowStart_[n + 1]; ++i)
             if (!chainSound(overflows_[i], seen)) return false;
         if (kind_[n] == leaf) continue;
+        pagefile::RowidRange childRange = pagefile::kAllRowids;
         pagefile::ChildRanges ranges(range);
-        for (quint32 i = childStart_[n]; i < childStart_[n + 1]; ++i)
-            todo.push_back({children_[i], depth + 1, i + 1 < childStart_[n + 1] ? ranges.next(childKeys_[i]) : ranges.rest()});
+        for (quint32 i = childStart_[n]; i < childStart_[n + 1]; ++i) {
+            const quint32 k = i - childStart_[n];       // 第 k 个单元的子页；最后是最右子页
+            const bool rightmost = i + 1 == childStart_[n + 1];
+            if (tree.rowids) childRange = rightmost ? ranges.rest() : ranges.next(childKeys_[i]);
+            const quint32 below = k == 0 ? lower : firstKey + k - 1, above = rightmost ? upper : firstKey + k;
+            const bool keyed = ordered && firstKey + k <= endKey;
+            todo.push_back({children_[i], depth + 1, childRange, keyed ? below : kNoKey, keyed ? above : kNoKey});
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -310,6 +311,24 @@ QList<BtreeCheck::Tree> btree_trees(const QString& file)
     for (int i = 0; i < out.size(); ++i)
         for (int j = 0; j < out.size() && tableRoots[i] >= 0; ++j)
             if (out[j].root == tableRoots[i]) out[i].sameCount = j;
+    // 索引 b 树的键的次序：索引的各列连同 rowid（或表的主键），WITHOUT ROWID 的表是它主键的列
+    static const char* const columns =
+        "SELECT m.rootpage, x.desc, upper(coalesce(x.coll,'BINARY')), x.seqno FROM sqlite_master m, pragma_index_xinfo(m.name) x "
+        "WHERE m.type='index' AND m.rootpage>0 "
+        "UNION ALL SELECT m.rootpage, x.desc, upper(coalesce(x.coll,'BINARY')), x.seqno "
+        "FROM sqlite_master m, pragma_index_list(m.name) l, pragma_index_xinfo(l.name) x "
+        "WHERE m.type='table' AND m.rootpage>0 AND l.origin='pk' AND x.key ORDER BY 1, 4";
+    QHash<quint32, pagefile::KeyOrder> orders;
+    db.rows(columns, [&](sqlite3_stmt* st) {
+        pagefile::KeyOrder& o = orders[quint32(sqlite3_column_int64(st, 0))];
+        const QByteArray coll(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        if (sqlite3_column_int(st, 1) && o.collations.size() < 32) o.desc |= 1u << o.collations.size();
+        o.collations.push_back(coll == "BINARY" ? pagefile::Collation::Binary
+                               : coll == "NOCASE" ? pagefile::Collation::NoCase : pagefile::Collation::Other);
+        return true;
+    });
+    for (BtreeCheck::Tree& t : out)
+        if (!t.rowids) t.order = orders.value(t.root);
     return out;
 }
 

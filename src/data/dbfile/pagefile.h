@@ -78,7 +78,8 @@ inline qint64 localPayload(qint64 size, int usable, bool tableLeaf)
 }
 
 // 表 b 树（有 rowid 的表）的键的次序，修复走树与备份查副本共用：
-// 一页里的键（叶页的 rowid、内部页的键）都在父页给它的范围里，叶页的严格升序，内部页的不降；
+// 一页里的键（叶页的 rowid、内部页的键）都在父页给它的范围里，叶页的严格升序，内部页的不降（修复取叶页上的行时
+// 不要求升序，只要不重复：pagewalk.h）；
 // 内部页的第 i 个子页的范围从前一个键之后（第一个子页从父页给的范围的开头）到它自己的键，最右子页到父页给的范围的末尾
 struct RowidRange {
     qint64 first, last;     // 含两端

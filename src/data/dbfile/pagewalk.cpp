@@ -103,19 +103,24 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
     onPath_[pgno] = false;
 }
 
+// 叶页的行都在父页给的范围里、rowid 不重复（次序乱了的叶页上的行都读得出，照样取，SQLite 的 recover 也取）、列数合得上
 bool PageWalk::leafFits(const Table& t, const Page& page, const BtreePage& bp, RowidRange range, int* columns)
 {
-    qint64 prev = 0;
+    rowids_.clear();
+    bool ascending = true;
     for (int i = 0; i < bp.cells; ++i) {
         TableCell cell;
         if (!tableCell(page, bp.cellAt(page, i), file_.usable(), &cell)) return false;
-        if (!keyInOrder(cell.rowid, i, prev, range, true)) return false;
-        prev = cell.rowid;
+        if (cell.rowid < range.first || cell.rowid > range.last) return false;
+        ascending = ascending && (i == 0 || cell.rowid > rowids_.back());
+        rowids_.push_back(cell.rowid);
         const int n = cellColumns(cell);
         if (n < t.fewest || n > t.columns) return false;
         *columns = std::max(*columns, n);
     }
-    return true;
+    if (ascending) return true;
+    std::sort(rowids_.begin(), rowids_.end());
+    return std::adjacent_find(rowids_.begin(), rowids_.end()) == rowids_.end();
 }
 
 // 记录的列数；记录头伸到溢出页上时读出那一段（不查链，读行时才查）
