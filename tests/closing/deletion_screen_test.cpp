@@ -136,8 +136,8 @@ TEST_F(DeletionScreen, DISABLED_ClosingAndDeletingByKeyOnARealScreen)
              }},
         };
         if (!renamed)
-            steps.push_back({"asked", [&] { return boxAsking(question); },
-                             [&] { fixtures::realClick(boxAsking(question)->button(QMessageBox::Yes)); }});
+            steps.push_back({"asked", [&] { return boxAsking(question.section('\r', 0, 0)); },      // 框里的 CR 是换行
+                             [&] { fixtures::realClick(boxAsking(question.section('\r', 0, 0))->button(QMessageBox::Yes)); }});
         steps.push_back({"told", [&] { return boxAsking(told); }, [] { fixtures::realKeys("Return"); }});
         steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); }, [] {}});
         run(std::move(steps));
