@@ -13,6 +13,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
+#include "platform/window/leaving.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include "print/frmprn.h"
@@ -60,7 +61,7 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     cmdprn = bar.cmdprn;
     cmdcancel = bar.cmdcancel;
     lbmain = bar.lbmain;
-    cmdcancel->setShortcut(Qt::Key_Escape);
+    platform::cancelButton(this, cmdcancel);
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
 

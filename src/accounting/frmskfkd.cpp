@@ -11,6 +11,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
+#include "platform/window/leaving.h"
 #include "print/frmprn.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     cmdprn = bar.cmdprn;
     cmdcancel = bar.cmdcancel;
     lbmain = bar.lbmain;
-    cmdcancel->setShortcut(Qt::Key_Escape);
+    platform::cancelButton(this, cmdcancel);
 
     auto combo = [this](const char* n, int left, int top, int width) {
         auto* c = addControl<QComboBox>(this, n, left, top, width, 330);

@@ -14,11 +14,11 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -155,9 +155,9 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
         kind_ == SettleKind::Xssk ? check_khbh(cmbmc, cmbbh) : check_gysbh(cmbmc, cmbbh);
     };
     connect(cmbmc, &QComboBox::activated, this, checkName);
-    connect(cmbmc->lineEdit(), &QLineEdit::editingFinished, this, checkName);
+    on_leaving_box(cmbmc, checkName, checkName);
     connect(cmbbh, &QComboBox::activated, this, checkCode);
-    connect(cmbbh->lineEdit(), &QLineEdit::editingFinished, this, checkCode);
+    on_leaving_box(cmbbh, checkCode, checkCode);
     connect(cmdget, &QToolButton::clicked, this, [this] { cmdget_Click(); });
     connect(cmdload, &QPushButton::clicked, this, [this] { load_wjdj(); });
     connect(imgsj1, &QToolButton::clicked, this, [this] { frmdate::popup(imgsj1, txtsj1); });
@@ -172,6 +172,7 @@ frmxssk::frmxssk(SettleKind kind, QWidget* parent) : ChildWindow(QString::fromUt
     });
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdexit, &QPushButton::clicked, this, [this] { cmdexit_Click(); });
+    platform::cancelButton(this, cmdexit);
     connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
     connect(msf, &platform::FlexGrid::keyDown, this, [this](int key, int) { msf_KeyDown(key); });
     connect(msf, &platform::FlexGrid::scrolled, this, [this] {
@@ -353,12 +354,6 @@ void frmxssk::cmdexit_Click()
 {
     if (ui::msgbox(QString::fromUtf8(window_text(kind_).question), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
-}
-
-void frmxssk::keyPressEvent(QKeyEvent* e)
-{
-    if (platform::vbKeyCode(e) == platform::vbKeyEscape) cmdexit->click();
-    else ChildWindow::keyPressEvent(e);
 }
 
 void frmxssk::resizeEvent(QResizeEvent* e)

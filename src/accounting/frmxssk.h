@@ -49,7 +49,6 @@ public:
 
 protected:
     frmxssk(SettleKind kind, QWidget* parent);
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -13,8 +13,6 @@
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -25,27 +23,6 @@ using dao::Money;
 namespace {
 
 enum LineCol { lAccount, lZy, lJe };
-
-class PartnerBoxFilter : public QObject {
-public:
-    PartnerBoxFilter(QComboBox* box, std::function<void()> leave, std::function<void()> enter)
-        : QObject(box), leave_(std::move(leave)), enter_(std::move(enter))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut) leave_();
-        else if (e->type() == QEvent::KeyPress && platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
-            enter_();
-        return false;
-    }
-
-private:
-    std::function<void()> leave_, enter_;
-};
 
 } // namespace
 
@@ -248,8 +225,8 @@ void PartnerBoxes::connectChecks(const std::function<void()>& after)
             after();
         };
     };
-    new PartnerBoxFilter(cmbdwmc, checked(&PartnerBoxes::checkName), after);
-    new PartnerBoxFilter(cmbdwbh, checked(&PartnerBoxes::checkCode), after);
+    on_leaving_box(cmbdwmc, checked(&PartnerBoxes::checkName), after);
+    on_leaving_box(cmbdwbh, checked(&PartnerBoxes::checkCode), after);
     QObject::connect(cmbdwmc, &QComboBox::activated, cmbdwmc, checked(&PartnerBoxes::checkName));
     QObject::connect(cmbdwbh, &QComboBox::activated, cmbdwbh, checked(&PartnerBoxes::checkCode));
     for (QRadioButton* o : {optkh, optgys, optwldw}) QObject::connect(o, &QRadioButton::clicked, o, [this] { fill(); });

@@ -18,10 +18,10 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
+#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include "shell/frmenter.h"
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,21 +86,17 @@ frmback_deldj::frmback_deldj()
     for (QComboBox* box : {cmbdwmc, cmbdwbh}) {
         const bool byName = box == cmbdwmc;
         connect(box, &QComboBox::activated, this, [this, byName] { check_typed_dw(byName); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, byName] { check_typed_dw(byName); });
+        const auto check = [this, byName] { check_typed_dw(byName); };
+        on_leaving_box(box, check, check);
     }
     connect(cmdclose, &QPushButton::clicked, this, [this] {
         platform::doEvents();
         if (ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) == ui::vbYes) close();
     });
+    platform::cancelButton(this, cmdclose);
     scdj_init();
     msfscjl_init();
     cmdref_Click();
-}
-
-void frmback_deldj::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) cmdclose->click();
-    else QDialog::keyPressEvent(e);
 }
 
 void frmback_deldj::scdj_init()

@@ -34,7 +34,7 @@ public:
     QPushButton* cmddel;
     QPushButton* cmdref;
     QPushButton* cmdprn;
-    QPushButton* cmdclose;
+    QPushButton* cmdclose;         // Esc 按它（问过再关）
     platform::FlexGrid* msf;
     TypedBoxes* dw;                 // 单位的两个框里键入的是哪一个
 
@@ -46,9 +46,6 @@ public:
     void cmdgetdw_Click();          // 所选单位类型的选择窗口
     void cmdref_Click();            // 列出删除记录
     void cmddel_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;      // Esc 按“关 闭”（问过再关）
 };
 
 namespace closing {

@@ -2,8 +2,11 @@
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -32,7 +35,34 @@ void checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QStri
     from->setFocus();
 }
 
+class LeavingFilter : public QObject {
+public:
+    LeavingFilter(QComboBox* box, std::function<void()> leave, std::function<void()> enter)
+        : QObject(box), box_(box), leave_(std::move(leave)), enter_(std::move(enter))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && platform::leavesWithinWindow(box_, static_cast<QFocusEvent*>(e))) leave_();
+        else if (e->type() == QEvent::KeyPress && platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
+            enter_();
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+    std::function<void()> leave_, enter_;
+};
+
 } // namespace
+
+void on_leaving_box(QComboBox* box, std::function<void()> leave, std::function<void()> enter)
+{
+    new LeavingFilter(box, std::move(leave), std::move(enter));
+}
 
 void check_gysmc(QComboBox* nameBox, QComboBox* codeBox)
 {

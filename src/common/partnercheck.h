@@ -4,6 +4,7 @@
 // 两个框都不改。框是空的时什么也不做。
 #include "data/typed_partner.h"
 #include <QObject>
+#include <functional>
 
 class QComboBox;
 
@@ -11,6 +12,10 @@ void check_gysmc(QComboBox* nameBox, QComboBox* codeBox);   // 供应商名称 �
 void check_gysbh(QComboBox* nameBox, QComboBox* codeBox);   // 供应商编号 → 名称
 void check_khmc(QComboBox* nameBox, QComboBox* codeBox);    // 客户名称 → 编号
 void check_khbh(QComboBox* nameBox, QComboBox* codeBox);    // 客户编号 → 名称
+
+// 单位框的查对：离开 box 到同一窗口里的另一个控件时调 leave（platform/window/leaving.h：焦点去了别的窗口、
+// 提示框、关闭按钮，窗口关掉、拆掉时不调），在 box 里按回车时调 enter
+void on_leaving_box(QComboBox* box, std::function<void()> leave, std::function<void()> enter);
 
 // 单位的一对框（编号框、名称框）：记着用户最后在哪个框里打字或换了项，那个框说的是哪一个单位，
 // 另一个框只显示它（typed_partner.h）。换项：下拉列表里用鼠标点一项，或用方向键走到一项再按回车；

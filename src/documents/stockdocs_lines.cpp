@@ -4,9 +4,9 @@
 #include "platform/window/childwindow.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
+#include "platform/window/leaving.h"
 #include "platform/window/twips.h"
 #include <QPushButton>
-#include <QShortcut>
 
 dao::Recordset open_doc_lines(dao::Database& db, const QString& table, qint64 djbh)
 {
@@ -42,8 +42,6 @@ DocTop build_doc_top(platform::ChildWindow* w, const QString& title, int titleWi
         platform::doEvents();
         w->close();
     });
-    if (escCloses)
-        QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), w), &QShortcut::activated, t.cmdclose,
-                         &QPushButton::click);
+    if (escCloses) platform::cancelButton(w, t.cmdclose);
     return t;
 }

@@ -8,6 +8,7 @@
 #include "platform/dao/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
+#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,7 +102,7 @@ frmindata::frmindata(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Customi
     connect(cmdsave, &QPushButton::clicked, this, &frmindata::cmdsave_Click);
     connect(cmdnetset, &QPushButton::clicked, this, &frmindata::cmdnetset_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, cmdclose, &QPushButton::click);
+    platform::cancelButton(this, cmdclose);
     load_set();
 }
 

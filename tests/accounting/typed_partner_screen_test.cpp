@@ -1,5 +1,7 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：收款单、付款单、其它收入、费用支出里
-// 用户在单位名称框里打“Jia”（汉字由输入法整段交来，不是按键；这里用按得出的名称）、Tab 离开，编号框显示 K1。
+// 用户在单位名称框里打“Jia”（汉字由输入法整段交来，不是按键；这里用按得出的名称）、Tab 离开，编号框显示 K1，
+// 单击“确 认”；或者在编号框里打 K2、Tab（名称框显示 Yi），在名称框里打 Jia 盖掉它，不离开名称框按 Alt+Y：
+// 先像离开名称框那样查对，编号框显示 K1（问话时已是），再确认。
 // 别的电脑把 K1 改名为 Wu、把 Jia 给了 K2（收款单、付款单在
 // “你确认要增加单据吗？”开着时，其它收入、费用支出不问，在按“确 认”之前），用户按“是”：提示已在别处改动，
 // 什么也不记（单位的款、现金、单据都不变）。没人改名时记在显示的 K1 名下。
@@ -23,15 +25,10 @@
 
 namespace {
 
+using fixtures::boxAsking;
+
 const QString kAsk = QStringLiteral("你确认要增加单据吗？");
 const QString kChanged = QStringLiteral("输入的客户已在别处改动，没有保存，请重新核对。");
-
-// 活动的、文字以 text 开头的提示框
-QMessageBox* boxAsking(const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isActiveWindow() && box->text().startsWith(text) ? box : nullptr;
-}
 
 struct ScreenDoc {
     const char* window;
@@ -39,11 +36,6 @@ struct ScreenDoc {
     int sign;           // 现金的增减
     const char* k1After;     // 记下后 K1 的未分配款/总收款（其它收入、费用支出不动它）
     bool asks;          // 先问“你确认要增加单据吗？”（问话框开着时改名）
-};
-
-struct ScreenCase {
-    const ScreenDoc* doc;
-    bool renamed;
 };
 
 struct TypedPartnerScreen : accounting_test::TypedChart {
@@ -111,8 +103,8 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     fixtures::MdiMainWindow screen;
     for (const ScreenDoc& d : kScreenDocs) {
-        for (const bool renamed : {true, false}) {
-            SCOPED_TRACE(std::string(d.table) + (renamed ? ", renamed" : ", not renamed"));
+        for (const auto& [renamed, byKey] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+            SCOPED_TRACE(std::string(d.table) + (renamed ? ", renamed" : ", not renamed") + (byKey ? ", Alt+Y in the name box" : ""));
             exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K1' THEN 'Jia' ELSE 'Yi' END, "
                  "[未分配款]=CASE [客户编号] WHEN 'K1' THEN 10 ELSE 0 END, [总收款]=CASE [客户编号] WHEN 'K1' THEN 100 ELSE 0 END");
             exec("UPDATE [银行帐户] SET [金额]=100 WHERE [名称]='现金'");
@@ -129,21 +121,40 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
             };
             const auto boxes = [dw] { return QStringList{dw->cmbdwbh->currentText(), dw->cmbdwmc->currentText()}; };
 
-            std::vector<fixtures::Step> steps{
-                {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(dw->cmbdwmc); }},
-                {"the name box focused", [&] { return dw->cmbdwmc->hasFocus(); },
-                 [] {
-                     fixtures::realType(QStringLiteral("Jia"));
-                     fixtures::realKeys(QStringLiteral("Tab"));
-                 }},
-                {"the code box showing K1", [&] { return !dw->cmbdwmc->hasFocus() && boxes() == QStringList{"K1", "Jia"}; },
-                 [&] {
-                     if (renamed && !d.asks) rename();
-                     fixtures::realClick(ok);
-                 }},
-            };
+            std::vector<fixtures::Step> steps;
+            if (byKey)
+                steps = {
+                    {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(dw->cmbdwbh); }},
+                    {"the code box focused", [&] { return dw->cmbdwbh->hasFocus(); },
+                     [] {
+                         fixtures::realType(QStringLiteral("K2"));
+                         fixtures::realKeys(QStringLiteral("Tab"));
+                     }},
+                    {"the name box showing Yi", [&] { return dw->cmbdwmc->hasFocus() && boxes() == QStringList{"K2", "Yi"}; },
+                     [] { fixtures::realType(QStringLiteral("Jia")); }},
+                    {"Jia typed over it", [&] { return boxes() == QStringList{"K2", "Jia"}; },
+                     [&] {
+                         if (renamed && !d.asks) rename();
+                         fixtures::realKeys(QStringLiteral("alt+y"));
+                     }},
+                };
+            else
+                steps = {
+                    {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(dw->cmbdwmc); }},
+                    {"the name box focused", [&] { return dw->cmbdwmc->hasFocus(); },
+                     [] {
+                         fixtures::realType(QStringLiteral("Jia"));
+                         fixtures::realKeys(QStringLiteral("Tab"));
+                     }},
+                    {"the code box showing K1", [&] { return !dw->cmbdwmc->hasFocus() && boxes() == QStringList{"K1", "Jia"}; },
+                     [&] {
+                         if (renamed && !d.asks) rename();
+                         fixtures::realClick(ok);
+                     }},
+                };
             if (d.asks)
                 steps.push_back({"asked to add", [] { return boxAsking(kAsk); }, [&] {
+                                     EXPECT_EQ(boxes(), (QStringList{"K1", "Jia"}));     // 问的是名称说的那一行
                                      QMessageBox* box = boxAsking(kAsk);
                                      if (renamed) rename();
                                      fixtures::realClick(box->button(QMessageBox::Yes));

@@ -1,5 +1,6 @@
 #include "platform/window/application.h"
 #include "platform/dao/convention.h"
+#include "platform/window/leaving.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void reportUnexpected(const std::exception& e)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (!settleBeforeShortcut(receiver, event)) return true;       // 查对把焦点留在了框里：不按
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         reportUnexpected(e);
