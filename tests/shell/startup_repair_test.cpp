@@ -101,6 +101,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
 
     QStringList steps;
     QList<int> bar, checkingBar;        // 复制（与建索引）时、检查与换上时的进度条
+    QStringList seen;                   // 失败时说出：各步与它的进度条
     QByteArray markDuring;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -109,7 +110,9 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
         EXPECT_EQ(w->windowTitle(), "正在修复数据库…");
         const QString step = w->findChild<QLabel*>("lblstep")->text();
         if (steps.isEmpty() || steps.last() != step) steps << step;
-        (step.startsWith("正在检查") || step.startsWith("正在换上") ? checkingBar : bar) << w->findChild<QProgressBar*>("pbrepair")->value();
+        const int value = w->findChild<QProgressBar*>("pbrepair")->value();
+        (step.startsWith("正在检查") || step.startsWith("正在换上") ? checkingBar : bar) << value;
+        seen << QStringLiteral("%1 %2").arg(value).arg(step);
         markDuring = bytesOf(runmark::path());
     });
     probe.start(0);
@@ -128,7 +131,7 @@ TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
     const QStringList copying = steps.filter("已复制");
     EXPECT_GE(copying.size(), 3) << steps.join("\n").toStdString();
     EXPECT_FALSE(steps.filter("正在检查修复后的数据库：查完").isEmpty()) << steps.join("\n").toStdString();
-    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << seen.join("\n").toStdString();
     EXPECT_GT(bar.last(), bar.first());
     EXPECT_FALSE(checkingBar.isEmpty());
     EXPECT_TRUE(std::is_sorted(checkingBar.begin(), checkingBar.end()));

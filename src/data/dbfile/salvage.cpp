@@ -617,9 +617,10 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
     done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     qint64 copiedBefore = 0;
-    // 长的语句走着时进度条在这一步里按估计的步数走
+    // 长的语句走着时进度条在这一步里按估计的步数走（expected 为 0 时这一步不按步数走：一行一行复制时按行数）
     qint64 expected = 0;
     StepBeat beat(db, progress ? std::function<void(qint64)>([&](qint64 steps) {
+        if (expected <= 0) return;
         done.stepPart = step_part(steps, expected, SalvageProgress::kParts);
         progress(done);
     }) : std::function<void(qint64)>());
@@ -644,6 +645,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
+            expected = 0;
             RowJudge judge(walk, indexes.value(o.name.toLower()).judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding());
             TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
@@ -675,6 +677,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
         if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
         if (isIndex(o)) starting(inFresh(o.sql), rowsOf(o.table));
+        else expected = 0;
         Statement(db, inFresh(o.sql), fresh).run();
         if (!isIndex(o)) continue;
         ++done.indexesDone;
