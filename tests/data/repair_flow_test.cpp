@@ -114,14 +114,35 @@ TEST_F(RepairFlowTest, TwoLeavesSwappedAreRepairedInsteadOfCompacted)
     expectRepairedInsteadOfCompacted("库存动态表");
 }
 
-// 收款单当中一个叶页停在更新之前：行上的单位编号是旧的，索引里是新的（长短一样，页的布局不变）；quick_check 看不出
-TEST_F(RepairFlowTest, StaleLeafWhoseRowsAreMissingFromAnIndexIsRepairedInsteadOfCompacted)
+// 收款单当中一个叶页停在更新之前（改的值长短一样，页的布局不变）；quick_check 看不出。行上的单位编号是旧的、索引里是新的：
+// 这张表逐行复制；变了的只是带 WHERE 的索引（期初建帐）的列：不带 WHERE 的索引都与行合，表整个复制，只有那个索引照行重建
+struct StaleLeafCase {
+    const char* name;
+    const char* before;         // 叶页留下之前（空：没有）
+    const char* update;         // 叶页留下之后
+};
+
+const StaleLeafCase kStaleLeafCases[] = {
+    {"rows missing from an index", "", "UPDATE [收款单] SET [单位编号]='Q' || substr([单位编号], 2)"},
+    {"rows only a partial index disagrees with", "UPDATE [收款单] SET [单据类型]='现金银行期初建帐'",
+     "UPDATE [收款单] SET [单据类型]='现金银行期初建账'"},
+};
+
+struct RepairFlowStaleLeaves : RepairFlowTest, ::testing::WithParamInterface<StaleLeafCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Leaves, RepairFlowStaleLeaves, ::testing::ValuesIn(kStaleLeafCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+TEST_P(RepairFlowStaleLeaves, AreRepairedInsteadOfCompacted)
 {
+    const StaleLeafCase& c = GetParam();
+    if (*c.before) openMain().execute(c.before);
     const QList<qint64> leaves = treePages("收款单", "leaf");
     ASSERT_GE(leaves.size(), 10);
     const qint64 stale = leaves[leaves.size() / 2];
     const QByteArray old = MainPages().page(stale);
-    openMain().execute("UPDATE [收款单] SET [单位编号]='Q' || substr([单位编号], 2)");
+    openMain().execute(c.update);
     MainPages pages;
     pages.put(stale, old);
     pages.write();

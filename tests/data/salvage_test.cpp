@@ -605,10 +605,12 @@ struct ForeignCopyCase {
     const char* from;           // 抄来的是它的叶页：rowid 都在下面那一页里的（索引：它当中的叶页）
     const char* over;           // 写在它当中的叶页上
     const char* numberColumn;   // 说出丢了的行的编号列；空：表没有索引，丢的行数按 rowid 的范围估计；nullptr：什么也不丢
+    bool asMany = false;        // 抄来的叶页与它写在上面的行数一样（行一样长）：树与索引的项数都合得上
 };
 
 const ForeignCopyCase kForeignCopyCases[] = {
     {"payment leaf over a receipt leaf", "付款单", "收款单", "收款单编号"},
+    {"payment leaf over a receipt leaf with as many rows", "付款单", "收款单", "收款单编号", true},
     {"category leaf over a table without an index", "类别", "业务员信息", ""},
     {"date index leaf over a number index", "库存动态表_日期", "收款单_收款单编号", nullptr},
 };
@@ -645,10 +647,11 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
         DBEngine().beginTrans();
         // 付款单的行比收款单的长（备注）、类别的比业务员信息的长：它们的一个叶页落在另一张表的一个叶页的 rowid 范围里。
         // 业务员电话绑定的是数（存成文字）
+        // 行一样多时付款单的行与收款单的一样长：日期、单位编号不同，编号与金额相同
         for (int i = 1; i <= kReceiptRows; ++i)
             db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [备注]) VALUES (?, ?, ?, ?, ?)",
-                       {i, QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("G%1").arg(i % 50), i,
-                        QString("付款 %1").arg(i).leftJustified(60, '.')});
+                       {i, QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("G%1").arg(i % 50),
+                        c.asMany ? Value(100.25 * i) : Value(i), c.asMany ? Value() : Value(QString("付款 %1").arg(i).leftJustified(60, '.'))});
         for (int i = 1; i <= 2000; ++i) {
             db.execute("INSERT INTO [业务员信息] ([业务员], [业务员编号], [业务员电话], [业务员地址], [业务员备注], [业务员使用]) "
                        "VALUES (?, ?, ?, '', '', 1)",
@@ -676,7 +679,7 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
                              {c.from, c.from}).toLong();
         }
         onPage = db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {over}).toLong();
-        EXPECT_NE(onPage, db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {from}).toLong()) << "not copied whole";
+        EXPECT_EQ(onPage == db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {from}).toLong(), c.asMany);
     }
     const auto original = tablesIn(mdb);
     fixtures::copy_page(from, over);

@@ -294,9 +294,18 @@ void checkSalvaged(const QString& path, const QStringList& objects, const SjzlPr
     try {
         checkBySteps(path, progress);
     } catch (const dao::DaoError& e) {
-        // 完好的表连同索引原样复制：旧了的页上的行可能与它的索引对不上（行数一样），照行重建索引再查
+        // 整表复制的表的行都与它不带 WHERE 的索引合过（不合的逐行复制，索引照行重建）；带 WHERE 的索引原样复制、
+        // 修复不拿它判断行：只有它可能与行对不上，照行重建它再查。别的对不上的照样查不过
         if (!dao::isDamageError(e.number())) throw;
-        openExclusive(path).execute(QStringLiteral("REINDEX"));
+        dao::Database db = openExclusive(path);
+        QStringList partial;
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND sql LIKE '%WHERE%'"),
+                                             dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext()) partial << rs.field(0).toString();
+        rs.close();
+        if (partial.isEmpty()) throw;
+        for (const QString& index : partial) db.execute(QStringLiteral("REINDEX %1").arg(dao::quoteName(index)));
+        db.close();
         checkBySteps(path, progress);
     }
     dao::Database db = openExclusive(path);

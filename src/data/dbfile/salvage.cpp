@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -492,12 +493,44 @@ int fewestColumns(const QString& table, int columns)
     return 1;
 }
 
-// 整张表完好（树、各索引、溢出页链，索引的项数与行数相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
+// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列，每个不带 WHERE 的索引都有它、键都与它合。
+// 别的表的叶页（收款单的叶页写在付款单的叶页上）与停在更新之前的叶页行数可能一样：有一行不合时逐行复制，由 RowJudge 判断
+bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int number, const TableShape& shape,
+               const TableIndexes& indexes)
+{
+    RowJudge judge(walk, indexes.judging, shape.rules, shape.rowidColumn, file.encoding());
+    const auto judged = qint64(indexes.judging.size());
+    if (judged > 0 && qint64(judge.rowids().size()) != walk.rows(number)) return false;
+    pagefile::Page page;
+    pagefile::BtreePage bp;
+    std::string payload;
+    std::vector<pagefile::Field> fields;
+    for (const pagefile::LeafRef& leaf : walk.leaves(number)) {
+        if (!file.read(leaf.page, page) || !bp.parse(page, leaf.page, file.usable())) return false;
+        for (int i = 0; i < bp.cells; ++i) {
+            pagefile::TableCell cell;
+            if (!pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell)) return false;
+            const quint8* record = cell.local;
+            if (cell.overflow) {
+                payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+                if (!walk.readOverflow(cell.overflow, cell.size - cell.localSize, payload)) return false;
+                record = reinterpret_cast<const quint8*>(payload.data());
+            }
+            if (!pagefile::parseRecord(record, cell.size, fields) || fields.empty() || fields.size() > size_t(shape.columns.size())
+                || !judge.fits(fields))
+                return false;
+            if (judged > 0 && std::popcount(judge.compare(cell.rowid, fields).agree) != judged) return false;
+        }
+    }
+    return true;
+}
+
+// 整张表完好（树、各索引、溢出页链，索引的项数与行数相合，行与索引的键相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
 // 新库里先建好索引，表空着，INSERT … SELECT * 走 SQLite 的传输优化，不解读记录也不排序。这条语句自成一个事务
 // （经 SQLite 读损坏的库），读时出错只撤销它自己。做不了时（SQLite 不走传输优化、读时出错）去掉建好的索引，
 // 交给逐行的复制；给出复制的行数。starting 在整表复制的语句开始之前得到它与行数（进度）
 std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableShape& shape, const TableIndexes& indexes,
-                                pagefile::PageWalk& walk, int number, const QString& fresh,
+                                const pagefile::PageFile& file, pagefile::PageWalk& walk, int number, const QString& fresh,
                                 const std::function<void(const QString& sql, qint64 rows)>& starting)
 {
     if (!walk.tableIntact(number)) return std::nullopt;
@@ -506,7 +539,7 @@ std::optional<qint64> copyWhole(sqlite3* db, const QString& table, const TableSh
     for (const JudgingIndex& j : indexes.judging)
         if (walk.entries(j.number) != walk.rows(number)) return std::nullopt;
     if (shape.rowidColumn < 0 && indexes.numbers.empty()) return std::nullopt;     // 传输会重编 rowid
-    if (!walk.overflowSound(number, indexes.numbers)) return std::nullopt;
+    if (!walk.overflowSound(number, indexes.numbers) || !rowsAgree(file, walk, number, shape, indexes)) return std::nullopt;
     const auto inTransaction = [&](const QStringList& sqls) {
         Transaction tx(db, fresh);
         for (const QString& sql : sqls) Statement(db, sql, fresh).run();
@@ -635,7 +668,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
         const int number = numbers.value(o.name);
         std::optional<qint64> highest;
-        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), walk, number, fresh, starting)) {
+        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), file, walk, number, fresh, starting)) {
             SalvagedTable t;
             t.name = o.name;
             t.kept = *copied;
