@@ -136,6 +136,7 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
     for (const JudgingIndex& index : indexes) {
         const bool named = !index.numberColumn.isEmpty() && numberColumn_.isEmpty();
         ReadIndex r{index, {}};
+        r.entries.reserve(size_t(walk.entries(index.number)));
         numbers.clear();
         EntryOrder order(index.keys, encoding);
         const bool whole = walk.indexEntries(index.number, [&](const std::vector<Field>& f) {
@@ -192,7 +193,16 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
     std::sort(numbers_.begin(), numbers_.end(), [](const auto& a, const auto& b) { return a.rowid < b.rowid; });
 }
 
-bool RowJudge::holds(qint64 rowid) const { return std::binary_search(rowids_.begin(), rowids_.end(), rowid); }
+size_t RowJudge::find(qint64 rowid) const
+{
+    for (size_t at = near_; at < std::min(near_ + 2, rowids_.size()); ++at)
+        if (rowids_[at] == rowid) return near_ = at;
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    if (it == rowids_.end() || *it != rowid) return rowids_.size();
+    return near_ = size_t(it - rowids_.begin());
+}
+
+bool RowJudge::holds(qint64 rowid) const { return find(rowid) < rowids_.size(); }
 
 bool RowJudge::fits(const std::vector<Field>& fields) const
 {
@@ -232,9 +242,8 @@ bool RowJudge::Agreement::foreign(quint64 judging) const
 RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fields)
 {
     Agreement a;
-    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
-    if (it == rowids_.end() || *it != rowid) return a;
-    const size_t at = size_t(it - rowids_.begin());
+    const size_t at = find(rowid);
+    if (at == rowids_.size()) return a;
     for (size_t k = 0; k < judging_.size(); ++k) {
         Judging& j = judging_[k];
         bool known = true;

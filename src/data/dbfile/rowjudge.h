@@ -75,9 +75,12 @@ private:
         qint64 agree = 0, disagree = 0;
     };
     quint32 rowKey(const JudgingIndex& index, qint64 rowid, const std::vector<pagefile::Field>& fields, bool* known) const;
+    // rowid 在 rowids_ 里的位置，没有时 rowids_.size()。行多半按 rowid 的次序来：先看上次找到的那一项与它后面的一项
+    size_t find(qint64 rowid) const;
 
     std::vector<Judging> judging_;
     std::vector<qint64> rowids_;
+    mutable size_t near_ = 0;            // 上次 find 找到的位置
     std::vector<ColumnRule> columns_;
     int rowidColumn_ = -1;
     std::vector<Numbered> numbers_;      // 按 rowid 排好
