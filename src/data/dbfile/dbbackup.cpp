@@ -253,9 +253,14 @@ public:
             const qint64 n = std::min(kBytesPerStep, size - at);
             const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
             if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
-            XXH3_128bits_update(&state, buf_.get(), size_t(n));
             if (at == 0) tree = treeFor(buf_.get(), n, size);
-            for (qint64 p = 0; tree && p + tree->pageSize() <= n; p += tree->pageSize()) tree->page(pgno++, buf_.get() + p);
+            // 逐页算摘要、随即查这页：页还在缓存里
+            qint64 p = 0;
+            for (; tree && p + tree->pageSize() <= n; p += tree->pageSize()) {
+                XXH3_128bits_update(&state, buf_.get() + p, size_t(tree->pageSize()));
+                tree->page(pgno++, buf_.get() + p);
+            }
+            XXH3_128bits_update(&state, buf_.get() + p, size_t(n - p));
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);

@@ -116,6 +116,11 @@ int RecordCompare::firstDifferent(const RecordFields& a, const RecordFields& b, 
     if (a.header_ != b.header_ || std::memcmp(a.data_, b.data_, size_t(a.header_)) != 0) return 0;
     const qint64 end = std::min(a.local_, b.local_);
     qint64 p = a.header_;
+    for (quint64 x, y; p + 8 <= end; p += 8) {      // 一次比 8 个字节
+        std::memcpy(&x, a.data_ + p, 8);
+        std::memcpy(&y, b.data_ + p, 8);
+        if (x != y) break;
+    }
     while (p < end && a.data_[p] == b.data_[p]) ++p;
     if (at) *at = p < end ? p : -1;
     for (int i = 0; i < a.count_; ++i)

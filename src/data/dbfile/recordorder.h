@@ -27,8 +27,8 @@ private:
     const quint8* data_ = nullptr;
     qint64 local_ = 0, size_ = 0;
     int header_ = 0, count_ = 0;
-    qint64 serial_[kMost] = {};
-    qint64 at_[kMost] = {}, len_[kMost] = {};
+    qint64 serial_[kMost];     // 只用到 count_ 列，不先清零
+    qint64 at_[kMost], len_[kMost];
 };
 
 // 比较的结果：sign 小于 0 时 a 在 b 前，0 相等（比到的列都一样），大于 0 在后，kUnknown 分不出；
