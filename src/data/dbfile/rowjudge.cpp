@@ -42,6 +42,15 @@ quint32 entryKey(const std::vector<KeyColumn>& keys, const std::vector<Field>& f
     return fold(h);
 }
 
+// (rowid, 键的散列) 的散列，加起来与次序无关：各位都要搅匀（splitmix64 的收尾）
+quint64 pairHash(qint64 rowid, quint32 key)
+{
+    quint64 z = quint64(rowid) * 0x9e3779b97f4a7c15ULL + key;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
 // SQLite 比较两个值的次序：NULL、数、文字（按排序规则）、BLOB
 int rank(qint64 serial) { return serial == 0 ? 0 : serial <= 9 ? 1 : serial % 2 == 1 ? 2 : 3; }
 
@@ -109,6 +118,23 @@ private:
     bool first_ = true, checked_ = true;
 };
 
+// 按键的次序读索引的各项：每项都要是这个索引的样子（键的列数加整数的 rowid）、跟在前一项之后，交给 each 它的 rowid、
+// 键的散列与各列。有一项不对时 false
+template <typename Each>
+bool readEntries(pagefile::PageWalk& walk, const JudgingIndex& index, int encoding, Each each)
+{
+    EntryOrder order(index.keys, encoding);
+    return walk.indexEntries(index.number, [&](const std::vector<Field>& f) {
+        if (f.size() != index.keys.size() + 1) return false;
+        const Field& last = f.back();
+        if (last.serial < 1 || last.serial > 9 || last.serial == 7) return false;
+        const qint64 rowid = pagefile::intValue(last);
+        if (!order.follows(f, rowid)) return false;
+        each(rowid, entryKey(index.keys, f), f);
+        return true;
+    });
+}
+
 // 读出的一个索引：项的 rowid 与键的散列，按 rowid 排好
 struct ReadIndex {
     JudgingIndex index;
@@ -138,16 +164,9 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
         ReadIndex r{index, {}};
         r.entries.reserve(size_t(walk.entries(index.number)));
         numbers.clear();
-        EntryOrder order(index.keys, encoding);
-        const bool whole = walk.indexEntries(index.number, [&](const std::vector<Field>& f) {
-            if (f.size() != index.keys.size() + 1) return false;
-            const Field& last = f.back();
-            if (last.serial < 1 || last.serial > 9 || last.serial == 7) return false;
-            const qint64 rowid = pagefile::intValue(last);
-            if (!order.follows(f, rowid)) return false;
-            r.entries.push_back({rowid, entryKey(index.keys, f)});
+        const bool whole = readEntries(walk, index, encoding, [&](qint64 rowid, quint32 key, const std::vector<Field>& f) {
+            r.entries.push_back({rowid, key});
             if (named) numbers.push_back({rowid, f.front().serial, std::string(reinterpret_cast<const char*>(f.front().data), size_t(f.front().size))});
-            return true;
         });
         if (!whole) continue;
         std::sort(r.entries.begin(), r.entries.end());
@@ -218,19 +237,30 @@ bool RowJudge::fits(const std::vector<Field>& fields) const
     return true;
 }
 
-quint32 RowJudge::rowKey(const JudgingIndex& index, qint64 rowid, const std::vector<Field>& fields, bool* known) const
+std::optional<quint32> rowKey(const std::vector<KeyColumn>& keys, int rowidColumn, qint64 rowid, const std::vector<Field>& fields)
 {
     quint64 h = 0;
-    for (const KeyColumn& k : index.keys) {
+    for (const KeyColumn& k : keys) {
         if (k.column == -2) continue;
-        if (k.column == -1 || k.column == rowidColumn_) h = mix(h, intHash(rowid));
+        if (k.column == -1 || k.column == rowidColumn) h = mix(h, intHash(rowid));
         else if (size_t(k.column) < fields.size()) h = mix(h, valueHash(fields[size_t(k.column)]));
-        else {
-            *known = false;
-            return 0;
-        }
+        else return std::nullopt;
     }
     return fold(h);
+}
+
+void KeyDigest::add(qint64 rowid, quint32 key)
+{
+    ++count;
+    sum += pairHash(rowid, key);
+}
+
+std::optional<KeyDigest> indexDigest(pagefile::PageWalk& walk, const JudgingIndex& index, int encoding)
+{
+    KeyDigest d;
+    if (!readEntries(walk, index, encoding, [&](qint64 rowid, quint32 key, const std::vector<Field>&) { d.add(rowid, key); }))
+        return std::nullopt;
+    return d;
 }
 
 bool RowJudge::Agreement::foreign(quint64 judging) const
@@ -246,10 +276,9 @@ RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fi
     if (at == rowids_.size()) return a;
     for (size_t k = 0; k < judging_.size(); ++k) {
         Judging& j = judging_[k];
-        bool known = true;
-        const quint32 key = rowKey(j.index, rowid, fields, &known);
-        if (!known) continue;
-        if (key == j.keys[at]) {
+        const std::optional<quint32> key = rowKey(j.index.keys, rowidColumn_, rowid, fields);
+        if (!key) continue;
+        if (*key == j.keys[at]) {
             ++j.agree;
             a.agree |= quint64(1) << k;
         } else {

@@ -9,6 +9,7 @@
 // 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ struct ColumnRule {
     bool textOnly = false;      // TEXT 亲和：数存进来就成了文字
     bool notNull = false;
 };
+
+// 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
+// 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt
+std::optional<quint32> rowKey(const std::vector<KeyColumn>& keys, int rowidColumn, qint64 rowid,
+                              const std::vector<pagefile::Field>& fields);
+
+// 一组 (rowid, 键的散列) 的摘要：个数与各对的散列之和，与次序无关。索引的项与表的行的摘要相同时两边是同一组
+struct KeyDigest {
+    qint64 count = 0;
+    quint64 sum = 0;
+    void add(qint64 rowid, quint32 key);
+    bool operator==(const KeyDigest&) const = default;
+};
+
+// 索引的各项的摘要；有一项不是这个索引的样子或次序不对时 nullopt（与 RowJudge 不读的索引相同）
+std::optional<KeyDigest> indexDigest(pagefile::PageWalk& walk, const JudgingIndex& index, int encoding);
 
 class RowJudge {
 public:
@@ -74,7 +91,6 @@ private:
         std::vector<quint32> keys;      // 键的散列，与 rowids_ 同序
         qint64 agree = 0, disagree = 0;
     };
-    quint32 rowKey(const JudgingIndex& index, qint64 rowid, const std::vector<pagefile::Field>& fields, bool* known) const;
     // rowid 在 rowids_ 里的位置，没有时 rowids_.size()。行多半按 rowid 的次序来：先看上次找到的那一项与它后面的一项
     size_t find(qint64 rowid) const;
 

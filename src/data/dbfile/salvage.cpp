@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QRegularExpression>
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -493,14 +492,20 @@ int fewestColumns(const QString& table, int columns)
     return 1;
 }
 
-// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列，每个不带 WHERE 的索引都有它、键都与它合。
-// 别的表的叶页（收款单的叶页写在付款单的叶页上）与停在更新之前的叶页行数可能一样：有一行不合时逐行复制，由 RowJudge 判断
+// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列，每个不带 WHERE 的索引都有它、键都与它合：
+// 索引的各项与表的各行的 (rowid, 键的散列) 的摘要相同（完好的表里 rowid 不重复，索引里也就没有重复的）。
+// 别的表的叶页（收款单的叶页写在付款单的叶页上）与停在更新之前的叶页行数可能一样：有一处不合或行里算不出键时
+// 逐行复制，由 RowJudge 判断
 bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int number, const TableShape& shape,
                const TableIndexes& indexes)
 {
-    RowJudge judge(walk, indexes.judging, shape.rules, shape.rowidColumn, file.encoding());
-    const auto judged = qint64(indexes.judging.size());
-    if (judged > 0 && qint64(judge.rowids().size()) != walk.rows(number)) return false;
+    std::vector<KeyDigest> fromIndexes, fromRows(indexes.judging.size());
+    for (const JudgingIndex& j : indexes.judging) {
+        const std::optional<KeyDigest> d = indexDigest(walk, j, file.encoding());
+        if (!d) return false;
+        fromIndexes.push_back(*d);
+    }
+    const RowJudge judge(walk, {}, shape.rules, shape.rowidColumn, file.encoding());     // 只看列
     pagefile::Page page;
     pagefile::BtreePage bp;
     std::string payload;
@@ -519,10 +524,14 @@ bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int num
             if (!pagefile::parseRecord(record, cell.size, fields) || fields.empty() || fields.size() > size_t(shape.columns.size())
                 || !judge.fits(fields))
                 return false;
-            if (judged > 0 && std::popcount(judge.compare(cell.rowid, fields).agree) != judged) return false;
+            for (size_t k = 0; k < indexes.judging.size(); ++k) {
+                const std::optional<quint32> key = rowKey(indexes.judging[k].keys, shape.rowidColumn, cell.rowid, fields);
+                if (!key) return false;
+                fromRows[k].add(cell.rowid, *key);
+            }
         }
     }
-    return true;
+    return fromRows == fromIndexes;
 }
 
 // 整张表完好（树、各索引、溢出页链，索引的项数与行数相合，行与索引的键相合）时像 VACUUM 那样让 SQLite 整条记录地复制表与各索引：
