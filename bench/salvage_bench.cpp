@@ -2,13 +2,14 @@
 // VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
 // （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比
 // （VACUUM INTO 在每次修复之前量一次），最后两行是两次修复各自的时间与它前面的 VACUUM INTO 的时间和比；修复里复制的一步
-// （salvage_database）也单独量一次。
+// （salvage_database）也单独量一次；修复的各步的时间，修复窗口的进度条最久停了多久。
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
 #include "data/dbfile/compact.h"
 #include "data/dbfile/salvage.h"
 #include "platform/ui/prompt.h"
+#include "shell/frmrepairdb.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -107,7 +108,47 @@ int main(int argc, char** argv)
         said.clear();
         bool ok = false;
         QString why;
-        const Timing repair = timed([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why); });
+        // 修复的各步各用了多少时间：引擎压缩（没成）、复制连同检查、换上
+        QElapsedTimer stepWall;
+        CpuTimer stepCpu;
+        QStringList steps;
+        const char* stepName = "start";
+        set_compact_observer([&](CompactStep s) {
+            steps << QStringLiteral("%1 %2 s wall %3 s CPU").arg(QLatin1String(stepName)).arg(stepWall.elapsed() / 1000.0, 0, 'f', 1)
+                         .arg(stepCpu.nsecsElapsed() / 1e9, 0, 'f', 1);
+            static const char* const names[] = {"compaction", "salvage and check", "set aside", "put in place", "verify", "clean up"};
+            stepName = names[int(s)];
+            stepWall.start();
+            stepCpu.start();
+        });
+        // 修复窗口的进度条最久停了多久（画出来的长度没变）、停在哪一步
+        RepairBar bar;
+        QElapsedTimer sinceMoved;
+        int filled = -1;
+        QString now;
+        QList<std::pair<qint64, QString>> stills;      // 停了 2 秒以上的：多久、停在哪一步
+        const auto moved = [&] {
+            if (sinceMoved.isValid() && sinceMoved.elapsed() >= 2000) stills.append({sinceMoved.elapsed(), now});
+            sinceMoved.start();
+        };
+        SjzlRepair watched;
+        watched.progress = [&](const SjzlProgress& p) {
+            repair_bar(p, bar);
+            const int f = int(qint64(bar.value) * repair_bar_width() / std::max(1, bar.maximum));
+            if (f != filled) moved();
+            filled = f;
+            now = repair_progress_text(p);
+        };
+        stepWall.start();
+        const Timing repair = timed([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, watched); });
+        moved();
+        std::sort(stills.begin(), stills.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::printf("progress bar still for 2 s or more: %s\n", stills.isEmpty() ? "never" : "");
+        for (const auto& [ms, at] : stills) std::printf("  %.1f s at \"%s\"\n", ms / 1000.0, qPrintable(at));
+        set_compact_observer({});
+        steps << QStringLiteral("%1 %2 s wall %3 s CPU").arg(QLatin1String(stepName)).arg(stepWall.elapsed() / 1000.0, 0, 'f', 1)
+                     .arg(stepCpu.nsecsElapsed() / 1e9, 0, 'f', 1);
+        std::printf("repair's steps: %s\n", qPrintable(steps.join(QStringLiteral("; "))));
         allOk = allOk && ok;
         std::printf("one %s page written over: make_sjzl %s, %.1f s wall (%.2fx VACUUM INTO), %.1f s CPU (%.2fx)\n", type,
                     ok ? "repaired" : qPrintable("failed: " + why.replace('\r', ' ')), repair.wall, repair.wall / vacuum.wall,

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr qint64 kBarUnits = 100000;     // 检查时进度条的格数（估计的功夫按它分）
+constexpr qint64 kBarUnits = 100000;     // 进度条的格数（估计的功夫按它分）
+constexpr int kBarWidth = 5520;          // 进度条的宽（缇）
 
 } // namespace
 
@@ -34,6 +35,28 @@ QString repair_progress_text(const SjzlProgress& p)
     return {};
 }
 
+void repair_bar(const SjzlProgress& p, RepairBar& bar)
+{
+    // 复制时、检查时各按估计的功夫走一遍（行多的表占得多）；条上写的是做完几步（共几步）。
+    // 换上时都做完了
+    const auto place = [&](qint64 done, qint64 work) {
+        const qint64 unit = std::max<qint64>(1, work / kBarUnits);
+        bar.maximum = int(std::max<qint64>(1, work / unit));
+        bar.value = int(std::clamp<qint64>(done, 0, work) / unit);
+    };
+    if (p.phase == SjzlProgress::Copying && p.copied.tables > 0) {
+        place(p.copied.workDone, p.copied.work);
+        bar.format = QStringLiteral("%1 / %2").arg(p.copied.tablesDone + p.copied.indexesDone).arg(p.copied.tables + p.copied.indexes);
+    } else if (p.phase == SjzlProgress::Checking && p.checks > 0) {
+        place(p.checkDone, p.checkWork);
+        bar.format = QStringLiteral("%1 / %2").arg(p.checked).arg(p.checks);
+    } else if (p.phase == SjzlProgress::Replacing) {
+        bar.value = bar.maximum;
+    }
+}
+
+int repair_bar_width() { return platform::twipsToPixels(kBarWidth); }
+
 frmrepairdb::frmrepairdb(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmrepairdb"));
@@ -46,31 +69,20 @@ frmrepairdb::frmrepairdb(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     step_ = platform::addControl<QLabel>(this, "lblstep", 240, 1020, 5520, 600);
     step_->setWordWrap(true);
     step_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    bar_ = platform::addControl<QProgressBar>(this, "pbrepair", 240, 1800, 5520, 360);
-    bar_->setRange(0, 1);
-    bar_->setValue(0);
-    bar_->setFormat(QStringLiteral("%v / %m"));      // 做完几步（表、索引）：行多的表一张就占了大半，不说百分之几
+    bar_ = platform::addControl<QProgressBar>(this, "pbrepair", 240, 1800, kBarWidth, 360);
+    bar_->setRange(0, shown_.maximum);
+    bar_->setValue(shown_.value);
+    bar_->setFormat(shown_.format);      // 做完几步（表、索引）：行多的表一张就占了大半，不说百分之几
     sincePump_.start();
 }
 
 void frmrepairdb::setProgress(const SjzlProgress& p)
 {
     step_->setText(repair_progress_text(p));
-    // 复制时按表与索引走（一步里面按它做了多少），检查时按估计的功夫重新走一遍；条上写的是做完几步（共几步）。
-    // 换上时都做完了
-    if (p.phase == SjzlProgress::Copying && p.copied.tables > 0) {
-        const int steps = p.copied.tables + p.copied.indexes, done = p.copied.tablesDone + p.copied.indexesDone;
-        bar_->setRange(0, steps * SalvageProgress::kParts);
-        bar_->setValue(std::min(done * SalvageProgress::kParts + p.copied.stepPart, bar_->maximum()));
-        bar_->setFormat(QStringLiteral("%1 / %2").arg(done).arg(steps));
-    } else if (p.phase == SjzlProgress::Checking && p.checks > 0) {
-        const qint64 unit = std::max<qint64>(1, p.checkWork / kBarUnits);
-        bar_->setRange(0, int(p.checkWork / unit));
-        bar_->setValue(int(std::min(p.checkDone, p.checkWork) / unit));
-        bar_->setFormat(QStringLiteral("%1 / %2").arg(p.checked).arg(p.checks));
-    } else if (p.phase == SjzlProgress::Replacing) {
-        bar_->setValue(bar_->maximum());
-    }
+    repair_bar(p, shown_);
+    bar_->setRange(0, shown_.maximum);
+    bar_->setValue(shown_.value);
+    bar_->setFormat(shown_.format);
     // 换了一步时马上画出来：检查、换上时不再有进度
     if (p.phase == phase_ && sincePump_.elapsed() < 50) return;
     phase_ = p.phase;

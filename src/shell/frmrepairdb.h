@@ -12,6 +12,15 @@ class QProgressBar;
 // 窗口上的一行：这一步在做什么（复制时是做完几张表、复制了多少行）
 QString repair_progress_text(const SjzlProgress& p);
 
+// 进度条：范围、位置与条上的字。repair_bar 照新的进度改它（没说到条的进度不改）
+struct RepairBar {
+    int value = 0, maximum = 1;
+    QString format = QStringLiteral("%v / %m");
+};
+void repair_bar(const SjzlProgress& p, RepairBar& bar);
+// 进度条的宽（像素）
+int repair_bar_width();
+
 class frmrepairdb : public QDialog {
 public:
     explicit frmrepairdb(QWidget* parent = nullptr);
@@ -24,6 +33,7 @@ protected:
 private:
     QLabel* step_;
     QProgressBar* bar_;
+    RepairBar shown_;
     QElapsedTimer sincePump_;
     SjzlProgress::Phase phase_ = SjzlProgress::Compacting;
 };

@@ -216,48 +216,67 @@ TEST_F(RepairFlowTest, FoundDamageIsRepairedNotCompactedAndReportsItsProgress)
     EXPECT_EQ(last.tablesDone, last.tables);
 }
 
-// 行多的表：复制（整表复制、建索引）与检查查着它时进度也往前走，不停在一步上；检查数的表与复制数的一样
+// 行多的表：复制（整表复制；坏了叶页时读索引、逐行复制、建索引）与检查查着它时进度也往前走，不停在一步上，
+// 条按估计的功夫走到头；检查数的表与复制数的一样
 TEST_F(RepairFlowTest, ProgressMovesWithinALargeTableAndTheCheckCountsTheTablesTheCopyCounts)
 {
     openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200000) "
                        "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额]) "
                        "SELECT '2024-04-01 10:00:00', 'P' || (i % 900), '总仓', i % 5, 3.5 * i FROM n");
     openMain().execute("DELETE FROM [库存动态表] WHERE rowid BETWEEN 5000 AND 15000");
-    fixtures::damage_page(fixtures::DamagedPage::FreeList);
-    QList<SjzlProgress> copying, checking;
-    QString why;
-    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, [&](const SjzlProgress& p) {
-                              if (p.phase == SjzlProgress::Copying) copying << p;
-                              if (p.phase == SjzlProgress::Checking) checking << p;
-                          }}))
-        << why.toStdString();
-    ASSERT_FALSE(copying.isEmpty());
-    ASSERT_FALSE(checking.isEmpty());
-    EXPECT_EQ(checking.last().checks - 1, copying.last().copied.tables);
-    // 同一步里报了几个不同的位置（复制：做完的表与索引数相同，这一步做了多少不同；检查：查完的表数相同，做了多少不同）
-    const auto mostPlacesInAStep = [](const QList<std::pair<int, qint64>>& places) {
-        QHash<int, QSet<qint64>> inStep;
-        for (const auto& [step, at] : places) inStep[step].insert(at);
-        qsizetype most = 0;
-        for (const QSet<qint64>& at : inStep) most = std::max(most, at.size());
-        return most;
+    const QByteArray sound = file_bytes(mainDbPath());
+    const std::pair<const char*, fixtures::DamagedPage> damages[] = {
+        {"the free list (whole tables copied)", fixtures::DamagedPage::FreeList},
+        {"a leaf of the large table (copied row by row)", fixtures::DamagedPage::MiddleLeaf},
     };
-    QList<std::pair<int, qint64>> copyPlaces, checkPlaces;
-    for (const SjzlProgress& p : copying) {
-        EXPECT_LT(p.copied.stepPart, SalvageProgress::kParts);
-        copyPlaces.append({p.copied.tablesDone + p.copied.indexesDone, p.copied.stepPart});
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        {
+            QFile f(mainDbPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(sound);
+        }
+        fixtures::damage_page(damage, "库存动态表");
+        QList<SjzlProgress> copying, checking;
+        QString why;
+        ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, [&](const SjzlProgress& p) {
+                                  if (p.phase == SjzlProgress::Copying) copying << p;
+                                  if (p.phase == SjzlProgress::Checking) checking << p;
+                              }}))
+            << why.toStdString();
+        ASSERT_FALSE(copying.isEmpty());
+        ASSERT_FALSE(checking.isEmpty());
+        EXPECT_EQ(checking.last().checks - 1, copying.last().copied.tables);
+        // 同一步里报了几个不同的位置（复制：做完的表与索引数相同，做了多少不同；检查：查完的表数相同，做了多少不同）
+        const auto mostPlacesInAStep = [](const QList<std::pair<int, qint64>>& places) {
+            QHash<int, QSet<qint64>> inStep;
+            for (const auto& [step, at] : places) inStep[step].insert(at);
+            qsizetype most = 0;
+            for (const QSet<qint64>& at : inStep) most = std::max(most, at.size());
+            return most;
+        };
+        QList<std::pair<int, qint64>> copyPlaces, checkPlaces;
+        qint64 done = 0;
+        for (const SjzlProgress& p : copying) {
+            if (p.copied.tables == 0) continue;
+            EXPECT_GE(p.copied.workDone, done);
+            EXPECT_LE(p.copied.workDone, p.copied.work);
+            done = p.copied.workDone;
+            copyPlaces.append({p.copied.tablesDone + p.copied.indexesDone, p.copied.workDone});
+        }
+        EXPECT_EQ(copying.last().copied.workDone, copying.last().copied.work);
+        done = 0;
+        for (const SjzlProgress& p : checking) {
+            EXPECT_GE(p.checkDone, done);
+            EXPECT_LE(p.checkDone, p.checkWork);
+            done = p.checkDone;
+            checkPlaces.append({p.checked, p.checkDone});
+        }
+        EXPECT_EQ(checking.last().checkDone, checking.last().checkWork);
+        EXPECT_EQ(checking.last().checked, checking.last().checks);
+        EXPECT_GE(mostPlacesInAStep(copyPlaces), 3);
+        EXPECT_GE(mostPlacesInAStep(checkPlaces), 3);
     }
-    qint64 done = 0;
-    for (const SjzlProgress& p : checking) {
-        EXPECT_GE(p.checkDone, done);
-        EXPECT_LE(p.checkDone, p.checkWork);
-        done = p.checkDone;
-        checkPlaces.append({p.checked, p.checkDone});
-    }
-    EXPECT_EQ(checking.last().checkDone, checking.last().checkWork);
-    EXPECT_EQ(checking.last().checked, checking.last().checks);
-    EXPECT_GE(mostPlacesInAStep(copyPlaces), 3);
-    EXPECT_GE(mostPlacesInAStep(checkPlaces), 3);
 }
 
 // 库的一个样子：文件的字节、各表叶页上的 rowid、溢出页上的是哪一行（表与 rowid）与每一页归哪棵树（表或索引），

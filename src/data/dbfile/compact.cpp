@@ -198,9 +198,11 @@ constexpr int kPagesPerRead = 256;        // 查整个文件时一次读几页
 
 // 修复的新库的完整检查，进度按表走：每张表连同它的索引一张一张地查（PRAGMA integrity_check(表)：b 树、行与索引相符、
 // NOT NULL），最后查 SQLite 自己的表并按页读一遍整个文件查每页的着落（btreecheck：每页只在一处、空闲页表对）。
-// 合起来是 SQLite 的完整性检查，只是分了步。表按 counted_table 数（与复制的一样）；进度条按估计的步数走：
+// 合起来是 SQLite 的完整性检查，只是分了步。rebuilt 里的表（逐行复制的：索引是 SQLite 刚在新库里照它的行建的）
+// 不再逐行到索引里找（PRAGMA quick_check(表)：b 树、NOT NULL 照查），这在大表上是整个检查的一大半。
+// 表按 counted_table 数（与复制的一样）；进度条按估计的步数走：
 // 一张表是它的行数（最大的 rowid）乘检查每行最多走的步数，整个文件按页。查不过时抛出 3049
-void checkBySteps(const QString& path, const SjzlProgressFn& progress)
+void checkBySteps(const QString& path, const QStringList& rebuilt, const SjzlProgressFn& progress)
 {
     const QString damaged = QStringLiteral("数据库 '%1' 已损坏。").arg(QFileInfo(path).fileName());
     sqlite3* db = nullptr;
@@ -219,8 +221,9 @@ void checkBySteps(const QString& path, const SjzlProgressFn& progress)
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) fail();
     };
-    const auto checkSql = [](const QString& table) {
-        return "PRAGMA integrity_check('" + QString(table).replace('\'', QStringLiteral("''")).toUtf8() + "')";
+    const auto checkSql = [&](const QString& table) {
+        return QByteArray(rebuilt.contains(table, Qt::CaseInsensitive) ? "PRAGMA quick_check('" : "PRAGMA integrity_check('")
+               + QString(table).replace('\'', QStringLiteral("''")).toUtf8() + "')";
     };
     const auto check = [&](const QString& table) {
         QString result;
@@ -289,10 +292,13 @@ void checkBySteps(const QString& path, const SjzlProgressFn& progress)
 }
 
 // 修复的新库在换上之前：完整性检查（全部，分步）通过，只有本程序的对象、定义是本程序的，表与索引与原库的相同
-void checkSalvaged(const QString& path, const QStringList& objects, const SjzlProgressFn& progress)
+void checkSalvaged(const QString& path, const QStringList& objects, const SalvageReport& salvaged, const SjzlProgressFn& progress)
 {
+    QStringList rebuilt;
+    for (const SalvagedTable& t : salvaged.tables)
+        if (t.indexesRebuilt) rebuilt << t.name;
     try {
-        checkBySteps(path, progress);
+        checkBySteps(path, rebuilt, progress);
     } catch (const dao::DaoError& e) {
         // 整表复制的表的行都与它不带 WHERE 的索引合过（不合的逐行复制，索引照行重建）；带 WHERE 的索引原样复制、
         // 修复不拿它判断行：只有它可能与行对不上，照行重建它再查。别的对不上的照样查不过
@@ -306,7 +312,7 @@ void checkSalvaged(const QString& path, const QStringList& objects, const SjzlPr
         if (partial.isEmpty()) throw;
         for (const QString& index : partial) db.execute(QStringLiteral("REINDEX %1").arg(dao::quoteName(index)));
         db.close();
-        checkBySteps(path, progress);
+        checkBySteps(path, rebuilt, progress);
     }
     dao::Database db = openExclusive(path);
     schema::checkOwnObjects(db, QStringLiteral("main"));
@@ -580,7 +586,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                                             cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair, salvaged);
-                checkSalvaged(f.compacted, schemaObjects(held), repair.progress);
+                checkSalvaged(f.compacted, schemaObjects(held), salvaged, repair.progress);
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 keptAs = damagedName(f.main);

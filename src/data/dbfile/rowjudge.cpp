@@ -150,31 +150,28 @@ bool sameRows(const ReadIndex& a, const ReadIndex& b)
 } // namespace
 
 RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, std::vector<ColumnRule> columns, int rowidColumn,
-                   int encoding)
-    : columns_(std::move(columns)), rowidColumn_(rowidColumn)
+                   int encoding, const std::function<void(qint64)>& progress)
+    : walk_(walk), encoding_(encoding), columns_(std::move(columns)), rowidColumn_(rowidColumn)
 {
+    qint64 entries = 0;
     // 编号列的索引先读，最合适的在前：读得出的第一个说出编号
     std::stable_sort(indexes.begin(), indexes.end(), [](const JudgingIndex& a, const JudgingIndex& b) {
         return !a.numberColumn.isEmpty() && (b.numberColumn.isEmpty() || a.numberRank < b.numberRank);
     });
     std::vector<ReadIndex> read;
-    std::vector<Numbered> numbers;
     for (const JudgingIndex& index : indexes) {
-        const bool named = !index.numberColumn.isEmpty() && numberColumn_.isEmpty();
         ReadIndex r{index, {}};
         r.entries.reserve(size_t(walk.entries(index.number)));
-        numbers.clear();
-        const bool whole = readEntries(walk, index, encoding, [&](qint64 rowid, quint32 key, const std::vector<Field>& f) {
+        const bool whole = readEntries(walk, index, encoding, [&](qint64 rowid, quint32 key, const std::vector<Field>&) {
             r.entries.push_back({rowid, key});
-            if (named) numbers.push_back({rowid, f.front().serial, std::string(reinterpret_cast<const char*>(f.front().data), size_t(f.front().size))});
+            if (++entries % kReadBeat == 0 && progress) progress(entries);
         });
         if (!whole) continue;
         std::sort(r.entries.begin(), r.entries.end());
         if (std::adjacent_find(r.entries.begin(), r.entries.end(), [](const auto& x, const auto& y) { return x.first == y.first; })
             != r.entries.end())
             continue;
-        if (named) {
-            numbers_.swap(numbers);
+        if (!index.numberColumn.isEmpty() && numberColumn_.isEmpty()) {
             numberColumn_ = index.numberColumn;
             numberIndex_ = index.number;
         }
@@ -206,10 +203,9 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
         }
     }
     if (!namedJudges) {
-        numbers_.clear();
         numberColumn_.clear();
+        numberIndex_ = -1;
     }
-    std::sort(numbers_.begin(), numbers_.end(), [](const auto& a, const auto& b) { return a.rowid < b.rowid; });
 }
 
 size_t RowJudge::find(qint64 rowid) const
@@ -296,8 +292,8 @@ quint64 RowJudge::settle()
     for (size_t k = 0; k < judging_.size(); ++k) {
         if (judging_[k].disagree > judging_[k].agree) {
             if (judging_[k].index.number == numberIndex_) {
-                numbers_.clear();
                 numberColumn_.clear();
+                numberIndex_ = -1;
             }
             continue;
         }
@@ -308,16 +304,30 @@ quint64 RowJudge::settle()
     return kept;
 }
 
-QString RowJudge::numberOf(qint64 rowid) const
+namespace {
+
+// 编号的样子：整数照单据编号补足 7 位
+QString numberText(const Field& f)
 {
-    const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), rowid, [](const auto& e, qint64 r) { return e.rowid < r; });
-    if (it == numbers_.end() || it->rowid != rowid || it->serial == 0) return {};
-    pagefile::Field f;
-    f.serial = it->serial;
-    f.data = reinterpret_cast<const quint8*>(it->key.data());
-    f.size = qint64(it->key.size());
+    if (f.serial == 0) return {};
     if (f.serial == 7) return QString::number(pagefile::realValue(f), 'g', 15);
-    if (f.serial < 12) return QString::number(pagefile::intValue(f)).rightJustified(7, QLatin1Char('0'));     // 单据编号的样子
-    if (f.serial % 2 == 1) return QString::fromUtf8(it->key);
+    if (f.serial < 12) return QString::number(pagefile::intValue(f)).rightJustified(7, QLatin1Char('0'));
+    if (f.serial % 2 == 1) return QString::fromUtf8(reinterpret_cast<const char*>(f.data), int(f.size));
     return {};
+}
+
+} // namespace
+
+QHash<qint64, QString> RowJudge::numbersOf(const std::vector<qint64>& rowids) const
+{
+    QHash<qint64, QString> numbers;
+    if (numberIndex_ < 0 || rowids.empty()) return numbers;
+    for (const Judging& j : judging_) {
+        if (j.index.number != numberIndex_) continue;
+        readEntries(walk_, j.index, encoding_, [&](qint64 rowid, quint32, const std::vector<Field>& f) {
+            if (!std::binary_search(rowids.begin(), rowids.end(), rowid)) return;
+            if (const QString n = numberText(f.front()); !n.isEmpty()) numbers.insert(rowid, n);
+        });
+    }
+    return numbers;
 }

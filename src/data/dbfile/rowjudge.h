@@ -8,7 +8,9 @@
 // 行不是这张表的（别的表的叶页）；只与少数索引不合的（停在更新之前的叶页）还是它的。
 // 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,9 +55,11 @@ std::optional<KeyDigest> indexDigest(pagefile::PageWalk& walk, const JudgingInde
 
 class RowJudge {
 public:
-    // columns：表的各列（记录里的次序）；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1；encoding：库的文字编码
+    // columns：表的各列（记录里的次序）；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1；encoding：库的文字编码。
+    // 读索引的项时每读 kReadBeat 项调用一次 progress（给了时），给出读了多少项
+    static constexpr qint64 kReadBeat = 65536;
     RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, std::vector<ColumnRule> columns, int rowidColumn,
-             int encoding);
+             int encoding, const std::function<void(qint64 entries)>& progress = {});
     // 有索引判断
     bool judges() const { return !judging_.empty(); }
     // 读过的（判断过的）索引里有这个 rowid
@@ -74,16 +78,10 @@ public:
     quint64 settle();
     // 判断的索引里的 rowid（排好、不重复）
     const std::vector<qint64>& rowids() const { return rowids_; }
-    // 编号列的索引里这一行的编号（整数照单据编号补足 7 位）；没有编号列的索引或它没有这一行时空
-    QString numberOf(qint64 rowid) const;
+    // 编号列的索引里这些行（rowid 排好）的编号（整数照单据编号补足 7 位），没有的不在里面：再读一遍那个索引，
+    // 只在丢了行时要（不为每一行都记着编号）。没有编号列的索引时空
+    QHash<qint64, QString> numbersOf(const std::vector<qint64>& rowids) const;
     const QString& numberColumn() const { return numberColumn_; }
-
-    // 编号列的索引的一项
-    struct Numbered {
-        qint64 rowid = 0;
-        qint64 serial = 0;
-        std::string key;
-    };
 
 private:
     struct Judging {
@@ -94,12 +92,13 @@ private:
     // rowid 在 rowids_ 里的位置，没有时 rowids_.size()。行多半按 rowid 的次序来：先看上次找到的那一项与它后面的一项
     size_t find(qint64 rowid) const;
 
+    pagefile::PageWalk& walk_;
+    int encoding_;
     std::vector<Judging> judging_;
     std::vector<qint64> rowids_;
     mutable size_t near_ = 0;            // 上次 find 找到的位置
     std::vector<ColumnRule> columns_;
     int rowidColumn_ = -1;
-    std::vector<Numbered> numbers_;      // 按 rowid 排好
     QString numberColumn_;
-    int numberIndex_ = -1;               // numbers_ 来自哪个索引（walk 里的序号）
+    int numberIndex_ = -1;               // 说出编号的索引（walk 里的序号）
 };

@@ -171,6 +171,7 @@ public:
         t.kept = kept_;
         t.duplicates = duplicates_;
         t.affected = affected_;
+        t.indexesRebuilt = true;
         if (judge_.judges()) countLostByIndexes(t);
         else if (!walk_.gaps(number_).empty() || !foreign_.empty() || affected_ > 0) estimateLost(t, sequence);
         return t;
@@ -328,11 +329,13 @@ private:
     void countLostByIndexes(SalvagedTable& t)
     {
         std::sort(copied_.begin(), copied_.end());
+        std::vector<qint64> lost;
+        std::set_difference(judge_.rowids().begin(), judge_.rowids().end(), copied_.begin(), copied_.end(), std::back_inserter(lost));
+        t.lost = qint64(lost.size());
+        const QHash<qint64, QString> numberOf = judge_.numbersOf(lost);
         QSet<QString> numbers;
-        for (qint64 rowid : judge_.rowids()) {
-            if (std::binary_search(copied_.begin(), copied_.end(), rowid)) continue;
-            ++t.lost;
-            const QString n = judge_.numberOf(rowid);
+        for (qint64 rowid : lost) {
+            const QString n = numberOf.value(rowid);
             if (n.isEmpty() || numbers.contains(n)) continue;
             numbers.insert(n);
             if (t.lostNumbers.size() < kLostNamed) t.lostNumbers << n;
@@ -658,13 +661,32 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     SalvageProgress done;
     done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
     done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
+    // 估计的功夫按行数算：一张表占它的行数乘（1 + 它的索引数）。整表复制时一条语句连索引一起复制；逐行复制时行占
+    // 一份（先读判断的索引，再复制），它的索引在行都进来之后各建一次，各占一份
+    QHash<QString, qint64> tableRows;      // 按表名（小写）：walk 走到的行数，至少 1
+    for (const SchemaObject& o : objects) {
+        if (!copiedTable(o)) continue;
+        const qint64 rows = std::max<qint64>(1, walk.rows(numbers.value(o.name)));
+        tableRows.insert(o.name.toLower(), rows);
+        done.work += rows * (1 + indexes.value(o.name.toLower()).sqls.size());
+    }
+    // 正在做的一步从哪里起、占多少。整表复制没成时这一步改成逐行复制，占得少了：进度不往回走
+    qint64 stepFrom = 0, stepWork = 0;
+    const auto nextStep = [&](qint64 work) {
+        stepFrom = done.workDone;
+        stepWork = work;
+    };
+    const auto moveTo = [&](qint64 at) {
+        done.workDone = std::clamp(at, done.workDone, done.work);
+        if (progress) progress(done);
+    };
+    const auto inStep = [&](qint64 part, qint64 of) { moveTo(stepFrom + step_part(part, of, stepWork)); };
+    const auto stepDone = [&] { moveTo(stepFrom + stepWork); };
     qint64 copiedBefore = 0;
     // 长的语句走着时进度条在这一步里按估计的步数走（expected 为 0 时这一步不按步数走：一行一行复制时按行数）
     qint64 expected = 0;
     StepBeat beat(db, progress ? std::function<void(qint64)>([&](qint64 steps) {
-        if (expected <= 0) return;
-        done.stepPart = step_part(steps, expected, SalvageProgress::kParts);
-        progress(done);
+        if (expected > 0) inStep(steps, expected);
     }) : std::function<void(qint64)>());
     const auto starting = [&](const QString& sql, qint64 rows) {
         beat.restart();
@@ -676,7 +698,10 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         if (!copiedTable(o)) continue;
         const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
         const int number = numbers.value(o.name);
+        const qint64 rows = tableRows.value(o.name.toLower());
         std::optional<qint64> highest;
+        expected = 0;
+        nextStep(rows * (1 + indexes.value(o.name.toLower()).sqls.size()));
         if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), file, walk, number, fresh, starting)) {
             SalvagedTable t;
             t.name = o.name;
@@ -688,11 +713,16 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
             expected = 0;
-            RowJudge judge(walk, indexes.value(o.name.toLower()).judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding());
+            stepWork = rows;
+            // 先读判断的索引的各项，再逐行复制：这一步按项数加行数走
+            const std::vector<JudgingIndex>& judging = indexes[o.name.toLower()].judging;
+            qint64 entries = 0;
+            for (const JudgingIndex& j : judging) entries += walk.entries(j.number);
+            RowJudge judge(walk, judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding(),
+                           [&](qint64 read) { inStep(read, entries + rows); });
             TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
-                done.stepPart = step_part(done.rowsCopied - copiedBefore, walk.rows(number), SalvageProgress::kParts);
-                if (progress) progress(done);
+                inStep(entries + done.rowsCopied - copiedBefore, entries + rows);
             });
             Transaction tx(db, fresh);
             copy.copy();
@@ -702,8 +732,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         }
         done.rowsCopied = copiedBefore += report.tables.last().kept;
         ++done.tablesDone;
-        done.stepPart = 0;
-        if (progress) progress(done);
+        stepDone();
         if (o.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && (seq || highest))
             counters.append({o.name, std::max(seq.value_or(kFirstRowid), highest.value_or(kFirstRowid))});
     }
@@ -718,13 +747,13 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     for (const auto& [table, seq] : counters) setSequence(db, fresh, table, seq);
     for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
         if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
+        expected = 0;
+        nextStep(isIndex(o) ? tableRows.value(o.table.toLower()) : 0);
         if (isIndex(o)) starting(inFresh(o.sql), rowsOf(o.table));
-        else expected = 0;
         Statement(db, inFresh(o.sql), fresh).run();
         if (!isIndex(o)) continue;
         ++done.indexesDone;
-        done.stepPart = 0;
-        if (progress) progress(done);
+        stepDone();
     }
     tx.commit();
     return report;

@@ -23,6 +23,7 @@ struct SalvagedTable {
     qint64 duplicates = 0;      // 同一 rowid 又出现的行（留了先读到的）
     bool remade = false;        // 只有一行的表，修复后照起始行重建了（repair_finish）：不算丢失
     bool takenBack = false;     // 修复后从备份取回了（员工信息）：不算丢失，取回时另有说明
+    bool indexesRebuilt = false;    // 逐行复制：索引在新库里照复制了的行建（整表复制的表的索引是原库的）
     bool lostRows() const { return !remade && !takenBack && (lost > 0 || countUnknown); }
 };
 
@@ -32,16 +33,16 @@ struct SalvageReport {
 };
 
 // 修复做到哪里了：做完了几张表（共几张）、复制了多少行、有了几个索引（共几个：随表整个复制的与行都进来之后建的），
-// 正在做的那一步（复制一张表、建一个索引）估计做了多少（0 到 kParts - 1）。
+// 估计的功夫（work，按行数：一张表占它的行数乘 1 加它的索引数）做了多少（workDone，不减、到 work 为止）。
 // 每做完一张表、每复制一批行、每建好一个索引报一次，长的语句走着时也常常报
 struct SalvageProgress {
-    static constexpr int kParts = 1000;
     int tablesDone = 0;
     int tables = 0;
     qint64 rowsCopied = 0;
     int indexesDone = 0;
     int indexes = 0;
-    int stepPart = 0;
+    qint64 workDone = 0;
+    qint64 work = 0;
 };
 using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
 

@@ -33,8 +33,8 @@ private:
 qint64 steps_per_row(sqlite3* db, const QByteArray& sql);
 
 // 估计做了 steps 步（共 expected 步）的一步在 0 到 parts 之间的位置：不到末尾（parts - 1 为止），expected 为 0 时是 0
-inline int step_part(qint64 steps, qint64 expected, int parts)
+inline qint64 step_part(qint64 steps, qint64 expected, qint64 parts)
 {
-    if (expected <= 0) return 0;
-    return int(std::min<qint64>(parts - 1, steps * parts / expected));
+    if (expected <= 0 || parts <= 0) return 0;
+    return std::min<qint64>(parts - 1, qint64(double(steps) * double(parts) / double(expected)));
 }
