@@ -81,7 +81,10 @@ void frmrepairdb::setProgress(const SjzlProgress& p)
     step_->setText(repair_progress_text(p));
     repair_bar(p, shown_);
     bar_->setRange(0, shown_.maximum);
-    bar_->setValue(shown_.value);
+    if (bar_->value() != shown_.value) {
+        bar_->setValue(shown_.value);
+        bar_->update();     // QProgressBar 自己只在变了一格（好几个像素）时才重画：大表的一步里条也要走
+    }
     bar_->setFormat(shown_.format);
     // 换了一步时马上画出来：检查、换上时不再有进度
     if (p.phase == phase_ && sincePump_.elapsed() < 50) return;

@@ -92,6 +92,32 @@ TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
     for (const auto& c : cases) EXPECT_EQ(repair_progress_text(c.progress), QString::fromUtf8(c.text));
 }
 
+// 修复窗口的进度条每走一个像素都画出来（QProgressBar 自己攒够一格、好几个像素才重画，大表复制的一步只占几个像素）
+TEST(RepairWindow, TheBarIsRepaintedForEveryPixelItMoves)
+{
+    frmrepairdb w;
+    w.show();
+    QProgressBar* bar = w.findChild<QProgressBar*>("pbrepair");
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    bar->installEventFilter(&paints);
+    const qint64 work = 1000000, pixel = work / bar->width() + 1;
+    SjzlProgress p{SjzlProgress::Copying, {10, 49, 1000, 0, 75, 0, work}};
+    for (int i = 1; i <= 5; ++i) {
+        p.copied.workDone = i * pixel;
+        w.setProgress(p);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.count, i) << "pixel " << i;
+        paints.count = i;
+    }
+}
+
 // 上次被杀掉，整个检查查出库存动态表坏了一页：检查的窗口之后修复的窗口一直开着（记号说在修复），进度在走，
 // 丢失行的消息出来之前关掉
 TEST_F(StartupRepairTest, RepairWindowShowsProgressFromTheCheckToTheLossMessage)
@@ -317,7 +343,7 @@ TEST_F(StartupRepairTest, ARepairThatLostNothingSaysSoInOneLineWithTheDamagedFil
 // 复制时（检查时）截图存成这个文件
 TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
 {
-    damagedStockAfterAKill(200000);
+    damagedStockAfterAKill(600000);     // 检查也要查一阵：逐行复制的表只查 b 树，快
     bool seen = false, seenChecking = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
