@@ -670,11 +670,14 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         tableRows.insert(o.name.toLower(), rows);
         done.work += rows * (1 + indexes.value(o.name.toLower()).sqls.size());
     }
+    // 长的语句走着时进度条在这一步里按估计的步数走（expected 为 0 时这一步不按步数走：一行一行复制时按行数）
+    qint64 expected = 0;
     // 正在做的一步从哪里起、占多少。整表复制没成时这一步改成逐行复制，占得少了：进度不往回走
     qint64 stepFrom = 0, stepWork = 0;
     const auto nextStep = [&](qint64 work) {
         stepFrom = done.workDone;
         stepWork = work;
+        expected = 0;
     };
     const auto moveTo = [&](qint64 at) {
         done.workDone = std::clamp(at, done.workDone, done.work);
@@ -683,8 +686,6 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     const auto inStep = [&](qint64 part, qint64 of) { moveTo(stepFrom + step_part(part, of, stepWork)); };
     const auto stepDone = [&] { moveTo(stepFrom + stepWork); };
     qint64 copiedBefore = 0;
-    // 长的语句走着时进度条在这一步里按估计的步数走（expected 为 0 时这一步不按步数走：一行一行复制时按行数）
-    qint64 expected = 0;
     StepBeat beat(db, progress ? std::function<void(qint64)>([&](qint64 steps) {
         if (expected > 0) inStep(steps, expected);
     }) : std::function<void(qint64)>());
@@ -699,26 +700,25 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         const std::optional<qint64> seq = sequences.contains(o.name) ? std::optional<qint64>(sequences.value(o.name)) : std::nullopt;
         const int number = numbers.value(o.name);
         const qint64 rows = tableRows.value(o.name.toLower());
+        const TableIndexes& of = indexes[o.name.toLower()];
         std::optional<qint64> highest;
-        expected = 0;
-        nextStep(rows * (1 + indexes.value(o.name.toLower()).sqls.size()));
-        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], indexes.value(o.name.toLower()), file, walk, number, fresh, starting)) {
+        nextStep(rows * (1 + of.sqls.size()));
+        if (const std::optional<qint64> copied = copyWhole(db, o.name, shapes[o.name], of, file, walk, number, fresh, starting)) {
             SalvagedTable t;
             t.name = o.name;
             t.kept = *copied;
             report.tables.append(t);
             whole.insert(o.name.toLower());
-            done.indexesDone += int(indexes.value(o.name.toLower()).sqls.size());
+            done.indexesDone += int(of.sqls.size());
             Statement top(db, QStringLiteral("SELECT max(rowid) FROM salvage_new.%1").arg(dao::quoteName(o.name)), fresh);
             if (top.step() == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL) highest = sqlite3_column_int64(top, 0);
         } else {
             expected = 0;
             stepWork = rows;
             // 先读判断的索引的各项，再逐行复制：这一步按项数加行数走
-            const std::vector<JudgingIndex>& judging = indexes[o.name.toLower()].judging;
             qint64 entries = 0;
-            for (const JudgingIndex& j : judging) entries += walk.entries(j.number);
-            RowJudge judge(walk, judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding(),
+            for (const JudgingIndex& j : of.judging) entries += walk.entries(j.number);
+            RowJudge judge(walk, of.judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding(),
                            [&](qint64 read) { inStep(read, entries + rows); });
             TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
                 done.rowsCopied += kProgressRows;
@@ -747,7 +747,6 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     for (const auto& [table, seq] : counters) setSequence(db, fresh, table, seq);
     for (const SchemaObject& o : objects) {    // 其余的索引（还有视图、触发器）在行都进来之后
         if (o.type == QLatin1String("table") || o.sql.isEmpty() || (isIndex(o) && whole.contains(o.table.toLower()))) continue;
-        expected = 0;
         nextStep(isIndex(o) ? tableRows.value(o.table.toLower()) : 0);
         if (isIndex(o)) starting(inFresh(o.sql), rowsOf(o.table));
         Statement(db, inFresh(o.sql), fresh).run();
