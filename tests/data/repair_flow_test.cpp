@@ -115,17 +115,19 @@ TEST_F(RepairFlowTest, TwoLeavesSwappedAreRepairedInsteadOfCompacted)
 }
 
 // 收款单当中一个叶页停在更新之前（改的值长短一样，页的布局不变）；quick_check 看不出。行上的单位编号是旧的、索引里是新的：
-// 这张表逐行复制；变了的只是带 WHERE 的索引（期初建帐）的列：不带 WHERE 的索引都与行合，表整个复制，只有那个索引照行重建
+// 这张表逐行复制，那一页上的行是改动之前的，不取，按编号说出丢失；变了的只是带 WHERE 的索引（期初建帐）的列：
+// 不带 WHERE 的索引都与行合，表整个复制，只有那个索引照行重建
 struct StaleLeafCase {
     const char* name;
     const char* before;         // 叶页留下之前（空：没有）
     const char* update;         // 叶页留下之后
+    bool lost;                  // 那一页上的行丢失
 };
 
 const StaleLeafCase kStaleLeafCases[] = {
-    {"rows missing from an index", "", "UPDATE [收款单] SET [单位编号]='Q' || substr([单位编号], 2)"},
+    {"rows missing from an index", "", "UPDATE [收款单] SET [单位编号]='Q' || substr([单位编号], 2)", true},
     {"rows only a partial index disagrees with", "UPDATE [收款单] SET [单据类型]='现金银行期初建帐'",
-     "UPDATE [收款单] SET [单据类型]='现金银行期初建账'"},
+     "UPDATE [收款单] SET [单据类型]='现金银行期初建账'", false},
 };
 
 struct RepairFlowStaleLeaves : RepairFlowTest, ::testing::WithParamInterface<StaleLeafCase> {};
@@ -143,12 +145,24 @@ TEST_P(RepairFlowStaleLeaves, AreRepairedInsteadOfCompacted)
     const qint64 stale = leaves[leaves.size() / 2];
     const QByteArray old = MainPages().page(stale);
     openMain().execute(c.update);
+    const QHash<qint64, QString> changed = rows_by_rowid("收款单");
     MainPages pages;
     pages.put(stale, old);
     pages.write();
     ASSERT_EQ(openMain().scalar("PRAGMA quick_check").toString(), "ok");
     ASSERT_THROW(check_integrity(mdb), DaoError);
-    expectRepairedInsteadOfCompacted("收款单");
+    if (!c.lost) return expectRepairedInsteadOfCompacted("收款单");
+
+    const qint64 onPage = qFromBigEndian<quint16>(old.constData() + 3);
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost)) << why.toStdString();
+    EXPECT_NO_THROW(check_integrity(mdb));
+    const QHash<qint64, QString> now = rows_by_rowid("收款单");
+    for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(changed.value(it.key()), it.value()) << it.key();
+    EXPECT_EQ(now.size(), changed.size() - onPage);
+    EXPECT_TRUE(lost.contains(QString("    收款单：丢失 %1 行，保留 %2 行（其中 %1 行与表的索引不合，可能是改动之前的或别的单据的内容，没有复制）；丢失的 收款单编号：")
+                                  .arg(onPage).arg(now.size())))
+        << lost.toStdString();
 }
 
 // 父页把一个叶页指了两次（它旁边的叶页没人指了）：压缩得了而检查不过，要去修复；修复做不到时原库原样

@@ -1,6 +1,7 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/rowjudge.h"
 #include "data/dbfile/salvage.h"
 #include "data/schema.h"
 #include "data/settings_xtxx.h"
@@ -23,6 +24,8 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -350,16 +353,39 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
-// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了、两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了：
-// 经修复留下的行与没坏的库逐行相同，不混进别的表的行、别的行的内容；丢的行按完好的索引数。
+// 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了（乱码、零、别的表的溢出页：链完好，内容不是本程序写得出的）、
+// 两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了、叶页停在改动之前：
+// 经修复留下的行与没坏的库逐行相同，不混进别的表的行、别的行的内容、旧的内容；丢的行按完好的索引数。
 // rowid 次序乱了的叶页上的行都读得出，都留下（SQLite 的 recover 也是）
 struct TreeCase {
     const char* name;
     std::function<qint64()> damage;       // 给出 table 该丢的行数
     const char* table;
-    int overflowRows;                     // 其中溢出页链坏了的
+    int overflowRows;                     // 其中内容坏了的
     const char* other = "";               // 也丢一行溢出页链坏了的表
+    std::function<void()> change = {};    // 没坏的库：先这样改动
+    int contradicted = 0;                 // table 丢的行里与完好的索引不合的
 };
+
+// 备注很长的批发单：金额在溢出页链的最后一页上
+void addLongWholesale()
+{
+    Database db = openMain();
+    for (int i = 1; i <= 20; ++i)
+        db.execute("INSERT INTO [批发总表] ([批发单编号], [客户编号], [日期], [备注], [机器编号], [合计金额], [已收款], [去零], [应收款]) "
+                   "VALUES (?, 'K1', '2024-03-15 10:00:00', ?, '01', ?, 1000.25, 0.25, ?)",
+                   {i, QString(3000, QChar(0x6000 + i)), 1081.5 + i, 81.0 + i});
+}
+
+// 收款 1241-1243 改了单位与金额，它们的叶页停在改动之前
+fixtures::KeptLeaf staleReceipts;
+
+void changeReceipts()
+{
+    staleReceipts = fixtures::keep_leaf("收款单", 1241);
+    EXPECT_EQ(fixtures::keep_leaf("收款单", 1243).pageno, staleReceipts.pageno);
+    openMain().execute("UPDATE [收款单] SET [单位编号]='K99', [收款金额]=[收款金额]+100.25 WHERE [收款单编号] BETWEEN 1241 AND 1243");
+}
 
 const TreeCase kTreeCases[] = {
     {"leaf named twice", [] { fixtures::damage_tree(fixtures::TreeFault::LeafNamedTwice, "库存动态表"); return 0; }, "库存动态表", false},
@@ -377,6 +403,15 @@ const TreeCase kTreeCases[] = {
     {"leaf", [] { return fixtures::damage_page(DamagedPage::MiddleLeaf, "收款单").rowsBelow; }, "收款单", false},
     {"last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true); return 1; }, "商品信息", 1},
     {"first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false); return 1; }, "商品信息", 1},
+    {"zeroed first page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", false, '\0'); return 1; }, "商品信息", 1},
+    {"zeroed last page of an overflow chain", [] { fixtures::damage_overflow_chain("商品信息", true, '\0'); return 1; }, "商品信息", 1},
+    {"another table's overflow page over the last page of a chain",
+     [] {
+         fixtures::copy_page(fixtures::overflow_chain_page("商品信息", false), fixtures::overflow_chain_page("批发总表", true));
+         return 1;
+     },
+     "批发总表", 1, "", addLongWholesale},
+    {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 3; }, "收款单", 0, "", changeReceipts, 3},
     {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0},
     {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
     {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 1; },
@@ -396,6 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SalvageTrees, ::testing::ValuesIn(kTreeCases), 
 TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
 {
     const TreeCase& c = GetParam();
+    if (c.change) c.change();
     const auto original = tablesIn(mdb);
     const qint64 expectedLoss = c.damage();
     const QString fresh = g_sjk_lj + "/salvaged.mdb";
@@ -417,11 +453,16 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         EXPECT_EQ(t->lost, lost);
         EXPECT_FALSE(t->estimate);
         EXPECT_EQ(t->affected, damaged);
-        if (t->affected) {       // 丢了的行按它的商品编号（客户编号）说出
-            ASSERT_EQ(t->lostNumbers.size(), damaged);
-            EXPECT_EQ(t->numberColumn, table == "客户信息" ? "客户编号" : "商品编号");
+        const int contradicted = table == c.table ? c.contradicted : 0;
+        EXPECT_EQ(t->contradicted, contradicted);
+        if (t->affected || contradicted) {       // 丢了的行按它的商品编号（客户编号、收款单编号、批发单编号）说出
+            ASSERT_EQ(t->lostNumbers.size(), damaged + contradicted);
+            const QHash<QString, QString> numberColumns{{"客户信息", "客户编号"}, {"收款单", "收款单编号"}, {"批发总表", "批发单编号"}};
+            EXPECT_EQ(t->numberColumn, numberColumns.value(table, "商品编号"));
             for (const QString& number : t->lostNumbers) {
-                const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) { return row.contains("|'" + number + "'|"); });
+                const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) {
+                    return row.contains("|'" + number + "'|") || row.startsWith(QString::number(number.toLongLong()) + "|");
+                });
                 EXPECT_TRUE(gone != was.end() && !now.contains(gone.key())) << number.toStdString();
             }
         }
@@ -431,6 +472,56 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
     EXPECT_EQ(progress.last().tablesDone, progress.last().tables);
     EXPECT_EQ(progress.last().rowsCopied, std::accumulate(report.tables.begin(), report.tables.end(), qint64(0),
                                                           [](qint64 n, const SalvagedTable& t) { return n + t.kept; }));
+}
+
+// 本程序写不出的值：文字不是合法的 UTF-8 或有 NUL，REAL 列里的数不是有限的或放不下 Money；别的程序的表、UTF-16 的库不查
+TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;          // 文字列的值；空时看 number
+        double number = 0;
+        bool integer = false;     // number 以整数存
+        bool ours = true;
+        int encoding = 1;
+        bool possible = true;
+    };
+    const Case cases[] = {
+        {"chinese text", "商品 A1"},
+        {"empty text", ""},
+        {"NUL after eight ascii bytes", QByteArray("abcdefghij\0kl", 13), 0, false, true, 1, false},
+        {"zeroed text", QByteArray(19, '\0'), 0, false, true, 1, false},
+        {"cut character", "\xe5\x95", 0, false, true, 1, false},
+        {"overlong slash", "\xc0\xaf", 0, false, true, 1, false},
+        {"surrogate", "\xed\xa0\x80", 0, false, true, 1, false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", 0, false, true, 1, false},
+        {"lone continuation byte", "ab\x80", 0, false, true, 1, false},
+        {"broken text in another program's table", "\xc0\xaf", 0, false, false, 1, true},
+        {"bytes in a UTF-16 file", QByteArray("a\0b\0", 4), 0, false, true, 2, true},
+        {"largest money", {}, 922337203685477.0},
+        {"tiny fraction", {}, -2.25e-156},
+        {"beyond money", {}, -1.02e181, false, true, 1, false},
+        {"infinity", {}, std::numeric_limits<double>::infinity(), false, true, 1, false},
+        {"NaN", {}, std::numeric_limits<double>::quiet_NaN(), false, true, 1, false},
+        {"integer beyond money", {}, 1e16, true, true, 1, false},
+        {"huge number in another program's table", {}, 1e300, false, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quint8 bytes[8];
+        pagefile::Field f;
+        if (!c.text.isNull()) {
+            f = {13 + 2 * c.text.size(), reinterpret_cast<const quint8*>(c.text.constData()), c.text.size()};
+        } else {
+            quint64 bits;
+            if (c.integer) bits = quint64(qint64(c.number));
+            else std::memcpy(&bits, &c.number, 8);
+            for (int i = 0; i < 8; ++i) bytes[i] = quint8(bits >> (56 - 8 * i));
+            f = {c.integer ? 6 : 7, bytes, 8};
+        }
+        const ColumnRule rule{!c.text.isNull(), false, c.ours, c.text.isNull()};
+        EXPECT_EQ(possibleValues({rule}, {f}, c.encoding), c.possible);
+    }
 }
 
 // 第一页（库头与表结构的根）坏了：做不出能用的库，原库原样
@@ -479,7 +570,8 @@ TEST_F(SalvageTest, LossWithoutAnIndexIsEstimatedFromTheRowids)
 }
 
 // 表与索引的树都完好，索引里却是别的表的项（项数与行数不合）：这张表逐行复制、索引照定义重建，不整棵复制；
-// 那个索引的键与行合不上，它不判断：它没有的行也取，它有的不算丢
+// 那个索引的键与行合不上，它不判断。表只有这一个索引、每一行都与它不合时分不出哪边是别的表的：行都不取，
+// 丢的按索引数，说出读出了几行
 TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
 {
     {
@@ -511,11 +603,12 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
     const SalvageReport report = salvage_database(mdb, fresh);
     const auto few = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& t) { return t.name == "few"; });
     ASSERT_NE(few, report.tables.end());
-    EXPECT_EQ(few->kept, 11);
-    EXPECT_FALSE(few->lostRows());
+    EXPECT_EQ(few->kept, 0);
+    EXPECT_EQ(few->unverified, 11);
+    EXPECT_EQ(few->lost, 500);
     Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
     EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 11);
+    EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 0);
 }
 
 // 别的表的一个叶页的副本写在了表的页上，列数合得上、rowid 在父页给的范围里：表的完好索引里没有的 rowid 不取，
@@ -525,7 +618,7 @@ struct ForeignLeafCase {
     const char* over;           // 写在这张表的页上
     bool rootPage;              // 它的根页（只有一页的表），否则它最后的叶页
     const char* from;           // 抄来的是这张表最后的叶页
-    enum { Nothing, ItsPage, Remade } loss;
+    enum { Nothing, ItsPage, Remade, Distrusted } loss;     // Distrusted：表只有的一页是别的表的，行都与它的索引不合
 };
 
 const ForeignLeafCase kForeignLeafCases[] = {
@@ -533,6 +626,8 @@ const ForeignLeafCase kForeignLeafCases[] = {
     {"over a rightmost leaf", "收款单", false, "付款单", ForeignLeafCase::ItsPage},
     {"over a one-row table", "后台编号表", true, "kv仓库", ForeignLeafCase::Remade},
     {"over a one-row table with later columns", "系统设置", true, "库存动态表", ForeignLeafCase::Remade},
+    {"over a one-index table", "结帐月份", true, "更改导入日期", ForeignLeafCase::Distrusted},
+    {"over a one-index table of text", "导入文件记录", true, "删除记录", ForeignLeafCase::Distrusted},
 };
 
 struct SalvageForeignLeaves : SalvageTest, ::testing::WithParamInterface<ForeignLeafCase> {};
@@ -553,6 +648,17 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
         if (QString(c.from) == "kv仓库")
             db.execute("INSERT INTO [kv仓库] ([商品编号], [仓库], [数量1]) "
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT 'P' || i, '总仓', i FROM n");
+        if (c.loss == ForeignLeafCase::Distrusted) {      // 六个结过帐的月、八个导入过的文件；抄来的页上的行更多
+            for (int i = 1; i <= 12; ++i) {
+                db.execute("INSERT INTO [更改导入日期] ([表名], [单据号], [时间]) VALUES ('批发总表', ?, '2026-03-01 10:00:00')", {999 + i});
+                db.execute("INSERT INTO [删除记录] ([时间1], [时间2]) VALUES ('2026-03-01 00:00:00', '2026-03-31 23:59:59')");
+            }
+            for (int i = 1; i <= 8; ++i) {
+                if (i <= 6) db.execute("INSERT INTO [结帐月份] ([结帐月份], [删除], [年结存]) VALUES (?, 0, 0)", {QString("2025年%1月").arg(i, 2, 10, QChar('0'))});
+                db.execute("INSERT INTO [导入文件记录] ([文件名], [文件摘要], [导入时间]) VALUES (?, ?, '2026-02-01 10:00:00')",
+                           {QString("qv%1.mdb").arg(i), QString(64, QChar('a' + i))});
+            }
+        }
         const auto lastLeaf = [&](const char* table) {
             return db.scalar("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path DESC LIMIT 1", {table}).toLong();
         };
@@ -593,6 +699,13 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
             EXPECT_EQ(db.scalar("SELECT [新收款单编号] FROM [后台编号表]").toLong(), kReceiptRows + 1);
         }
         break;
+    case ForeignLeafCase::Distrusted:
+        EXPECT_TRUE(now.isEmpty());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString("\r    %1：丢失 %2 行，保留 0 行（表里读出的 %3 行与它的索引都不合，分不出哪边对，都没有复制）\r")
+                                          .arg(c.over).arg(was.size()).arg(foreign.size())))
+            << shown[0].toStdString();
+        break;
     }
     expectUsableResult();
 }
@@ -606,11 +719,13 @@ struct ForeignCopyCase {
     const char* over;           // 写在它当中的叶页上
     const char* numberColumn;   // 说出丢了的行的编号列；空：表没有索引，丢的行数按 rowid 的范围估计；nullptr：什么也不丢
     bool asMany = false;        // 抄来的叶页与它写在上面的行数一样（行一样长）：树与索引的项数都合得上
+    bool sameDates = false;     // 付款与同一 rowid 的收款编号、日期都相同：三个索引里两个与抄来的行合
 };
 
 const ForeignCopyCase kForeignCopyCases[] = {
     {"payment leaf over a receipt leaf", "付款单", "收款单", "收款单编号"},
     {"payment leaf over a receipt leaf with as many rows", "付款单", "收款单", "收款单编号", true},
+    {"payment leaf over a receipt leaf with the same numbers and dates", "付款单", "收款单", "收款单编号", true, true},
     {"category leaf over a table without an index", "类别", "业务员信息", ""},
     {"date index leaf over a number index", "库存动态表_日期", "收款单_收款单编号", nullptr},
 };
@@ -650,7 +765,8 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
         // 行一样多时付款单的行与收款单的一样长：日期、单位编号不同，编号与金额相同
         for (int i = 1; i <= kReceiptRows; ++i)
             db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [备注]) VALUES (?, ?, ?, ?, ?)",
-                       {i, QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("G%1").arg(i % 50),
+                       {i, c.sameDates ? QString("2024-03-15 10:00:00") : QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')),
+                        QString("G%1").arg(i % 50),
                         c.asMany ? Value(100.25 * i) : Value(i), c.asMany ? Value() : Value(QString("付款 %1").arg(i).leftJustified(60, '.'))});
         for (int i = 1; i <= 2000; ++i) {
             db.execute("INSERT INTO [业务员信息] ([业务员], [业务员编号], [业务员电话], [业务员地址], [业务员备注], [业务员使用]) "

@@ -1,8 +1,10 @@
 #include "data/dbfile/rowjudge.h"
+#include "platform/dao/money.h"
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 using pagefile::Field;
@@ -219,6 +221,63 @@ size_t RowJudge::find(qint64 rowid) const
 
 bool RowJudge::holds(qint64 rowid) const { return find(rowid) < rowids_.size(); }
 
+namespace {
+
+// 合法的 UTF-8（没有过长的编码、代理项）且没有 NUL
+bool plainUtf8(const quint8* p, qint64 n)
+{
+    constexpr quint64 kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
+    const quint8* end = p + n;
+    while (p < end) {
+        // 八个字节一起：都是 ASCII 时只看有没有零字节
+        quint64 w;
+        while (end - p >= 8 && (std::memcpy(&w, p, 8), (w & kHigh) == 0)) {
+            if ((w - kOnes) & ~w & kHigh) return false;
+            p += 8;
+        }
+        if (p == end) break;
+        const quint8 c = *p;
+        if (c < 0x80) {
+            if (c == 0) return false;
+            ++p;
+            continue;
+        }
+        const int len = (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+        if (len == 0 || end - p < len) return false;
+        quint32 cp = c & (0x7f >> len);
+        for (int i = 1; i < len; ++i) {
+            if ((p[i] & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3f);
+        }
+        static constexpr quint32 kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        p += len;
+    }
+    return true;
+}
+
+// Money 放得下的最大的数
+constexpr double kMoneyBound = double(std::numeric_limits<int64_t>::max()) / dao::Money::Scale;
+
+} // namespace
+
+bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<Field>& fields, int encoding)
+{
+    const size_t n = std::min(fields.size(), columns.size());
+    for (size_t i = 0; i < n; ++i) {
+        const ColumnRule& rule = columns[i];
+        const Field& f = fields[i];
+        if (!rule.ours) continue;
+        if (f.serial >= 13 && f.serial % 2 == 1) {
+            if (encoding == 1 && !plainUtf8(f.data, f.size)) return false;
+        } else if (rule.real && f.serial >= 1 && f.serial <= 9) {
+            const double v = f.serial == 7 ? pagefile::realValue(f) : double(pagefile::intValue(f));
+            if (!(std::abs(v) < kMoneyBound)) return false;      // NaN、无穷也在这里
+        }
+    }
+    return true;
+}
+
 bool RowJudge::fits(const std::vector<Field>& fields) const
 {
     const size_t n = std::min(fields.size(), columns_.size());
@@ -287,6 +346,7 @@ RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fi
 
 quint64 RowJudge::settle()
 {
+    distrusted_ = !judging_.empty() && std::all_of(judging_.begin(), judging_.end(), [](const Judging& j) { return j.agree == 0 && j.disagree > 0; });
     quint64 kept = 0;
     std::vector<Judging> left;
     for (size_t k = 0; k < judging_.size(); ++k) {

@@ -5,7 +5,8 @@
 // rowid 升序）、没有一个 rowid 出现两次的索引，说表里有哪些行。同一张表的这些索引的 rowid 应当一样：不一样时只信
 // 相同的最多的那一组（一样多的两组都不信）。复制时行的列与各索引里这一行的键比（用复制读出的值，只比散列）：
 // 不合的行比合的多的索引的键不是这张表的（别的索引的叶页、指错了的树），它不再判断；与还判断的索引不合的不少于合的
-// 行不是这张表的（别的表的叶页）；只与少数索引不合的（停在更新之前的叶页）还是它的。
+// 行不是这张表的（别的表的叶页）；只与少数索引不合的（停在更新之前的叶页、编号与日期碰巧相同的别的表的行）
+// 是旧的或别处的内容，修复不取它，算丢失。每个判断的索引都与比过的每一行不合时行与索引哪边也不信。
 // 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
 #include <QHash>
@@ -35,7 +36,15 @@ struct JudgingIndex {
 struct ColumnRule {
     bool textOnly = false;      // TEXT 亲和：数存进来就成了文字
     bool notNull = false;
+    bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValues）
+    bool real = false;          // REAL 亲和（金额、数量）
 };
+
+// 行的值本程序写得出（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
+// 没有 NUL；REAL 列里的数是有限的、放得进 Money。本程序的文字都从 QString 转来，金额与数量都经 Money，写不出别的。
+// 坏了的溢出页（写成了零、别的页写在了上面）上的值常常是这样，树与溢出页链却都完好，只有这里看得出。
+// 放不下 Money 的小数位（1e-156）不算：前台算出的数原样导入，可以有
+bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
 
 // 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
 // 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt
@@ -66,6 +75,8 @@ public:
     bool holds(qint64 rowid) const;
     // 行的各列都放得进表的列
     bool fits(const std::vector<pagefile::Field>& fields) const;
+    // 行的值本程序写得出（possibleValues）
+    bool possible(const std::vector<pagefile::Field>& fields) const { return possibleValues(columns_, fields, encoding_); }
     // 行与判断的索引里这一行的键合与不合的索引（第 k 位：第 k 个索引），记下各索引合与不合的行数。
     // 行没有的列（ADD COLUMN 之前写的）不比
     struct Agreement {
@@ -76,6 +87,9 @@ public:
     Agreement compare(qint64 rowid, const std::vector<pagefile::Field>& fields);
     // 行都比过之后：不合的行比合的多的索引不再判断。给出还判断的索引（位，与 compare 的相同）
     quint64 settle();
+    // settle 之后：每个判断过的索引都与比过的每一行不合（表只剩一页、那页是别的表的，或索引是别的）：
+    // 行与索引哪边也不信，rowids() 还是索引说的那些行
+    bool distrusted() const { return distrusted_; }
     // 判断的索引里的 rowid（排好、不重复）
     const std::vector<qint64>& rowids() const { return rowids_; }
     // 编号列的索引里这些行（rowid 排好）的编号（整数照单据编号补足 7 位），没有的不在里面：再读一遍那个索引，
@@ -101,4 +115,5 @@ private:
     int rowidColumn_ = -1;
     QString numberColumn_;
     int numberIndex_ = -1;               // 说出编号的索引（walk 里的序号）
+    bool distrusted_ = false;
 };

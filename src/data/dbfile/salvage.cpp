@@ -121,8 +121,24 @@ bool textAffinity(const QString& type)
            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
 }
 
+// REAL 亲和：不是整数、文字，有 REAL、FLOA、DOUB 的
+bool realAffinity(const QString& type)
+{
+    return !type.contains(QLatin1String("INT")) && !textAffinity(type)
+           && (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")));
+}
+
+// 本程序的表（或结帐的月表）：表结构里有的
+bool ownTable(const QString& table)
+{
+    for (const char* database : {"main", "sys"})
+        if (schema::fewestColumns(QLatin1String(database), table)) return true;
+    return false;
+}
+
 TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
 {
+    const bool ours = ownTable(table);
     Statement s(in, QStringLiteral("SELECT name, pk, upper(type), \"notnull\" FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
     s.bind(1, table);
     TableShape shape;
@@ -130,7 +146,7 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
     while ((rc = s.step()) == SQLITE_ROW) {
         if (sqlite3_column_int(s, 1) > 0 && ++keys == 1 && s.text(2) == QLatin1String("INTEGER")) shape.rowidColumn = int(shape.columns.size());
         shape.columns << dao::quoteName(s.text(0));
-        shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0});
+        shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0, ours, realAffinity(s.text(2))});
     }
     if (rc != SQLITE_DONE) s.fail(rc);
     if (keys != 1) shape.rowidColumn = -1;
@@ -171,8 +187,10 @@ public:
         t.kept = kept_;
         t.duplicates = duplicates_;
         t.affected = affected_;
+        t.contradicted = contradicted_;
+        t.unverified = unverified_;
         t.indexesRebuilt = true;
-        if (judge_.judges()) countLostByIndexes(t);
+        if (judge_.judges() || judge_.distrusted()) countLostByIndexes(t);
         else if (!walk_.gaps(number_).empty() || !foreign_.empty() || affected_ > 0) estimateLost(t, sequence);
         return t;
     }
@@ -185,16 +203,22 @@ private:
         pagefile::RowidRange range;     // 父页给它的范围（没人走到的叶页：空）
         bool orphan;
     };
+    // 与判断的索引不合的一行：复制了没有（同一 rowid 先到的不是它时没有复制）
+    struct Disagreeing {
+        qint64 rowid;
+        RowJudge::Agreement agreement;
+        bool copied;
+    };
     // 复制过的一页里有放不下的行或与索引不合的行：copied_ 里它的那一段、不合的行与索引合不合、算在它上面的坏行与重复
     struct Marked {
         Leaf leaf;
         size_t from, to;
-        std::vector<RowJudge::Agreement> disagreeing;
+        std::vector<Disagreeing> disagreeing;
         bool unfit;
         qint64 affected, duplicates;
         bool foreign(quint64 judging) const
         {
-            return unfit || std::any_of(disagreeing.begin(), disagreeing.end(), [&](const auto& a) { return a.foreign(judging); });
+            return unfit || std::any_of(disagreeing.begin(), disagreeing.end(), [&](const Disagreeing& d) { return d.agreement.foreign(judging); });
         }
     };
     // Judged：判断的索引里没有的行不取；Unheld：索引都不判断了，补上先前因此没取的行
@@ -223,6 +247,7 @@ private:
         // 表的索引里没有：不是这张表的（或删掉了的）行
         if (pass == Pass::Judged ? judge_.judges() && !judge_.holds(cell.rowid) : judge_.holds(cell.rowid)) {
             unheld_ = true;
+            if (pass == Pass::Judged) ++unheldRows_;
             return;
         }
         const quint8* record = cell.local;
@@ -237,7 +262,8 @@ private:
             unfit_ = true;
             return;
         }
-        if (const RowJudge::Agreement a = judge_.compare(cell.rowid, fields_); a.disagree) disagreeing_.push_back(a);
+        if (!judge_.possible(fields_)) return affected(cell.rowid);
+        const RowJudge::Agreement agreement = judge_.compare(cell.rowid, fields_);
         sqlite3_stmt* st = insertFor(int(fields_.size()));
         sqlite3_bind_int64(st, 1, cell.rowid);
         int param = 2;
@@ -245,6 +271,7 @@ private:
             if (i != shape_.rowidColumn) bindField(st, param++, fields_[size_t(i)]);
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
+        if (agreement.disagree) disagreeing_.push_back({cell.rowid, agreement, rc == SQLITE_DONE});
         if (rc == SQLITE_DONE) {
             copied_.push_back(cell.rowid);
             highest_ = std::max(highest_.value_or(cell.rowid), cell.rowid);
@@ -273,16 +300,31 @@ private:
     void affected(qint64) { ++affected_; }
 
     // 行都读过之后：键不是这张表的索引不再判断（都不判断了时补上先前它们没有的行），
-    // 放不下的页与跟还判断的索引不合的页的行从新库删掉
+    // 放不下的页与跟还判断的索引不合的页的行从新库删掉；别的页上与还判断的索引有一个不合的行（停在改动之前的叶页、
+    // 别的表的同样编号与日期的行）也删掉，算丢失，按编号说出：留着它，存着的合计（按改过的单据加减过）就与行对不上，
+    // 再照它改单据还会把改动又算一次。索引都与每一行不合时哪边也不信：行都不要，丢的按索引数
     void settle()
     {
         const bool judged = judge_.judges();
         const quint64 judging = judge_.settle();
-        if (judged && !judge_.judges())
-            for (const Leaf& leaf : std::exchange(unheldPages_, {})) copyPage(leaf, Pass::Unheld);
         std::vector<qint64> gone;
+        if (judge_.distrusted()) {
+            unverified_ = qint64(copied_.size()) + unheldRows_ + affected_;
+            gone = copied_;
+            affected_ = duplicates_ = 0;
+            marked_.clear();
+        } else if (judged && !judge_.judges()) {
+            for (const Leaf& leaf : std::exchange(unheldPages_, {})) copyPage(leaf, Pass::Unheld);
+        }
         for (const Marked& m : marked_) {
-            if (!m.foreign(judging)) continue;
+            if (!m.foreign(judging)) {
+                for (const Disagreeing& d : m.disagreeing)
+                    if (d.copied && (d.agreement.disagree & judging)) {
+                        gone.push_back(d.rowid);
+                        ++contradicted_;
+                    }
+                continue;
+            }
             gone.insert(gone.end(), copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
             affected_ -= m.affected;
             duplicates_ -= m.duplicates;
@@ -376,7 +418,7 @@ private:
     int number_;
     std::vector<sqlite3_stmt*> inserts_;
     sqlite3_stmt* delete_ = nullptr;
-    std::vector<RowJudge::Agreement> disagreeing_;     // 这一页上与索引不合的行
+    std::vector<Disagreeing> disagreeing_;     // 这一页上与索引不合的行
     bool unfit_ = false, unheld_ = false;   // 这一页上有列放不下的行、有索引里没有的行
     std::vector<Marked> marked_;
     std::vector<Leaf> unheldPages_;
@@ -387,6 +429,8 @@ private:
     std::vector<pagefile::Field> fields_;
     std::vector<qint64> copied_;
     qint64 kept_ = 0, duplicates_ = 0, affected_ = 0;
+    qint64 unheldRows_ = 0;         // 判断的索引里没有、没取的行
+    qint64 contradicted_ = 0, unverified_ = 0;     // 见 SalvagedTable
     std::optional<qint64> highest_;
 };
 
@@ -525,7 +569,7 @@ bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int num
                 record = reinterpret_cast<const quint8*>(payload.data());
             }
             if (!pagefile::parseRecord(record, cell.size, fields) || fields.empty() || fields.size() > size_t(shape.columns.size())
-                || !judge.fits(fields))
+                || !judge.fits(fields) || !judge.possible(fields))
                 return false;
             for (size_t k = 0; k < indexes.judging.size(); ++k) {
                 const std::optional<quint32> key = rowKey(indexes.judging[k].keys, shape.rowidColumn, cell.rowid, fields);

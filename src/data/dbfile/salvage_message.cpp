@@ -73,6 +73,8 @@ QString salvage_loss_line(const SalvagedTable& t)
     else lost = QStringLiteral("丢失 %1 行").arg(t.lost);
     QString line = QStringLiteral("    %1：%2，保留 %3 行").arg(t.name, lost).arg(t.kept);
     if (t.affected > 0) line += QStringLiteral("（其中 %1 行内容损坏，没有复制）").arg(t.affected);
+    if (t.contradicted > 0) line += QStringLiteral("（其中 %1 行与表的索引不合，可能是改动之前的或别的单据的内容，没有复制）").arg(t.contradicted);
+    if (t.unverified > 0) line += QStringLiteral("（表里读出的 %1 行与它的索引都不合，分不出哪边对，都没有复制）").arg(t.unverified);
     if (!t.lostNumbers.isEmpty())
         line += QStringLiteral("；丢失的 %1：%2%3")
                     .arg(t.numberColumn, t.lostNumbers.join(QStringLiteral("、")),
