@@ -2,6 +2,7 @@
 #include "accounting/celleditor.h"
 #include "accounting/cellmoney.h"
 #include "accounting/frmkjkmlb.h"
+#include "accounting/kjkm_match.h"
 #include "common/combo.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
@@ -201,7 +202,7 @@ void frmjzpz::tt_KeyDown(int keyCode)
     case cDf:
         if (!commit_amount(editCol_)) return msf->setFocus();      // 不收：留在这一格
         break;
-    default:        // 总帐科目、明细科目：只能从科目窗口选
+    default:        // 总帐科目、明细科目：回车时按打的名字或从科目窗口选，别的键不收打的字
         if (keyCode == vbKeyReturn) {
             select_kjkm();
             if (l1->text().isEmpty()) remove_amounts(editRow_);
@@ -220,6 +221,9 @@ void frmjzpz::tt_KeyDown(int keyCode)
 
 void frmjzpz::select_kjkm()
 {
+    // 格里原来的字不算打的：在填好的科目格上回车是要另选
+    const QString typed = tt->text();
+    const bool retyped = typed != msf->textMatrix(editRow_, editCol_);
     auto* picker = new frmkjkmlb;
     picker->setAttribute(Qt::WA_DeleteOnClose, false);
     picker->GET_FRM(this);
@@ -227,7 +231,15 @@ void frmjzpz::select_kjkm()
     platform::setTag(msf, QString());
     for (QLabel* l : {l1, l2, l3}) l->clear();
     picker->txtdqgh->setText(txtdqgh->text());
-    ui::showModal(picker);
+    // 打了字：正好是一个科目的名字时就选它；不然科目窗口打开在最接近的科目上（都不沾时什么也不选），不开在上次选的科目上
+    const KjkmMatch match = match_kjkm(picker->tv, typed);
+    if (!typed.trimmed().isEmpty()) {
+        picker->tv->clearSelection();
+        picker->tv->setCurrentItem(match.node);
+        if (match.node) picker->tv->scrollToItem(match.node);
+    }
+    if (match.exact && retyped) picker->tv_pick();
+    else ui::showModal(picker);
     delete picker;
 
     tt->setText(l1->text());

@@ -35,7 +35,6 @@ namespace {
 struct Look {
     QString category;       // 表格第 0 列
     QString account;        // 帐户的标签
-    QString cancel;         // 关闭按钮
     QString node;           // 打开会计科目窗口时选中的科目
     bool printTotal;        // 打印的副标题带合计
 };
@@ -43,8 +42,8 @@ struct Look {
 Look look_of(const QtszKind& k)
 {
     if (&k == &kQtsr)
-        return {QStringLiteral("收入类别"), QStringLiteral("收款帐户："), QStringLiteral("&C取 消"), QStringLiteral("__调帐收入"), false};
-    return {QStringLiteral("费用类别"), QStringLiteral("支出帐户："), QStringLiteral("&C关 闭"), QStringLiteral("__调帐亏损"), true};
+        return {QStringLiteral("收入类别"), QStringLiteral("收款帐户："), QStringLiteral("__调帐收入"), false};
+    return {QStringLiteral("费用类别"), QStringLiteral("支出帐户："), QStringLiteral("__调帐亏损"), true};
 }
 
 } // namespace
@@ -56,7 +55,7 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     setWindowTitle(kind.name);
     resize(platform::twipsToPixels(11400), platform::twipsToPixels(8000));
 
-    const DocButtons bar = add_doc_buttons(this, kind.name, look.cancel);
+    const DocButtons bar = add_doc_buttons(this, kind.name, QStringLiteral("&C关 闭"));
     cmdok = bar.cmdok;
     cmdprn = bar.cmdprn;
     cmdcancel = bar.cmdcancel;

@@ -38,6 +38,8 @@ const QString kYes = QStringLiteral("是");
 constexpr int kWidth = 11700, kHeight = 8400;
 constexpr int kYkTop = 6750, kYkHeight = 720, kButtonsTop = 7500;
 const QString kNo = QStringLiteral("否");
+// 消息里说的动作：导出成电子表格时说“导出”，其余说“打印”
+QString doing() { return g_cl_fs == QStringLiteral("保存文件_excel") ? QStringLiteral("导出") : QStringLiteral("打印"); }
 
 // 文字框旁的上下按钮：向上加一
 QScrollBar* upDown(QWidget* parent, const char* name, int left, int top, QLineEdit* buddy)
@@ -442,14 +444,14 @@ void frmprn::do_msf_prn()
     const int n = dataRows();
     const double r1 = std::floor(leadingNumber(txtrow1->text())), r2 = std::floor(leadingNumber(txtrow2->text()));
     if (r1 < 1 || r2 < 1 || r2 < r1 || r2 > n || r1 > n) {
-        ui::msgbox(QStringLiteral("行范围值输入错误,打印失败"), ui::vbInformation, QStringLiteral("提示"));
+        ui::msgbox(QStringLiteral("行范围值输入错误,%1失败").arg(doing()), ui::vbInformation, QStringLiteral("提示"));
         return;
     }
     QString message;
     rows_ = chosen_rows(&message);
     if (!message.isEmpty()) ui::msgbox(message);
     if (rows_.empty()) {
-        ui::msgbox(QStringLiteral("没有可打印行！"));
+        ui::msgbox(QStringLiteral("没有可%1行！").arg(doing()));
         return;
     }
     if (msf_->fixedRows() >= 1) {
@@ -523,6 +525,10 @@ void frmprn::cmdpre_Click()
 
 void frmprn::cmdouttoexcel_Click()
 {
+    if (dataRows() < 1) {      // 先说，不让人先起好文件名
+        ui::msgbox(QStringLiteral("列表里没有行，没有可导出的内容。"), ui::vbInformation, QStringLiteral("提示"));
+        return;
+    }
     const QString file = choose_export_file();
     if (file.isEmpty()) return;
     g_bc_lj = file;

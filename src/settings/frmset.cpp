@@ -579,20 +579,32 @@ void frmset::cmdyggg_Click()
     const int r = msfyg->row();
     if (r < 1 || r > g_ygxx.count()) return;
     if (refuseStaff(QStringLiteral("更改失败！"), r)) return;
-    // 更改不动密码；框里打了登录框收不下的密码时同增加一样不收，什么也不改
+    // 两框都空时密码不变；打了密码时同增加一样检查（登录框收不下的、两次不一致的不收，什么也不改），通过了才换
     for (QLineEdit* box : {txtghmm, txtghmm2})
         if (const QString why = staff_password_too_long(box->text()); !why.isEmpty()) {
             info(why + QStringLiteral("\r更改失败！"));
             box->setFocus();
             return;
         }
+    const QString password = txtghmm->text();
+    if (password != txtghmm2->text()) {
+        info(QStringLiteral("两次输入的密码不一致！\r更改失败！"));
+        txtghmm->setFocus();
+        return;
+    }
     const QString oldGh = msfyg->textMatrix(r, 1), oldXm = msfyg->textMatrix(r, 2);
     const bool self = platform::mainStaffNumber() == oldGh;
     const bool mustEnd = self && (txtgh->text().toUpper() != oldGh.toUpper() || txtxm->text().toUpper() != oldXm.toUpper());
     QString question = QStringLiteral("你确认要更改此员工信息吗？\r工号：") + oldGh + QStringLiteral("\r姓名：") + oldXm;
+    question += password.isEmpty() ? QStringLiteral("\r密码不变") : QStringLiteral("\r密码改成新打的密码");
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
     if (info(question, ui::vbYesNo) != ui::vbYes) return;
-    staffSaved(change_staff(r, txtgh->text(), txtxm->text(), checkedRights()), mustEnd);
+    const bool saved = change_staff(r, txtgh->text(), txtxm->text(), checkedRights(), password);
+    if (saved) {
+        txtghmm->clear();
+        txtghmm2->clear();
+    }
+    staffSaved(saved, mustEnd);
 }
 
 void frmset::cmdygsc_Click()

@@ -52,30 +52,37 @@ bool saveAndReload()
     load_ygxx();
     return saved;
 }
+
+// 要存的密码散列；太长或散列不了时提示，给空文本。先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
+QString hashed_or_say(const QString& password)
+{
+    if (const QString why = staff_password_too_long(password); !why.isEmpty()) {
+        ui::msgbox(why + QStringLiteral("没有保存。"), ui::vbOKOnly, ui::kPromptTitle);
+        return {};
+    }
+    const QString hashed = hash_staff_password(password);
+    if (hashed.isEmpty()) ui::msgbox(QStringLiteral("员工密码无法散列，没有保存。"), ui::vbCritical, ui::kPromptTitle);
+    return hashed;
+}
 } // namespace
 
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password)
 {
-    if (const QString why = staff_password_too_long(password); !why.isEmpty()) {
-        ui::msgbox(why + QStringLiteral("没有保存。"), ui::vbOKOnly, ui::kPromptTitle);
-        return false;
-    }
-    // 先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
-    const QString hashed = hash_staff_password(password);
-    if (hashed.isEmpty()) {
-        ui::msgbox(QStringLiteral("员工密码无法散列，没有保存。"), ui::vbCritical, ui::kPromptTitle);
-        return false;
-    }
+    const QString hashed = hashed_or_say(password);
+    if (hashed.isEmpty()) return false;
     if (!g_ygxx.append(Yg{gh.toUpper(), xm.toUpper(), hashed, rights})) return false;
     return saveAndReload();
 }
 
-bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights)
+bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password)
 {
+    const QString hashed = password.isEmpty() ? QString() : hashed_or_say(password);
+    if (!password.isEmpty() && hashed.isEmpty()) return false;
     Yg& e = g_ygxx.edit(i);
     e.gh = gh.toUpper();
     e.xm = xm.toUpper();
     e.qx = rights;
+    if (!hashed.isEmpty()) e.mm = hashed;
     return saveAndReload();
 }
 

@@ -26,8 +26,8 @@ NewPassword new_staff_password(const QString& typed, const QString& again, const
 
 // 新员工（工号、姓名大写），存的是 password 的口令散列；保存成功时为真。密码太长时提示，什么也不写
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password);
-// 第 i 条员工改工号、姓名与权限（密码不变）
-bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights);
+// 第 i 条员工改工号、姓名与权限；password 不空时密码也换成它（检查同增加），空时密码不变
+bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password = {});
 // 删掉第 i 条员工
 bool delete_staff(int i);
 // 列表里有员工有“系统设置”权限

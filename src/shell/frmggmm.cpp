@@ -33,6 +33,10 @@ frmggmm::frmggmm(QWidget* parent) : QDialog(parent)
     txtdsgmm1 = password("txtdsgmm1", 1260);
     label("Label4", QStringLiteral("确认密码："), 1740);
     txtdsgmm2 = password("txtdsgmm2", 1740);
+    // 新密码框收到 kStaffPasswordMaxLength 个字符为止：在框下说明，免得以为打进去的都存了
+    auto* limit = platform::addControl<QLabel>(this, "Label6", 1680, 2100, 2900, 300);
+    limit->setText(QStringLiteral("新密码最多 %1 个字符").arg(kStaffPasswordMaxLength));
+    limit->setStyleSheet(QStringLiteral("color:gray"));
 
     cmdggmm = platform::addControl<QPushButton>(this, "cmdggmm", 960, 2460, 1320, 450);
     cmdggmm->setText(QStringLiteral("&G更改密码"));

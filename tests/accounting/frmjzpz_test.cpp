@@ -2,6 +2,7 @@
 // 查看、复制与红冲的载入
 #include "accounting/frmjzpz.h"
 #include "accounting/frmkjkmlb.h"
+#include "accounting/kjkm_match.h"
 #include "print/frmprn.h"
 #include "accounting_fixture.h"
 #include "common/dateformats.h"
@@ -27,7 +28,11 @@ struct VoucherWindow : accounting_test::Chart {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->txtdqgh->setText("ADMIN");
     }
-    void TearDown() override { delete w; }
+    void TearDown() override
+    {
+        delete w;
+        g_kjkmlb_sc_lbbh.clear();
+    }
 
     // 在一格上按键打开编辑框，写入文字，用 commitKey 提交
     void type(int row, int col, const QString& text, int commitKey = vbKeyReturn)
@@ -163,6 +168,78 @@ TEST_F(VoucherWindow, PartnerMadeOnAnotherWorkstationIsNotPostedToNobody)
     EXPECT_EQ(ui.lastText(), "增加失败\r第1行的明细科目在本机找不到，请重新选择！");
     EXPECT_EQ(rows("记帐凭证") + rows("收款单") + rows("付款单"), 0);
     EXPECT_EQ(money("客户信息", "未分配款", "客户编号", "K9"), m("0"));
+}
+
+// 打的科目名：唯一一个可选科目的名字才算选定；别的文字找最接近的节点
+TEST_F(VoucherWindow, TypedTextMatchesAnAccountOrTheClosestNode)
+{
+    QTreeWidget tv;
+    fill_kjkm_tv(&tv);
+    struct Case {
+        const char* typed;
+        const char* code;       // 空：没有节点
+        bool exact;
+    };
+    const Case cases[] = {
+        {"现金", "__现金", true},
+        {" 房租 ", "K-FZ", true},               // 前后空白不算
+        {"应收款合计", "__应收款合计", true},   // 选定后再选单位
+        {"费用合计", "__费用合计", false},      // 有下级：不能选，打开在它上面
+        {"资产类", "__资产类", false},          // 根
+        {"房", "K-FW", false},                  // 以它开头的有两个：先序在前的
+        {"借款", "K-DQJK", false},              // 含有它
+        {"现金帐", "__现金", false},            // 共有两个字
+        {"xyz", "", false},
+    };
+    for (const Case& c : cases) {
+        const KjkmMatch m = match_kjkm(&tv, QString::fromUtf8(c.typed));
+        EXPECT_EQ(m.node ? nodeCode(m.node) : QString(), QString::fromUtf8(c.code)) << c.typed;
+        EXPECT_EQ(m.exact, c.exact) << c.typed;
+    }
+}
+
+// 上次在别处选的是房租：打的“现金”照样记现金，不开科目窗口（没准备模态窗口的回答）
+TEST_F(VoucherWindow, TypedAccountIsTakenAndSaved)
+{
+    g_kjkmlb_sc_lbbh = "K-FZ";
+    type(1, 1, "现金");
+    EXPECT_EQ(testsupport::gridRow(*w->msf, 1), (QStringList{"", "资产类", "现金", "", "", "", ""}));
+    EXPECT_EQ(cursor(), QPoint(3, 1));
+    type(1, 3, "50");
+    type(2, 1, "短期借款");
+    type(2, 4, "50");
+    ui.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdok_Click();
+    EXPECT_EQ(ui.lastText(), "记帐凭证增加成功！");
+    EXPECT_EQ(scalar("SELECT group_concat([明细科目]) FROM [记帐凭证]").toString(), "__现金,K-DQJK");
+    EXPECT_EQ(g_kjkmlb_sc_lbbh, "K-DQJK");
+}
+
+// 不是科目名的文字：科目窗口打开在最接近的科目上，不是上次选的；都不沾时什么也不选
+TEST_F(VoucherWindow, OtherTextOpensTheChartOnTheClosestAccount)
+{
+    struct Case {
+        const char* typed;
+        const char* selected;   // 空：没有选中的
+        QStringList line;       // 在窗口里回车之后的总帐科目、明细科目
+    };
+    const Case cases[] = {{"借款", "K-DQJK", {"负债类", "短期借款"}},
+                          {"费用合计", "__费用合计", {"", ""}},       // 有下级：回车不选，关掉窗口
+                          {"xyz", "", {"", ""}}};
+    for (const Case& c : cases) {
+        g_kjkmlb_sc_lbbh = "K-FZ";
+        QString selected = "?";
+        ui.answerModal([&selected](QWidget* win) {
+            auto* picker = qobject_cast<frmkjkmlb*>(win);
+            QTreeWidgetItem* n = picker->tv->currentItem();
+            selected = n ? nodeCode(n) : QString();
+            picker->tv_pick();
+            return 0;
+        });
+        type(1, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(selected, QString::fromUtf8(c.selected)) << c.typed;
+        EXPECT_EQ(testsupport::gridRow(*w->msf, 1).mid(1, 2), c.line) << c.typed;
+    }
 }
 
 TEST_F(VoucherWindow, PickerClosedWithoutChoiceEmptiesTheLine)

@@ -303,6 +303,9 @@ TEST_F(GridPrintTest, WrongRowsAndMissingPrinterAreRefused)
     f.txtrow2->setText("3");
     testsupport::click(&f, "cmdpre");
     EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
+    exportTo(ui, dbs.dirs().file("x.xlsx"));
+    EXPECT_EQ(ui.lastText(), "行范围值输入错误,导出失败");
+    ui.clear();
 
     // 离开行框时拉回 1 到 N
     auto leave = [](QWidget* w) {
@@ -320,13 +323,13 @@ TEST_F(GridPrintTest, WrongRowsAndMissingPrinterAreRefused)
     EXPECT_TRUE(f.txtsel->isEnabled());
     f.txtsel->setText("8-12");
     testsupport::click(&f, "cmdpre");
-    EXPECT_EQ(ui.texts().mid(1), QStringList({"打印范围录入有误：8-12\r不能超过表格的总行数(10)", "没有可打印行！"}));
+    EXPECT_EQ(ui.texts(), QStringList({"打印范围录入有误：8-12\r不能超过表格的总行数(10)", "没有可打印行！"}));
 
     f.txtsel->setText("1");
     f.cmbprinter->clear();
     testsupport::click(&f, "cmdprn");
     EXPECT_EQ(ui.lastText(), "您还没有安装打印机驱动，不能打印！");
-    EXPECT_EQ(ui.texts().size(), 4);
+    EXPECT_EQ(ui.texts().size(), 3);
 
     // 关闭要确认
     f.show();
@@ -367,6 +370,10 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         EXPECT_FALSE(f.cmdprn->isEnabled());
         testsupport::click(&f, "cmdpre");
         EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
+        // 导出：先说没有可导出的，不先问文件名（脚本没准备文件对话框的回答）
+        ui.clear();
+        testsupport::click(&f, "cmdouttoexcel");
+        EXPECT_EQ(ui.texts(), QStringList({"列表里没有行，没有可导出的内容。"}));
     }
     {
         FlexGrid g;

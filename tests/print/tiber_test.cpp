@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using printtest::builtBin;
 using printtest::pdfText;
@@ -61,6 +62,12 @@ struct ReportGrid {
         grid.setRedraw(true);
     }
 };
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+}
 
 } // namespace
 
@@ -362,10 +369,13 @@ TEST(PrintProgram, PdfFileIsAnOutputOfItsOwn)
     UiScript ui;
     const QString base = dbs.dirs().data() + "/汇总 表";
     ui.answerText(base);
+    const mode_t before = ::umask(002);     // 打印程序继承 umask：组里的账号也能打开这个 PDF
     testsupport::click(&f, "cmdprn");
+    ::umask(before);
     g_gs_mc.clear();
     ASSERT_EQ(ui.lastText(), "保存PDF文件操作成功！\r\r文件保存位置：" + base + ".pdf") << ui.texts().join('\n').toStdString();
     EXPECT_EQ(ui.shown()[0].filter, "PDF 文件|*.pdf");
+    EXPECT_EQ(modeOf(base + ".pdf"), mode_t(0664));
     const QString text = pdfText(base + ".pdf");
     EXPECT_TRUE(text.contains("客户销售汇总表"));
     EXPECT_TRUE(text.contains("杭州客户30"));
@@ -495,6 +505,45 @@ TEST(PrintProgram, ExportRefusesSheetsOverTheRowLimitAndKeepsTheOldFile)
     EXPECT_EQ(error, "写文件 " + dbs.dirs().file("没有/x.xlsx") + " 出错：不能建立文件（文件夹不存在、没有写的权限，或文件正被别的程序打开）");
     EXPECT_EQ(QDir(dbs.dirs().program()).entryList({".大.xlsx*"}, QDir::Files | QDir::Hidden).size(), 0);
     EXPECT_EQ(tiber::xlsx_error_text(LXW_ERROR_ZIP_CLOSE), "写压缩的文件内容出错（磁盘满了或不能写）");
+}
+
+// 写好的文件不是临时文件的 600：新文件取 umask 下的权限，换掉的文件取它原来的权限
+TEST(PrintProgram, WrittenFileTakesTheUmaskModeOrTheModeOfTheFileItReplaces)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        mode_t existing;        // 0：没有原来的文件
+        mode_t want;
+    };
+    const Case cases[] = {
+        {"new file, umask 022", 022, 0, 0644},
+        {"new file, umask 002", 002, 0, 0664},
+        {"new file, umask 077", 077, 0, 0600},
+        {"replaces a 0664 file under umask 077", 077, 0664, 0664},
+        {"replaces a 0640 file under umask 002", 002, 0640, 0640},
+    };
+    fixtures::Databases dbs;
+    QString error;
+    const tiber::Template t = tiber::read_template(builtBin() + "/" + kExportTemplate, &error);
+    tiber::JobData job;
+    job.fields = {"单据_序号", "名称"};
+    job.rows = {{"1", "甲"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = dbs.dirs().file(QString("m%1.xlsx").arg(++n));
+        if (c.existing) {
+            QFile old(out);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), c.existing), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const bool written = tiber::export_xlsx(job, t, out, &error);
+        ::umask(before);
+        ASSERT_TRUE(written) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(modeOf(out), c.want) << c.name;
+    }
 }
 
 // 导出对话框：电子表格，没打后缀时加 .xlsx

@@ -1,6 +1,6 @@
 // 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
 // 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码），登录框收不下的长密码
-// （打的或设定的初始密码）增加与更改都不收
+// （打的或设定的初始密码）增加与更改都不收；更改时打了两次一样的密码就换上，两框都空时密码不变
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
 #include "settings_fixture.h"
@@ -154,7 +154,7 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
     EXPECT_EQ(w->txtghmm2->echoMode(), QLineEdit::Password);
     setText(w.get(), "txtgh", "NEW");
     setText(w.get(), "txtxm", "新");
-    // 更改不动密码，但框里登录框收不下的密码同增加一样不收：什么也不改，框里的文字留着
+    // 更改打了密码时同增加一样检查：登录框收不下的、两次不一致的不收，什么也不改，框里的文字留着
     struct Case {
         const char* button;
         const char* typed;
@@ -169,6 +169,8 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
         {"cmdygzj", "123456789", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r增加失败！"},
         {"cmdyggg", "Abc123456789", "Abc123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 12 个。\r更改失败！"},
         {"cmdyggg", "pw", "123456789", "员工密码最多 8 个字符（登录时只能输入 8 个），这个有 9 个。\r更改失败！"},
+        {"cmdyggg", "pw-1", "pw-2", "两次输入的密码不一致！\r更改失败！"},
+        {"cmdyggg", "", "pw-2", "两次输入的密码不一致！\r更改失败！"},
     };
     const auto staffRows = [] {
         return mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限]) FROM [员工信息]").toString();
@@ -204,6 +206,34 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
     EXPECT_TRUE(is_staff_password_hash(stored));
     EXPECT_TRUE(verify_staff_password("pw-12345", stored));
     EXPECT_TRUE(w->txtghmm->text().isEmpty() && w->txtghmm2->text().isEmpty());   // 不留给下一个员工
+}
+
+// 更改：两框里打了一样的密码就换上（问题里说了），员工用它登录；两框都空时密码不变
+TEST_F(StaffTest, ChangeSetsAPasswordTypedTheSameTwiceAndKeepsItWhenTheBoxesAreEmpty)
+{
+    ASSERT_TRUE(add_staff("S8", "八号", ":进入系统:", "oldpw"));
+    auto w = open();
+    const auto stored = [] { return mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='S8'").toString(); };
+
+    pick(w.get(), "S8");
+    setText(w.get(), "txtghmm", "newpw6");
+    setText(w.get(), "txtghmm2", "newpw6");
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_EQ(ui.lastText(), "你确认要更改此员工信息吗？\r工号：S8\r姓名：八号\r密码改成新打的密码");
+    EXPECT_TRUE(verify_staff_password("newpw6", stored()));
+    EXPECT_FALSE(verify_staff_password("oldpw", stored()));
+    EXPECT_TRUE(w->txtghmm->text().isEmpty() && w->txtghmm2->text().isEmpty());
+    EXPECT_EQ(rightsOf("S8"), ":进入系统:");
+
+    const QString now = stored();
+    pick(w.get(), "S8");
+    w->rights[3]->setChecked(true);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_EQ(ui.lastText(), "你确认要更改此员工信息吗？\r工号：S8\r姓名：八号\r密码不变");
+    EXPECT_EQ(stored(), now);
+    EXPECT_EQ(rightsOf("S8"), ":进入系统:系统设置:");
 }
 
 // 打的密码胜过初始密码；看起来像散列的文字比登录框长，不收，什么也不写

@@ -4,6 +4,7 @@
 #include "data/staffpassword.h"
 #include "shell/frmenter.h"
 #include "shell/frmggmm.h"
+#include <QLabel>
 #include "shell/login.h"
 #include "fixtures/lockholder.h"
 #include "shell_fixture.h"
@@ -88,6 +89,21 @@ TEST(StaffPasswordLimit, TheDatabaseToolRefusesAPasswordTheLoginCannotTake)
         EXPECT_TRUE(said.contains("员工密码最多 8 个字符")) << said.toStdString();
         EXPECT_EQ(files, QStringList()) << files.join(' ').toStdString();
     }
+}
+
+// 新密码框到 8 个字符就不收了：框下写着，字整个在窗口里，不压着按钮
+TEST_F(PasswordTest, TheNewPasswordBoxesSayTheirLimit)
+{
+    frmggmm f;
+    f.show();
+    auto* note = f.findChild<QLabel*>("Label6");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "新密码最多 8 个字符");
+    EXPECT_EQ(f.txtdsgmm1->maxLength(), kStaffPasswordMaxLength);
+    EXPECT_GE(note->geometry().top(), f.txtdsgmm2->geometry().bottom());
+    EXPECT_LE(note->geometry().bottom(), f.cmdggmm->geometry().top());
+    EXPECT_LE(note->geometry().left() + note->sizeHint().width(), f.width());
+    if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) f.grab().save(qEnvironmentVariable("KORVI_TEST_SHOT"));
 }
 
 TEST_F(PasswordTest, EnterMovesThroughTheBoxesLikeTab)

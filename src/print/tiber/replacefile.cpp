@@ -2,6 +2,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+// 换上去的文件的权限：被换掉的文件的权限；没有时新文件在 umask 下得到的权限（临时文件只有 600）
+mode_t modeFor(const QByteArray& target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
 
 namespace tiber {
 
@@ -16,9 +31,10 @@ ReplaceFile::ReplaceFile(const QString& target)
 bool ReplaceFile::commit()
 {
     if (!ok_ || QFileInfo(tmp_.fileName()).size() == 0) return false;
+    const QByteArray tmp = QFile::encodeName(tmp_.fileName()), target = QFile::encodeName(target_);
+    if (::chmod(tmp.constData(), modeFor(target)) != 0) return false;
     // rename 在同一文件夹里一步换掉目标文件
-    if (std::rename(QFile::encodeName(tmp_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0)
-        return false;
+    if (std::rename(tmp.constData(), target.constData()) != 0) return false;
     tmp_.setAutoRemove(false);
     return true;
 }
