@@ -176,7 +176,8 @@ PendingLoss pending_loss_report(const QString& dataFolder)
 bool clear_loss_report(const QString& dataFolder, QString* why)
 {
     if (::unlink(QFile::encodeName(reportPath(dataFolder)).constData()) == 0 || errno == ENOENT) return true;
-    if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
+    if (why)
+        *why = errno == EACCES || errno == EPERM ? QStringLiteral("这个账号没有删除它的权限") : QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
 

@@ -514,7 +514,8 @@ TEST_F(StartupRepairTest, AReportAnotherAccountCannotDeleteIsToldOnceSayingWhere
         EXPECT_TRUE(said.front().startsWith(startuptest::kSaid + "上次启动时（")) << said.front().toStdString();
         EXPECT_TRUE(said.front().contains("收款单：丢失 16 行"));
         if (!c.removable) {
-            EXPECT_TRUE(said[1].startsWith(startuptest::kSaid + "修复数据库时丢失数据的说明存放在 " + report + "，本系统删除不了它"))
+            EXPECT_TRUE(said[1].startsWith(startuptest::kSaid + "修复数据库时丢失数据的说明存放在 " + report
+                                           + "，本系统删除不了它（这个账号没有删除它的权限）"))
                 << said[1].toStdString();
         }
         EXPECT_TRUE(said.back().startsWith("started")) << said.back().toStdString();
