@@ -2,6 +2,7 @@
 #include "common/rights.h"
 #include "data/dbfile/compact.h"
 #include "data/db.h"
+#include "data/dbfile/repair_finish.h"
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "platform/dao/files.h"
@@ -16,6 +17,7 @@
 #include "shell/frmggmm.h"
 #include "shell/login.h"
 #include "shell/loginboxes.h"
+#include "shell/lossreport.h"
 #include "shell/restoreoffer.h"
 #include "shell/staffdefaults.h"
 #include "shell/startup.h"
@@ -42,15 +44,23 @@ QPointer<frmenter>& instance()
 
 // 文件操作的运行时错误号
 
-// 整理数据：整理失败时不是就此结束——库坏了就提供用备份恢复；别的原因（别的电脑在用、空间不够）说明后照常用，原库没动
+// 整理数据：整理失败时不是就此结束——库坏了就提供用备份恢复；别的原因（别的电脑在用、空间不够）说明后照常用，原库没动。
+// 修复丢了行时的说明同启动时的一样存在数据文件夹里，消息框开着时被结束了，下次启动再说
 void compact_from_menu()
 {
-    QString why;
+    QString why, lost;
     SjzlOutcome outcome;
     // 运行中遇到过损坏：修复，不压缩（见 SjzlRepair）
     if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why,
-                  nullptr, {main_damage_seen(), {}, {}}, &outcome)) {
+                  &lost, {main_damage_seen(), {}, {}}, &outcome)) {
         note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
+        if (!lost.isEmpty()) {
+            const LossReport report{{}, lost, false, QDateTime::currentDateTime(), outcome.repairId, true};
+            const LossReportHold shown = save_loss_report(g_sjk_lj, report);
+            tell_loss_report(g_sjk_lj, report, false);
+        } else if (!outcome.remade.isEmpty()) {
+            ui::msgbox(remade_only_message(outcome.remade), ui::vbInformation, ui::kPromptTitle);
+        }
         return;
     }
     if (why.isEmpty()) return;

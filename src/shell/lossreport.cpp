@@ -1,40 +1,219 @@
 #include "shell/lossreport.h"
+#include "platform/dao/bytelock.h"
 #include "platform/folders.h"
+#include "platform/ui/prompt.h"
+#include "platform/window/signalend.h"
+#include "shell/restoreoffer.h"
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString reportPath(const QString& dataFolder) { return platform::joinPath(dataFolder, QStringLiteral("korvi_back_丢失说明.json")); }
-
+const QString kName = QStringLiteral("korvi_back_丢失说明.json");
 const QString kTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kMaxSize = 64 * 1024;     // 一份说明不过几 KB
+constexpr off_t kShowingByte = 0;          // 显示着说明的程序锁着的字节
+
+QString reportPath(const QString& dataFolder) { return platform::joinPath(dataFolder, kName); }
+
+// 锁上（能写时排它锁，只能读时共享锁）；别的程序锁着（正在显示）时为假。共享锁彼此不挡，锁上后再看有没有别人也锁着
+bool lockShowing(int fd, bool writable)
+{
+    if (dao::lockByte(fd, kShowingByte, writable ? F_WRLCK : F_RDLCK) != 0) return false;
+    if (writable) return true;
+    struct flock other {};
+    other.l_type = F_WRLCK;
+    other.l_whence = SEEK_SET;
+    other.l_start = kShowingByte;
+    other.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &other) == 0 && other.l_type == F_UNLCK;
+}
+
+QByteArray toJson(const LossReport& r)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("staff"), r.staff},
+                                     {QStringLiteral("lost"), r.lost},
+                                     {QStringLiteral("offerBackup"), r.offerBackup},
+                                     {QStringLiteral("repaired"), r.repaired.toString(kTime)},
+                                     {QStringLiteral("repairedFile"), r.repairedFile},
+                                     {QStringLiteral("fromMenu"), r.fromMenu}})
+        .toJson();
+}
+
+// 本系统写的说明：每一项都在、类型对，有要说的
+std::optional<LossReport> fromJson(const QByteArray& data)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    const auto is = [&](const char* key, QJsonValue::Type type) { return o.value(QLatin1String(key)).type() == type; };
+    if (!is("staff", QJsonValue::String) || !is("lost", QJsonValue::String) || !is("offerBackup", QJsonValue::Bool)
+        || !is("repaired", QJsonValue::String) || !is("repairedFile", QJsonValue::Double) || !is("fromMenu", QJsonValue::Bool))
+        return std::nullopt;
+    LossReport r{o.value(QStringLiteral("staff")).toString(), o.value(QStringLiteral("lost")).toString(),
+                 o.value(QStringLiteral("offerBackup")).toBool(),
+                 QDateTime::fromString(o.value(QStringLiteral("repaired")).toString(), kTime),
+                 o.value(QStringLiteral("repairedFile")).toInt(), o.value(QStringLiteral("fromMenu")).toBool()};
+    if ((r.staff.isEmpty() && r.lost.isEmpty()) || !r.repaired.isValid() || r.repairedFile == 0) return std::nullopt;
+    return r;
+}
+
+// 不跟符号链接、不等（FIFO）；能写时读写打开
+int openReport(const QString& path, bool* writable)
+{
+    const QByteArray native = QFile::encodeName(path);
+    *writable = true;
+    const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno == ENOENT) return fd;
+    *writable = false;
+    return ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// 最近一次修复留下的坏库（名字里有修复的时间）
+QString latestDamagedKept(const QString& dataFolder)
+{
+    const QStringList kept = QDir(dataFolder).entryList({QStringLiteral("korvi_back_损坏_*.mdb")}, QDir::Files, QDir::Name);
+    return kept.isEmpty() ? QString() : platform::joinPath(dataFolder, kept.back());
+}
+
+// 关掉了消息框：删掉说明，删不掉时说它在哪里
+void clearOrTell(const QString& dataFolder)
+{
+    QString why;
+    if (clear_loss_report(dataFolder, &why)) return;
+    ui::msgbox(QStringLiteral("修复数据库时丢失数据的说明存放在 %1，本系统删除不了它（%2）。它还在时，以后启动本系统还会再说一遍。"
+                              "\r\r请在建立它的账号下启动本系统，或让管理员删除这个文件。")
+                   .arg(QDir::toNativeSeparators(reportPath(dataFolder)), why),
+               ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+}
+
+void tellUnreadable(const QString& dataFolder)
+{
+    QString text = QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来（坏了，或不是本系统写的），"
+                                  "说不出那次修复丢失了哪些数据。")
+                       .arg(QDir::toNativeSeparators(reportPath(dataFolder)));
+    const QString kept = latestDamagedKept(dataFolder);
+    if (kept.isEmpty())
+        text += QStringLiteral("\r\r数据文件夹里没有修复留下的损坏的数据库（korvi_back_损坏_<时间>.mdb）。");
+    else
+        text += QStringLiteral("\r\r修复时损坏的数据库留在 %1（修复之前的数据在它里面）。").arg(QDir::toNativeSeparators(kept));
+    text += QStringLiteral("\r请核对修复之前录入的单据；需要时可以用系统设置里的“恢复”放回一份备份。");
+    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+}
 
 } // namespace
 
-bool save_loss_report(const QString& dataFolder, const LossReport& report)
+LossReportHold& LossReportHold::operator=(LossReportHold&& o) noexcept
 {
-    const QJsonObject o{{QStringLiteral("staff"), report.staff},
-                        {QStringLiteral("lost"), report.lost},
-                        {QStringLiteral("offerBackup"), report.offerBackup},
-                        {QStringLiteral("repaired"), report.repaired.toString(kTime)}};
-    QSaveFile file(reportPath(dataFolder));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(o).toJson());
-    return file.commit();
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
 }
 
-std::optional<LossReport> pending_loss_report(const QString& dataFolder)
+LossReportHold::~LossReportHold()
 {
-    QFile file(reportPath(dataFolder));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(file.read(1 << 20)).object();
-    LossReport report{o.value(QStringLiteral("staff")).toString(), o.value(QStringLiteral("lost")).toString(),
-                      o.value(QStringLiteral("offerBackup")).toBool(),
-                      QDateTime::fromString(o.value(QStringLiteral("repaired")).toString(), kTime)};
-    if (report.staff.isEmpty() && report.lost.isEmpty()) return std::nullopt;
-    return report;
+    if (fd_ >= 0) ::close(fd_);
 }
 
-void clear_loss_report(const QString& dataFolder) { QFile::remove(reportPath(dataFolder)); }
+LossReportHold save_loss_report(const QString& dataFolder, const LossReport& report)
+{
+    const QByteArray data = toJson(report);
+    const QByteArray path = QFile::encodeName(reportPath(dataFolder));
+    const QByteArray temp = path + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return {};
+    LossReportHold hold(fd);
+    // 换名之前锁上：别的电脑看到的说明都是锁着的整份
+    if (dao::lockByte(fd, kShowingByte, F_WRLCK) == 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size()
+        && ::fsync(fd) == 0 && ::rename(temp.constData(), path.constData()) == 0)
+        return hold;
+    ::unlink(temp.constData());
+    return {};
+}
+
+PendingLoss pending_loss_report(const QString& dataFolder)
+{
+    PendingLoss found;
+    bool writable = false;
+    const int fd = openReport(reportPath(dataFolder), &writable);
+    if (fd < 0) {
+        if (errno != ENOENT) found.state = PendingLoss::State::Unreadable;
+        return found;
+    }
+    found.hold = LossReportHold(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        found.state = PendingLoss::State::Unreadable;
+        return found;
+    }
+    if (!lockShowing(fd, writable)) {
+        found.state = PendingLoss::State::ShownElsewhere;
+        return found;
+    }
+    found.state = PendingLoss::State::Unreadable;
+    if (st.st_size > kMaxSize) return found;
+    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
+    if (::pread(fd, data.data(), size_t(data.size()), 0) != data.size()) return found;
+    if (const std::optional<LossReport> report = fromJson(data)) {
+        found.state = PendingLoss::State::Readable;
+        found.report = *report;
+    }
+    return found;
+}
+
+bool clear_loss_report(const QString& dataFolder, QString* why)
+{
+    if (::unlink(QFile::encodeName(reportPath(dataFolder)).constData()) == 0 || errno == ENOENT) return true;
+    if (why)
+        *why = errno == EACCES || errno == EPERM ? QStringLiteral("这个账号没有删除它的权限") : QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
+{
+    QString text = report.staff.isEmpty() ? report.lost
+                   : report.lost.isEmpty() ? report.staff
+                                           : report.staff + QStringLiteral("\r\r") + report.lost;
+    if (again)
+        text = (report.fromMenu ? QStringLiteral("上次整理数据时（%1）修复了数据库") : QStringLiteral("上次启动时（%1）修复了数据库"))
+                   .arg(report.repaired.toString(kTime))
+               + QStringLiteral("，它的说明没有看完就结束了，再说一遍：\r\r") + text;
+    if (report.offerBackup) offer_backup_after_loss(text);
+    else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
+    if (platform::endSignal()) return false;
+    clearOrTell(dataFolder);
+    return true;
+}
+
+bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
+{
+    const PendingLoss pending = pending_loss_report(dataFolder);
+    switch (pending.state) {
+    case PendingLoss::State::None:
+    case PendingLoss::State::ShownElsewhere: return true;
+    case PendingLoss::State::Unreadable:
+        tellUnreadable(dataFolder);
+        if (platform::endSignal()) return false;
+        clearOrTell(dataFolder);
+        return true;
+    case PendingLoss::State::Readable:
+        if (pending.report.repairedFile != fileId) {     // 原位的已不是那份修复后的库（店里换上了别的）
+            clear_loss_report(dataFolder);
+            return true;
+        }
+        return tell_loss_report(dataFolder, pending.report, true);
+    }
+    return true;
+}

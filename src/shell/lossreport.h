@@ -1,20 +1,54 @@
 #pragma once
-// 启动时修复丢了数据的说明，存在数据文件夹里（korvi_back_丢失说明.json），直到有人关掉了它的消息框：消息框开着时
-// 本系统被结束（注销、关机时的结束信号，被杀掉，断电），下次启动再说，哪台电脑启动都一样（数据文件夹是共用的）。
-// 先写临时文件、落盘后再换名（QSaveFile），读到的不会是半个。
+// 修复丢了数据的说明（启动时的修复与菜单的整理数据），存在数据文件夹里（korvi_back_丢失说明.json），直到有人关掉了它的
+// 消息框：消息框开着时本系统被结束（注销、关机时的结束信号，被杀掉，断电），下次启动再说，哪台电脑启动都一样（数据文件夹
+// 是共用的）。先写临时文件、落盘、锁上后再换名，读到的不会是半个。消息框开着时说明文件锁着（记录锁，进程怎样结束都随之放开）：
+// 别的电脑这时启动，看得出它正在显示，不说、不删。说明记着修复后的库的记号（data/dbfile/repairid.h），只说这份库丢了什么。
 #include <QDateTime>
 #include <QString>
-#include <optional>
+#include <utility>
 
 struct LossReport {
     QString staff;              // 从备份取回了员工的说明（空：没取）
     QString lost;               // 还丢着什么（丢失的行、坏库留在哪、备份能不能找回；空：别的都在）
     bool offerBackup = false;   // 问要不要换上最新的备份（它里面有丢了的行）
     QDateTime repaired;         // 修复的时间
+    qint32 repairedFile = 0;    // 修复后的库的记号（repair_id）
+    bool fromMenu = false;      // 菜单的整理数据修复的（否则是启动时）
 };
 
-// 存进数据文件夹 dataFolder；写不了时为假（照样说，只是不留）
-bool save_loss_report(const QString& dataFolder, const LossReport& report);
-// 还没有人看完的说明；没有、读不出时为空
-std::optional<LossReport> pending_loss_report(const QString& dataFolder);
-void clear_loss_report(const QString& dataFolder);
+// 打开着、锁着的说明文件，到它销毁
+class LossReportHold {
+public:
+    LossReportHold() = default;
+    explicit LossReportHold(int fd) : fd_(fd) {}
+    LossReportHold(LossReportHold&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    LossReportHold& operator=(LossReportHold&& o) noexcept;
+    LossReportHold(const LossReportHold&) = delete;
+    LossReportHold& operator=(const LossReportHold&) = delete;
+    ~LossReportHold();
+
+private:
+    int fd_ = -1;
+};
+
+// 存进数据文件夹 dataFolder 并锁上；写不了时不锁什么（照样说，只是不留）
+[[nodiscard]] LossReportHold save_loss_report(const QString& dataFolder, const LossReport& report);
+
+// 数据文件夹里留着的说明：没有；别的电脑正显示着它；读不出（坏了、太大、不是本系统写的、不是普通文件）；读得出
+struct PendingLoss {
+    enum class State { None, ShownElsewhere, Unreadable, Readable } state = State::None;
+    LossReport report;      // Readable 时
+    LossReportHold hold;    // Unreadable、Readable 时锁着（普通文件时）
+};
+PendingLoss pending_loss_report(const QString& dataFolder);
+
+// 删掉说明；本来就没有了也算。删不掉时（共用的文件夹不让这个账号删别的账号的文件）为假，why 得到原因
+bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);
+
+// 说修复丢了什么：员工从备份取回了时先说它；report.offerBackup 时问要不要换上最新的备份。again：上次没有看完的，说是哪次
+// 修复的。消息框关掉了才删说明，删不掉时说它在哪里；消息框开着时收到了结束信号时为假，说明留着
+bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again);
+
+// 主库打开了（记号 fileId）：上次没有看完的说明再说一遍，只在原位的主库还是说明说的那份修复后的库时；说的是别的库时
+// 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的电脑正显示着时不管。收到了结束信号时为假
+bool tell_pending_loss(const QString& dataFolder, qint32 fileId);

@@ -3,6 +3,7 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/dbfile/repair_finish.h"
+#include "data/dbfile/repairid.h"
 #include "data/lists_ck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -169,38 +170,20 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
     return repaired;
 }
 
-// 修复丢了数据的说明：员工从备份取回了时先说它；还丢着什么时说什么，最新的备份里有丢了的行时问要不要换上它。
-// 说明存在数据文件夹里，消息框关掉了才删（again：上次没有看完的，说是哪次修复的）。消息框开着时收到了结束信号时为假，说明留着
-bool tell_loss(const LossReport& report, bool again)
-{
-    QString text = report.staff.isEmpty() ? report.lost
-                   : report.lost.isEmpty() ? report.staff
-                                           : report.staff + QStringLiteral("\r\r") + report.lost;
-    if (again)
-        text = QStringLiteral("上次启动时（%1）修复了数据库，它的说明没有看完就结束了，再说一遍：\r\r")
-                   .arg(report.repaired.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-               + text;
-    if (report.offerBackup) offer_backup_after_loss(text);
-    else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
-    if (platform::endSignal()) return false;
-    clear_loss_report(g_sjk_lj);
-    return true;
-}
-
-// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_loss）；什么也没丢时一行说明坏了的文件在哪里
+// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_loss_report）；什么也没丢时一行说明坏了的文件在哪里
 bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken)
 {
     if (lost.isEmpty() && staffTaken.isEmpty()) {
         tell_repaired_without_loss(outcome.keptAs, outcome.remade);
         return true;
     }
-    LossReport report{staffTaken, lost, outcome.backupWorth && staffTaken.isEmpty(), QDateTime::currentDateTime()};
+    LossReport report{staffTaken, lost, outcome.backupWorth && staffTaken.isEmpty(), QDateTime::currentDateTime(), outcome.repairId};
     // 只丢了员工、又取回了：说坏了的文件在哪里，与重建了的一行表
     if (lost.isEmpty())
         report.staff += QStringLiteral("\r损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(outcome.keptAs))
                         + remade_lines(outcome.remade);
-    save_loss_report(g_sjk_lj, report);
-    return tell_loss(report, false);
+    const LossReportHold shown = save_loss_report(g_sjk_lj, report);
+    return tell_loss_report(g_sjk_lj, report, false);
 }
 
 // 损坏或不认识的主库：静默整理；修复因为一会儿就过去的原因（其他电脑在用、磁盘满、文件夹写不了）没成时说怎么办并结束，
@@ -365,8 +348,10 @@ bool locate_main_db()
 
 bool test_open_main(bool wholeFile)
 {
+    bool lossAsked = false;     // 上次没有看完的说明，每次启动只问一次
     for (int repairs = 0;; ++repairs) {
         bool usable = false;
+        qint32 fileId = 0;
         try {
             dao::Database db = openMain();
             // 整理过的库整理时已整个检查过
@@ -377,18 +362,20 @@ bool test_open_main(bool wholeFile)
             }
             if (wholeFile || repairs > 0) note_whole_file_sound();
             usable = staff_can_set_up(db);
+            fileId = repair_id(db);
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
             if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
             if (!dao::isDamageError(e.number())) return cannotOpen();
             if (!repair_or_end(e, repairs)) return false;
+            lossAsked = true;       // 这次修复的说明已说过；之前的说的不是修复后的库
             continue;
         }
         if (usable) {
             // 上次修复丢了数据的说明还没有人看完：再说（其间可能换上了备份：再试开）
-            const std::optional<LossReport> pending = pending_loss_report(g_sjk_lj);
-            if (!pending) return true;
-            if (!tell_loss(*pending, true)) return false;
+            if (lossAsked) return true;
+            lossAsked = true;
+            if (!tell_pending_loss(g_sjk_lj, fileId)) return false;
             continue;
         }
         // 没有人能登录设置的库（修复丢了员工）：同修复不了一样提供用备份恢复，不静静地进入谁也进不去的登录

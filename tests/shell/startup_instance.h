@@ -4,6 +4,7 @@
 //   open          像启动一样检查主库，说 started 或 started after an unclean end，然后正常结束
 //   check         在主事件循环里启动：取得锁后说 started，整个检查主库，说 checked 或 check stopped（收到结束信号）
 //   repair-held   在主事件循环里启动，检查、修复主库；消息框是真的，说出文字后开着，直到收到结束信号或被杀掉
+//   repair-menu-held  在主事件循环里启动，从菜单整理数据（不备份）；消息框是真的，说出文字后开着，直到收到结束信号或被杀掉
 //   read-damaged  正常启动，读 [库存动态表]，然后正常结束
 //   fail-start    启动抛出异常
 //   save、spin    在主事件循环里保存到一半（说 saving）

@@ -1,5 +1,7 @@
 // 启动时修复主库：从检查查出损坏到丢失行的消息，修复的窗口一直显示，说做到哪一步、做完几张表、复制了多少行；
 // 其间运行记号写着在修复（第二个启动因此说在修复：startup_mark_test）；真的屏幕上截图看窗口
+#include "data/dbfile/compact.h"
+#include "data/dbfile/repairid.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/otherprogram.h"
@@ -7,6 +9,7 @@
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "shell/frmrepairdb.h"
+#include "shell/lossreport.h"
 #include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -15,8 +18,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -25,6 +30,7 @@
 #include <iostream>
 #include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +53,24 @@ void damagedStockAfterAKill(int rows)
     fixtures::damage_middle_leaf("库存动态表");
     shelltest::putBytes(runmark::path(), runmark::kRunning);
     ASSERT_TRUE(single_instance());
+}
+
+// 主库现在的样子复制成程序文件夹下 bak 里的备份，设为备份文件夹；给出这个文件夹
+QString backupOfTheMainNow()
+{
+    const QString backups = platform::joinPath(platform::programFolder(), "bak");
+    QDir().mkpath(backups);
+    EXPECT_TRUE(QFile::copy(mainDbPath(), backups + "/korvi_back.bak"));
+    StartupRepairTest::sysExec("UPDATE [系统信息] SET [备份数据库路径]=?, [首次运行]=0", {backups});
+    load_xtxx();
+    return backups;
+}
+
+// 3000 张收款单：当中坏了一页时修复丢了十几张
+void addReceipts()
+{
+    StartupRepairTest::mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                                "INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) SELECT 50000+i,'2024-03-15 10:00:00',i FROM n");
 }
 
 // 一个小磁盘（tmpfs，要 root 才装得上）：grow 腾出空间
@@ -202,11 +226,7 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
 {
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
-    const QString backups = platform::joinPath(dbs.dirs().program(), "bak");
-    QDir().mkpath(backups);
-    ASSERT_TRUE(QFile::copy(mainDbPath(), backups + "/korvi_back.bak"));
-    sysExec("UPDATE [系统信息] SET [备份数据库路径]=?, [首次运行]=0", {backups});
-    load_xtxx();
+    const QString backups = backupOfTheMainNow();
     const QByteArray sound = bytesOf(mainDbPath());
     const QString dataFolder = g_sjk_lj;
     shelltest::putBytes(runmark::path(), runmark::kRunning);
@@ -275,50 +295,234 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
     g_sjk_lj = dataFolder;
 }
 
-// 收款单当中一页坏了，启动修复丢了行：说丢失的消息框开着时程序被结束（注销、关机的 SIGTERM，或 SIGKILL）。
-// 说明存在数据文件夹里，下次启动再说（说是哪次修复的），关掉了之后的启动不再说
+// 收款单当中一页坏了，修复丢了行（启动时，或正常启动后菜单的整理数据）：说丢失的消息框开着时程序被结束（注销、关机的
+// SIGTERM，或 SIGKILL）。说明存在数据文件夹里；消息框开着时另一台电脑启动，不说、不删；下次启动再说（说是哪次修复的），
+// 关掉了之后的启动不再说
 TEST_F(StartupRepairTest, TheLossToldWhileTheProgramWasEndedIsToldAgainUntilItsBoxIsClosed)
 {
-    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
-             "INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) SELECT 50000+i,'2024-03-15 10:00:00',i FROM n");
+    addReceipts();
     const QByteArray sound = bytesOf(mainDbPath());
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(signal);
-        ui.clear();
-        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
-        shelltest::putBytes(mainDbPath(), sound);
-        fixtures::damage_middle_leaf("收款单");
-        shelltest::putBytes(runmark::path(), runmark::kRunning);
-        dao::presence::leave(mainDbPath());     // 启动的都是子进程：本进程这时不算开着本系统
+    const struct {
+        const char* role;
+        QByteArray mark;        // 修复之前的运行记号
+        const char* again;      // 再说时的开头
+    } repairs[] = {
+        {"repair-held", runmark::kRunning, "上次启动时（"},
+        {"repair-menu-held", {}, "上次整理数据时（"},
+    };
+    for (const auto& r : repairs) {
+        for (const int signal : {SIGTERM, SIGKILL}) {
+            SCOPED_TRACE(std::string(r.role) + " ended by signal " + std::to_string(signal));
+            ui.clear();
+            for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+            shelltest::putBytes(mainDbPath(), sound);
+            fixtures::damage_middle_leaf("收款单");
+            shelltest::putBytes(runmark::path(), r.mark);
+            dao::presence::leave(mainDbPath());     // 启动的都是子进程：本进程这时不算开着本系统
 
-        QProcess child;
-        const QString said = startuptest::startInstance(child, "repair-held", testsupport::Account::Same);
-        ASSERT_TRUE(said.contains("收款单：丢失")) << said.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(report));
-        ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
-        ASSERT_TRUE(child.waitForFinished(20000));
-        if (signal == SIGTERM) {
-            EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
-        }
-        EXPECT_TRUE(QFileInfo::exists(report));
+            QProcess child;
+            QString said = startuptest::startInstance(child, r.role, testsupport::Account::Same);
+            while (said.startsWith(startuptest::kSaid) && !said.contains("收款单：丢失"))
+                said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith(startuptest::kSaid); });
+            ASSERT_TRUE(said.contains("收款单：丢失")) << said.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(report));
 
-        // 下次启动（另一个进程）：再说一遍，说是哪次修复的；它关掉了消息框，再下次不再说
-        for (int start = 0; start < 2; ++start) {
-            QProcess next;
-            const QString first = startuptest::startInstance(next, "open", testsupport::Account::Same);
-            if (start == 0) {
-                EXPECT_TRUE(first.startsWith(startuptest::kSaid + "上次启动时（")) << first.toStdString();
-                for (const char* part : {"收款单：丢失", "丢失的 收款单编号：", "korvi_back_损坏_"})
-                    EXPECT_TRUE(first.contains(part)) << part << " in " << first.toStdString();
-            } else {
-                EXPECT_TRUE(first.startsWith("started")) << first.toStdString();
+            // 另一台电脑这时启动：说明正显示着，不说没看完，也不删
+            EXPECT_TRUE(test_open_main(false));
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+            EXPECT_TRUE(QFileInfo::exists(report));
+            dao::presence::leave(mainDbPath());
+
+            ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
+            ASSERT_TRUE(child.waitForFinished(20000));
+            if (signal == SIGTERM) {
+                EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
             }
-            EXPECT_TRUE(next.waitForFinished(30000));
-            EXPECT_EQ(next.exitCode(), 0);
-            EXPECT_FALSE(QFileInfo::exists(report));
+            EXPECT_TRUE(QFileInfo::exists(report));
+
+            // 下次启动（另一个进程）：再说一遍，说是哪次修复的；它关掉了消息框，再下次不再说
+            for (int start = 0; start < 2; ++start) {
+                QProcess next;
+                const QString first = startuptest::startInstance(next, "open", testsupport::Account::Same);
+                if (start == 0) {
+                    EXPECT_TRUE(first.startsWith(startuptest::kSaid + r.again)) << first.toStdString();
+                    for (const char* part : {"收款单：丢失", "丢失的 收款单编号：", "korvi_back_损坏_"})
+                        EXPECT_TRUE(first.contains(part)) << part << " in " << first.toStdString();
+                } else {
+                    EXPECT_TRUE(first.startsWith("started")) << first.toStdString();
+                }
+                EXPECT_TRUE(next.waitForFinished(30000));
+                EXPECT_EQ(next.exitCode(), 0);
+                EXPECT_FALSE(QFileInfo::exists(report));
+            }
+            EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
         }
-        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
+    }
+}
+
+// 数据文件夹里有一份说明（本系统存的）时启动，给出各个消息；直到说了 "started" 的子进程才有的，不然在本进程里
+QStringList saidUntilStarted(QProcess& p, QString said)
+{
+    QStringList all{said};
+    while (said.startsWith(startuptest::kSaid) && all.size() < 5) {
+        said = testsupport::nextReply(p, [](const QString& l) { return l.startsWith("started") || l.startsWith(startuptest::kSaid); });
+        all << said;
+    }
+    return all;
+}
+
+// 读不出的说明（乱码、写了一半、大得不像说明、别的程序的 JSON、不是文件）：说有一份读不出的说明、修复留下的坏库在哪里，
+// 然后删掉（删不掉时说它在哪里），这次启动只说一次
+TEST_F(StartupRepairTest, AReportThatCannotBeReadIsSaidPointingAtTheKeptDamagedFile)
+{
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const QString kept = platform::joinPath(g_sjk_lj, "korvi_back_损坏_20261215_153000.mdb");
+    shelltest::putBytes(kept, bytesOf(mainDbPath()));
+    const LossReport real{{}, "收款单：丢失 16 行", true, QDateTime::currentDateTime(), 7};
+    const auto saved = [&](const QString& lost) {
+        LossReport r = real;
+        r.lost = lost;
+        (void)save_loss_report(g_sjk_lj, r);
+        return bytesOf(report);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool removable;
+    } cases[] = {
+        {"3000 random bytes",
+         [&] {
+             QByteArray noise(3000, Qt::Uninitialized);
+             QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+             shelltest::putBytes(report, noise);
+         },
+         true},
+        {"cut to half",
+         [&] {
+             const QByteArray whole = saved(real.lost);
+             shelltest::putBytes(report, whole.left(whole.size() / 2));
+         },
+         true},
+        {"a whole report of 3.6 MB", [&] { saved(real.lost + QString(1200000, QChar(0x4E22))); }, true},
+        {"another program's JSON", [&] { shelltest::putBytes(report, R"({"lost": 16, "staff": []})"); }, true},
+        {"a folder in its place", [&] { QDir().mkdir(report); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        ASSERT_EQ(ui.texts().size(), c.removable ? 1 : 2) << ui.texts().join("\n").toStdString();
+        const QString said = ui.texts().front();
+        for (const QString& part : {"修复数据库时留下的丢失数据的说明 " + report + "，但它读不出来", "修复时损坏的数据库留在 " + kept})
+            EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(report), !c.removable);
+        if (!c.removable) {
+            EXPECT_TRUE(ui.texts().back().startsWith("修复数据库时丢失数据的说明存放在 " + report + "，本系统删除不了它"))
+                << ui.texts().back().toStdString();
+            QDir().rmdir(report);
+        }
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+    }
+}
+
+// 留下的说明只说它说的那份修复后的库：原位的还是它（或它整理后的）时再说；店里自己换上了备份（修复后的库改名放在一边）时
+// 什么也不说、不提供备份，删掉说明
+TEST_F(StartupRepairTest, ALeftReportIsToldOnlyWhileTheRepairedFileItSpeaksOfIsInPlace)
+{
+    addReceipts();
+    const QString backups = backupOfTheMainNow();
+    fixtures::damage_middle_leaf("收款单");
+    shelltest::putBytes(runmark::path(), runmark::kRunning);
+    ASSERT_TRUE(single_instance());
+    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
+    ASSERT_TRUE(test_open_main(true));
+    const QStringList told = ui.texts().filter("收款单：丢失");
+    ASSERT_EQ(told.size(), 1) << ui.texts().join("\n").toStdString();
+    const QByteArray repaired = bytesOf(mainDbPath());
+    const qint32 id = [] {
+        dao::Database db = openMain();
+        return repair_id(db);
+    }();
+    ASSERT_NE(id, 0);
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+
+    const struct {
+        const char* name;
+        std::function<void()> place;
+        bool toldAgain;
+    } cases[] = {
+        {"the repaired file in place", [] {}, true},
+        {"the repaired file compacted by 整理数据", [] { ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return)); }, true},
+        {"the backup put in place by hand",
+         [&] {
+             ASSERT_TRUE(QFile::rename(mainDbPath(), platform::joinPath(g_sjk_lj, "korvi_back_修复后_手工.mdb")));
+             ASSERT_TRUE(QFile::copy(backups + "/korvi_back.bak", mainDbPath()));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(platform::joinPath(g_sjk_lj, "korvi_back_修复后_手工.mdb"));
+        shelltest::putBytes(mainDbPath(), repaired);
+        c.place();
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, told.front(), true, QDateTime::currentDateTime(), id});
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        if (c.toldAgain) {
+            ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+            EXPECT_TRUE(ui.texts().front().startsWith("上次启动时（")) << ui.texts().front().toStdString();
+            EXPECT_TRUE(ui.texts().front().endsWith(told.front())) << ui.texts().front().toStdString();
+        } else {
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(report));
+    }
+}
+
+// 第一个账号留下的说明（0644），共用的数据文件夹带粘滞位：另一个账号启动时说一次，说删不掉、说明在哪里，然后照常启动；
+// 谁都能删的文件夹里说一次就删掉
+TEST_F(StartupRepairTest, AReportAnotherAccountCannotDeleteIsToldOnceSayingWhereItIs)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
+    const qint32 id = stamp_repair_id(mainDbPath());
+    shelltest::putBytes(runmark::path(), {});      // 上次正常结束（另一个账号不能在程序文件夹里建文件）
+    ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    dao::presence::leave(mainDbPath());
+    const struct {
+        const char* name;
+        mode_t folder;
+        bool removable;
+    } cases[] = {
+        {"sticky shared folder", 01777, false},
+        {"world-writable folder", 0777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(g_sjk_lj).constData(), c.folder);
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), id});
+        ::chmod(QFile::encodeName(report).constData(), 0644);
+
+        QProcess other;
+        const QStringList said = saidUntilStarted(other, startuptest::startInstance(other, "open", testsupport::Account::Other));
+        ASSERT_EQ(said.size(), c.removable ? 2 : 3) << said.join("\n").toStdString();
+        EXPECT_TRUE(said.front().startsWith(startuptest::kSaid + "上次启动时（")) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains("收款单：丢失 16 行"));
+        if (!c.removable) {
+            EXPECT_TRUE(said[1].startsWith(startuptest::kSaid + "修复数据库时丢失数据的说明存放在 " + report
+                                           + "，本系统删除不了它（这个账号没有删除它的权限）"))
+                << said[1].toStdString();
+        }
+        EXPECT_TRUE(said.back().startsWith("started")) << said.back().toStdString();
+        EXPECT_TRUE(other.waitForFinished(30000));
+        EXPECT_EQ(other.exitCode(), 0);
+        EXPECT_EQ(QFileInfo::exists(report), !c.removable);
+        QFile::remove(report);
     }
 }
 
@@ -370,6 +574,46 @@ TEST_F(StartupRepairTest, DISABLED_RepairWindowOnTheScreen)
     EXPECT_TRUE(seen) << "no painted repair window with progress during the repair";
     EXPECT_TRUE(seenChecking) << "no painted repair window with progress during the check";
     EXPECT_EQ(repairWindow(), nullptr);
+}
+
+// 真的屏幕上：菜单的整理数据修复丢了行，它的消息框显示在屏幕上时程序收到 SIGTERM（注销、关机）。给了 KORVI_TEST_SHOT 时
+// 截下这时的屏幕。下次启动再说一遍
+TEST_F(StartupRepairTest, DISABLED_MenuLossBoxEndedOnTheScreen)
+{
+    addReceipts();
+    fixtures::damage_middle_leaf("收款单");
+    shelltest::putBytes(runmark::path(), {});
+    dao::presence::leave(mainDbPath());
+    QProcess child;
+    QString said = startuptest::startInstance(child, "repair-menu-held", testsupport::Account::Same);
+    while (said.startsWith(startuptest::kSaid) && !said.contains("收款单：丢失"))
+        said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith(startuptest::kSaid); });
+    ASSERT_TRUE(said.contains("收款单：丢失")) << said.toStdString();
+    const bool mapped = fixtures::waitFor([&] {
+        QProcess x;
+        x.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(child.processId())});
+        x.waitForFinished();
+        return !x.readAllStandardOutput().trimmed().isEmpty();
+    });
+    ASSERT_TRUE(mapped) << "the loss box is not on the screen";
+    if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGTERM), 0);
+    ASSERT_TRUE(child.waitForFinished(20000));
+    EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
+
+    ui.clear();
+    EXPECT_TRUE(test_open_main(false));
+    ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_TRUE(ui.texts().front().startsWith("上次整理数据时（")) << ui.texts().front().toStdString();
+    EXPECT_TRUE(ui.texts().front().contains("收款单：丢失"));
+}
+
+TEST(StartupLossBox, TheMenuLossBoxEndedOnARealScreenIsToldAgain)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << fixtures::realInputMissing().toStdString();
+    screen.expectPasses("StartupRepairTest.DISABLED_MenuLossBoxEndedOnTheScreen");
 }
 
 TEST(StartupRepairWindow, ShownWhileTheDatabaseIsRepairedOnARealScreen)

@@ -477,6 +477,25 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         click(f, "cmdok");
         ui::endProgram(0);
     }
+    if (role == "repair-menu-held") {   // 在主事件循环里正常启动，从菜单整理数据（先不备份）；丢失的消息框是真的（先说出文字），开着直到被结束
+        ui::setResponder([](const ui::Prompt& p) {
+            sayPrompt(p);
+            return (p.style & 7) == ui::vbYesNo ? ui::Answer{ui::vbNo, {}} : ui::showQtDialog(p);
+        });
+        platform::endOnSignals();
+        start_in_event_loop([] {
+            if (!single_instance()) return false;
+            g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+            if (!test_open_main(!last_session_ended_cleanly())) return false;
+            frmenter* f = frmenter::ask("整理数据", false);
+            setText(f, "txtgh", "ADMIN");
+            setText(f, "txtmm", "admin");
+            click(f, "cmdok");
+            return true;
+        });
+        platform::runUntilEnd();
+        return;
+    }
     if (role == "check") {   // 在主事件循环里像启动一样整个检查主库，说检查完了没有；收到结束信号时按次序结束
         ui::setResponder(sayPrompt);
         platform::endOnSignals();

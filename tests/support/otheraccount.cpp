@@ -21,7 +21,10 @@ std::optional<OtherAccount> otherAccount()
 
 void shareWithOtherAccount(const QString& folder)
 {
-    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    // 带粘滞位的共用文件夹（谁都能建文件，只能删自己的）照旧带着它
+    struct stat own {};
+    const QByteArray path = QFile::encodeName(folder);
+    ::chmod(path.constData(), 0777 | (::stat(path.constData(), &own) == 0 ? (own.st_mode & S_ISVTX) : 0));
     // 上面几层只加“可以穿过”，只改测试自己的临时文件夹
     const QString tempRoot = QDir::tempPath();
     for (QDir d(QFileInfo(folder).absolutePath()); d.absolutePath().startsWith(tempRoot); d.cdUp()) {

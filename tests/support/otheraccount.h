@@ -36,7 +36,7 @@ struct SharedFileCase {
 };
 std::vector<SharedFileCase> sharedFileCases(const OtherAccount& other);
 
-// 让另一个账号走得到 folder（它上面测试自己的临时文件夹可以穿过）并能在里面读写，像共享的数据文件夹
+// 让另一个账号走得到 folder（它上面测试自己的临时文件夹可以穿过）并能在里面读写，像共享的数据文件夹（粘滞位留着）
 void shareWithOtherAccount(const QString& folder);
 
 // 启动 program；account 为 Other 时在另一个账号下，它自己的临时文件夹（也当家目录）建在 scratchParent 下面

@@ -6,6 +6,7 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/pagefile.h"
 #include "data/dbfile/repair_finish.h"
+#include "data/dbfile/repairid.h"
 #include "data/dbfile/salvage.h"
 #include "data/dbfile/salvage_message.h"
 #include "data/dbfile/stepbeat.h"
@@ -584,6 +585,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Copying);
                 salvaged = salvage_database(f.main, f.compacted, [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); },
                                             cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
+                outcome->repairId = stamp_repair_id(f.compacted);
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair, salvaged);
                 checkSalvaged(f.compacted, schemaObjects(held), salvaged, repair.progress);

@@ -40,6 +40,7 @@ struct SjzlOutcome {
     QString keptAs;
     QStringList remade;     // 修复时重建了的一行表的说明（remake_single_rows），不算丢失
     bool backupWorth = false;   // 丢了行，最新的备份里有丢了的行（换上它找得回东西，backup_gain.h）
+    qint32 repairId = 0;        // 修复写在修复后的库上的记号（repairid.h）；压缩时为 0
 };
 
 // 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
