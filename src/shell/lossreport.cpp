@@ -57,14 +57,20 @@ std::optional<LossReport> fromJson(const QByteArray& data)
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
     const auto is = [&](const char* key, QJsonValue::Type type) { return o.value(QLatin1String(key)).type() == type; };
+    // 早先的版本写的说明没有 repairedFile、fromMenu 两项
+    const auto isOrEarlier = [&](const char* key, QJsonValue::Type type) { return is(key, type) || !o.contains(QLatin1String(key)); };
     if (!is("staff", QJsonValue::String) || !is("lost", QJsonValue::String) || !is("offerBackup", QJsonValue::Bool)
-        || !is("repaired", QJsonValue::String) || !is("repairedFile", QJsonValue::Double) || !is("fromMenu", QJsonValue::Bool))
+        || !is("repaired", QJsonValue::String) || !isOrEarlier("repairedFile", QJsonValue::Double)
+        || !isOrEarlier("fromMenu", QJsonValue::Bool))
         return std::nullopt;
+    const bool earlier = !o.contains(QStringLiteral("repairedFile"));
     LossReport r{o.value(QStringLiteral("staff")).toString(), o.value(QStringLiteral("lost")).toString(),
                  o.value(QStringLiteral("offerBackup")).toBool(),
                  QDateTime::fromString(o.value(QStringLiteral("repaired")).toString(), kTime),
-                 o.value(QStringLiteral("repairedFile")).toInt(), o.value(QStringLiteral("fromMenu")).toBool()};
-    if ((r.staff.isEmpty() && r.lost.isEmpty()) || !r.repaired.isValid() || r.repairedFile == 0) return std::nullopt;
+                 earlier ? kRepairedFileUnknown : o.value(QStringLiteral("repairedFile")).toInt(),
+                 o.value(QStringLiteral("fromMenu")).toBool()};
+    if ((r.staff.isEmpty() && r.lost.isEmpty()) || !r.repaired.isValid() || (!earlier && r.repairedFile == kRepairedFileUnknown))
+        return std::nullopt;
     return r;
 }
 
@@ -209,6 +215,11 @@ bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
         clearOrTell(dataFolder);
         return true;
     case PendingLoss::State::Readable:
+        if (pending.report.repairedFile == kRepairedFileUnknown) {  // 早先的版本写的：认不出原位的是哪份库，照说，不提供备份
+            LossReport told = pending.report;
+            told.offerBackup = false;
+            return tell_loss_report(dataFolder, told, true);
+        }
         if (pending.report.repairedFile != fileId) {     // 原位的已不是那份修复后的库（店里换上了别的）
             clear_loss_report(dataFolder);
             return true;

@@ -7,12 +7,14 @@
 #include <QString>
 #include <utility>
 
+inline constexpr qint32 kRepairedFileUnknown = 0;
+
 struct LossReport {
     QString staff;              // 从备份取回了员工的说明（空：没取）
     QString lost;               // 还丢着什么（丢失的行、坏库留在哪、备份能不能找回；空：别的都在）
     bool offerBackup = false;   // 问要不要换上最新的备份（它里面有丢了的行）
     QDateTime repaired;         // 修复的时间
-    qint32 repairedFile = 0;    // 修复后的库的记号（repair_id）
+    qint32 repairedFile = kRepairedFileUnknown;    // 修复后的库的记号（repair_id）；kRepairedFileUnknown：早先的版本写的说明，没记
     bool fromMenu = false;      // 菜单的整理数据修复的（否则是启动时）
 };
 

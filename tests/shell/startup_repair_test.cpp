@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -481,6 +483,19 @@ TEST_F(StartupRepairTest, ALeftReportIsToldOnlyWhileTheRepairedFileItSpeaksOfIsI
         }
         EXPECT_FALSE(QFileInfo::exists(report));
     }
+
+    // 早先的版本写的说明没有库的记号：认不出原位的是哪份库，照说一遍，不问换不换备份
+    shelltest::putBytes(mainDbPath(), repaired);
+    shelltest::putBytes(report, QJsonDocument(QJsonObject{{"staff", ""}, {"lost", told.front()}, {"offerBackup", true},
+                                                          {"repaired", "2026-12-15 15:30:00"}})
+                                    .toJson());
+    ui.clear();
+    EXPECT_TRUE(test_open_main(false));
+    ASSERT_EQ(ui.shown().size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_TRUE(ui.texts().front().startsWith("上次启动时（2026-12-15 15:30:00）")) << ui.texts().front().toStdString();
+    EXPECT_TRUE(ui.texts().front().endsWith(told.front())) << ui.texts().front().toStdString();
+    EXPECT_NE(ui.shown().front().style & 7, ui::vbYesNo);
+    EXPECT_FALSE(QFileInfo::exists(report));
 }
 
 // 第一个账号留下的说明（0644），共用的数据文件夹带粘滞位：另一个账号启动时说一次，说删不掉、说明在哪里，然后照常启动；
