@@ -2,7 +2,7 @@
 // VACUUM INTO 相比：库存动态表当中的一个叶页写坏、一个内部页写坏，引擎压缩不了，make_sjzl 走修复
 // （读得出的行复制进新库、重建索引、完整性检查、换上）。各量一次墙钟与 CPU 时间，列出丢了多少行、与 VACUUM INTO 的比
 // （VACUUM INTO 在每次修复之前量一次），最后两行是两次修复各自的时间与它前面的 VACUUM INTO 的时间和比；修复里复制的一步
-// （salvage_database）也单独量一次；修复的各步的时间，修复窗口的进度条最久停了多久。
+// （salvage_database）也单独量一次；修复的各步的时间，复制里读页与其余的 CPU 时间，修复窗口的进度条最久停了多久。
 // 参数：各数量除以它（默认 1，整年）
 #include "bench_main_db.h"
 #include "shop_year.h"
@@ -124,15 +124,33 @@ int main(int argc, char** argv)
         // 修复窗口的进度条最久停了多久（画出来的长度没变）、停在哪一步
         RepairBar bar;
         QElapsedTimer sinceMoved;
+        CpuTimer cpuSinceMoved;
         int filled = -1;
         QString now;
-        QList<std::pair<qint64, QString>> stills;      // 停了 2 秒以上的：多久、停在哪一步
-        const auto moved = [&] {
-            if (sinceMoved.isValid() && sinceMoved.elapsed() >= 2000) stills.append({sinceMoved.elapsed(), now});
-            sinceMoved.start();
+        struct Still {
+            qint64 ms;
+            double cpu;
+            QString at;
         };
+        QList<Still> stills;      // 停了 2 秒以上的：多久（墙钟与 CPU）、停在哪一步
+        const auto moved = [&] {
+            if (sinceMoved.isValid() && sinceMoved.elapsed() >= 2000) stills.append({sinceMoved.elapsed(), cpuSinceMoved.nsecsElapsed() / 1e9, now});
+            sinceMoved.start();
+            cpuSinceMoved.start();
+        };
+        // 复制那一步里读坏库的各页（第一张表之前）与其余的各用了多少 CPU，条给读页的那份
+        CpuTimer copyCpu;
+        double readCpu = -1, restCpu = -1, readShare = 0;
+        bool copying = false;
         SjzlRepair watched;
         watched.progress = [&](const SjzlProgress& p) {
+            if (p.phase == SjzlProgress::Copying && !copying) copyCpu.start();
+            if (p.phase == SjzlProgress::Copying && p.copied.pages > 0 && !p.copied.reading() && readCpu < 0) {
+                readCpu = copyCpu.nsecsElapsed() / 1e9;
+                readShare = double(p.copied.workDone) / double(std::max<qint64>(1, p.copied.work));
+            }
+            if (p.phase != SjzlProgress::Copying && copying && readCpu >= 0) restCpu = copyCpu.nsecsElapsed() / 1e9 - readCpu;
+            copying = p.phase == SjzlProgress::Copying;
             repair_bar(p, bar);
             const int f = int(qint64(bar.value) * repair_bar_width() / std::max(1, bar.maximum));
             if (f != filled) moved();
@@ -142,9 +160,12 @@ int main(int argc, char** argv)
         stepWall.start();
         const Timing repair = timed([&] { ok = make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, watched); });
         moved();
-        std::sort(stills.begin(), stills.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(stills.begin(), stills.end(), [](const Still& a, const Still& b) { return a.ms > b.ms; });
         std::printf("progress bar still for 2 s or more: %s\n", stills.isEmpty() ? "never" : "");
-        for (const auto& [ms, at] : stills) std::printf("  %.1f s at \"%s\"\n", ms / 1000.0, qPrintable(at));
+        for (const Still& still : stills)
+            std::printf("  %.1f s wall, %.1f s CPU at \"%s\"\n", still.ms / 1000.0, still.cpu, qPrintable(still.at));
+        std::printf("copy step: reading the pages %.1f s CPU, the rest %.1f s CPU; the bar gives the reading %.1f%%\n", readCpu,
+                    restCpu, 100 * readShare);
         set_compact_observer({});
         steps << QStringLiteral("%1 %2 s wall %3 s CPU").arg(QLatin1String(stepName)).arg(stepWall.elapsed() / 1000.0, 0, 'f', 1)
                      .arg(stepCpu.nsecsElapsed() / 1e9, 0, 'f', 1);

@@ -19,6 +19,9 @@ QString repair_progress_text(const SjzlProgress& p)
     switch (p.phase) {
     case SjzlProgress::Compacting: return QStringLiteral("正在压缩数据库…");
     case SjzlProgress::Copying:
+        if (p.copied.reading())
+            return QStringLiteral("正在读损坏的数据库：读过 %1 页（共 %2 页）")
+                .arg(QLocale(QLocale::English).toString(p.copied.pagesRead), QLocale(QLocale::English).toString(p.copied.pages));
         if (p.copied.tables == 0) return QStringLiteral("正在把读得出的数据复制到新的数据库…");
         if (p.copied.tablesDone == p.copied.tables && p.copied.indexesDone < p.copied.indexes)
             return QStringLiteral("正在给新的数据库建索引：建完 %1 个（共 %2 个）").arg(p.copied.indexesDone).arg(p.copied.indexes);

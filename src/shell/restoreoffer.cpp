@@ -69,30 +69,49 @@ QStringList staffBackupFolders()
     return folders;
 }
 
-// 文件里有有“系统设置”权限的员工；打不开、读不出时为假
-bool holdsSetupStaff(const QString& file)
+// 文件里有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出（打不开、截短了、坏了），或没有这样的员工
+QString whyNoSetupStaff(const QString& file)
 {
     try {
         dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
-        return staff_can_set_up(db);
+        check_database_usable(db);
+        return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有有“系统设置”权限的员工");
     } catch (const dao::DaoError&) {
-        return false;
+        return QStringLiteral("读不出（已损坏或不完整）");
     }
 }
 
-// 取回员工信息的来处：最新的备份；没有备份或它的员工表里没有能设置的员工时，建店时的空数据库 korvi_back_EMP.mdb
-// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）
+// 取回员工信息的来处：备份新的在前，第一份有能设置的员工的；哪份也没有时，建店时的空数据库 korvi_back_EMP.mdb
+// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）。passedOver：比它新、用不了的备份，各一行说为什么
 struct StaffSource {
-    FoundBackup file;
+    std::optional<FoundBackup> file;
     bool emptyDatabase = false;
+    QStringList passedOver;
 };
 
-std::optional<StaffSource> staffSource()
+StaffSource staffSource()
 {
-    if (const auto b = latest_backup_in(staffBackupFolders()); b && holdsSetupStaff(b->path)) return StaffSource{*b, false};
+    StaffSource source;
+    for (const FoundBackup& b : backups_newest_first(staffBackupFolders())) {
+        const QString why = whyNoSetupStaff(b.path);
+        if (why.isEmpty()) {
+            source.file = b;
+            return source;
+        }
+        source.passedOver << QStringLiteral("    %1（%2 备份）：%3").arg(shown(b.path), timeText(b.written), why);
+    }
     const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
-    if (holdsSetupStaff(empty)) return StaffSource{{empty, QFileInfo(empty).lastModified()}, true};
-    return std::nullopt;
+    if (whyNoSetupStaff(empty).isEmpty()) {
+        source.file = FoundBackup{empty, QFileInfo(empty).lastModified()};
+        source.emptyDatabase = true;
+    }
+    return source;
+}
+
+// 没用上的备份的说明（开头 head，一份一行）；都用上了时为空
+QString passedOverLines(const StaffSource& source, const QString& head)
+{
+    return source.passedOver.isEmpty() ? QString() : head + source.passedOver.join('\r');
 }
 
 enum class Restored { Done, NoLogin, Failed };
@@ -184,18 +203,21 @@ bool offer_backup_after_loss(const QString& lost)
 
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
-    const std::optional<StaffSource> source = staffSource();
-    if (!source || !backupStaffTake()) return false;
-    const FoundBackup& from = source->file;
+    const StaffSource source = staffSource();
+    if (!source.file || !backupStaffTake()) return false;
+    const FoundBackup& from = *source.file;
     QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
                                  "谁也不能登录设置本系统。\r\r");
-    if (source->emptyDatabase)
-        ask += QStringLiteral("没有找到有员工信息的备份。可以从建店时的空数据库取回员工信息：\r文件：") + shown(from.path)
+    if (source.emptyDatabase)
+        ask += (source.passedOver.isEmpty() ? QStringLiteral("没有找到有员工信息的备份。")
+                                            : passedOverLines(source, QStringLiteral("找到的备份都不能取回员工信息：\r")) + '\r')
+               + QStringLiteral("可以从建店时的空数据库取回员工信息：\r文件：") + shown(from.path)
                + QStringLiteral("\r只取员工信息表的行，别的数据都用修复后的数据库的。取回的是建店时的员工：登录用建店时的工号与密码，"
                                 "建店之后新加的员工、改过的密码与权限都不在里面。"
                                 "\r\r要从它取回员工信息吗？（要用建店时有“系统设置”权限的工号与密码登录）");
     else
         ask += QStringLiteral("可以从备份取回员工信息：\r") + backupLine(from)
+               + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                + QStringLiteral("\r只取员工信息表的行，别的数据（备份之后录入的单据）都用修复后的数据库的。"
                                 "\r\r要从这份备份取回员工信息吗？（要有“系统设置”权限的员工按备份的员工表登录）");
     if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return false;
@@ -208,7 +230,7 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
                    ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
-    if (source->emptyDatabase)
+    if (source.emptyDatabase)
         *said = QStringLiteral("员工信息表坏了，已从建店时的空数据库 %1 取回 %2 个员工，别的数据都用修复后的数据库的。"
                                "\r登录用建店时的工号与密码；建店之后新加的员工、改过的密码与权限不在里面，请登录后在 系统设置 里重新做。")
                      .arg(shown(from.path))
@@ -216,6 +238,7 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
     else
         *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backupLine(from)
                 + QStringLiteral("\r备份之后对员工做的修改（新加的员工、改过的密码与权限）不在里面，请在 系统设置 里重新做。");
+    *said += passedOverLines(source, QStringLiteral("\r这些备份不能用，请检查备份：\r"));
     return true;
 }
 
@@ -227,6 +250,7 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
     if (!keptAs.isEmpty())
         text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
     const QStringList folders = staffBackupFolders();
+    text += passedOverLines(staffSource(), QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
     text += QStringLiteral("\r\r把一份备份文件 korvi_back.bak（旧的也行：只从它取员工信息）放进")
             + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
                                       + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())

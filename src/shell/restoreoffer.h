@@ -32,9 +32,9 @@ bool offer_backup_restore(const QString& why, DamageMet where);
 // 换下来的修复后的库改名为 korvi_back_修复后_<时间>.mdb 留着（修复之后录入的数据在它里面），说明里说出。
 // 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
 bool offer_backup_after_loss(const QString& lost);
-// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：有备份时说明并问要不要从备份取回员工信息
-// （备份文件夹没设置时在数据文件夹与程序文件夹里找 korvi_back.bak）；没有备份、备份里也没有能设置的员工时问要不要从程序文件夹里
-// 建店时的空数据库 korvi_back_EMP.mdb 取回（建店时的工号与密码）。要时它的员工表里有“系统设置”权限的员工登录，
+// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：备份新的在前，第一份读得出、有能设置的员工的，
+// 说明并问要不要从它取回员工信息（备份文件夹没设置时在数据文件夹与程序文件夹里找 korvi_back.bak），比它新、用不了的备份说出来；
+// 哪份备份也不行时问要不要从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回（建店时的工号与密码）。要时它的员工表里有“系统设置”权限的员工登录，
 // 只取员工表的行（工号不在修复后的库里的，一个事务）。
 // 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪里）；哪里也没有、不要、登录没通过、取不了时为假
 bool take_staff_from_backup(const QString& salvaged, QString* said);

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/pagefile.h"
+#include "data/dbfile/pagewalk.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
 #include "fixtures/table_rows.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 
 using namespace dao;
 using testsupport::UiScript;
@@ -230,7 +232,7 @@ TEST_F(RepairFlowTest, FoundDamageIsRepairedNotCompactedAndReportsItsProgress)
     EXPECT_EQ(last.tablesDone, last.tables);
 }
 
-// 行多的表：复制（整表复制；坏了叶页时读索引、逐行复制、建索引）与检查查着它时进度也往前走，不停在一步上，
+// 行多的表：读坏库的各页、复制（整表复制；坏了叶页时读索引、逐行复制、建索引）与检查查着它时进度也往前走，不停在一步上，
 // 条按估计的功夫走到头；检查数的表与复制数的一样
 TEST_F(RepairFlowTest, ProgressMovesWithinALargeTableAndTheCheckCountsTheTablesTheCopyCounts)
 {
@@ -269,6 +271,23 @@ TEST_F(RepairFlowTest, ProgressMovesWithinALargeTableAndTheCheckCountsTheTablesT
             for (const QSet<qint64>& at : inStep) most = std::max(most, at.size());
             return most;
         };
+        // 第一张表之前自己读坏库的各页时也常报：读过的页数与条的位置（做了的占功夫的几分之几）一直往前走
+        const auto reading = [](const SjzlProgress& p) { return p.copied.reading(); };
+        const auto walkFrom = std::find_if(copying.begin(), copying.end(), reading);
+        const auto walkEnd = std::find_if(walkFrom, copying.end(), std::not_fn(reading));
+        ASSERT_NE(walkEnd, copying.end());
+        EXPECT_TRUE(std::none_of(walkEnd, copying.end(), reading));
+        EXPECT_GE(walkEnd - walkFrom, std::max<qint64>(3, walkFrom->copied.pages / pagefile::PageWalk::kReadBeat - 1));
+        double at = 0;
+        qint64 pagesRead = 0;
+        for (auto p = walkFrom; p != walkEnd; ++p) {
+            EXPECT_EQ(p->copied.tablesDone, 0);
+            EXPECT_GT(p->copied.pagesRead, pagesRead);
+            EXPECT_GT(double(p->copied.workDone) / double(p->copied.work), at);
+            pagesRead = p->copied.pagesRead;
+            at = double(p->copied.workDone) / double(p->copied.work);
+        }
+        EXPECT_GE(double(walkEnd->copied.workDone) / double(walkEnd->copied.work), at);
         QList<std::pair<int, qint64>> copyPlaces, checkPlaces;
         qint64 done = 0;
         for (const SjzlProgress& p : copying) {

@@ -377,6 +377,81 @@ TEST_F(DamagedStartTest, ALostStaffPageWithoutABackupFolderIsTakenFromABackupBes
     }
 }
 
+// 员工表只有的一页坏了，备份文件夹里按日期放着两份备份：备份新的在前试，读不出（截短了）或没有能设置的员工的跳过并说出来，
+// 提议的是第一份能用的；哪份也不能用时提议建店时的空数据库，不要时结束的消息也说出这几份备份
+TEST_F(DamagedStartTest, TheStaffIsTakenFromTheNewestBackupThatHoldsItAndTheUnusableNewerOnesAreNamed)
+{
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QByteArray backup = bytesOf(bak);
+    QFile::remove(bak);
+    const QString older = platform::joinPath(folder, "20261214183000/korvi_back.bak");
+    const QString newer = platform::joinPath(folder, "20261215090000/korvi_back.bak");
+    const QString empty = platform::programFile("korvi_back_EMP.mdb");
+    newdb::createMain(empty, "ADMIN", "管理员", "admin");
+    enum Kind { Sound, Cut, NoSetup };
+    const char* const unreadable = "读不出（已损坏或不完整）";
+    const char* const noSetup = "员工信息里没有有“系统设置”权限的员工";
+    const struct {
+        const char* name;
+        Kind older, newer;
+        bool fromOlder;              // 提议的是旧的那份（否则是空数据库，答“否”）
+        const char* newerSaid;       // 说新的那份为什么不能用
+        bool olderNamed;             // 旧的那份也说是不能用的
+    } cases[] = {
+        {"the newest cut short", Sound, Cut, true, unreadable, false},
+        {"the newest without anyone who may set up", Sound, NoSetup, true, noSetup, false},
+        {"both cut short", Cut, Cut, false, unreadable, true},
+    };
+    const auto put = [&](const QString& path, Kind kind, int hoursAgo) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeBytes(path, kind == Cut ? backup.left(backup.size() / 2) : backup);
+        if (kind == NoSetup)
+            dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect())
+                .execute("DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        for (const QString& f : damagedKept() + repairedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        put(older, c.older, 20);
+        put(newer, c.newer, 2);
+        writeBytes(mainDbPath(), sound);
+        fixtures::damage_only_page("员工信息");
+        writeBytes(runmark::path(), runmark::kRunning);
+
+        QStringList listed;
+        if (c.fromOlder)
+            ui.expectBox(kStaffOffer, ui::vbYes)
+                .answerModal(restoreLogin("oldboss", "old", &listed))
+                .expectBox(kNoRightMessage)
+                .expectBox("员工信息表坏了，已从备份取回");
+        else
+            ui.expectBox(kStaffOffer, ui::vbNo).expectBox(kDamagedMainEnds);
+        EXPECT_EQ(test_open_main(true), c.fromOlder);
+        const QString offer = ui.texts().front(), said = ui.lastText();
+        const QString newerLine = QDir::toNativeSeparators(newer), olderLine = QDir::toNativeSeparators(older);
+        for (const QString& text : {offer, said}) {
+            EXPECT_TRUE(text.contains(newerLine + "（") && text.contains(c.newerSaid)) << text.toStdString();
+            EXPECT_EQ(text.contains(olderLine + "（"), c.olderNamed) << text.toStdString();
+        }
+        if (c.fromOlder) {
+            EXPECT_TRUE(offer.contains("可以从备份取回员工信息：\r备份文件：" + olderLine)) << offer.toStdString();
+            EXPECT_TRUE(offer.contains("比它新的备份不能用：")) << offer.toStdString();
+            EXPECT_TRUE(listed.contains("OLDBOSS"));
+            EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM (SELECT [工号] FROM [员工信息] ORDER BY 1)").toString(), "ADMIN,CLERK,OLDBOSS");
+        } else {
+            EXPECT_TRUE(offer.contains("找到的备份都不能取回员工信息：")) << offer.toStdString();
+            EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(empty))) << offer.toStdString();
+            EXPECT_EQ(ended, QList<int>{1});
+        }
+        writeBytes(runmark::path(), runmark::kRunning);
+    }
+}
+
 // 主库坏了，不要备份：结束，运行记号说出真的原因（不是“没有检查完”）
 TEST_F(DamagedStartTest, DecliningTheBackupLeavesTheMarkSayingTheDamageWasNotRepaired)
 {
@@ -509,7 +584,8 @@ void typeLogin(const QString& gh, const QString& mm)
 // 子进程：真的屏幕上，第一页坏了的主库启动：提议用备份恢复（按 Y），恢复前的登录（键入工号与密码，Alt+Y），
 // 恢复好了（回车），启动的登录，主窗口起来
 // KORVI_TEST_DAMAGE=receipts：收款单坏了一页，修复丢了行，说明之后问要不要换上备份（主库的员工表说了算）；
-// staff：员工表只有的一页坏了，修复后谁也没有系统设置权限：只从备份取回员工（备份的员工表说了算），别的用修复后的
+// staff：员工表只有的一页坏了，修复后谁也没有系统设置权限：只从备份取回员工（备份的员工表说了算），别的用修复后的；
+// 更新的一份备份截短了，跳过它
 TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -522,6 +598,14 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
         damaged = bytesOf(mainDbPath());
     } else if (staff) {
         damaged = fixtures::damage_only_page("员工信息");
+        // 更新的一份备份截短了：提议的是旧的那份，说出这份读不出
+        const QString cut = platform::joinPath(folder, "20261215090000/korvi_back.bak");
+        QDir().mkpath(QFileInfo(cut).absolutePath());
+        const QByteArray whole = bytesOf(bak);
+        writeBytes(cut, whole.left(whole.size() / 2));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(QFileInfo(bak).lastModified().addSecs(3600), QFileDevice::FileModificationTime);
     } else {
         damaged = fixtures::damage_first_page();
     }
@@ -595,6 +679,10 @@ TEST(LatestBackup, IsTheNewestOfTheFolderAndItsDatedSubFolders)
     EXPECT_EQ(latest->path, dated);
     put("korvi_back.bak", 10);
     EXPECT_EQ(latest_backup(dir.path())->path, dir.filePath("korvi_back.bak"));
+    // 全部的，新的在前
+    QStringList order;
+    for (const FoundBackup& b : backups_newest_first({dir.path()})) order << b.path;
+    EXPECT_EQ(order, (QStringList{dir.filePath("korvi_back.bak"), dated}));
 }
 
 } // namespace

@@ -106,6 +106,7 @@ TEST(RepairProgressText, SaysTheStepAndWhileCopyingTheTablesAndRows)
         const char* text;
     } cases[] = {
         {{SjzlProgress::Copying, {}}, "正在把读得出的数据复制到新的数据库…"},
+        {{SjzlProgress::Copying, {0, 49, 0, 0, 75, 3072, 410000, 3072, 41000}}, "正在读损坏的数据库：读过 3,072 页（共 41,000 页）"},
         {{SjzlProgress::Copying, {12, 49, 1234567}}, "正在把读得出的数据复制到新的数据库：做完 12 张表（共 49 张），已复制 1,234,567 行"},
         {{SjzlProgress::Copying, {49, 49, 5000000, 60, 75}}, "正在给新的数据库建索引：建完 60 个（共 75 个）"},
         {{SjzlProgress::Copying, {49, 49, 5000000, 75, 75}}, "正在把读得出的数据复制到新的数据库：做完 49 张表（共 49 张），已复制 5,000,000 行"},

@@ -426,29 +426,34 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     return true;
 }
 
+QList<FoundBackup> backups_newest_first(const QStringList& folders, const QString& name)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\d{14}$"));
+    QList<FoundBackup> found;
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty()) continue;
+        const QDir top(folder.trimmed());
+        QStringList places{top.absolutePath()};
+        for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (dated.match(sub).hasMatch()) places << top.absoluteFilePath(sub);
+        for (const QString& f : places)
+            for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
+                if (file.fileName().compare(name, Qt::CaseInsensitive) == 0) found.append({file.absoluteFilePath(), file.lastModified()});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const FoundBackup& a, const FoundBackup& b) { return a.written > b.written; });
+    return found;
+}
+
 std::optional<FoundBackup> latest_backup(const QString& folder, const QString& name)
 {
-    if (folder.trimmed().isEmpty()) return std::nullopt;
-    const QDir top(folder.trimmed());
-    QStringList folders{top.absolutePath()};
-    static const QRegularExpression dated(QStringLiteral("^\\d{14}$"));
-    for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (dated.match(sub).hasMatch()) folders << top.absoluteFilePath(sub);
-    std::optional<FoundBackup> latest;
-    for (const QString& f : folders)
-        for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
-            if (file.fileName().compare(name, Qt::CaseInsensitive) == 0
-                && (!latest || file.lastModified() > latest->written))
-                latest = FoundBackup{file.absoluteFilePath(), file.lastModified()};
-    return latest;
+    return latest_backup_in({folder}, name);
 }
 
 std::optional<FoundBackup> latest_backup_in(const QStringList& folders, const QString& name)
 {
-    std::optional<FoundBackup> newest;
-    for (const QString& f : folders)
-        if (const auto b = latest_backup(f, name); b && (!newest || b->written > newest->written)) newest = b;
-    return newest;
+    const QList<FoundBackup> found = backups_newest_first(folders, name);
+    if (found.isEmpty()) return std::nullopt;
+    return found.front();
 }
 
 QString backup_folder()

@@ -54,5 +54,7 @@ struct FoundBackup {
 std::optional<FoundBackup> latest_backup(const QString& folder, const QString& name = QStringLiteral("korvi_back.bak"));
 // 几个文件夹里最新的（各按 latest_backup 找）
 std::optional<FoundBackup> latest_backup_in(const QStringList& folders, const QString& name = QStringLiteral("korvi_back.bak"));
+// 几个文件夹里所有的备份（各按 latest_backup 找），新的在前；一样新时按文件夹的次序
+QList<FoundBackup> backups_newest_first(const QStringList& folders, const QString& name = QStringLiteral("korvi_back.bak"));
 // 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
 QString backup_folder();

@@ -47,8 +47,10 @@ int PageWalk::addIndex(quint32 root)
     return int(indexes_.size()) - 1;
 }
 
-void PageWalk::run()
+void PageWalk::run(const std::function<void(qint64 pagesRead)>& pagesRead)
 {
+    pagesRead_ = pagesRead;
+    if (pagesRead_) read_.assign(taken_.size(), false);
     for (Table& t : tables_) walkTable(t, t.root, kAllRowids, 0);
     for (Index& i : indexes_) walkIndex(i, i.root, 0);
     settleContested();
@@ -56,6 +58,17 @@ void PageWalk::run()
     walkFreeList();
     findOrphans();
     walkChains();
+    pagesRead_ = {};
+    read_ = {};
+}
+
+bool PageWalk::read(quint32 pgno, Page& page)
+{
+    if (pagesRead_ && pgno < read_.size() && !read_[pgno]) {
+        read_[pgno] = true;
+        if (++readCount_ % kReadBeat == 0) pagesRead_(readCount_);
+    }
+    return file_.read(pgno, page);
 }
 
 void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
@@ -63,7 +76,7 @@ void PageWalk::walkTable(Table& t, quint32 pgno, RowidRange range, int depth)
     if (range.empty()) return;
     Page page;
     BtreePage bp;
-    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !file_.read(pgno, page)
+    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !read(pgno, page)
         || !bp.parse(page, pgno, file_.usable())) {
         t.gaps.push_back(range);
         return;
@@ -133,7 +146,7 @@ int PageWalk::cellColumns(const TableCell& cell)
     peek_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
     Page page;
     for (quint32 pgno = cell.overflow; qint64(peek_.size()) < headerSize;) {
-        if (!file_.read(pgno, page)) return -1;
+        if (!read(pgno, page)) return -1;
         peek_.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(file_.usable() - 4));
         pgno = bigEndian(page.data(), 4);
     }
@@ -144,7 +157,7 @@ void PageWalk::walkIndex(Index& index, quint32 pgno, int depth)
 {
     Page page;
     BtreePage bp;
-    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !file_.read(pgno, page)
+    if (pgno < 1 || pgno > file_.pages() || depth > kDeepest || onPath_[pgno] || !read(pgno, page)
         || !bp.parse(page, pgno, file_.usable()) || (bp.type != kIndexInterior && bp.type != kIndexLeaf)) {
         index.sound = false;
         return;
@@ -212,7 +225,7 @@ void PageWalk::walkFreeList()
     Page page;
     const quint32 most = quint32(file_.usable() / 4 - 2);
     for (quint32 trunk = file_.firstTrunk(); trunk != 0;) {
-        if (trunk < 2 || trunk > file_.pages() || taken_[trunk] || free_[trunk] || !file_.read(trunk, page)) return;
+        if (trunk < 2 || trunk > file_.pages() || taken_[trunk] || free_[trunk] || !read(trunk, page)) return;
         const quint32 leaves = bigEndian(page.data() + 4, 4);
         if (leaves > most) return;
         free_[trunk] = true;
@@ -233,7 +246,7 @@ void PageWalk::findOrphans()
     Page page;
     std::vector<std::pair<qint64, int>> cells;     // rowid，列数
     for (quint32 pgno = 2; pgno <= file_.pages(); ++pgno) {
-        if (!untouched(pgno) || !file_.read(pgno, page)) continue;
+        if (!untouched(pgno) || !read(pgno, page)) continue;
         BtreePage bp;
         if (page[0] != kTableLeaf || !bp.parse(page, pgno, file_.usable()) || bp.type != kTableLeaf) continue;
         cells.clear();
@@ -285,7 +298,7 @@ bool PageWalk::followChain(quint32 first, qint64 bytes, Each each)
 {
     const qint64 perPage = file_.usable() - 4;
     Page page;
-    for (quint32 pgno = first; pgno >= 2 && pgno <= file_.pages() && untouched(pgno) && file_.read(pgno, page);) {
+    for (quint32 pgno = first; pgno >= 2 && pgno <= file_.pages() && untouched(pgno) && read(pgno, page);) {
         const qint64 n = std::min(bytes, perPage);
         if (!each(pgno, page, n)) return false;
         bytes -= n;

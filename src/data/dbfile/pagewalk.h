@@ -26,8 +26,10 @@ public:
     // 一张有 rowid 的表：根页、它的列数与记录至少的列数；给出表的序号
     int addTable(quint32 root, int columns, int fewestColumns = 1);
     int addIndex(quint32 root);
-    // 走所有的树与空闲页表，再找没有树走到的叶页
-    void run();
+    // 走所有的树与空闲页表，再找没有树走到的叶页。pagesRead 给了时每读过 kReadBeat 页报一次读过了文件的几页
+    // （一页只数一次，不多于文件的页数）
+    static constexpr qint64 kReadBeat = 1024;
+    void run(const std::function<void(qint64 pagesRead)>& pagesRead = {});
 
     // 表的完好叶页（按 rowid 的次序）、缺口（排好、合并过）、归它的没人走到的叶页
     const std::vector<LeafRef>& leaves(int table) const { return tables_[size_t(table)].leaves; }
@@ -85,6 +87,8 @@ private:
     bool peekPayload(const TableCell& cell, std::string& into) const;
     bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
+    // 读一页；run 给了 pagesRead 时数读过的页
+    bool read(quint32 pgno, Page& page);
 
     const PageFile& file_;
     std::vector<Table> tables_;
@@ -103,6 +107,9 @@ private:
     std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
     std::string peek_;
     std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用
+    std::function<void(qint64)> pagesRead_;
+    std::vector<bool> read_;             // run 里读过的页
+    qint64 readCount_ = 0;
 };
 
 } // namespace pagefile

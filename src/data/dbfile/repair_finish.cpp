@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -32,21 +33,21 @@ qint64 highestNumber(dao::Database& db, const Counter& c)
     return db.scalar(QStringLiteral("SELECT max([%1]) FROM [%2]").arg(q(c.number), q(c.table))).toLong();
 }
 
-// 另一个库文件（坏库、备份）里读一个数：打不开、读不出、不是 1 到 32 位整数上限之间的整数时 0
-qint64 numberIn(const QString& file, const QString& sql)
+// 另一个库文件（坏库、备份）里读一个数：打不开、读不出时空；读出的不是 1 到 32 位整数上限之间的整数时 0
+std::optional<qint64> numberIn(const QString& file, const QString& sql)
 {
-    if (file.isEmpty() || !QFileInfo::exists(file)) return 0;
+    if (file.isEmpty() || !QFileInfo::exists(file)) return std::nullopt;
     try {
         dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
         const dao::Value v = db.scalar(sql);
         return v.isInt() && v.toLong() > 0 && v.toLong() <= std::numeric_limits<int>::max() ? v.toLong() : 0;
     } catch (const dao::DaoError&) {
-        return 0;
+        return std::nullopt;
     }
 }
 
 // 库文件 file 的编号表（第一行）里的这个编号
-qint64 counterIn(const QString& file, const Counter& c)
+std::optional<qint64> counterIn(const QString& file, const Counter& c)
 {
     return numberIn(file, QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid=(SELECT min(rowid) FROM [%2])").arg(q(c.field), kCounterTable));
 }
@@ -58,9 +59,9 @@ struct NextNumber {
 };
 
 // 编号表以外还留着的、用过的编号的痕迹（坏库先读，不在写修复后的库的事务里）：
-// 坏库读得出的索引里最大的编号、坏库编号表读得出的数、最新备份编号表里的数
+// 坏库读得出的索引里最大的编号、坏库编号表里的数、最新备份编号表里的数；读不出的空
 struct Traces {
-    qint64 damagedHighest = 0, damagedCounter = 0, backupCounter = 0;
+    std::optional<qint64> damagedHighest, damagedCounter, backupCounter;
 };
 
 Traces tracesOf(const Counter& c, const QString& damaged, const QString& backup)
@@ -69,15 +70,19 @@ Traces tracesOf(const Counter& c, const QString& damaged, const QString& backup)
             counterIn(damaged, c), counterIn(backup, c)};
 }
 
+const QString kDamagedIndex = QStringLiteral("坏库的索引");
+const QString kDamagedCounter = QStringLiteral("坏库的编号表");
+const QString kBackupCounter = QStringLiteral("最新备份的编号表");
+
 // 下一个编号：用过的编号（修复后的库与坏库的索引里最大的加一、坏库与备份编号表里的数）里最大的；
 // 几处一样大时说前面的那一处
 NextNumber nextNumber(qint64 highest, const Traces& t)
 {
     const std::pair<qint64, QString> sources[] = {
         {highest + 1, highest > 0 ? QStringLiteral("现有单据") : QStringLiteral("没有单据")},
-        {t.damagedHighest + 1, QStringLiteral("坏库的索引")},
-        {t.damagedCounter, QStringLiteral("坏库的编号表")},
-        {t.backupCounter, QStringLiteral("最新备份的编号表")},
+        {t.damagedHighest.value_or(0) + 1, kDamagedIndex},
+        {t.damagedCounter.value_or(0), kDamagedCounter},
+        {t.backupCounter.value_or(0), kBackupCounter},
     };
     NextNumber n{0, {}};
     for (const auto& [next, source] : sources)
@@ -96,6 +101,36 @@ QStringList continueNumbers(dao::Database& db, const QList<Traces>& traces)
         told << QStringLiteral("%1 %2（%3）").arg(q(c.table)).arg(n.next).arg(n.source);
     }
     return told;
+}
+
+// 编号照着哪些来处编：每个编号都读出了的来处算读了，别的说读不出（backup：找到了最新的备份）；
+// 坏库的编号表没读出时，删除了的单据（备份之后的）的编号别处没有记着，可能再发出去
+QString counterSources(const QList<Traces>& traces, bool backup)
+{
+    const auto readAll = [&](std::optional<qint64> Traces::*trace) {
+        return std::all_of(traces.begin(), traces.end(), [&](const Traces& t) { return (t.*trace).has_value(); });
+    };
+    const std::pair<QString, bool> sources[] = {
+        {kDamagedIndex, readAll(&Traces::damagedHighest)},
+        {kDamagedCounter, readAll(&Traces::damagedCounter)},
+        {kBackupCounter, readAll(&Traces::backupCounter)},
+    };
+    QStringList read, unread;
+    for (const auto& [source, wasRead] : sources) {
+        if (wasRead) read << source;
+        else if (source != kBackupCounter || backup) unread << source + QStringLiteral("读不出");
+        else unread << QStringLiteral("没有备份");
+    }
+    QString text = QStringLiteral("各单据编号接着现有单据的最大编号往下编");
+    if (!read.isEmpty()) {
+        const QString last = read.takeLast();
+        text += QStringLiteral("，也不小于%1里的编号").arg(read.isEmpty() ? last : read.join(QStringLiteral("、")) + QStringLiteral("与") + last);
+    }
+    if (!unread.isEmpty()) text += QStringLiteral("；") + unread.join(QStringLiteral("，"));
+    if (!sources[1].second)
+        text += sources[2].second ? QStringLiteral("：备份之后删除了的单据的编号没有留下记录，可能再发出去")
+                                  : QStringLiteral("：删除了的单据的编号没有留下记录，可能再发出去");
+    return text + QStringLiteral("。");
 }
 
 } // namespace
@@ -122,8 +157,9 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged, 
     if (missing.isEmpty()) return {};
     // 编号表要重建时坏库与备份先读，不在写修复后的库的事务里
     QList<Traces> traces;
+    std::optional<FoundBackup> backup;
     if (std::any_of(missing.begin(), missing.end(), [](const auto& m) { return m.first == kCounterTable; })) {
-        const std::optional<FoundBackup> backup = latest_backup(backupFolder);
+        backup = latest_backup(backupFolder);
         for (const Counter& c : kCounters) traces << tracesOf(c, damaged, backup ? backup->path : QString());
     }
 
@@ -137,9 +173,8 @@ QStringList remake_single_rows(const QString& repaired, const QString& damaged, 
             db.execute(insert);
             if (table == kCounterTable) {
                 const QStringList numbers = continueNumbers(db, traces);
-                remade << QStringLiteral("    %1：各单据编号接着现有单据的最大编号往下编，也不小于坏库与最新备份的编号表里的编号。"
-                                         "下一个编号：%2")
-                              .arg(table, numbers.join(QStringLiteral("，")));
+                remade << QStringLiteral("    %1：%2下一个编号：%3")
+                              .arg(table, counterSources(traces, backup.has_value()), numbers.join(QStringLiteral("，")));
             } else {
                 remade << QStringLiteral("    %1：按新库的缺省值，请在 系统设置 里重新设定").arg(table);
             }

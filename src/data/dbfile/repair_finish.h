@@ -15,7 +15,8 @@ QList<std::pair<QString, QString>> start_rows(const QString& database);
 // 在修复后的库 repaired 里重建丢了行（或多出了行）的一行表（一个事务）。damaged：原来的坏库，它的索引读得出时，
 // 里面的编号也算在用（丢了的单据的编号不再发出去），它的编号表读得出时那里的编号也算；backupFolder：设置里的
 // 备份路径，那里最新的备份（latest_backup）的编号表里的编号也算。report 给了时重建了的表在里面记为 remade（不算丢失）。
-// 返回重建了的表的说明，每张一行（编号表的说出各个下一个编号与它的来处）；都好好的时为空
+// 返回重建了的表的说明，每张一行（编号表的说出读了哪些来处、哪些读不出，读不出坏库的编号表时删除了的单据的编号可能再发出去，
+// 各个下一个编号与它的来处）；都好好的时为空
 QStringList remake_single_rows(const QString& repaired, const QString& damaged, const QString& backupFolder,
                                SalvageReport* report = nullptr);
 // 丢失说明后面接上的那段（remade 空时为空）

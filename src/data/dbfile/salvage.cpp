@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
+// 读页（自己走各棵树）在复制那一步的功夫里占 kWalkShare / kWalkShares（一年的库上量得它的 CPU 时间占 8% 到 13%）
+constexpr qint64 kWalkShare = 1, kWalkShares = 10;
 constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
 constexpr int kSortThreads = 4;             // 建索引时排序最多用的线程（主线程之外）
 
@@ -691,7 +693,19 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             numbers.insert(o.name, walk.addTable(o.root, columns, fewestColumns(o.name, columns)));
         }
     }
-    walk.run();
+    const auto isIndex = [](const SchemaObject& o) { return o.type == QLatin1String("index") && !o.sql.isEmpty(); };
+    SalvageProgress done;
+    done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
+    done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
+    // 读页时功夫按页数算（读页占 kWalkShare 份，共 kWalkShares 份）；读完了换成按行数算，读页至少仍占那么多
+    done.pages = file.pages();
+    done.work = done.pages * kWalkShares;
+    walk.run(progress ? std::function<void(qint64)>([&](qint64 read) {
+        done.pagesRead = std::min(read, done.pages - 1);
+        done.workDone = done.pagesRead * kWalkShare;
+        progress(done);
+    }) : std::function<void(qint64)>());
+    done.pagesRead = done.pages;
 
     SalvageReport report;
     Statement(db, QStringLiteral("PRAGMA salvage_new.cache_size=-65536"), fresh).run();     // 建索引时排序用
@@ -701,19 +715,19 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             if (copiedTable(o)) Statement(db, inFresh(o.sql), fresh).run();
         tx.commit();
     }
-    const auto isIndex = [](const SchemaObject& o) { return o.type == QLatin1String("index") && !o.sql.isEmpty(); };
-    SalvageProgress done;
-    done.tables = int(std::count_if(objects.begin(), objects.end(), copiedTable));
-    done.indexes = int(std::count_if(objects.begin(), objects.end(), isIndex));
     // 估计的功夫按行数算：一张表占它的行数乘（1 + 它的索引数）。整表复制时一条语句连索引一起复制；逐行复制时行占
     // 一份（先读判断的索引，再复制），它的索引在行都进来之后各建一次，各占一份
     QHash<QString, qint64> tableRows;      // 按表名（小写）：walk 走到的行数，至少 1
+    qint64 rowWork = 0;
     for (const SchemaObject& o : objects) {
         if (!copiedTable(o)) continue;
         const qint64 rows = std::max<qint64>(1, walk.rows(numbers.value(o.name)));
         tableRows.insert(o.name.toLower(), rows);
-        done.work += rows * (1 + indexes.value(o.name.toLower()).sqls.size());
+        rowWork += rows * (1 + indexes.value(o.name.toLower()).sqls.size());
     }
+    // 读页的那份不比读页时报的少（页多行少的库读页占得多些）：进度不往回走
+    done.workDone = std::max(rowWork * kWalkShare / (kWalkShares - kWalkShare), done.pages * kWalkShare);
+    done.work = done.workDone + rowWork;
     // 长的语句走着时进度条在这一步里按估计的步数走（expected 为 0 时这一步不按步数走：一行一行复制时按行数）
     qint64 expected = 0;
     // 正在做的一步从哪里起、占多少。整表复制没成时这一步改成逐行复制，占得少了：进度不往回走

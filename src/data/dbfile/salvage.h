@@ -35,9 +35,10 @@ struct SalvageReport {
     bool lostRows() const;
 };
 
-// 修复做到哪里了：做完了几张表（共几张）、复制了多少行、有了几个索引（共几个：随表整个复制的与行都进来之后建的），
-// 估计的功夫（work，按行数：一张表占它的行数乘 1 加它的索引数）做了多少（workDone，不减、到 work 为止）。
-// 每做完一张表、每复制一批行、每建好一个索引报一次，长的语句走着时也常常报
+// 修复做到哪里了：先自己按页读坏库（读过了几页，共几页），再做完了几张表（共几张）、复制了多少行、有了几个索引
+// （共几个：随表整个复制的与行都进来之后建的），估计的功夫做了多少（workDone，不减、到 work 为止）：读页占固定的一份，
+// 其余按行数（一张表占它的行数乘 1 加它的索引数）。
+// 读页时每读一批页报一次；每做完一张表、每复制一批行、每建好一个索引报一次，长的语句走着时也常常报
 struct SalvageProgress {
     int tablesDone = 0;
     int tables = 0;
@@ -46,6 +47,9 @@ struct SalvageProgress {
     int indexes = 0;
     qint64 workDone = 0;
     qint64 work = 0;
+    qint64 pagesRead = 0;
+    qint64 pages = 0;
+    bool reading() const { return pagesRead < pages; }
 };
 using SalvageProgressFn = std::function<void(const SalvageProgress&)>;
 
