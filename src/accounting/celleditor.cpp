@@ -4,6 +4,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include "platform/window/twips.h"
 #include <QEvent>
 #include <QKeyEvent>
@@ -119,6 +120,7 @@ DocButtons add_doc_buttons(platform::ChildWindow* w, const QString& title, const
                  button("cmdprn", QStringLiteral("&P打印、导出为文件"), 1380, 2000),
                  button("cmdcancel", cancelText, 3440, 1200),
                  platform::addControl<QLabel>(w, "lbmain", 5000, 90, 2400, 450)};
+    platform::cancelButton(w, d.cmdcancel);
     d.lbmain->setText(title);
     d.lbmain->setStyleSheet(QStringLiteral("font-size:18pt;font-weight:bold"));
     platform::placeAt(w->txtdqgh, 9000, 150, 2000, 375);

@@ -286,8 +286,7 @@ void frmjzpz::cmdok_Click()
 void frmjzpz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
-    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
-    close();
+    close();        // 有没保存的行时先问（confirmClose）
 }
 
 bool frmjzpz::hasUnsavedChanges()

@@ -152,7 +152,7 @@ void frmqcxjyh::cmdyhzhchg_Click()
         rows.push_back({msfyhzh->textMatrix(r, yBh), msfyhzh->textMatrix(r, yMc), msfyhzh->cellMoney(r, yJe)});
     if (!save_qcxjyh(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
     ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
-    close();
+    closeUnasked();
 }
 
 void frmqcxjyh::cmdyhzhprn_Click()
@@ -166,7 +166,6 @@ void frmqcxjyh::cmdyhzhprn_Click()
 void frmqcxjyh::cmdclose_Click()
 {
     QCoreApplication::processEvents();
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
 }
 

@@ -30,6 +30,7 @@ public:
     void cmdyhzhchg_Click();
     void cmdyhzhprn_Click();
     void cmdclose_Click();
+    bool confirmClose() override { return platform::confirmLeaveWindow(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;     // Esc、F9（120）：关闭

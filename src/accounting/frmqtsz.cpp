@@ -13,7 +13,6 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
-#include "platform/window/leaving.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
 #include "print/frmprn.h"
@@ -60,7 +59,6 @@ frmqtsz::frmqtsz(const QtszKind& kind, const QString& name, QWidget* parent)
     cmdprn = bar.cmdprn;
     cmdcancel = bar.cmdcancel;
     lbmain = bar.lbmain;
-    platform::cancelButton(this, cmdcancel);
     lbhc = addControl<QLabel>(this, "lbhc", 7500, 150, 1200, 375);
     lbhc->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
 
@@ -225,8 +223,7 @@ void frmqtsz::cmdok_Click()
 void frmqtsz::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
-    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
-    close();
+    close();        // 有没保存的行时先问（confirmClose）
 }
 
 bool frmqtsz::hasUnsavedChanges()

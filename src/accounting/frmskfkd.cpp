@@ -11,7 +11,6 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
-#include "platform/window/leaving.h"
 #include "print/frmprn.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,7 +36,6 @@ frmskfkd::frmskfkd(const SkfkdKind& kind, const QString& name, QWidget* parent)
     cmdprn = bar.cmdprn;
     cmdcancel = bar.cmdcancel;
     lbmain = bar.lbmain;
-    platform::cancelButton(this, cmdcancel);
 
     auto combo = [this](const char* n, int left, int top, int width) {
         auto* c = addControl<QComboBox>(this, n, left, top, width, 330);
@@ -162,8 +160,7 @@ void frmskfkd::cmdok_Click()
 void frmskfkd::cmdcancel_Click()
 {
     QCoreApplication::processEvents();
-    if (hasUnsavedChanges() && !platform::confirmLeaveUnsaved()) return;
-    close();
+    close();        // 有没保存的行时先问（confirmClose）
 }
 
 bool frmskfkd::hasUnsavedChanges()

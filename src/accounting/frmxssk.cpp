@@ -40,7 +40,7 @@ struct WindowText {
 const WindowText& window_text(SettleKind k)
 {
     static const WindowText xssk{"frmxssk", "单据收款", "cmbkhbh", "客户编号：", "cmbkh", "客户名称：", "cmdgetkh",
-                                 "销售收款", "读取单据", "txtskhye", "收款后余额：", "cmdzdsk", "&A自动收款", "cmdqxsk",
+                                 "销售收款", "&R读取单据", "txtskhye", "收款后余额：", "cmdzdsk", "&A自动收款", "cmdqxsk",
                                  "&B取消收款", "cmdckxsd", "&L查看销售单", "&Y确 认", "cmdcancel", "&C取 消",
                                  "你确认要退出销售收款吗?",
                                  {"日期", "当日流水号", "客户流水号", "收款期限", "总金额", "已收金额", "去零金额",
@@ -350,10 +350,11 @@ void frmxssk::cmdok_Click()
     load_wjdj();
 }
 
-void frmxssk::cmdexit_Click()
+void frmxssk::cmdexit_Click() { close(); }
+
+bool frmxssk::confirmClose()
 {
-    if (ui::msgbox(QString::fromUtf8(window_text(kind_).question), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
-    close();
+    return ui::msgbox(QString::fromUtf8(window_text(kind_).question), ui::vbYesNo, ui::kPromptTitle) != ui::vbNo;
 }
 
 void frmxssk::resizeEvent(QResizeEvent* e)

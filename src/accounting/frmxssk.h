@@ -45,6 +45,7 @@ public:
     void tt_commit();
     void cmdok_Click();
     void cmdexit_Click();
+    bool confirmClose() override;     // 问“你确认要退出销售收款吗?”（付款的问采购付款）
     const Settlement& settlement() const { return s_; }
 
 protected:

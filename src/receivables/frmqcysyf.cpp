@@ -248,7 +248,6 @@ void frmqcysyf::print(Tab& tab, const QString& title)
 void frmqcysyf::cmdclose_Click()
 {
     QCoreApplication::processEvents();
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbNo) return;
     close();
 }
 

@@ -54,6 +54,7 @@ public:
     void print(Tab& tab, const QString& title);
     void cmdclose_Click();
     void cmdfromgjp_Click();
+    bool confirmClose() override { return platform::confirmLeaveWindow(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

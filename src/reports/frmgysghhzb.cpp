@@ -71,7 +71,7 @@ frmgysghhzb::frmgysghhzb(QWidget* parent)
     print_joint = QStringLiteral("   终止时间：");
     cmdmxb = add_button("cmdmxb", QStringLiteral("&M明细表"), 1035);
     cmdtb = add_button("cmdtb", QStringLiteral("&T图 表"), 2025);
-    cmdfkxq = add_button("cmdfkxq", QStringLiteral("&F付款详情"), 3030);
+    cmdfkxq = add_button("cmdfkxq", QStringLiteral("&K付款详情"), 3030);
     cmddjxq = add_button("cmddjxq", QStringLiteral("&X单据详情"), 4005);
     place_print(4995, 1725);
     add_partner(Partner::Supplier, 1125, 1170, 5355, QStringLiteral("供应商供货汇总表"));

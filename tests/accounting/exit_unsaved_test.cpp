@@ -2,14 +2,14 @@
 #include "accounting/frmjzpz.h"
 #include "accounting/frmskfkd.h"
 #include "accounting_fixture.h"
-#include "platform/grid/flexgrid.h"
+#include "type_amount.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/keys.h"
 #include "shell/frmmain.h"
 #include "support/widgets.h"
-#include <QLineEdit>
 
 namespace {
+
+using accounting_test::typeAmount;
 
 struct ExitWithUnsaved : accounting_test::Chart {
     QList<int> ended;
@@ -20,19 +20,6 @@ struct ExitWithUnsaved : accounting_test::Chart {
         oldEnder = ui::setProgramEnder([this](int code) { ended << code; });
     }
     void TearDown() override { ui::setProgramEnder(oldEnder); }
-
-    // 在第一行（帐户或科目已选好）的格里输入金额；commit 为假时编辑框还开着
-    template <class W>
-    static void typeAmount(W& w, const QStringList& account, int col, const QString& text, bool commit)
-    {
-        for (int c = 0; c < account.size(); ++c)
-            if (!account[c].isEmpty()) w.msf->setTextMatrix(1, c, account[c]);
-        w.msf->setRow(1);
-        w.msf->setCol(col);
-        w.msf_KeyDown(platform::vbKeyReturn);
-        w.tt->setText(text);
-        if (commit) w.tt_KeyDown(platform::vbKeyReturn);
-    }
 };
 
 TEST_F(ExitWithUnsaved, DirectExitAsksFirstWhileAReceiptOrAVoucherHoldsAnAmount)
@@ -74,7 +61,7 @@ TEST_F(ExitWithUnsaved, DirectExitAsksFirstWhileAReceiptOrAVoucherHoldsAnAmount)
         const bool exits = c.answer != ui::vbNo;
         EXPECT_EQ(main.close(), exits);
         EXPECT_EQ(ended, exits ? QList<int>{0} : QList<int>{});
-        EXPECT_EQ(ui.texts().contains(question), c.answer != 0);
+        EXPECT_EQ(ui.texts().count(question), c.answer != 0 ? 1 : 0);     // 只问一次
         EXPECT_EQ(ui.pending(), 0);
     }
 }

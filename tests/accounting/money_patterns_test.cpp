@@ -77,7 +77,7 @@ void typeCell(W* w, FlexGrid* grid, QLineEdit* editor, void (Base::*open)(int), 
 }
 
 // 一个录入金额的窗口：打开、在它的金额格里打字、格与合计显示的文字、保存、表里存的金额
-struct MoneyWindow {
+struct PatternWindow {
     const char* name;
     std::function<void(MoneyPatterns&)> open;
     std::function<void(MoneyPatterns&, const QString&)> type;
@@ -88,7 +88,7 @@ struct MoneyWindow {
 
 // asks：收款单、付款单保存时先问确认、后问是否转去分配；费用、收入只报成功
 template <class W>
-MoneyWindow linesWindow(const char* name, const char* account, bool asks, const char* stored)
+PatternWindow linesWindow(const char* name, const char* account, bool asks, const char* stored)
 {
     return {name,
             [account](MoneyPatterns& f) {
@@ -110,7 +110,7 @@ MoneyWindow linesWindow(const char* name, const char* account, bool asks, const 
             stored};
 }
 
-std::vector<MoneyWindow> moneyWindows()
+std::vector<PatternWindow> moneyWindows()
 {
     return {
         linesWindow<frmskd>("收款单", "现金", true, "SELECT sum([收款金额]) FROM [收款单]"),
@@ -194,7 +194,7 @@ TEST_F(MoneyPatterns, TypedAmountsAreStoredAsTypedWhateverThePattern)
         {"0.0", "1000", "1000"},
         {"0.0", "0.05", "0.05"},
     };
-    for (const MoneyWindow& mw : moneyWindows())
+    for (const PatternWindow& mw : moneyWindows())
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(mw.name) + " " + c.pattern + " " + c.typed);
             clean();
@@ -210,7 +210,7 @@ TEST_F(MoneyPatterns, TypedAmountsAreStoredAsTypedWhateverThePattern)
 
 TEST_F(MoneyPatterns, AmountOutOfRangeIsRefusedAtTheCell)
 {
-    for (const MoneyWindow& mw : moneyWindows())
+    for (const PatternWindow& mw : moneyWindows())
         for (const char* pattern : kPatterns)
             for (const char* typed : {"1e15", "922337203685477.5807"}) {
                 SCOPED_TRACE(std::string(mw.name) + " " + pattern + " " + typed);

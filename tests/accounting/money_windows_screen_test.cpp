@@ -1,7 +1,9 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：收款单、付款单、其它收入、费用支出、
 // 现金费用、记帐凭证、单据收款、单据付款。
 //   关窗口：单位框里留着认不出的“c”，按 Esc、关闭按钮、它的访问键、窗口框上的关闭按钮关掉，或窗口连同程序拆掉：
-//     程序还在，不查对，窗口没了以后也不出提示（单据收款、单据付款只问它自己的“你确认要退出…吗?”）。
+//     程序还在，不查对，窗口没了以后也不出提示（单据收款、单据付款只问它自己的“你确认要退出…吗?”，拆掉时不问）。
+//   费用支出输入了一行、单据付款：Esc、关闭按钮、Alt+C、窗口框上的关闭按钮、窗口菜单的关闭、Ctrl+W 都先问关闭按钮
+//     问的话，答“否”窗口与行都留着，答“是”关掉；没输入行的费用支出不问。
 //   从菜单另开记帐凭证，单位框里留着认不出的字：焦点留在记帐凭证里，不被拉回去，也不提示。
 //   Alt+C：每个有“&C”按钮的窗口都由它关掉，光标所在的框里不打进“c”。
 #include "accounting/frmjzpz.h"
@@ -9,14 +11,17 @@
 #include "accounting/frmskfkd.h"
 #include "accounting/frmxssk.h"
 #include "accounting_fixture.h"
+#include "type_amount.h"
 #include "fixtures/realscreen.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/window/registry.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -59,15 +64,15 @@ const ClosingWindow kXsskWin{"单据收款", []() -> ChildWindow* { return new f
 const ClosingWindow kCgfkWin{"单据付款", []() -> ChildWindow* { return new frmcgfk; }, "cmbgys", "cmbgysbh", "cmdclose",
                         "你确认要退出采购付款吗?"};
 
-enum class CloseWay { Esc, Button, AltC, Frame, Destroy };
+enum class CloseWay { Esc, Button, AltC, Frame, Destroy, WindowMenu, CtrlW };
 const char* wayName(CloseWay w)
 {
-    static const char* names[] = {"Esc", "button", "Alt+C", "frame", "destroyed"};
+    static const char* names[] = {"Esc", "button", "Alt+C", "frame", "destroyed", "window menu", "Ctrl+W"};
     return names[int(w)];
 }
 
-// MDI 子窗口框上的关闭按钮（子窗口里的位置）
-QPoint frameCloseButton(QMdiSubWindow* sub)
+// MDI 子窗口框的标题栏上的按钮（关闭按钮、窗口菜单的图标）在子窗口里的位置
+QPoint titleBarButton(QMdiSubWindow* sub, QStyle::SubControl button = QStyle::SC_TitleBarCloseButton)
 {
     QStyleOptionTitleBar o;
     o.initFrom(sub);
@@ -76,7 +81,16 @@ QPoint frameCloseButton(QMdiSubWindow* sub)
     o.titleBarState = sub->windowState();
     const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     o.rect = QRect(border, border, sub->width() - 2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, sub).center();
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &o, button, sub).center();
+}
+
+// 在真的屏幕上（子进程）运行 test，它要通过；没有 Xvfb、openbox 或 xdotool 时跳过
+void passesOnScreen(const char* test)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
+    screen.expectPasses(QString::fromLatin1(test));
 }
 
 struct ClosingWindowsScreen : accounting_test::TypedChart {
@@ -147,19 +161,19 @@ TEST_F(ClosingWindowsScreen, DISABLED_ClosingWithTextLeftInAPartnerBox)
                          case CloseWay::Esc: return fixtures::realKeys("Escape");
                          case CloseWay::Button: return fixtures::realClick(control(w, m->cancel));
                          case CloseWay::AltC: return fixtures::realKeys("alt+c");
-                         case CloseWay::Frame: return fixtures::realClick(sub, frameCloseButton(sub));
+                         case CloseWay::Frame: return fixtures::realClick(sub, titleBarButton(sub));
                          case CloseWay::Destroy: delete sub;       // 程序退出时拆掉开着的窗口
+                         default: return;
                          }
                      }},
                 };
-                if (m->asks && way != CloseWay::Frame && way != CloseWay::Destroy)
+                if (m->asks && way != CloseWay::Destroy)
                     steps.push_back({"asked", [m] { return boxAsking(QString::fromUtf8(m->asks)); },
                                      [m] { fixtures::realClick(boxAsking(QString::fromUtf8(m->asks))->button(QMessageBox::Yes)); }});
                 steps.push_back({"the window gone", [&] { return w.isNull(); }, [] {}});
                 run(std::move(steps));
                 fixtures::settle(300);      // 窗口没了以后还出不出提示
-                EXPECT_EQ(shown, m->asks && way != CloseWay::Frame && way != CloseWay::Destroy ? QStringList{QString::fromUtf8(m->asks)}
-                                                                                      : QStringList())
+                EXPECT_EQ(shown, m->asks && way != CloseWay::Destroy ? QStringList{QString::fromUtf8(m->asks)} : QStringList())
                     << shown.join('|').toStdString();
                 EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                 delete sub;
@@ -171,10 +185,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_ClosingWithTextLeftInAPartnerBox)
 
 TEST(ClosingWindowsOnScreen, CloseWithTextLeftInAPartnerBoxQuietlyAndTheProgramLives)
 {
-    fixtures::RealScreen screen;
-    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
-    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
-    screen.expectPasses(QStringLiteral("ClosingWindowsScreen.DISABLED_ClosingWithTextLeftInAPartnerBox"));
+    passesOnScreen("ClosingWindowsScreen.DISABLED_ClosingWithTextLeftInAPartnerBox");
 }
 
 // 子进程
@@ -217,10 +228,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys
 
 TEST(ClosingWindowsOnScreen, AWindowOpenedFromTheMenuKeepsTheFocusAndTheKeys)
 {
-    fixtures::RealScreen screen;
-    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
-    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
-    screen.expectPasses(QStringLiteral("ClosingWindowsScreen.DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys"));
+    passesOnScreen("ClosingWindowsScreen.DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys");
 }
 
 // 子进程
@@ -252,10 +260,112 @@ TEST_F(ClosingWindowsScreen, DISABLED_AltCClosesEveryWindow)
 
 TEST(ClosingWindowsOnScreen, AltCClosesEveryWindowThatShowsIt)
 {
-    fixtures::RealScreen screen;
-    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
-    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
-    screen.expectPasses(QStringLiteral("ClosingWindowsScreen.DISABLED_AltCClosesEveryWindow"));
+    passesOnScreen("ClosingWindowsScreen.DISABLED_AltCClosesEveryWindow");
+}
+
+// 子进程
+TEST_F(ClosingWindowsScreen, DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Case {
+        const ClosingWindow* m;
+        bool line;      // 输入了一行（费用支出：房租 12.34）
+    };
+    for (const Case& c : {Case{&kFyzcWin, true}, Case{&kFyzcWin, false}, Case{&kCgfkWin, false}}) {
+        const QString question = c.m->asks ? QString::fromUtf8(c.m->asks)
+                                 : c.line  ? QStringLiteral("单据尚未保存，你确认要退出吗？")
+                                           : QString();
+        for (const CloseWay way : {CloseWay::Esc, CloseWay::Button, CloseWay::AltC, CloseWay::Frame, CloseWay::WindowMenu,
+                                   CloseWay::CtrlW}) {
+            SCOPED_TRACE(std::string(c.m->name) + (c.line ? " with a line, " : ", ") + wayName(way));
+            shown.clear();
+            QPointer<ChildWindow> w = open(*c.m);
+            QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (c.line) accounting_test::typeAmount(*static_cast<frmqtsz*>(w.data()), {"房租"}, 2, "12.34");
+            QString totalKept;
+            std::vector<fixtures::Step> steps;
+            // 关的手势：窗口在前、没有提示框时做
+            auto closeBy = [&](const char* what) {
+                steps.push_back({what, [&] { return w && w->isActiveWindow() && !QApplication::activeModalWidget(); },
+                                 [&] {
+                                     if (c.line) totalKept = w->findChild<QLineEdit*>(QStringLiteral("txthjje"))->text();
+                                     switch (way) {
+                                     case CloseWay::Esc: return fixtures::realKeys("Escape");
+                                     case CloseWay::Button: return fixtures::realClick(control(w, c.m->cancel));
+                                     case CloseWay::AltC: return fixtures::realKeys("alt+c");
+                                     case CloseWay::Frame: return fixtures::realClick(sub, titleBarButton(sub));
+                                     case CloseWay::WindowMenu:
+                                         return fixtures::realClick(sub, titleBarButton(sub, QStyle::SC_TitleBarSysMenu));
+                                     case CloseWay::CtrlW: return fixtures::realKeys("ctrl+w");
+                                     case CloseWay::Destroy: return;
+                                     }
+                                 }});
+                if (way != CloseWay::WindowMenu) return;
+                steps.push_back({"the window menu open", [&] { return sub->systemMenu()->isVisible(); }, [&] {
+                                     QMenu* menu = sub->systemMenu();
+                                     for (QAction* a : menu->actions())
+                                         if (a->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close))
+                                             fixtures::realClick(menu, menu->actionGeometry(a).center());
+                                 }});
+            };
+            auto answer = [&](const char* what, QMessageBox::StandardButton button) {
+                steps.push_back({what, [&] { return boxAsking(question); },
+                                 [&, button] { fixtures::realClick(boxAsking(question)->button(button)); }});
+            };
+            closeBy("the window in front");
+            if (!question.isEmpty()) {
+                answer("asked", QMessageBox::No);
+                closeBy("the window kept");
+                answer("asked again", QMessageBox::Yes);
+            }
+            steps.push_back({"the window gone", [&] { return w.isNull(); }, [] {}});
+            run(std::move(steps));
+            const QStringList asked = question.isEmpty() ? QStringList() : QStringList{question, question};
+            EXPECT_EQ(shown, asked);
+            if (c.line) {
+                EXPECT_EQ(totalKept, "12.34");     // 答“否”以后行还在
+            }
+            if (!w.isNull()) delete sub;
+        }
+    }
+}
+
+TEST(ClosingWindowsOnScreen, EveryWayOfClosingAsksWhatTheCloseButtonAsks)
+{
+    passesOnScreen("ClosingWindowsScreen.DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost");
+}
+
+// 子进程
+TEST_F(ClosingWindowsScreen, DISABLED_AnAccessKeyWithAListOpen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Case {
+        const char* key;
+        const char* button;
+        bool asks;      // 确认先问（或先说缺了什么）：Esc 答它
+    };
+    for (const Case& c : {Case{"alt+y", "cmdok", true}, Case{"alt+c", "cmdcancel", false}}) {
+        SCOPED_TRACE(c.key);
+        QPointer<ChildWindow> w = open(kSkdWin);
+        QPointer<QComboBox> box = control<QComboBox>(w, kSkdWin.nameBox);
+        int clicks = 0;
+        QObject::connect(control<QPushButton>(w, c.button), &QPushButton::clicked, [&] { ++clicks; });
+        std::vector<fixtures::Step> steps{
+            {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(box); }},
+            {"the box focused", [&] { return box->hasFocus(); }, [] { fixtures::realKeys("alt+Down"); }},
+            {"the list open", [&] { return box->view()->isVisible(); }, [&] { fixtures::realKeys(c.key); }},
+        };
+        if (c.asks) steps.push_back({"asked", [] { return boxAsking(QString()); }, [] { fixtures::realKeys("Escape"); }});
+        steps.push_back({"the button pressed", [&] { return clicks == 1 && !QApplication::activeModalWidget(); }, [] {}});
+        run(std::move(steps));
+        EXPECT_FALSE(box && box->view()->isVisible());
+        if (w) delete w->parentWidget();
+    }
+}
+
+TEST(ClosingWindowsOnScreen, AnAccessKeyPressedWithAListOpenClosesTheListAndActs)
+{
+    passesOnScreen("ClosingWindowsScreen.DISABLED_AnAccessKeyWithAListOpen");
 }
 
 } // namespace

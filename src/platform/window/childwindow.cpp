@@ -2,6 +2,7 @@
 #include "platform/ui/prompt.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -15,9 +16,33 @@ ChildWindow::ChildWindow(const QString& name, QWidget* parent) : QWidget(parent)
     txtdqgh->hide();
 }
 
+bool ChildWindow::confirmClose() { return !hasUnsavedChanges() || confirmLeaveUnsaved(); }
+
+void ChildWindow::closeUnasked()
+{
+    unasked_ = true;
+    if (!close()) unasked_ = false;
+}
+
+void ChildWindow::closeEvent(QCloseEvent* e)
+{
+    if (unasked_) return e->accept();
+    if (asking_) return e->ignore();
+    asking_ = true;
+    const bool leave = confirmClose();
+    asking_ = false;
+    if (leave) e->accept();
+    else e->ignore();
+}
+
 bool confirmLeaveUnsaved()
 {
     return ui::msgbox(QStringLiteral("单据尚未保存，你确认要退出吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbNo;
+}
+
+bool confirmLeaveWindow()
+{
+    return ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbNo;
 }
 
 QPushButton* enterButton(const QWidget* control)

@@ -2,6 +2,7 @@
 #include "platform/window/childwindow.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -18,6 +19,22 @@ const QWidget* windowOf(const QWidget* w)
     for (; w; w = w->parentWidget())
         if (qobject_cast<const ChildWindow*>(w) || w->isWindow()) return w;
     return nullptr;
+}
+
+// 按访问键之前焦点先移到按钮上（离开的框照样查对）；焦点到了按钮上（或不用移）时为真
+bool focusFirst(QAbstractButton* button)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == button || windowOf(focus) != windowOf(button)) return true;
+    button->setFocus(Qt::ShortcutFocusReason);
+    return QApplication::focusWidget() == button;
+}
+
+// 按钮的访问键起作用的范围：MDI 子窗口框，或顶层窗口
+QWidget* shortcutScope(QWidget* w)
+{
+    while (w && w->windowType() != Qt::SubWindow && !w->isWindow()) w = w->parentWidget();
+    return w;
 }
 
 } // namespace
@@ -49,10 +66,30 @@ bool settleBeforeShortcut(QObject* receiver, QEvent* e)
     if (e->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(e)->isAmbiguous()) return true;
     auto* button = qobject_cast<QAbstractButton*>(receiver);
     if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus)) return true;
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus == button || windowOf(focus) != windowOf(button)) return true;
-    button->setFocus(Qt::ShortcutFocusReason);
-    return QApplication::focusWidget() == button;
+    return focusFirst(button);
+}
+
+bool accessKeyOverOpenList(QObject* receiver, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(e);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* target = qobject_cast<QWidget*>(receiver);
+    if (!popup || !target || (target != popup && !popup->isAncestorOf(target))) return false;
+    auto* list = qobject_cast<QComboBox*>(popup->parentWidget());
+    if (!list) return false;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+    QAbstractButton* hit = nullptr;
+    for (QAbstractButton* b : shortcutScope(list)->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->shortcut() != pressed) continue;
+        if (hit) return false;      // 两个按钮同一个键：不替人选
+        hit = b;
+    }
+    if (!hit) return false;
+    list->hidePopup();
+    if (!(hit->focusPolicy() & Qt::ClickFocus) || focusFirst(hit)) hit->animateClick();
+    return true;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 //   查对只在焦点移到同一窗口里的另一个控件上时做：移到别的窗口、提示框、下拉列表、菜单，窗口关掉、拆掉时不做，
 //   别处打开的窗口里的焦点也从不拉回来（保存时还会再查）。移到关闭、取消一类的按钮上时也不做（cancelButton）。
 //   按钮的访问键（Alt+字母）像单击一样：先把焦点移到按钮上（离开的框照样查对），查对把焦点拉回去时不按。
+//   下拉列表开着时也一样：访问键收起列表再按按钮。
 class QAbstractButton;
 class QFocusEvent;
 class QObject;
@@ -19,5 +20,9 @@ bool leavesWithinWindow(const QWidget* from, const QFocusEvent* e);
 
 // 事件分发之前（Application::notify）：按钮的快捷键事件先把焦点移到按钮上；给假时这个事件不送了（不按）
 bool settleBeforeShortcut(QObject* receiver, QEvent* e);
+
+// 事件分发之前：下拉列表开着时（列表收下了按键）按的 Alt+字母，窗口里只有一个看得见、可用的按钮有这个访问键时
+// 收起列表、照样按它（先移焦点）；用掉了这个事件给真
+bool accessKeyOverOpenList(QObject* receiver, QEvent* e);
 
 } // namespace platform
