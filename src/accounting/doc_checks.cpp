@@ -50,12 +50,6 @@ std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::Ty
 
 namespace {
 
-QString unknown_partner_text(const QString& dwlx, const lists::TypedPartner& typed)
-{
-    return (typed.box == lists::TypedBox::Code ? QStringLiteral("输入的%1编号有误，请查对！") : QStringLiteral("输入的%1有误，请查对！"))
-        .arg(dwlx);
-}
-
 QString changed_partner_text(const QString& dwlx)
 {
     return QStringLiteral("输入的%1已在别处改动，没有保存，请重新核对。").arg(dwlx);
@@ -63,24 +57,28 @@ QString changed_partner_text(const QString& dwlx)
 
 } // namespace
 
-std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::TypedPartner& typed)
+bool doc_partner(const QString& dwlx, const lists::TypedPartner& typed, QString& dwbh, QString& dwmc)
 {
     std::optional<lists::PartnerRow> row;
-    if (!dao::guarded(dao::Reads, [&] { row = confirm_dw(dwlx, typed); })) return std::nullopt;
-    if (!row) doc_tell(unknown_partner_text(dwlx, typed));
-    else if (typed.movedFrom(*row)) {
-        doc_tell(changed_partner_text(dwlx));
-        return std::nullopt;
+    if (!dao::guarded(dao::Reads, [&] { row = confirm_dw(dwlx, typed); })) return false;
+    if (!row) {
+        doc_tell(lists::notOnFileText(dwlx, typed.text));
+        return false;
     }
-    return row;
+    dwbh = row->code;
+    dwmc = row->name;
+    if (!typed.movedFrom(*row)) return true;
+    doc_tell(changed_partner_text(dwlx));
+    return false;
 }
 
-QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant)
+QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant, lists::PartnerRow* now)
 {
-    const std::optional<lists::PartnerRow> now = confirm_dw(dwlx, typed);
-    if (!now) throw SaveRefused{unknown_partner_text(dwlx, typed)};
-    if (now->code.compare(meant, Qt::CaseInsensitive) != 0 || typed.movedFrom(*now)) throw SaveRefused{changed_partner_text(dwlx)};
-    return now->code;
+    const std::optional<lists::PartnerRow> row = confirm_dw(dwlx, typed);
+    if (!row) throw SaveRefused{lists::notOnFileText(dwlx, typed.text)};
+    if (now) *now = *row;
+    if (row->code.compare(meant, Qt::CaseInsensitive) != 0 || typed.movedFrom(*row)) throw SaveRefused{changed_partner_text(dwlx)};
+    return row->code;
 }
 
 std::optional<QString> reversal_refusal(dao::Database& db, const QString& table, qint64 stdjh)

@@ -28,12 +28,14 @@ QString confirm_dwbh(const QString& dwlx, const QString& dwmc, const QString& dw
 // 键入的单位（编号或名称，按单位类型）在表里现在是哪一行（lists::confirmTypedRow）；认不出或不认得的单位类型时无值
 std::optional<lists::PartnerRow> confirm_dw(const QString& dwlx, const lists::TypedPartner& typed);
 
-// 确认时键入的单位现在是哪一行（confirm_dw）：认不出时提示“输入的…编号有误”（键入编号）或“输入的…有误”
-// （键入名称）并无值；键入的名称已不是键入时编号框显示的那一行的（别处改了名）时提示“已在别处改动，没有保存”并无值
-std::optional<lists::PartnerRow> doc_partner(const QString& dwlx, const lists::TypedPartner& typed);
+// 确认时键入的单位现在是哪一行（confirm_dw），认出时 dwbh、dwmc 得到它（已在别处改动时也是，窗口按它显示两个框）：
+// 认不出时提示资料里没有它（lists::notOnFileText）；键入的名称已不是键入时编号框显示的那一行的（别处改了名）时
+// 提示“已在别处改动，没有保存”；这两样为假
+bool doc_partner(const QString& dwlx, const lists::TypedPartner& typed, QString& dwbh, QString& dwmc);
 // 保存的事务里再认一次：还得是确认时认出的编号 meant（不分大小写）、键入时显示的那一行，给出表里的编号；
-// 认不出或已是另一行时抛出 SaveRefused（有误、已在别处改动）
-QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant);
+// 认不出或已是另一行时抛出 SaveRefused（资料里没有、已在别处改动）。now 不空时得到认出的那一行（已是另一行时也给）
+QString doc_partner_still(const QString& dwlx, const lists::TypedPartner& typed, const QString& meant,
+                          lists::PartnerRow* now = nullptr);
 
 // 子过程（记帐、科目标记）失败：它已提示并撤销了自己的一层；抛出它让整个保存回滚
 struct CalleeFailed {};

@@ -209,10 +209,15 @@ void frmqtsz::cmdok_Click()
     if (!tt->isHidden()) tt_KeyDown(0);
     if (!cmdok->isEnabled()) return;
     Qtsz d = document();
-    if (!check_qtsz(kind_, d)) return;
-    if (d.withPartner) dw.show({d.dwbh, d.dwmc});     // 键入的单位在表里现在的那一行
+    const bool checked = check_qtsz(kind_, d);
+    if (d.withPartner) dw.show({d.dwbh, d.dwmc});     // 键入的单位在表里现在的那一行（已在别处改动时也显示）
+    if (!checked) return;
     txthjje->setText(money_text(d.total()));
-    if (!save_qtsz(kind_, d)) return;       // 已提示；单据留在窗口里
+    lists::PartnerRow meant;
+    if (!save_qtsz(kind_, d, &meant)) {     // 已提示；单据留在窗口里
+        if (!meant.code.isEmpty()) dw.show(meant);
+        return;
+    }
     ui::msgbox(kind_.name + QStringLiteral("增加成功！"), ui::vbOKOnly, ui::kPromptTitle);
     init_dj();
     msf_init();

@@ -141,17 +141,22 @@ void frmskfkd::cmdok_Click()
     };
     Skfkd d = document();
     if (kind_.askFirst && !confirmed()) return;
-    if (!check_skfkd(kind_, d)) return;
-    dw.show({d.dwbh, d.dwmc});      // 键入的单位在表里现在的那一行：记在它名下
+    const bool checked = check_skfkd(kind_, d);
+    dw.show({d.dwbh, d.dwmc});      // 键入的单位在表里现在的那一行：记在它名下（已在别处改动时也显示）
     show_balance();
-    if (!kind_.askFirst && !confirmed()) return;
-    QString dwbh;
-    if (!save_skfkd(kind_, d, &dwbh)) return;      // 已提示；单据留在窗口里
+    if (!checked || (!kind_.askFirst && !confirmed())) return;
+    lists::PartnerRow meant;
+    const bool saved = save_skfkd(kind_, d, &meant);
+    if (!meant.code.isEmpty()) {
+        dw.show(meant);
+        show_balance();
+    }
+    if (!saved) return;     // 已提示；单据留在窗口里
 
     const QString done = kind_.name + QStringLiteral("增加成功！");
     if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, ui::kPromptTitle);
     else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes)
-        hand_over_to_settlement({d.dwlx, txtdqgh->text(), dwbh, d.rq});
+        hand_over_to_settlement({d.dwlx, txtdqgh->text(), meant.code, d.rq});
     init_header();
     msf_init();
     dw.fill();

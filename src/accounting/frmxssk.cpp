@@ -342,7 +342,7 @@ void frmxssk::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_commit();
     const QDate rq = parse_date_text(txtsj1->text());
-    const SettleSave saved = save_settlement(s_, rq, txtdqgh->text());
+    const SettleSave saved = save_settlement(s_, dw->partner(), rq, txtdqgh->text());
     if (saved == SettleSave::Refused) {
         if (s_.docs.size() && s_.ye >= Money() && !rq.isValid()) txtsj1->setFocus();
         return;

@@ -12,6 +12,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,7 @@ void PartnerBoxes::build(QWidget* w, int left, int top)
     optgys->setText(QStringLiteral("供应商"));
     optwldw->setText(QStringLiteral("其它往来单位"));
     optkh->setChecked(true);
+    for (QRadioButton* o : {optkh, optgys, optwldw}) platform::skipsLeavingChecks(o);     // 换类型时框清空重填
     auto combo = [w](const char* name, int l, int t, int width) {
         auto* c = addControl<QComboBox>(w, name, l, t, width, 330);
         c->setEditable(true);

@@ -5,7 +5,8 @@
 //     超出范围的不收（格与合计不动）；帐户列回车时以编辑框的文字调 pick（它写帐户格），之后帐户格空时金额离开合计；
 //     别的键在编辑框空时清掉整行（帐户、摘要、金额）。
 //   PartnerBoxes：单位类型的三个选项、名称与编号框、选择按钮：按类型填列表、离开或选中时查对键入的那个框
-//     （另一个框只显示，common/partnercheck.h 的 TypedBoxes）、打开选择窗口（选来的算编号）。
+//     （另一个框只显示，common/partnercheck.h 的 TypedBoxes）、打开选择窗口（选来的算编号）。焦点移到类型的
+//     选项上时不查对：换了类型，两个框清空重填。
 #include "data/typed_partner.h"
 #include "platform/dao/money.h"
 #include <QString>

@@ -38,20 +38,15 @@ bool check_qtsz(const QtszKind& k, Qtsz& d)
         doc_tell(k.noAccount);
         return false;
     }
-    if (d.withPartner && (d.dwmc.isEmpty() || d.dwbh.isEmpty())) {
+    if (d.withPartner && d.typed.text.isEmpty()) {
         doc_tell(QStringLiteral("收款单位未输入，请查对！"));
         return false;
     }
-    if (d.withPartner) {
-        const std::optional<lists::PartnerRow> meant = doc_partner(d.dwlx, d.typed);
-        if (!meant) return false;
-        d.dwbh = meant->code;
-        d.dwmc = meant->name;
-    }
+    if (d.withPartner && !doc_partner(d.dwlx, d.typed, d.dwbh, d.dwmc)) return false;
     return doc_after_closed_month(*rq);
 }
 
-std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
+std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d, lists::PartnerRow* meant)
 {
     const QDateTime rq(parse_date_text(d.rq), QTime(0, 0));
     const Money total = d.total();
@@ -70,7 +65,7 @@ std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d)
                     if (codes[r].isEmpty()) throw SaveRefused{doc_missing_text(r, d.lines[r].lb)};
                 }
                 require_open_month(rq.date());
-                const QString dwbh = d.withPartner ? doc_partner_still(dwlx, d.typed, d.dwbh) : QString();
+                const QString dwbh = d.withPartner ? doc_partner_still(dwlx, d.typed, d.dwbh, meant) : QString();
                 n = take_djbh(db, k.counter);
                 if (hcOf != 0) mark_reversed(db, k.table, hcOf);
                 const QString insert = QStringLiteral(

@@ -44,14 +44,14 @@ struct Qtsz {
     dao::Money total() const;   // 计数的行的合计
 };
 
-// 检查：日期、至少一行、帐户、单位（显示着时：键入的单位认得出，typed_partner.h）、结帐月份；不通过时提示并为假。
-// 通过时 d 的单位编号与名称是认出的那一行
+// 检查：日期、至少一行、帐户、单位（显示着时：键入的框不空，键入的单位认得出，typed_partner.h）、结帐月份；
+// 不通过时提示并为假。认出了单位时（已在别处改动而不通过时也是）d 的单位编号与名称是表里现在的那一行
 bool check_qtsz(const QtszKind& k, Qtsz& d);
 
 // 保存；成功时给出取到的系统单据号。类别名称已找不到代码的行使保存不做（提示是哪一行）；键入的单位在事务里
-// 已不是 d.dwbh（检查时认出的）时不存（提示）；
+// 已不是 d.dwbh（检查时认出的）时不存（提示），meant 不空时得到表里现在的那一行（窗口按它显示两个框）；
 // 被红冲的单据已红冲过、本身是红冲单或已不在时不存（在事务里重读），提示
-std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d);
+std::optional<int> save_qtsz(const QtszKind& k, const Qtsz& d, lists::PartnerRow* meant = nullptr);
 
 // 读回：查看（原样）、复制（无标记、无系统单据号）、红冲（金额取负，带标记）；没有时无值
 enum class QtszLoad { View, Copy, Reverse };

@@ -13,7 +13,7 @@ using dao::Money;
 namespace {
 
 struct KindText {
-    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done, unknown;
+    QString table, dwField, key, paid, open, lshField, qxField, dwlx, dwTable, none, over, stale, done;
 };
 
 const KindText& text(SettleKind k)
@@ -21,13 +21,11 @@ const KindText& text(SettleKind k)
     static const KindText xssk{"批发总表", "客户编号", "批发单编号", "已收款", "应收款", "客户流水号", "收款期限", "客户",
                                "客户信息", "当前客户无未结清的单据！",
                                "本次收款累计不应大于可用总金额，请重新分配本次收款。",
-                               "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！",
-                               "输入的客户有误，请查对！"};
+                               "单据已在别处收款、修改或作废，已重新读取，请重新分配本次收款。", "收款成功！"};
     static const KindText cgfk{"进货总表", "供应商编号", "进货单编号", "已付款", "应付款", "供应商流水号", "付款期限",
                                "供应商", "供应商信息", "当前供应商无未结清的单据！",
                                "本次付款累计不应大于可用总金额，请重新分配本次付款。",
-                               "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！",
-                               "输入的供应商有误，请查对！"};
+                               "单据已在别处付款、修改或作废，已重新读取，请重新分配本次付款。", "单据付款成功！"};
     return k == SettleKind::Xssk ? xssk : cgfk;
 }
 
@@ -45,6 +43,12 @@ std::optional<Money> stored_wfpk(dao::Database& db, const KindText& t, const QSt
 QString moved_text(const KindText& t, bool saving = false)
 {
     return QStringLiteral("输入的%1已在别处改动，%2请重新核对。").arg(t.dwlx, saving ? QStringLiteral("没有保存，") : QString());
+}
+
+// 框里已是别的往来单位：表格里的单据是读取时那一个的
+QString reread_text(const KindText& t, const Settlement& s)
+{
+    return QStringLiteral("表格里是%1“%2”的单据，不是框里的%1，请重新读取单据！").arg(t.dwlx, s.dwmc);
 }
 
 } // namespace
@@ -140,7 +144,7 @@ std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPar
         });
     });
     if (!ok) return std::nullopt;
-    if (unknown) doc_tell(t.unknown);
+    if (unknown) doc_tell(lists::notOnFileText(t.dwlx, typed.text));
     else if (moved) doc_tell(moved_text(t));
     else if (s.docs.empty()) doc_tell(t.none);
     s.known = wfpk.has_value();
@@ -148,7 +152,7 @@ std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPar
     return s;
 }
 
-SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& jsr)
+SettleSave save_settlement(const Settlement& s, const lists::TypedPartner& boxes, const QDate& rq, const QString& jsr)
 {
     const KindText& t = text(s.kind);
     if (s.docs.empty()) {
@@ -166,14 +170,20 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
     struct PostingFailed {};
     struct UnknownPartner {};
     struct Moved {};
+    struct Retyped {};
+    // 框里已不是读取时键入的（换了框或改了字）：说的不是那一行时是用户换了单位；还是时是别处改了
+    const bool retyped = boxes.box != s.typed.box || boxes.text.compare(s.typed.text, Qt::CaseInsensitive) != 0;
     try {
         const bool ok = dao::guarded(dao::Writes, [&] {
             dao::Database db = openMain();
             require_open_month(rq);
-            // 键入的编号或名称现在说的还得是读取时的那一行
-            const std::optional<lists::PartnerRow> now = confirm_dw(t.dwlx, s.typed);
-            if (!now) throw UnknownPartner{};
-            if (now->code.compare(s.dwbh, Qt::CaseInsensitive) != 0) throw Moved{};
+            // 框里的编号或名称现在说的还得是读取时的那一行
+            const std::optional<lists::PartnerRow> now = confirm_dw(t.dwlx, boxes);
+            if (!now || now->code.compare(s.dwbh, Qt::CaseInsensitive) != 0 || boxes.movedFrom(*now)) {
+                if (retyped) throw Retyped{};
+                if (!now) throw UnknownPartner{};
+                throw Moved{};
+            }
             const Money bc = s.sum(&SettleDoc::bc), ql = s.sum(&SettleDoc::bcql);
             if (bc > Money() && stored_wfpk(db, t, s.dwbh).value_or(Money()) < bc) throw SaveRefused{t.over};
             // 表里的未收金额与状态还是读取时的样子才改
@@ -195,8 +205,11 @@ SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& 
         if (!ok) return SettleSave::Refused;
     } catch (const PostingFailed&) {
         return SettleSave::Refused;
+    } catch (const Retyped&) {
+        doc_tell(reread_text(t, s));
+        return SettleSave::Refused;
     } catch (const UnknownPartner&) {
-        doc_tell(t.unknown);
+        doc_tell(lists::notOnFileText(t.dwlx, boxes.text));
         return SettleSave::Refused;
     } catch (const Moved&) {
         doc_tell(moved_text(t, true));

@@ -25,7 +25,7 @@ struct SettleDoc {
 
 struct Settlement {
     SettleKind kind = SettleKind::Xssk;
-    lists::TypedPartner typed;      // 读取时键入的框与文字（名称时编号框随后显示的 dwbh）：保存时再认一次
+    lists::TypedPartner typed;      // 读取时键入的框与文字（名称时编号框随后显示的 dwbh）
     QString dwbh, dwmc;             // 读取时认出的往来单位（表里那时的编号与名称）：保存只对它
     bool known = false;             // 编号在缓存列表里
     dao::Money kyzje;               // 可用总金额（读取时的未分配款）
@@ -45,7 +45,7 @@ struct Settlement {
 // 读往来单位的单据（作废的不列；all 为假时只列未结清的），按日期、期限排；
 // 可用总金额与余额取表里这个编号的未分配款（没有这个往来单位时为 0、known 为假）。
 // 往来单位是键入的编号或名称（typed_partner.h），先在表里认一次（别的电脑可能刚改了名、删了行）：
-// dwbh、dwmc 是表里现在的那一行；认不出时提示“输入的客户有误，请查对！”（供应商同样），键入的名称已不是
+// dwbh、dwmc 是表里现在的那一行；认不出时提示资料里没有它（lists::notOnFileText），键入的名称已不是
 // 编号框显示的那一行的时提示“输入的客户已在别处改动，请重新核对。”，都给出编号为空、没有单据的结算。
 // 框是空的时不认，没有单据。数据库错误已提示，无值。
 std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPartner& typed, bool all);
@@ -54,6 +54,8 @@ std::optional<Settlement> load_settlement(SettleKind kind, const lists::TypedPar
 // 应收（付）款，写 [去零记录]，往来单位的未分配款减去本次分配的合计、总去零金额加本次去零合计
 // （都按增量，别的电脑同时记的收付款都算数）。每张单据只在表里的未收（付）金额与状态仍是读取时的
 // 样子时才改，表里的未分配款不够本次分配时也不存：都整体回滚、提示，Reload（窗口重新读取单据）。
-// 键入的编号或名称现在说的是别的单位（“已在别处改动，没有保存”）、认不出了、别的失败：整体回滚、已提示，Refused。
+// boxes 是保存时两个框说的往来单位（键入的框与文字）：事务里认它，还得是读取时的 s.dwbh。用户在框里改成了
+// 别的（与读取时键入的不同）时提示表格里是谁的单据、请重新读取；框里还是读取时键入的而现在说的是别的单位
+// （“已在别处改动，没有保存”）、认不出了、别的失败：都整体回滚、已提示，Refused。
 enum class SettleSave { Done, Refused, Reload };
-SettleSave save_settlement(const Settlement& s, const QDate& rq, const QString& jsr);
+SettleSave save_settlement(const Settlement& s, const lists::TypedPartner& boxes, const QDate& rq, const QString& jsr);

@@ -56,26 +56,22 @@ bool check_skfkd(const SkfkdKind& k, Skfkd& d)
         doc_tell(QStringLiteral("增加失败") + '\r' + QStringLiteral("无%1记录，请查对！").arg(k.verb));
         return false;
     }
-    if (d.dwmc.isEmpty() || d.dwbh.isEmpty()) {
+    if (d.typed.text.isEmpty()) {
         doc_tell(QStringLiteral("%1单位未输入，请查对！").arg(k.verb));
         return false;
     }
-    const std::optional<lists::PartnerRow> meant = doc_partner(d.dwlx, d.typed);
-    if (!meant) return false;
-    d.dwbh = meant->code;
-    d.dwmc = meant->name;
+    if (!doc_partner(d.dwlx, d.typed, d.dwbh, d.dwmc)) return false;
     return doc_after_closed_month(*rq);
 }
 
-bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo)
+bool save_skfkd(const SkfkdKind& k, const Skfkd& d, lists::PartnerRow* meant)
 {
     const QDateTime rq(parse_date_text(d.rq), QTime(0, 0));
     const QString bz = k.name + QStringLiteral("：");
     try {
         return dao::guarded(dao::Writes, [&] {
             require_open_month(rq.date());
-            const QString dwbh = doc_partner_still(d.dwlx, d.typed, d.dwbh);
-            if (postedTo) *postedTo = dwbh;
+            const QString dwbh = doc_partner_still(d.dwlx, d.typed, d.dwbh, meant);
             for (const SkfkdLine& l : d.lines)
                 if (l.filled()) posted(k.post(dwbh, d.dwlx, k.djlx, l.je, bz + l.zy, rq, l.yhzh, true, d.djh, d.jbr));
         });

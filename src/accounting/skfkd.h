@@ -43,10 +43,12 @@ struct Skfkd {
 // 供应商为它的相反数，往来单位为 收入−支出；付款单都取相反数
 dao::Money skfkd_balance(const SkfkdKind& k, const QString& dwlx, const QString& dwbh);
 
-// 保存前的检查：日期、至少一个填了的行、单位名称与编号、键入的单位在所选类型的表里认得出（typed_partner.h）、
-// 结帐月份；不通过时提示（标题“提示”）并为假。通过时 d 的单位编号与名称是认出的那一行
+// 保存前的检查：日期、至少一个填了的行、键入的框不空、键入的单位在所选类型的表里认得出（typed_partner.h）、
+// 结帐月份；不通过时提示（标题“提示”）并为假。认出了单位时（已在别处改动而不通过时也是）d 的单位编号与名称
+// 是表里现在的那一行
 bool check_skfkd(const SkfkdKind& k, Skfkd& d);
 
 // 一个事务里记各行；任何一行失败整体回滚（已提示），缓存的帐户与往来单位列表随回滚重新载入。
-// 事务里再认一次键入的单位：还得是 d.dwbh（检查时认出的），否则不存、提示。postedTo 不空时得到记在名下的编号
-bool save_skfkd(const SkfkdKind& k, const Skfkd& d, QString* postedTo = nullptr);
+// 事务里再认一次键入的单位：还得是 d.dwbh（检查时认出的），否则不存、提示。meant 不空时得到认出的那一行：
+// 记下时是记在名下的，已在别处改动而不存时是表里现在的（窗口按它显示两个框）
+bool save_skfkd(const SkfkdKind& k, const Skfkd& d, lists::PartnerRow* meant = nullptr);

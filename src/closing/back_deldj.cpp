@@ -87,7 +87,7 @@ bool back_deldj(int kind, const lists::TypedPartner& partner, const QString& sta
         return false;
     }
     const QString type = kind == Kh ? kDwlxCustomer : kind == Gys ? kDwlxSupplier : kDwlxOther;
-    const QString unknown = QStringLiteral("输入的%1有误，请查对！").arg(type);
+    const QString unknown = lists::notOnFileText(type, partner.text);
     const QString changed = QStringLiteral("输入的%1已在别处改动，没有删除，请重新核对。").arg(type);
     // 键入的单位现在的样子：问话说出它
     std::optional<lists::PartnerRow> asked;

@@ -51,6 +51,7 @@ frmback_deldj::frmback_deldj()
     imgsj2 = image("imgsj2", 6060);
     caption(this, QStringLiteral("删除项目："), 240, 1380, 1100);
     cmbdelitem = platform::addControl<QComboBox>(this, "cmbdelitem", 1340, 1350, 1800, 300);
+    platform::skipsLeavingChecks(cmbdelitem);       // 换删除项目时单位的框清空重填
     auto partnerBox = [this](const char* name, const char* label, int left, int width) {
         caption(this, QString::fromUtf8(label), left, 1380, 1100);
         auto* c = platform::addControl<QComboBox>(this, name, left + 1100, 1350, width, 300);

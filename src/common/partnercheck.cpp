@@ -23,7 +23,7 @@ void putText(QComboBox* box, const QString& text)
 
 template <class E>
 void checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QString E::*key,
-               QString E::*result, const char* message)
+               QString E::*result, const QString& kind)
 {
     const QString text = from->currentText();
     if (text.isEmpty()) return;
@@ -31,7 +31,7 @@ void checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QStri
         putText(to, list.at(i).*result);
         return;
     }
-    ui::msgbox(QString::fromUtf8(message), ui::vbOKOnly, QStringLiteral("提示"));
+    ui::msgbox(lists::notOnFileText(kind, text), ui::vbOKOnly, QStringLiteral("提示"));
     from->setFocus();
 }
 
@@ -66,22 +66,22 @@ void on_leaving_box(QComboBox* box, std::function<void()> leave, std::function<v
 
 void check_gysmc(QComboBox* nameBox, QComboBox* codeBox)
 {
-    checkPair(g_gysxx, nameBox, codeBox, &Gys::mc, &Gys::bh, "输入的供应商有误，请查对！");
+    checkPair(g_gysxx, nameBox, codeBox, &Gys::mc, &Gys::bh, QStringLiteral("供应商"));
 }
 
 void check_gysbh(QComboBox* nameBox, QComboBox* codeBox)
 {
-    checkPair(g_gysxx, codeBox, nameBox, &Gys::bh, &Gys::mc, "输入的供应商编号有误，请查对！");
+    checkPair(g_gysxx, codeBox, nameBox, &Gys::bh, &Gys::mc, QStringLiteral("供应商"));
 }
 
 void check_khmc(QComboBox* nameBox, QComboBox* codeBox)
 {
-    checkPair(g_khxx, nameBox, codeBox, &Kh::mc, &Kh::bh, "输入的客户有误，请查对！");
+    checkPair(g_khxx, nameBox, codeBox, &Kh::mc, &Kh::bh, QStringLiteral("客户"));
 }
 
 void check_khbh(QComboBox* nameBox, QComboBox* codeBox)
 {
-    checkPair(g_khxx, codeBox, nameBox, &Kh::bh, &Kh::mc, "输入的客户编号有误，请查对！");
+    checkPair(g_khxx, codeBox, nameBox, &Kh::bh, &Kh::mc, QStringLiteral("客户"));
 }
 
 TypedBoxes::TypedBoxes(QComboBox* codeBox, QComboBox* nameBox) : QObject(codeBox), code_(codeBox), name_(nameBox)

@@ -1,5 +1,6 @@
 #include "data/lists_wldw.h"
 #include "data/lists_table.h"
+#include "platform/ui/prompt.h"
 #include <QComboBox>
 
 static const lists::TableSpec<Wldw>& wldw_spec()
@@ -69,7 +70,7 @@ static void setBoxText(QComboBox* box, const QString& text)
     else box->setCurrentIndex(box->findText(text));
 }
 
-// 按 from 框的文字在 key 字段里找，把找到的条目的 result 字段放进 to 框
+// 按 from 框的文字在 key 字段里找，把找到的条目的 result 字段放进 to 框；找不到时清空 to 框并提示
 static void checkPair(QComboBox* from, QComboBox* to, QString Wldw::*key, QString Wldw::*result)
 {
     const QString text = from->currentText();
@@ -79,6 +80,7 @@ static void checkPair(QComboBox* from, QComboBox* to, QString Wldw::*key, QStrin
         return;
     }
     setBoxText(to, QString());
+    ui::msgbox(lists::notOnFileText(QStringLiteral("往来单位"), text), ui::vbOKOnly, QStringLiteral("提示"));
     from->setFocus();
 }
 

@@ -46,7 +46,8 @@ QString confirm_wldwbh(const QString& name, const QString& code);
 // 键入的往来单位在表里现在是哪一行（lists::confirmTypedRow）；认不出时无值
 std::optional<lists::PartnerRow> confirm_wldw(const lists::TypedPartner& typed);
 
-// 单据窗口的往来单位名称框与编号框：按一个框的文字填另一个；对不上时清空另一个，焦点回到这个框
+// 单据窗口的往来单位名称框与编号框：按一个框的文字填另一个；对不上时清空另一个，提示资料里没有它
+// （lists::notOnFileText），焦点回到这个框
 void check_wldwmc(QComboBox* nameBox, QComboBox* codeBox);
 void check_wldwbh(QComboBox* nameBox, QComboBox* codeBox);
 

@@ -25,4 +25,10 @@ struct TypedPartner {
     }
 };
 
+// 键入的编号或名称在这一类单位（客户、供应商、往来单位）的资料里没有时的提示，各类都用它
+inline QString notOnFileText(const QString& kind, const QString& typed)
+{
+    return QStringLiteral("%1资料里没有“%2”，请查对！").arg(kind, typed);
+}
+
 } // namespace lists

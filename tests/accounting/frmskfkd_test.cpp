@@ -206,7 +206,7 @@ TEST_F(MoneyWindow, ReceiptChecksBeforeAskingAndRefusesUnknownCode)
     ui.answer(ui::vbOK);
     w->cmdok->click();
     EXPECT_EQ(ui.shown().size(), 1);
-    EXPECT_EQ(ui.lastText(), "输入的往来单位编号有误，请查对！");
+    EXPECT_EQ(ui.lastText(), "往来单位资料里没有“W9”，请查对！");
     EXPECT_EQ(rows("收款单"), 0);
     EXPECT_EQ(w->txthjje->text(), "5.00");
 

@@ -107,8 +107,9 @@ TEST_F(QtszSave, ChecksAndMissingCategory)
         {"收入没有行", &kQtsr, [](Qtsz& d) { d.lines.clear(); }, "增加失败\r无其它收入记录，请查对！"},
         {"支出帐户", &kFyzc, [](Qtsz& d) { d.yhzh.clear(); }, "支出帐户未输入，请查对！"},
         {"收款帐户", &kQtsr, [](Qtsz& d) { d.yhzh.clear(); }, "银行帐户未输入，请查对！"},
-        {"单位", &kQtsr, [](Qtsz& d) { d.dwbh.clear(); }, "收款单位未输入，请查对！"},
-        {"现金费用不查单位", &kFyzc, [](Qtsz& d) { d.dwbh.clear(); d.withPartner = false; }, ""},
+        {"单位", &kQtsr, [](Qtsz& d) { d.dwbh = d.typed.text = ""; }, "收款单位未输入，请查对！"},
+        {"资料里没有的单位", &kQtsr, [](Qtsz& d) { d.dwbh = d.typed.text = "G9"; }, "供应商资料里没有“G9”，请查对！"},
+        {"现金费用不查单位", &kFyzc, [](Qtsz& d) { d.dwbh = d.typed.text = ""; d.withPartner = false; }, ""},
     };
     for (const Case& c : cases) {
         Qtsz d = doc();

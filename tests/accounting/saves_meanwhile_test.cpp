@@ -83,7 +83,7 @@ TEST_F(Meanwhile, ADateClosedByAnotherWorkstationAfterTheCheckIsRefusedInsideEve
              s->toggle(0);
              s->setBcql(0, m("1"));
              closeJanuary();
-             return save_settlement(*s, QDate(2006, 1, 20), "E1") != SettleSave::Refused;
+             return save_settlement(*s, s->typed, QDate(2006, 1, 20), "E1") != SettleSave::Refused;
          }},
     };
     for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST_F(Meanwhile, AReceiptIntoAnAccountOrForACustomerRemovedMeanwhileIsRefused)
         {"bank account", "DELETE FROM [银行帐户] WHERE [名称]='工行'", "INSERT INTO [银行帐户]([编号],[名称],[金额]) VALUES ('2','工行',200)",
          "ERR:", "银行帐户 工行 已不存在"},
         {"customer", "DELETE FROM [客户信息] WHERE [客户编号]='K1'",
-         "INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('甲','K1',10,100)", "输入的客户有误",
-         "输入的客户有误，请查对！"},
+         "INSERT INTO [客户信息]([客户],[客户编号],[未分配款],[总收款]) VALUES ('甲','K1',10,100)", "客户资料里没有",
+         "客户资料里没有“甲”，请查对！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

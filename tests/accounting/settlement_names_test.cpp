@@ -9,6 +9,7 @@
 #include "fixtures/lockholder.h"
 #include "support/widgets.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -22,15 +23,15 @@ struct Partner {
     const char *table, *nameField, *codeField;          // 往来单位表
     const char *docs, *docKey, *docPartner, *docOpen;   // 单据表
     const char *typed, *nameBox, *codeBox;
-    const char *done, *unknown, *moved, *movedAtSave;
+    const char *done, *unknown, *moved, *movedAtSave;     // unknown：认不出时提示的开头
 };
 
 const Partner kPartners[] = {
     {"customer", SettleKind::Xssk, "客户信息", "客户", "客户编号", "批发总表", "批发单编号", "客户编号", "应收款", "甲", "cmbkh",
-     "cmbkhbh", "收款成功！", "输入的客户有误，请查对！", "输入的客户已在别处改动，请重新核对。",
+     "cmbkhbh", "收款成功！", "客户资料里没有“", "输入的客户已在别处改动，请重新核对。",
      "输入的客户已在别处改动，没有保存，请重新核对。"},
     {"supplier", SettleKind::Cgfk, "供应商信息", "供应商", "供应商编号", "进货总表", "进货单编号", "供应商编号", "应付款", "丙",
-     "cmbgys", "cmbgysbh", "单据付款成功！", "输入的供应商有误，请查对！", "输入的供应商已在别处改动，请重新核对。",
+     "cmbgys", "cmbgysbh", "单据付款成功！", "供应商资料里没有“", "输入的供应商已在别处改动，请重新核对。",
      "输入的供应商已在别处改动，没有保存，请重新核对。"},
 };
 
@@ -84,6 +85,26 @@ struct SettlementNames : accounting_test::Chart, ::testing::WithParamInterface<P
         ASSERT_EQ(textOf(w.get(), u(p.nameBox)), u(p.typed));
     }
     void press(QPushButton* b) { systemClick(b, b->rect().center()); }
+    QComboBox* combo(const char* name) const { return w->findChild<QComboBox*>(u(name)); }
+    // 单据的未收（付）款、往来单位的未分配款、去零记录的行数
+    QString state() const
+    {
+        return scalar(QStringLiteral("SELECT group_concat(v) FROM (SELECT [%1] AS v FROM [%2] ORDER BY [%3])").arg(u(p.docOpen), u(p.docs), u(p.docKey)))
+                   .toString() +
+               ' ' +
+               scalar(QStringLiteral("SELECT group_concat(v) FROM (SELECT [未分配款] AS v FROM [%1] ORDER BY [%2])").arg(u(p.table), u(p.codeField)))
+                   .toString() +
+               ' ' + scalar("SELECT count(*) FROM [去零记录]").toString();
+    }
+    // 单据都未收（付），1 号 600、2 号 300 元未分配款；两个框空着
+    void resetMoney()
+    {
+        const QString paid = p.kind == SettleKind::Xssk ? "已收款" : "已付款";
+        exec(QStringLiteral("UPDATE [%1] SET [%2]=500,[%3]=0,[去零]=0").arg(u(p.docs), u(p.docOpen), paid));
+        exec(QStringLiteral("UPDATE [%1] SET [未分配款]=CASE [%2] WHEN ? THEN 600 ELSE 300 END").arg(u(p.table), u(p.codeField)), {code(1)});
+        ASSERT_TRUE(load_khxx() && load_gysxx());
+        for (const char* b : {p.codeBox, p.nameBox}) combo(b)->setEditText(QString());
+    }
     QStringList boxes() const { return {textOf(w.get(), u(p.codeBox)), textOf(w.get(), u(p.nameBox))}; }
     QString code(int n) const { return QString(p.kind == SettleKind::Xssk ? 'K' : 'G') + QString::number(n); }
     // 像用户那样在名称框里打名称，Tab 离开：编号框按本机的列表填上
@@ -211,6 +232,62 @@ TEST_P(SettlementNames, ATypedCodeGoneIsRefusedAtSaveAndAtLoad)
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(boxes(), (QStringList{code(1), ""}));
+}
+
+// 读取单据之后在框里换了往来单位（不离开框就按 Alt+A 自动分配，再按 Alt+Y）：表格里还是读取时那一个的单据，
+// 不存，说请重新读取，什么也不改；重新读取后照存。框里说的仍是它（重打名称、打它的编号）时照存
+TEST_P(SettlementNames, APartnerTypedOverAfterReadingIsRefusedUntilReadAgain)
+{
+    struct Case {
+        const char* name;
+        bool codeBox;       // 打在编号框里
+        int partner;        // 打的是几号的（名称或编号）
+    };
+    const Case cases[] = {
+        {"another name typed over", false, 2},
+        {"another code typed over", true, 2},
+        {"the same name typed again", false, 1},
+        {"its code typed into the code box", true, 1},
+    };
+    const QString kind = p.kind == SettleKind::Xssk ? "客户" : "供应商";
+    const QString reread = "表格里是" + kind + "“" + u(p.typed) + "”的单据，不是框里的" + kind + "，请重新读取单据！";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMoney();
+        typeName();
+        click(w.get(), "cmdload");
+        ASSERT_EQ(listed(), "101");
+        QComboBox* box = combo(c.codeBox ? p.codeBox : p.nameBox);
+        activate(w.get(), box->objectName());
+        box->lineEdit()->selectAll();
+        typeText(c.codeBox ? code(c.partner) : c.partner == 1 ? u(p.typed) : QStringLiteral("己"));
+        pressAccessKey(w.get(), Qt::Key_A);
+        EXPECT_EQ(textOf(w.get(), u(p.codeBox)), code(c.partner));
+        EXPECT_EQ(w->settlement().docs.at(0).bc, m("500"));
+        w->txtsj1->setText("2006年02月01日");
+        const QString before = state();
+        ui.clear();
+        pressAccessKey(w.get(), Qt::Key_Y);
+        EXPECT_EQ(ui.texts().value(0), c.partner == 1 ? u(p.done) : reread);
+        if (c.partner == 1) {
+            EXPECT_EQ(open(101), dao::Money());
+            EXPECT_EQ(wfpk(1), m("100"));
+            continue;
+        }
+        EXPECT_EQ(ui.texts().size(), 1);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(listed(), "101");         // 单据留在窗口里
+
+        // 重新读取：框里的那一个的单据，照存
+        click(w.get(), "cmdload");
+        EXPECT_EQ(listed(), "201");
+        ui.expectBox(p.done);
+        markFirstAndSave();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(open(201), m("200"));
+        EXPECT_EQ(wfpk(2), dao::Money());
+        EXPECT_EQ(open(101), m("500"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettlementNames, ::testing::ValuesIn(kPartners),

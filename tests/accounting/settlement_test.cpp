@@ -80,7 +80,7 @@ TEST_F(Settle, LoadListsOpenValidDocumentsOfThePartnerByDate)
     EXPECT_TRUE(none->docs.empty());
     EXPECT_FALSE(none->known);
     EXPECT_EQ(none->ye, Money());
-    EXPECT_EQ(ui.texts(), QStringList{"输入的客户有误，请查对！"});
+    EXPECT_EQ(ui.texts(), QStringList{"客户资料里没有“K9”，请查对！"});
 }
 
 TEST_F(Settle, MarkingTypingAndAutomaticAllocation)
@@ -163,7 +163,7 @@ TEST_F(Settle, SaveWritesPaidRoundingOffAndUnallocatedMoney)
         c.allocate(s);
         ui.clear();
         ui.answer(ui::vbOK);
-        ASSERT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
+        ASSERT_EQ(save_settlement(s, s.typed, QDate(2006, 2, 1), "E1"), SettleSave::Done);
         EXPECT_EQ(ui.texts(), QStringList{"收款成功！"});
         EXPECT_EQ(doc(101), c.d101);
         EXPECT_EQ(doc(103), c.d103);
@@ -181,7 +181,7 @@ TEST_F(Settle, ReceiptPostedMeanwhileOnAnotherWorkstationIsKept)
     s.autoAllocate();                                       // 700 全部分掉
     otherPc("UPDATE [客户信息] SET [未分配款]=[未分配款]+100 WHERE [客户编号]='K1'");
     ui.answer(ui::vbOK);
-    ASSERT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
+    ASSERT_EQ(save_settlement(s, s.typed, QDate(2006, 2, 1), "E1"), SettleSave::Done);
     EXPECT_EQ(wfpk(), m("100"));
     EXPECT_EQ(Money(g_khxx.at(g_khxx.find(&Kh::bh, "K1")).wfpk), m("100"));
 }
@@ -219,7 +219,7 @@ TEST_F(Settle, ChangesMadeElsewhereSinceLoadingRefuseTheSave)
         otherPc(QString::fromUtf8(c.elsewhere));
         ui.clear();
         ui.answer(ui::vbOK);
-        EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Reload);
+        EXPECT_EQ(save_settlement(s, s.typed, QDate(2006, 2, 1), "E1"), SettleSave::Reload);
         EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(doc(101), c.d101);
         EXPECT_EQ(doc(102), c.d102);
@@ -237,7 +237,7 @@ TEST_F(Settle, SupplierSettlementMovesPurchaseDocuments)
     s->toggle(0);                                           // 未分配款 20
     s->setBcql(0, m("1"));
     ui.answer(ui::vbOK);
-    ASSERT_EQ(save_settlement(*s, QDate(2006, 2, 1), "E1"), SettleSave::Done);
+    ASSERT_EQ(save_settlement(*s, s->typed, QDate(2006, 2, 1), "E1"), SettleSave::Done);
     EXPECT_EQ(ui.texts(), QStringList{"单据付款成功！"});
     EXPECT_EQ(scalar("SELECT [已付款] || '/' || [去零] || '/' || [应付款] FROM [进货总表]").toString(), "20.0/1.0/29.0");
     EXPECT_EQ(money("供应商信息", "未分配款", "供应商编号", "G1"), Money());
@@ -249,17 +249,17 @@ TEST_F(Settle, RefusedSavesWriteNothing)
     Settlement empty;
     empty.dwbh = "K1";
     ui.answer(ui::vbOK);
-    EXPECT_EQ(save_settlement(empty, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
+    EXPECT_EQ(save_settlement(empty, empty.typed, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
 
     exec("UPDATE [客户信息] SET [未分配款]=-0.01");
     ASSERT_TRUE(load_khxx());
     Settlement s = loaded();
     ui.answer(ui::vbOK);
-    EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
+    EXPECT_EQ(save_settlement(s, s.typed, QDate(2006, 2, 1), "E1"), SettleSave::Refused);
     exec("UPDATE [客户信息] SET [未分配款]=0");
     ASSERT_TRUE(load_khxx());
     ui.answer(ui::vbOK);
-    EXPECT_EQ(save_settlement(loaded(), QDate(), "E1"), SettleSave::Refused);
+    EXPECT_EQ(save_settlement(loaded(), {}, QDate(), "E1"), SettleSave::Refused);
     EXPECT_EQ(ui.texts(), (QStringList{"没有可保存的单据。", "本次收款累计不应大于可用总金额，请重新分配本次收款。",
                                        "请先输入时间。"}));
     EXPECT_EQ(doc(102), "//300.0");     // 没写
@@ -276,7 +276,7 @@ TEST_F(Settle, FailureInAnyStepRollsBackEverything)
         if (step == 0) exec("DELETE FROM [批发总表] WHERE [批发单编号]=102");     // 别处删了单据
         else failWrites("去零记录");
         ui.answer(ui::vbOK);
-        EXPECT_EQ(save_settlement(s, QDate(2006, 2, 1), "E1"), step == 0 ? SettleSave::Reload : SettleSave::Refused);
+        EXPECT_EQ(save_settlement(s, s.typed, QDate(2006, 2, 1), "E1"), step == 0 ? SettleSave::Reload : SettleSave::Refused);
         EXPECT_EQ(ui.shown().size(), 1);
         EXPECT_FALSE(ui.lastText().contains("成功"));
         EXPECT_EQ(doc(101), "500.0/0.0/500.0");

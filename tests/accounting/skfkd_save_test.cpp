@@ -145,11 +145,14 @@ TEST_F(SkfkdSave, ChecksRefuseBadDocuments)
         {"只有零金额", &kSkd, [](Skfkd& d) { d.lines = {{"现金", "a", m("0")}, {"", "b", m("5")}}; },
          "增加失败\r无收款记录，请查对！"},
         {"付款单没有行", &kFkd, [](Skfkd& d) { d.lines.clear(); }, "增加失败\r无付款记录，请查对！"},
-        {"没有编号", &kSkd, [](Skfkd& d) { d.dwbh.clear(); }, "收款单位未输入，请查对！"},
-        {"没有名称", &kFkd, [](Skfkd& d) { d.dwmc.clear(); }, "付款单位未输入，请查对！"},
-        {"编号是别的类型的", &kSkd, [](Skfkd& d) { d.dwbh = d.typed.text = "G1"; }, "输入的客户编号有误，请查对！"},
+        {"键入的编号框空", &kSkd, [](Skfkd& d) { d.dwbh = d.typed.text = ""; }, "收款单位未输入，请查对！"},
+        {"键入的名称框空", &kFkd, [](Skfkd& d) { d.dwmc.clear(); d.typed = {lists::TypedBox::Name, ""}; }, "付款单位未输入，请查对！"},
+        {"编号是别的类型的", &kSkd, [](Skfkd& d) { d.dwbh = d.typed.text = "G1"; }, "客户资料里没有“G1”，请查对！"},
         {"往来单位编号不在列表里", &kFkd, [](Skfkd& d) { d.dwlx = "往来单位"; d.dwbh = d.typed.text = "W9"; },
-         "输入的往来单位编号有误，请查对！"},
+         "往来单位资料里没有“W9”，请查对！"},
+        // 认不出的名称：编号框已被查对清空，说的是资料里没有它，不是没输入
+        {"往来单位名称不在列表里", &kSkd, [](Skfkd& d) { d.dwlx = "往来单位"; d.dwbh.clear(); d.dwmc = "王房东"; d.typed = {lists::TypedBox::Name, "王房东"}; },
+         "往来单位资料里没有“王房东”，请查对！"},
     };
     for (const Case& c : cases) {
         Skfkd d = doc("客户", "K1");

@@ -107,6 +107,39 @@ struct TypedPartnerDocs : accounting_test::TypedChart {
         });
     }
     static void press(QWidget* b) { systemClick(b, b->rect().center()); }
+    // 开 window（frmskd、frmfkd、frmqtsr、frmfyzc）的新单据，第 1 行填好（现金，5 元）：确认时就存
+    QPushButton* openFilled(const QString& window)
+    {
+        if (window == "frmskd" || window == "frmfkd") {
+            frmskfkd* w = window == "frmskd" ? static_cast<frmskfkd*>(open<frmskd>()) : open<frmfkd>();
+            fillLine(w, [](QWidget* picker) {
+                auto* p = qobject_cast<frmgetyhzh*>(picker);
+                p->msfyhzh->setRow(1);
+                p->choose();
+            });
+            return w->cmdok;
+        }
+        frmqtsz* w = window == "frmqtsr" ? static_cast<frmqtsz*>(open<frmqtsr>()) : open<frmfyzc>();
+        w->cmbyhzh->setCurrentIndex(w->cmbyhzh->findText("现金"));
+        const QString node = window == "frmqtsr" ? "K-LX" : "K-FZ";
+        fillLine(w, [node](QWidget* picker) {
+            auto* p = qobject_cast<frmkjkmlb*>(picker);
+            p->tv->setCurrentItem(platform::findCodeNode(p->tv, node));
+            p->tv_pick();
+        });
+        return w->cmdok;
+    }
+    // 像用户那样把名称框里的字换成 text（不离开名称框）
+    void retypeName(const QString& text)
+    {
+        activate(win.get(), "cmbdwmc");
+        dw->cmbdwmc->lineEdit()->selectAll();
+        typeText(text);
+    }
+    QRadioButton* kindOption(const QString& dwlx) const
+    {
+        return dwlx == "客户" ? dw->optkh : dwlx == "供应商" ? dw->optgys : dw->optwldw;
+    }
     static QString code(int n) { return n ? QStringLiteral("K%1").arg(n) : QString(); }
     static QString nameNow(int n, Change change) { return n == 1 && change == Change::Swap ? "戊" : "甲"; }
     static QString totals()
@@ -160,7 +193,13 @@ TEST_F(TypedPartnerDocs, AReceiptOrPaymentGoesToTheRowTheTypedBoxMeans)
                       code(to));
             if (!to) {
                 EXPECT_EQ(totals(), before);
-                EXPECT_EQ(boxes(), (QStringList{"K1", "甲"}));        // 确认时认出的那一行，单据留在窗口里
+                // 单据留在窗口里，两个框显示表里现在叫甲的那一行：再按一次就记在它名下
+                EXPECT_EQ(boxes(), (QStringList{"K2", "甲"}));
+                ui.answer(ui::vbYes).answer(ui::vbNo);
+                press(w->cmdok);
+                EXPECT_EQ(ui.pending(), 0);
+                EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(QString::fromUtf8(kind.table))).toString(),
+                          "K2");
                 continue;
             }
             EXPECT_TRUE(ui.lastText().startsWith(kind.k->name + "增加成功！")) << ui.lastText().toStdString();
@@ -232,6 +271,13 @@ TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
             }
             EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(k->table)).toString(), code(c.postedTo));
             EXPECT_EQ(rows("收款单") + rows("付款单"), payments + (c.postedTo ? 1 : 0));
+            if (c.postedTo) continue;
+            // 两个框显示表里现在叫甲的那一行：再按一次就记在它名下
+            EXPECT_EQ(boxes(), (QStringList{"K2", "甲"}));
+            ui.answer(ui::vbOK);
+            press(w->cmdok);
+            EXPECT_EQ(ui.lastText(), k->name + "增加成功！");
+            EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat([单位编号]) FROM [%1]").arg(k->table)).toString(), "K2");
         }
     }
 
@@ -252,6 +298,74 @@ TEST_F(TypedPartnerDocs, AnIncomeOrExpenseSavesTheCodeOfTheRowTheTypedBoxMeans)
     EXPECT_FALSE(save_qtsz(kFyzc, d));
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(rows("费用支出") + rows("付款单"), payments);
+}
+
+// 资料里没有的名称（“xc”、“王房东”）：离开名称框的哪一种（Tab、Alt+Y、单击“确 认”）都只说一次资料里没有它，
+// 各类单位一样；光标回到名称框，什么也不记
+TEST_F(TypedPartnerDocs, AnUnknownNameIsToldOnceWhicheverWayTheBoxIsLeft)
+{
+    const char* const windows[][2] = {{"frmfyzc", "费用支出"}, {"frmskd", "收款单"}, {"frmqtsr", "其它收入"}};
+    struct Way {
+        const char* name;
+        std::function<void(QWidget* window, QPushButton* ok)> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [](QWidget* window, QPushButton*) { pressSystemKey(window, Qt::Key_Tab); }},
+        {"Alt+Y", [](QWidget* window, QPushButton*) { pressAccessKey(window, Qt::Key_Y); }},
+        {"click on ok", [](QWidget*, QPushButton* ok) { press(ok); }},
+    };
+    int n = 0;
+    for (const auto& [window, table] : windows) {
+        for (const QString dwlx : {"客户", "供应商", "往来单位"}) {
+            QPushButton* ok = openFilled(window);
+            press(kindOption(dwlx));
+            for (const Way& way : ways) {
+                const QString name = n++ % 2 ? "王房东" : "xc";
+                SCOPED_TRACE(std::string(window) + ", " + dwlx.toStdString() + ", " + way.name + ", " + name.toStdString());
+                ui.clear();
+                retypeName(name);
+                way.leave(win.get(), ok);
+                EXPECT_EQ(ui.texts(), QStringList{dwlx + "资料里没有“" + name + "”，请查对！"});
+                EXPECT_EQ(focusedName(), "cmbdwmc");
+                EXPECT_EQ(rows(QString::fromUtf8(table)), 0);
+            }
+        }
+    }
+}
+
+// 键入了别的类型的名称或认不出的名称之后换单位类型：不查对，两个框清空，按新的类型认
+TEST_F(TypedPartnerDocs, TheKindChangesAfterAWrongName)
+{
+    struct Case {
+        const char* from;
+        const char* typed;
+        const char* to;
+        const char* right;      // 新类型里的名称与编号
+        const char* code;
+    };
+    const Case cases[] = {
+        {"客户", "丙", "供应商", "丙", "G1"},        // 供应商的名称打在客户下
+        {"客户", "xc", "供应商", "丙", "G1"},
+        {"供应商", "甲", "往来单位", "丁", "W1"},
+        {"往来单位", "王房东", "客户", "乙", "K2"},
+    };
+    for (const char* window : {"frmfyzc", "frmskd", "frmqtsr"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(window) + ": " + c.from + " " + c.typed + " → " + c.to);
+            openFilled(window);
+            press(kindOption(c.from));
+            retypeName(c.typed);
+            ui.clear();
+            press(kindOption(c.to));
+            EXPECT_TRUE(ui.shown().isEmpty()) << ui.texts().join('|').toStdString();
+            EXPECT_TRUE(kindOption(c.to)->isChecked());
+            EXPECT_EQ(boxes(), (QStringList{"", ""}));
+            retypeName(c.right);
+            pressSystemKey(win.get(), Qt::Key_Tab);
+            EXPECT_EQ(boxes(), (QStringList{c.code, c.right}));
+            EXPECT_TRUE(ui.shown().isEmpty());
+        }
+    }
 }
 
 } // namespace

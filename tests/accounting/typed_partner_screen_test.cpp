@@ -4,7 +4,9 @@
 // 先像离开名称框那样查对，编号框显示 K1（问话时已是），再确认。
 // 别的电脑把 K1 改名为 Wu、把 Jia 给了 K2（收款单、付款单在
 // “你确认要增加单据吗？”开着时，其它收入、费用支出不问，在按“确 认”之前），用户按“是”：提示已在别处改动，
-// 什么也不记（单位的款、现金、单据都不变）。没人改名时记在显示的 K1 名下。
+// 什么也不记（单位的款、现金、单据都不变），两个框显示现在叫 Jia 的 K2。没人改名时记在显示的 K1 名下。
+// 费用支出里选其它往来单位，名称框里打资料里没有的“xc”：Tab 离开、单击“确 认”都只说一次资料里没有它，光标回到
+// 名称框；之后单击“客户”不查对，类型换过来，两个框清空。
 #include "accounting/frmkjkmlb.h"
 #include "accounting/frmqtsz.h"
 #include "accounting/frmskfkd.h"
@@ -76,6 +78,21 @@ struct TypedPartnerScreen : accounting_test::TypedChart {
             w->cmbyhzh->setCurrentIndex(w->cmbyhzh->findText("现金"));
             fillLine(w, QString(), name == "frmqtsr" ? QStringLiteral("K-LX") : QStringLiteral("K-FZ"));
         });
+    }
+    // 按次序做完各步（提示框真的显示），给出显示过的提示
+    static QStringList perform(std::vector<fixtures::Step> steps)
+    {
+        QStringList shown;
+        const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
+            shown << p.text;
+            return ui::showQtDialog(p);
+        });
+        fixtures::Gestures gestures(std::move(steps));
+        fixtures::waitFor([&] { return gestures.finished() || gestures.failed(); }, 5 * fixtures::kScreenWaitMs);
+        fixtures::settle(300);      // 后来的提示也算上
+        ui::setResponder(old);
+        EXPECT_TRUE(gestures.finished());
+        return shown;
     }
     template <class W>
     static QWidget* shown(W* w, QMdiArea* area, PartnerBoxes** dw, QPushButton** ok, const std::function<void()>& fill)
@@ -166,15 +183,7 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
             steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); },
                              [] {}});
 
-            QStringList shown;
-            const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
-                shown << p.text;
-                return ui::showQtDialog(p);
-            });
-            fixtures::Gestures gestures(std::move(steps));
-            fixtures::waitFor([&] { return gestures.finished() || gestures.failed(); }, 5 * fixtures::kScreenWaitMs);
-            ui::setResponder(old);
-            EXPECT_TRUE(gestures.finished());
+            const QStringList shown = perform(std::move(steps));
             EXPECT_EQ(shown.size(), d.asks ? 2 : 1) << shown.join('|').toStdString();
             EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(told)) << shown.join('|').toStdString();
             const QString docCodes =
@@ -183,7 +192,7 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
                 EXPECT_EQ(partnersAndCash(), before);
                 EXPECT_EQ(docCodes, QString());
                 EXPECT_EQ(rows("收款单") + rows("付款单"), payments);
-                EXPECT_EQ(boxes(), (QStringList{"K1", "Jia"}));     // 单据留在窗口里
+                EXPECT_EQ(boxes(), (QStringList{"K2", "Jia"}));     // 单据留在窗口里，框里是现在叫 Jia 的那一行
             } else {
                 EXPECT_EQ(docCodes, "K1");
                 EXPECT_EQ(rows("收款单") + rows("付款单"), payments + 1);
@@ -192,6 +201,49 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
             delete w->parentWidget();
         }
     }
+}
+
+// 子进程：由下面的测试在真的屏幕上启动
+TEST_F(TypedPartnerScreen, DISABLED_UnknownNameOnARealScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    PartnerBoxes* dw = nullptr;
+    QPushButton* ok = nullptr;
+    QWidget* w = openDoc(kScreenDocs[3], screen.area, &dw, &ok);
+    const QString told = QStringLiteral("往来单位资料里没有“xc”，请查对！");
+    const auto toldAndBack = [&](const char* what) {
+        return fixtures::Step{what, [&] { return boxAsking(told); }, [] { fixtures::realKeys(QStringLiteral("Return")); }};
+    };
+    const auto inNameBox = [&](const char* what, std::function<void()> act) {
+        return fixtures::Step{what, [&] { return !QApplication::activeModalWidget() && dw->cmbdwmc->hasFocus(); }, std::move(act)};
+    };
+    std::vector<fixtures::Step> steps{
+        {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(dw->optwldw); }},
+        {"other partners chosen", [&] { return dw->optwldw->isChecked(); }, [&] { fixtures::realClick(dw->cmbdwmc); }},
+        inNameBox("the name box focused",
+                  [] {
+                      fixtures::realType(QStringLiteral("xc"));
+                      fixtures::realKeys(QStringLiteral("Tab"));
+                  }),
+        toldAndBack("told on Tab"),
+        inNameBox("back in the name box after Tab", [&] { fixtures::realClick(ok); }),
+        toldAndBack("told on the click"),
+        inNameBox("back in the name box after the click", [&] { fixtures::realClick(dw->optkh); }),
+        {"customers chosen", [&] { return dw->optkh->isChecked(); }, [] {}},
+    };
+    EXPECT_EQ(perform(std::move(steps)), (QStringList{told, told}));
+    EXPECT_EQ(QStringList({dw->cmbdwbh->currentText(), dw->cmbdwmc->currentText()}), (QStringList{"", ""}));
+    EXPECT_EQ(rows("费用支出"), 0);
+    delete w->parentWidget();
+}
+
+TEST(TypedPartnerOnScreen, AnUnknownNameIsToldOnceAndTheKindStillChanges)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
+    screen.expectPasses(QStringLiteral("TypedPartnerScreen.DISABLED_UnknownNameOnARealScreen"));
 }
 
 TEST(TypedPartnerOnScreen, ANameTypedThroughTheWindowSystemIsRefusedOnceItsRowWasRenamed)

@@ -35,16 +35,16 @@ struct Partner {
     const char* typed;      // 1 号的名称
     const char* dwlx;       // 收款单的单位类型
     const char* prefix;     // 编号的字头
-    const char* unknown;
+    const char* unknown;    // 认不出时提示的开头
     const char* changed;
 };
 
 const Partner kPartners[] = {
-    {"customer", closing::kDeldjKh, "客户信息", "客户", "客户编号", "甲", "客户", "K", "输入的客户有误，请查对！",
+    {"customer", closing::kDeldjKh, "客户信息", "客户", "客户编号", "甲", "客户", "K", "客户资料里没有“",
      "输入的客户已在别处改动，没有删除，请重新核对。"},
-    {"supplier", closing::kDeldjGys, "供应商信息", "供应商", "供应商编号", "乙", "供应商", "G", "输入的供应商有误，请查对！",
+    {"supplier", closing::kDeldjGys, "供应商信息", "供应商", "供应商编号", "乙", "供应商", "G", "供应商资料里没有“",
      "输入的供应商已在别处改动，没有删除，请重新核对。"},
-    {"other", closing::kDeldjWldw, "往来单位信息", "往来单位", "往来单位编号", "丙", "往来单位", "W", "输入的往来单位有误，请查对！",
+    {"other", closing::kDeldjWldw, "往来单位信息", "往来单位", "往来单位编号", "丙", "往来单位", "W", "往来单位资料里没有“",
      "输入的往来单位已在别处改动，没有删除，请重新核对。"},
 };
 
@@ -293,6 +293,46 @@ TEST_P(DeletionNames, ANameAnotherRowAlsoTakesMeansTheShownRowAndANameNoRowHolds
     pressDelete();
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(everything(), before);
+}
+
+// 资料里没有的名称：Tab、Alt+D、单击“删除单据”都只说一次资料里没有它，光标回到名称框，什么也不删、不记。
+// 之后换删除项目不查对：两个框清空，按新的项目认
+TEST_P(DeletionNames, AnUnknownNameIsToldOnceAndTheKindCanStillBeChanged)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [this] { pressSystemKey(w.get(), Qt::Key_Tab); }},
+        {"Alt+D", [this] { pressAccessKey(w.get(), Qt::Key_D); }},
+        {"click on delete", [this] { pressDelete(); }},
+    };
+    const QStringList before = everything();
+    for (const Way& way : ways) {
+        for (const QString name : {"xc", "王房东"}) {
+            SCOPED_TRACE(std::string(way.name) + ", " + name.toStdString());
+            ui.clear();
+            activate(w.get(), "cmbdwmc");
+            w->cmbdwmc->lineEdit()->selectAll();
+            systemType(name);
+            way.leave();
+            EXPECT_EQ(ui.texts(), QStringList{u(p.dwlx) + "资料里没有“" + name + "”，请查对！"});
+            EXPECT_EQ(focusedName(), "cmbdwmc");
+            EXPECT_EQ(everything(), before);
+        }
+    }
+
+    ui.clear();
+    systemClick(w->cmbdelitem, w->cmbdelitem->rect().center());     // 焦点移到删除项目上：不查对
+    EXPECT_TRUE(ui.shown().isEmpty()) << ui.texts().join('|').toStdString();
+    w->cmbdelitem->hidePopup();
+    const int other = p.kind == closing::kDeldjKh ? closing::kDeldjGys : closing::kDeldjKh;
+    choose(w.get(), "cmbdelitem", closing::deldj_kinds().at(other));
+    EXPECT_EQ(boxes(), (QStringList{"", ""}));
+    typeInto(w->cmbdwbh, other == closing::kDeldjKh ? "K1" : "G1");
+    EXPECT_FALSE(w->cmbdwmc->currentText().isEmpty());
+    EXPECT_TRUE(ui.shown().isEmpty()) << ui.texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeletionNames, ::testing::ValuesIn(kPartners),

@@ -151,10 +151,10 @@ TEST_F(Partners, WrongEntryWarnsAndKeepsBothBoxes)
         const char* message;
     };
     const Case cases[] = {
-        {&check_khmc, true, " 乙", "输入的客户有误，请查对！"},        // 前后的空格不去掉
-        {&check_khbh, false, "K9", "输入的客户编号有误，请查对！"},
-        {&check_gysmc, true, "乙", "输入的供应商有误，请查对！"},
-        {&check_gysbh, false, "K1", "输入的供应商编号有误，请查对！"},
+        {&check_khmc, true, " 乙", "客户资料里没有“ 乙”，请查对！"},        // 前后的空格不去掉
+        {&check_khbh, false, "K9", "客户资料里没有“K9”，请查对！"},
+        {&check_gysmc, true, "乙", "供应商资料里没有“乙”，请查对！"},
+        {&check_gysbh, false, "K1", "供应商资料里没有“K1”，请查对！"},
     };
     w.show();
     QApplication::setActiveWindow(&w);

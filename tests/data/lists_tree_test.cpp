@@ -4,6 +4,7 @@
 #include "data/lists_wldw.h"
 #include "data/lists_wldwlb.h"
 #include "platform/window/tree.h"
+#include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -71,6 +72,7 @@ TEST(ListsTree, OtherPartnerCategoryLookups)
 }
 
 struct EntryCheck : ::testing::Test {
+    testsupport::UiScript ui;
     QComboBox name, code;
     void SetUp() override
     {
@@ -101,7 +103,9 @@ TEST_F(EntryCheck, NameAndCodeBoxesFillEachOther)
     check_wldwbh(&name, &code);
     EXPECT_EQ(name.currentText(), "甲公司");
 
-    name.setEditText("乙");
+    EXPECT_TRUE(ui.shown().isEmpty());
+
+    name.setEditText("乙");                        // 认不出：清空另一个框，说资料里没有它
     check_wldwmc(&name, &code);
     EXPECT_EQ(code.currentText(), "");
 
@@ -109,6 +113,7 @@ TEST_F(EntryCheck, NameAndCodeBoxesFillEachOther)
     name.setEditText("甲公司");
     check_wldwbh(&name, &code);
     EXPECT_EQ(name.currentText(), "");
+    EXPECT_EQ(ui.texts(), (QStringList{"往来单位资料里没有“乙”，请查对！", "往来单位资料里没有“W99”，请查对！"}));
 
     name.setEditText("");
     code.setEditText("W01");

@@ -124,7 +124,7 @@ TEST_F(JjcdTest, PartnerGroupListsAndValidates)
     ui.answer(ui::vbOK);
     w.partner.cmbdwmc->setCurrentText("没有");
     QApplication::sendEvent(w.partner.cmbdwmc->lineEdit(), &out);
-    EXPECT_EQ(ui.texts(), QStringList{"输入的客户有误，请查对！"});
+    EXPECT_EQ(ui.texts(), QStringList{"客户资料里没有“没有”，请查对！"});
     EXPECT_EQ(w.partner.cmbdwbh->currentText(), "K2");
 }
 

@@ -46,6 +46,8 @@ void pressFocusedKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void pressWindowKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // 像用户在键盘上按键：经窗口系统送给 window 所在的顶层窗口（快捷键，如 Ctrl+F4 关子窗口，也起作用）
 void pressSystemKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// 按访问键 Alt+qtKey（经窗口系统），等它按下的按钮弹起（按钮稍后才单击），单击做完才回来
+void pressAccessKey(QWidget* window, int qtKey);
 // 像用户打字：经 QTest 把 text 逐字打进有焦点的控件（中文也行）
 void systemType(const QString& text);
 // 当前有焦点的控件的控件名（文字框属于下拉框时是下拉框的）

@@ -18,6 +18,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         if (!settleBeforeShortcut(receiver, event)) return true;       // 查对把焦点留在了框里：不按
+        if (!settleBeforeClick(receiver, event)) return true;
         if (accessKeyOverOpenList(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

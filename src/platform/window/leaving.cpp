@@ -5,13 +5,14 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QShortcut>
 
 namespace platform {
 
 namespace {
 
-const char* const kCancel = "korviCancelButton";
+const char* const kNoCheck = "korviNoLeavingCheck";     // 焦点移到它上面时离开的框不查对
 
 // 控件所在的窗口：MDI 区里的子窗口，或顶层窗口
 const QWidget* windowOf(const QWidget* w)
@@ -21,12 +22,13 @@ const QWidget* windowOf(const QWidget* w)
     return nullptr;
 }
 
-// 按访问键之前焦点先移到按钮上（离开的框照样查对）；焦点到了按钮上（或不用移）时为真
-bool focusFirst(QAbstractButton* button)
+// 按 button 之前：焦点先移到它上面（离开的框照样查对）；查对把焦点留在了别处时为假
+bool focusFirst(QAbstractButton* button, Qt::FocusReason reason)
 {
+    if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus)) return true;
     const QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == button || windowOf(focus) != windowOf(button)) return true;
-    button->setFocus(Qt::ShortcutFocusReason);
+    button->setFocus(reason);
     return QApplication::focusWidget() == button;
 }
 
@@ -39,9 +41,11 @@ QWidget* shortcutScope(QWidget* w)
 
 } // namespace
 
+void skipsLeavingChecks(QWidget* control) { control->setProperty(kNoCheck, true); }
+
 void cancelButton(QWidget* window, QAbstractButton* button)
 {
-    button->setProperty(kCancel, true);
+    skipsLeavingChecks(button);
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, button,
                      &QAbstractButton::click);
 }
@@ -56,7 +60,7 @@ bool leavesWithinWindow(const QWidget* from, const QFocusEvent* e)
     }
     // 失去焦点时应用程序的焦点已在新的控件上；拆窗口时为空
     const QWidget* to = QApplication::focusWidget();
-    if (!to || to == from || from->isAncestorOf(to) || to->property(kCancel).toBool()) return false;
+    if (!to || to == from || from->isAncestorOf(to) || to->property(kNoCheck).toBool()) return false;
     const QWidget* window = windowOf(from);
     return window && window->isVisible() && windowOf(to) == window;
 }
@@ -64,9 +68,13 @@ bool leavesWithinWindow(const QWidget* from, const QFocusEvent* e)
 bool settleBeforeShortcut(QObject* receiver, QEvent* e)
 {
     if (e->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(e)->isAmbiguous()) return true;
-    auto* button = qobject_cast<QAbstractButton*>(receiver);
-    if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus)) return true;
-    return focusFirst(button);
+    return focusFirst(qobject_cast<QAbstractButton*>(receiver), Qt::ShortcutFocusReason);
+}
+
+bool settleBeforeClick(QObject* receiver, QEvent* e)
+{
+    if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
+    return focusFirst(qobject_cast<QAbstractButton*>(receiver), Qt::MouseFocusReason);
 }
 
 bool accessKeyOverOpenList(QObject* receiver, QEvent* e)
@@ -88,7 +96,7 @@ bool accessKeyOverOpenList(QObject* receiver, QEvent* e)
     }
     if (!hit) return false;
     list->hidePopup();
-    if (!(hit->focusPolicy() & Qt::ClickFocus) || focusFirst(hit)) hit->animateClick();
+    if (focusFirst(hit, Qt::ShortcutFocusReason)) hit->animateClick();
     return true;
 }
 

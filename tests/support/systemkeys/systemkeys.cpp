@@ -1,5 +1,7 @@
 // 经窗口系统按键要 QtTest。QtTest 给用它的目标加编译宏，单放一个库：测试的预编译头才与各测试程序一致
 #include "support/widgets.h"
+#include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QTest>
 
@@ -10,6 +12,17 @@ void pressSystemKey(QWidget* window, int qtKey, Qt::KeyboardModifiers mods)
     QWidget* top = window->window();
     QApplication::setActiveWindow(top);
     QTest::keyClick(top->windowHandle(), Qt::Key(qtKey), mods);
+}
+
+void pressAccessKey(QWidget* window, int qtKey)
+{
+    pressSystemKey(window, qtKey, Qt::AltModifier);
+    const QWidget* top = window->window();
+    const bool released = QTest::qWaitFor([top] {
+        const auto buttons = top->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+    });
+    if (!released) ADD_FAILURE() << "a button stays down after its access key";
 }
 
 void systemType(const QString& text)
