@@ -5,7 +5,7 @@
 // 内部页的不降，叶页的 rowid 严格升序，pagefile.h 的 keyInOrder）；索引 b 树的页里相邻的两项照 SQLite 比较记录的规矩比
 // （recordorder.h）。这时还不知道页是哪个索引的，各列的排序规则与 DESC 也就不知道：先逐字节（BINARY）比，分出先后的列
 // 是文字时再按 NOCASE 比这一列，结果一样（多半如此）时不论排序规则都是它，每页记下是哪一列、哪边在前；不一样的（大小写
-// 不同、字母与符号）那两项留下，走树时照索引的各列再比。索引的叶页还留下头一项与末一项，内部页的每一项（子页的界）。
+// 不同、字母与符号；库的文字不是 UTF-8 时文字分出的都是）那两项留下，走树时照索引的各列再比。索引的叶页还留下头一项与末一项，内部页的每一项（子页的界）。
 // 也记下每页开头的 4 个字节（溢出页的下一页）。
 // 读完后从各个根页往下走，走到的页都要完好、种类与库结构说的相符（有 rowid 的表是表 b 树，索引与 WITHOUT ROWID
 // 的表是索引 b 树；内部或叶）、不被走到两次；表 b 树的页的键都在父页给它的范围里（pagefile.h 的 ChildRanges）；
@@ -49,10 +49,6 @@ private:
     struct Overflow {
         quint32 first, pages;   // 溢出链的第一页与页数
     };
-    struct Record {
-        const quint8* data;
-        qint64 local, size;     // 页里的字节，整个记录的字节
-    };
     struct KeySpan {
         size_t at;              // 在 keyBytes_ 里的位置
         qint64 local, size;
@@ -61,12 +57,12 @@ private:
     using PageOrder = quint64;
     static constexpr quint64 kEqual = quint64(1) << 32;
     template <quint8 Type>
-    bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, Record* record);
+    bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, pagefile::Record* record);
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    bool orderPair(const pagefile::RecordFields& prev, const pagefile::RecordFields& cur, PageOrder& order) const;
-    quint32 keep(const Record& r, std::vector<KeySpan>& into);
+    bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, PageOrder& order) const;
+    quint32 keep(const pagefile::Record& r, std::vector<KeySpan>& into);
     bool keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const;
     bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;
     bool chainSound(const Overflow& chain, std::vector<bool>& seen) const;
