@@ -81,6 +81,7 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
     constexpr bool table = Type == kTableInterior || Type == kTableLeaf;
     qint64 key = 0, prev = 0;
     pagefile::Record record[2] = {};
+    pagefile::HeaderColumns columns;     // 前一项的头里的各列
     quint32 kept[2] = {0, 0};      // 为再比留下的项：pairKeys_ 里的位置加一，0 没有留
     for (int i = 0; i < count; ++i) {
         const int at = int(be(bytes + pointers + 2 * i, 2));
@@ -92,7 +93,7 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
         } else {
             const int c = i & 1, p = c ^ 1;
             kept[c] = 0;
-            if (i > 0 && orderPair(record[p], record[c], *order)) {
+            if (i > 0 && orderPair(record[p], record[c], columns, *order)) {
                 if (kept[p] == 0) kept[p] = keep(record[p], pairKeys_) + 1;
                 kept[c] = keep(record[c], pairKeys_) + 1;
                 pairs_.push_back({kept[p] - 1, kept[c] - 1});
@@ -106,10 +107,10 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
 }
 
 // 相邻两项不论排序规则（BINARY 或 NOCASE）比出的先后记进 order；两种排序规则比出的不一样时给出 true（要照索引的排序规则再比）
-bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, PageOrder& order) const
+bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const
 {
     using pagefile::KeyCompare;
-    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_);
+    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, columns);
     if (r.sign == KeyCompare::kCollated) return true;
     if (r.sign == 0) order |= kEqual;
     else if (r.sign != KeyCompare::kUnknown) order |= quint64(1) << (2 * r.field + (r.sign > 0));

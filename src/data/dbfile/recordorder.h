@@ -30,9 +30,33 @@ struct KeyCompare {
 // 两条记录逐列比，至多 columns 列：第 i 列的文字按 collations[i]
 KeyCompare compareRecords(const Record& a, const Record& b, const Collation* collations, int columns, bool utf8);
 
+// 一个记录头里各列的类型码与内容的末尾（头一样的相邻各项共用，不逐项再读头）
+class HeaderColumns {
+public:
+    bool known() const { return header_ > 0; }
+    void forget() { header_ = 0; }
+    // 读 r 的头；头坏了时没有列
+    void read(const Record& r);
+    // 内容的第 at 个字节所在的列；不在前 KeyCompare::kMost 列里时 -1
+    int find(qint64 at) const
+    {
+        for (int i = 0; i < count_; ++i)
+            if (end_[i] > at) return i;
+        return -1;
+    }
+    qint64 serial(int i) const { return serial_[i]; }
+    qint64 start(int i) const { return i == 0 ? header_ : end_[i - 1]; }
+
+private:
+    qint64 header_ = 0;
+    int count_ = 0;
+    qint64 serial_[KeyCompare::kMost];     // 只用到 count_ 列，不先清零
+    qint64 end_[KeyCompare::kMost];
+};
+
 // 还不知道排序规则时比两条记录：文字的列按 BINARY 与 NOCASE 比都一样时是那个结果，不一样时 kCollated。
-// 多半两条记录的头一样，第一个不同的字节就分出先后，不再逐列比
-KeyCompare compareAnyCollation(const Record& a, const Record& b, bool utf8);
+// 多半两条记录的头一样，第一个不同的字节就分出先后，不再逐列比。columns：没读过或是 a 的头；比完是 b 的头或没读过
+KeyCompare compareAnyCollation(const Record& a, const Record& b, bool utf8, HeaderColumns& columns);
 
 // 一个索引的键怎么排：比的各列的排序规则与 DESC 的列
 struct KeyOrder {
