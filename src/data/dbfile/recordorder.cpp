@@ -8,6 +8,8 @@ namespace pagefile {
 namespace {
 
 constexpr int kUnknown = KeyCompare::kUnknown, kCollated = KeyCompare::kCollated;
+using recordbytes::isText;
+using recordbytes::lower;
 
 // 类型码的大类：0 NULL，1 数，2 文字，3 BLOB
 int typeClass(qint64 serial)
@@ -16,8 +18,6 @@ int typeClass(qint64 serial)
     if (serial < 12) return 1;
     return serial & 1 ? 2 : 3;
 }
-
-bool isText(qint64 serial) { return serial >= 13 && (serial & 1); }
 
 int sign(qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -32,8 +32,6 @@ int intFloat(qint64 i, double r)
     const double s = double(i);
     return s < r ? -1 : s > r ? 1 : 0;
 }
-
-quint8 lower(quint8 c) { return c >= 'A' && c <= 'Z' ? quint8(c + 32) : c; }
 
 // 记录里的一列：类型码、内容的位置与长度
 struct Column {
@@ -152,48 +150,6 @@ int compareColumn(const Record& a, const Column& ca, const Record& b, const Colu
     }
 }
 
-// a 与 b 的前 n 个字节里第一个不同的字节的位置；都一样时 n
-qint64 firstDifferentByte(const quint8* a, const quint8* b, qint64 n)
-{
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-    const auto differ = [a, b](qint64 p) {      // p 起的 8 个字节里第一个不同的，都一样时 8
-        quint64 x, y;
-        std::memcpy(&x, a + p, 8);
-        std::memcpy(&y, b + p, 8);
-        return x == y ? 8 : __builtin_ctzll(x ^ y) / 8;
-    };
-    if (n < 8) {
-        qint64 p = 0;
-        while (p < n && a[p] == b[p]) ++p;
-        return p;
-    }
-    for (qint64 p = 0; p < n; p += 8) {
-        const qint64 from = std::min(p, n - 8);     // 最后一段与前一段叠着
-        if (const int d = differ(from); d < 8) return from + d;
-    }
-    return n;
-}
-
-// 头一样的两条记录在第一个不同的字节 at 分出的先后（at 在类型码 serial、从 start 起的那一列里，之前的字节两边相同）：同样长的整数、BLOB、文字
-// 由这个字节分出；文字按 NOCASE 比这个字节分出的先后不一样时 kCollated。别的（实数、只差大小写、NUL 之后）kUnknown
-int byFirstDifference(const Record& a, const Record& b, qint64 serial, qint64 start, qint64 at, bool utf8)
-{
-    const qint64 s = serial;
-    if (s >= 1 && s <= 6) {
-        const bool signedByte = at == start;     // 整数的头一个字节带符号
-        const int x = signedByte ? int(qint8(a.data[at])) : int(a.data[at]), y = signedByte ? int(qint8(b.data[at])) : int(b.data[at]);
-        return x < y ? -1 : 1;
-    }
-    if (s < 12) return kUnknown;
-    const int byBinary = a.data[at] < b.data[at] ? -1 : 1;
-    if (!isText(s)) return byBinary;
-    if (!utf8) return kCollated;
-    if (a.data[at] == 0 || (at > start && std::memchr(a.data + start, 0, size_t(at - start)))) return kUnknown;
-    const quint8 x = lower(a.data[at]), y = lower(b.data[at]);
-    if (x == y) return kUnknown;
-    return (x < y ? -1 : 1) == byBinary ? byBinary : kCollated;
-}
-
 } // namespace
 
 KeyCompare compareRecords(const Record& a, const Record& b, const Collation* collations, int columns, bool utf8)
@@ -223,28 +179,15 @@ void HeaderColumns::read(const Record& r)
     Columns x(r);
     header_ = x.header();
     count_ = 0;
+    start_[0] = header_;
     for (Column c{}; count_ < KeyCompare::kMost && x.next(c); ++count_) {
         serial_[count_] = c.serial;
-        end_[count_] = c.at + c.len;
+        start_[count_ + 1] = c.at + c.len;
     }
     if (x.bad()) count_ = 0;
-}
-
-KeyCompare compareAnyCollation(const Record& a, const Record& b, bool utf8, HeaderColumns& columns)
-{
-    const qint64 n = std::min(a.local, b.local);
-    const qint64 at = firstDifferentByte(a.data, b.data, n);
-    const qint64 header = a.local > 0 && a.data[0] < 0x80 ? a.data[0] : 0;      // 头的长度多半只占一个字节
-    if (header == 0 || at < header || header > n) {
-        columns.forget();
-        return compareRecords(a, b, nullptr, KeyCompare::kMost, utf8);
-    }
-    // 头两边一样（连同头的长度）：找出第一个不同的字节所在的列
-    if (!columns.known()) columns.read(a);
-    if (at < n)
-        if (const int i = columns.find(at); i >= 0)
-            if (const int s = byFirstDifference(a, b, columns.serial(i), columns.start(i), at, utf8); s != kUnknown) return {s, i};
-    return compareRecords(a, b, nullptr, KeyCompare::kMost, utf8);
+    std::fill_n(column_, kMapped, -1);
+    for (int i = 0; i < count_; ++i)
+        std::fill(column_ + std::min<qint64>(start_[i], kMapped), column_ + std::min<qint64>(start_[i + 1], kMapped), qint8(i));
 }
 
 bool KeyOrder::before(const Record& a, const Record& b, bool utf8) const
