@@ -107,7 +107,7 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
 }
 
 // 相邻两项不论排序规则（BINARY 或 NOCASE）比出的先后记进 order；两种排序规则比出的不一样时给出 true（要照索引的排序规则再比）
-bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const
+inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const
 {
     using pagefile::KeyCompare;
     const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, columns);

@@ -61,7 +61,7 @@ private:
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const;
+    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const;
     quint32 keep(const pagefile::Record& r, std::vector<KeySpan>& into);
     bool keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const;
     bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;
