@@ -117,11 +117,28 @@ inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::
     return false;
 }
 
-quint32 BtreeCheck::keep(const pagefile::Record& r, std::vector<KeySpan>& into)
+quint32 BtreeCheck::keep(const pagefile::Record& r, std::deque<pagefile::Record>& into)
 {
-    into.push_back({keyBytes_.size(), r.local, r.size});
-    keyBytes_.insert(keyBytes_.end(), r.data, r.data + r.local);
+    into.push_back({keyBytes_.add(r.data, r.local), r.local, r.size});
     return quint32(into.size() - 1);
+}
+
+const quint8* BtreeCheck::KeyBytes::add(const quint8* data, qint64 n)
+{
+    if (blocks_.empty() || used_ + size_t(n) > blocks_.back().size()) {
+        blocks_.emplace_back(std::max(kBlock, size_t(n)));
+        used_ = 0;
+    }
+    quint8* to = blocks_.back().data() + used_;
+    std::copy_n(data, n, to);
+    used_ += size_t(n);
+    return to;
+}
+
+void BtreeCheck::KeyBytes::rollback(Mark m)
+{
+    blocks_.resize(m.blocks);
+    used_ = m.used;
 }
 
 void BtreeCheck::page(quint32 pgno, const char* bytes)
@@ -146,7 +163,8 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
     const int pointers = h + (interior ? 12 : 8);
     if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cellCount > content || content > usable_) return;
     std::vector<quint32> kids;
-    const size_t keysFrom = childKeys_.size(), spansFrom = keySpans_.size(), bytesFrom = keyBytes_.size();
+    const size_t keysFrom = childKeys_.size(), spansFrom = keySpans_.size();
+    const KeyBytes::Mark bytesFrom = keyBytes_.mark();
     const size_t pairsFrom = pairs_.size(), pairKeysFrom = pairKeys_.size();
     pagefile::RowidRange keys{0, -1};
     PageOrder order = 0;
@@ -163,7 +181,7 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
         overflows_.resize(overflowStart_[pgno + 1]);
         childKeys_.resize(keysFrom);
         keySpans_.resize(spansFrom);
-        keyBytes_.resize(bytesFrom);
+        keyBytes_.rollback(bytesFrom);
         pairs_.resize(pairsFrom);
         pairKeys_.resize(pairKeysFrom);
         return;
@@ -210,10 +228,10 @@ quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal)
 
 } // namespace
 
-bool BtreeCheck::keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const
+bool BtreeCheck::keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const
 {
     if (!a || !b) return true;
-    return order.before({keyBytes_.data() + a->at, a->local, a->size}, {keyBytes_.data() + b->at, b->local, b->size}, utf8_);
+    return order.before(*a, *b, utf8_);
 }
 
 // 一棵树：种类照库结构；表 b 树的页的键在父页给的范围里，索引 b 树的页的项照次序、在父页给的两项之间。
