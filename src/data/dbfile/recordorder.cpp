@@ -54,13 +54,12 @@ public:
     // 下一列；头读完了或坏了（类型码不对、内容超出记录）时 false
     bool next(Column& c)
     {
-        static constexpr qint8 fixed[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
         if (bad_ || p_ >= header_) return false;
         qint64 serial = r_.data[p_];
         int m = 1;
         if (serial >= 0x80 && (m = varint(r_.data + p_, r_.data + header_, &serial)) == 0) return fail();
-        if (serial < 0 || (serial < 12 && fixed[serial] < 0)) return fail();
-        const qint64 len = serial < 12 ? fixed[serial] : (serial - 12) / 2;
+        const qint64 len = serialSize(serial);
+        if (len < 0) return fail();
         c = {serial, body_, len};
         p_ += m;
         body_ += len;
