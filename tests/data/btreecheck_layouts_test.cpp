@@ -1,6 +1,6 @@
 // b 树与空闲页表的检查：SQLite 写出的各种完好的库（页大小 512 与 65536、保留字节、自动整理与它的指针映射页、
 // 键溢出的索引、WITHOUT ROWID、第 1 页是内部页、许多主干页的空闲页表、部分索引、到两端的 rowid、照排序规则与 DESC
-// 排的索引）从不拒绝，SQLite 的检查也通过；
+// 排的索引、UTF-16 的库的 NOCASE 索引）从不拒绝，SQLite 的检查也通过；
 // 空闲页表坏了的五种（主干页号出了文件、一页列了两次、空闲页也在树里、页数与库头不符、主干链绕圈）都拒绝，
 // SQLite 的检查也说坏了
 #include "btreecheck_file.h"
@@ -126,6 +126,10 @@ TEST_F(BtreeLayoutTest, ValidLayoutsAreNeverRefused)
           "CASE i%4 WHEN 0 THEN randomblob(i%5) WHEN 1 THEN i%9 WHEN 2 THEN (i%9)*1.0 END FROM n",
           "INSERT INTO w SELECT t, n, x FROM k WHERE t IS NOT NULL AND n IS NOT NULL GROUP BY t, n"},
          [](const QByteArray& f) { return f.size() / 512 > 200; }},
+        // UTF-16 的文字：NOCASE 照 SQLite 转成 UTF-8 再比，逐字节比 UTF-16 的不算数（'Ł' 的头一个字节是 0x41）
+        {"UTF-16le text with a NOCASE index", {"PRAGMA encoding='UTF-16le'"}, 0,
+         {"CREATE TABLE t(a TEXT)", "CREATE INDEX t_a ON t(a COLLATE NOCASE)", "INSERT INTO t VALUES ('0'), ('b'), ('Ł')"},
+         [](const QByteArray& f) { return be32(f, 56) == 2; }},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -31,7 +31,7 @@ BtreeCheck::BtreeCheck(qint64 pageSize, qint64 pages, int reserved)
 // 页里 at 处的单元：内部页的子页号在文件里；内容放不下、有溢出链的单元连同溢出页号在可用区里，溢出链记下来。
 // 表 b 树的单元的键（内部页的键、叶页的 rowid）放进 key，索引 b 树的单元的记录（页里的那段）放进 record
 template <quint8 Type>
-inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, Record* record)
+inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, pagefile::Record* record)
 {
     const char* const end = bytes + usable_;
     const char* p = bytes + at;
@@ -80,9 +80,8 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
 {
     constexpr bool table = Type == kTableInterior || Type == kTableLeaf;
     qint64 key = 0, prev = 0;
-    Record record[2] = {};
-    pagefile::RecordFields fields[2];
-    bool parsed[2] = {false, false};
+    pagefile::Record record[2] = {};
+    pagefile::HeaderColumns columns;     // 前一项的头里的各列
     quint32 kept[2] = {0, 0};      // 为再比留下的项：pairKeys_ 里的位置加一，0 没有留
     for (int i = 0; i < count; ++i) {
         const int at = int(be(bytes + pointers + 2 * i, 2));
@@ -93,10 +92,8 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
             prev = key;
         } else {
             const int c = i & 1, p = c ^ 1;
-            parsed[c] = parsed[p] ? fields[c].parse(record[c].data, record[c].local, record[c].size, fields[p])
-                                  : fields[c].parse(record[c].data, record[c].local, record[c].size);
             kept[c] = 0;
-            if (i > 0 && parsed[0] && parsed[1] && orderPair(fields[p], fields[c], *order)) {
+            if (i > 0 && orderPair(record[p], record[c], columns, *order)) {
                 if (kept[p] == 0) kept[p] = keep(record[p], pairKeys_) + 1;
                 kept[c] = keep(record[c], pairKeys_) + 1;
                 pairs_.push_back({kept[p] - 1, kept[c] - 1});
@@ -109,39 +106,39 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
     return true;
 }
 
-// 相邻两项逐字节（BINARY）比，分出先后的列两边都是文字时再按 NOCASE 比这一列（之前的列字节相同或是相等的数，怎么比都相等）：
-// 结果一样时不论排序规则都是它，记进 order；不一样时给出 true（要照索引的排序规则再比）
-bool BtreeCheck::orderPair(const pagefile::RecordFields& prev, const pagefile::RecordFields& cur, PageOrder& order) const
+// 相邻两项不论排序规则（BINARY 或 NOCASE）比出的先后记进 order；两种排序规则比出的不一样时给出 true（要照索引的排序规则再比）
+inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const
 {
     using pagefile::KeyCompare;
-    using pagefile::RecordCompare;
-    qint64 at = -1;
-    const int from = RecordCompare::firstDifferent(prev, cur, &at);
-    // 多半头一样，第一个不同的字节就分出先后，文字按 NOCASE 比这个字节也一样
-    const int byte = RecordCompare::byByte(prev, cur, from, at);
-    if (byte != KeyCompare::kUnknown && (!prev.isText(from) || RecordCompare::byByteNoCase(prev, cur, from, at) == byte)) {
-        order |= quint64(1) << (2 * from + (byte > 0));
-        return false;
-    }
-    const KeyCompare r = RecordCompare::compare(prev, cur, from, pagefile::RecordFields::kMost,
-                                                [](int) { return pagefile::Collation::Binary; }, utf8_);
-    if (r.sign == KeyCompare::kUnknown) return false;
-    if (r.sign == 0) {
-        order |= kEqual;
-        return false;
-    }
-    if (prev.isText(r.field) && cur.isText(r.field)
-        && RecordCompare::field(prev, cur, r.field, pagefile::Collation::NoCase, utf8_) != r.sign)
-        return true;
-    order |= quint64(1) << (2 * r.field + (r.sign > 0));
+    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, columns);
+    if (r.sign == KeyCompare::kCollated) return true;
+    if (r.sign == 0) order |= kEqual;
+    else if (r.sign != KeyCompare::kUnknown) order |= quint64(1) << (2 * r.field + (r.sign > 0));
     return false;
 }
 
-quint32 BtreeCheck::keep(const Record& r, std::vector<KeySpan>& into)
+quint32 BtreeCheck::keep(const pagefile::Record& r, std::deque<pagefile::Record>& into)
 {
-    into.push_back({keyBytes_.size(), r.local, r.size});
-    keyBytes_.insert(keyBytes_.end(), r.data, r.data + r.local);
+    into.push_back({keyBytes_.add(r.data, r.local), r.local, r.size});
     return quint32(into.size() - 1);
+}
+
+const quint8* BtreeCheck::KeyBytes::add(const quint8* data, qint64 n)
+{
+    if (blocks_.empty() || used_ + size_t(n) > blocks_.back().size()) {
+        blocks_.emplace_back(std::max(kBlock, size_t(n)));
+        used_ = 0;
+    }
+    quint8* to = blocks_.back().data() + used_;
+    std::copy_n(data, n, to);
+    used_ += size_t(n);
+    return to;
+}
+
+void BtreeCheck::KeyBytes::rollback(Mark m)
+{
+    blocks_.resize(m.blocks);
+    used_ = m.used;
 }
 
 void BtreeCheck::page(quint32 pgno, const char* bytes)
@@ -166,7 +163,8 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
     const int pointers = h + (interior ? 12 : 8);
     if (quint8(bytes[h + 7]) > 60 || pointers + 2 * cellCount > content || content > usable_) return;
     std::vector<quint32> kids;
-    const size_t keysFrom = childKeys_.size(), spansFrom = keySpans_.size(), bytesFrom = keyBytes_.size();
+    const size_t keysFrom = childKeys_.size(), spansFrom = keySpans_.size();
+    const KeyBytes::Mark bytesFrom = keyBytes_.mark();
     const size_t pairsFrom = pairs_.size(), pairKeysFrom = pairKeys_.size();
     pagefile::RowidRange keys{0, -1};
     PageOrder order = 0;
@@ -183,7 +181,7 @@ void BtreeCheck::page(quint32 pgno, const char* bytes)
         overflows_.resize(overflowStart_[pgno + 1]);
         childKeys_.resize(keysFrom);
         keySpans_.resize(spansFrom);
-        keyBytes_.resize(bytesFrom);
+        keyBytes_.rollback(bytesFrom);
         pairs_.resize(pairsFrom);
         pairKeys_.resize(pairKeysFrom);
         return;
@@ -221,7 +219,7 @@ quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal)
 {
     quint64 wrong = equal;
     const int columns = int(order.collations.size());
-    for (int k = 0; k < pagefile::RecordFields::kMost; ++k) {
+    for (int k = 0; k < pagefile::KeyCompare::kMost; ++k) {
         const bool desc = (order.desc >> k) & 1;
         wrong |= k >= columns ? quint64(3) << (2 * k) : quint64(1) << (2 * k + (desc ? 0 : 1));
     }
@@ -230,12 +228,10 @@ quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal)
 
 } // namespace
 
-bool BtreeCheck::keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const
+bool BtreeCheck::keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const
 {
     if (!a || !b) return true;
-    pagefile::RecordFields x, y;
-    if (!x.parse(keyBytes_.data() + a->at, a->local, a->size) || !y.parse(keyBytes_.data() + b->at, b->local, b->size)) return true;
-    return order.before(x, y, utf8_);
+    return order.before(*a, *b, utf8_);
 }
 
 // 一棵树：种类照库结构；表 b 树的页的键在父页给的范围里，索引 b 树的页的项照次序、在父页给的两项之间。

@@ -5,7 +5,7 @@
 // 内部页的不降，叶页的 rowid 严格升序，pagefile.h 的 keyInOrder）；索引 b 树的页里相邻的两项照 SQLite 比较记录的规矩比
 // （recordorder.h）。这时还不知道页是哪个索引的，各列的排序规则与 DESC 也就不知道：先逐字节（BINARY）比，分出先后的列
 // 是文字时再按 NOCASE 比这一列，结果一样（多半如此）时不论排序规则都是它，每页记下是哪一列、哪边在前；不一样的（大小写
-// 不同、字母与符号）那两项留下，走树时照索引的各列再比。索引的叶页还留下头一项与末一项，内部页的每一项（子页的界）。
+// 不同、字母与符号；库的文字不是 UTF-8 时文字分出的都是）那两项留下，走树时照索引的各列再比。索引的叶页还留下头一项与末一项，内部页的每一项（子页的界）。
 // 也记下每页开头的 4 个字节（溢出页的下一页）。
 // 读完后从各个根页往下走，走到的页都要完好、种类与库结构说的相符（有 rowid 的表是表 b 树，索引与 WITHOUT ROWID
 // 的表是索引 b 树；内部或叶）、不被走到两次；表 b 树的页的键都在父页给它的范围里（pagefile.h 的 ChildRanges）；
@@ -22,6 +22,7 @@
 #include "data/dbfile/recordorder.h"
 #include <QList>
 #include <QtGlobal>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -49,25 +50,31 @@ private:
     struct Overflow {
         quint32 first, pages;   // 溢出链的第一页与页数
     };
-    struct Record {
-        const quint8* data;
-        qint64 local, size;     // 页里的字节，整个记录的字节
-    };
-    struct KeySpan {
-        size_t at;              // 在 keyBytes_ 里的位置
-        qint64 local, size;
+    // 留下的项的字节，一块一块地放：块不搬动，不像一个 vector 那样长大时先要两倍的内存
+    class KeyBytes {
+    public:
+        struct Mark {
+            size_t blocks, used;
+        };
+        const quint8* add(const quint8* data, qint64 n);
+        Mark mark() const { return {blocks_.size(), used_}; }
+        void rollback(Mark m);      // 丢掉 m 之后放的
+    private:
+        static constexpr size_t kBlock = size_t(1) << 20;
+        std::vector<std::vector<quint8>> blocks_;
+        size_t used_ = 0;           // 最后一块用了的字节
     };
     // 一页上不论排序规则结果都一样的相邻两项：第 k 列分出先后、前一项在前时第 2k 位，在后时第 2k+1 位；两项一样时 kEqual
     using PageOrder = quint64;
     static constexpr quint64 kEqual = quint64(1) << 32;
     template <quint8 Type>
-    bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, Record* record);
+    bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, pagefile::Record* record);
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    bool orderPair(const pagefile::RecordFields& prev, const pagefile::RecordFields& cur, PageOrder& order) const;
-    quint32 keep(const Record& r, std::vector<KeySpan>& into);
-    bool keyBefore(const KeySpan* a, const KeySpan* b, const pagefile::KeyOrder& order) const;
+    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const;
+    quint32 keep(const pagefile::Record& r, std::deque<pagefile::Record>& into);
+    bool keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const;
     bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;
     bool chainSound(const Overflow& chain, std::vector<bool>& seen) const;
     bool freeListSound(std::vector<bool>& seen, const PageReader& read) const;
@@ -90,9 +97,9 @@ private:
     std::vector<Overflow> overflows_;
     std::vector<PageOrder> order_;        // 索引 b 树的页里相邻两项的比较
     std::vector<quint32> keyStart_;       // 第 n 页留下的项在 keySpans_ 里，同上：索引的叶页头一项与末一项，内部页每一项
-    std::vector<KeySpan> keySpans_;
+    std::deque<pagefile::Record> keySpans_;   // 字节在 keyBytes_ 里；deque 长大时不搬动已有的
     std::vector<quint32> pairStart_;      // 第 n 页上要照排序规则再比的相邻两项在 pairs_ 里，同上
     std::vector<std::pair<quint32, quint32>> pairs_;   // pairKeys_ 里的两项
-    std::vector<KeySpan> pairKeys_;
-    std::vector<quint8> keyBytes_;        // 留下的项的字节
+    std::deque<pagefile::Record> pairKeys_;
+    KeyBytes keyBytes_;
 };

@@ -8,19 +8,6 @@
 
 namespace pagefile {
 
-namespace {
-
-// 类型码对应的内容长度；10、11 不用（坏了）时 -1
-qint64 serialSize(qint64 serial)
-{
-    static constexpr qint8 fixed[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
-    if (serial < 0) return -1;
-    if (serial < 12) return fixed[serial];
-    return (serial - 12) / 2;
-}
-
-} // namespace
-
 qint64 sizeInHeader(const quint8* head)
 {
     const quint32 size = bigEndian(head + 16, 2) == 1 ? 65536 : bigEndian(head + 16, 2);

@@ -60,6 +60,15 @@ inline int varint(const quint8* p, const quint8* end, qint64* v)
     return 9;
 }
 
+// 类型码对应的内容长度；10、11 不用（坏了）时 -1
+inline qint64 serialSize(qint64 serial)
+{
+    static constexpr qint8 fixed[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+    if (serial < 0) return -1;
+    if (serial < 12) return fixed[serial];
+    return (serial - 12) / 2;
+}
+
 inline quint32 bigEndian(const quint8* p, int bytes)
 {
     quint32 v = 0;

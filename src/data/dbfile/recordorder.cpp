@@ -1,6 +1,5 @@
 #include "data/dbfile/recordorder.h"
 #include "data/dbfile/pagefile.h"
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,7 +7,9 @@ namespace pagefile {
 
 namespace {
 
-constexpr int kUnknown = KeyCompare::kUnknown;
+constexpr int kUnknown = KeyCompare::kUnknown, kCollated = KeyCompare::kCollated;
+using recordbytes::isText;
+using recordbytes::lower;
 
 // 类型码的大类：0 NULL，1 数，2 文字，3 BLOB
 int typeClass(qint64 serial)
@@ -32,13 +33,63 @@ int intFloat(qint64 i, double r)
     return s < r ? -1 : s > r ? 1 : 0;
 }
 
-quint8 lower(quint8 c) { return c >= 'A' && c <= 'Z' ? quint8(c + 32) : c; }
+// 记录里的一列：类型码、内容的位置与长度
+struct Column {
+    qint64 serial, at, len;
+};
+
+// 依次读记录头里的各列（读到哪列算到哪列）
+class Columns {
+public:
+    explicit Columns(const Record& r) : r_(r)
+    {
+        qint64 header = 0;
+        const int n = varint(r.data, r.data + std::min(r.local, r.size), &header);
+        if (n == 0 || header < n || header > std::min(r.local, r.size)) bad_ = true;
+        else {
+            p_ = n;
+            header_ = body_ = header;
+        }
+    }
+    // 下一列；头读完了或坏了（类型码不对、内容超出记录）时 false
+    bool next(Column& c)
+    {
+        if (bad_ || p_ >= header_) return false;
+        qint64 serial = r_.data[p_];
+        int m = 1;
+        if (serial >= 0x80 && (m = varint(r_.data + p_, r_.data + header_, &serial)) == 0) return fail();
+        const qint64 len = serialSize(serial);
+        if (len < 0) return fail();
+        c = {serial, body_, len};
+        p_ += m;
+        body_ += len;
+        return body_ <= r_.size || fail();
+    }
+    bool bad() const { return bad_; }
+    qint64 header() const { return header_; }
+
+private:
+    bool fail()
+    {
+        bad_ = true;
+        return false;
+    }
+
+    const Record& r_;
+    qint64 p_ = 0, header_ = 0, body_ = 0;
+    bool bad_ = false;
+};
 
 // 一列的内容：记录里有的字节（溢出的单元只有开头一段）与它的长度
 struct Bytes {
     const quint8* p;
     qint64 have, len;
 };
+
+Bytes bytesOf(const Record& r, const Column& c)
+{
+    return {r.data + std::min(c.at, r.local), std::clamp<qint64>(r.local - c.at, 0, c.len), c.len};
+}
 
 // BINARY 与 BLOB：memcmp，一样时短的在前
 int binary(Bytes a, Bytes b)
@@ -65,98 +116,14 @@ int noCase(Bytes a, Bytes b)
     return sign(a.len - b.len);
 }
 
-} // namespace
-
-bool RecordFields::parse(const quint8* data, qint64 local, qint64 size)
+// 两边的一列；文字按 collation（NOCASE 只比得了 UTF-8 的）
+int compareColumn(const Record& a, const Column& ca, const Record& b, const Column& cb, Collation collation, bool utf8)
 {
-    static constexpr qint8 fixed[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
-    data_ = data;
-    local_ = std::min(local, size);
-    size_ = size;
-    count_ = 0;
-    qint64 header = 0;
-    const int n = varint(data, data + local_, &header);
-    if (n == 0 || header < n || header > local_) return false;
-    header_ = int(header);
-    qint64 body = header;
-    for (qint64 at = n; at < header && count_ < kMost;) {
-        qint64 serial = 0;
-        const int m = varint(data + at, data + header, &serial);
-        if (m == 0 || serial < 0 || (serial < 12 && fixed[serial] < 0)) return false;
-        const qint64 len = serial < 12 ? fixed[serial] : (serial - 12) / 2;
-        serial_[count_] = serial;
-        at_[count_] = body;
-        len_[count_] = len;
-        ++count_;
-        body += len;
-        at += m;
-    }
-    return body <= size;
-}
-
-bool RecordFields::parse(const quint8* data, qint64 local, qint64 size, const RecordFields& like)
-{
-    if (like.count_ == 0 || like.size_ != size || std::min(local, size) < like.header_
-        || std::memcmp(data, like.data_, size_t(like.header_)) != 0)
-        return parse(data, local, size);
-    data_ = data;
-    local_ = std::min(local, size);
-    size_ = size;
-    header_ = like.header_;
-    count_ = like.count_;
-    std::copy_n(like.serial_, count_, serial_);
-    std::copy_n(like.at_, count_, at_);
-    std::copy_n(like.len_, count_, len_);
-    return true;
-}
-
-int RecordCompare::firstDifferent(const RecordFields& a, const RecordFields& b, qint64* at)
-{
-    if (at) *at = -1;
-    if (a.header_ != b.header_ || std::memcmp(a.data_, b.data_, size_t(a.header_)) != 0) return 0;
-    const qint64 end = std::min(a.local_, b.local_);
-    qint64 p = a.header_;
-    for (quint64 x, y; p + 8 <= end; p += 8) {      // 一次比 8 个字节
-        std::memcpy(&x, a.data_ + p, 8);
-        std::memcpy(&y, b.data_ + p, 8);
-        if (x != y) break;
-    }
-    while (p < end && a.data_[p] == b.data_[p]) ++p;
-    if (at) *at = p < end ? p : -1;
-    for (int i = 0; i < a.count_; ++i)
-        if (a.at_[i] + a.len_[i] > p) return i;
-    return a.count_;
-}
-
-int RecordCompare::byByte(const RecordFields& a, const RecordFields& b, int i, qint64 at)
-{
-    const qint64 serial = a.serial_[i];
-    if (at < 0 || i >= a.count_ || serial == 7 || serial == 0 || (serial >= 8 && serial < 12)) return kUnknown;
-    const bool signedByte = serial < 7 && at == a.at_[i];      // 整数的头一个字节带符号
-    const int x = signedByte ? int(qint8(a.data_[at])) : int(a.data_[at]), y = signedByte ? int(qint8(b.data_[at])) : int(b.data_[at]);
-    return x < y ? -1 : 1;
-}
-
-int RecordCompare::byByteNoCase(const RecordFields& a, const RecordFields& b, int i, qint64 at)
-{
-    if (at < 0 || i >= a.count_ || !a.isText(i)) return kUnknown;
-    const qint64 from = a.at_[i];
-    if (at > from && std::memchr(a.data_ + from, 0, size_t(at - from))) return kUnknown;
-    const quint8 x = lower(a.data_[at]), y = lower(b.data_[at]);
-    if (x == y || a.data_[at] == 0) return kUnknown;
-    return x < y ? -1 : 1;
-}
-
-int RecordCompare::field(const RecordFields& a, const RecordFields& b, int i, Collation collation, bool utf8)
-{
-    const qint64 sa = a.serial_[i], sb = b.serial_[i];
-    const int ca = typeClass(sa), cb = typeClass(sb);
-    if (ca != cb) return ca < cb ? -1 : 1;
-    const auto bytes = [i](const RecordFields& r) {
-        return Bytes{r.data_ + std::min(r.at_[i], r.local_), std::clamp<qint64>(r.local_ - r.at_[i], 0, r.len_[i]), r.len_[i]};
-    };
-    const Bytes x = bytes(a), y = bytes(b);
-    switch (ca) {
+    const qint64 sa = ca.serial, sb = cb.serial;
+    const int ta = typeClass(sa), tb = typeClass(sb);
+    if (ta != tb) return ta < tb ? -1 : 1;
+    const Bytes x = bytesOf(a, ca), y = bytesOf(b, cb);
+    switch (ta) {
     case 0: return 0;
     case 1: {
         if (x.have < x.len || y.have < y.len) return kUnknown;
@@ -182,10 +149,49 @@ int RecordCompare::field(const RecordFields& a, const RecordFields& b, int i, Co
     }
 }
 
-bool KeyOrder::before(const RecordFields& a, const RecordFields& b, bool utf8) const
+} // namespace
+
+KeyCompare compareRecords(const Record& a, const Record& b, const Collation* collations, int columns, bool utf8)
 {
-    const KeyCompare r = RecordCompare::compare(a, b, RecordCompare::firstDifferent(a, b), int(collations.size()),
-                                                [this](int i) { return collations[size_t(i)]; }, utf8);
+    KeyCompare r;
+    Columns x(a), y(b);
+    Column ca{}, cb{};
+    int i = 0;
+    for (; i < std::min(columns, int(KeyCompare::kMost)) && x.next(ca) && y.next(cb); ++i) {
+        int s = compareColumn(a, ca, b, cb, collations ? collations[i] : Collation::Binary, utf8);
+        if (s == 0) continue;
+        if (!collations && s != kUnknown && isText(ca.serial) && isText(cb.serial)
+            && compareColumn(a, ca, b, cb, Collation::NoCase, utf8) != s)
+            s = kCollated;
+        r.sign = s;
+        r.field = i;
+        return r;
+    }
+    if (x.bad() || y.bad()) return r;
+    r.sign = 0;      // 比到的列都一样
+    r.field = i;
+    return r;
+}
+
+void HeaderColumns::read(const Record& r)
+{
+    Columns x(r);
+    header_ = x.header();
+    count_ = 0;
+    start_[0] = header_;
+    for (Column c{}; count_ < KeyCompare::kMost && x.next(c); ++count_) {
+        serial_[count_] = c.serial;
+        start_[count_ + 1] = c.at + c.len;
+    }
+    if (x.bad()) count_ = 0;
+    std::fill_n(column_, kMapped, -1);
+    for (int i = 0; i < count_; ++i)
+        std::fill(column_ + std::min<qint64>(start_[i], kMapped), column_ + std::min<qint64>(start_[i + 1], kMapped), qint8(i));
+}
+
+bool KeyOrder::before(const Record& a, const Record& b, bool utf8) const
+{
+    const KeyCompare r = compareRecords(a, b, collations.data(), int(collations.size()), utf8);
     if (r.sign == KeyCompare::kUnknown) return true;
     if (r.sign == 0) return false;
     return (desc >> r.field & 1) ? r.sign > 0 : r.sign < 0;
