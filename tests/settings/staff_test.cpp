@@ -211,7 +211,8 @@ TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
 // 更改：两框里打了一样的密码就换上（问题里说了），员工用它登录；两框都空时密码不变
 TEST_F(StaffTest, ChangeSetsAPasswordTypedTheSameTwiceAndKeepsItWhenTheBoxesAreEmpty)
 {
-    ASSERT_TRUE(add_staff("S8", "八号", ":进入系统:", "oldpw"));
+    ASSERT_TRUE(load_ygxx());
+    ASSERT_TRUE(add_staff("S8", "八号", ":进入系统:", "oldpw")) << ui.texts().join("\n").toStdString();
     auto w = open();
     const auto stored = [] { return mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]='S8'").toString(); };
 
