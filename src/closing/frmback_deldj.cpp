@@ -90,14 +90,17 @@ frmback_deldj::frmback_deldj()
         const auto check = [this, byName] { check_typed_dw(byName); };
         on_leaving_box(box, check, check);
     }
-    connect(cmdclose, &QPushButton::clicked, this, [this] {
-        platform::doEvents();
-        if (ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) == ui::vbYes) close();
-    });
+    connect(cmdclose, &QPushButton::clicked, this, &frmback_deldj::reject);
     platform::cancelButton(this, cmdclose);
     scdj_init();
     msfscjl_init();
     cmdref_Click();
+}
+
+bool frmback_deldj::confirmClose()
+{
+    platform::doEvents();
+    return ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) == ui::vbYes;
 }
 
 void frmback_deldj::scdj_init()

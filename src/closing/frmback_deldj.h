@@ -3,7 +3,7 @@
 // 可打印、导出。单位的名称框与编号框经缓存列表互相对上，也可从选择窗口选；用户最后键入的那个框说的是哪一个单位，
 // 选择窗口选来的算编号。
 // 固定大小的对话框，一个实例，非模态。删除本身在 back_deldj.h。
-#include <QDialog>
+#include "platform/window/askingdialog.h"
 
 class QComboBox;
 class TypedBoxes;
@@ -16,7 +16,7 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmback_deldj : public QDialog {
+class frmback_deldj : public platform::AskingDialog {
     Q_OBJECT
 public:
     frmback_deldj();
@@ -46,6 +46,7 @@ public:
     void cmdgetdw_Click();          // 所选单位类型的选择窗口
     void cmdref_Click();            // 列出删除记录
     void cmddel_Click();
+    bool confirmClose() override;   // 关闭按钮、Esc、标题栏的关闭都问
 };
 
 namespace closing {

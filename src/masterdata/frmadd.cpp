@@ -11,7 +11,6 @@
 #include "platform/window/keys.h"
 #include "platform/window/tabs.h"
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -63,7 +62,7 @@ QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width, 
 
 } // namespace
 
-frmadd::frmadd(QWidget* parent) : QDialog(parent)
+frmadd::frmadd(QWidget* parent) : AskingDialog(parent)
 {
     buildControls();
     loadSteps();
@@ -167,7 +166,7 @@ void frmadd::buildControls()
 
     connect(cmdgetspbh, &QPushButton::clicked, this, [this] { cmdgetspbh_Click(); });
     connect(cmdclear, &QPushButton::clicked, this, [this] { cmdclear_Click(); });
-    connect(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
+    connect(cmdclose, &QPushButton::clicked, this, &frmadd::reject);
     connect(msf, &platform::FlexGrid::clicked, this, [this] { sort_on_header_click(msf, 0); });
     connect(msf, &platform::FlexGrid::doubleClicked, this, [this] { msf_DblClick(); });
     connect(msfgys, &platform::FlexGrid::clicked, this, [this] { sort_on_header_click(msfgys, kPriceCol); });
@@ -330,15 +329,11 @@ void frmadd::cmdclear_Click()
     txtbh->setFocus();
 }
 
-void frmadd::cmdclose_Click()
+bool frmadd::confirmClose()
 {
     platform::doEvents();
-    if (ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo) close();
+    return ui::msgbox(QStringLiteral("你确认要关闭当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo;
 }
-
-void frmadd::reject() { cmdclose_Click(); }
-
-void frmadd::closeEvent(QCloseEvent* e) { e->accept(); }
 
 bool frmadd::eventFilter(QObject* watched, QEvent* event)
 {

@@ -3,7 +3,7 @@
 // 客户与供应商历史价格），只看不存；左边是辅助查询表（按编号、名称、条形码找商品，F12 锁定表格）。
 // 顶层窗口，只有一个；别的窗口经 get_spxx 显示一个商品，商品选择窗口（情境“档案”）写 txtbh 后调 txtbh_KeyDown。
 #include "masterdata/goods_file.h"
-#include <QDialog>
+#include "platform/window/askingdialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmadd : public QDialog {
+class frmadd : public platform::AskingDialog {
     Q_OBJECT
 public:
     explicit frmadd(QWidget* parent = nullptr);
@@ -62,11 +62,10 @@ public:
 
     // 辅助查询表：0 按编号、1 按名称、2 按条形码；文字为空时只清空表格
     void load_msf(const QString& text, int mode);
+    bool confirmClose() override;                   // 关闭按钮、Esc、标题栏的关闭都问
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;                         // Esc 即按 cmdclose
-    void closeEvent(QCloseEvent* e) override;       // 标题栏的关闭不问
 
 private:
     void buildControls();
@@ -81,7 +80,6 @@ private:
     void init_msfgys_his();
     void cmdgetspbh_Click();
     void cmdclear_Click();
-    void cmdclose_Click();
     void msf_DblClick();
     void setCodeBoxInUse(bool inUse);
 };

@@ -113,7 +113,7 @@ frmwldwxx::frmwldwxx()
     connect(cmdwldwchg, &QPushButton::clicked, this, &frmwldwxx::cmdwldwchg_Click);
     connect(cmdwldwdel, &QPushButton::clicked, this, &frmwldwxx::cmdwldwdel_Click);
     connect(cmdclear, &QPushButton::clicked, this, &frmwldwxx::clear_wldwxx);
-    connect(cmdclose, &QPushButton::clicked, this, &frmwldwxx::cmdclose_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmwldwxx::reject);
     connect(cmdgetlb, &QPushButton::clicked, this, &frmwldwxx::cmdgetlb_Click);
     connect(cmdgetwldw, &QPushButton::clicked, this, [this] { frmgetwldw::pick(this, QStringLiteral("查询")); });
 
@@ -315,10 +315,7 @@ void frmwldwxx::cmdwldwdel_Click()
     txtwldwwldwmc->setFocus();
 }
 
-void frmwldwxx::cmdclose_Click()
-{
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo) != ui::vbNo) close();
-}
+bool frmwldwxx::confirmClose() { return ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo) != ui::vbNo; }
 
 // 类别窗口：单个窗口。已经开着（主窗口的菜单开的）时不能再模态显示，改为前置它并让它写回这里
 static frmwldwlb* categoryWindow(frmwldwxx* caller, const QString& context, bool& alreadyOpen)

@@ -4,7 +4,7 @@
 // 与别的往来单位同名或同编号的增加与更改都被拒绝；在用的往来单位不能改编号、不能删除（保存时按表里的
 // 现况查：使用标记、收入支出与期初、收付款、费用、其它收入与凭证里的编号）。
 // 类别框显示名称、lblbbh 存编号；打的名称不是已有类别时问要不要增加，开类别窗口 frmwldwlb。
-#include <QDialog>
+#include "platform/window/askingdialog.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 struct Wldw;
 
-class frmwldwxx : public QDialog {
+class frmwldwxx : public platform::AskingDialog {
     Q_OBJECT
 public:
     frmwldwxx();
@@ -51,7 +51,7 @@ public:
     void cmdwldwadd_Click();
     void cmdwldwchg_Click();
     void cmdwldwdel_Click();
-    void cmdclose_Click();
+    bool confirmClose() override;   // 关闭按钮、Esc、标题栏的关闭都问
     void cmdgetlb_Click();
     // 类别框里打的名称不是已有类别时问要不要增加（开类别窗口，关掉后重填类别框）
     void check_wldwlbmc();

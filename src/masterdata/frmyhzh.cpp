@@ -63,7 +63,7 @@ frmyhzh::frmyhzh()
     connect(cmdyhzhchg, &QPushButton::clicked, this, &frmyhzh::cmdyhzhchg_Click);
     connect(cmdyhzhdel, &QPushButton::clicked, this, &frmyhzh::cmdyhzhdel_Click);
     connect(cmdyhzhprn, &QPushButton::clicked, this, &frmyhzh::cmdyhzhprn_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &frmyhzh::cmdclose_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmyhzh::reject);
     connect(msfyhzh, &platform::FlexGrid::clicked, this, &frmyhzh::msfyhzh_Click);
     enter_moves_on({txtbh, txtmc, txtbz});
 
@@ -228,10 +228,7 @@ void frmyhzh::cmdyhzhdel_Click()
 
 void frmyhzh::cmdyhzhprn_Click() { print_grid(msfyhzh, QStringLiteral("银行帐户")); }
 
-void frmyhzh::cmdclose_Click()
-{
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo) != ui::vbNo) close();
-}
+bool frmyhzh::confirmClose() { return ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo) != ui::vbNo; }
 
 void frmyhzh::keyPressEvent(QKeyEvent* e)
 {

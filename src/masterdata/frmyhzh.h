@@ -3,7 +3,7 @@
 // 单击表格的一行把帐户放进框里并记下它的编号：更改与删除只作用于这个帐户（表格重填后也一样）。
 // 余额不为零的帐户不能改编号与名称，也不能删除；收付款、费用、其它收入里有它的名称的帐户（收付款按名称
 // 找帐户）不能改名称，也不能删除，保存时按表里的现况查。余额只显示。
-#include <QDialog>
+#include "platform/window/askingdialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +14,7 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmyhzh : public QDialog {
+class frmyhzh : public platform::AskingDialog {
     Q_OBJECT
 public:
     frmyhzh();
@@ -41,7 +41,7 @@ public:
     void cmdyhzhchg_Click();
     void cmdyhzhdel_Click();
     void cmdyhzhprn_Click();
-    void cmdclose_Click();
+    bool confirmClose() override;   // 关闭按钮、Esc、标题栏的关闭都问
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

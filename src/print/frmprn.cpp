@@ -63,7 +63,7 @@ struct frmprn::Yk {
     std::optional<tiber::JobData> all;
 };
 
-frmprn::frmprn(QWidget* parent) : QDialog(parent), yk_(std::make_unique<Yk>())
+frmprn::frmprn(QWidget* parent) : AskingDialog(parent), yk_(std::make_unique<Yk>())
 {
     buildControls();
     // 载入
@@ -173,7 +173,7 @@ void frmprn::buildControls()
     connect(cmdprn, &QPushButton::clicked, this, &frmprn::cmdprn_Click);
     connect(cmdpre, &QPushButton::clicked, this, &frmprn::cmdpre_Click);
     connect(cmdouttoexcel, &QPushButton::clicked, this, &frmprn::cmdouttoexcel_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &frmprn::cmdclose_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmprn::reject);
 
     msf_prn_pre = platform::addControl<FlexGrid>(this, "msf_prn_pre", 0, 0, 150, 150);
     msf_prn_pre->hide();
@@ -458,11 +458,11 @@ void frmprn::do_msf_prn()
         col_ = chosen_cols();
         if (col_.isEmpty()) {
             ui::msgbox(QStringLiteral("未选择打印列，打印操作取消！"), ui::vbInformation, QStringLiteral("提示"));
-            reject();
+            closeUnasked();
             return;
         }
     }
-    if (!fr_prn_msf(false, false)) reject();
+    if (!fr_prn_msf(false, false)) closeUnasked();
 }
 
 bool frmprn::fr_prn_msf(bool DISP_frm_flag, bool ShowDialog_flag)
@@ -537,8 +537,8 @@ void frmprn::cmdouttoexcel_Click()
     do_msf_prn();
 }
 
-void frmprn::cmdclose_Click()
+bool frmprn::confirmClose()
 {
     platform::doEvents();
-    if (ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo) reject();
+    return ui::msgbox(QStringLiteral("你确认要退出当前窗口吗？"), ui::vbYesNo, QStringLiteral("提示")) != ui::vbNo;
 }

@@ -7,7 +7,7 @@
 // 人选打印的列及次序、行、打印机、份数、方向与字体大小，可改标题；窗口把选中的行和列、表头行、
 // 对齐与列宽连同公司资料、操作员和标题写进打印数据库，执行“查询报表”打印任务。
 #include "platform/grid/gridtable.h"
-#include <QDialog>
+#include "platform/window/askingdialog.h"
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -28,7 +28,7 @@ namespace platform {
 class FlexGrid;
 }
 
-class frmprn : public QDialog {
+class frmprn : public platform::AskingDialog {
     Q_OBJECT
 public:
     explicit frmprn(QWidget* parent = nullptr);
@@ -75,6 +75,7 @@ public:
     // 在 lbyk 说所选的列与行按现在的方向与字体要几页宽；要分几页宽时说两个方向与小两号的字体各要几张纸，
     // 建议张数少的（窗口显示时说；列、方向、字体或行一变，稍等一下再说）
     void show_yk();
+    bool confirmClose() override;              // 关闭按钮、Esc、标题栏的关闭都问
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +98,6 @@ private:
     void cmdprn_Click();
     void cmdpre_Click();
     void cmdouttoexcel_Click();
-    void cmdclose_Click();
 
     QTimer* ykTimer_ = nullptr;                // 改动后稍等再说打印宽度
     struct Yk;

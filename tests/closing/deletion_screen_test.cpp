@@ -1,5 +1,5 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：删除后台单据。
-//   单位框里留着认不出的“c”，按 Esc、关闭按钮、Alt+C（问过再关）或窗口框的关闭（Alt+F4）关掉，或窗口被拆掉：
+//   单位框里留着认不出的“c”，按 Esc、关闭按钮、Alt+C 或窗口框的关闭（Alt+F4）关掉（问过再关），或窗口被拆掉：
 //   程序还在，不查对，窗口没了以后也不出提示。
 //   在编号框里打 K2、Tab（名称框显示 Yi），在名称框里打 Jia 盖掉它，不离开名称框按 Alt+D：先像离开名称框那样查对
 //   （编号框显示 K1，问话说出它），再删；别的电脑在按键之前把 K1 改名为 Wu、把 Jia 给了 K2 时才说已在别处改动。
@@ -85,7 +85,7 @@ TEST_F(DeletionScreen, DISABLED_ClosingAndDeletingByKeyOnARealScreen)
         shown.clear();
         QPointer<frmback_deldj> w = open();
         QComboBox* box = c.byName ? w->cmbdwmc : w->cmbdwbh;
-        const bool asks = c.way == CloseWay::Esc || c.way == CloseWay::Button || c.way == CloseWay::AltC;
+        const bool asks = c.way != CloseWay::Destroy;
         std::vector<fixtures::Step> steps{
             {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(box); }},
             {"the box focused", [&] { return box->hasFocus(); }, [] { fixtures::realType("c"); }},

@@ -49,7 +49,10 @@ TEST_F(Closing, RedatingWindowPicksADateFromTheCalendarSavesAndPrints)
     EXPECT_EQ(gridRows(*w.msf, 1), (QList<QStringList>{{"1", "批发总表", "2", "2024-02-10"}}));
     EXPECT_EQ(scalar("SELECT [时间] FROM [零售记录] WHERE [单据编号]=100").toString(), "2024-03-20 00:00:00");
     // 打印窗口：Esc 关掉
-    ui.runModal([](QWidget* p) { pressing(p, Qt::Key_Escape); });
+    ui.runModal([this](QWidget* p) {
+        ui.answer(ui::vbYes);                    // 你确认要退出当前窗口吗？
+        pressing(p, Qt::Key_Escape);
+    });
     w.cmdprn->click();
     EXPECT_EQ(ui.pending(), 0);
 }
@@ -90,7 +93,10 @@ TEST_F(Closing, DeletionWindowOpensAfterTheRightCheckWithItsPickersAndClosesOnEs
     ui.runModal([](QWidget* d) { pressing(d, Qt::Key_Escape); });
     w->imgsj2->click();
     EXPECT_TRUE(w->txtsj2->text().isEmpty());
-    ui.runModal([](QWidget* p) { pressing(p, Qt::Key_Escape); });
+    ui.runModal([this](QWidget* p) {
+        ui.answer(ui::vbYes);                    // 你确认要退出当前窗口吗？
+        pressing(p, Qt::Key_Escape);
+    });
     w->cmdprn->click();
 
     // 单位：客户从选择窗口选（按名称框预查，回车选中），供应商与往来单位的选择窗口 Esc；键入的编号查对名称

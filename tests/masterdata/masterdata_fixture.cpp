@@ -11,6 +11,7 @@
 #include "masterdata/frmwldwlb.h"
 #include "masterdata/masterdata_windows.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/askingdialog.h"
 #include "platform/window/staff.h"
 #include <QApplication>
 #include <sqlite3.h>
@@ -72,7 +73,11 @@ MasterdataTest::MasterdataTest()
 
 MasterdataTest::~MasterdataTest()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    // 留着的窗口不问就关
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<platform::AskingDialog*>(w)) d->closeUnasked();
+        else w->close();
+    }
     QApplication::processEvents();
     platform::setMainStaffNumber(QString());
 }

@@ -598,7 +598,7 @@ TEST(GridPrintScreen, DISABLED_TheLongestAdviceShowsWhole)
     const QRect screen = f.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(f.frameGeometry())) << "the window stays on the screen";
     if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) f.screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT"));
-    f.close();
+    f.closeUnasked();
 }
 
 TEST(GridPrintScreen, TheLongestAdviceShowsWholeOnARealScreen)

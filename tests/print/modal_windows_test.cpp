@@ -26,7 +26,12 @@ TEST(PrintModalWindows, PrintDialogsCloseFromTheirOwnKeysAndButtons)
         Act act;
         std::function<void()> open;
     } cases[] = {
-        {"frmprn Esc", esc, [] { frmprn f; ui::showModal(&f); }},
+        {"frmprn Esc",
+         [&ui](QWidget* w) {
+             ui.answer(ui::vbYes);                    // 你确认要退出当前窗口吗？
+             pressWindowKey(w, Qt::Key_Escape);
+         },
+         [] { frmprn f; ui::showModal(&f); }},
         {"frmprn 关闭",
          [&ui](QWidget* w) {
              ui.answer(ui::vbYes);                    // 你确认要退出当前窗口吗？

@@ -147,11 +147,14 @@ TEST_F(OpeningWindow, ImportFillsCustomerAndSupplierCellsOnlyWhenTheWholeFileRea
 TEST_F(OpeningWindow, PrintAndCalendarRunAsRealModalWindows)
 {
     w->show();
-    ui.runModal([](QWidget* f) { pressWindowKey(f, Qt::Key_Escape); });
+    ui.runModal([this](QWidget* f) {
+        ui.answer(ui::vbYes);                   // 你确认要退出当前窗口吗？
+        pressWindowKey(f, Qt::Key_Escape);
+    });
     click(w.get(), "cmdwldwprn");
     ui.runModal([](QWidget* f) { click(f, "cmdexit"); });
     click(w.get(), "imgsj1");
-    EXPECT_EQ(ui.shown().size(), 2);          // 打印窗口、日历
+    EXPECT_EQ(ui.shown().size(), 3);          // 打印窗口、它关闭时问的、日历
     EXPECT_EQ(ui.lastText(), "frmdate");
     EXPECT_TRUE(w->isVisible());
 }

@@ -46,6 +46,7 @@ struct LongReportPrint : exchangetest::ExchangeTest {
                   testsupport::choose(win, QStringLiteral("cmbprinter"), kPdfPrinter);
                   said = testsupport::control<QLabel>(win, QStringLiteral("lbyk"))->text();
                   testsupport::click(win, QStringLiteral("cmdprn"));
+                  ui.answer(ui::vbYes);            // 你确认要退出当前窗口吗？
                   testsupport::pressKey(win, Qt::Key_Escape);
               },
               60000)

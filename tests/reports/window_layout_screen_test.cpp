@@ -131,7 +131,7 @@ void showAndLook(const ui::Prompt& p, const std::function<void(QWidget*)>& look)
         settle(300);
         look(w);
         if (auto* box = qobject_cast<QMessageBox*>(w)) box->buttons().first()->click();
-        else if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+        else if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->done(QDialog::Rejected);   // 看过就关，关闭前不问
     });
     poll.start(50);
     ui::showQtDialog(p);
