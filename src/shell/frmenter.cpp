@@ -55,9 +55,7 @@ void compact_from_menu()
                   &lost, {main_damage_seen(), {}, {}}, &outcome)) {
         note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
         if (!lost.isEmpty()) {
-            const LossReport report{{}, lost, false, QDateTime::currentDateTime(), outcome.repairId, true};
-            const LossReportHold shown = save_loss_report(g_sjk_lj, report);
-            tell_loss_report(g_sjk_lj, report, false);
+            tell_new_loss_report(g_sjk_lj, {{}, lost, false, QDateTime::currentDateTime(), outcome.repairId, true});
         } else if (!outcome.remade.isEmpty()) {
             ui::msgbox(remade_only_message(outcome.remade), ui::vbInformation, ui::kPromptTitle);
         }

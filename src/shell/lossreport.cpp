@@ -117,6 +117,23 @@ void tellUnreadable(const QString& dataFolder)
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
+// 说修复丢了什么（tell_new_loss_report）；again：上次没有看完的，说是哪次修复的
+bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
+{
+    QString text = report.staff.isEmpty() ? report.lost
+                   : report.lost.isEmpty() ? report.staff
+                                           : report.staff + QStringLiteral("\r\r") + report.lost;
+    if (again)
+        text = (report.fromMenu ? QStringLiteral("上次整理数据时（%1）修复了数据库") : QStringLiteral("上次启动时（%1）修复了数据库"))
+                   .arg(report.repaired.toString(kTime))
+               + QStringLiteral("，它的说明没有看完就结束了，再说一遍：\r\r") + text;
+    if (report.offerBackup) offer_backup_after_loss(text);
+    else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
+    if (platform::endSignal()) return false;
+    clearOrTell(dataFolder);
+    return true;
+}
+
 } // namespace
 
 LossReportHold& LossReportHold::operator=(LossReportHold&& o) noexcept
@@ -147,6 +164,12 @@ LossReportHold save_loss_report(const QString& dataFolder, const LossReport& rep
         return hold;
     ::unlink(temp.constData());
     return {};
+}
+
+bool tell_new_loss_report(const QString& dataFolder, const LossReport& report)
+{
+    const LossReportHold shown = save_loss_report(dataFolder, report);
+    return tell_loss_report(dataFolder, report, false);
 }
 
 PendingLoss pending_loss_report(const QString& dataFolder)
@@ -187,21 +210,6 @@ bool clear_loss_report(const QString& dataFolder, QString* why)
     return false;
 }
 
-bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
-{
-    QString text = report.staff.isEmpty() ? report.lost
-                   : report.lost.isEmpty() ? report.staff
-                                           : report.staff + QStringLiteral("\r\r") + report.lost;
-    if (again)
-        text = (report.fromMenu ? QStringLiteral("上次整理数据时（%1）修复了数据库") : QStringLiteral("上次启动时（%1）修复了数据库"))
-                   .arg(report.repaired.toString(kTime))
-               + QStringLiteral("，它的说明没有看完就结束了，再说一遍：\r\r") + text;
-    if (report.offerBackup) offer_backup_after_loss(text);
-    else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
-    if (platform::endSignal()) return false;
-    clearOrTell(dataFolder);
-    return true;
-}
 
 bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
 {

@@ -47,9 +47,10 @@ PendingLoss pending_loss_report(const QString& dataFolder);
 // 删掉说明；本来就没有了也算。删不掉时（共用的文件夹不让这个账号删别的账号的文件）为假，why 得到原因
 bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);
 
-// 说修复丢了什么：员工从备份取回了时先说它；report.offerBackup 时问要不要换上最新的备份。again：上次没有看完的，说是哪次
-// 修复的。消息框关掉了才删说明，删不掉时说它在哪里；消息框开着时收到了结束信号时为假，说明留着
-bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again);
+// 刚修复完：存下说明（save_loss_report，消息框开着时锁着）再说修复丢了什么：员工从备份取回了时先说它；
+// report.offerBackup 时问要不要换上最新的备份。消息框关掉了才删说明，删不掉时说它在哪里；消息框开着时收到了
+// 结束信号时为假，说明留着
+bool tell_new_loss_report(const QString& dataFolder, const LossReport& report);
 
 // 主库打开了（记号 fileId）：上次没有看完的说明再说一遍，只在原位的主库还是说明说的那份修复后的库时；说的是别的库时
 // 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的电脑正显示着时不管。收到了结束信号时为假

@@ -170,7 +170,7 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
     return repaired;
 }
 
-// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_loss_report）；什么也没丢时一行说明坏了的文件在哪里
+// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_new_loss_report）；什么也没丢时一行说明坏了的文件在哪里
 bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken)
 {
     if (lost.isEmpty() && staffTaken.isEmpty()) {
@@ -182,8 +182,7 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
     if (lost.isEmpty())
         report.staff += QStringLiteral("\r损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(outcome.keptAs))
                         + remade_lines(outcome.remade);
-    const LossReportHold shown = save_loss_report(g_sjk_lj, report);
-    return tell_loss_report(g_sjk_lj, report, false);
+    return tell_new_loss_report(g_sjk_lj, report);
 }
 
 // 损坏或不认识的主库：静默整理；修复因为一会儿就过去的原因（其他电脑在用、磁盘满、文件夹写不了）没成时说怎么办并结束，
