@@ -80,18 +80,6 @@ void endAfterRestore()
     else ui::endProgram(0);
 }
 
-// 备份能用来恢复（本系统的库、通过检查）；坏了的说是备份坏了
-void checkBackup(const QString& bak)
-{
-    try {
-        checkIsOurDatabase(bak);
-        checkOpens(bak);
-    } catch (const dao::DaoError& e) {
-        if (e.number() != dao::err::Damaged) throw;
-        throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
-    }
-}
-
 // 独自用主库：打得开时同别处一样（openAlone）；坏了打不开的库只取在用标记的排它锁（别的程序标记不了，也就打不开它）
 class AloneOnMain {
 public:
@@ -134,7 +122,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
     const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
     const QString incoming = main + QStringLiteral(".part");
     try {
-        checkBackup(bak);
+        check_backup(bak);
         std::optional<AloneOnMain> held;
         try {
             held.emplace(main);
@@ -245,11 +233,22 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, Asid
     return true;
 }
 
+void check_backup(const QString& bak)
+{
+    try {
+        checkIsOurDatabase(bak);
+        checkOpens(bak);
+    } catch (const dao::DaoError& e) {
+        if (e.number() != dao::err::Damaged) throw;
+        throw dao::DaoError(e.number(), QStringLiteral("备份文件 '%1' 已损坏，不能用它恢复。").arg(QDir::toNativeSeparators(bak)));
+    }
+}
+
 int take_backup_staff(const QString& bak, const QString& salvaged)
 {
     if (!QFileInfo(bak).isFile())
         throw dao::DaoError(dao::err::FileNotFound, QStringLiteral("在指定的路径下不能找到备份文件，操作失败！"));
-    checkBackup(bak);
+    check_backup(bak);
     const QString columns = QStringLiteral("[工号],[姓名],[密码],[权限]");
     QList<dao::Params> rows;
     {

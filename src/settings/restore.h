@@ -18,6 +18,9 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder);
 // 失败、没有备份、别的电脑在用主库时为假，原来的主库在原名下，why 得到原因
 bool restore_damaged_main(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why);
 
+// 备份 bak 能用来恢复：本系统的库、通过恢复前的检查（见 resume_sjk）；否则抛出，坏了的说是备份坏了
+void check_backup(const QString& bak);
+
 // 修复后的库 salvaged 里没有能设置本系统的员工时：从备份 bak（一份 korvi_back.bak，或建店时的空数据库 korvi_back_EMP.mdb；
 // 检查同恢复）取回员工信息表的行，只取工号不在 salvaged 里的（按工号，一个事务），别的表不动。调用方已让 bak 的员工表里
 // 有“系统设置”权限的员工登录过。返回取回的行数；没有这个文件、它坏了、写不了时抛出，salvaged 不变

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -45,7 +46,8 @@ QByteArray toJson(const LossReport& r)
                                      {QStringLiteral("offerBackup"), r.offerBackup},
                                      {QStringLiteral("repaired"), r.repaired.toString(kTime)},
                                      {QStringLiteral("repairedFile"), r.repairedFile},
-                                     {QStringLiteral("fromMenu"), r.fromMenu}})
+                                     {QStringLiteral("fromMenu"), r.fromMenu},
+                                     {QStringLiteral("earlier"), r.earlier}})
         .toJson();
 }
 
@@ -57,19 +59,19 @@ std::optional<LossReport> fromJson(const QByteArray& data)
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
     const auto is = [&](const char* key, QJsonValue::Type type) { return o.value(QLatin1String(key)).type() == type; };
-    // 早先的版本写的说明没有 repairedFile、fromMenu 两项
+    // 早先的版本写的说明没有 repairedFile、fromMenu、earlier 几项
     const auto isOrEarlier = [&](const char* key, QJsonValue::Type type) { return is(key, type) || !o.contains(QLatin1String(key)); };
     if (!is("staff", QJsonValue::String) || !is("lost", QJsonValue::String) || !is("offerBackup", QJsonValue::Bool)
         || !is("repaired", QJsonValue::String) || !isOrEarlier("repairedFile", QJsonValue::Double)
-        || !isOrEarlier("fromMenu", QJsonValue::Bool))
+        || !isOrEarlier("fromMenu", QJsonValue::Bool) || !isOrEarlier("earlier", QJsonValue::String))
         return std::nullopt;
     const bool earlier = !o.contains(QStringLiteral("repairedFile"));
     LossReport r{o.value(QStringLiteral("staff")).toString(), o.value(QStringLiteral("lost")).toString(),
                  o.value(QStringLiteral("offerBackup")).toBool(),
                  QDateTime::fromString(o.value(QStringLiteral("repaired")).toString(), kTime),
                  earlier ? kRepairedFileUnknown : o.value(QStringLiteral("repairedFile")).toInt(),
-                 o.value(QStringLiteral("fromMenu")).toBool()};
-    if ((r.staff.isEmpty() && r.lost.isEmpty()) || !r.repaired.isValid() || (!earlier && r.repairedFile == kRepairedFileUnknown))
+                 o.value(QStringLiteral("fromMenu")).toBool(), o.value(QStringLiteral("earlier")).toString()};
+    if ((r.staff.isEmpty() && r.lost.isEmpty() && r.earlier.isEmpty()) || !r.repaired.isValid() || (!earlier && r.repairedFile == kRepairedFileUnknown))
         return std::nullopt;
     return r;
 }
@@ -117,16 +119,45 @@ void tellUnreadable(const QString& dataFolder)
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
-// 说修复丢了什么（tell_new_loss_report）；again：上次没有看完的，说是哪次修复的
-bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
+// 说明的文字：之前的修复没有看完的在前，再是这次修复的；again：上次没有看完的，说是哪次修复的
+QString toldText(const LossReport& report, bool again)
 {
     QString text = report.staff.isEmpty() ? report.lost
                    : report.lost.isEmpty() ? report.staff
                                            : report.staff + QStringLiteral("\r\r") + report.lost;
-    if (again)
-        text = (report.fromMenu ? QStringLiteral("上次整理数据时（%1）修复了数据库") : QStringLiteral("上次启动时（%1）修复了数据库"))
-                   .arg(report.repaired.toString(kTime))
-               + QStringLiteral("，它的说明没有看完就结束了，再说一遍：\r\r") + text;
+    const QString when = (report.fromMenu ? QStringLiteral("整理数据时（%1）") : QStringLiteral("启动时（%1）"))
+                             .arg(report.repaired.toString(kTime));
+    if (report.earlier.isEmpty()) {
+        if (again) text = QStringLiteral("上次") + when + QStringLiteral("修复了数据库，它的说明没有看完就结束了，再说一遍：\r\r") + text;
+        return text;
+    }
+    const QString head = again ? QStringLiteral("之后") + when + QStringLiteral("又修复了数据库，它的说明也没有看完就结束了，再说一遍：")
+                               : QStringLiteral("这次") + when + QStringLiteral("又修复了数据库：");
+    return report.earlier + QStringLiteral("\r\r") + head + QStringLiteral("\r\r") + text;
+}
+
+// 写说明时被结束留下的临时文件（见 tell_pending_loss）
+void clearLeftTemps(const QString& dataFolder)
+{
+    static const QRegularExpression temp('^' + QRegularExpression::escape(kName) + QStringLiteral("\\.[0-9a-f]+$"));
+    const qint64 aMinuteAgo = QDateTime::currentSecsSinceEpoch() - 60;
+    for (const QString& name : QDir(dataFolder).entryList({kName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        if (!temp.match(name).hasMatch()) continue;
+        const QString path = platform::joinPath(dataFolder, name);
+        bool writable = false;
+        const int fd = openReport(path, &writable);
+        if (fd < 0) continue;
+        const LossReportHold file(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < aMinuteAgo && lockShowing(fd, writable))
+            ::unlink(QFile::encodeName(path).constData());
+    }
+}
+
+// 说修复丢了什么（tell_new_loss_report）；again：上次没有看完的，说是哪次修复的
+bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
+{
+    const QString text = toldText(report, again);
     if (report.offerBackup) offer_backup_after_loss(text);
     else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
     if (platform::endSignal()) return false;
@@ -202,6 +233,27 @@ PendingLoss pending_loss_report(const QString& dataFolder)
     return found;
 }
 
+EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId)
+{
+    PendingLoss pending = pending_loss_report(dataFolder);
+    EarlierLoss found;
+    if (pending.state == PendingLoss::State::Readable
+        && (pending.report.repairedFile == kRepairedFileUnknown || pending.report.repairedFile == fileId)) {
+        found.report = pending.report;
+        found.hold = std::move(pending.hold);
+    }
+    return found;
+}
+
+LossReport with_earlier(LossReport report, const LossReport& earlier)
+{
+    report.earlier = toldText(earlier, true);
+    // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）；从备份取回了员工时不问（同启动时）
+    report.offerBackup = report.offerBackup
+                         || (earlier.offerBackup && earlier.repairedFile != kRepairedFileUnknown && report.staff.isEmpty());
+    return report;
+}
+
 bool clear_loss_report(const QString& dataFolder, QString* why)
 {
     if (::unlink(QFile::encodeName(reportPath(dataFolder)).constData()) == 0 || errno == ENOENT) return true;
@@ -210,9 +262,9 @@ bool clear_loss_report(const QString& dataFolder, QString* why)
     return false;
 }
 
-
 bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
 {
+    clearLeftTemps(dataFolder);
     const PendingLoss pending = pending_loss_report(dataFolder);
     switch (pending.state) {
     case PendingLoss::State::None:

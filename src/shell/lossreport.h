@@ -5,6 +5,7 @@
 // 别的电脑这时启动，看得出它正在显示，不说、不删。说明记着修复后的库的记号（data/dbfile/repairid.h），只说这份库丢了什么。
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <utility>
 
 inline constexpr qint32 kRepairedFileUnknown = 0;
@@ -16,6 +17,7 @@ struct LossReport {
     QDateTime repaired;         // 修复的时间
     qint32 repairedFile = kRepairedFileUnknown;    // 修复后的库的记号（repair_id）；kRepairedFileUnknown：早先的版本写的说明，没记
     bool fromMenu = false;      // 菜单的整理数据修复的（否则是启动时）
+    QString earlier = {};       // 这份库修复之前，之前的修复没有看完的说明（先说它）；空：没有
 };
 
 // 打开着、锁着的说明文件，到它销毁
@@ -44,6 +46,16 @@ struct PendingLoss {
 };
 PendingLoss pending_loss_report(const QString& dataFolder);
 
+// 要修复库文件（库头的记号 fileId，repair_id_of_file）之前：数据文件夹里没有看完的、说的是这份库的说明（早先的版本写的没记
+// 记号，也算），锁着到新的说明换上它（这期间别的电脑不说、不删）。没有这样的说明时 report 为空
+struct EarlierLoss {
+    std::optional<LossReport> report;
+    LossReportHold hold;
+};
+EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId);
+// 修复后的说明 report 带上之前没有看完的 earlier（先说它，直到在新的记号下看完）；earlier 问要不要换上备份时也问
+LossReport with_earlier(LossReport report, const LossReport& earlier);
+
 // 删掉说明；本来就没有了也算。删不掉时（共用的文件夹不让这个账号删别的账号的文件）为假，why 得到原因
 bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);
 
@@ -53,5 +65,7 @@ bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);
 bool tell_new_loss_report(const QString& dataFolder, const LossReport& report);
 
 // 主库打开了（记号 fileId）：上次没有看完的说明再说一遍，只在原位的主库还是说明说的那份修复后的库时；说的是别的库时
-// 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的电脑正显示着时不管。收到了结束信号时为假
+// 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的电脑正显示着时不管。收到了结束信号时为假。
+// 先删掉写说明时被结束留下的临时文件（korvi_back_丢失说明.json.<十六进制>）：只删写完了的（锁得上：写它的程序已不在）、
+// 一分钟前就有了的（正在写的程序建立它之后、锁上之前的一刻锁不住它，那时它是刚建的），别的电脑正在写的不动
 bool tell_pending_loss(const QString& dataFolder, qint32 fileId);

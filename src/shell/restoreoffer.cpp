@@ -69,12 +69,13 @@ QStringList staffBackupFolders()
     return folders;
 }
 
-// 文件里有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出（打不开、截短了、坏了），或没有这样的员工
+// 文件通过取回时的检查、里面有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出（打不开、截短了、
+// 哪里坏了），或没有这样的员工
 QString whyNoSetupStaff(const QString& file)
 {
     try {
+        backupStaffTake().check(file);
         dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
-        check_database_usable(db);
         return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有有“系统设置”权限的员工");
     } catch (const dao::DaoError&) {
         return QStringLiteral("读不出（已损坏或不完整）");
@@ -82,7 +83,8 @@ QString whyNoSetupStaff(const QString& file)
 }
 
 // 取回员工信息的来处：备份新的在前，第一份有能设置的员工的；哪份也没有时，建店时的空数据库 korvi_back_EMP.mdb
-// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）。passedOver：比它新、用不了的备份，各一行说为什么
+// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）。passedOver：比它新、用不了的备份，各一行说为什么。
+// 没有登记取回时什么也没有
 struct StaffSource {
     std::optional<FoundBackup> file;
     bool emptyDatabase = false;
@@ -92,6 +94,7 @@ struct StaffSource {
 StaffSource staffSource()
 {
     StaffSource source;
+    if (!backupStaffTake().check) return source;
     for (const FoundBackup& b : backups_newest_first(staffBackupFolders())) {
         const QString why = whyNoSetupStaff(b.path);
         if (why.isEmpty()) {
@@ -204,7 +207,7 @@ bool offer_backup_after_loss(const QString& lost)
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
     const StaffSource source = staffSource();
-    if (!source.file || !backupStaffTake()) return false;
+    if (!source.file || !backupStaffTake().take) return false;
     const FoundBackup& from = *source.file;
     QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
                                  "谁也不能登录设置本系统。\r\r");
@@ -224,7 +227,7 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
     if (frmenter::authorise_restore(from.path).isEmpty()) return false;
     int taken = 0;
     try {
-        taken = backupStaffTake()(from.path, salvaged);
+        taken = backupStaffTake().take(from.path, salvaged);
     } catch (const dao::DaoError& e) {
         ui::msgbox(QStringLiteral("不能从备份取回员工信息：\r") + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbExclamation, ui::kPromptTitle);
@@ -250,14 +253,20 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
     if (!keptAs.isEmpty())
         text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
     const QStringList folders = staffBackupFolders();
-    text += passedOverLines(staffSource(), QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
-    text += QStringLiteral("\r\r把一份备份文件 korvi_back.bak（旧的也行：只从它取员工信息）放进")
-            + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
-                                      + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())
-                                : QStringLiteral("备份文件夹 ") + shown(folder))
-            + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）；"
-                             "没有备份时提供从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回建店时的员工。"
-                             "数据库用起来之后，留着的修复后的数据库可以删除。");
+    const StaffSource source = staffSource();
+    text += passedOverLines(source, QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
+    if (source.file && !source.emptyDatabase)     // 放着能用的备份：不叫人再放一份
+        text += QStringLiteral("\r\r可以取回员工信息的备份：\r") + backupLine(*source.file)
+                + QStringLiteral("\r再启动本系统：启动时会再修复数据库，提供从这份备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）。");
+    else
+        text += (source.passedOver.isEmpty() ? QStringLiteral("\r\r把一份备份文件") : QStringLiteral("\r\r把另一份备份文件"))
+                + QStringLiteral(" korvi_back.bak（旧的也行：只从它取员工信息）放进")
+                + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
+                                          + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())
+                                    : QStringLiteral("备份文件夹 ") + shown(folder))
+                + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）；"
+                                 "没有备份时提供从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回建店时的员工。");
+    text += QStringLiteral("数据库用起来之后，留着的修复后的数据库可以删除。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     ui::endProgram(1);
     return false;
@@ -298,10 +307,14 @@ bool end_on_passing_fault(SjzlFault fault, const QString& why)
     return false;
 }
 
+QString repaired_without_loss_text(const QString& keptAs, const QStringList& remade)
+{
+    return QStringLiteral("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 %1（用不着时可以删除）。").arg(shown(keptAs))
+           + remade_lines(remade);
+}
+
 void tell_repaired_without_loss(const QString& keptAs, const QStringList& remade)
 {
     if (keptAs.isEmpty()) return;
-    ui::msgbox(QStringLiteral("磁盘上的主数据库文件损坏了，已修复，没有丢失任何数据；损坏的文件留在 %1（用不着时可以删除）。").arg(shown(keptAs))
-                   + remade_lines(remade),
-               ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
+    ui::msgbox(repaired_without_loss_text(keptAs, remade), ui::vbOKOnly | ui::vbInformation, ui::kPromptTitle);
 }

@@ -14,9 +14,13 @@ using DamagedMainRestore =
     std::function<bool(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why)>;
 void set_damaged_main_restore(DamagedMainRestore restore);
 
-// 从 folder 里的备份取回员工信息表的行到修复后的库 salvaged（settings/restore.h 的 take_backup_staff，由设置层登记）：
-// 返回取回的员工数；失败时抛出
-using BackupStaffTake = std::function<int(const QString& folder, const QString& salvaged)>;
+// 从备份取回员工信息（settings/restore.h 的 check_backup、take_backup_staff，由设置层登记）：check 查一份备份（或建店时的
+// 空数据库）能不能用，与取回时查的一样，不能用时抛出；take 从备份 bak 取回员工信息表的行到修复后的库 salvaged，
+// 返回取回的员工数，失败时抛出
+struct BackupStaffTake {
+    std::function<void(const QString& bak)> check;
+    std::function<int(const QString& bak, const QString& salvaged)> take;
+};
 void set_backup_staff_take(BackupStaffTake take);
 
 // 运行中遇到损坏时怎么办的那段话：接在引擎错误的说明后面（启动登记的 dao::setDamageListener 给出）
@@ -32,14 +36,15 @@ bool offer_backup_restore(const QString& why, DamageMet where);
 // 换下来的修复后的库改名为 korvi_back_修复后_<时间>.mdb 留着（修复之后录入的数据在它里面），说明里说出。
 // 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
 bool offer_backup_after_loss(const QString& lost);
-// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：备份新的在前，第一份读得出、有能设置的员工的，
+// 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：备份新的在前，第一份通过取回时的检查
+// （BackupStaffTake::check：整个文件，不只是启动查的头尾）、有能设置的员工的，
 // 说明并问要不要从它取回员工信息（备份文件夹没设置时在数据文件夹与程序文件夹里找 korvi_back.bak），比它新、用不了的备份说出来；
 // 哪份备份也不行时问要不要从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回（建店时的工号与密码）。要时它的员工表里有“系统设置”权限的员工登录，
 // 只取员工表的行（工号不在修复后的库里的，一个事务）。
 // 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪里）；哪里也没有、不要、登录没通过、取不了时为假
 bool take_staff_from_backup(const QString& salvaged, QString* said);
-// 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、备份放在哪里，
-// 运行记号记下原因，结束程序；为假
+// 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、哪些备份不能用；
+// 有能取回员工的备份时说下次启动提供从它取回，没有时说把备份放在哪里；运行记号记下原因，结束程序；为假
 bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上
 // 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹
@@ -48,8 +53,10 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
 // （下次启动整个检查、修复），结束程序；为假
 bool end_on_passing_fault(SjzlFault fault, const QString& why);
 // 修复什么也没丢：一行说明磁盘上的主库坏了、已修复没有丢失、坏了的文件（keptAs）在哪里（可以删除），
-// 再接上重建了的一行表（remade，见 remade_lines）
+// 再接上重建了的一行表（remade，见 remade_lines）。没有 keptAs 时不说
 void tell_repaired_without_loss(const QString& keptAs, const QStringList& remade = {});
+// 它说的文字
+QString repaired_without_loss_text(const QString& keptAs, const QStringList& remade);
 
 // 不能用坏了的主库又没有恢复时的消息的开头
 inline const QString kDamagedMainEnds = QStringLiteral("主数据库已损坏，本系统不能使用它，程序将结束。");

@@ -170,18 +170,21 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
     return repaired;
 }
 
-// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_new_loss_report）；什么也没丢时一行说明坏了的文件在哪里
-bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken)
+// 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_new_loss_report）；什么也没丢时一行说明坏了的文件在哪里。
+// 修复了的库还有没看完的说明（earlier）时先说它，存在新的说明里，这次什么也没丢时也一样
+bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken, const EarlierLoss& earlier)
 {
-    if (lost.isEmpty() && staffTaken.isEmpty()) {
+    if (lost.isEmpty() && staffTaken.isEmpty() && !earlier.report) {
         tell_repaired_without_loss(outcome.keptAs, outcome.remade);
         return true;
     }
     LossReport report{staffTaken, lost, outcome.backupWorth && staffTaken.isEmpty(), QDateTime::currentDateTime(), outcome.repairId};
-    // 只丢了员工、又取回了：说坏了的文件在哪里，与重建了的一行表
-    if (lost.isEmpty())
+    if (lost.isEmpty() && staffTaken.isEmpty())
+        report.lost = repaired_without_loss_text(outcome.keptAs, outcome.remade);
+    else if (lost.isEmpty())    // 只丢了员工、又取回了：说坏了的文件在哪里，与重建了的一行表
         report.staff += QStringLiteral("\r损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(outcome.keptAs))
                         + remade_lines(outcome.remade);
+    if (earlier.report) report = with_earlier(report, *earlier.report);
     return tell_new_loss_report(g_sjk_lj, report);
 }
 
@@ -194,7 +197,9 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
     if (repairs < kRepairRounds) {
         QString lost, staffTaken;
         SjzlOutcome outcome;
-        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken);
+        // 修复换掉这份库（新的记号）之前，读出说它的、还没看完的说明
+        const EarlierLoss earlier = earlier_loss(g_sjk_lj, repair_id_of_file(mainDbPath()));
+        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken, earlier);
         if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
         if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
     }

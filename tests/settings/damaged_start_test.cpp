@@ -201,7 +201,8 @@ const QString kStaffOffer = QStringLiteral("主数据库已损坏，员工信息
 
 // 员工表只有的一页坏了，备份之后记了一张收款（No. 100020）：修复后的库除了员工都在。有备份时问要不要从备份取回员工，
 // 备份的员工表里有系统设置权限的员工登录后只取员工表的行：收款留着，它的编号不再发出去，坏库改名留着。
-// 没有备份、不要时修复后的库留在原样的坏库旁边，说怎样接着做，运行记号说出原因；放上备份后下次启动再修复、取回
+// 没有备份、不要时修复后的库留在原样的坏库旁边，说怎样接着做（有备份时不叫人再放一份，说下次启动提供从它取回），
+// 运行记号说出原因；放上备份后下次启动再修复、取回
 TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheReceiptsSinceIt)
 {
     openMain().execute("INSERT INTO [收款单]([收款单编号],[日期],[收款金额]) VALUES (100020,'2024-05-01 00:00:00',88)");
@@ -219,10 +220,11 @@ TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheRece
         const char* name;
         bool backup;
         int answer;      // 问要不要取回员工时
+        const char* advice;     // 结束时说怎样接着做
     } cases[] = {
-        {"taken from the backup", true, ui::vbYes},
-        {"the backup declined", true, ui::vbNo},
-        {"no backup", false, 0},
+        {"taken from the backup", true, ui::vbYes, ""},
+        {"the backup declined", true, ui::vbNo, "可以取回员工信息的备份：\r备份文件："},
+        {"no backup", false, 0, "把一份备份文件 korvi_back.bak"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,8 +267,9 @@ TEST_F(DamagedStartTest, ALostStaffPageTakesTheStaffFromTheBackupAndKeepsTheRece
         ASSERT_EQ(repairedKept().size(), 1);
         const QString repaired = platform::joinPath(g_sjk_lj, repairedKept().front());
         EXPECT_TRUE(receiptKept(repaired));
-        for (const QString& part : {QDir::toNativeSeparators(repaired), QDir::toNativeSeparators(folder), QString("把一份备份文件 korvi_back.bak")})
+        for (const QString& part : {QDir::toNativeSeparators(repaired), QDir::toNativeSeparators(folder), QString(c.advice)})
             EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_EQ(said.contains("korvi_back.bak（旧的也行"), !c.backup) << said.toStdString();
         EXPECT_FALSE(said.contains("要用这份备份恢复")) << said.toStdString();
         EXPECT_EQ(bytesOf(runmark::path()), runmark::kRepairNoStaff);
 
@@ -388,7 +391,7 @@ TEST_F(DamagedStartTest, TheStaffIsTakenFromTheNewestBackupThatHoldsItAndTheUnus
     const QString newer = platform::joinPath(folder, "20261215090000/korvi_back.bak");
     const QString empty = platform::programFile("korvi_back_EMP.mdb");
     newdb::createMain(empty, "ADMIN", "管理员", "admin");
-    enum Kind { Sound, Cut, NoSetup };
+    enum Kind { Sound, Cut, NoSetup, DamagedDeeper };
     const char* const unreadable = "读不出（已损坏或不完整）";
     const char* const noSetup = "员工信息里没有有“系统设置”权限的员工";
     const struct {
@@ -399,12 +402,19 @@ TEST_F(DamagedStartTest, TheStaffIsTakenFromTheNewestBackupThatHoldsItAndTheUnus
         bool olderNamed;             // 旧的那份也说是不能用的
     } cases[] = {
         {"the newest cut short", Sound, Cut, true, unreadable, false},
+        {"the newest passing the start's check but damaged deeper", Sound, DamagedDeeper, true, unreadable, false},
         {"the newest without anyone who may set up", Sound, NoSetup, true, noSetup, false},
         {"both cut short", Cut, Cut, false, unreadable, true},
     };
+    // 收款单当中一页坏了的备份：头尾读得出，启动的检查查不出，员工信息好好的
+    const QByteArray damagedDeeper = [&] {
+        writeBytes(mainDbPath(), backup);
+        fixtures::damage_receipts_page(3000);
+        return bytesOf(mainDbPath());
+    }();
     const auto put = [&](const QString& path, Kind kind, int hoursAgo) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeBytes(path, kind == Cut ? backup.left(backup.size() / 2) : backup);
+        writeBytes(path, kind == Cut ? backup.left(backup.size() / 2) : kind == DamagedDeeper ? damagedDeeper : backup);
         if (kind == NoSetup)
             dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect())
                 .execute("DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'");

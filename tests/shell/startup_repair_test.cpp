@@ -6,6 +6,7 @@
 #include "fixtures/damaged_page.h"
 #include "fixtures/otherprogram.h"
 #include "fixtures/realscreen.h"
+#include "platform/dao/bytelock.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "shell/frmrepairdb.h"
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -362,6 +364,123 @@ TEST_F(StartupRepairTest, TheLossToldWhileTheProgramWasEndedIsToldAgainUntilItsB
             EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
         }
     }
+}
+
+// 丢了收款单的说明开着时被杀掉（断电），之后修复后的库又坏了（磁盘坏了）：下次启动又修复，先说上次丢了的收款单，再说这次的
+// （这次什么也没丢时说没丢）；这个消息框开着时又被杀掉，再下次启动两次的都再说一遍，看完了之后不再说
+TEST_F(StartupRepairTest, AnUnreadLossIsToldFirstByTheNextRepairAndKeptUntilSeen)
+{
+    addReceipts();
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const auto stockRows = [](int rows) {
+        mainExec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                         "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n")
+                     .arg(rows));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> damageAgain;      // 修复后的库又坏了
+        const char* second;                     // 这次修复说的
+    } cases[] = {
+        {"the second repair loses stock rows",
+         [&] {
+             stockRows(3000);
+             fixtures::damage_middle_leaf("库存动态表");
+         },
+         "库存动态表：丢失"},
+        {"the second repair loses nothing",
+         [&] {
+             stockRows(20000);
+             mainExec("DELETE FROM [库存动态表]");      // 空闲页
+             fixtures::damage_page(fixtures::DamagedPage::FreeList);
+         },
+         "已修复，没有丢失任何数据"},
+    };
+    const auto killWhenSaid = [](QProcess& child, const QString& part) {
+        QString said = startuptest::startInstance(child, "repair-held", testsupport::Account::Same);
+        while (said.startsWith(startuptest::kSaid) && !said.contains(part))
+            said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith(startuptest::kSaid); });
+        EXPECT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        EXPECT_TRUE(child.waitForFinished(20000));
+        return said;
+    };
+    const auto earlierFirst = [](const QString& said, const QString& second) {
+        const qsizetype receipts = said.indexOf("收款单：丢失");
+        return receipts > 0 && receipts < said.indexOf(second);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        shelltest::putBytes(mainDbPath(), sound);
+        fixtures::damage_middle_leaf("收款单");
+        shelltest::putBytes(runmark::path(), runmark::kRunning);
+        dao::presence::leave(mainDbPath());
+
+        QProcess first;
+        ASSERT_TRUE(killWhenSaid(first, "收款单：丢失").contains("收款单：丢失"));
+        c.damageAgain();
+        dao::presence::leave(mainDbPath());
+
+        // 又修复：先说上次没看完的，再说这次的
+        QProcess second;
+        const QString both = killWhenSaid(second, c.second);
+        EXPECT_TRUE(both.startsWith(startuptest::kSaid + "上次启动时（")) << both.toStdString();
+        EXPECT_TRUE(both.contains("这次启动时（")) << both.toStdString();
+        EXPECT_TRUE(earlierFirst(both, c.second)) << both.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(report));
+
+        // 这个也没看完：再下次两次的都说，看完了删掉
+        for (int start = 0; start < 2; ++start) {
+            QProcess next;
+            const QString said = startuptest::startInstance(next, "open", testsupport::Account::Same);
+            if (start == 0) {
+                EXPECT_TRUE(said.startsWith(startuptest::kSaid + "上次启动时（")) << said.toStdString();
+                EXPECT_TRUE(earlierFirst(said, c.second)) << said.toStdString();
+            } else {
+                EXPECT_TRUE(said.startsWith("started")) << said.toStdString();
+            }
+            EXPECT_TRUE(next.waitForFinished(30000));
+            EXPECT_EQ(next.exitCode(), 0);
+            EXPECT_FALSE(QFileInfo::exists(report));
+        }
+    }
+}
+
+// 写说明时被结束留下的临时文件：启动时删掉写完了的（没有锁着）、一分钟前就有了的；别的电脑正在写的（锁着或刚建的）、
+// 不是说明的临时文件的不动
+TEST_F(StartupRepairTest, TheReportsTemporaryFilesLeftByAKillAreRemovedAtTheNextStart)
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const struct {
+        const char* name;
+        bool locked;            // 写它的程序还在
+        QDateTime written;
+        bool removed;
+    } cases[] = {
+        {"korvi_back_丢失说明.json.3fa9c01d", false, old, true},
+        {"korvi_back_丢失说明.json.77e0", true, old, false},
+        {"korvi_back_丢失说明.json.b1c2", false, QDateTime::currentDateTime(), false},
+        {"korvi_back_丢失说明.json.bak", false, old, false},
+        {"korvi_back_丢失说明.json.3fa9.mdb", false, old, false},
+    };
+    std::vector<LossReportHold> writing;
+    for (const auto& c : cases) {
+        const QString path = platform::joinPath(g_sjk_lj, c.name);
+        shelltest::putBytes(path, R"({"staff": "", "lost": "收款单：丢失 16 行")");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(c.written, QFileDevice::FileModificationTime);
+        if (c.locked) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_EQ(dao::lockByte(fd, 0, F_WRLCK), 0);
+            writing.emplace_back(fd);
+        }
+    }
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(platform::joinPath(g_sjk_lj, c.name)), !c.removed) << c.name;
 }
 
 // 数据文件夹里有一份说明（本系统存的）时启动，给出各个消息；直到说了 "started" 的子进程才有的，不然在本进程里

@@ -1,4 +1,7 @@
 #include "data/dbfile/repairid.h"
+#include "data/dbfile/pagefile.h"
+#include <QFile>
+#include <cstring>
 #include <QRandomGenerator>
 
 qint32 stamp_repair_id(const QString& path)
@@ -11,3 +14,13 @@ qint32 stamp_repair_id(const QString& path)
 }
 
 qint32 repair_id(dao::Database& db) { return qint32(db.scalar(QStringLiteral("PRAGMA user_version")).toInt()); }
+
+qint32 repair_id_of_file(const QString& path)
+{
+    // 库头：开头 16 字节是 "SQLite format 3\0"，第 60 字节起 4 字节（高位在前）是 user_version
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = f.read(64);
+    if (head.size() < 64 || std::memcmp(head.constData(), "SQLite format 3", 16) != 0) return 0;
+    return qint32(pagefile::bigEndian(reinterpret_cast<const quint8*>(head.constData()) + 60, 4));
+}

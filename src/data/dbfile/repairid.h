@@ -7,3 +7,5 @@
 qint32 stamp_repair_id(const QString& path);
 // 库的记号；不是修复做出来的库为 0
 qint32 repair_id(dao::Database& db);
+// 库文件 path 的库头上的记号，不打开库（坏了的库也读得出）：库头读不出、不是 SQLite 的库头时为 0
+qint32 repair_id_of_file(const QString& path);
