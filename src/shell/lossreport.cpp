@@ -65,13 +65,14 @@ std::optional<LossReport> fromJson(const QByteArray& data)
         || !is("repaired", QJsonValue::String) || !isOrEarlier("repairedFile", QJsonValue::Double)
         || !isOrEarlier("fromMenu", QJsonValue::Bool) || !isOrEarlier("earlier", QJsonValue::String))
         return std::nullopt;
-    const bool earlier = !o.contains(QStringLiteral("repairedFile"));
+    const bool earlierVersion = !o.contains(QStringLiteral("repairedFile"));
     LossReport r{o.value(QStringLiteral("staff")).toString(), o.value(QStringLiteral("lost")).toString(),
                  o.value(QStringLiteral("offerBackup")).toBool(),
                  QDateTime::fromString(o.value(QStringLiteral("repaired")).toString(), kTime),
-                 earlier ? kRepairedFileUnknown : o.value(QStringLiteral("repairedFile")).toInt(),
+                 earlierVersion ? kRepairedFileUnknown : o.value(QStringLiteral("repairedFile")).toInt(),
                  o.value(QStringLiteral("fromMenu")).toBool(), o.value(QStringLiteral("earlier")).toString()};
-    if ((r.staff.isEmpty() && r.lost.isEmpty() && r.earlier.isEmpty()) || !r.repaired.isValid() || (!earlier && r.repairedFile == kRepairedFileUnknown))
+    if ((r.staff.isEmpty() && r.lost.isEmpty() && r.earlier.isEmpty()) || !r.repaired.isValid()
+        || (!earlierVersion && r.repairedFile == kRepairedFileUnknown))
         return std::nullopt;
     return r;
 }
