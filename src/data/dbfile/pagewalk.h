@@ -6,7 +6,8 @@
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
 // 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在这之后一起走一遍（只读链上的页）：链上的页都读得出、
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
-// 只要是文件里的页号也算完好）。两条链走到同一页时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
+// 只要是文件里的页号也算完好）。两条链走到同一页时，长度与记录正合（走完时最后一页的下一页指针是 0）的只有一条的，
+// 链是它的，别的行算坏了；都合或都不合时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
 #include "data/dbfile/pagefile.h"
 #include <functional>
 #include <string>
@@ -105,6 +106,7 @@ private:
     std::vector<ChainStart> starts_;
     std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页
     std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
+    std::vector<std::pair<quint32, qint64>> owners_;    // 与别的链共用页、查出是它的链：第一页与字节数（排好）
     std::string peek_;
     std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用
     std::function<void(qint64)> pagesRead_;
