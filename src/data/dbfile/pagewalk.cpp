@@ -239,12 +239,13 @@ void PageWalk::walkFreeList()
 
 bool PageWalk::untouched(quint32 pgno) const { return !taken_[pgno] && !free_[pgno] && !orphan_[pgno]; }
 
-// 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表
+// 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表；缺口里有它的行的表不止一张时留给调用方定
 void PageWalk::findOrphans()
 {
     if (std::all_of(tables_.begin(), tables_.end(), [](const Table& t) { return t.gaps.empty(); })) return;
     Page page;
     std::vector<std::pair<qint64, int>> cells;     // rowid，列数
+    std::vector<int> candidates;
     for (quint32 pgno = 2; pgno <= file_.pages(); ++pgno) {
         if (!untouched(pgno) || !read(pgno, page)) continue;
         BtreePage bp;
@@ -260,11 +261,13 @@ void PageWalk::findOrphans()
         const int widest = std::max_element(cells.begin(), cells.end(), [](auto a, auto b) { return a.second < b.second; })->second;
         int best = -1;
         qint64 bestRows = 0;
+        candidates.clear();
         for (int ti = 0; ti < int(tables_.size()); ++ti) {
             const Table& t = tables_[size_t(ti)];
             if (t.gaps.empty() || std::any_of(cells.begin(), cells.end(), [&](auto c) { return c.second < t.fewest || c.second > t.columns; }))
                 continue;
             const qint64 rows = std::count_if(cells.begin(), cells.end(), [&](auto c) { return inGap(ti, c.first); });
+            if (rows > 0) candidates.push_back(ti);
             const bool exact = widest == t.columns;
             if (rows > bestRows || (rows > 0 && rows == bestRows && exact && tables_[size_t(best)].columns != widest)) {
                 best = ti;
@@ -272,10 +275,23 @@ void PageWalk::findOrphans()
             }
         }
         if (best < 0) continue;
-        tables_[size_t(best)].orphans.push_back(pgno);
         orphan_[pgno] = true;
-        noteChains(pgno, page, bp, best);
+        if (candidates.size() == 1) {
+            tables_[size_t(best)].orphans.push_back(pgno);
+            noteChains(pgno, page, bp, best);
+            continue;
+        }
+        const auto first = std::find(candidates.begin(), candidates.end(), best);
+        std::rotate(candidates.begin(), first, first + 1);
+        for (int ti : candidates) noteChains(pgno, page, bp, ti);
+        strays_.push_back({pgno, candidates});
     }
+}
+
+void PageWalk::giveStray(quint32 page, int table)
+{
+    std::vector<quint32>& orphans = tables_[size_t(table)].orphans;
+    orphans.insert(std::upper_bound(orphans.begin(), orphans.end(), page), page);
 }
 
 // 记下页上单元的溢出页链的头（读行时要读的：归表的没人走到的叶页上只是落在缺口里的行的）
@@ -317,6 +333,7 @@ void PageWalk::walkChains()
         for (const LeafRef& l : t.leaves) read[l.page] = true;
         for (quint32 pgno : t.orphans) read[pgno] = true;
     }
+    for (const StrayLeaf& s : strays_) read[s.page] = true;
     for (const Index& i : indexes_)
         for (quint32 pgno : i.pages) read[pgno] = true;
     std::erase_if(starts_, [&](const ChainStart& s) { return !read[s.page]; });
