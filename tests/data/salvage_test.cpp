@@ -387,6 +387,12 @@ void changeReceipts()
     openMain().execute("UPDATE [收款单] SET [单位编号]='K99', [收款金额]=[收款金额]+100.25 WHERE [收款单编号] BETWEEN 1241 AND 1243");
 }
 
+// 商品 kGoods / 2（share_overflow_chain 把当中那行指到的链的主人）的名称长一倍或短一半：溢出页链与指过来的行的长度不合
+void resizeChainOwner(int times, int parts)
+{
+    openMain().execute("UPDATE [商品信息] SET [商品名称]=? WHERE rowid=?", {QString(3000 * times / parts, QChar(0x4e00 + kGoods / 2)), kGoods / 2});
+}
+
 const TreeCase kTreeCases[] = {
     {"leaf named twice", [] { fixtures::damage_tree(fixtures::TreeFault::LeafNamedTwice, "库存动态表"); return 0; }, "库存动态表", false},
     {"two leaves swapped", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表"); return 0; }, "库存动态表", false},
@@ -414,6 +420,10 @@ const TreeCase kTreeCases[] = {
     {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 3; }, "收款单", 0, "", changeReceipts, 3},
     {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0},
     {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
+    {"a row on a longer row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
+     [] { resizeChainOwner(2, 1); }},
+    {"a row on a shorter row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
+     [] { resizeChainOwner(1, 2); }},
     {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 1; },
      "商品信息", 1, "客户信息"},
     {"rowids out of order in a leaf", [] { fixtures::swap_cells("收款单"); return 0; }, "收款单", 0},

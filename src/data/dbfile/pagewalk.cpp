@@ -239,12 +239,13 @@ void PageWalk::walkFreeList()
 
 bool PageWalk::untouched(quint32 pgno) const { return !taken_[pgno] && !free_[pgno] && !orphan_[pgno]; }
 
-// 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表
+// 没有树也不在空闲页表里的表叶页：归缺口里的行最多、列数合得上的表；缺口里有它的行的表不止一张时留给调用方定
 void PageWalk::findOrphans()
 {
     if (std::all_of(tables_.begin(), tables_.end(), [](const Table& t) { return t.gaps.empty(); })) return;
     Page page;
     std::vector<std::pair<qint64, int>> cells;     // rowid，列数
+    std::vector<int> candidates;
     for (quint32 pgno = 2; pgno <= file_.pages(); ++pgno) {
         if (!untouched(pgno) || !read(pgno, page)) continue;
         BtreePage bp;
@@ -260,11 +261,13 @@ void PageWalk::findOrphans()
         const int widest = std::max_element(cells.begin(), cells.end(), [](auto a, auto b) { return a.second < b.second; })->second;
         int best = -1;
         qint64 bestRows = 0;
+        candidates.clear();
         for (int ti = 0; ti < int(tables_.size()); ++ti) {
             const Table& t = tables_[size_t(ti)];
             if (t.gaps.empty() || std::any_of(cells.begin(), cells.end(), [&](auto c) { return c.second < t.fewest || c.second > t.columns; }))
                 continue;
             const qint64 rows = std::count_if(cells.begin(), cells.end(), [&](auto c) { return inGap(ti, c.first); });
+            if (rows > 0) candidates.push_back(ti);
             const bool exact = widest == t.columns;
             if (rows > bestRows || (rows > 0 && rows == bestRows && exact && tables_[size_t(best)].columns != widest)) {
                 best = ti;
@@ -272,10 +275,23 @@ void PageWalk::findOrphans()
             }
         }
         if (best < 0) continue;
-        tables_[size_t(best)].orphans.push_back(pgno);
         orphan_[pgno] = true;
-        noteChains(pgno, page, bp, best);
+        if (candidates.size() == 1) {
+            tables_[size_t(best)].orphans.push_back(pgno);
+            noteChains(pgno, page, bp, best);
+            continue;
+        }
+        const auto first = std::find(candidates.begin(), candidates.end(), best);
+        std::rotate(candidates.begin(), first, first + 1);
+        for (int ti : candidates) noteChains(pgno, page, bp, ti);
+        strays_.push_back({pgno, candidates});
     }
+}
+
+void PageWalk::giveStray(quint32 page, int table)
+{
+    std::vector<quint32>& orphans = tables_[size_t(table)].orphans;
+    orphans.insert(std::upper_bound(orphans.begin(), orphans.end(), page), page);
 }
 
 // 记下页上单元的溢出页链的头（读行时要读的：归表的没人走到的叶页上只是落在缺口里的行的）
@@ -309,7 +325,7 @@ bool PageWalk::followChain(quint32 first, qint64 bytes, Each each)
 }
 
 // 走要读的各条溢出页链（每页只读一次），数每一页有几条链走到；一条链走出了文件、走到树或空闲页表的页上、
-// 比记录短、最后一页指得不对，或有一页别的链（或它自己）也走到了，它的单元所在的页记为有断了的链
+// 比记录短、最后一页指得不对，或有一页别的链（或它自己）也走到了（查不出链是它的），它的单元所在的页记为有断了的链
 void PageWalk::walkChains()
 {
     std::vector<bool> read(taken_.size());      // 读行时要读的页：各表的叶页与归它的没人走到的叶页，索引的各页
@@ -317,6 +333,7 @@ void PageWalk::walkChains()
         for (const LeafRef& l : t.leaves) read[l.page] = true;
         for (quint32 pgno : t.orphans) read[pgno] = true;
     }
+    for (const StrayLeaf& s : strays_) read[s.page] = true;
     for (const Index& i : indexes_)
         for (quint32 pgno : i.pages) read[pgno] = true;
     std::erase_if(starts_, [&](const ChainStart& s) { return !read[s.page]; });
@@ -335,13 +352,36 @@ void PageWalk::walkChains()
         });
         ends.push_back({pages.size(), whole});
     }
-    size_t from = 0;
+    // 与别的链共用页的链：长度正合记录（走完时最后一页的下一页指针是 0）的链，在它走到的共用页上只有它一条时，链是它的
+    const auto span = [&](size_t i) {
+        const size_t from = i == 0 ? 0 : ends[i - 1].first;
+        return std::pair(pages.begin() + std::ptrdiff_t(from), pages.begin() + std::ptrdiff_t(ends[i].first));
+    };
+    const auto shared = [&](size_t i) {
+        const auto [from, to] = span(i);
+        return std::any_of(from, to, [&](quint32 p) { return chained_[p] > 1; });
+    };
+    std::vector<bool> exact(starts_.size());
+    std::unordered_map<quint32, int> exactOn;      // 共用页上走到它的长度正合的链
+    Page page;
     for (size_t i = 0; i < starts_.size(); ++i) {
-        const auto [to, whole] = ends[i];
-        if (!whole || std::any_of(pages.begin() + std::ptrdiff_t(from), pages.begin() + std::ptrdiff_t(to), [&](quint32 p) { return chained_[p] > 1; }))
-            brokenChain_[starts_[i].page] = true;
-        from = to;
+        if (!ends[i].second || !shared(i)) continue;
+        const auto [from, to] = span(i);
+        exact[i] = from != to && file_.read(*(to - 1), page) && bigEndian(page.data(), 4) == 0;
+        if (!exact[i]) continue;
+        for (auto p = from; p != to; ++p)
+            if (chained_[*p] > 1) ++exactOn[*p];
     }
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        if (!ends[i].second) brokenChain_[starts_[i].page] = true;
+        else if (shared(i)) {
+            const auto [from, to] = span(i);
+            if (exact[i] && std::all_of(from, to, [&](quint32 p) { return chained_[p] == 1 || exactOn[p] == 1; }))
+                owners_.push_back({starts_[i].first, starts_[i].bytes});
+            else brokenChain_[starts_[i].page] = true;
+        }
+    }
+    std::sort(owners_.begin(), owners_.end());
     starts_ = {};
 }
 
@@ -422,13 +462,14 @@ bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
     return lastPointerFits(pgno);
 }
 
-// 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页
+// 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页，或与别的链共用、查出是这条链的页
 bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
 {
     const size_t start = into.size();
+    const bool owner = std::binary_search(owners_.begin(), owners_.end(), std::pair(first, bytes));
     const bool whole = followChain(first, bytes, [&](quint32 pgno, const Page& page, qint64 n) {
         into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
-        return chained_[pgno] == 1;
+        return chained_[pgno] == 1 || owner;
     });
     if (!whole) into.resize(start);
     return whole;

@@ -4,15 +4,22 @@
 // 不少于表最早的样子的列数（ALTER TABLE ADD COLUMN 之前写的行列数少）。不一致的页当作坏页，它该有的 rowid 范围记为缺口。
 // 两棵树都指到同一页时归记录列数正合的那张表。
 // 树与空闲页表都走不到的表叶页（坏了的内部页原来指向的叶页）里，rowid 落在某张表的缺口里、列数合得上的行，
-// 归那张表（SQLite 的 recover 也这样找回它们）。溢出页链在这之后一起走一遍（只读链上的页）：链上的页都读得出、
+// 归那张表（SQLite 的 recover 也这样找回它们）；几张表都合得上时由调用方按表的索引定下归哪张（strays、giveStray）。溢出页链在这之后一起走一遍（只读链上的页）：链上的页都读得出、
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
-// 只要是文件里的页号也算完好）。两条链走到同一页时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
+// 只要是文件里的页号也算完好）。两条链走到同一页时，长度与记录正合（走完时最后一页的下一页指针是 0）的只有一条的，
+// 链是它的，别的行算坏了；都合或都不合时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
 #include "data/dbfile/pagefile.h"
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace pagefile {
+
+// 没有树走到、几张表都可能是它的主人的叶页：tables 里先是缺口里的行最多（一样多时列数正合）的
+struct StrayLeaf {
+    quint32 page;
+    std::vector<int> tables;
+};
 
 struct LeafRef {
     quint32 page;
@@ -36,6 +43,9 @@ public:
     const std::vector<RowidRange>& gaps(int table) const { return tables_[size_t(table)].gaps; }
     const std::vector<quint32>& orphans(int table) const { return tables_[size_t(table)].orphans; }
     bool inGap(int table, qint64 rowid) const;
+    // run 之后：几张表都可能是它的主人的没人走到的叶页；读行之前每页由 giveStray 归一张表（它的 orphans）
+    const std::vector<StrayLeaf>& strays() const { return strays_; }
+    void giveStray(quint32 page, int table);
     // 第 n 个索引的树走下来一致
     bool indexSound(int index) const { return indexes_[size_t(index)].sound; }
     // 表的树整棵完好：没有缺口、没有归它的没人走到的叶页、每页只有这棵树收了
@@ -93,6 +103,7 @@ private:
     const PageFile& file_;
     std::vector<Table> tables_;
     std::vector<Index> indexes_;
+    std::vector<StrayLeaf> strays_;
     std::vector<quint8> taken_;          // 几棵树（几处）收了这一页
     std::vector<bool> free_, orphan_, onPath_;
     // 溢出页链的头：单元所在的页与它在页里的序号，第一个溢出页，溢出页上的字节数
@@ -105,6 +116,7 @@ private:
     std::vector<ChainStart> starts_;
     std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页
     std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
+    std::vector<std::pair<quint32, qint64>> owners_;    // 与别的链共用页、查出是它的链：第一页与字节数（排好）
     std::string peek_;
     std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用
     std::function<void(qint64)> pagesRead_;

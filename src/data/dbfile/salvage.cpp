@@ -2,6 +2,7 @@
 #include "data/dbfile/pagewalk.h"
 #include "data/dbfile/rowjudge.h"
 #include "data/dbfile/stepbeat.h"
+#include "data/dbfile/strayleaves.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include <QFileInfo>
@@ -706,6 +707,13 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
         progress(done);
     }) : std::function<void(qint64)>());
     done.pagesRead = done.pages;
+    QHash<int, QString> tableNamed;
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) tableNamed.insert(it.value(), it.key());
+    settle_strays(walk, file, [&](int number) -> std::unique_ptr<RowJudge> {
+        const auto shape = shapes.constFind(tableNamed.value(number));
+        if (shape == shapes.cend()) return nullptr;       // sqlite_master
+        return std::make_unique<RowJudge>(walk, indexes.value(shape.key().toLower()).judging, shape->rules, shape->rowidColumn, file.encoding());
+    });
 
     SalvageReport report;
     Statement(db, QStringLiteral("PRAGMA salvage_new.cache_size=-65536"), fresh).run();     // 建索引时排序用
