@@ -38,33 +38,50 @@ auto read(F f) -> std::optional<decltype(f(std::declval<dao::Database&>()))>
     return out;
 }
 
+// 结帐前问的话的开头：要结的月份（caption 加月份），还没有过完时接着说
+QString monthHead(const QString& caption, int year, int month, const QDate& today)
+{
+    QString head = caption + jz_month_text(year, month) + '\r';
+    if (const QString warning = unended_warning(year, month, today); !warning.isEmpty()) head += warning + '\r';
+    return head + '\r';
+}
+
 } // namespace
 
-bool cmdstartjz()
+QString unended_warning(int year, int month, const QDate& today)
+{
+    const QDate first(year, month, 1);
+    if (today < first || today >= first.addMonths(1).addDays(-1)) return {};
+    return QStringLiteral("这个月还没有过完（本机日期是 %1，月底是 %2）：结帐后，日期在这个月里的单据都不能再录入或导入，"
+                          "这个月余下日子的单据也一样。")
+        .arg(today.toString(QStringLiteral("yyyy-MM-dd")), first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool cmdstartjz(const QDate& today)
 {
     QDate month;
     while (!month.isValid()) {
         const QString text = ui::inputbox(QStringLiteral("请录入启动结帐的时间(年-月)："), QStringLiteral("启动结帐"),
-                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+                                          today.toString(QStringLiteral("yyyy-MM")));
         if (text.isEmpty()) return false;
         month = startMonthOf(text);
-        const QDate now = QDate::currentDate();
-        if (month.isValid() && QDate(month.year(), month.month(), 1) > QDate(now.year(), now.month(), 1)) {
+        if (month.isValid() && !not_begun_refusal(month.year(), month.month(), today).isEmpty()) {
             tell(QStringLiteral("启动结帐的月份不能在当前月份之后，请重新输入！"));
             month = QDate();
         }
     }
-    if (ask(QStringLiteral("  启动结帐后不能再输入初始凭证,因此在，\r结帐前应确认所有的初始凭证已经录入，\r"
-                           "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
+    if (ask(monthHead(QStringLiteral("启动结帐的月份："), month.year(), month.month(), today)
+                + QStringLiteral("  启动结帐后不能再输入初始凭证,因此\r在结帐前应确认所有的初始凭证已经录入，\r"
+                                 "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？"),
             ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("启动结帐")) != ui::vbYes)
         return false;
     bool stale = false;
-    if (!jz_month(month.year(), month.month(), false, &stale)) return stale;
+    if (!jz_month(month.year(), month.month(), false, &stale, today)) return stale;
     tell(QStringLiteral("启动结帐成功！"));
     return true;
 }
 
-bool cmdjz(const QString& firstOpen, const QString& staff)
+bool cmdjz(const QString& firstOpen, const QString& staff, const QDate& today)
 {
     const auto logged = read([](dao::Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM [更改导入日期]")).toLong(); });
     if (!logged) return false;
@@ -84,12 +101,17 @@ bool cmdjz(const QString& firstOpen, const QString& staff)
         tell(QStringLiteral("日期:") + firstOpen + QStringLiteral(" 已经结账。"));
         return false;
     }
-    if (ask(QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
-                           "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入。"),
+    if (const QString why = not_begun_refusal(year, month, today); !why.isEmpty()) {
+        tell(why);
+        return false;
+    }
+    if (ask(monthHead(QStringLiteral("结帐月份："), year, month, today)
+                + QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
+                                 "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？"),
             ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return false;
     bool stale = false;
-    if (!jz_month(year, month, true, &stale)) return stale;
+    if (!jz_month(year, month, true, &stale, today)) return stale;
     tell(QStringLiteral("结帐成功！"));
     return true;
 }

@@ -83,9 +83,17 @@ std::pair<int, int> yearMonth(const QString& text)
 
 } // namespace
 
-bool jz_month(int year, int month, bool continuation, bool* stale)
+QString not_begun_refusal(int year, int month, const QDate& today)
+{
+    if (QDate(year, month, 1) <= QDate(today.year(), today.month(), 1)) return {};
+    return QStringLiteral("结帐月份：%1\r\r这个月还没有开始（本机日期是 %2），不能结帐。")
+        .arg(jz_month_text(year, month), today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool jz_month(int year, int month, bool continuation, bool* stale, const QDate& today)
 {
     return guarded_closing([&] {
+        if (const QString why = not_begun_refusal(year, month, today); !why.isEmpty()) refuse(why);
         dao::Database db = open_main_exclusive(QStringLiteral("结帐"));
         if (!next_to_close(db, year, month, continuation)) {
             if (stale) *stale = true;

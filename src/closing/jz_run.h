@@ -2,6 +2,7 @@
 // 结帐的数据过程：各在一个事务里、独占主数据库（别的电脑开着它时说明原因并拒绝，什么也不改），
 // 按错误约定提示；成功为真。
 #include "platform/dao/dao.h"
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,10 +24,13 @@ void tell(const QString& text);
 // 已结帐月份的行（从没结过帐时全部）。读不成时（已提示）无值
 std::optional<QString> show_jzzt_month();
 
+// year 年 month 月在本机的今天 today 所在的月份之后（还没有开始）时给不能结帐的说明；否则为空
+QString not_begun_refusal(int year, int month, const QDate& today);
+
 // 结一个月：make_jzb 与 jz_filldata 在同一个事务里，全有或全无。独占之后再读结帐记录：接着结帐
 // （continuation）时这个月须仍是第一个未结帐月份，启动结帐时须仍没有结过帐的月份；别的电脑已改了结帐记录时
-// 提示、什么也不改，stale（给了时）为真
-bool jz_month(int year, int month, bool continuation, bool* stale = nullptr);
+// 提示、什么也不改，stale（给了时）为真。这个月还没有开始（not_begun_refusal）时也在事务里提示、什么也不改
+bool jz_month(int year, int month, bool continuation, bool* stale = nullptr, const QDate& today = QDate::currentDate());
 // 撤消上次结帐：最后一个结帐月份仍是 month 时删掉它的表（没有的跳过）与它的行
 bool undo_jz(const QString& month);
 // 删除最早的结帐记录：month 仍是最早的删除为 0 的行、又不是最后一个结帐月份时删掉它的表，删除置 1

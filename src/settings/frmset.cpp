@@ -245,8 +245,11 @@ void frmset::buildClosingTab(QWidget* tab)
     cmdstartjz = button(f, "cmdstartjz", "启动结帐", 3240, 390);
     cmdjz = button(f, "cmdjz", "结 帐", 3240, 390);
     cmdyear_jc = button(f, "cmdyear_jc", "年结存", 4680, 390);
-    lbsj_0 = platform::addControl<QLabel>(f, "lbsj_0", 240, 1200, 4000, 300);
-    lbsj_1 = platform::addControl<QLabel>(f, "lbsj_1", 240, 1620, 4000, 300);
+    // 两个钟都是本机的当前时间：结帐按它判断当前月份（在它之后的月份不能结，还没过完的月份结前先说）
+    caption(f, QStringLiteral("本机当前时间："), 240, 1200, 2800);
+    lbsj_0 = platform::addControl<QLabel>(f, "lbsj_0", 3040, 1200, 4000, 300);
+    caption(f, QStringLiteral("结帐判断当前月份用的时间："), 240, 1620, 2800);
+    lbsj_1 = platform::addControl<QLabel>(f, "lbsj_1", 3040, 1620, 4000, 300);
     cmdback_deljzjr = button(f, "cmdback_deljzjr", "删除结帐记录", 240, 2340, 1500);
     cmdback_cx_jzjr = button(f, "cmdback_cx_jzjr", "撤消上次结帐", 1920, 2340, 1500);
     cmdback_deldj = button(f, "cmdback_deldj", "删除单据", 3600, 2340, 1500);
@@ -494,8 +497,7 @@ void frmset::closeEvent(QCloseEvent* e)
         return;
     }
     e->ignore();
-    ui::msgbox(QStringLiteral("操作失败！\r") + (g_ygxx.count() >= 1 ? QStringLiteral("至少要求有一个员工有‘系统设置’权限。")
-                                                                    : QStringLiteral("至少要求有一个员工")));
+    ui::msgbox(g_ygxx.count() >= 1 ? kSetterNeeded : QStringLiteral("操作失败！\r至少要求有一个员工"));
 }
 
 // ---- 员工权限 ----
@@ -592,6 +594,10 @@ void frmset::cmdyggg_Click()
         txtghmm->setFocus();
         return;
     }
+    if (!leaves_a_setter(r, checkedRights())) {
+        info(kSetterNeeded);
+        return;
+    }
     const QString oldGh = msfyg->textMatrix(r, 1), oldXm = msfyg->textMatrix(r, 2);
     const bool self = platform::mainStaffNumber() == oldGh;
     const bool mustEnd = self && (txtgh->text().toUpper() != oldGh.toUpper() || txtxm->text().toUpper() != oldXm.toUpper());
@@ -612,6 +618,10 @@ void frmset::cmdygsc_Click()
     platform::doEvents();
     const int r = msfyg->row();
     if (r < 1 || r > g_ygxx.count()) return;
+    if (!leaves_a_setter(r, {})) {
+        info(kSetterNeeded);
+        return;
+    }
     const QString gh = msfyg->textMatrix(r, 1), xm = msfyg->textMatrix(r, 2);
     const bool self = platform::mainStaffNumber() == gh;
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;

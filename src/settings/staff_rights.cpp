@@ -1,4 +1,6 @@
 #include "settings/staff_rights.h"
+#include "data/db.h"
+#include "data/dbfile/repair_finish.h"
 #include "data/lists_yg.h"
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
@@ -53,6 +55,27 @@ bool saveAndReload()
     return saved;
 }
 
+struct NotSaved {};
+struct NoSetterLeft {};
+
+// 同上；保存之后表里没有员工有“系统设置”权限时在同一个事务里整个撤销并提示
+bool saveKeepingASetter()
+{
+    bool saved = false;
+    try {
+        saved = dao::guarded(dao::Writes, [] {
+            if (!save_ygxx()) throw NotSaved{};
+            dao::Database db = openMain();
+            if (!staff_can_set_up(db)) throw NoSetterLeft{};
+        });
+    } catch (const NotSaved&) {
+    } catch (const NoSetterLeft&) {
+        ui::msgbox(kSetterNeeded, ui::vbInformation, ui::kPromptTitle);
+    }
+    load_ygxx();
+    return saved;
+}
+
 // 要存的密码散列；太长或散列不了时提示，给空文本。先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
 QString hashed_or_say(const QString& password)
 {
@@ -83,7 +106,7 @@ bool change_staff(int i, const QString& gh, const QString& xm, const QString& ri
     e.xm = xm.toUpper();
     e.qx = rights;
     if (!hashed.isEmpty()) e.mm = hashed;
-    return saveAndReload();
+    return saveKeepingASetter();
 }
 
 bool delete_staff(int i)
@@ -92,12 +115,16 @@ bool delete_staff(int i)
     e.gh.clear();
     e.xm.clear();
     e.qx.clear();
-    return saveAndReload();
+    return saveKeepingASetter();
 }
 
-bool someone_may_set()
+bool leaves_a_setter(int i, const QString& rights)
 {
-    for (const Yg& e : g_ygxx)
-        if (holds_right(e.qx, QStringLiteral("系统设置"))) return true;
+    const QString setter = QStringLiteral("系统设置");
+    if (holds_right(rights, setter)) return true;
+    for (int k = 1; k <= g_ygxx.count(); ++k)
+        if (k != i && holds_right(g_yg_qx(k), setter)) return true;
     return false;
 }
+
+bool someone_may_set() { return leaves_a_setter(0, {}); }

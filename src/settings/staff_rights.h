@@ -2,6 +2,7 @@
 // 员工与权限（设置窗口的员工权限页）：不用控件的部分。
 // 增加、更改、删除都只改缓存列表里的这一个员工，save_ygxx 按工号只写这一行（别的电脑在载入之后
 // 加的员工留着）；无论保存成败都从表里重新载入列表（失败时列表回到表里的样子）。
+// 更改与删除之后总得有员工有“系统设置”权限（不然谁也进不了设置）：问之前按列表查，保存的事务里按表再查一次。
 #include "data/lists_yg.h"
 #include <QList>
 #include <QString>
@@ -26,9 +27,15 @@ NewPassword new_staff_password(const QString& typed, const QString& again, const
 
 // 新员工（工号、姓名大写），存的是 password 的口令散列；保存成功时为真。密码太长时提示，什么也不写
 bool add_staff(const QString& gh, const QString& xm, const QString& rights, const QString& password);
-// 第 i 条员工改工号、姓名与权限；password 不空时密码也换成它（检查同增加），空时密码不变
+// 没有员工有“系统设置”权限时的消息（更改、删除拒绝；设置窗口不让关）
+inline const QString kSetterNeeded = QStringLiteral("操作失败！\r至少要求有一个员工有‘系统设置’权限。");
+// 第 i 条员工的权限换成 rights（删除时为空）之后，列表里还有员工有“系统设置”权限
+bool leaves_a_setter(int i, const QString& rights);
+
+// 第 i 条员工改工号、姓名与权限；password 不空时密码也换成它（检查同增加），空时密码不变。
+// 保存后表里没有员工有“系统设置”权限时（别的电脑刚改了别的员工）整个撤销，提示 kSetterNeeded
 bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password = {});
-// 删掉第 i 条员工
+// 删掉第 i 条员工；表里因此没有员工有“系统设置”权限时同更改
 bool delete_staff(int i);
 // 列表里有员工有“系统设置”权限
 bool someone_may_set();

@@ -432,11 +432,17 @@ bool frmmain::confirmExit()
 
 bool frmmain::leaveUnsaved()
 {
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* child = qobject_cast<platform::ChildWindow*>(w);
+    // 每个有没保存的单据的窗口问一次，前面的先问；放到前面会改次序，先记下。答“否”时就回到那张单据
+    QList<QPointer<platform::ChildWindow>> windows;
+    const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto* child = qobject_cast<platform::ChildWindow*>((*it)->widget())) windows << child;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* child = qobject_cast<platform::ChildWindow*>(w); child && !windows.contains(child)) windows << child;
+    for (const QPointer<platform::ChildWindow>& child : windows) {
         if (!child || child->isHidden() || !child->hasUnsavedChanges()) continue;
-        platform::showWindow(child, platform::Raise::Yes);      // 答“否”时就回到这张单据
-        return platform::confirmLeaveUnsaved();
+        platform::showWindow(child, platform::Raise::Yes);
+        if (!platform::confirmLeaveUnsaved()) return false;
     }
     return true;
 }

@@ -55,7 +55,7 @@ private:
     // 退出对话框：直接退出，或备份好了（没备份成时用户仍要退出）；返回软件为假。
     // 开着的窗口里有没保存的单据时先问（leaveUnsaved），答“否”也返回软件
     bool confirmExit();
-    bool leaveUnsaved();    // 有没保存的单据时把它的窗口放到前面再问一句；答“否”时为假
+    bool leaveUnsaved();    // 有没保存的单据的窗口逐个放到前面各问一句；答“否”时为假（不再问后面的）
     void guarded(const QString& right, const QString& window, bool raise);
     void browse(const QString& window);
     void chartBranch(const QString& account);

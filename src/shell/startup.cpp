@@ -30,6 +30,7 @@
 #include "shell/lossreport.h"
 #include "shell/restoreoffer.h"
 #include "shell/runmark.h"
+#include "shell/setupright.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -137,9 +138,6 @@ bool note_session_start()
     g_lastEndedCleanly = g_lastMark.cleanEnd();
     return true;
 }
-
-const QString kNoSetupStaff = QStringLiteral(
-    "员工信息表里没有一个有“系统设置”权限的员工（多半是修复损坏的数据库时丢了），谁也不能登录设置本系统。");
 
 // 查出了损坏的主库：修复（不压缩，坏库留着，见 SjzlRepair），其间显示修复的窗口与进度，直到有了结果（结果的消息之前关掉）；
 // 第二个启动的程序从运行记号看出在修复。修复后的库里没有能设置的员工时从备份取回（staffTaken 得到要说的）。
@@ -353,6 +351,7 @@ bool locate_main_db()
 bool test_open_main(bool wholeFile)
 {
     bool lossAsked = false;     // 上次没有看完的说明，每次启动只问一次
+    bool setupOffered = false;  // 谁也没有“系统设置”权限时的说明，每次启动只说一次
     for (int repairs = 0;; ++repairs) {
         bool usable = false;
         qint32 fileId = 0;
@@ -375,16 +374,15 @@ bool test_open_main(bool wholeFile)
             lossAsked = true;       // 这次修复的说明已说过；之前的说的不是修复后的库
             continue;
         }
-        if (usable) {
-            // 上次修复丢了数据的说明还没有人看完：再说（其间可能换上了备份：再试开）
-            if (lossAsked) return true;
-            lossAsked = true;
-            if (!tell_pending_loss(g_sjk_lj, fileId)) return false;
-            continue;
+        // 查过的库里谁也没有“系统设置”权限：库没有坏，说明、提供从备份放回这项权限，照常启动
+        if (!usable && !setupOffered) {
+            setupOffered = true;
+            offer_setup_right_back();
         }
-        // 没有人能登录设置的库（修复丢了员工）：同修复不了一样提供用备份恢复，不静静地进入谁也进不去的登录
-        if (repairs > kRepairRounds) return end_on_damaged_main(kNoSetupStaff);
-        if (!offer_backup_restore(kNoSetupStaff, DamageMet::AtStart)) return false;
+        // 上次修复丢了数据的说明还没有人看完：再说（其间可能换上了备份：再试开）
+        if (lossAsked) return true;
+        lossAsked = true;
+        if (!tell_pending_loss(g_sjk_lj, fileId)) return false;
     }
 }
 

@@ -62,6 +62,69 @@ TEST_F(Closing, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
     }
 }
 
+// 当前月份按本机的今天算：启动结帐与结帐都不结还没有开始的月份（结帐的事务里再查一次）；问的话说出要结的月份，
+// 月份还没有过完时先说出来；月底那天与之后照常问
+TEST_F(Closing, AMonthNotBegunIsRefusedAndTheQuestionNamesTheMonthAndWhetherItHasEnded)
+{
+    const QString startAsks = QStringLiteral("  启动结帐后不能再输入初始凭证,因此\r在结帐前应确认所有的初始凭证已经录入，\r"
+                                             "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？");
+    const QString closeAsks = QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
+                                             "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？");
+    const QString febUnended = QStringLiteral("这个月还没有过完（本机日期是 2024-02-10，月底是 2024-02-29）：结帐后，"
+                                              "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
+    const QString marUnended = QStringLiteral("这个月还没有过完（本机日期是 2024-03-16，月底是 2024-03-31）：结帐后，"
+                                              "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
+    const struct {
+        const char* name;
+        bool start;          // 启动结帐（输入 2024-02）；否则二月结过后结帐（三月）
+        QDate today;
+        QString said;        // 拒绝的话，或问的话
+    } cases[] = {
+        {"start, month not begun", true, QDate(2024, 1, 31), QStringLiteral("启动结帐的月份不能在当前月份之后，请重新输入！")},
+        {"start mid-month", true, QDate(2024, 2, 10), QStringLiteral("启动结帐的月份：2024年02月\r") + febUnended + '\r' + startAsks},
+        {"start on the last day", true, QDate(2024, 2, 29), QStringLiteral("启动结帐的月份：2024年02月\r\r") + startAsks},
+        {"start a month past", true, QDate(2024, 4, 1), QStringLiteral("启动结帐的月份：2024年02月\r\r") + startAsks},
+        {"close, month not begun", false, QDate(2024, 2, 20),
+         QStringLiteral("结帐月份：2024年03月\r\r这个月还没有开始（本机日期是 2024-02-20），不能结帐。")},
+        {"close mid-month", false, QDate(2024, 3, 16), QStringLiteral("结帐月份：2024年03月\r") + marUnended + '\r' + closeAsks},
+        {"close on the last day", false, QDate(2024, 3, 31), QStringLiteral("结帐月份：2024年03月\r\r") + closeAsks},
+        {"close a month past", false, QDate(2025, 1, 1), QStringLiteral("结帐月份：2024年03月\r\r") + closeAsks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.start) {
+            ASSERT_TRUE(close(2024, 2, false));
+        }
+        const bool refused = !c.said.contains(QStringLiteral("是否已全部录入"));
+        ui.clear();
+        if (c.start) ui.answerText("2024-02");
+        ui.answer(refused ? ui::vbOK : ui::vbYes);
+        if (c.start && refused) ui.answerText({}, ui::vbCancel);
+        if (!refused) ui.answer(ui::vbOK);
+        const bool done = c.start ? closing::cmdstartjz(c.today) : closing::cmdjz(QStringLiteral("2024年03月"), "E1", c.today);
+        EXPECT_EQ(done, !refused);
+        const int asked = c.start ? 1 : 0;        // 启动结帐先有输入月份的框
+        ASSERT_GT(ui.texts().size(), asked);
+        EXPECT_EQ(ui.texts()[asked], c.said);
+        const QString month = c.start ? QStringLiteral("2024年02月") : QStringLiteral("2024年03月");
+        EXPECT_EQ(scalar("SELECT count(*) FROM [结帐月份] WHERE [结帐月份]=?", {month}).toLong(), refused ? 0 : 1);
+        EXPECT_EQ(openMain().tableExists(jz_table(JzTable::Jc, 2024, c.start ? 2 : 3)), !refused);
+        EXPECT_EQ(ui.pending(), 0);
+        exec("DELETE FROM [结帐月份]");
+        for (int m : {2, 3}) {
+            dao::Database db = openMain();
+            closing::del_jzsj(db, 2024, m);
+        }
+    }
+
+    // 结帐的事务里再查一次：直接叫结一个还没有开始的月份也拒绝，什么也不改
+    ASSERT_TRUE(close(2024, 2, false));
+    const QStringList before = everything();
+    ui.expectBox(QStringLiteral("结帐月份：2024年03月\r\r这个月还没有开始"));
+    EXPECT_FALSE(closing::jz_month(2024, 3, true, nullptr, QDate(2024, 2, 29)));
+    EXPECT_EQ(everything(), before);
+}
+
 TEST_F(Closing, UndoRemovesTheLastMonthAndPurgeRefusesIt)
 {
     ASSERT_TRUE(close(2024, 2, false));

@@ -2,6 +2,7 @@
 // 登录（主库的员工表读不出时看备份的），恢复后接着启动，坏库改名留着；不要、没有备份、登录没通过时说明坏库与备份在哪并结束，
 // 什么也不丢
 #include "data/settings_xtxx.h"
+#include "data/staffpassword.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
 #include "platform/folders.h"
@@ -475,23 +476,71 @@ TEST_F(DamagedStartTest, DecliningTheBackupLeavesTheMarkSayingTheDamageWasNotRep
     EXPECT_EQ(bytesOf(mainDbPath()), damaged);
 }
 
-// 早先的修复留下的、没有人有系统设置权限的主库（读得出）：启动不静静地进入登录，提供恢复，登录看备份的员工表
-TEST_F(DamagedStartTest, AMainFileWithoutAnyoneWhoMaySetUpIsOfferedTheBackup)
+// 读得出、没有损坏、谁也没有系统设置权限的主库：启动不说库坏了，照常往下走；有备份时问要不要放回这项权限，
+// 备份的员工表里有这项权限的员工按备份登录后只给他放回（主库里已没有他时放回他在备份里的一行），别的不动
+TEST_F(DamagedStartTest, ASoundMainFileWithoutAnyoneWhoMaySetUpStartsAndOffersTheRightBackFromTheBackup)
 {
-    openMain().execute("DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'");
-    const QByteArray left = bytesOf(mainDbPath());
-    QStringList listed;
-    ui.expectBox(kOffer, ui::vbYes)
-        .answerModal(restoreLogin("oldboss", "old", &listed))
-        .expectBox(kNoRightMessage)
-        .expectBox("已用备份恢复数据。");
-    EXPECT_TRUE(test_open_main(false));
-    EXPECT_TRUE(ended.isEmpty());
-    EXPECT_TRUE(ui.texts().front().contains("没有一个有“系统设置”权限的员工")) << ui.texts().front().toStdString();
-    EXPECT_TRUE(listed.contains("OLDBOSS"));
-    EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
-    ASSERT_EQ(damagedKept().size(), 1);
-    EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), left);
+    const QString head = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置");
+    const auto staffRows = [] {
+        return mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限], ' ') FROM "
+                          "(SELECT * FROM [员工信息] ORDER BY [工号])").toString();
+    };
+    const struct {
+        const char* name;
+        const char* setup;       // 怎样没有人有这项权限了
+        bool backup;
+        int answer;              // 放回吗
+        QString gh, mm;          // 按备份登录的员工
+        QString done;            // 放回后说的开头
+    } cases[] = {
+        {"the holders deleted, one taken back with its row", "DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'", true,
+         ui::vbYes, "oldboss", "old", "已从备份放回员工 OLDBOSS（老板）"},
+        {"the right unticked, given back", "UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'", true,
+         ui::vbYes, "admin", "admin", "已给员工 ADMIN"},
+        {"declined", "DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'", true, ui::vbNo, {}, {}, {}},
+        {"no backup", "DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'", false, 0, {}, {}, {}},
+    };
+    const QByteArray sound = bytesOf(mainDbPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        writeBytes(mainDbPath(), sound);
+        openMain().execute(c.setup);
+        if (!c.backup) QFile::rename(bak, bak + ".away");
+        const QString before = staffRows();
+        QStringList listed;
+        if (!c.backup) {
+            ui.expectBox(head);
+        } else {
+            ui.expectBox(head, c.answer);
+            if (c.answer == ui::vbYes)
+                ui.answerModal(restoreLogin(c.gh, c.mm, &listed)).expectBox(kNoRightMessage).expectBox(c.done);
+        }
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(ui.pending(), 0);
+        const QString said = ui.texts().value(0);
+        EXPECT_FALSE(said.contains("损坏")) << said.toStdString();
+        EXPECT_TRUE(said.contains("数据库是完好的")) << said.toStdString();
+        EXPECT_EQ(said.contains(QDir::toNativeSeparators(bak)), c.backup) << said.toStdString();
+        if (!c.backup) {
+            EXPECT_TRUE(said.contains("放进备份文件夹 " + QDir::toNativeSeparators(folder))) << said.toStdString();
+        }
+        EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "NOW");
+        EXPECT_TRUE(damagedKept().isEmpty());
+        const QString gh = c.gh.toUpper();
+        if (gh.isEmpty()) {
+            EXPECT_EQ(staffRows(), before);
+        } else {
+            EXPECT_TRUE(listed.contains(gh));
+            EXPECT_EQ(mainScalar("SELECT [权限] FROM [员工信息] WHERE [工号]=?", {gh}).toString(), ":进入系统:系统设置:");
+            const QString stored = mainScalar("SELECT [密码] FROM [员工信息] WHERE [工号]=?", {gh}).toString();
+            EXPECT_TRUE(verify_staff_password(c.mm, stored));
+            EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toLong(), 1);
+        }
+        if (!c.backup) QFile::rename(bak + ".away", bak);
+    }
 }
 
 TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)

@@ -1,6 +1,7 @@
 // 员工权限页：增加、更改、删除与权限串；只写这一个员工（别的电脑加的员工留着）；保存失败后列表回到表里的样子；
 // 当前登录的员工改工号或删除时结束程序；新员工的密码输入两次（两框都空时用设定的初始密码），登录框收不下的长密码
-// （打的或设定的初始密码）增加与更改都不收；更改时打了两次一样的密码就换上，两框都空时密码不变
+// （打的或设定的初始密码）增加与更改都不收；更改时打了两次一样的密码就换上，两框都空时密码不变；
+// 更改与删除不能让谁也没有“系统设置”权限
 #include "data/staffpassword.h"
 #include "settings/staff_rights.h"
 #include "settings_fixture.h"
@@ -122,6 +123,7 @@ TEST_F(StaffTest, FailedSaveReloadsTheList)
 
 TEST_F(StaffTest, ChangingOrDeletingTheLoggedInMemberEndsTheProgram)
 {
+    newdb::addStaff(dbs.mainPath(), "B9", "另一个", "pw", ":进入系统:系统设置:");    // 删了自己也还有人能设置
     auto w = open();
     pick(w.get(), fixtures::kStaffNo);
     w->rights[6]->setChecked(true);          // 只改权限：不结束
@@ -142,6 +144,60 @@ TEST_F(StaffTest, ChangingOrDeletingTheLoggedInMemberEndsTheProgram)
     click(w.get(), "cmdygsc");
     EXPECT_TRUE(ui.lastText().endsWith("删除当前正在使用的工号后,软件需要退出重新登录！"));
     EXPECT_EQ(ended, QList<int>{0});
+}
+
+// 去掉最后一个有“系统设置”权限的员工（更改去掉权限、删除自己或别人）：拒绝，员工表不变。问之前按列表查；
+// 另一台电脑在载入之后收回了别人的这项权限时，保存的事务里按表再查，照样拒绝
+TEST_F(StaffTest, TheLastMemberWhoMaySetUpCannotBeTakenAway)
+{
+    newdb::addStaff(dbs.mainPath(), "B002", "店员", "pw", ":进入系统:");
+    newdb::addStaff(dbs.mainPath(), "B003", "会计", "pw", ":进入系统:系统设置:");
+    const auto staffRows = [] {
+        return mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限]) FROM [员工信息]").toString();
+    };
+    const struct {
+        const char* name;
+        const char* loggedIn;
+        const char* button;
+        bool elsewhere;          // B003 的权限在窗口载入之后被别处收回：问过才在保存里拒绝
+    } cases[] = {
+        {"untick own right", "ADMIN", "cmdyggg", false},
+        {"delete self", "ADMIN", "cmdygsc", false},
+        {"delete the holder as another member", "B002", "cmdygsc", false},
+        {"untick, the other holder gone elsewhere", "ADMIN", "cmdyggg", true},
+        {"delete self, the other holder gone elsewhere", "ADMIN", "cmdygsc", true},
+        {"delete other, the other holder gone elsewhere", "B002", "cmdygsc", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMain().execute("UPDATE [员工信息] SET [权限]=? WHERE [工号]='B003'",
+                           {c.elsewhere ? ":进入系统:系统设置:" : ":进入系统:"});
+        platform::setMainStaffNumber(c.loggedIn);
+        auto w = open();
+        if (c.elsewhere) openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]='B003'");
+        const QString before = staffRows();
+        pick(w.get(), "ADMIN");
+        w->rights[3]->setChecked(false);
+        ui.clear();
+        if (c.elsewhere) ui.answer(ui::vbYes);
+        ui.expectBox(kSetterNeeded);
+        click(w.get(), c.button);
+        EXPECT_EQ(ui.texts().size(), c.elsewhere ? 2 : 1) << ui.texts().join("\n").toStdString();
+        EXPECT_EQ(staffRows(), before);
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_EQ(w->msfyg->rows(), g_ygxx.count() + 1);
+        EXPECT_TRUE(holds_right(g_yg_qx(g_ygxx.find(&Yg::gh, "ADMIN")), "系统设置")) << "the list is the table again";
+    }
+
+    // 还有别人有这项权限时照常：ADMIN 去掉自己的
+    platform::setMainStaffNumber("ADMIN");
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:系统设置:' WHERE [工号]='B003'");
+    auto w = open();
+    pick(w.get(), "ADMIN");
+    w->rights[3]->setChecked(false);
+    ui.answer(ui::vbYes);
+    click(w.get(), "cmdyggg");
+    EXPECT_FALSE(holds_right(rightsOf("ADMIN"), "系统设置"));
 }
 
 TEST_F(StaffTest, TheNewMembersPasswordIsTypedTwiceWhenNoInitialPasswordIsSet)
