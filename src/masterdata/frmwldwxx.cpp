@@ -13,9 +13,9 @@
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include "platform/window/tag.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +69,6 @@ frmwldwxx::frmwldwxx()
         return b;
     };
     txtwldwwldwmc = edit("txtwldwwldwmc", "单位名称：", 0, 0, kWldwBoxWidth - 330);
-    cmdgetwldw = small("cmdgetwldw", 0, 0);
     txtwldwwldwbh = edit("txtwldwwldwbh", "单位编号：", 0, 1);
     cmbwldwlb = combo("cmbwldwlb", "类  别：", 1, 0, kWldwBoxWidth - 330);
     cmdgetlb = small("cmdgetlb", 1, 0);
@@ -94,6 +93,8 @@ frmwldwxx::frmwldwxx()
         e->setAlignment(Qt::AlignRight);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
     }
+    // 名称框旁的选择按钮排在框之后：名称框里按 Tab、回车到编号框
+    cmdgetwldw = small("cmdgetwldw", 0, 0);
 
     const int buttonsTop = kWldwTop + 12 * kWldwRowHeight + 120;
     int left = 1200;
@@ -106,6 +107,8 @@ frmwldwxx::frmwldwxx()
         left += 1380;
     }
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    // 关闭、清空不管类别框里打的是什么
+    for (QPushButton* b : {cmdclear, cmdclose}) platform::skipsLeavingChecks(b);
     setFixedSize(platform::twipsToPixels(kWldwBoxLeft[1] + kWldwBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
     centre_on_screen(this);
 
@@ -347,7 +350,7 @@ void frmwldwxx::check_wldwlbmc()
     const QString text = cmbwldwlb->currentText();
     if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return;
     if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？"), ui::vbYesNo) == ui::vbNo) {
-        cmbwldwlb->setFocus();
+        declinedCategory_ = text;    // 不再问它；焦点照样去它要去的地方
         return;
     }
     bool open = false;
@@ -366,17 +369,13 @@ void frmwldwxx::categoryLeft(bool moveOn)
 {
     if (asking_) return;
     const QString text = cmbwldwlb->currentText();
-    if (text.isEmpty()) {
-        lblbbh->clear();
-    } else {
+    lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
+    if (lblbbh->text().isEmpty() && !text.isEmpty() && text != declinedCategory_) {
+        asking_ = true;
+        check_wldwlbmc();
+        asking_ = false;
         lblbbh->setText(get_wldwlbbh(text));
-        if (lblbbh->text().isEmpty()) {
-            asking_ = true;
-            check_wldwlbmc();
-            asking_ = false;
-            lblbbh->setText(get_wldwlbbh(text));
-            return;
-        }
+        return;
     }
     if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));
 }
@@ -417,13 +416,8 @@ bool frmwldwxx::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    if (category && e->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        QWidget* now = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && now != cmbwldwlb &&
-            now != cmbwldwlb->lineEdit())
-            categoryLeft(false);
-    }
+    if (category && e->type() == QEvent::FocusOut && platform::leavesWithinWindow(cmbwldwlb, static_cast<QFocusEvent*>(e)))
+        categoryLeft(false);
     return QDialog::eventFilter(watched, e);
 }
 

@@ -3,7 +3,8 @@
 // 收入、支出与应收款（收入 − 支出）。编号框的 Tag 存载入的编号：更改按它，删除按编号框的文字。
 // 与别的往来单位同名或同编号的增加与更改都被拒绝；在用的往来单位不能改编号、不能删除（保存时按表里的
 // 现况查：使用标记、收入支出与期初、收付款、费用、其它收入与凭证里的编号）。
-// 类别框显示名称、lblbbh 存编号；打的名称不是已有类别时问要不要增加，开类别窗口 frmwldwlb。
+// 类别框显示名称、lblbbh 存编号；打的名称不是已有类别时问要不要增加，开类别窗口 frmwldwlb（答“否”时
+// 照样往下走，同一个名称不再问；焦点移到关闭、清空上时不问）。
 #include "platform/window/askingdialog.h"
 
 class QComboBox;
@@ -55,7 +56,7 @@ public:
     void cmdgetlb_Click();
     // 类别框里打的名称不是已有类别时问要不要增加（开类别窗口，关掉后重填类别框）
     void check_wldwlbmc();
-    void categoryLeft(bool moveOn);   // 类别框回车或失去焦点
+    void categoryLeft(bool moveOn);   // 类别框回车或失去焦点；答过“否”的名称不再问
     // 类别窗口选中一个类别时写回：重填类别框，名称与编号，焦点到类别框
     void setCategory(const QString& code, const QString& name);
 
@@ -73,4 +74,5 @@ private:
     bool takenByOther(int own) const;
 
     bool asking_ = false;
+    QString declinedCategory_;                // 答过“否”的新类别名称
 };
