@@ -106,9 +106,11 @@ frmwldwxx::frmwldwxx()
         (*target)->setText(QString::fromUtf8(caption));
         left += 1380;
     }
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    // 关闭、清空不管类别框里打的是什么
-    for (QPushButton* b : {cmdclear, cmdclose}) platform::skipsLeavingChecks(b);
+    // 焦点移到按钮上时类别框不查：增加、更改、删除与两个选择按钮自己先查（关闭、清空不查）
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        platform::skipsLeavingChecks(b);
+    }
     setFixedSize(platform::twipsToPixels(kWldwBoxLeft[1] + kWldwBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
     centre_on_screen(this);
 
@@ -118,7 +120,9 @@ frmwldwxx::frmwldwxx()
     connect(cmdclear, &QPushButton::clicked, this, &frmwldwxx::clear_wldwxx);
     connect(cmdclose, &QPushButton::clicked, this, &frmwldwxx::reject);
     connect(cmdgetlb, &QPushButton::clicked, this, &frmwldwxx::cmdgetlb_Click);
-    connect(cmdgetwldw, &QPushButton::clicked, this, [this] { frmgetwldw::pick(this, QStringLiteral("查询")); });
+    connect(cmdgetwldw, &QPushButton::clicked, this, [this] {
+        if (categoryLeft(false)) frmgetwldw::pick(this, QStringLiteral("查询"));
+    });
 
     // 回车：名称框与编号框先查找；类别框见 categoryLeft；其余只移到下一个控件
     for (QLineEdit* e : {txtwldwwldwmc, txtwldwwldwbh}) e->installEventFilter(this);
@@ -218,6 +222,7 @@ bool frmwldwxx::takenByOther(int own) const
 void frmwldwxx::cmdwldwadd_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r增加失败！");
     if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty()) {
         info(QStringLiteral("往来单位名称与往来单位编号不能为空！\r增加失败！"));
@@ -249,6 +254,7 @@ void frmwldwxx::cmdwldwadd_Click()
 void frmwldwxx::cmdwldwchg_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     const QString loaded = platform::tagOf(txtwldwwldwbh);
     if (loaded.isEmpty()) {
         info(QStringLiteral("更改失败！\r未选中往来单位"));
@@ -298,6 +304,7 @@ void frmwldwxx::cmdwldwchg_Click()
 void frmwldwxx::cmdwldwdel_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     if (txtwldwwldwbh->text().isEmpty() || txtwldwwldwmc->text().isEmpty()) return;
     const QString code = txtwldwwldwbh->text().toUpper();
     if (check_wldw_sy(code) == 1) {
@@ -334,6 +341,7 @@ static frmwldwlb* categoryWindow(frmwldwxx* caller, const QString& context, bool
 
 void frmwldwxx::cmdgetlb_Click()
 {
+    if (!categoryLeft(false)) return;
     bool open = false;
     frmwldwlb* w = categoryWindow(this, QStringLiteral("往来单位信息"), open);
     if (!w) return;
@@ -345,13 +353,13 @@ void frmwldwxx::cmdgetlb_Click()
     ui::showModal(w);
 }
 
-void frmwldwxx::check_wldwlbmc()
+bool frmwldwxx::check_wldwlbmc()
 {
     const QString text = cmbwldwlb->currentText();
-    if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return;
+    if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return true;
     if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？"), ui::vbYesNo) == ui::vbNo) {
-        declinedCategory_ = text;    // 不再问它；焦点照样去它要去的地方
-        return;
+        declinedCategory_ = text;    // 不再问它
+        return true;
     }
     bool open = false;
     if (frmwldwlb* w = categoryWindow(this, QString(), open)) {
@@ -363,21 +371,23 @@ void frmwldwxx::check_wldwlbmc()
     }
     fillCategories();
     cmbwldwlb->setFocus();
+    return false;
 }
 
-void frmwldwxx::categoryLeft(bool moveOn)
+bool frmwldwxx::categoryLeft(bool moveOn)
 {
-    if (asking_) return;
+    if (asking_) return false;
     const QString text = cmbwldwlb->currentText();
     lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
     if (lblbbh->text().isEmpty() && !text.isEmpty() && text != declinedCategory_) {
         asking_ = true;
-        check_wldwlbmc();
+        const bool declined = check_wldwlbmc();
         asking_ = false;
         lblbbh->setText(get_wldwlbbh(text));
-        return;
+        return declined;
     }
     if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));
+    return true;
 }
 
 void frmwldwxx::setCategory(const QString& code, const QString& name)
