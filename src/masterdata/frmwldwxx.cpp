@@ -13,9 +13,9 @@
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include "platform/window/tag.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +69,6 @@ frmwldwxx::frmwldwxx()
         return b;
     };
     txtwldwwldwmc = edit("txtwldwwldwmc", "单位名称：", 0, 0, kWldwBoxWidth - 330);
-    cmdgetwldw = small("cmdgetwldw", 0, 0);
     txtwldwwldwbh = edit("txtwldwwldwbh", "单位编号：", 0, 1);
     cmbwldwlb = combo("cmbwldwlb", "类  别：", 1, 0, kWldwBoxWidth - 330);
     cmdgetlb = small("cmdgetlb", 1, 0);
@@ -94,6 +93,8 @@ frmwldwxx::frmwldwxx()
         e->setAlignment(Qt::AlignRight);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
     }
+    // 名称框旁的选择按钮排在框之后：名称框里按 Tab、回车到编号框
+    cmdgetwldw = small("cmdgetwldw", 0, 0);
 
     const int buttonsTop = kWldwTop + 12 * kWldwRowHeight + 120;
     int left = 1200;
@@ -105,7 +106,11 @@ frmwldwxx::frmwldwxx()
         (*target)->setText(QString::fromUtf8(caption));
         left += 1380;
     }
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    // 焦点移到按钮上时类别框不查：增加、更改、删除与两个选择按钮自己先查（关闭、清空不查）
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        platform::skipsLeavingChecks(b);
+    }
     setFixedSize(platform::twipsToPixels(kWldwBoxLeft[1] + kWldwBoxWidth + 300), platform::twipsToPixels(buttonsTop + 700));
     centre_on_screen(this);
 
@@ -115,7 +120,9 @@ frmwldwxx::frmwldwxx()
     connect(cmdclear, &QPushButton::clicked, this, &frmwldwxx::clear_wldwxx);
     connect(cmdclose, &QPushButton::clicked, this, &frmwldwxx::reject);
     connect(cmdgetlb, &QPushButton::clicked, this, &frmwldwxx::cmdgetlb_Click);
-    connect(cmdgetwldw, &QPushButton::clicked, this, [this] { frmgetwldw::pick(this, QStringLiteral("查询")); });
+    connect(cmdgetwldw, &QPushButton::clicked, this, [this] {
+        if (categoryLeft(false)) frmgetwldw::pick(this, QStringLiteral("查询"));
+    });
 
     // 回车：名称框与编号框先查找；类别框见 categoryLeft；其余只移到下一个控件
     for (QLineEdit* e : {txtwldwwldwmc, txtwldwwldwbh}) e->installEventFilter(this);
@@ -215,6 +222,7 @@ bool frmwldwxx::takenByOther(int own) const
 void frmwldwxx::cmdwldwadd_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r增加失败！");
     if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty()) {
         info(QStringLiteral("往来单位名称与往来单位编号不能为空！\r增加失败！"));
@@ -246,6 +254,7 @@ void frmwldwxx::cmdwldwadd_Click()
 void frmwldwxx::cmdwldwchg_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     const QString loaded = platform::tagOf(txtwldwwldwbh);
     if (loaded.isEmpty()) {
         info(QStringLiteral("更改失败！\r未选中往来单位"));
@@ -295,6 +304,7 @@ void frmwldwxx::cmdwldwchg_Click()
 void frmwldwxx::cmdwldwdel_Click()
 {
     platform::doEvents();
+    if (!categoryLeft(false)) return;
     if (txtwldwwldwbh->text().isEmpty() || txtwldwwldwmc->text().isEmpty()) return;
     const QString code = txtwldwwldwbh->text().toUpper();
     if (check_wldw_sy(code) == 1) {
@@ -331,6 +341,7 @@ static frmwldwlb* categoryWindow(frmwldwxx* caller, const QString& context, bool
 
 void frmwldwxx::cmdgetlb_Click()
 {
+    if (!categoryLeft(false)) return;
     bool open = false;
     frmwldwlb* w = categoryWindow(this, QStringLiteral("往来单位信息"), open);
     if (!w) return;
@@ -342,13 +353,13 @@ void frmwldwxx::cmdgetlb_Click()
     ui::showModal(w);
 }
 
-void frmwldwxx::check_wldwlbmc()
+bool frmwldwxx::check_wldwlbmc()
 {
     const QString text = cmbwldwlb->currentText();
-    if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return;
+    if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return true;
     if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？"), ui::vbYesNo) == ui::vbNo) {
-        cmbwldwlb->setFocus();
-        return;
+        declinedCategory_ = text;    // 不再问它
+        return true;
     }
     bool open = false;
     if (frmwldwlb* w = categoryWindow(this, QString(), open)) {
@@ -360,25 +371,23 @@ void frmwldwxx::check_wldwlbmc()
     }
     fillCategories();
     cmbwldwlb->setFocus();
+    return false;
 }
 
-void frmwldwxx::categoryLeft(bool moveOn)
+bool frmwldwxx::categoryLeft(bool moveOn)
 {
-    if (asking_) return;
+    if (asking_) return false;
     const QString text = cmbwldwlb->currentText();
-    if (text.isEmpty()) {
-        lblbbh->clear();
-    } else {
+    lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
+    if (lblbbh->text().isEmpty() && !text.isEmpty() && text != declinedCategory_) {
+        asking_ = true;
+        const bool declined = check_wldwlbmc();
+        asking_ = false;
         lblbbh->setText(get_wldwlbbh(text));
-        if (lblbbh->text().isEmpty()) {
-            asking_ = true;
-            check_wldwlbmc();
-            asking_ = false;
-            lblbbh->setText(get_wldwlbbh(text));
-            return;
-        }
+        return declined;
     }
     if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));
+    return true;
 }
 
 void frmwldwxx::setCategory(const QString& code, const QString& name)
@@ -417,13 +426,8 @@ bool frmwldwxx::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    if (category && e->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        QWidget* now = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && now != cmbwldwlb &&
-            now != cmbwldwlb->lineEdit())
-            categoryLeft(false);
-    }
+    if (category && e->type() == QEvent::FocusOut && platform::leavesWithinWindow(cmbwldwlb, static_cast<QFocusEvent*>(e)))
+        categoryLeft(false);
     return QDialog::eventFilter(watched, e);
 }
 

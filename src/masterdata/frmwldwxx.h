@@ -3,7 +3,9 @@
 // 收入、支出与应收款（收入 − 支出）。编号框的 Tag 存载入的编号：更改按它，删除按编号框的文字。
 // 与别的往来单位同名或同编号的增加与更改都被拒绝；在用的往来单位不能改编号、不能删除（保存时按表里的
 // 现况查：使用标记、收入支出与期初、收付款、费用、其它收入与凭证里的编号）。
-// 类别框显示名称、lblbbh 存编号；打的名称不是已有类别时问要不要增加，开类别窗口 frmwldwlb。
+// 类别框显示名称、lblbbh 存编号；打的名称不是已有类别时问要不要增加，开类别窗口 frmwldwlb。离开类别框到
+// 别的框时问；按钮不在焦点移过去时问：增加、更改、删除与两个选择按钮做事之前问，答“否”照样做下去，
+// 同一个名称不再问；关闭、清空不问。
 #include "platform/window/askingdialog.h"
 
 class QComboBox;
@@ -53,9 +55,12 @@ public:
     void cmdwldwdel_Click();
     bool confirmClose() override;   // 关闭按钮、Esc、标题栏的关闭都问
     void cmdgetlb_Click();
-    // 类别框里打的名称不是已有类别时问要不要增加（开类别窗口，关掉后重填类别框）
-    void check_wldwlbmc();
-    void categoryLeft(bool moveOn);   // 类别框回车或失去焦点
+    // 类别框里打的名称不是已有类别时问要不要增加（开类别窗口，关掉后重填类别框，焦点回到类别框）；
+    // 开了类别窗口时为假
+    bool check_wldwlbmc();
+    // 类别框回车、失去焦点或按钮做事之前：lblbbh ← 名称的编号，新类别问一次（答过“否”的名称不再问）；
+    // 问了而开了类别窗口时为假（按钮不往下做）
+    bool categoryLeft(bool moveOn);
     // 类别窗口选中一个类别时写回：重填类别框，名称与编号，焦点到类别框
     void setCategory(const QString& code, const QString& name);
 
@@ -73,4 +78,5 @@ private:
     bool takenByOther(int own) const;
 
     bool asking_ = false;
+    QString declinedCategory_;                // 答过“否”的新类别名称
 };

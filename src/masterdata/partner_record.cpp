@@ -139,4 +139,13 @@ bool PartnerRecordBase::eventFilter(QObject* watched, QEvent* e)
     return platform::ChildWindow::eventFilter(watched, e);
 }
 
+void PartnerRecordBase::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    platform::ChildWindow::keyPressEvent(e);
+}
+
 } // namespace masterdata

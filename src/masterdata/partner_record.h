@@ -79,6 +79,7 @@ protected:
     void build(const std::vector<Placed>& boxes, const char* pickerButton, const char* changeButton);
     void setCategoryText(const QString& text);        // 不引起输入提示
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;        // Esc 关窗口（窗口没有关闭按钮）
 
     virtual QString categoryCodeOf(const QString& name) const = 0;
     virtual void fillCategories() = 0;

@@ -219,7 +219,8 @@ void frmprn::get_data(FlexGrid* msf, PrnColumns cols, const QString& maintitle, 
         col_ = prn_visible_cols(msf->table());
         break;
     }
-    lbrow->setText(QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
+    lbrow->setText(dataRows() < 1 ? QStringLiteral("打印行范围：列表里没有行")
+                                  : QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
     txtmaintitle->setText(maintitle);
     txtsectitle->setText(sectitle);
     fill_prncol();
@@ -264,8 +265,9 @@ void frmprn::fill_prncol()
     }
     optarea->setChecked(true);
     rowMode();
-    txtrow1->setText(QStringLiteral("1"));
+    txtrow1->setText(QString::number(std::min(1, n)));     // 没有行时从第 0 行到第 0 行，不能选
     txtrow2->setText(QString::number(n));
+    Frame2->setEnabled(n > 0);
     if (leadingNumber(txtrow1->text()) > leadingNumber(txtrow2->text())) cmdprn->setEnabled(false);
 }
 
@@ -360,8 +362,9 @@ void frmprn::show_yk()
 {
     ykTimer_->stop();
     const QList<int> cols = msf_ && msf_->fixedRows() >= 1 ? chosen_cols() : QList<int>{};
-    if (cols.isEmpty()) {
-        lbyk->clear();
+    if (cols.isEmpty() || dataRows() < 1) {
+        if (cols.isEmpty()) lbyk->clear();
+        else lbyk->setText(QStringLiteral("打印宽度：列表里没有行，共 0 张纸。"));
         fit_yk();
         return;
     }
@@ -439,8 +442,17 @@ void frmprn::rowMode()
     txtsel->setEnabled(!range);
 }
 
+// 列表里没有行：说没有可打印（导出）的，不做
+bool frmprn::refuseEmpty(const QString& doing) const
+{
+    if (dataRows() > 0) return false;
+    ui::msgbox(QStringLiteral("列表里没有行，没有可%1的内容。").arg(doing), ui::vbInformation, QStringLiteral("提示"));
+    return true;
+}
+
 void frmprn::do_msf_prn()
 {
+    if (refuseEmpty(doing())) return;
     const int n = dataRows();
     const double r1 = std::floor(leadingNumber(txtrow1->text())), r2 = std::floor(leadingNumber(txtrow2->text()));
     if (r1 < 1 || r2 < 1 || r2 < r1 || r2 > n || r1 > n) {
@@ -525,10 +537,7 @@ void frmprn::cmdpre_Click()
 
 void frmprn::cmdouttoexcel_Click()
 {
-    if (dataRows() < 1) {      // 先说，不让人先起好文件名
-        ui::msgbox(QStringLiteral("列表里没有行，没有可导出的内容。"), ui::vbInformation, QStringLiteral("提示"));
-        return;
-    }
+    if (refuseEmpty(QStringLiteral("导出"))) return;      // 先说，不让人先起好文件名
     const QString file = choose_export_file();
     if (file.isEmpty()) return;
     g_bc_lj = file;

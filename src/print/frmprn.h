@@ -90,6 +90,7 @@ private:
     void leaveRow2();
     void fit_yk();                             // lbyk 的说明有几行就给几行高：按钮跟着下移，窗口跟着加高
     void do_msf_prn();
+    bool refuseEmpty(const QString& doing) const;   // 列表里没有行时说没有可打印（导出）的，为真
     int dataRows() const;
     QList<int> chosen_cols() const;            // 打印列选择里选中的列（表格列号，按打印次序）
     // 打印行范围里的表格行（有错时为空），从小到大；自定义的行有错时 message 得到提示

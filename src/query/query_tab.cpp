@@ -36,11 +36,7 @@ void Tab::create(QWidget* tabPage)
     if (cmdfind) connect(cmdfind, &QPushButton::clicked, this, [this] { find(); });
     if (cmdprn) connect(cmdprn, &QPushButton::clicked, this, [this] { print(); });
     if (msf) connect(msf, &platform::FlexGrid::clicked, this, [this] { msf_Click(); });
-    // 框里按回车：这一页的查询
-    for (QLineEdit* e : page->findChildren<QLineEdit*>())
-        connect(e, &QLineEdit::returnPressed, this, [this] {
-            if (cmdfind && cmdfind->isEnabled()) cmdfind->click();
-        });
+    // 框里按回车由窗口交给缺省按钮（这一页的查询，frmfind.h），一次回车只查一次
 }
 
 void Tab::grid_init()

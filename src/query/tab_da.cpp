@@ -3,6 +3,7 @@
 #include "data/lists_ck.h"
 #include "data/lists_lb.h"
 #include "data/lookups.h"
+#include "data/typed_partner.h"
 #include "dialogs/frmgetsp.h"
 #include "dialogs/frmsplb.h"
 #include "common/combo.h"
@@ -114,10 +115,17 @@ protected:
 
     std::optional<Statement> statement() override
     {
+        // 仓库资料里没有的仓库不查（不然列出全部商品，库存一格空着）
+        const QString typed = cmbck->currentText();
+        if (!typed.isEmpty() && !g_ckxx.findTyped(&Ck::mc, typed)) {
+            ui::msgbox(lists::notOnFileText(QStringLiteral("仓库"), typed), ui::vbOKOnly, QStringLiteral("提示"));
+            cmbck->setFocus();
+            return std::nullopt;
+        }
         if (append_mode()) clear_marks();
         return da_statement({.spmc = txtspmc->text(), .txm = txttxm->text(), .spbh = txtspbh->text(),
                              .lb = cmblb->currentText(), .ggxh = txtggxh->text(), .sj1 = txtsj1->text(),
-                             .sj2 = txtsj2->text(), .ck = cmbck->currentText()});
+                             .sj2 = txtsj2->text(), .ck = typed});
     }
 
     void fill(report::FillRun& run, dao::Recordset& rs) override

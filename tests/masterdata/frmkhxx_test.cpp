@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <functional>
 
 using namespace testsupport;
 
@@ -230,6 +231,30 @@ TEST_F(KhxxTest, CustomerDeletedElsewhereIsReportedAndNotWrittenBack)
     click(&w, "cmdkhchg");
     EXPECT_EQ(ui.lastText(), "客户不存在或已被删除，更改失败！");
     EXPECT_EQ(scalar("SELECT count(*) FROM [客户信息]").toInt(), 1);
+}
+
+// 两个窗口没有关闭按钮：Esc 关掉它们，焦点在哪个框里都一样
+TEST_F(KhxxTest, EscClosesTheCustomerAndTheSupplierWindow)
+{
+    const struct {
+        const char* box;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"txtkhkhmc", [] { return new frmkhxx; }},
+        {"cmbkhlb", [] { return new frmkhxx; }},
+        {"txtgyssh", [] { return new frmgysxx; }},
+        {"cmbgyskhh1", [] { return new frmgysxx; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QPointer<QWidget> window = c.make();
+        activate(window, c.box);
+        typeText("x");
+        pressSystemKey(window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        delete window;
+    }
+    EXPECT_TRUE(ui.texts().isEmpty());
 }
 
 TEST_F(KhxxTest, SupplierTwinShowsPayableAndNamesItInTheQuestion)

@@ -11,6 +11,7 @@
 #include "platform/window/tree.h"
 #include <QApplication>
 #include <QComboBox>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +50,7 @@ TEST_F(WldwxxTest, EnterInTheNameBoxLoadsThePartnerWithItsBalance)
     EXPECT_EQ(textOf(&w, "txtwldwsr"), "100.00");
     EXPECT_EQ(textOf(&w, "txtwldwzc"), "30.00");
     EXPECT_EQ(textOf(&w, "txtwldwysk"), "70.00");
-    EXPECT_TRUE(w.cmdgetwldw->hasFocus());
+    EXPECT_TRUE(w.txtwldwwldwbh->hasFocus());
     // 开户行框与类别框里回车也移到下一个控件
     w.cmbwldwkhh[0]->setFocus();
     pressKey(w.cmbwldwkhh[0]->lineEdit(), Qt::Key_Return);
@@ -323,6 +324,62 @@ TEST_F(WldwxxTest, NewCategoryTypedIsAddedThroughTheTreeEditor)
     ui.answer(ui::vbNo);
     w.categoryLeft(true);
     EXPECT_EQ(textOf(&w, "lblbbh"), "");
+}
+
+// 类别框里打了新类别再按按钮：关闭、清空不问类别；别的按钮问一次，答“否”照样做下去，再按不再问
+TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
+{
+    const QString ask = "此类别为新类别，你确认要增加此类别吗？";
+    const auto no = [](UiScript& s) { s.answer(ui::vbNo); };
+    const auto modal = [](UiScript& s) { s.answerModal([](QWidget*) { return 0; }); };
+    const struct {
+        const char* button;
+        bool asks;                                     // 问类别
+        std::function<void(UiScript&)> answerOwn;      // 按钮自己的对话框
+        QStringList own;
+    } cases[] = {
+        {"cmdclose", false, no, {"你确认要退出当前窗口吗？"}},
+        {"cmdclear", false, {}, {}},
+        {"cmdwldwadd", true, no, {"你确认要增加此往来单位信息吗？"}},
+        {"cmdwldwchg", true, {}, {"更改失败！\r未选中往来单位"}},
+        {"cmdwldwdel", true, no, {"你确认要删除此往来单位信息吗？"}},
+        {"cmdgetwldw", true, modal, {"frmgetwldw"}},
+        {"cmdgetlb", true, modal, {"frmwldwlb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        frmwldwxx f;
+        setText(&f, "txtwldwwldwmc", "新单位");
+        setText(&f, "txtwldwwldwbh", "W9");
+        activate(&f, "cmbwldwlb");
+        typeText("xc");
+        auto* b = control<QPushButton>(&f, c.button);
+        for (int round = 0; round < (c.asks ? 2 : 1); ++round) {
+            UiScript s;
+            if (c.asks && round == 0) s.answer(ui::vbNo);
+            if (c.answerOwn) c.answerOwn(s);
+            systemClick(b, b->rect().center());
+            EXPECT_EQ(s.texts(), c.asks && round == 0 ? QStringList{ask} + c.own : c.own) << "click " << round + 1;
+            if (c.asks) f.cmbwldwlb->setFocus();
+        }
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(textOf(&f, "cmbwldwlb"), QString(c.button) == "cmdclear" ? "" : "xc");
+        EXPECT_EQ(textOf(&f, "lblbbh"), "");
+    }
+}
+
+// 名称框里打了名称按 Tab 到编号框，接着打的编号留在编号框里
+TEST_F(WldwxxTest, TabFromTheNameGoesToTheCodeBox)
+{
+    activate(&w, "txtwldwwldwmc");
+    typeText("Fang");
+    pressFocusedKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "txtwldwwldwbh");
+    typeText("w9");
+    ui.answer(ui::vbYes);
+    systemClick(w.cmdwldwadd, w.cmdwldwadd->rect().center());
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要增加此往来单位信息吗？"});
+    EXPECT_EQ(stored("往来单位", "W9"), "FANG");
 }
 
 TEST_F(WldwxxTest, CategoryChosenInTheTreeIsWrittenBack)

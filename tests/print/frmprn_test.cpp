@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -367,13 +368,15 @@ TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
         g.setFixedRows(1);
         frmprn f;
         f.get_data(&g, PrnColumns::EveryVisible, "t", "", "");
-        EXPECT_FALSE(f.cmdprn->isEnabled());
-        testsupport::click(&f, "cmdpre");
-        EXPECT_EQ(ui.lastText(), "行范围值输入错误,打印失败");
-        // 导出：先说没有可导出的，不先问文件名（脚本没准备文件对话框的回答）
-        ui.clear();
-        testsupport::click(&f, "cmdouttoexcel");
-        EXPECT_EQ(ui.texts(), QStringList({"列表里没有行，没有可导出的内容。"}));
+        // 没有行：范围与用纸都说没有，打印、预览与导出都说没有可做的（导出不先问文件名）
+        f.show_yk();
+        EXPECT_EQ(f.lbrow->text(), "打印行范围：列表里没有行");
+        EXPECT_EQ((QStringList{f.txtrow1->text(), f.txtrow2->text()}), (QStringList{"0", "0"}));
+        EXPECT_FALSE(f.Frame2->isEnabled());
+        EXPECT_EQ(f.lbyk->text(), "打印宽度：列表里没有行，共 0 张纸。");
+        for (const char* button : {"cmdprn", "cmdpre", "cmdouttoexcel"}) testsupport::click(&f, button);
+        EXPECT_EQ(ui.texts(), QStringList({"列表里没有行，没有可打印的内容。", "列表里没有行，没有可打印的内容。",
+                                           "列表里没有行，没有可导出的内容。"}));
     }
     {
         FlexGrid g;

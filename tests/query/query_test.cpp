@@ -213,6 +213,24 @@ TEST_F(QueryTest, GoodsAndStockTabsShowTheLastPurchaseAsADate)
     }
 }
 
+// 档案页的仓库：资料里没有的不查（说出来），有的列出它的库存
+TEST_F(QueryTest, GoodsTabRefusesAWarehouseNotOnFile)
+{
+    exec("INSERT INTO [kv仓库]([商品编号],[仓库],[数量1],[数量2],[数量3]) VALUES ('A01','一库',2,0,0)");
+    frmfind* w = window();
+    const platform::FlexGrid& g = *control<platform::FlexGrid>(w, "msfda");
+    setText(w, "cmbck", "二库");
+    click(w, "cmdfind");
+    EXPECT_EQ(ui.texts(), QStringList{"仓库资料里没有“二库”，请查对！"});
+    EXPECT_EQ(g.rows(), 1);
+    ui.clear();
+    setText(w, "cmbck", "一库");
+    click(w, "cmdfind");
+    EXPECT_TRUE(ui.texts().isEmpty());
+    EXPECT_EQ(col(g, 1), (QStringList{"A01", "A02", "B01", "X1"}));
+    EXPECT_EQ(g.textMatrix(1, 10), "2个");
+}
+
 // 档案页与商品库存页按类别（不分大小写）再按编号排，与写进去的次序无关
 TEST_F(QueryTest, GoodsAndStockTabsListByCategoryThenCode)
 {
