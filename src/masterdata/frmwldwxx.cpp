@@ -71,7 +71,6 @@ frmwldwxx::frmwldwxx()
     txtwldwwldwmc = edit("txtwldwwldwmc", "单位名称：", 0, 0, kWldwBoxWidth - 330);
     txtwldwwldwbh = edit("txtwldwwldwbh", "单位编号：", 0, 1);
     cmbwldwlb = combo("cmbwldwlb", "类  别：", 1, 0, kWldwBoxWidth - 330);
-    cmdgetlb = small("cmdgetlb", 1, 0);
     txtwldwlxr = edit("txtwldwlxr", "联系人：", 1, 1);
     txtwldwdh = edit("txtwldwdh", "电  话：", 2, 0);
     txtwldwsj = edit("txtwldwsj", "手  机：", 2, 1);
@@ -93,8 +92,9 @@ frmwldwxx::frmwldwxx()
         e->setAlignment(Qt::AlignRight);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
     }
-    // 名称框旁的选择按钮排在框之后：名称框里按 Tab、回车到编号框
+    // 名称框、类别框旁的选择按钮排在框之后：框里按 Tab、回车到下一个框
     cmdgetwldw = small("cmdgetwldw", 0, 0);
+    cmdgetlb = small("cmdgetlb", 1, 0);
 
     const int buttonsTop = kWldwTop + 12 * kWldwRowHeight + 120;
     int left = 1200;

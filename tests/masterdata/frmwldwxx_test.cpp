@@ -59,7 +59,7 @@ TEST_F(WldwxxTest, EnterInTheNameBoxLoadsThePartnerWithItsBalance)
     w.cmbwldwlb->setEditText("其他");
     pressKey(w.cmbwldwlb->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(textOf(&w, "lblbbh"), "WB");
-    EXPECT_TRUE(w.cmdgetlb->hasFocus());
+    EXPECT_TRUE(w.txtwldwlxr->hasFocus());
     // 没有的名称：框里的都留着，载入的编号清掉，“更改”被拒
     setText(&w, "txtwldwwldwmc", "新单位");
     w.txtwldwwldwmc->setFocus();
@@ -380,6 +380,15 @@ TEST_F(WldwxxTest, TabFromTheNameGoesToTheCodeBox)
     systemClick(w.cmdwldwadd, w.cmdwldwadd->rect().center());
     EXPECT_EQ(ui.texts(), QStringList{"你确认要增加此往来单位信息吗？"});
     EXPECT_EQ(stored("往来单位", "W9"), "FANG");
+}
+
+TEST_F(WldwxxTest, TabFromTheCategoryGoesToTheContactBox)
+{
+    activate(&w, "cmbwldwlb");
+    typeText("物业");
+    pressFocusedKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "txtwldwlxr");
+    EXPECT_TRUE(ui.texts().isEmpty());
 }
 
 TEST_F(WldwxxTest, CategoryChosenInTheTreeIsWrittenBack)
