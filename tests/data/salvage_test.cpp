@@ -711,6 +711,21 @@ struct IndexFaultCase {
     const char* told;                   // 说明里这张表的那一行（%1：保留的行数）
 };
 
+// 结帐月份有六个月（rowid 从 first 起），导入文件记录有八个文件（rowid 1 到 8）：后者的索引只有的那一页抄在前者的上面
+void foreignMonthIndex(int first)
+{
+    Database db = openMain();
+    for (int i = 1; i <= 8; ++i) {
+        if (i <= 6)
+            db.execute("INSERT INTO [结帐月份] (rowid, [结帐月份], [删除], [年结存]) VALUES (?, ?, 0, 0)",
+                       {first + i - 1, QString("2025年%1月").arg(i, 2, 10, QChar('0'))});
+        db.execute("INSERT INTO [导入文件记录] ([文件名], [文件摘要], [导入时间]) VALUES (?, ?, '2026-02-01 10:00:00')",
+                   {QString("qv%1.mdb").arg(i), QString(64, QChar('a' + i))});
+    }
+    const auto root = [&](const char* index) { return db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {index}).toLong(); };
+    fixtures::copy_page(root("导入文件记录_文件摘要"), root("结帐月份_结帐月份"));
+}
+
 const IndexFaultCase kIndexFaultCases[] = {
     {"index leaf written back from before a change", "收款单",
      [] {
@@ -719,17 +734,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
      "    收款单：保留 %1 行；3 行与索引不合，按表里的内容保留，请核对：收款单编号 0001241、0001242、0001243"},
-    {"another table's index page over the only page of a one-index table", "结帐月份",
-     [] {
-         Database db = openMain();
-         for (int i = 1; i <= 8; ++i) {
-             if (i <= 6) db.execute("INSERT INTO [结帐月份] ([结帐月份], [删除], [年结存]) VALUES (?, 0, 0)", {QString("2025年%1月").arg(i, 2, 10, QChar('0'))});
-             db.execute("INSERT INTO [导入文件记录] ([文件名], [文件摘要], [导入时间]) VALUES (?, ?, '2026-02-01 10:00:00')",
-                        {QString("qv%1.mdb").arg(i), QString(64, QChar('a' + i))});
-         }
-         const auto root = [&](const char* index) { return db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {index}).toLong(); };
-         fixtures::copy_page(root("导入文件记录_文件摘要"), root("结帐月份_结帐月份"));
-     },
+    {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
+     "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
+    {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
 };
 
