@@ -117,13 +117,13 @@ TEST_F(RepairFlowTest, TwoLeavesSwappedAreRepairedInsteadOfCompacted)
 }
 
 // 收款单当中一个叶页停在更新之前（改的值长短一样，页的布局不变）；quick_check 看不出。行上的单位编号是旧的、索引里是新的：
-// 这张表逐行复制，那一页上的行是改动之前的，不取，按编号说出丢失；变了的只是带 WHERE 的索引（期初建帐）的列：
+// 这张表逐行复制，表是记录，那一页上的行照表里的（改动之前的）留下，按编号说出请核对；变了的只是带 WHERE 的索引（期初建帐）的列：
 // 不带 WHERE 的索引都与行合，表整个复制，只有那个索引照行重建
 struct StaleLeafCase {
     const char* name;
     const char* before;         // 叶页留下之前（空：没有）
     const char* update;         // 叶页留下之后
-    bool lost;                  // 那一页上的行丢失
+    bool told;                  // 那一页上的行照表里的留下，说出请核对
 };
 
 const StaleLeafCase kStaleLeafCases[] = {
@@ -146,6 +146,7 @@ TEST_P(RepairFlowStaleLeaves, AreRepairedInsteadOfCompacted)
     ASSERT_GE(leaves.size(), 10);
     const qint64 stale = leaves[leaves.size() / 2];
     const QByteArray old = MainPages().page(stale);
+    const QHash<qint64, QString> original = rows_by_rowid("收款单");
     openMain().execute(c.update);
     const QHash<qint64, QString> changed = rows_by_rowid("收款单");
     MainPages pages;
@@ -153,17 +154,24 @@ TEST_P(RepairFlowStaleLeaves, AreRepairedInsteadOfCompacted)
     pages.write();
     ASSERT_EQ(openMain().scalar("PRAGMA quick_check").toString(), "ok");
     ASSERT_THROW(check_integrity(mdb), DaoError);
-    if (!c.lost) return expectRepairedInsteadOfCompacted("收款单");
+    if (!c.told) return expectRepairedInsteadOfCompacted("收款单");
 
     const qint64 onPage = qFromBigEndian<quint16>(old.constData() + 3);
     QString why, lost;
     ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost)) << why.toStdString();
     EXPECT_NO_THROW(check_integrity(mdb));
     const QHash<qint64, QString> now = rows_by_rowid("收款单");
-    for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(changed.value(it.key()), it.value()) << it.key();
-    EXPECT_EQ(now.size(), changed.size() - onPage);
-    EXPECT_TRUE(lost.contains(QString("    收款单：丢失 %1 行，保留 %2 行（其中 %1 行与表的索引不合，可能是改动之前的或别的单据的内容，没有复制）；丢失的 收款单编号：")
-                                  .arg(onPage).arg(now.size())))
+    qint64 asBefore = 0;
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.value() == changed.value(it.key())) continue;
+        EXPECT_EQ(original.value(it.key()), it.value()) << it.key();
+        ++asBefore;
+    }
+    EXPECT_EQ(asBefore, onPage);
+    EXPECT_EQ(now.size(), changed.size());
+    EXPECT_TRUE(lost.startsWith("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：\r"))
+        << lost.toStdString();
+    EXPECT_TRUE(lost.contains(QString("    收款单：保留 %1 行；%2 行与索引不合，按表里的内容保留，请核对：收款单编号 ").arg(now.size()).arg(onPage)))
         << lost.toStdString();
 }
 

@@ -354,8 +354,8 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
 }
 
 // 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了（乱码、零、别的表的溢出页：链完好，内容不是本程序写得出的）、
-// 两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了、叶页停在改动之前：
-// 经修复留下的行与没坏的库逐行相同，不混进别的表的行、别的行的内容、旧的内容；丢的行按完好的索引数。
+// 两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了：经修复留下的行与没坏的库逐行相同，不混进别的表的行、
+// 别的行的内容；丢的行按完好的索引数。叶页停在改动之前时表是记录：它的行照表里的留下，按编号说出请核对。
 // rowid 次序乱了的叶页上的行都读得出，都留下（SQLite 的 recover 也是）
 struct TreeCase {
     const char* name;
@@ -364,7 +364,7 @@ struct TreeCase {
     int overflowRows;                     // 其中内容坏了的
     const char* other = "";               // 也丢一行溢出页链坏了的表
     std::function<void()> change = {};    // 没坏的库：先这样改动
-    int contradicted = 0;                 // table 丢的行里与完好的索引不合的
+    int disagreed = 0;                    // table 里与完好的索引不合、照表里的内容（改动之前的）留下的行
 };
 
 // 备注很长的批发单：金额在溢出页链的最后一页上
@@ -379,9 +379,11 @@ void addLongWholesale()
 
 // 收款 1241-1243 改了单位与金额，它们的叶页停在改动之前
 fixtures::KeptLeaf staleReceipts;
+QMap<qint64, QString> receiptsBeforeChange;
 
 void changeReceipts()
 {
+    receiptsBeforeChange = tablesIn(mainDbPath())["收款单"];
     staleReceipts = fixtures::keep_leaf("收款单", 1241);
     EXPECT_EQ(fixtures::keep_leaf("收款单", 1243).pageno, staleReceipts.pageno);
     openMain().execute("UPDATE [收款单] SET [单位编号]='K99', [收款金额]=[收款金额]+100.25 WHERE [收款单编号] BETWEEN 1241 AND 1243");
@@ -417,7 +419,7 @@ const TreeCase kTreeCases[] = {
          return 1;
      },
      "批发总表", 1, "", addLongWholesale},
-    {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 3; }, "收款单", 0, "", changeReceipts, 3},
+    {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 0; }, "收款单", 0, "", changeReceipts, 3},
     {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0},
     {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
     {"a row on a longer row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
@@ -453,9 +455,24 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         SCOPED_TRACE(table.toStdString());
         const QMap<qint64, QString>& was = original[table];
         const QMap<qint64, QString>& now = salvaged[table];
-        for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
         const auto t = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == table; });
         ASSERT_NE(t, report.tables.end());
+        const int disagreed = table == c.table ? c.disagreed : 0;
+        int asBefore = 0;        // 照表里的、改动之前的内容留下的行
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            if (disagreed && it.value() != was.value(it.key()) && it.value() == receiptsBeforeChange.value(it.key())) {
+                EXPECT_TRUE(t->disagreedNumbers.contains(QString::number(it.key()).rightJustified(7, '0'))) << it.key();
+                ++asBefore;
+            } else {
+                EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+            }
+        }
+        EXPECT_EQ(asBefore, disagreed);
+        EXPECT_EQ(t->disagreed, disagreed);
+        EXPECT_EQ(t->disagreedNumbered, disagreed);
+        if (disagreed) {
+            EXPECT_EQ(t->disagreedColumn, "收款单编号");
+        }
         const qint64 lost = was.size() - now.size();
         const int damaged = table == c.table ? c.overflowRows : table == c.other ? 1 : 0;
         EXPECT_EQ(lost, table == c.table ? expectedLoss : damaged);
@@ -463,10 +480,9 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         EXPECT_EQ(t->lost, lost);
         EXPECT_FALSE(t->estimate);
         EXPECT_EQ(t->affected, damaged);
-        const int contradicted = table == c.table ? c.contradicted : 0;
-        EXPECT_EQ(t->contradicted, contradicted);
-        if (t->affected || contradicted) {       // 丢了的行按它的商品编号（客户编号、收款单编号、批发单编号）说出
-            ASSERT_EQ(t->lostNumbers.size(), damaged + contradicted);
+        EXPECT_EQ(t->contradicted, 0);
+        if (t->affected) {       // 丢了的行按它的商品编号（客户编号、批发单编号）说出
+            ASSERT_EQ(t->lostNumbers.size(), damaged);
             const QHash<QString, QString> numberColumns{{"客户信息", "客户编号"}, {"收款单", "收款单编号"}, {"批发总表", "批发单编号"}};
             EXPECT_EQ(t->numberColumn, numberColumns.value(table, "商品编号"));
             for (const QString& number : t->lostNumbers) {
@@ -619,6 +635,142 @@ TEST_F(SalvageTest, AWholeIndexThatDoesNotMatchItsTableIsRebuilt)
     Database salvaged = DBEngine().openDatabase(fresh, false, false, Engine::defaultConnect());
     EXPECT_EQ(salvaged.scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(salvaged.scalar("SELECT count(*) FROM few INDEXED BY few_v WHERE v > ''").toLong(), 0);
+}
+
+// 导入把前台文件的值原样存进来：不是 UTF-8 的字节、NUL、放不下 Money 的数、无穷、很小的小数、溢出页上的长文字。
+// 别处坏了（库存动态表的一个索引叶页：这张表逐行复制；商品信息完好：整表复制）时它们都原样留下，什么也不算丢失
+TEST_F(SalvageTest, ImportedValuesSurviveARepairOfUnrelatedDamage)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* column;
+        const char* value;      // SQL 的值
+    };
+    const Case cases[] = {
+        {"goods code starting with a byte that is not UTF-8", "商品信息", "商品编号", "CAST(x'FF' AS TEXT) || 'SP90001'"},
+        {"GBK name", "商品信息", "商品名称", "CAST(x'C9CCC6B7C3FBB3C6' AS TEXT)"},
+        {"long GBK text on overflow pages", "商品信息", "规格型号", "replace(hex(zeroblob(3000)), '00', CAST(x'C9CC' AS TEXT))"},
+        {"number beyond Money", "商品信息", "加权平均价", "2e15"},
+        {"infinity", "商品信息", "加权数量", "9e999"},
+        {"tiny fraction", "商品信息", "最后进货价", "2.25e-156"},
+        {"goods code ending in a cut character in a table copied row by row", "库存动态表", "商品编号", "'SP90002' || CAST(x'C3' AS TEXT)"},
+        {"NUL in text in a table copied row by row", "库存动态表", "业务", "'批' || char(0) || '发'"},
+        {"number beyond Money in a table copied row by row", "库存动态表", "金额", "1e15"},
+        {"infinity in a table copied row by row", "库存动态表", "数量", "9e999"},
+        {"long text with a NUL on overflow pages in a table copied row by row", "库存动态表", "仓库", "'仓' || char(0) || hex(zeroblob(3000))"},
+    };
+    QList<qint64> rowids;
+    {
+        Database db = openMain();
+        for (const Case& c : cases) {
+            db.execute(QString("INSERT INTO [%1] ([%2]) VALUES (%3)").arg(c.table, c.column, c.value));
+            rowids << db.lastInsertId();
+        }
+    }
+    // 类型与全部字节（quote 到 NUL 为止）
+    const auto valuesIn = [&](const QString& path) {
+        QStringList values;
+        Database db = DBEngine().openDatabase(path, false, false, Engine::defaultConnect());
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            values << db.scalar(QString("SELECT typeof([%2]) || ' ' || hex([%2]) FROM [%1] WHERE rowid=?").arg(cases[i].table, cases[i].column),
+                                {rowids[i]})
+                          .toString();
+        return values;
+    };
+    const QStringList stored = valuesIn(mdb);
+    const auto original = tablesIn(mdb);
+    fixtures::damage_page(DamagedPage::IndexLeaf, "库存动态表_日期");
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    EXPECT_FALSE(report.toTell());
+    const QStringList salvaged = valuesIn(fresh);
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(salvaged.value(i), stored[i]) << cases[i].name;
+    EXPECT_EQ(tablesIn(fresh), original);
+    for (const SalvagedTable& t : report.tables) {
+        if (t.name == "商品信息") {
+            EXPECT_FALSE(t.indexesRebuilt) << "an intact table is copied whole";
+        }
+        if (t.name == "库存动态表") {
+            EXPECT_TRUE(t.indexesRebuilt);
+        }
+    }
+    fixtures::expectIntact(fresh);
+}
+
+// tree（表或索引）此刻的各页；put_back 它们时之后在它上面的改动写丢了
+QList<fixtures::KeptLeaf> keepTree(const QString& tree)
+{
+    QList<fixtures::KeptLeaf> kept;
+    const QByteArray bytes = fileBytes(mainDbPath());
+    Database db = openMain();
+    const qint64 size = db.scalar("PRAGMA page_size").toLong();
+    Recordset rs = db.openRecordset("SELECT pageno FROM dbstat WHERE name=?", dbOpenSnapshot, {tree});
+    for (; !rs.eof(); rs.moveNext()) kept.append({rs.field(0).toLong(), bytes.mid((rs.field(0).toLong() - 1) * size, size)});
+    return kept;
+}
+
+// 索引与表不合而表的页都完好：改动写进了表、索引的页写丢了（停在改动之前），或只有一个索引的小表的索引只有的那一页上
+// 抄着别的表的一列的索引的页。表是记录：行照表里的都留下，索引照行重建；与索引不合的行按编号说出请核对，
+// 别的表的索引不数丢失，说出它照行重建了
+struct IndexFaultCase {
+    const char* name;
+    const char* table;
+    std::function<void()> damage;       // 库里写进了的改动与坏了的页
+    const char* told;                   // 说明里这张表的那一行（%1：保留的行数）
+};
+
+// 结帐月份有六个月（rowid 从 first 起），导入文件记录有八个文件（rowid 1 到 8）：后者的索引只有的那一页抄在前者的上面
+void foreignMonthIndex(int first)
+{
+    Database db = openMain();
+    for (int i = 1; i <= 8; ++i) {
+        if (i <= 6)
+            db.execute("INSERT INTO [结帐月份] (rowid, [结帐月份], [删除], [年结存]) VALUES (?, ?, 0, 0)",
+                       {first + i - 1, QString("2025年%1月").arg(i, 2, 10, QChar('0'))});
+        db.execute("INSERT INTO [导入文件记录] ([文件名], [文件摘要], [导入时间]) VALUES (?, ?, '2026-02-01 10:00:00')",
+                   {QString("qv%1.mdb").arg(i), QString(64, QChar('a' + i))});
+    }
+    const auto root = [&](const char* index) { return db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {index}).toLong(); };
+    fixtures::copy_page(root("导入文件记录_文件摘要"), root("结帐月份_结帐月份"));
+}
+
+const IndexFaultCase kIndexFaultCases[] = {
+    {"index leaf written back from before a change", "收款单",
+     [] {
+         const QList<fixtures::KeptLeaf> index = keepTree("收款单_日期");
+         openMain().execute("UPDATE [收款单] SET [日期]='2024-03-16 10:00:00' WHERE [收款单编号] BETWEEN 1241 AND 1243");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    收款单：保留 %1 行；3 行与索引不合，按表里的内容保留，请核对：收款单编号 0001241、0001242、0001243"},
+    {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
+     "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
+    {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },
+     "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
+};
+
+struct SalvageIndexFaults : SalvageTest, ::testing::WithParamInterface<IndexFaultCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Indexes, SalvageIndexFaults, ::testing::ValuesIn(kIndexFaultCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').replace('\'', '_').replace('-', '_').toStdString();
+});
+
+TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
+{
+    const IndexFaultCase& c = GetParam();
+    c.damage();
+    const auto original = tablesIn(mdb);
+    ASSERT_FALSE(original[c.table].isEmpty());
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, SjzlRepair{true, {}})) << why.toStdString();
+    EXPECT_EQ(tablesIn(mdb), original);
+    const QStringList lines = lost.split('\r');
+    ASSERT_EQ(lines.size(), 3) << lost.toStdString();
+    EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
+    EXPECT_EQ(lines[1], QString(c.told).arg(original[c.table].size()));
+    EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
+    expectUsableResult();
 }
 
 // 别的表的一个叶页的副本写在了表的页上，列数合得上、rowid 在父页给的范围里：表的完好索引里没有的 rowid 不取，

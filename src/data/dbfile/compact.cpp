@@ -614,8 +614,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             removeOrThrow(f.setAside);
         }
         cursor.restore();
-        if (salvaged.lostRows()) {
-            if (const std::optional<FoundBackup> b = latest_backup(backup_folder()))
+        if (salvaged.toTell()) {
+            if (const std::optional<FoundBackup> b = latest_backup(backup_folder()); b && salvaged.lostRows())
                 outcome->backupWorth = backup_brings_back(salvaged, b->path);
             const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;

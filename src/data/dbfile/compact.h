@@ -58,7 +58,7 @@ struct SjzlOutcome {
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），
 // 为 Return 时不显示、不结束，why 得到失败的原因（错误号与说明；不备份而没整理时为空），由调用方接着处理。
-// lossMessage：给了时修复丢了行的说明不显示，放在这里（调用方显示它，可以接着提供用备份恢复）。
+// lossMessage：给了时修复丢了行（或有要核对的行，salvage_message.h）的说明不显示，放在这里（调用方显示它，可以接着提供用备份恢复）。
 // outcome：给了时得到没成的原因的种类与修复留下的文件（见 SjzlOutcome）。
 // 任何情况下原库都不会被删掉，除非一个检查过的新库已在它的位置上。
 // repair：调用方知道的主库的损坏与要的进度（见 SjzlRepair）。

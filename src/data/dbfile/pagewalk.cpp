@@ -463,12 +463,17 @@ bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
 }
 
 // 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页，或与别的链共用、查出是这条链的页
-bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into)
+bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched)
 {
     const size_t start = into.size();
     const bool owner = std::binary_search(owners_.begin(), owners_.end(), std::pair(first, bytes));
+    qint64 left = bytes;
     const bool whole = followChain(first, bytes, [&](quint32 pgno, const Page& page, qint64 n) {
         into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
+        if ((left -= n) == 0 && vouched) {
+            const auto end = page.begin() + file_.usable();
+            *vouched = bigEndian(page.data(), 4) == 0 && std::any_of(page.begin() + 4, end, [](quint8 b) { return b != 0; });
+        }
         return chained_[pgno] == 1 || owner;
     });
     if (!whole) into.resize(start);

@@ -62,8 +62,10 @@ public:
     using EntryFn = std::function<bool(const std::vector<Field>&)>;
     bool indexEntries(int index, const EntryFn& each);
 
-    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）
-    bool readOverflow(quint32 first, qint64 bytes, std::string& into);
+    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。vouched 给了时得到链的每一页
+    // 有没有树看得出的样子：最后一页之外的页由下一页指针接着链，最后一页只有 SQLite 写的样子（下一页指针是 0，
+    // 不是整页的零）才算。不算的页（写成了零、别的页抄在了上面）上的内容要由值判断（rowjudge.h 的 possibleValues）
+    bool readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched = nullptr);
 
 private:
     struct Table {

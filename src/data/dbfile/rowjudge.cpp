@@ -160,6 +160,10 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
     std::stable_sort(indexes.begin(), indexes.end(), [](const JudgingIndex& a, const JudgingIndex& b) {
         return !a.numberColumn.isEmpty() && (b.numberColumn.isEmpty() || a.numberRank < b.numberRank);
     });
+    if (!indexes.empty() && !indexes.front().numberColumn.isEmpty()) {
+        rowNumberColumn_ = indexes.front().numberColumn;
+        rowNumberAt_ = indexes.front().keys.front().column;
+    }
     std::vector<ReadIndex> read;
     for (const JudgingIndex& index : indexes) {
         ReadIndex r{index, {}};
@@ -344,8 +348,17 @@ RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fi
     return a;
 }
 
-quint64 RowJudge::settle()
+quint64 RowJudge::settle(bool rowsRead, const std::function<bool(int index)>& foreign)
 {
+    const auto agreesWithNone = [](const Judging& j) { return j.agree == 0; };
+    if (rowsRead && !judging_.empty() && std::all_of(judging_.begin(), judging_.end(), agreesWithNone)
+        && std::all_of(judging_.begin(), judging_.end(), [&](const Judging& j) { return foreign(j.index.number); })) {
+        foreignIndexes_ = true;
+        judging_.clear();
+        numberColumn_.clear();
+        numberIndex_ = -1;
+        return 0;
+    }
     distrusted_ = !judging_.empty() && std::all_of(judging_.begin(), judging_.end(), [](const Judging& j) { return j.agree == 0 && j.disagree > 0; });
     quint64 kept = 0;
     std::vector<Judging> left;
@@ -378,6 +391,15 @@ QString numberText(const Field& f)
 
 } // namespace
 
+QString RowJudge::rowNumber(qint64 rowid, const std::vector<Field>& fields) const
+{
+    if (rowNumberAt_ == -1 || (rowNumberAt_ >= 0 && rowNumberAt_ == rowidColumn_))
+        return QString::number(rowid).rightJustified(7, QLatin1Char('0'));
+    if (rowNumberAt_ == -2) return QString::number(rowid);
+    if (rowNumberAt_ < 0 || size_t(rowNumberAt_) >= fields.size()) return {};
+    return numberText(fields[size_t(rowNumberAt_)]);
+}
+
 QHash<qint64, QString> RowJudge::numbersOf(const std::vector<qint64>& rowids) const
 {
     QHash<qint64, QString> numbers;
@@ -390,4 +412,83 @@ QHash<qint64, QString> RowJudge::numbersOf(const std::vector<qint64>& rowids) co
         });
     }
     return numbers;
+}
+
+namespace {
+
+// 整个记录（各列的类型与值）的散列
+quint64 recordHash(const std::vector<Field>& fields)
+{
+    quint64 h = fields.size();
+    for (const Field& f : fields) h = mix(mix(h, quint64(f.serial)), valueHash(f));
+    return h;
+}
+
+} // namespace
+
+std::vector<bool> ownedElsewhere(pagefile::PageWalk& walk, const std::vector<KnownTable>& tables, int table,
+                                 const std::vector<ReadRow>& rows, int encoding)
+{
+    std::vector<bool> owned(rows.size());
+    std::vector<std::vector<Field>> fields(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!pagefile::parseRecord(reinterpret_cast<const quint8*>(rows[i].record.data()), qint64(rows[i].record.size()), fields[i]))
+            fields[i].clear();
+    for (const KnownTable& t : tables) {
+        if (t.number == table || t.judging.empty()) continue;
+        const RowJudge shape(walk, {}, t.columns, t.rowidColumn, encoding);
+        std::vector<size_t> left;       // 还可能是这张表的行
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!owned[i] && int(fields[i].size()) >= t.fewest && fields[i].size() <= t.columns.size() && shape.fits(fields[i]))
+                left.push_back(i);
+        for (const JudgingIndex& index : t.judging) {
+            if (left.empty()) break;
+            QHash<qint64, std::vector<size_t>> byRowid;
+            for (size_t i : left) byRowid[rows[i].rowid].push_back(i);
+            std::vector<size_t> held;
+            const bool whole = readEntries(walk, index, encoding, [&](qint64 rowid, quint32 key, const std::vector<Field>&) {
+                const auto it = byRowid.constFind(rowid);
+                if (it == byRowid.cend()) return;
+                for (size_t i : *it)
+                    if (rowKey(index.keys, t.rowidColumn, rowid, fields[i]) == key) held.push_back(i);
+            });
+            left = whole ? held : std::vector<size_t>{};
+        }
+        for (size_t i : left) owned[i] = true;
+    }
+    return owned;
+}
+
+bool heldByAnotherIndex(pagefile::PageWalk& walk, const std::vector<KnownTable>& tables, int table, int index)
+{
+    std::vector<quint64> entries;
+    size_t width = 0;
+    if (!walk.indexEntries(index, [&](const std::vector<Field>& f) {
+            entries.push_back(recordHash(f));
+            width = f.size();
+            return true;
+        })
+        || entries.empty())
+        return false;
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    for (const KnownTable& t : tables) {
+        if (t.number == table) continue;
+        for (int other : t.indexes) {
+            std::vector<bool> seen(entries.size());
+            size_t found = 0;
+            walk.indexEntries(other, [&](const std::vector<Field>& f) {
+                if (f.size() != width) return false;      // 别的样子的索引
+                const quint64 h = recordHash(f);
+                const auto it = std::lower_bound(entries.begin(), entries.end(), h);
+                if (it != entries.end() && *it == h && !seen[size_t(it - entries.begin())]) {
+                    seen[size_t(it - entries.begin())] = true;
+                    ++found;
+                }
+                return found < entries.size();
+            });
+            if (found == entries.size()) return true;
+        }
+    }
+    return false;
 }

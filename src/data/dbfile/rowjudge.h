@@ -5,8 +5,10 @@
 // rowid 升序）、没有一个 rowid 出现两次的索引，说表里有哪些行。同一张表的这些索引的 rowid 应当一样：不一样时只信
 // 相同的最多的那一组（一样多的两组都不信）。复制时行的列与各索引里这一行的键比（用复制读出的值，只比散列）：
 // 不合的行比合的多的索引的键不是这张表的（别的索引的叶页、指错了的树），它不再判断；与还判断的索引不合的不少于合的
-// 行不是这张表的（别的表的叶页）；只与少数索引不合的（停在更新之前的叶页、编号与日期碰巧相同的别的表的行）
-// 是旧的或别处的内容，修复不取它，算丢失。每个判断的索引都与比过的每一行不合时行与索引哪边也不信。
+// 行不是这张表的（别的表的叶页）；只与少数索引不合的行：别的表的索引有它（ownedElsewhere：编号与日期碰巧相同的
+// 别的表的行）时不取，算丢失；否则表是记录、索引由它而来（停在改动之前的表的叶页或索引的叶页，从键上分不出哪边），
+// 照表里的取，说出来请核对。判断的索引与读出的哪一行都不合时：它的项都在别的表的索引里（heldByAnotherIndex：别的
+// 索引的页抄在了它上面）时它不判断，行照表里的取；否则行与索引哪边也不信。
 // 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
 #include <QHash>
@@ -40,16 +42,42 @@ struct ColumnRule {
     bool real = false;          // REAL 亲和（金额、数量）
 };
 
-// 行的值本程序写得出（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
-// 没有 NUL；REAL 列里的数是有限的、放得进 Money。本程序的文字都从 QString 转来，金额与数量都经 Money，写不出别的。
-// 坏了的溢出页（写成了零、别的页写在了上面）上的值常常是这样，树与溢出页链却都完好，只有这里看得出。
-// 放不下 Money 的小数位（1e-156）不算：前台算出的数原样导入，可以有
+// 行的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
+// 没有 NUL；REAL 列里的数是有限的、放得进 Money。导入把前台文件的值原样存进来（别的编码的字节、NUL、放不下 Money
+// 的数、无穷），所以只用来判断树看不出好坏的页上的内容：溢出页链最后一页写成了零、别的页抄在了上面（链与树都完好，
+// 只有值看得出）。完好的叶页与溢出页链上的行原样复制，不经这里
 bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
 
 // 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
 // 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt
 std::optional<quint32> rowKey(const std::vector<KeyColumn>& keys, int rowidColumn, qint64 rowid,
                               const std::vector<pagefile::Field>& fields);
+
+// 别的一张表：walk 里的序号、各列、INTEGER PRIMARY KEY 列（没有时 -1）、记录至少的列数、不带 WHERE 的索引与
+// 它所有的索引（walk 里的序号）
+struct KnownTable {
+    int number = 0;
+    std::vector<ColumnRule> columns;
+    int rowidColumn = -1;
+    int fewest = 1;
+    std::vector<JudgingIndex> judging;
+    std::vector<int> indexes;
+};
+
+// 读出的一行：rowid 与整个记录
+struct ReadRow {
+    qint64 rowid;
+    std::string record;
+};
+
+// 这些行（表 table 的页上读出的）各是不是 tables 里别的一张表的：放得进那张表的列，那张表有不带 WHERE 的索引，
+// 每个都读得出、都有这一行的 rowid 与（把行当作那张表的记录算出的）键。别的表的叶页抄在了这张表的页上时是这样；
+// 停在改动之前的行没有别的表的索引有它
+std::vector<bool> ownedElsewhere(pagefile::PageWalk& walk, const std::vector<KnownTable>& tables, int table,
+                                 const std::vector<ReadRow>& rows, int encoding);
+
+// 索引 index 的每一项（整个记录）都在 tables 里别的表（不是 table）的一个索引里：别的索引的页抄在了它上面
+bool heldByAnotherIndex(pagefile::PageWalk& walk, const std::vector<KnownTable>& tables, int table, int index);
 
 // 一组 (rowid, 键的散列) 的摘要：个数与各对的散列之和，与次序无关。索引的项与表的行的摘要相同时两边是同一组
 struct KeyDigest {
@@ -85,8 +113,11 @@ public:
         bool foreign(quint64 judging) const;
     };
     Agreement compare(qint64 rowid, const std::vector<pagefile::Field>& fields);
-    // 行都比过之后：不合的行比合的多的索引不再判断。给出还判断的索引（位，与 compare 的相同）
-    quint64 settle();
+    // 行都比过之后：不合的行比合的多的索引不再判断。给出还判断的索引（位，与 compare 的相同）。
+    // rowsRead：表里读出了行（取了的与索引里没有的）；判断的索引都与哪一行也不合、foreign 说它们都是别处的时都不判断
+    quint64 settle(bool rowsRead, const std::function<bool(int index)>& foreign);
+    // settle 之后：判断的索引与读出的行都不合，是别处的索引（settle 的 foreign），行照表里的取
+    bool foreignIndexes() const { return foreignIndexes_; }
     // settle 之后：每个判断过的索引都与比过的每一行不合（表只剩一页、那页是别的表的，或索引是别的）：
     // 行与索引哪边也不信，rowids() 还是索引说的那些行
     bool distrusted() const { return distrusted_; }
@@ -96,6 +127,10 @@ public:
     // 只在丢了行时要（不为每一行都记着编号）。没有编号列的索引时空
     QHash<qint64, QString> numbersOf(const std::vector<qint64>& rowids) const;
     const QString& numberColumn() const { return numberColumn_; }
+    // 行自己的编号（表键只是一个编号列的索引里最合适的那一列，读不读得出那个索引都行；样子与 numbersOf 的相同）：
+    // 照表里的内容留下的行用它说出。表没有这样的索引时是 rowid（rowNumberColumn 空）
+    QString rowNumber(qint64 rowid, const std::vector<pagefile::Field>& fields) const;
+    const QString& rowNumberColumn() const { return rowNumberColumn_; }
 
 private:
     struct Judging {
@@ -115,5 +150,7 @@ private:
     int rowidColumn_ = -1;
     QString numberColumn_;
     int numberIndex_ = -1;               // 说出编号的索引（walk 里的序号）
-    bool distrusted_ = false;
+    QString rowNumberColumn_;            // rowNumber 的编号列与它在记录里是第几列
+    int rowNumberAt_ = -2;
+    bool distrusted_ = false, foreignIndexes_ = false;
 };

@@ -156,15 +156,26 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
     return shape;
 }
 
+// 单元的整个记录：页里的一段，有溢出页时接上链上的（在 payload 里）。链断了时 nullptr；vouched 见 PageWalk::readOverflow
+const quint8* cellRecord(pagefile::PageWalk& walk, const pagefile::TableCell& cell, std::string& payload, bool* vouched)
+{
+    if (!cell.overflow) return cell.local;
+    payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+    if (!walk.readOverflow(cell.overflow, cell.size - cell.localSize, payload, vouched)) return nullptr;
+    return reinterpret_cast<const quint8*>(payload.data());
+}
+
 // 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库。
 // 有一行不是这张表的（列放不下它、与判断的索引的键大多不合）的页是别的页的副本：它的行都不要（表的行比过索引之后删掉），
 // 没有索引判断时它的 rowid 范围算作缺口
 class TableCopy {
 public:
+    // known：库里的各张表（判断与索引不合的行、与行都不合的索引是不是别的表的）
     TableCopy(sqlite3* in, const QString& table, const TableShape& shape, pagefile::PageWalk& walk, int number, RowJudge& judge,
-              const pagefile::PageFile& file, const QString& fresh, const std::function<void()>& copiedBatch)
+              const pagefile::PageFile& file, const QString& fresh, const std::vector<KnownTable>& known,
+              const std::function<void()>& copiedBatch)
         : copiedBatch_(copiedBatch), in_(in), table_(table), fresh_(fresh), shape_(shape), walk_(walk), judge_(judge),
-          file_(file), number_(number), inserts_(size_t(shape.columns.size()) + 1)
+          file_(file), known_(known), number_(number), inserts_(size_t(shape.columns.size()) + 1)
     {
     }
     ~TableCopy()
@@ -192,6 +203,11 @@ public:
         t.affected = affected_;
         t.contradicted = contradicted_;
         t.unverified = unverified_;
+        t.disagreed = disagreed_;
+        t.disagreedNumbers = disagreedNumbers_;
+        t.disagreedNumbered = disagreedNumbered_;
+        t.disagreedColumn = judge_.rowNumberColumn();
+        t.foreignIndex = judge_.foreignIndexes();
         t.indexesRebuilt = true;
         if (judge_.judges() || judge_.distrusted()) countLostByIndexes(t);
         else if (!walk_.gaps(number_).empty() || !foreign_.empty() || affected_ > 0) estimateLost(t, sequence);
@@ -253,19 +269,17 @@ private:
             if (pass == Pass::Judged) ++unheldRows_;
             return;
         }
-        const quint8* record = cell.local;
-        if (cell.overflow) {
-            payload_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
-            if (!walk_.readOverflow(cell.overflow, cell.size - cell.localSize, payload_)) return affected(cell.rowid);
-            record = reinterpret_cast<const quint8*>(payload_.data());
-        }
+        bool vouched = true;
+        const quint8* record = cellRecord(walk_, cell, payload_, &vouched);
+        if (!record) return affected(cell.rowid);
         if (!pagefile::parseRecord(record, cell.size, fields_) || fields_.empty() || fields_.size() > size_t(shape_.columns.size()))
             return affected(cell.rowid);
         if (!judge_.fits(fields_)) {
             unfit_ = true;
             return;
         }
-        if (!judge_.possible(fields_)) return affected(cell.rowid);
+        // 树看不出好坏的溢出页上的内容由值判断；完好的页上的值原样复制（导入的值可以是本程序自己写不出的）
+        if (!vouched && !judge_.possible(fields_)) return affected(cell.rowid);
         const RowJudge::Agreement agreement = judge_.compare(cell.rowid, fields_);
         sqlite3_stmt* st = insertFor(int(fields_.size()));
         sqlite3_bind_int64(st, 1, cell.rowid);
@@ -302,14 +316,14 @@ private:
 
     void affected(qint64) { ++affected_; }
 
-    // 行都读过之后：键不是这张表的索引不再判断（都不判断了时补上先前它们没有的行），
-    // 放不下的页与跟还判断的索引不合的页的行从新库删掉；别的页上与还判断的索引有一个不合的行（停在改动之前的叶页、
-    // 别的表的同样编号与日期的行）也删掉，算丢失，按编号说出：留着它，存着的合计（按改过的单据加减过）就与行对不上，
-    // 再照它改单据还会把改动又算一次。索引都与每一行不合时哪边也不信：行都不要，丢的按索引数
+    // 行都读过之后：键不是这张表的索引不再判断（都不判断了时补上先前它们没有的行；与读出的哪一行都不合、项都在别的表的
+    // 索引里的索引也是），放不下的页与跟还判断的索引不合的页的行从新库删掉；别的页上与还判断的索引有一个不合的行
+    // 由 judgeDisagreeing 定。索引都与每一行不合、是这张表自己的时哪边也不信：行都不要，丢的按索引数
     void settle()
     {
         const bool judged = judge_.judges();
-        const quint64 judging = judge_.settle();
+        const quint64 judging = judge_.settle(!copied_.empty() || unheldRows_ > 0,
+                                              [&](int index) { return heldByAnotherIndex(walk_, known_, number_, index); });
         std::vector<qint64> gone;
         if (judge_.distrusted()) {
             unverified_ = qint64(copied_.size()) + unheldRows_ + affected_;
@@ -319,13 +333,11 @@ private:
         } else if (judged && !judge_.judges()) {
             for (const Leaf& leaf : std::exchange(unheldPages_, {})) copyPage(leaf, Pass::Unheld);
         }
+        std::vector<std::pair<quint32, qint64>> disagreeing;      // 取了的页上与还判断的索引不合的行：页号与 rowid
         for (const Marked& m : marked_) {
             if (!m.foreign(judging)) {
                 for (const Disagreeing& d : m.disagreeing)
-                    if (d.copied && (d.agreement.disagree & judging)) {
-                        gone.push_back(d.rowid);
-                        ++contradicted_;
-                    }
+                    if (d.copied && (d.agreement.disagree & judging)) disagreeing.push_back({m.leaf.page, d.rowid});
                 continue;
             }
             gone.insert(gone.end(), copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
@@ -333,6 +345,7 @@ private:
             duplicates_ -= m.duplicates;
             if (!m.leaf.orphan) foreign_.push_back(m.leaf.range);
         }
+        judgeDisagreeing(disagreeing, gone);
         if (gone.empty()) return;
         if (!delete_) {
             const QByteArray sql = QStringLiteral("DELETE FROM salvage_new.%1 WHERE rowid=?1").arg(dao::quoteName(table_)).toUtf8();
@@ -352,6 +365,50 @@ private:
         copied_.swap(left);
         kept_ = qint64(copied_.size());
         highest_ = copied_.empty() ? std::nullopt : std::optional<qint64>(copied_.back());
+    }
+
+    // 只与少数判断的索引不合的行：别的表的索引有它的（编号与日期碰巧相同的别的表的行）删掉，算丢失，按编号说出；
+    // 其余照表里的留下（表是记录，索引由它而来：停在改动之前的是表的叶页还是索引的叶页从键上分不出），说出编号请核对
+    void judgeDisagreeing(const std::vector<std::pair<quint32, qint64>>& rows, std::vector<qint64>& gone)
+    {
+        if (rows.empty()) return;
+        std::vector<ReadRow> read;
+        for (size_t from = 0, to = 0; from < rows.size(); from = to) {
+            std::vector<qint64> wanted;
+            for (to = from; to < rows.size() && rows[to].first == rows[from].first; ++to) wanted.push_back(rows[to].second);
+            readRows(rows[from].first, wanted, read);
+        }
+        const std::vector<bool> owned = ownedElsewhere(walk_, known_, number_, read, file_.encoding());
+        QSet<QString> numbers;
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (owned[i]) {
+                gone.push_back(read[i].rowid);
+                ++contradicted_;
+                continue;
+            }
+            ++disagreed_;
+            const QString n = pagefile::parseRecord(reinterpret_cast<const quint8*>(read[i].record.data()), qint64(read[i].record.size()), fields_)
+                                  ? judge_.rowNumber(read[i].rowid, fields_)
+                                  : QString();
+            if (n.isEmpty() || numbers.contains(n)) continue;
+            numbers.insert(n);
+            if (disagreedNumbers_.size() < kLostNamed) disagreedNumbers_ << n;
+        }
+        disagreedNumbered_ = numbers.size();
+    }
+
+    // 第 pgno 页上 rowid 是 wanted 里的行（整个记录）接到 into 后面
+    void readRows(quint32 pgno, const std::vector<qint64>& wanted, std::vector<ReadRow>& into)
+    {
+        if (!file_.read(pgno, page_) || !bp_.parse(page_, pgno, file_.usable())) return;
+        for (int i = 0; i < bp_.cells; ++i) {
+            pagefile::TableCell cell;
+            if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell)
+                || std::find(wanted.begin(), wanted.end(), cell.rowid) == wanted.end())
+                continue;
+            if (const quint8* record = cellRecord(walk_, cell, payload_, nullptr))
+                into.push_back({cell.rowid, std::string(reinterpret_cast<const char*>(record), size_t(cell.size))});
+        }
     }
 
     // 记录有 columns 列时的 INSERT（少了的列是 ADD COLUMN 之前写的行：取列的默认值，与 SQLite 读它时一样）
@@ -418,6 +475,7 @@ private:
     pagefile::PageWalk& walk_;
     RowJudge& judge_;
     const pagefile::PageFile& file_;
+    const std::vector<KnownTable>& known_;
     int number_;
     std::vector<sqlite3_stmt*> inserts_;
     sqlite3_stmt* delete_ = nullptr;
@@ -433,7 +491,8 @@ private:
     std::vector<qint64> copied_;
     qint64 kept_ = 0, duplicates_ = 0, affected_ = 0;
     qint64 unheldRows_ = 0;         // 判断的索引里没有、没取的行
-    qint64 contradicted_ = 0, unverified_ = 0;     // 见 SalvagedTable
+    qint64 contradicted_ = 0, unverified_ = 0, disagreed_ = 0, disagreedNumbered_ = 0;     // 见 SalvagedTable
+    QStringList disagreedNumbers_;
     std::optional<qint64> highest_;
 };
 
@@ -542,7 +601,8 @@ int fewestColumns(const QString& table, int columns)
     return 1;
 }
 
-// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列，每个不带 WHERE 的索引都有它、键都与它合：
+// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列（树看不出好坏的溢出页上的值也要像本程序写的），
+// 每个不带 WHERE 的索引都有它、键都与它合：
 // 索引的各项与表的各行的 (rowid, 键的散列) 的摘要相同（完好的表里 rowid 不重复，索引里也就没有重复的）。
 // 别的表的叶页（收款单的叶页写在付款单的叶页上）与停在更新之前的叶页行数可能一样：有一处不合或行里算不出键时
 // 逐行复制，由 RowJudge 判断
@@ -565,14 +625,10 @@ bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int num
         for (int i = 0; i < bp.cells; ++i) {
             pagefile::TableCell cell;
             if (!pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell)) return false;
-            const quint8* record = cell.local;
-            if (cell.overflow) {
-                payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
-                if (!walk.readOverflow(cell.overflow, cell.size - cell.localSize, payload)) return false;
-                record = reinterpret_cast<const quint8*>(payload.data());
-            }
-            if (!pagefile::parseRecord(record, cell.size, fields) || fields.empty() || fields.size() > size_t(shape.columns.size())
-                || !judge.fits(fields) || !judge.possible(fields))
+            bool vouched = true;
+            const quint8* record = cellRecord(walk, cell, payload, &vouched);
+            if (!record || !pagefile::parseRecord(record, cell.size, fields) || fields.empty()
+                || fields.size() > size_t(shape.columns.size()) || !judge.fits(fields) || (!vouched && !judge.possible(fields)))
                 return false;
             for (size_t k = 0; k < indexes.judging.size(); ++k) {
                 const std::optional<quint32> key = rowKey(indexes.judging[k].keys, shape.rowidColumn, cell.rowid, fields);
@@ -658,6 +714,11 @@ bool SalvageReport::lostRows() const
     return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.lostRows(); });
 }
 
+bool SalvageReport::toTell() const
+{
+    return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.toTell(); });
+}
+
 SalvageReport salvage_database(const QString& damaged, const QString& fresh, const SalvageProgressFn& progress, qint64 readable)
 {
     dao::Engine& engine = dao::DBEngine();
@@ -693,6 +754,12 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             const int columns = int(shapes[o.name].columns.size());
             numbers.insert(o.name, walk.addTable(o.root, columns, fewestColumns(o.name, columns)));
         }
+    }
+    std::vector<KnownTable> known;
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        const TableShape& shape = shapes[it.key()];
+        const TableIndexes& of = indexes[it.key().toLower()];
+        known.push_back({it.value(), shape.rules, shape.rowidColumn, fewestColumns(it.key(), int(shape.columns.size())), of.judging, of.numbers});
     }
     const auto isIndex = [](const SchemaObject& o) { return o.type == QLatin1String("index") && !o.sql.isEmpty(); };
     SalvageProgress done;
@@ -786,7 +853,7 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
             for (const JudgingIndex& j : of.judging) entries += walk.entries(j.number);
             RowJudge judge(walk, of.judging, shapes[o.name].rules, shapes[o.name].rowidColumn, file.encoding(),
                            [&](qint64 read) { inStep(read, entries + rows); });
-            TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, [&] {
+            TableCopy copy(db, o.name, shapes[o.name], walk, number, judge, file, fresh, known, [&] {
                 done.rowsCopied += kProgressRows;
                 inStep(entries + done.rowsCopied - copiedBefore, entries + rows);
             });

@@ -3,8 +3,9 @@
 // 一张表一张表地复制到新文件，再照原来的语句建索引。坏了的叶页只丢它自己的行；坏了的内部页原来指向的完好叶页
 // 由“没有树走到的叶页”找回（几张表都合得上时归完好的索引认得它的行的那张，data/strayleaves.h）；
 // 不属于这张表的页（别的表的、次序乱了的、记录的列数比表最早的样子少的）不取；
-// 表有完好的索引时只取索引里有的、与索引的键合的行（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；
-// 值不是本程序写得出的行（坏了的溢出页上的）当作内容坏了；
+// 表有完好的索引时只取索引里有的行（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；与索引的键不合的行
+// 照表里的取，说出编号请核对（别的表的行除外）；与每一行都不合的别处的索引不数丢失，照行重建；
+// 树看不出好坏的溢出页上值不像本程序写的行当作内容坏了；
 // 溢出页链断了的、与别的行的链共用页（看不出链是哪一行的）的行不复制；坏了的索引页与空闲页什么也不丢。
 #include <QList>
 #include <QString>
@@ -19,7 +20,12 @@ struct SalvagedTable {
     bool estimate = false;      // lost 是估计（没有完好的索引可数时按丢了的 rowid 的范围算）
     bool countUnknown = false;  // 丢了行，但数不出多少（范围没有上界）
     qint64 affected = 0;        // 内容坏了（溢出页链断了、与别的行的链共用页、值不是本程序写得出的）没有复制的行，算在 lost 里
-    qint64 contradicted = 0;    // 与完好的索引的键不合（停在改动之前的、别的表的）没有复制的行，算在 lost 里
+    qint64 contradicted = 0;    // 与完好的索引的键不合、别的表的索引有它（别的表的行）没有复制的行，算在 lost 里
+    qint64 disagreed = 0;       // 与完好的索引的键不合、照表里的内容复制了的行（停在改动之前的叶页：表的或索引的）
+    QString disagreedColumn;    // 说出它们用的编号列（空时说 rowid）
+    QStringList disagreedNumbers;   // 它们的编号（不重复，前几个）
+    qint64 disagreedNumbered = 0;   // 它们一共有几个不同的编号
+    bool foreignIndex = false;  // 索引与读出的每一行都不合、项都在别的表的索引里：不按它数丢失，照行重建
     qint64 unverified = 0;      // 表里读出的行与它的每个索引都不合，哪边也不信，都没有复制（lost 按索引数）
     QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
     QStringList lostNumbers;    // 丢了的行的编号（不重复，前几个）
@@ -29,11 +35,14 @@ struct SalvagedTable {
     bool takenBack = false;     // 修复后从备份取回了（员工信息）：不算丢失，取回时另有说明
     bool indexesRebuilt = false;    // 逐行复制：索引在新库里照复制了的行建（整表复制的表的索引是原库的）
     bool lostRows() const { return !remade && !takenBack && (lost > 0 || countUnknown); }
+    // 要说给用户的：丢了行，或有照表里的内容留下、要核对的行，或索引是别处的、照行重建了
+    bool toTell() const { return lostRows() || disagreed > 0 || foreignIndex; }
 };
 
 struct SalvageReport {
     QList<SalvagedTable> tables;     // 每张表一项，按库里的次序
     bool lostRows() const;
+    bool toTell() const;
 };
 
 // 修复做到哪里了：先自己按页读坏库（读过了几页，共几页），再做完了几张表（共几张）、复制了多少行、有了几个索引

@@ -1,5 +1,6 @@
 #pragma once
-// 修复丢了行时的消息：哪些表丢了多少行（估计的说是估计）、哪些行内容坏了没有复制，坏库留在哪里，可以用哪个备份（何时的）“恢复”。
+// 修复丢了行（或有要核对的：与索引不合、照表里的内容留下的行，照行重建的别处的索引）时的消息：哪些表丢了多少行
+// （估计的说是估计）、哪些行内容坏了没有复制、哪些行请核对，坏库留在哪里，丢了行时可以用哪个备份（何时的）“恢复”。
 #include "data/dbfile/salvage.h"
 #include <QString>
 #include <QStringList>
@@ -19,5 +20,5 @@ struct CountedTotals {
 };
 const QList<CountedTotals>& counted_totals();
 
-// 一张表丢失的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"）
+// 一张表丢失与要核对的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"，没丢时 "    表：保留 m 行"）
 QString salvage_loss_line(const SalvagedTable& table);
