@@ -10,5 +10,6 @@ void register_settings_windows()
     platform::registerWindow<frmset>(QStringLiteral("frmset"), platform::Instancing::Single);
     platform::registerWindow<frmprnset>(QStringLiteral("frmprnset"), platform::Instancing::Single);
     set_damaged_main_restore(restore_damaged_main);
-    set_backup_staff_take({check_backup, take_backup_staff});
+    set_backup_check(check_backup);
+    set_backup_staff_take(take_backup_staff);
 }

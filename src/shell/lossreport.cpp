@@ -106,18 +106,20 @@ void clearOrTell(const QString& dataFolder)
                ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
-void tellUnreadable(const QString& dataFolder)
+// 说有一份读不出的说明、最近一次修复留下的坏库在哪里。replaced：这次修复的说明换下了它（不再说它在哪里）
+QString unreadableText(const QString& dataFolder, bool replaced)
 {
-    QString text = QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来（坏了，或不是本系统写的），"
-                                  "说不出那次修复丢失了哪些数据。")
-                       .arg(QDir::toNativeSeparators(reportPath(dataFolder)));
+    QString text = replaced ? QStringLiteral("之前修复数据库时留下的丢失数据的说明读不出来（坏了，或不是本系统写的），"
+                                             "说不出那次修复丢失了哪些数据。")
+                            : QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来（坏了，或不是本系统写的），"
+                                             "说不出那次修复丢失了哪些数据。")
+                                  .arg(QDir::toNativeSeparators(reportPath(dataFolder)));
     const QString kept = latestDamagedKept(dataFolder);
     if (kept.isEmpty())
         text += QStringLiteral("\r\r数据文件夹里没有修复留下的损坏的数据库（korvi_back_损坏_<时间>.mdb）。");
     else
         text += QStringLiteral("\r\r修复时损坏的数据库留在 %1（修复之前的数据在它里面）。").arg(QDir::toNativeSeparators(kept));
-    text += QStringLiteral("\r请核对修复之前录入的单据；需要时可以用系统设置里的“恢复”放回一份备份。");
-    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    return text + QStringLiteral("\r请核对修复之前录入的单据；需要时可以用系统设置里的“恢复”放回一份备份。");
 }
 
 // 说明的文字：之前的修复没有看完的在前，再是这次修复的；again：上次没有看完的，说是哪次修复的
@@ -240,18 +242,23 @@ EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId)
     EarlierLoss found;
     if (pending.state == PendingLoss::State::Readable
         && (pending.report.repairedFile == kRepairedFileUnknown || pending.report.repairedFile == fileId)) {
-        found.report = pending.report;
-        found.hold = std::move(pending.hold);
+        found.told = toldText(pending.report, true);
+        // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）
+        found.offerBackup = pending.report.offerBackup && pending.report.repairedFile != kRepairedFileUnknown;
+    } else if (pending.state == PendingLoss::State::Unreadable) {     // 说不出是哪份库的：同 tell_pending_loss 照说
+        found.told = unreadableText(dataFolder, true);
+    } else {
+        return found;
     }
+    found.hold = std::move(pending.hold);
     return found;
 }
 
-LossReport with_earlier(LossReport report, const LossReport& earlier)
+LossReport with_earlier(LossReport report, const EarlierLoss& earlier)
 {
-    report.earlier = toldText(earlier, true);
-    // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）；从备份取回了员工时不问（同启动时）
-    report.offerBackup = report.offerBackup
-                         || (earlier.offerBackup && earlier.repairedFile != kRepairedFileUnknown && report.staff.isEmpty());
+    report.earlier = earlier.told;
+    // 从备份取回了员工时不问（同启动时）
+    report.offerBackup = report.offerBackup || (earlier.offerBackup && report.staff.isEmpty());
     return report;
 }
 
@@ -271,7 +278,7 @@ bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
     case PendingLoss::State::None:
     case PendingLoss::State::ShownElsewhere: return true;
     case PendingLoss::State::Unreadable:
-        tellUnreadable(dataFolder);
+        ui::msgbox(unreadableText(dataFolder, false), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         if (platform::endSignal()) return false;
         clearOrTell(dataFolder);
         return true;

@@ -5,7 +5,6 @@
 // 别的电脑这时启动，看得出它正在显示，不说、不删。说明记着修复后的库的记号（data/dbfile/repairid.h），只说这份库丢了什么。
 #include <QDateTime>
 #include <QString>
-#include <optional>
 #include <utility>
 
 inline constexpr qint32 kRepairedFileUnknown = 0;
@@ -47,14 +46,15 @@ struct PendingLoss {
 PendingLoss pending_loss_report(const QString& dataFolder);
 
 // 要修复库文件（库头的记号 fileId，repair_id_of_file）之前：数据文件夹里没有看完的、说的是这份库的说明（早先的版本写的没记
-// 记号，也算），锁着到新的说明换上它（这期间别的电脑不说、不删）。没有这样的说明时 report 为空
+// 记号，也算；读不出的说不出是哪份库的，也算），锁着到新的说明换上它（这期间别的电脑不说、不删）
 struct EarlierLoss {
-    std::optional<LossReport> report;
+    QString told;               // 再说时的文字；读不出的说有一份读不出、之前的修复留下的坏库在哪里；空：没有这样的说明
+    bool offerBackup = false;   // 它问要不要换上备份
     LossReportHold hold;
 };
 EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId);
 // 修复后的说明 report 带上之前没有看完的 earlier（先说它，直到在新的记号下看完）；earlier 问要不要换上备份时也问
-LossReport with_earlier(LossReport report, const LossReport& earlier);
+LossReport with_earlier(LossReport report, const EarlierLoss& earlier);
 
 // 删掉说明；本来就没有了也算。删不掉时（共用的文件夹不让这个账号删别的账号的文件）为假，why 得到原因
 bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);

@@ -21,6 +21,12 @@ DamagedMainRestore& damagedMainRestore()
     return fn;
 }
 
+BackupCheck& backupCheck()
+{
+    static BackupCheck fn;
+    return fn;
+}
+
 BackupStaffTake& backupStaffTake()
 {
     static BackupStaffTake fn;
@@ -69,40 +75,63 @@ QStringList staffBackupFolders()
     return folders;
 }
 
-// 文件通过取回时的检查、里面有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出（打不开、截短了、
-// 哪里坏了），或没有这样的员工
-QString whyNoSetupStaff(const QString& file)
+const QString kUnreadable = QStringLiteral("读不出（已损坏或不完整）");
+
+// 文件通过恢复时的检查时为空；否则说它读不出（打不开、截短了、哪里坏了）
+QString whyNotRestorable(const QString& file)
 {
     try {
-        backupStaffTake().check(file);
-        dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
-        return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有有“系统设置”权限的员工");
+        backupCheck()(file);
+        return {};
     } catch (const dao::DaoError&) {
-        return QStringLiteral("读不出（已损坏或不完整）");
+        return kUnreadable;
     }
 }
 
-// 取回员工信息的来处：备份新的在前，第一份有能设置的员工的；哪份也没有时，建店时的空数据库 korvi_back_EMP.mdb
-// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）。passedOver：比它新、用不了的备份，各一行说为什么。
-// 没有登记取回时什么也没有
-struct StaffSource {
+// 文件通过取回时的检查、里面有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出，或没有这样的员工
+QString whyNoSetupStaff(const QString& file)
+{
+    try {
+        backupCheck()(file);
+        dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
+        return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有有“系统设置”权限的员工");
+    } catch (const dao::DaoError&) {
+        return kUnreadable;
+    }
+}
+
+// 挑出的备份：file 是用得上的那份（没有时为空）；passedOver：比它新、用不了的备份，各一行说为什么
+struct BackupChoice {
     std::optional<FoundBackup> file;
-    bool emptyDatabase = false;
+    bool emptyDatabase = false;     // 取回员工时哪份备份也不行，file 是建店时的空数据库
     QStringList passedOver;
 };
 
-StaffSource staffSource()
+// folders 里的备份新的在前，第一份 whyNot 为空的；没有登记检查时什么也没有
+BackupChoice firstUsable(const QStringList& folders, QString (*whyNot)(const QString&))
 {
-    StaffSource source;
-    if (!backupStaffTake().check) return source;
-    for (const FoundBackup& b : backups_newest_first(staffBackupFolders())) {
-        const QString why = whyNoSetupStaff(b.path);
+    BackupChoice choice;
+    if (!backupCheck()) return choice;
+    for (const FoundBackup& b : backups_newest_first(folders)) {
+        const QString why = whyNot(b.path);
         if (why.isEmpty()) {
-            source.file = b;
-            return source;
+            choice.file = b;
+            return choice;
         }
-        source.passedOver << QStringLiteral("    %1（%2 备份）：%3").arg(shown(b.path), timeText(b.written), why);
+        choice.passedOver << QStringLiteral("    %1（%2 备份）：%3").arg(shown(b.path), timeText(b.written), why);
     }
+    return choice;
+}
+
+// 用来恢复整个主库的备份：备份文件夹里的
+BackupChoice restoreSource() { return firstUsable({backup_folder()}, whyNotRestorable); }
+
+// 取回员工信息的来处：备份新的在前，第一份有能设置的员工的；哪份也没有时，建店时的空数据库 korvi_back_EMP.mdb
+// （程序文件夹里，与“清空所有数据”用的同一个：员工是建店时的）
+BackupChoice staffSource()
+{
+    BackupChoice source = firstUsable(staffBackupFolders(), whyNoSetupStaff);
+    if (source.file || !backupCheck()) return source;
     const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
     if (whyNoSetupStaff(empty).isEmpty()) {
         source.file = FoundBackup{empty, QFileInfo(empty).lastModified()};
@@ -112,7 +141,7 @@ StaffSource staffSource()
 }
 
 // 没用上的备份的说明（开头 head，一份一行）；都用上了时为空
-QString passedOverLines(const StaffSource& source, const QString& head)
+QString passedOverLines(const BackupChoice& source, const QString& head)
 {
     return source.passedOver.isEmpty() ? QString() : head + source.passedOver.join('\r');
 }
@@ -141,26 +170,31 @@ Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* 
 
 void set_damaged_main_restore(DamagedMainRestore restore) { damagedMainRestore() = std::move(restore); }
 
+void set_backup_check(BackupCheck check) { backupCheck() = std::move(check); }
+
 void set_backup_staff_take(BackupStaffTake take) { backupStaffTake() = std::move(take); }
 
 const QString& damage_advice() { return kAdvice; }
 
 QString without_damage_advice(QString text) { return text.remove(kAdvice); }
 
-bool end_on_damaged_main(const QString& why, DamageMet where)
+namespace {
+
+// end_on_damaged_main；source：挑出的用来恢复的备份（restoreSource）
+bool endOnDamagedMain(const QString& why, DamageMet where, const BackupChoice& source)
 {
     runmark::write(where == DamageMet::AtStart ? runmark::kUnrepaired : runmark::kDamaged);
     const QString folder = backup_folder();
-    const std::optional<FoundBackup> latest = latest_backup(folder);
     QString text = kDamagedMainEnds + '\r' + without_damage_advice(why)
                    + QStringLiteral("\r\r损坏的数据库原样留着：") + shown(mainDbPath());
     if (folder.isEmpty()) text += QStringLiteral("\r系统设置里没有备份文件夹。");
     else text += QStringLiteral("\r备份文件夹：") + shown(folder);
-    if (latest) {
-        text += '\r' + backupLine(*latest)
+    if (source.file) {     // 放着能用的备份：不叫人再放一份
+        text += '\r' + backupLine(*source.file) + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                 + QStringLiteral("\r\r再启动本系统时会再检查数据库，提供用这份备份恢复（要有“系统设置”权限的员工登录）。");
     } else {
-        if (!folder.isEmpty()) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
+        if (!folder.isEmpty() && source.passedOver.isEmpty()) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
+        text += passedOverLines(source, QStringLiteral("\r里面的备份都不能用来恢复：\r"));
         text += QStringLiteral("\r\r有别处的备份时，把它的 korvi_back.bak 复制到");
         text += folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(g_sjk_lj) + QStringLiteral("，改名为 korvi_back.mdb（先把损坏的 korvi_back.mdb 改名留着）。")
                                  : QStringLiteral("备份文件夹里，再启动本系统，启动时会提供用它恢复。");
@@ -170,20 +204,25 @@ bool end_on_damaged_main(const QString& why, DamageMet where)
     return false;
 }
 
+} // namespace
+
+bool end_on_damaged_main(const QString& why, DamageMet where) { return endOnDamagedMain(why, where, restoreSource()); }
+
 bool offer_backup_restore(const QString& why, DamageMet where)
 {
-    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
-    if (!latest || !damagedMainRestore()) return end_on_damaged_main(why, where);
+    const BackupChoice source = restoreSource();
+    if (!source.file || !damagedMainRestore()) return endOnDamagedMain(why, where, source);
     const QString offer = QStringLiteral("主数据库已损坏，数据整理不能修复它：\r") + without_damage_advice(why)
-                          + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*latest)
+                          + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*source.file)
+                          + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                           + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
                           + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
-    if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return end_on_damaged_main(why, where);
+    if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return endOnDamagedMain(why, where, source);
     QString failed;
-    switch (restoreAfterLogin(*latest, where, &failed)) {
+    switch (restoreAfterLogin(*source.file, where, &failed)) {
     case Restored::Done: return true;
-    case Restored::NoLogin: return end_on_damaged_main(why, where);
-    case Restored::Failed: return end_on_damaged_main(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed, where);
+    case Restored::NoLogin: return endOnDamagedMain(why, where, source);
+    case Restored::Failed: return endOnDamagedMain(why + QStringLiteral("\r\r用备份恢复没有成功：\r") + failed, where, source);
     }
     return false;
 }
@@ -206,8 +245,8 @@ bool offer_backup_after_loss(const QString& lost)
 
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
-    const StaffSource source = staffSource();
-    if (!source.file || !backupStaffTake().take) return false;
+    const BackupChoice source = staffSource();
+    if (!source.file || !backupStaffTake()) return false;
     const FoundBackup& from = *source.file;
     QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
                                  "谁也不能登录设置本系统。\r\r");
@@ -227,7 +266,7 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
     if (frmenter::authorise_restore(from.path).isEmpty()) return false;
     int taken = 0;
     try {
-        taken = backupStaffTake().take(from.path, salvaged);
+        taken = backupStaffTake()(from.path, salvaged);
     } catch (const dao::DaoError& e) {
         ui::msgbox(QStringLiteral("不能从备份取回员工信息：\r") + QString::number(e.number()) + '\r' + e.description(),
                    ui::vbExclamation, ui::kPromptTitle);
@@ -253,7 +292,7 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
     if (!keptAs.isEmpty())
         text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
     const QStringList folders = staffBackupFolders();
-    const StaffSource source = staffSource();
+    const BackupChoice source = staffSource();
     text += passedOverLines(source, QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
     if (source.file && !source.emptyDatabase)     // 放着能用的备份：不叫人再放一份
         text += QStringLiteral("\r\r可以取回员工信息的备份：\r") + backupLine(*source.file)

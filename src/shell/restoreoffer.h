@@ -1,5 +1,5 @@
 #pragma once
-// 主库坏了、数据整理做不出能用的库时（启动时与菜单的整理数据）：说明，提供用备份文件夹里最新的备份恢复，
+// 主库坏了、数据整理做不出能用的库时（启动时与菜单的整理数据）：说明，提供用备份文件夹里最新的、能用的备份恢复，
 // 要有“系统设置”权限的员工登录（员工在主库的员工表里找，读不出、没有人有这项权限时在备份的员工表里找），然后恢复，
 // 损坏的库改名留在数据文件夹里。不要、没有备份、登录没通过、恢复不了时说明能怎么办并结束程序。
 #include "data/dbfile/compact.h"
@@ -14,13 +14,14 @@ using DamagedMainRestore =
     std::function<bool(const QString& folder, const QString& dataFolder, AsideKind kind, QString* keptAs, QString* why)>;
 void set_damaged_main_restore(DamagedMainRestore restore);
 
-// 从备份取回员工信息（settings/restore.h 的 check_backup、take_backup_staff，由设置层登记）：check 查一份备份（或建店时的
-// 空数据库）能不能用，与取回时查的一样，不能用时抛出；take 从备份 bak 取回员工信息表的行到修复后的库 salvaged，
-// 返回取回的员工数，失败时抛出
-struct BackupStaffTake {
-    std::function<void(const QString& bak)> check;
-    std::function<int(const QString& bak, const QString& salvaged)> take;
-};
+// 查一份备份（或建店时的空数据库）能不能用，与恢复、取回员工时查的一样（整个文件，不只是启动查的头尾），不能用时抛出
+// （settings/restore.h 的 check_backup，由设置层登记）。提供恢复、取回员工时按它挑备份；没有登记时哪份也不提供
+using BackupCheck = std::function<void(const QString& bak)>;
+void set_backup_check(BackupCheck check);
+
+// 从备份 bak 取回员工信息表的行到修复后的库 salvaged（settings/restore.h 的 take_backup_staff，由设置层登记）：
+// 返回取回的员工数；失败时抛出
+using BackupStaffTake = std::function<int(const QString& bak, const QString& salvaged)>;
 void set_backup_staff_take(BackupStaffTake take);
 
 // 运行中遇到损坏时怎么办的那段话：接在引擎错误的说明后面（启动登记的 dao::setDamageListener 给出）
@@ -29,6 +30,7 @@ const QString& damage_advice();
 QString without_damage_advice(QString text);
 
 enum class DamageMet { AtStart, Running };
+// 提供的是备份文件夹里通过恢复时的检查（BackupCheck）的备份里最新的一份，比它新、用不了的说出来。
 // why：整理失败的原因（错误号 CR 说明）。恢复了为真：启动时接着往下走（主库已是备份的）；运行中已说明并结束了程序
 // （窗口里不留换下来的库的数据）。其余情况说明能怎么办、结束程序（ui::endProgram(1)，运行记号留着）并为假
 bool offer_backup_restore(const QString& why, DamageMet where);
@@ -37,7 +39,7 @@ bool offer_backup_restore(const QString& why, DamageMet where);
 // 不要、没有备份、登录没通过、恢复不了时用修复后的库接着启动。总为真
 bool offer_backup_after_loss(const QString& lost);
 // 修复后的库 salvaged 里没有能设置本系统的员工时（修复的 SjzlRepair::setupStaff）：备份新的在前，第一份通过取回时的检查
-// （BackupStaffTake::check：整个文件，不只是启动查的头尾）、有能设置的员工的，
+// （BackupCheck）、有能设置的员工的，
 // 说明并问要不要从它取回员工信息（备份文件夹没设置时在数据文件夹与程序文件夹里找 korvi_back.bak），比它新、用不了的备份说出来；
 // 哪份备份也不行时问要不要从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回（建店时的工号与密码）。要时它的员工表里有“系统设置”权限的员工登录，
 // 只取员工表的行（工号不在修复后的库里的，一个事务）。
@@ -60,6 +62,6 @@ QString repaired_without_loss_text(const QString& keptAs, const QStringList& rem
 
 // 不能用坏了的主库又没有恢复时的消息的开头
 inline const QString kDamagedMainEnds = QStringLiteral("主数据库已损坏，本系统不能使用它，程序将结束。");
-// 不能用坏了的主库又没有恢复时：说明坏库在哪、备份在哪、能怎么办，运行记号记下原因（where：启动时没修复成，或运行中遇到了损坏），
+// 不能用坏了的主库又没有恢复时：说明坏库在哪、备份在哪（能用的一份，与比它新、用不了的；有能用的时不叫人再放一份）、能怎么办，运行记号记下原因（where：启动时没修复成，或运行中遇到了损坏），
 // 结束程序；为假
 bool end_on_damaged_main(const QString& why, DamageMet where = DamageMet::AtStart);

@@ -169,10 +169,10 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
 }
 
 // 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_new_loss_report）；什么也没丢时一行说明坏了的文件在哪里。
-// 修复了的库还有没看完的说明（earlier）时先说它，存在新的说明里，这次什么也没丢时也一样
+// 修复了的库还有没看完的说明（earlier；读不出的说有这么一份）时先说它，存在新的说明里，这次什么也没丢时也一样
 bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken, const EarlierLoss& earlier)
 {
-    if (lost.isEmpty() && staffTaken.isEmpty() && !earlier.report) {
+    if (lost.isEmpty() && staffTaken.isEmpty() && earlier.told.isEmpty()) {
         tell_repaired_without_loss(outcome.keptAs, outcome.remade);
         return true;
     }
@@ -182,7 +182,7 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
     else if (lost.isEmpty())    // 只丢了员工、又取回了：说坏了的文件在哪里，与重建了的一行表
         report.staff += QStringLiteral("\r损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(outcome.keptAs))
                         + remade_lines(outcome.remade);
-    if (earlier.report) report = with_earlier(report, *earlier.report);
+    if (!earlier.told.isEmpty()) report = with_earlier(report, earlier);
     return tell_new_loss_report(g_sjk_lj, report);
 }
 

@@ -580,6 +580,85 @@ TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAnd
     }
 }
 
+// 第一页坏了（修复不了），备份文件夹里按日期放着两份备份，新的那份收款单当中一页坏了（启动的检查查不出，恢复的检查查得出）：
+// 提议的是旧的那份，说出新的读不出；不要时结束的消息说下次提供旧的那份，不叫人再放一份。两份都坏了时不提议，说出两份，
+// 叫人放一份别处的
+TEST_F(DamagedStartTest, TheWholeFileIsRestoredFromTheNewestBackupThatPassesTheRestoresCheck)
+{
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QByteArray backup = bytesOf(bak);
+    QFile::remove(bak);
+    const QByteArray damagedDeeper = [&] {
+        writeBytes(mainDbPath(), backup);
+        fixtures::damage_receipts_page(3000);
+        return bytesOf(mainDbPath());
+    }();
+    const QString older = platform::joinPath(folder, "20261214183000/korvi_back.bak");
+    const QString newer = platform::joinPath(folder, "20261215090000/korvi_back.bak");
+    const auto put = [&](const QString& path, bool sound, int hoursAgo) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeBytes(path, sound ? backup : damagedDeeper);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
+    };
+    const struct {
+        const char* name;
+        bool olderSound;
+        int answer;              // 提议时答的（没有提议：0）
+    } cases[] = {
+        {"the older restored", true, ui::vbYes},
+        {"the older declined", true, ui::vbNo},
+        {"both damaged deeper", false, 0},
+    };
+    const QString newerLine = QDir::toNativeSeparators(newer) + "（", olderLine = QDir::toNativeSeparators(older);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        for (const QString& f : damagedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        put(older, c.olderSound, 20);
+        put(newer, false, 2);
+        writeBytes(mainDbPath(), sound);
+        const QByteArray damaged = fixtures::damage_first_page();
+
+        QStringList listed;
+        if (c.answer == ui::vbYes)
+            ui.expectBox(kOffer, ui::vbYes)
+                .answerModal(restoreLogin("oldboss", "old", &listed))
+                .expectBox(kNoRightMessage)
+                .expectBox("已用备份恢复数据。");
+        else if (c.answer == ui::vbNo)
+            ui.expectBox(kOffer, ui::vbNo).expectBox(kDamagedMainEnds);
+        else
+            ui.expectBox(kDamagedMainEnds);
+        EXPECT_EQ(test_open_main(false), c.answer == ui::vbYes);
+        EXPECT_EQ(ui.pending(), 0);
+        const QString first = ui.texts().front(), said = ui.lastText();
+        if (c.answer) {
+            EXPECT_TRUE(first.contains("可以用备份恢复数据：\r备份文件：" + olderLine)) << first.toStdString();
+            EXPECT_TRUE(first.contains("比它新的备份不能用：\r    " + newerLine) && first.contains("读不出（已损坏或不完整）"))
+                << first.toStdString();
+        }
+        if (c.answer == ui::vbYes) {
+            EXPECT_TRUE(ended.isEmpty());
+            EXPECT_TRUE(said.contains(olderLine)) << said.toStdString();
+            EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "BAK");
+            ASSERT_EQ(damagedKept().size(), 1);
+            EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
+            continue;
+        }
+        EXPECT_EQ(ended, QList<int>{1});
+        EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+        EXPECT_TRUE(said.contains(newerLine)) << said.toStdString();
+        EXPECT_EQ(said.contains("备份文件：" + olderLine), c.olderSound) << said.toStdString();
+        EXPECT_EQ(said.contains("提供用这份备份恢复"), c.olderSound) << said.toStdString();
+        EXPECT_EQ(said.contains("有别处的备份时"), !c.olderSound) << said.toStdString();
+        EXPECT_EQ(said.contains(olderLine + "（"), !c.olderSound) << said.toStdString();
+        EXPECT_FALSE(said.contains("里面没有备份文件")) << said.toStdString();
+    }
+}
+
 // 菜单的整理数据：整理失败（登录之后第一页坏了）时不是“数据整理失败！”就结束，而是提供恢复；
 // 恢复后程序结束，下次在备份上启动
 TEST_F(DamagedStartTest, CompactionFromTheMenuOffersTheBackupInsteadOfEndingWithItsFailure)

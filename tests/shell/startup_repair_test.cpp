@@ -447,6 +447,57 @@ TEST_F(StartupRepairTest, AnUnreadLossIsToldFirstByTheNextRepairAndKeptUntilSeen
     }
 }
 
+// 读不出的说明（之前的修复没看完的）留着时又修复：这次的说明先说有一份读不出的、之前的修复留下的坏库在哪里，再说这次的
+// （这次什么也没丢时也说），存在这次的说明里，消息框关掉后删掉
+TEST_F(StartupRepairTest, ARepairMeetingAnUnreadableReportSaysThereWasOneBeforeItsOwn)
+{
+    addReceipts();
+    const QByteArray sound = bytesOf(mainDbPath());
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const QString earlierKept = platform::joinPath(g_sjk_lj, "korvi_back_损坏_20261201_090000.mdb");
+    const struct {
+        const char* name;
+        QByteArray report;
+        std::function<void()> damage;
+        const char* own;            // 这次修复说的
+    } cases[] = {
+        {"cut short, the repair loses receipts", R"({"staff": "", "lost": "收款单：丢失 16 行)",
+         [] { fixtures::damage_middle_leaf("收款单"); }, "收款单：丢失"},
+        {"noise, the repair loses nothing", QByteArray(300, '\x9c'),
+         [] {
+             mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                      "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+             mainExec("DELETE FROM [库存动态表]");      // 空闲页
+             fixtures::damage_page(fixtures::DamagedPage::FreeList);
+         },
+         "已修复，没有丢失任何数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        shelltest::putBytes(earlierKept, sound);
+        shelltest::putBytes(mainDbPath(), sound);
+        c.damage();
+        shelltest::putBytes(report, c.report);
+        shelltest::putBytes(runmark::path(), runmark::kRunning);
+        QByteArray stored;      // 消息框开着时存着的说明
+        ui.answerWith([&](const ui::Prompt&) {
+            stored = bytesOf(report);
+            return ui::Answer{ui::vbOK, {}};
+        });
+        EXPECT_TRUE(test_open_main(true));
+        ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+        const QString said = ui.texts().front();
+        const QString unreadable = "之前修复数据库时留下的丢失数据的说明读不出来";
+        EXPECT_TRUE(said.startsWith(unreadable)) << said.toStdString();
+        EXPECT_TRUE(said.contains("修复时损坏的数据库留在 " + QDir::toNativeSeparators(earlierKept))) << said.toStdString();
+        EXPECT_GT(said.indexOf(c.own), said.indexOf("这次启动时（")) << said.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(stored).contains(unreadable)) << stored.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(report));
+    }
+}
+
 // 写说明时被结束留下的临时文件：启动时删掉写完了的（没有锁着）、一分钟前就有了的；别的电脑正在写的（锁着或刚建的）、
 // 不是说明的临时文件的不动
 TEST_F(StartupRepairTest, TheReportsTemporaryFilesLeftByAKillAreRemovedAtTheNextStart)
