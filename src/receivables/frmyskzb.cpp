@@ -67,7 +67,7 @@ void frmyskzb::cmdmxb_Click()
                    QStringLiteral("提示"));
         return;
     }
-    auto* mx = report::open_report(by_side(side_, "frmyskzbmx", "frmyfkzbmx"));
+    auto* mx = open_drill(by_side(side_, "frmyskzbmx", "frmyfkzbmx"));
     if (!mx) return;
     mx->txtsj1->setText(txtsj1->text());
     mx->txtsj2->setText(txtsj2->text());
