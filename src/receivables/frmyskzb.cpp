@@ -61,13 +61,14 @@ void frmyskzb::fill(report::FillRun& run)
 
 void frmyskzb::cmdmxb_Click()
 {
+    if (!partner_or_refuse()) return;       // 框里的单位先对，再看选中的行
     const auto code = selected_key(0);
     if (!code) {
         ui::msgbox(QStringLiteral("请先选中") + side_text(side_).plural + QStringLiteral("。"), ui::vbOKOnly,
                    QStringLiteral("提示"));
         return;
     }
-    auto* mx = open_drill(by_side(side_, "frmyskzbmx", "frmyfkzbmx"));
+    auto* mx = report::open_report(by_side(side_, "frmyskzbmx", "frmyfkzbmx"));
     if (!mx) return;
     mx->txtsj1->setText(txtsj1->text());
     mx->txtsj2->setText(txtsj2->text());
