@@ -48,8 +48,9 @@ void PartnerGroup::build(QWidget* window, int left, int top, const QString& cont
         QObject::connect(box, &QComboBox::activated, box, check);
         on_leaving_box(box, check, [] {});       // 回车按查询，查询查对
     }
-    // 换类型时两个框清空重填；选来的是那一行，认它的编号
-    for (QWidget* w : std::initializer_list<QWidget*>{optkh, optgys, cmdgetdw}) platform::skipsLeavingChecks(w);
+    // 换类型时两个框清空重填；单击选择按钮不取焦点（不查对），选来的是那一行，认它的编号
+    for (QRadioButton* o : {optkh, optgys}) platform::skipsLeavingChecks(o);
+    cmdgetdw->setFocusPolicy(Qt::TabFocus);
     QObject::connect(optkh, &QRadioButton::clicked, window, [this] { fill(); });
     QObject::connect(optgys, &QRadioButton::clicked, window, [this] { fill(); });
     QObject::connect(cmdgetdw, &QPushButton::clicked, window, [this, window, context] {

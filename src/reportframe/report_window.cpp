@@ -141,7 +141,6 @@ void ReportWindow::add_partner(Partner p, int top, int codeLeft, int nameLeft, c
         connect(box, &QComboBox::activated, this, check);
         on_leaving_box(box, check, [] {});       // 回车按刷新，刷新查对
     }
-    platform::skipsLeavingChecks(cmdget);
     connect(cmdget, &QToolButton::clicked, this, [this, kh, context] {
         if (kh ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context)) typed_->setBox(lists::TypedBox::Code);
     });

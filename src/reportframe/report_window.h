@@ -85,7 +85,8 @@ protected:
     void place_print(int left, int width = 1770);
     QPushButton* add_button(const char* name, const QString& caption, int left, int width = 960);
     // 编号框 left..，名称框 nameLeft..，选择按钮在名称框右边；context 是选择窗口的情境。
-    // 键入的框（TypedBoxes）离开到同一窗口的另一个控件时、在列表里选中一项时查对；选择按钮与日期按钮不引起查对
+    // 键入的框（TypedBoxes）离开到同一窗口的另一个控件时、在列表里选中一项时查对；单击选择按钮（它不取焦点）
+    // 与日期按钮不引起查对
     void add_partner(Partner p, int top, int codeLeft, int nameLeft, const QString& context);
     // 类别名称框（name 如 "cmbkhlb"）与可选的类别选择按钮
     void add_category(Partner p, const char* name, const QString& label, int left, int top, bool picker,

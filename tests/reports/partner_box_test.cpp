@@ -1,6 +1,6 @@
 // 客户或供应商名称框里是资料里没有的“xc”：每个有这种框的报表与查询窗口，每个按框或按框列出的表做事的按钮
-// （刷新、查询、钻取、图表、打印、产品统计），单击、访问键、Tab 离开以后单击、日期“…”以后单击，每次都提示一次，
-// 光标回到名称框，表格不动，不打开别的窗口；选择“…”与日期“…”第一下就打开，不提示，框里的字留着。
+// （刷新、查询、钻取、图表、打印、产品统计），单击、访问键、回车（缺省按钮）、Tab 离开以后单击、日期“…”以后单击，
+// 每次都提示一次，光标回到名称框，表格不动，不打开别的窗口；选择“…”与日期“…”第一下就打开，不提示，框里的字留着。
 // 真的屏幕上：打 xc，单击刷新两次，两次都提示；“…”第一下就打开；日历之后单击刷新也提示。
 #include "data/lists_fixture.h"
 #include "data/lists_gys.h"
@@ -59,12 +59,13 @@ const PartnerWindow kWindows[] = {
     {"frmfind_hzzsd", "商品赠送单", false, {"cmdfind", "cmdtj", "cmdprn"}},
 };
 
-enum class Gesture { Click, AccessKey, AfterTab, AfterDate };
+enum class Gesture { Click, AccessKey, Return, AfterTab, AfterDate };
 const struct {
     Gesture gesture;
     const char* what;
 } kGestures[] = {{Gesture::Click, "click"},
                  {Gesture::AccessKey, "access key"},
+                 {Gesture::Return, "Return in the box (the default button)"},
                  {Gesture::AfterTab, "click after Tab"},
                  {Gesture::AfterDate, "click after the date picker"}};
 
@@ -146,9 +147,12 @@ TEST_F(PartnerBoxes, AnUnknownNameIsRefusedAtEveryActionOfEveryWindow)
         for (const QString& action : pw.actions) {
             for (const auto& g : kGestures) {
                 SCOPED_TRACE(action.toStdString() + ", " + g.what);
+                if (g.gesture == Gesture::Return && !testsupport::control<QPushButton>(w, action)->isDefault()) continue;
                 ui.clear();
                 if (g.gesture == Gesture::AfterTab) {
-                    testsupport::pressFocusedKey(Qt::Key_Tab);    // 到“…”时不查对；到别的框时提示，回到名称框
+                    testsupport::pressFocusedKey(Qt::Key_Tab);    // 离开名称框时也提示，光标回来
+                    EXPECT_EQ(ui.texts(), QStringList{told(pw)});
+                    EXPECT_EQ(testsupport::focusedName(), box);
                     ui.clear();
                 } else if (g.gesture == Gesture::AfterDate) {
                     ui.answerModal([](QWidget*) { return 0; });
@@ -158,12 +162,13 @@ TEST_F(PartnerBoxes, AnUnknownNameIsRefusedAtEveryActionOfEveryWindow)
                     ui.clear();
                 }
                 if (g.gesture == Gesture::AccessKey) testsupport::pressAccessKey(w, accessKey(w, action));
+                else if (g.gesture == Gesture::Return) testsupport::pressFocusedKey(Qt::Key_Return);
                 else press(w, action);
+                EXPECT_EQ(testsupport::gridRows(*grid, 0), listed);
+                EXPECT_EQ(shownWindows(), windows);       // 钻取、产品统计没有打开窗口
                 EXPECT_EQ(ui.texts(), QStringList{told(pw)});
                 EXPECT_EQ(testsupport::focusedName(), box);
                 EXPECT_EQ(testsupport::textOf(w, box), "xc");
-                EXPECT_EQ(testsupport::gridRows(*grid, 0), listed);
-                EXPECT_EQ(shownWindows(), windows);       // 钻取、产品统计没有打开窗口
             }
         }
         delete w;
