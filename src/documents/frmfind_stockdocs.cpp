@@ -10,7 +10,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
-#include "platform/window/leaving.h"
 #include "platform/window/twips.h"
 #include "print/frmprn.h"
 #include <QCheckBox>
@@ -87,7 +86,7 @@ void frmfind_stockdocs::build()
     imgsj2 = addControl<QPushButton>(this, "imgsj2", 6975, t + 315, 345, 300);
     for (QPushButton* b : {imgsj1, imgsj2}) {
         b->setText(QStringLiteral("…"));
-        platform::skipsLeavingChecks(b);
+        b->setFocusPolicy(Qt::TabFocus);        // 单击不取焦点：离开的框不因日历而查对
     }
     msf = addControl<platform::FlexGrid>(this, "msf", 0, layout_.gridTop, 11895, 8250 - layout_.gridTop);
 

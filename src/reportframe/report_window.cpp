@@ -19,7 +19,6 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
-#include "platform/window/leaving.h"
 #include "platform/window/registry.h"
 #include "print/frmprn.h"
 #include <QCloseEvent>
@@ -228,7 +227,6 @@ void ReportWindow::add_dates(int top1, const QString& label1, int left1, const Q
         box->setText(long_date_text(QDate::currentDate()));
         auto* img = addControl<QToolButton>(this, imgName, left + 2160, top, 300, 270);
         img->setText(QStringLiteral("…"));
-        platform::skipsLeavingChecks(img);
         connect(img, &QToolButton::clicked, this, [img, box] {
             if (box->isEnabled()) frmdate::popup(img, box);
         });

@@ -16,9 +16,9 @@
 
 class QComboBox;
 class QLineEdit;
-class TypedBoxes;
 class QPushButton;
 class QToolButton;
+class TypedBoxes;
 
 namespace report {
 
@@ -46,7 +46,7 @@ public:
     // 刷新（别的窗口按它时也一样），做完才返回；填表中再按不做
     void cmdref_Click();
     void cmdprn_Click();
-    // 单位框（有时）：说出单位的框不空而它不在资料里时提示、焦点回到框里、为假；认出时另一个框显示它
+    // 单位框（有时）：键入的框里的单位不在资料里时提示、焦点回到框里、为假；认出时另一个框显示它
     // （common/partnercheck.h 的 settle_partner）。刷新、打印、图表与钻取（open_drill）先查它，假时不做
     bool partner_or_refuse();
     // 钻取到报表窗口 name（带上这个窗口的条件）：先查对单位框，不过时为空、不打开
