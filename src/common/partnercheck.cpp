@@ -22,17 +22,18 @@ void putText(QComboBox* box, const QString& text)
 }
 
 template <class E>
-void checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QString E::*key,
+bool checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QString E::*key,
                QString E::*result, const QString& kind)
 {
     const QString text = from->currentText();
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return true;
     if (const int i = list.findTyped(key, text)) {    // 别的电脑刚加的也认
         putText(to, list.at(i).*result);
-        return;
+        return true;
     }
     ui::msgbox(lists::notOnFileText(kind, text), ui::vbOKOnly, QStringLiteral("提示"));
     from->setFocus();
+    return false;
 }
 
 class LeavingFilter : public QObject {
@@ -64,25 +65,30 @@ void on_leaving_box(QComboBox* box, std::function<void()> leave, std::function<v
     new LeavingFilter(box, std::move(leave), std::move(enter));
 }
 
-void check_gysmc(QComboBox* nameBox, QComboBox* codeBox)
+namespace {
+
+// byName：按名称框找、填编号框；否则反过来
+bool checkGys(QComboBox* nameBox, QComboBox* codeBox, bool byName)
 {
-    checkPair(g_gysxx, nameBox, codeBox, &Gys::mc, &Gys::bh, QStringLiteral("供应商"));
+    return byName ? checkPair(g_gysxx, nameBox, codeBox, &Gys::mc, &Gys::bh, QStringLiteral("供应商"))
+                  : checkPair(g_gysxx, codeBox, nameBox, &Gys::bh, &Gys::mc, QStringLiteral("供应商"));
 }
 
-void check_gysbh(QComboBox* nameBox, QComboBox* codeBox)
+bool checkKh(QComboBox* nameBox, QComboBox* codeBox, bool byName)
 {
-    checkPair(g_gysxx, codeBox, nameBox, &Gys::bh, &Gys::mc, QStringLiteral("供应商"));
+    return byName ? checkPair(g_khxx, nameBox, codeBox, &Kh::mc, &Kh::bh, QStringLiteral("客户"))
+                  : checkPair(g_khxx, codeBox, nameBox, &Kh::bh, &Kh::mc, QStringLiteral("客户"));
 }
 
-void check_khmc(QComboBox* nameBox, QComboBox* codeBox)
-{
-    checkPair(g_khxx, nameBox, codeBox, &Kh::mc, &Kh::bh, QStringLiteral("客户"));
-}
+} // namespace
 
-void check_khbh(QComboBox* nameBox, QComboBox* codeBox)
-{
-    checkPair(g_khxx, codeBox, nameBox, &Kh::bh, &Kh::mc, QStringLiteral("客户"));
-}
+void check_gysmc(QComboBox* nameBox, QComboBox* codeBox) { checkGys(nameBox, codeBox, true); }
+
+void check_gysbh(QComboBox* nameBox, QComboBox* codeBox) { checkGys(nameBox, codeBox, false); }
+
+void check_khmc(QComboBox* nameBox, QComboBox* codeBox) { checkKh(nameBox, codeBox, true); }
+
+void check_khbh(QComboBox* nameBox, QComboBox* codeBox) { checkKh(nameBox, codeBox, false); }
 
 TypedBoxes::TypedBoxes(QComboBox* codeBox, QComboBox* nameBox) : QObject(codeBox), code_(codeBox), name_(nameBox)
 {
@@ -167,4 +173,15 @@ void TypedBoxes::clearOther()
     QComboBox* other = box_ == lists::TypedBox::Code ? name_ : code_;
     const QSignalBlocker quiet(other);
     other->setEditText(QString());
+}
+
+bool settle_partner(TypedBoxes& boxes, PartnerKind kind)
+{
+    const bool byName = boxes.isTyped(boxes.nameBox());
+    if ((byName ? boxes.nameBox() : boxes.codeBox())->currentText().isEmpty()) {
+        boxes.clearOther();
+        return true;
+    }
+    return kind == PartnerKind::Customer ? checkKh(boxes.nameBox(), boxes.codeBox(), byName)
+                                         : checkGys(boxes.nameBox(), boxes.codeBox(), byName);
 }

@@ -33,6 +33,8 @@ public:
     void show(const lists::PartnerRow& row);
     // 键入的认不出：另一个框清空，键入的框留着
     void clearOther();
+    QComboBox* codeBox() const { return code_; }
+    QComboBox* nameBox() const { return name_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;    // 用鼠标或键换项
@@ -43,3 +45,9 @@ private:
     lists::TypedBox box_ = lists::TypedBox::Code;
     const QComboBox* keyed_ = nullptr;  // 刚在它上面按了换项的键：Qt 随即为换了的项发 activated
 };
+
+// 客户或供应商的一对框（报表、查询窗口）：键入的框不空时按它查对（check_khmc 等），认出时另一个框显示它、为真；
+// 认不出时提示、焦点回到那个框、为假。键入的框空着时另一个框也清空，为真（全部单位）。
+// 离开键入的框与每个动作（刷新、查询、钻取、打印、图表）之前都用它，动作在假时不做
+enum class PartnerKind { Customer, Supplier };
+bool settle_partner(TypedBoxes& boxes, PartnerKind kind);

@@ -3,6 +3,7 @@
 #include "dialogs/pickcontext.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
+#include "platform/window/leaving.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -79,7 +80,7 @@ void frmdate::changeEvent(QEvent* e)
 void frmdate::popup(QWidget* img, QWidget* target, int topOffset, bool rightEdgeTest, int bottomMargin,
                     const QWidget* frame)
 {
-    target->setFocus();
+    platform::focusWithoutChecks(target);
     frmdate picker;
     picker.get_obj(target);
     picker.open_on(dialogs::control_text(target));

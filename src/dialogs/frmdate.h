@@ -22,7 +22,7 @@ public:
     void take_date();                 // 选中的日期写进目标框，关掉
     void open_on(const QString& text);  // 选中框里的日子；读不成时今天
 
-    // 日历图片的单击（调用窗口的约定）：焦点到日期框，载入，get_obj，放在图片下面，模态显示。
+    // 日历图片的单击（调用窗口的约定）：焦点到日期框（离开的框不查对），载入，get_obj，放在图片下面，模态显示。
     // topOffset 为纵向偏移（缇，多数窗口 1500，几个查询窗口 600）；rightEdgeTest 为假时不管右边界；
     // bottomMargin 为超出下边时离下边的距离；frame 不空时图片的位置从 frame 算起（选项卡上的图片），否则从窗口算起
     static void popup(QWidget* img, QWidget* target, int topOffset = 1500, bool rightEdgeTest = true,

@@ -28,6 +28,7 @@ protected:
     DocQuery query() const override;
     QStringList rowText(const dao::Recordset& rs) const override;
     void openDocument(qint64 djbh) override;
+    bool filters_ok() override { return partner.settle(); }
 
 private:
     bool gift_;

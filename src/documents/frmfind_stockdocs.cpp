@@ -84,7 +84,10 @@ void frmfind_stockdocs::build()
     masterdata::caption(this, QStringLiteral("终止时间："), 4500, t + 405, 900);
     txtzdrq2 = addControl<QLineEdit>(this, "txtzdrq2", 5400, t + 360, 1545, 270);
     imgsj2 = addControl<QPushButton>(this, "imgsj2", 6975, t + 315, 345, 300);
-    for (QPushButton* b : {imgsj1, imgsj2}) b->setText(QStringLiteral("…"));
+    for (QPushButton* b : {imgsj1, imgsj2}) {
+        b->setText(QStringLiteral("…"));
+        b->setFocusPolicy(Qt::TabFocus);        // 单击不取焦点：离开的框不因日历而查对
+    }
     msf = addControl<platform::FlexGrid>(this, "msf", 0, layout_.gridTop, 11895, 8250 - layout_.gridTop);
 
     connect(cmdfind, &QPushButton::clicked, this, [this] { cmdfind_Click(); });
@@ -125,6 +128,7 @@ void frmfind_stockdocs::colourRow(int r, bool on)
 
 void frmfind_stockdocs::cmdfind_Click()
 {
+    if (!filters_ok()) return;
     platform::WaitCursor wait;
     if (!chkljcx->isChecked()) {
         msfcx_init();
@@ -199,6 +203,7 @@ void frmfind_stockdocs::cmdckdj_Click()
 
 void frmfind_stockdocs::cmdtj_Click()
 {
+    if (!filters_ok()) return;
     QList<qint64> docs;
     for (int r = 1; r < msf->rows(); ++r) docs << qint64(platform::leadingNumber(msf->textMatrix(r, layout_.djbhCol)));
     frmcptjb::open_for(layout_.variant, lbmain->text(), docs);
@@ -206,6 +211,7 @@ void frmfind_stockdocs::cmdtj_Click()
 
 void frmfind_stockdocs::cmdprn_Click()
 {
+    if (!filters_ok()) return;
     platform::doEvents();
     frmprn f;
     f.get_data(msf, PrnColumns::EveryVisible, layout_.printTitle.isEmpty() ? lbmain->text() + QStringLiteral("查询清单") : layout_.printTitle,

@@ -66,6 +66,8 @@ protected:
     virtual DocQuery query() const = 0;
     virtual QStringList rowText(const dao::Recordset& rs) const = 0;
     virtual void openDocument(qint64 djbh) = 0;
+    // 查询、产品统计、打印之前查对子类的条件框；假时（已提示）不做
+    virtual bool filters_ok() { return true; }
 
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -9,44 +9,14 @@
 #include "dialogs/frmgetkh.h"
 #include "masterdata/goods_controls.h"
 #include "platform/window/controls.h"
-#include "platform/window/keys.h"
+#include "platform/window/leaving.h"
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 using platform::addControl;
-
-namespace {
-
-// 名称框或编号框的校验：离开、从列表选、回车
-class PartnerCheck : public QObject {
-public:
-    PartnerCheck(PartnerGroup* g, bool nameBox) : QObject(nameBox ? g->cmbdwmc : g->cmbdwbh), g_(g), name_(nameBox) {}
-
-    void check() const
-    {
-        QComboBox* box = name_ ? g_->cmbdwmc : g_->cmbdwbh;
-        if (box->currentText().isEmpty()) return;
-        if (g_->optkh->isChecked()) (name_ ? check_khmc : check_khbh)(g_->cmbdwmc, g_->cmbdwbh);
-        else if (g_->optgys->isChecked()) (name_ ? check_gysmc : check_gysbh)(g_->cmbdwmc, g_->cmbdwbh);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut) check();
-        return false;
-    }
-
-private:
-    PartnerGroup* g_;
-    bool name_;
-};
-
-} // namespace
 
 void PartnerGroup::build(QWidget* window, int left, int top, const QString& context, bool interactive)
 {
@@ -70,18 +40,31 @@ void PartnerGroup::build(QWidget* window, int left, int top, const QString& cont
     }
     if (!interactive) return;
     for (QComboBox* c : {cmbdwmc, cmbdwbh}) bind_cmb_auto(c);
-    for (bool nameBox : {true, false}) {
-        QComboBox* box = nameBox ? cmbdwmc : cmbdwbh;
-        auto* check = new PartnerCheck(this, nameBox);
-        box->lineEdit()->installEventFilter(check);
-        QObject::connect(box, &QComboBox::activated, check, [check] { check->check(); });
+    typed = new TypedBoxes(cmbdwbh, cmbdwmc);
+    for (QComboBox* box : {cmbdwmc, cmbdwbh}) {
+        auto check = [this, box] {
+            if (typed->isTyped(box)) settle();
+        };
+        QObject::connect(box, &QComboBox::activated, box, check);
+        on_leaving_box(box, check, [] {});       // 回车按查询，查询查对
     }
+    // 换类型时两个框清空重填；单击选择按钮不取焦点（不查对），选来的是那一行，认它的编号
+    for (QRadioButton* o : {optkh, optgys}) platform::skipsLeavingChecks(o);
+    cmdgetdw->setFocusPolicy(Qt::TabFocus);
     QObject::connect(optkh, &QRadioButton::clicked, window, [this] { fill(); });
     QObject::connect(optgys, &QRadioButton::clicked, window, [this] { fill(); });
     QObject::connect(cmdgetdw, &QPushButton::clicked, window, [this, window, context] {
-        if (optkh->isChecked()) frmgetkh::pick(window, context);
-        else if (optgys->isChecked()) frmgetgys::pick(window, context);
+        const bool picked = optkh->isChecked()    ? frmgetkh::pick(window, context)
+                            : optgys->isChecked() ? frmgetgys::pick(window, context)
+                                                  : false;
+        if (picked) typed->setBox(lists::TypedBox::Code);
     });
+}
+
+bool PartnerGroup::settle() const
+{
+    if (!typed || (!optkh->isChecked() && !optgys->isChecked())) return true;
+    return settle_partner(*typed, optkh->isChecked() ? PartnerKind::Customer : PartnerKind::Supplier);
 }
 
 void PartnerGroup::fill()

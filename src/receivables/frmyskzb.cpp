@@ -61,6 +61,7 @@ void frmyskzb::fill(report::FillRun& run)
 
 void frmyskzb::cmdmxb_Click()
 {
+    if (!partner_or_refuse()) return;       // 框里的单位先对，再看选中的行
     const auto code = selected_key(0);
     if (!code) {
         ui::msgbox(QStringLiteral("请先选中") + side_text(side_).plural + QStringLiteral("。"), ui::vbOKOnly,

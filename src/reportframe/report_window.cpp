@@ -131,19 +131,28 @@ void ReportWindow::add_partner(Partner p, int top, int codeLeft, int nameLeft, c
     fill_sorted(cmbbh, codes);
     fill_sorted(cmbmc, names);
 
-    auto checkName = [this, kh] {
-        if (!cmbmc->currentText().isEmpty()) kh ? check_khmc(cmbmc, cmbbh) : check_gysmc(cmbmc, cmbbh);
-    };
-    auto checkCode = [this, kh] {
-        if (!cmbbh->currentText().isEmpty()) kh ? check_khbh(cmbmc, cmbbh) : check_gysbh(cmbmc, cmbbh);
-    };
-    connect(cmbmc, &QComboBox::activated, this, checkName);
-    connect(cmbmc->lineEdit(), &QLineEdit::editingFinished, this, checkName);
-    connect(cmbbh, &QComboBox::activated, this, checkCode);
-    connect(cmbbh->lineEdit(), &QLineEdit::editingFinished, this, checkCode);
+    partner_ = p;
+    typed_ = new TypedBoxes(cmbbh, cmbmc);
+    for (QComboBox* box : {cmbmc, cmbbh}) {
+        auto check = [this, box] {
+            if (typed_->isTyped(box)) partner_or_refuse();
+        };
+        connect(box, &QComboBox::activated, this, check);
+        on_leaving_box(box, check, [] {});       // 回车按刷新，刷新查对
+    }
     connect(cmdget, &QToolButton::clicked, this, [this, kh, context] {
-        kh ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context);
+        if (kh ? frmgetkh::pick(this, context) : frmgetgys::pick(this, context)) typed_->setBox(lists::TypedBox::Code);
     });
+}
+
+bool ReportWindow::partner_or_refuse()
+{
+    return !typed_ || settle_partner(*typed_, partner_ == Partner::Customer ? PartnerKind::Customer : PartnerKind::Supplier);
+}
+
+ReportWindow* ReportWindow::open_drill(const QString& name)
+{
+    return partner_or_refuse() ? open_report(name) : nullptr;
 }
 
 void ReportWindow::add_category(Partner p, const char* name, const QString& label, int left, int top, bool picker,
@@ -276,7 +285,7 @@ void ReportWindow::add_fixed(const Row& row, const QColor& colour, int firstColo
 
 void ReportWindow::cmdref_Click()
 {
-    if (run_ || !may_refresh()) return;
+    if (run_ || !partner_or_refuse() || !may_refresh()) return;
     cols_ = grid_columns();
     if (!keeps_rows() || msf->rows() < header_rows(cols_)) {
         marks_.reset();
@@ -322,7 +331,7 @@ QString ReportWindow::print_subtitle() const
 
 void ReportWindow::cmdprn_Click()
 {
-    if (run_) return;
+    if (run_ || !partner_or_refuse()) return;
     QCoreApplication::processEvents();
     frmprn f;
     f.get_data(msf, PrnColumns::EveryVisible, print_title(), print_subtitle(), QString());
@@ -352,7 +361,7 @@ std::optional<QString> ReportWindow::selected_key(int keyCol) const
 void ReportWindow::chart(bool askRows, const QString& title, const QList<int>& valueCols, const QStringList& series,
                          int labelCol)
 {
-    if (run_) return;
+    if (run_ || !partner_or_refuse()) return;
     dialogs::chart_button(this, *msf, askRows, title, valueCols, series, labelCol);
 }
 

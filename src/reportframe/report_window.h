@@ -18,6 +18,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TypedBoxes;
 
 namespace report {
 
@@ -45,6 +46,11 @@ public:
     // 刷新（别的窗口按它时也一样），做完才返回；填表中再按不做
     void cmdref_Click();
     void cmdprn_Click();
+    // 单位框（有时）：键入的框里的单位不在资料里时提示、焦点回到框里、为假；认出时另一个框显示它
+    // （common/partnercheck.h 的 settle_partner）。刷新、打印、图表与钻取（open_drill）先查它，假时不做
+    bool partner_or_refuse();
+    // 钻取到报表窗口 name（带上这个窗口的条件）：先查对单位框，不过时为空、不打开
+    ReportWindow* open_drill(const QString& name);
     bool filling() const { return run_ != nullptr; }
     const Columns& columns() const { return cols_; }
     const RowMarks& marks() const { return marks_; }
@@ -78,7 +84,9 @@ protected:
     void set_grid_top(int top);
     void place_print(int left, int width = 1770);
     QPushButton* add_button(const char* name, const QString& caption, int left, int width = 960);
-    // 编号框 left..，名称框 nameLeft..，选择按钮在名称框右边；context 是选择窗口的情境
+    // 编号框 left..，名称框 nameLeft..，选择按钮在名称框右边；context 是选择窗口的情境。
+    // 键入的框（TypedBoxes）离开到同一窗口的另一个控件时、在列表里选中一项时查对；单击选择按钮（它不取焦点）
+    // 与日期按钮不引起查对
     void add_partner(Partner p, int top, int codeLeft, int nameLeft, const QString& context);
     // 类别名称框（name 如 "cmbkhlb"）与可选的类别选择按钮
     void add_category(Partner p, const char* name, const QString& label, int left, int top, bool picker,
@@ -120,6 +128,8 @@ private:
     void msf_Click();
     Columns cols_;
     RowMarks marks_;
+    TypedBoxes* typed_ = nullptr;       // 单位框有时
+    Partner partner_ = Partner::Customer;
     QList<bool> descending_;            // alternating_sort 时各列下次是否降序
     FillRun* run_ = nullptr;
     bool closePending_ = false;

@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/lookups.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/keys.h"
 #include "documents/documents_windows.h"
 #include "reports/margin_rows.h"
 #include <QComboBox>
@@ -41,8 +42,7 @@ public:
     {
         auto* k = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e) : nullptr;
         if (!k || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)) return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (QWidget* next = w->nextInFocusChain()) next->setFocus(Qt::TabFocusReason);
+        platform::focusNext(static_cast<QWidget*>(o));
         return true;
     }
 };

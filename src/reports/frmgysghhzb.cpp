@@ -125,7 +125,7 @@ std::optional<QString> frmgysghhzb::selected_code() const
 
 void frmgysghhzb::cmdmxb_Click()
 {
-    auto* w = dynamic_cast<frmgysghmxb*>(open_report(QStringLiteral("frmgysghmxb")));
+    auto* w = dynamic_cast<frmgysghmxb*>(open_drill(QStringLiteral("frmgysghmxb")));
     if (!w) return;
     w->txtdqgh->setText(txtdqgh->text());
     w->cmbmc->setEditText(cmbmc->currentText());

@@ -167,7 +167,7 @@ void frmgysspdtb::fill(FillRun& run)
 
 void frmgysspdtb::cmdcgmxb_Click()
 {
-    auto* w = dynamic_cast<frmspcghzb*>(open_report(QStringLiteral("frmspcghzb")));
+    auto* w = dynamic_cast<frmspcghzb*>(open_drill(QStringLiteral("frmspcghzb")));
     if (!w) return;
     w->txtsj1->setText(txtsj1->text());
     w->txtsj2->setText(txtsj2->text());

@@ -138,7 +138,7 @@ void frmspcghzb::fill(FillRun& run)
 
 void frmspcghzb::cmdmxb_Click()
 {
-    auto* w = dynamic_cast<frmspcgmxb*>(open_report(QStringLiteral("frmspcgmxb")));
+    auto* w = dynamic_cast<frmspcgmxb*>(open_drill(QStringLiteral("frmspcgmxb")));
     if (!w) return;
     w->cmbsplb->setEditText(cmbsplb->currentText());
     w->goods.txtsp->setText(goods.txtsp->text());

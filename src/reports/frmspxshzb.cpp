@@ -137,7 +137,7 @@ void frmspxshzb::fill(FillRun& run)
 
 void frmspxshzb::cmdmxb_Click()
 {
-    auto* w = dynamic_cast<staff::SalesReport*>(open_report(QStringLiteral("frmspxsmxb")));
+    auto* w = dynamic_cast<staff::SalesReport*>(open_drill(QStringLiteral("frmspxsmxb")));
     if (!w) return;
     hand_filters_to(w);
     w->cmdref_Click();

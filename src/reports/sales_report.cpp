@@ -84,10 +84,10 @@ void copy_staff(const QWidget* caller, QWidget* target)
     if (from && to) to->setText(from->text());
 }
 
-report::ReportWindow* open_target(QWidget* caller, const QString& name)
+report::ReportWindow* open_target(report::ReportWindow* caller, const QString& name)
 {
     if (!platform::isWindowRegistered(name)) return nullptr;
-    report::ReportWindow* w = report::open_report(name);
+    report::ReportWindow* w = caller->open_drill(name);
     copy_staff(caller, w);
     return w;
 }

@@ -35,7 +35,7 @@ protected:
 report::Row& sale_or_return(report::Row& r, bool isReturn, Money amount);
 // 复制 caller 的工号到 target
 void copy_staff(const QWidget* caller, QWidget* target);
-// 打开（或前置）一个报表窗口，复制 caller 的工号；没有登记时为空
-report::ReportWindow* open_target(QWidget* caller, const QString& name);
+// 打开（或前置）一个报表窗口（caller 的钻取：单位框不过时不打开），复制 caller 的工号；没有登记时为空
+report::ReportWindow* open_target(report::ReportWindow* caller, const QString& name);
 
 } // namespace sales

@@ -333,6 +333,23 @@ TEST_F(TypedPartnerDocs, AnUnknownNameIsToldOnceWhicheverWayTheBoxIsLeft)
     }
 }
 
+// 名称框里是资料里没有的“xc”：日期“…”与选择“…”第一下就打开（日历、客户选择窗口），不查对，框里的字留着
+TEST_F(TypedPartnerDocs, TheDateAndPickerButtonsOpenAtTheFirstClickAfterAnUnknownName)
+{
+    for (const char* window : {"frmskd", "frmfkd", "frmqtsr", "frmfyzc"}) {
+        openFilled(window);
+        for (const auto& [button, opens] : {std::pair{"imgsj1", "frmdate"}, std::pair{"cmdgetdw", "frmgetkh"}}) {
+            SCOPED_TRACE(std::string(window) + ", " + button);
+            retypeName("xc");
+            ui.clear();
+            ui.answerModal([](QWidget*) { return 0; });
+            press(control<QWidget>(win.get(), button));
+            EXPECT_EQ(ui.texts(), QStringList{opens});
+            EXPECT_EQ(dw->cmbdwmc->currentText(), "xc");
+        }
+    }
+}
+
 // 键入了别的类型的名称或认不出的名称之后换单位类型：不查对，两个框清空，按新的类型认
 TEST_F(TypedPartnerDocs, TheKindChangesAfterAWrongName)
 {

@@ -14,7 +14,6 @@
 #include "fixtures/lockholder.h"
 #include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/ui/qtdialogs.h"
 #include "platform/window/keys.h"
 #include "platform/window/tree.h"
 #include <QApplication>
@@ -78,21 +77,6 @@ struct TypedPartnerScreen : accounting_test::TypedChart {
             w->cmbyhzh->setCurrentIndex(w->cmbyhzh->findText("现金"));
             fillLine(w, QString(), name == "frmqtsr" ? QStringLiteral("K-LX") : QStringLiteral("K-FZ"));
         });
-    }
-    // 按次序做完各步（提示框真的显示），给出显示过的提示
-    static QStringList perform(std::vector<fixtures::Step> steps)
-    {
-        QStringList shown;
-        const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
-            shown << p.text;
-            return ui::showQtDialog(p);
-        });
-        fixtures::Gestures gestures(std::move(steps));
-        fixtures::waitFor([&] { return gestures.finished() || gestures.failed(); }, 5 * fixtures::kScreenWaitMs);
-        fixtures::settle(300);      // 后来的提示也算上
-        ui::setResponder(old);
-        EXPECT_TRUE(gestures.finished());
-        return shown;
     }
     template <class W>
     static QWidget* shown(W* w, QMdiArea* area, PartnerBoxes** dw, QPushButton** ok, const std::function<void()>& fill)
@@ -183,7 +167,7 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
             steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); },
                              [] {}});
 
-            const QStringList shown = perform(std::move(steps));
+            const QStringList shown = fixtures::performShowing(std::move(steps));
             EXPECT_EQ(shown.size(), d.asks ? 2 : 1) << shown.join('|').toStdString();
             EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(told)) << shown.join('|').toStdString();
             const QString docCodes =
@@ -212,9 +196,6 @@ TEST_F(TypedPartnerScreen, DISABLED_UnknownNameOnARealScreen)
     QPushButton* ok = nullptr;
     QWidget* w = openDoc(kScreenDocs[3], screen.area, &dw, &ok);
     const QString told = QStringLiteral("往来单位资料里没有“xc”，请查对！");
-    const auto toldAndBack = [&](const char* what) {
-        return fixtures::Step{what, [&] { return boxAsking(told); }, [] { fixtures::realKeys(QStringLiteral("Return")); }};
-    };
     const auto inNameBox = [&](const char* what, std::function<void()> act) {
         return fixtures::Step{what, [&] { return !QApplication::activeModalWidget() && dw->cmbdwmc->hasFocus(); }, std::move(act)};
     };
@@ -226,13 +207,13 @@ TEST_F(TypedPartnerScreen, DISABLED_UnknownNameOnARealScreen)
                       fixtures::realType(QStringLiteral("xc"));
                       fixtures::realKeys(QStringLiteral("Tab"));
                   }),
-        toldAndBack("told on Tab"),
+        fixtures::answerBox("told on Tab", told),
         inNameBox("back in the name box after Tab", [&] { fixtures::realClick(ok); }),
-        toldAndBack("told on the click"),
+        fixtures::answerBox("told on the click", told),
         inNameBox("back in the name box after the click", [&] { fixtures::realClick(dw->optkh); }),
         {"customers chosen", [&] { return dw->optkh->isChecked(); }, [] {}},
     };
-    EXPECT_EQ(perform(std::move(steps)), (QStringList{told, told}));
+    EXPECT_EQ(fixtures::performShowing(std::move(steps)), (QStringList{told, told}));
     EXPECT_EQ(QStringList({dw->cmbdwbh->currentText(), dw->cmbdwmc->currentText()}), (QStringList{"", ""}));
     EXPECT_EQ(rows("费用支出"), 0);
     delete w->parentWidget();

@@ -80,7 +80,6 @@ TEST_F(JjcdTest, QueryKeepsTheFamilyWarehouseAndPartner)
         {"仓库名带撇号", "借进单", "老王's", false, "", {"0000002"}},
         {"不限仓库", "借进单", "", false, "", {"0000001", "0000002", "0000004"}},
         {"客户编号", "借进单", "", false, "K1", {"0000001"}},
-        {"编号里的引号是值", "借进单", "", false, "K1' OR '1'='1", {}},
         {"供应商编号", "借进单", "", true, "G1", {"0000002"}},
         {"借出", "借出单", "", false, "", {"0000003"}},
     };
@@ -89,11 +88,13 @@ TEST_F(JjcdTest, QueryKeepsTheFamilyWarehouseAndPartner)
         (c.supplier ? w.partner.optgys : w.partner.optkh)->click();
         w.partner.cmbdwbh->setCurrentText(c.code);
         w.cmbck->setCurrentText(c.warehouse);
-        if (c.docs.isEmpty()) ui.answer(ui::vbOK);
         click(&w, "cmdfind");
-        if (c.docs.isEmpty()) EXPECT_EQ(ui.lastText(), "找不到记录！") << c.name;
-        else EXPECT_EQ(listed(w), c.docs) << c.name;
+        EXPECT_EQ(listed(w), c.docs) << c.name;
     }
+    // 编号里的引号是值：没有这个单位，不查
+    const PartnerFilter quoted{"借进单", "", "客户", "K1' OR '1'='1"};
+    const DocQuery q = jjcd_query(false, quoted, "", "", "");
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM (" + q.sql + ")", q.params).toLong(), 0);
     w.lbmain->setText("借进单");
     w.partner.optkh->click();
     w.cmbck->setCurrentText("");
@@ -117,14 +118,16 @@ TEST_F(JjcdTest, PartnerGroupListsAndValidates)
     EXPECT_EQ(items(w.partner.cmbdwmc), QStringList{"甲供应商"});
     w.partner.optkh->click();
 
-    w.partner.cmbdwmc->setCurrentText("乙客户");
-    QFocusEvent out(QEvent::FocusOut);                    // 离开名称框：校验，填编号
-    QApplication::sendEvent(w.partner.cmbdwmc->lineEdit(), &out);
+    activate(&w, "cmbdwmc");                              // 离开名称框：校验，填编号
+    typeText("乙客户");
+    pressFocusedKey(Qt::Key_Tab);
     EXPECT_EQ(w.partner.cmbdwbh->currentText(), "K2");
-    ui.answer(ui::vbOK);
-    w.partner.cmbdwmc->setCurrentText("没有");
-    QApplication::sendEvent(w.partner.cmbdwmc->lineEdit(), &out);
+    activate(&w, "cmbdwmc");
+    w.partner.cmbdwmc->setCurrentText("");
+    typeText("没有");
+    pressFocusedKey(Qt::Key_Tab);
     EXPECT_EQ(ui.texts(), QStringList{"客户资料里没有“没有”，请查对！"});
+    EXPECT_EQ(focusedName(), "cmbdwmc");
     EXPECT_EQ(w.partner.cmbdwbh->currentText(), "K2");
 }
 

@@ -89,7 +89,7 @@ TEST_F(Windows, DetailRefusesAnUnknownCodeAndShowsTheOutstandingView)
     period(w, "2024-03-10", "2024-03-31");
     w->cmbmc->setEditText("甲");
     w->cmbbh->setEditText("K9");
-    ui.expectBox("输入的客户编号有误，请查对！");
+    ui.expectBox("客户资料里没有“K9”，请查对！");
     w->cmdref_Click();
     EXPECT_EQ(w->msf->rows(), 1);
 
@@ -124,10 +124,10 @@ TEST_F(Windows, AgeingListsOneRowForATypedCodeAndNothingWithoutPartners)
     auto* w = open<frmyskzlfx>("frmyskzlfx");
     w->txtsj1->setText("2024年03月31日");
     w->cmbbh->setEditText("k2");
-    w->cmbmc->setEditText("随便");
+    w->cmbmc->setEditText("随便");           // 编号框说出单位：名称框随后显示它的名称
     w->cmdref_Click();
     ASSERT_EQ(w->msf->rows(), 3);
-    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"k2", "随便", "70.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "70.00"}));
+    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"k2", "乙", "70.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "70.00"}));
     EXPECT_EQ(w->msf->textMatrix(2, 0), "合计");
 
     w->txtsj1->setText("不是日期");
@@ -140,8 +140,9 @@ TEST_F(Windows, AgeingListsOneRowForATypedCodeAndNothingWithoutPartners)
     yf->cmdref_Click();
     ASSERT_EQ(yf->msf->rows(), 4);              // G1、G2 与合计
     EXPECT_EQ(gridRow(*yf->msf, 2).mid(0, 3), (QStringList{"G1", "供甲", "399.00"}));   // 供乙在前
+    exec("DELETE FROM [供应商信息]");
     g_gysxx.clear();
-    yf->cmbbh->setEditText("G1");
+    yf->cmbbh->setEditText("");
     yf->cmdref_Click();
     EXPECT_EQ(yf->msf->rows(), 1);              // 没有供应商：只有表头
 }

@@ -5,7 +5,7 @@
 #include "reports/staff_fixture.h"
 #include <QApplication>
 
-using namespace stafftest;
+using stafftest::StaffData;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "exchange/exchange_fixture.h"
 #include "exchange/indata.h"
 #include "fixtures/qtsj_generator.h"
+#include "data/lists_lb.h"
 #include "data/settings_htxtsz.h"
 #include "platform/grid/flexgrid.h"
 #include "reports/frmspxshzb.h"
@@ -21,6 +22,8 @@ using dao::Money;
 
 struct WarehouseFilter : exchangetest::ExchangeTest {
     fixtures::QtsjContents contents;
+    // 导入后载入的商品类别不留给后面的测试（它们按类别编号取名称）
+    void TearDown() override { g_splb.clear(); }
 
     void SetUp() override
     {

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 const char* const kNoCheck = "korviNoLeavingCheck";     // 焦点移到它上面时离开的框不查对
+bool quietMove = false;                                 // focusWithoutChecks 移焦点的时候
 
 // 控件所在的窗口：MDI 区里的子窗口，或顶层窗口
 const QWidget* windowOf(const QWidget* w)
@@ -43,6 +44,13 @@ QWidget* shortcutScope(QWidget* w)
 
 void skipsLeavingChecks(QWidget* control) { control->setProperty(kNoCheck, true); }
 
+void focusWithoutChecks(QWidget* to)
+{
+    quietMove = true;
+    to->setFocus();
+    quietMove = false;
+}
+
 void cancelButton(QWidget* window, QAbstractButton* button)
 {
     skipsLeavingChecks(button);
@@ -52,6 +60,7 @@ void cancelButton(QWidget* window, QAbstractButton* button)
 
 bool leavesWithinWindow(const QWidget* from, const QFocusEvent* e)
 {
+    if (quietMove) return false;
     switch (e->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:

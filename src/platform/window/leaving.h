@@ -18,6 +18,9 @@ void cancelButton(QWidget* window, QAbstractButton* button);
 // 焦点移到 control 上时离开的框不查对：换了它，框就清空重填（单位类型一类）
 void skipsLeavingChecks(QWidget* control);
 
+// 把焦点移到 to 上，离开的框不查对（日历一类的弹出窗口先把光标放进它要写的框）
+void focusWithoutChecks(QWidget* to);
+
 // from 失去焦点（e）时要不要查对：焦点去了 from 所在窗口里的另一个控件（不是 cancelButton）
 bool leavesWithinWindow(const QWidget* from, const QFocusEvent* e);
 
