@@ -64,15 +64,17 @@ private:
         std::vector<std::vector<quint8>> blocks_;
         size_t used_ = 0;           // 最后一块用了的字节
     };
-    // 一页上不论排序规则结果都一样的相邻两项：第 k 列分出先后、前一项在前时第 2k 位，在后时第 2k+1 位；两项一样时 kEqual
+    // 一页上不论排序规则结果都一样的相邻两项：第 k 列分出先后、前一项在前时第 2k 位，在后时第 2k+1 位；两项一样时 kEqual，
+    // 前 16 列一样、之后还有列时 kEqualPrefix
     using PageOrder = quint64;
-    static constexpr quint64 kEqual = quint64(1) << 32;
+    static constexpr quint64 kEqual = quint64(1) << 32, kEqualPrefix = quint64(1) << 33;
     template <quint8 Type>
     bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, pagefile::Record* record);
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const;
+    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns,
+                                         const quint8* end, PageOrder& order) const;
     quint32 keep(const pagefile::Record& r, std::deque<pagefile::Record>& into);
     bool keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const;
     bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;
