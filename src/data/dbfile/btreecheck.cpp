@@ -43,14 +43,21 @@ inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& ki
         if constexpr (Type == kTableInterior) return varint(p, end, key) != 0;   // 子页号与键，没有内容
         if (p >= end) return false;
     }
+    // 记录的长度多半只占一两个字节，表的叶页的 rowid 一到三个
     qint64 payload = quint8(*p);
     int n = 1;
-    if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
+    if (payload >= 0x80) {
+        if (p + 1 < end && quint8(p[1]) < 0x80) {
+            payload = ((payload & 0x7f) << 7) | quint8(p[1]);
+            n = 2;
+        } else if ((n = varint(p, end, &payload)) == 0) return false;
+    }
     if constexpr (Type == kTableLeaf) {
-        const auto q = reinterpret_cast<const quint8*>(p + n);     // rowid 多半只占一到三个字节
-        if (p + n + 3 <= end && q[0] < 0x80) *key = q[0];
-        else if (p + n + 3 <= end && q[1] < 0x80) *key = (qint64(q[0] & 0x7f) << 7) | q[1];
-        else if (p + n + 3 <= end && q[2] < 0x80) *key = (qint64(q[0] & 0x7f) << 14) | (qint64(q[1] & 0x7f) << 7) | q[2];
+        const auto q = reinterpret_cast<const quint8*>(p + n);
+        const bool room = p + n + 3 <= end;
+        if (room && q[0] < 0x80) *key = q[0];
+        else if (room && q[1] < 0x80) *key = (qint64(q[0] & 0x7f) << 7) | q[1];
+        else if (room && q[2] < 0x80) *key = (qint64(q[0] & 0x7f) << 14) | (qint64(q[1] & 0x7f) << 7) | q[2];
         else if (varint(p + n, end, key) == 0) return false;
     }
     const qint64 maxLocal = Type == kTableLeaf ? maxLeaf_ : maxIndex_;
@@ -85,7 +92,7 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
     qint64 key = 0, prev = 0;
     pagefile::Record record[2] = {};
     pagefile::Record *cur = &record[0], *before = &record[1];
-    pagefile::HeaderColumns columns;     // 前一项的头里的各列
+    pagefile::RecentHeaders headers;     // 前一项的头里的各列
     const quint8* const end = reinterpret_cast<const quint8*>(bytes) + usable_;
     PageOrder seen = 0;
     quint32 keptBefore = 0;      // 为再比留下的前一项：pairKeys_ 里的位置加一，0 没有留
@@ -98,28 +105,30 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
             prev = key;
         } else {
             quint32 kept = 0;
-            if (i > 0 && orderPair(*before, *cur, columns, end, seen)) {
+            if (i > 0 && orderPair(*before, *cur, headers, end, seen)) {
                 if (keptBefore == 0) keptBefore = keep(*before, pairKeys_) + 1;
                 kept = keep(*cur, pairKeys_) + 1;
                 pairs_.push_back({keptBefore - 1, kept - 1});
             }
             keptBefore = kept;
-            if (Type == kIndexInterior || i == 0 || i == count - 1) keep(*cur, keySpans_);
+            if (Type == kIndexInterior || i == 0) keep(*cur, keySpans_);
             std::swap(cur, before);
         }
         if constexpr (Type == kTableInterior || Type == kIndexInterior) childKeys_.push_back(key);
     }
     if (table && count > 0) keys->last = prev;
+    if constexpr (Type == kIndexLeaf)
+        if (count > 1) keep(*before, keySpans_);     // 叶页的末一项
     *order = seen;
     return true;
 }
 
 // 相邻两项不论排序规则（BINARY 或 NOCASE）比出的先后记进 order；两种排序规则比出的不一样时给出 true（要照索引的排序规则再比）
-inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, const quint8* end,
+inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::RecentHeaders& headers, const quint8* end,
                                   PageOrder& order) const
 {
     using pagefile::KeyCompare;
-    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, columns, end);
+    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, headers, end - std::max(prev.data, cur.data));
     if (r.sign == KeyCompare::kCollated) return true;
     if (r.sign == 0) order |= kEqual;
     else if (r.sign == KeyCompare::kPrefixEqual) order |= kEqualPrefix;

@@ -73,7 +73,7 @@ private:
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns,
+    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::RecentHeaders& headers,
                                          const quint8* end, PageOrder& order) const;
     quint32 keep(const pagefile::Record& r, std::deque<pagefile::Record>& into);
     bool keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const;

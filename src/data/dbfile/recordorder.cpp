@@ -140,7 +140,8 @@ int compareColumn(const Record& a, const Column& ca, const Record& b, const Colu
     // 文字与 BLOB：一样的开头一段整段比过去，之后第一个不同的字节或长度分出先后
     const qint64 common = std::min(x.len, y.len), have = std::min({common, x.have, y.have});
     const qint64 d = recordbytes::firstDifferent(x.p, y.p, have);
-    if (d == have && have < common) return kUnknown;     // 要比页里没有的字节
+    if (d == have && have < common)      // 要比页里没有的字节；NOCASE 在 NUL 处停了的分得出
+        return ta == 2 && collation && *collation == Collation::NoCase ? noCase(x, y) : kUnknown;
     const int byBinary = d < have ? (x.p[d] < y.p[d] ? -1 : 1) : sign(x.len - y.len);
     if (ta == 3 || byBinary == 0 || (collation && *collation == Collation::Binary)) return byBinary;
     if (!utf8) return kCollated;     // 还不知道排序规则时
@@ -189,6 +190,7 @@ void HeaderColumns::readFrom(const Record& r, int from)
         serialEnd_[count_] = p;
     }
     if (count_ < KeyCompare::kMost && p < header_) count_ = 0;     // 头坏了
+    if (header_ <= kKept) std::memcpy(head_, r.data, size_t(header_));
     // 各列的字节在哪一列：一列一列往后，一次写 8 个字节（写过了头的由下一列盖上），之后的 -1
     const auto fill = [this](qint64 from, qint64 to, quint64 byte) {
         for (qint64 k = from; k < std::min<qint64>(to, kMapped); k += 8) std::memcpy(column_ + k, &byte, 8);
@@ -198,8 +200,9 @@ void HeaderColumns::readFrom(const Record& r, int from)
     fill(bound_[count_], kMapped, ~quint64(0));
 }
 
-KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool utf8, HeaderColumns& columns)
+KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool utf8, RecentHeaders& headers)
 {
+    const HeaderColumns& columns = headers.current();
     const int j = columns.findInHeader(at);
     const qint64 same = j < 0 ? 0 : columns.start(j), n = std::min(a.local, b.local);
     KeyCompare r{kUnknown, -1};
@@ -218,14 +221,23 @@ KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool u
         }
     }
     if (r.sign == kUnknown || r.sign == 0) r = compareRecords(a, b, nullptr, KeyCompare::kEvery, utf8);
-    if (j >= 0) columns.readFrom(b, j);
-    else columns.forget();
+    if (j >= 0) headers.moveTo(b, j);
+    else headers.forget();
     return r;
 }
 
 bool KeyOrder::before(const Record& a, const Record& b, bool utf8) const
 {
-    const KeyCompare r = compareRecords(a, b, collations.data(), int(collations.size()), utf8);
+    // UTF-8 的库多半不论排序规则都分得出：比到索引的列之后才分出的是索引的列都一样
+    const int columns = int(collations.size());
+    KeyCompare r;
+    if (utf8) {
+        RecentHeaders headers;
+        r = compareAnyCollation(a, b, utf8, headers, 0);
+        if (r.sign == KeyCompare::kPrefixEqual && columns <= KeyCompare::kMost) r.sign = 0;
+        else if (r.sign != 0 && r.sign != KeyCompare::kUnknown && r.sign != KeyCompare::kCollated && r.field >= columns) r.sign = 0;
+    }
+    if (r.sign == KeyCompare::kUnknown || r.sign == KeyCompare::kCollated) r = compareRecords(a, b, collations.data(), columns, utf8);
     if (r.sign == KeyCompare::kUnknown || r.sign == KeyCompare::kPrefixEqual) return true;
     if (r.sign == 0) return false;
     return (desc >> r.field & 1) ? r.sign > 0 : r.sign < 0;

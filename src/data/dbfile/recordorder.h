@@ -63,24 +63,51 @@ public:
         return -1;
     }
     qint64 header() const { return header_; }
+    // r 的头与读了的一样（只记得至多 kKept 个字节的头）
+    bool sameHeader(const Record& r) const { return header_ > 0 && header_ <= kKept && r.local >= header_ && std::memcmp(head_, r.data, size_t(header_)) == 0; }
     qint64 serial(int i) const { return serial_[i]; }
     qint64 start(int i) const { return bound_[i]; }
     qint64 serialStart(int i) const { return i == 0 ? headerSize_ : serialEnd_[i - 1]; }
 
 private:
     static constexpr int kMapped = 64;     // 记录的前这么多字节各在哪一列，查表
+    static constexpr int kKept = 16;
     qint64 header_ = 0;
     int headerSize_ = 0;                   // 头的长度这个变长整数的字节数
     int count_ = 0;
     qint64 serial_[KeyCompare::kMost];     // 只用到 count_ 列，不先清零
-    qint64 bound_[KeyCompare::kMost + 1] = {};   // 第 i 列的内容从 bound_[i] 到 bound_[i + 1]
+    qint64 bound_[KeyCompare::kMost + 1];  // 第 i 列的内容从 bound_[i] 到 bound_[i + 1]
     qint64 serialEnd_[KeyCompare::kMost];  // 各列的类型码在头里的末尾
     qint8 column_[kMapped + 8];            // 一次写 8 个字节，多出的 8 个接着末一次写
+    quint8 head_[kKept];                   // 头的字节
+};
+
+// 相邻各项的头：当前的，与之前不一样的那个（多半两种头交替出现，换回来时不再读）
+class RecentHeaders {
+public:
+    RecentHeaders() = default;
+    RecentHeaders(const RecentHeaders&) = delete;     // 指着自己的两份
+    RecentHeaders& operator=(const RecentHeaders&) = delete;
+    HeaderColumns& current() { return *current_; }
+    void forget() { current_->forget(); }
+    // 换成 r 的头：与之前那个一样时换回它，否则读 r 的头（前 from 列与当前的一样）
+    void moveTo(const Record& r, int from)
+    {
+        if (!other_->sameHeader(r)) {
+            *other_ = *current_;
+            other_->readFrom(r, from);
+        }
+        std::swap(current_, other_);
+    }
+
+private:
+    HeaderColumns slot_[2];
+    HeaderColumns *current_ = &slot_[0], *other_ = &slot_[1];
 };
 
 // 头一样长、头的第 at 个字节起不同（compareAnyCollation）：之前各列的类型码两边一样，内容也在同样的位置，整段比过去；
-// 都一样时比类型码不同的那一列。columns：a 的头，比完是 b 的头或没读过
-KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool utf8, HeaderColumns& columns);
+// 都一样时比类型码不同的那一列。headers：当前是 a 的头，比完是 b 的头或没读过
+KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool utf8, RecentHeaders& headers);
 
 // 备份查副本时每一对相邻的索引项都要比，下面几个写在这里让编译器内联
 namespace recordbytes {
@@ -162,19 +189,20 @@ inline quint8 lower(quint8 c) { return c >= 'A' && c <= 'Z' ? quint8(c + 32) : c
 } // namespace recordbytes
 
 // 还不知道排序规则时比两条记录：文字的列按 BINARY 与 NOCASE 比都一样时是那个结果，不一样时 kCollated。
-// 多半两条记录的头一样，第一个不同的字节就分出先后，不再逐列比。columns：没读过或是 a 的头；比完是 b 的头或没读过
-// end：a 与 b 都在它之前的页里，读得到它之前的字节
-[[gnu::always_inline]] inline KeyCompare compareAnyCollation(const Record& a, const Record& b, bool utf8, HeaderColumns& columns, const quint8* end)
+// 多半两条记录的头一样，第一个不同的字节就分出先后，不再逐列比。headers：当前的没读过或是 a 的头；比完是 b 的头或没读过
+// room：a 与 b 起各读得到多少字节（不小于两边页里的字节时读得快些）
+[[gnu::always_inline]] inline KeyCompare compareAnyCollation(const Record& a, const Record& b, bool utf8, RecentHeaders& headers, qint64 room)
 {
+    HeaderColumns& columns = headers.current();
     const qint64 n = std::min(a.local, b.local);
-    const qint64 at = recordbytes::firstDifferent(a.data, b.data, n, end - std::max(a.data, b.data));
+    const qint64 at = recordbytes::firstDifferent(a.data, b.data, n, room);
     const qint64 header = at > 0 ? a.data[0] : 0;      // 头的长度多半只占一个字节；两边一样长
     if (header == 0 || header >= 0x80 || header > n) {
         columns.forget();
         return compareRecords(a, b, nullptr, KeyCompare::kEvery, utf8);
     }
     if (!columns.known()) columns.read(a);
-    if (at < header) return compareFromHeader(a, b, at, utf8, columns);
+    if (at < header) return compareFromHeader(a, b, at, utf8, headers);
     // 头两边一样：找出第一个不同的字节所在的列
     if (at < n)
         if (const int i = columns.find(at); i >= 0)
