@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -71,7 +72,7 @@ public:
 
 private:
     static constexpr int kMapped = 64;     // 记录的前这么多字节各在哪一列，查表
-    static constexpr int kKept = 16;
+    static constexpr int kKept = 16;      // 头只记得这么多字节
     qint64 header_ = 0;
     int headerSize_ = 0;                   // 头的长度这个变长整数的字节数
     int count_ = 0;
