@@ -1,7 +1,9 @@
 // 备份一个大商店一年的主数据库（shop_year::whole_year，各表连同索引；删掉一批零售行留下的空闲页），走设置窗口
 // 备份按钮的路（backup_sjk：主库与系统库，进度窗口，检查副本，到“数据备份成功！”为止），与同样两个文件的
-// cp 再 sync 比。CPU 时间连同子进程（cp、sync），热身后轮流各量几轮（缺省 5，可给轮数作参数）取中位数，
+// cp 再 sync 比。CPU 时间连同子进程（cp、sync），热身后轮流各量几轮取中位数，
 // 列出各轮比值的最小与最大、不带窗口的复制与检查，也列出墙钟时间的中位数。
+// 参数：轮数（缺省 5）、把一年的各种数量除以几（缺省 1）、留着数据的文件夹（里面已有主库时不再生成，
+// 下回接着用；给 callgrind 量检查时省下生成的功夫）。
 // 两边量之前都先删掉自己上一次的结果：虚拟机里头一回碰到久未用的内存页很贵（写 1 GB 多花几秒 CPU），
 // 一边写进刚放出的页、另一边写进久未用的页时，比的就是内存而不是复制。
 #include "bench_compare.h"
@@ -29,11 +31,11 @@ double rusageSeconds(int who)
 
 double cpuWithChildren() { return rusageSeconds(RUSAGE_SELF) + rusageSeconds(RUSAGE_CHILDREN); }
 
-void generate(dao::Database& db)
+void generate(dao::Database& db, int part)
 {
-    shop_year::whole_year(db);
+    shop_year::whole_year(db, part);
     // 大批删除之后的空闲页（一年下来两万多页）：备份也走空闲页表
-    db.execute(QStringLiteral("DELETE FROM [零售记录] WHERE rowid<=600000"));
+    db.execute(QStringLiteral("DELETE FROM [零售记录] WHERE rowid<=%1").arg(std::max(1, 600000 / part)));
 }
 
 } // namespace
@@ -42,12 +44,22 @@ int main(int argc, char** argv)
 {
     BenchMainDb env(argc, argv);
     const int rounds = argc > 1 ? qMax(1, QString(argv[1]).toInt()) : 5;
-    platform::setProgramFolder(env.dir.path());
-    {
+    const int part = argc > 2 ? qMax(1, QString(argv[2]).toInt()) : 1;
+    const QString kept = argc > 3 ? QDir(QString::fromLocal8Bit(argv[3])).absolutePath() : QString();
+    const QString data = kept.isEmpty() ? env.dir.path() : kept;
+    g_sjk_lj = data;
+    platform::setProgramFolder(data);
+    if (kept.isEmpty() || !QFileInfo::exists(mainDbPath())) {
+        QDir().mkpath(data);
         dao::Database sys = dao::DBEngine().createDatabase(sysDbPath(), dao::Engine::defaultConnect());
         schema::create(sys, QStringLiteral("sys"));
+        if (!kept.isEmpty()) {      // 空的主库在 env.dir 里
+            dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
+            schema::create(db, QStringLiteral("main"));
+        }
+        std::printf("generated the shop's year (counts divided by %d) in %.1f s\n", part,
+                    cpu_seconds([part] { BenchMainDb::generate([part](dao::Database& d) { generate(d, part); }); }));
     }
-    std::printf("generated the shop's year in %.1f s\n", cpu_seconds([] { BenchMainDb::generate(generate); }));
 
     const QString from = mainDbPath();
     const double size = QFileInfo(from).size() / 1048576.0;

@@ -220,12 +220,17 @@ TEST_F(BackupLayoutTest, PagesExchangedAreRefused)
 }
 
 // 键的次序乱了的库：表的叶页上两行的 rowid、一个索引的两个叶页（父页给的界不对了）、索引的叶页上两项（NOCASE 的文字、
-// DESC 的列）换了次序。每页自己完好，SQLite 的检查说坏了，备份拒绝：否则换下好的旧备份的是一个恢复时会被拒绝的备份。
-// 次序照 SQLite 比：大小写混着的文字、DESC 的索引，好的库照样备份
+// DESC 的列、20 列的索引）换了次序。每页自己完好，SQLite 的检查说坏了，备份拒绝：否则换下好的旧备份的是一个恢复时会被拒绝的备份。
+// 次序照 SQLite 比：大小写混着的文字、DESC 的索引、前 16 列都一样的 18 列的索引，好的库照样备份
 TEST_F(BackupLayoutTest, KeysOutOfOrderAreRefused)
 {
     const QString path = mainDbPath();
-    sqlite(path, {"CREATE INDEX [库存动态表_倒序] ON [库存动态表]([商品编号] DESC, [数量])",
+    QStringList wide{"[商品编号]", "[日期]", "[仓库]", "[数量]", "[金额]"}, samePrefix;
+    for (int k = 1; wide.size() < 20; ++k) wide << QStringLiteral("[id]+%1").arg(k);
+    for (int k = 1; k <= 16; ++k) samePrefix << QStringLiteral("substr([仓库],1,%1)").arg(k);
+    sqlite(path, {QStringLiteral("CREATE INDEX [库存动态表_宽] ON [库存动态表](%1)").arg(wide.join(',')),
+                  QStringLiteral("CREATE INDEX [库存动态表_同前] ON [库存动态表](%1, [id] DESC)").arg(samePrefix.join(',')),
+                  "CREATE INDEX [库存动态表_倒序] ON [库存动态表]([商品编号] DESC, [数量])",
                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
                   "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) "
                   "SELECT printf('2024-%02d-01 00:00:00', i%12+1), CASE i%3 WHEN 0 THEN 'sp' WHEN 1 THEN 'SP' ELSE 'Sq' END||(i%50),"
@@ -241,6 +246,7 @@ TEST_F(BackupLayoutTest, KeysOutOfOrderAreRefused)
         {"two leaves of an index", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表_日期"); }},
         {"two entries of a NOCASE index leaf", [] { fixtures::swap_cells("库存动态表_商品编号_日期_仓库_数量_金额"); }},
         {"two entries of a descending index leaf", [] { fixtures::swap_cells("库存动态表_倒序"); }},
+        {"two entries of an index of 20 columns", [] { fixtures::swap_cells("库存动态表_宽"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

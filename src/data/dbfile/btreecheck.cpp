@@ -43,11 +43,21 @@ inline bool BtreeCheck::cell(const char* bytes, int at, std::vector<quint32>& ki
         if constexpr (Type == kTableInterior) return varint(p, end, key) != 0;   // 子页号与键，没有内容
         if (p >= end) return false;
     }
+    // 记录的长度多半只占一两个字节，表的叶页的 rowid 一到三个
     qint64 payload = quint8(*p);
     int n = 1;
-    if (payload >= 0x80 && (n = varint(p, end, &payload)) == 0) return false;
+    if (payload >= 0x80) {
+        if (p + 1 < end && quint8(p[1]) < 0x80) {
+            payload = ((payload & 0x7f) << 7) | quint8(p[1]);
+            n = 2;
+        } else if ((n = varint(p, end, &payload)) == 0) return false;
+    }
     if constexpr (Type == kTableLeaf) {
-        if (p + n < end && quint8(p[n]) < 0x80) *key = quint8(p[n]);      // 多半只有一个字节
+        const auto q = reinterpret_cast<const quint8*>(p + n);
+        const bool room = p + n + 3 <= end;
+        if (room && q[0] < 0x80) *key = q[0];
+        else if (room && q[1] < 0x80) *key = (qint64(q[0] & 0x7f) << 7) | q[1];
+        else if (room && q[2] < 0x80) *key = (qint64(q[0] & 0x7f) << 14) | (qint64(q[1] & 0x7f) << 7) | q[2];
         else if (varint(p + n, end, key) == 0) return false;
     }
     const qint64 maxLocal = Type == kTableLeaf ? maxLeaf_ : maxIndex_;
@@ -81,38 +91,47 @@ bool BtreeCheck::cells(const char* bytes, int pointers, int count, int content, 
     constexpr bool table = Type == kTableInterior || Type == kTableLeaf;
     qint64 key = 0, prev = 0;
     pagefile::Record record[2] = {};
-    pagefile::HeaderColumns columns;     // 前一项的头里的各列
-    quint32 kept[2] = {0, 0};      // 为再比留下的项：pairKeys_ 里的位置加一，0 没有留
+    pagefile::Record *cur = &record[0], *before = &record[1];
+    pagefile::RecentHeaders headers;     // 前一项的头里的各列
+    const quint8* const end = reinterpret_cast<const quint8*>(bytes) + usable_;
+    PageOrder seen = 0;
+    quint32 keptBefore = 0;      // 为再比留下的前一项：pairKeys_ 里的位置加一，0 没有留
     for (int i = 0; i < count; ++i) {
         const int at = int(be(bytes + pointers + 2 * i, 2));
-        if (at < content || at > usable_ - 4 || !cell<Type>(bytes, at, kids, &key, &record[i & 1])) return false;
+        if (at < content || at > usable_ - 4 || !cell<Type>(bytes, at, kids, &key, cur)) return false;
         if constexpr (table) {
             if (!pagefile::keyInOrder(key, i, prev, pagefile::kAllRowids, Type == kTableLeaf)) return false;
             if (i == 0) keys->first = key;
             prev = key;
         } else {
-            const int c = i & 1, p = c ^ 1;
-            kept[c] = 0;
-            if (i > 0 && orderPair(record[p], record[c], columns, *order)) {
-                if (kept[p] == 0) kept[p] = keep(record[p], pairKeys_) + 1;
-                kept[c] = keep(record[c], pairKeys_) + 1;
-                pairs_.push_back({kept[p] - 1, kept[c] - 1});
+            quint32 kept = 0;
+            if (i > 0 && orderPair(*before, *cur, headers, end, seen)) {
+                if (keptBefore == 0) keptBefore = keep(*before, pairKeys_) + 1;
+                kept = keep(*cur, pairKeys_) + 1;
+                pairs_.push_back({keptBefore - 1, kept - 1});
             }
-            if (Type == kIndexInterior || i == 0 || i == count - 1) keep(record[c], keySpans_);
+            keptBefore = kept;
+            if (Type == kIndexInterior || i == 0) keep(*cur, keySpans_);
+            std::swap(cur, before);
         }
         if constexpr (Type == kTableInterior || Type == kIndexInterior) childKeys_.push_back(key);
     }
     if (table && count > 0) keys->last = prev;
+    if constexpr (Type == kIndexLeaf)
+        if (count > 1) keep(*before, keySpans_);     // 叶页的末一项
+    *order = seen;
     return true;
 }
 
 // 相邻两项不论排序规则（BINARY 或 NOCASE）比出的先后记进 order；两种排序规则比出的不一样时给出 true（要照索引的排序规则再比）
-inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const
+inline bool BtreeCheck::orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::RecentHeaders& headers, const quint8* end,
+                                  PageOrder& order) const
 {
     using pagefile::KeyCompare;
-    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, columns);
+    const KeyCompare r = pagefile::compareAnyCollation(prev, cur, utf8_, headers, end - std::max(prev.data, cur.data));
     if (r.sign == KeyCompare::kCollated) return true;
     if (r.sign == 0) order |= kEqual;
+    else if (r.sign == KeyCompare::kPrefixEqual) order |= kEqualPrefix;
     else if (r.sign != KeyCompare::kUnknown) order |= quint64(1) << (2 * r.field + (r.sign > 0));
     return false;
 }
@@ -214,11 +233,11 @@ namespace {
 constexpr quint32 kNoKey = 0xffffffff;
 
 // 照索引的次序，页里相邻两项的比较（BtreeCheck::PageOrder）哪些是错的：两项一样、在 DESC 的列上前一项在前、
-// 在别的列上在后、分出先后的列不是比的列（WITHOUT ROWID 的表只比主键的列）
-quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal)
+// 在别的列上在后、分出先后的列不是比的列（WITHOUT ROWID 的表只比主键的列）；前 16 列一样的，比的列不多于 16 列时
+quint64 wrongOrder(const pagefile::KeyOrder& order, quint64 equal, quint64 equalPrefix)
 {
-    quint64 wrong = equal;
     const int columns = int(order.collations.size());
+    quint64 wrong = equal | (columns <= pagefile::KeyCompare::kMost ? equalPrefix : 0);
     for (int k = 0; k < pagefile::KeyCompare::kMost; ++k) {
         const bool desc = (order.desc >> k) & 1;
         wrong |= k >= columns ? quint64(3) << (2 * k) : quint64(1) << (2 * k + (desc ? 0 : 1));
@@ -240,7 +259,7 @@ bool BtreeCheck::walk(const Tree& tree, std::vector<bool>& seen, qint64* entries
 {
     const quint8 inner = tree.rowids ? kTableInterior : kIndexInterior, leaf = tree.rowids ? kTableLeaf : kIndexLeaf;
     const bool ordered = !tree.rowids && tree.order.checked();
-    const quint64 wrong = wrongOrder(tree.order, kEqual);
+    const quint64 wrong = wrongOrder(tree.order, kEqual, kEqualPrefix);
     const auto key = [&](quint32 i) { return i == kNoKey ? nullptr : &keySpans_[i]; };
     // 页里的项照次序：不论排序规则的比较记在 order_ 里，别的照索引的排序规则再比
     const auto inOrder = [&](quint32 n) {

@@ -9,7 +9,7 @@
 // 也记下每页开头的 4 个字节（溢出页的下一页）。
 // 读完后从各个根页往下走，走到的页都要完好、种类与库结构说的相符（有 rowid 的表是表 b 树，索引与 WITHOUT ROWID
 // 的表是索引 b 树；内部或叶）、不被走到两次；表 b 树的页的键都在父页给它的范围里（pagefile.h 的 ChildRanges）；
-// 索引的页里各项照索引的排序规则与 DESC 严格升序，都在父页给它的两项之间（不含；RTRIM 与自定义的排序规则不查）；
+// 索引的页里各项照索引的排序规则与 DESC 严格升序，都在父页给它的两项之间（不含；RTRIM 与自定义的排序规则不查，多于 16 列的只比前 16 列）；
 // 索引（部分索引除外）的项数与它的表的行数一样（SQLite 的检查也比这个）；
 // 走到的页的溢出链沿链走，页数要对，链上的页也不被走到两次。
 // 再从库头记的第一个空闲主干页沿主干链走：每个主干页与它列的空闲页都在文件里、不在任何树里、不出现两次，
@@ -64,15 +64,17 @@ private:
         std::vector<std::vector<quint8>> blocks_;
         size_t used_ = 0;           // 最后一块用了的字节
     };
-    // 一页上不论排序规则结果都一样的相邻两项：第 k 列分出先后、前一项在前时第 2k 位，在后时第 2k+1 位；两项一样时 kEqual
+    // 一页上不论排序规则结果都一样的相邻两项：第 k 列分出先后、前一项在前时第 2k 位，在后时第 2k+1 位；两项一样时 kEqual，
+    // 前 16 列一样、之后还有列时 kEqualPrefix
     using PageOrder = quint64;
-    static constexpr quint64 kEqual = quint64(1) << 32;
+    static constexpr quint64 kEqual = quint64(1) << 32, kEqualPrefix = quint64(1) << 33;
     template <quint8 Type>
     bool cell(const char* bytes, int at, std::vector<quint32>& kids, qint64* key, pagefile::Record* record);
     template <quint8 Type>
     bool cells(const char* bytes, int pointers, int count, int content, std::vector<quint32>& kids, pagefile::RowidRange* keys,
                PageOrder* order);
-    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::HeaderColumns& columns, PageOrder& order) const;
+    [[gnu::always_inline]] bool orderPair(const pagefile::Record& prev, const pagefile::Record& cur, pagefile::RecentHeaders& headers,
+                                         const quint8* end, PageOrder& order) const;
     quint32 keep(const pagefile::Record& r, std::deque<pagefile::Record>& into);
     bool keyBefore(const pagefile::Record* a, const pagefile::Record* b, const pagefile::KeyOrder& order) const;
     bool walk(const Tree& tree, std::vector<bool>& seen, qint64* entries) const;

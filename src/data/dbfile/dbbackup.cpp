@@ -23,8 +23,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#define XXH_INLINE_ALL
+#define XXH_STATIC_LINKING_ONLY       // 状态放在栈上
 #include <xxhash.h>
+#include <xxh_x86dispatch.h>     // 摘要按 CPU 用得上的最宽的向量指令算
 
 namespace {
 
@@ -220,7 +221,7 @@ public:
                 const qint64 expected = sizeInHeader(buf_.get(), got, from);
                 if (expected >= 0 && expected != *size) damaged(from);
             }
-            XXH3_128bits_update(&state, buf_.get(), size_t(got));
+            XXH3_128bits_update_dispatch(&state, buf_.get(), size_t(got));
             report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
@@ -257,10 +258,10 @@ public:
             // 逐页算摘要、随即查这页：页还在缓存里
             qint64 p = 0;
             for (; tree && p + tree->pageSize() <= n; p += tree->pageSize()) {
-                XXH3_128bits_update(&state, buf_.get() + p, size_t(tree->pageSize()));
+                XXH3_128bits_update_dispatch(&state, buf_.get() + p, size_t(tree->pageSize()));
                 tree->page(pgno++, buf_.get() + p);
             }
-            XXH3_128bits_update(&state, buf_.get() + p, size_t(n - p));
+            XXH3_128bits_update_dispatch(&state, buf_.get() + p, size_t(n - p));
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);

@@ -91,16 +91,6 @@ Bytes bytesOf(const Record& r, const Column& c)
     return {r.data + std::min(c.at, r.local), std::clamp<qint64>(r.local - c.at, 0, c.len), c.len};
 }
 
-// BINARY 与 BLOB：memcmp，一样时短的在前
-int binary(Bytes a, Bytes b)
-{
-    const qint64 common = std::min(a.len, b.len), have = std::min({common, a.have, b.have});
-    if (have > 0)
-        if (const int c = std::memcmp(a.p, b.p, size_t(have))) return sign(c);
-    if (have < common) return kUnknown;
-    return sign(a.len - b.len);
-}
-
 // NOCASE（SQLite 的 sqlite3StrNICmp，在 a 的 NUL 处停），一样时比长度
 int noCase(Bytes a, Bytes b)
 {
@@ -116,83 +106,139 @@ int noCase(Bytes a, Bytes b)
     return sign(a.len - b.len);
 }
 
-// 两边的一列；文字按 collation（NOCASE 只比得了 UTF-8 的）
-int compareColumn(const Record& a, const Column& ca, const Record& b, const Column& cb, Collation collation, bool utf8)
+// 数：整数与实数按数值
+int numbers(qint64 sa, Bytes x, qint64 sb, Bytes y)
+{
+    if (x.have < x.len || y.have < y.len) return kUnknown;
+    const Field fa{sa, x.p, x.len}, fb{sb, y.p, y.len};
+    if (sa != 7 && sb != 7) {
+        const qint64 va = intValue(fa), vb = intValue(fb);
+        return va < vb ? -1 : va > vb ? 1 : 0;
+    }
+    if (sa == 7 && sb == 7) {
+        const double va = realValue(fa), vb = realValue(fb);
+        return va < vb ? -1 : va > vb ? 1 : 0;
+    }
+    if (sa == 7) {
+        const int c = intFloat(intValue(fb), realValue(fa));
+        return c == kUnknown ? c : -c;
+    }
+    return intFloat(intValue(fa), realValue(fb));
+}
+
+// 两边的一列，文字按 collation；collation 为空时是还不知道排序规则：文字按 BINARY 与 NOCASE 比都一样时是那个结果，
+// 不一样时 kCollated。NOCASE 只比得了 UTF-8 的
+int compareColumn(const Record& a, const Column& ca, const Record& b, const Column& cb, const Collation* collation, bool utf8)
 {
     const qint64 sa = ca.serial, sb = cb.serial;
     const int ta = typeClass(sa), tb = typeClass(sb);
     if (ta != tb) return ta < tb ? -1 : 1;
+    if (ta == 0) return 0;
+    if (ta == 2 && collation && (*collation == Collation::Other || (!utf8 && *collation == Collation::NoCase))) return kUnknown;
     const Bytes x = bytesOf(a, ca), y = bytesOf(b, cb);
-    switch (ta) {
-    case 0: return 0;
-    case 1: {
-        if (x.have < x.len || y.have < y.len) return kUnknown;
-        const Field fa{sa, x.p, x.len}, fb{sb, y.p, y.len};
-        if (sa != 7 && sb != 7) {
-            const qint64 va = intValue(fa), vb = intValue(fb);
-            return va < vb ? -1 : va > vb ? 1 : 0;
-        }
-        if (sa == 7 && sb == 7) {
-            const double va = realValue(fa), vb = realValue(fb);
-            return va < vb ? -1 : va > vb ? 1 : 0;
-        }
-        if (sa == 7) {
-            const int c = intFloat(intValue(fb), realValue(fa));
-            return c == kUnknown ? c : -c;
-        }
-        return intFloat(intValue(fa), realValue(fb));
-    }
-    case 2:
-        if (collation == Collation::Other || (!utf8 && collation != Collation::Binary)) return kUnknown;
-        return collation == Collation::NoCase ? noCase(x, y) : binary(x, y);
-    default: return binary(x, y);
-    }
+    if (ta == 1) return numbers(sa, x, sb, y);
+    // 文字与 BLOB：一样的开头一段整段比过去，之后第一个不同的字节或长度分出先后
+    const qint64 common = std::min(x.len, y.len), have = std::min({common, x.have, y.have});
+    const qint64 d = recordbytes::firstDifferent(x.p, y.p, have);
+    if (d == have && have < common)      // 要比页里没有的字节；NOCASE 在 NUL 处停了的分得出
+        return ta == 2 && collation && *collation == Collation::NoCase ? noCase(x, y) : kUnknown;
+    const int byBinary = d < have ? (x.p[d] < y.p[d] ? -1 : 1) : sign(x.len - y.len);
+    if (ta == 3 || byBinary == 0 || (collation && *collation == Collation::Binary)) return byBinary;
+    if (!utf8) return kCollated;     // 还不知道排序规则时
+    // NOCASE：多半第一个不同的字节就分出，只差大小写、之前有 NUL 时逐字节比
+    const int quick = d < have ? recordbytes::textByByte(x.p, d, a.local - ca.at, x.p[d], y.p[d], utf8) : byBinary;
+    if (quick == byBinary || (!collation && quick == kCollated)) return quick;
+    const int byNoCase = noCase(x, y);
+    if (collation) return byNoCase;
+    return byNoCase == byBinary ? byBinary : kCollated;
 }
 
 } // namespace
 
 KeyCompare compareRecords(const Record& a, const Record& b, const Collation* collations, int columns, bool utf8)
 {
-    KeyCompare r;
     Columns x(a), y(b);
     Column ca{}, cb{};
     int i = 0;
-    for (; i < std::min(columns, int(KeyCompare::kMost)) && x.next(ca) && y.next(cb); ++i) {
-        int s = compareColumn(a, ca, b, cb, collations ? collations[i] : Collation::Binary, utf8);
-        if (s == 0) continue;
-        if (!collations && s != kUnknown && isText(ca.serial) && isText(cb.serial)
-            && compareColumn(a, ca, b, cb, Collation::NoCase, utf8) != s)
-            s = kCollated;
-        r.sign = s;
-        r.field = i;
-        return r;
-    }
-    if (x.bad() || y.bad()) return r;
-    r.sign = 0;      // 比到的列都一样
-    r.field = i;
-    return r;
+    for (; i < std::min(columns, int(KeyCompare::kMost)) && x.next(ca) && y.next(cb); ++i)
+        if (const int s = compareColumn(a, ca, b, cb, collations ? &collations[i] : nullptr, utf8)) return {s, i};
+    if (x.bad() || y.bad()) return {};
+    if (i == KeyCompare::kMost && columns > i && x.next(ca) && y.next(cb)) return {KeyCompare::kPrefixEqual, i};
+    return {0, i};     // 比到的列都一样
 }
 
-void HeaderColumns::read(const Record& r)
+void HeaderColumns::readFrom(const Record& r, int from)
 {
-    Columns x(r);
-    header_ = x.header();
+    const qint64 avail = std::min(r.local, r.size);
     count_ = 0;
-    start_[0] = header_;
-    for (Column c{}; count_ < KeyCompare::kMost && x.next(c); ++count_) {
-        serial_[count_] = c.serial;
-        start_[count_ + 1] = c.at + c.len;
+    headerSize_ = varint(r.data, r.data + avail, &header_);
+    if (headerSize_ == 0 || header_ < headerSize_ || header_ > avail) {
+        header_ = 0;
+        return;
     }
-    if (x.bad()) count_ = 0;
-    std::fill_n(column_, kMapped, -1);
-    for (int i = 0; i < count_; ++i)
-        std::fill(column_ + std::min<qint64>(start_[i], kMapped), column_ + std::min<qint64>(start_[i + 1], kMapped), qint8(i));
+    bound_[0] = header_;
+    qint64 p = serialStart(from), body = bound_[from];
+    for (count_ = from; p < header_ && count_ < KeyCompare::kMost; ++count_) {
+        qint64 serial = r.data[p];
+        int m = 1;
+        if (serial >= 0x80 && (m = varint(r.data + p, r.data + header_, &serial)) == 0) break;
+        const qint64 len = serialSize(serial);
+        if (len < 0 || (body += len) > r.size) break;
+        p += m;
+        serial_[count_] = serial;
+        bound_[count_ + 1] = body;
+        serialEnd_[count_] = p;
+    }
+    if (count_ < KeyCompare::kMost && p < header_) count_ = 0;     // 头坏了
+    if (header_ <= kKept) std::memcpy(head_, r.data, size_t(header_));
+    // 各列的字节在哪一列：一列一列往后，一次写 8 个字节（写过了头的由下一列盖上），之后的 -1
+    const auto fill = [this](qint64 from, qint64 to, quint64 byte) {
+        for (qint64 k = from; k < std::min<qint64>(to, kMapped); k += 8) std::memcpy(column_ + k, &byte, 8);
+    };
+    constexpr quint64 ones = 0x0101010101010101ull;
+    for (int i = from; i < count_; ++i) fill(bound_[i], bound_[i + 1], quint64(i) * ones);
+    fill(bound_[count_], kMapped, ~quint64(0));
+}
+
+KeyCompare compareFromHeader(const Record& a, const Record& b, qint64 at, bool utf8, RecentHeaders& headers)
+{
+    const HeaderColumns& columns = headers.current();
+    const int j = columns.findInHeader(at);
+    const qint64 same = j < 0 ? 0 : columns.start(j), n = std::min(a.local, b.local);
+    KeyCompare r{kUnknown, -1};
+    if (j >= 0 && same <= n) {
+        const qint64 header = columns.header(), d = header + recordbytes::firstDifferent(a.data + header, b.data + header, same - header, n - header);
+        if (d < same) {
+            const int i = columns.find(d);
+            r = {recordbytes::byFirstDifference(a, b, columns.serial(i), columns.start(i), d, utf8), i};
+        } else {
+            qint64 serial = 0;
+            const qint64 p = columns.serialStart(j);
+            if (varint(b.data + p, b.data + header, &serial) > 0 && serialSize(serial) >= 0) {
+                const Column ca{columns.serial(j), same, columns.start(j + 1) - same}, cb{serial, same, serialSize(serial)};
+                if (cb.at + cb.len <= b.size) r = {compareColumn(a, ca, b, cb, nullptr, utf8), j};
+            }
+        }
+    }
+    if (r.sign == kUnknown || r.sign == 0) r = compareRecords(a, b, nullptr, KeyCompare::kEvery, utf8);
+    if (j >= 0) headers.moveTo(b, j);
+    else headers.forget();
+    return r;
 }
 
 bool KeyOrder::before(const Record& a, const Record& b, bool utf8) const
 {
-    const KeyCompare r = compareRecords(a, b, collations.data(), int(collations.size()), utf8);
-    if (r.sign == KeyCompare::kUnknown) return true;
+    // UTF-8 的库多半不论排序规则都分得出：比到索引的列之后才分出的是索引的列都一样
+    const int columns = int(collations.size());
+    KeyCompare r;
+    if (utf8) {
+        RecentHeaders headers;
+        r = compareAnyCollation(a, b, utf8, headers, 0);
+        if (r.sign == KeyCompare::kPrefixEqual && columns <= KeyCompare::kMost) r.sign = 0;
+        else if (r.sign != 0 && r.sign != KeyCompare::kUnknown && r.sign != KeyCompare::kCollated && r.field >= columns) r.sign = 0;
+    }
+    if (r.sign == KeyCompare::kUnknown || r.sign == KeyCompare::kCollated) r = compareRecords(a, b, collations.data(), columns, utf8);
+    if (r.sign == KeyCompare::kUnknown || r.sign == KeyCompare::kPrefixEqual) return true;
     if (r.sign == 0) return false;
     return (desc >> r.field & 1) ? r.sign > 0 : r.sign < 0;
 }
