@@ -358,7 +358,9 @@ bool frmwldwxx::check_wldwlbmc()
     const QString text = cmbwldwlb->currentText();
     if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return true;
     if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？"), ui::vbYesNo) == ui::vbNo) {
-        declinedCategory_ = text;    // 不再问它
+        // 不增加这个类别：框里不留它，存的就是框里看到的（没有类别）
+        const QSignalBlocker block(cmbwldwlb);
+        cmbwldwlb->setEditText(QString());
         return true;
     }
     bool open = false;
@@ -379,11 +381,11 @@ bool frmwldwxx::categoryLeft(bool moveOn)
     if (asking_) return false;
     const QString text = cmbwldwlb->currentText();
     lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
-    if (lblbbh->text().isEmpty() && !text.isEmpty() && text != declinedCategory_) {
+    if (lblbbh->text().isEmpty() && !text.isEmpty()) {
         asking_ = true;
         const bool declined = check_wldwlbmc();
         asking_ = false;
-        lblbbh->setText(get_wldwlbbh(text));
+        lblbbh->setText(get_wldwlbbh(cmbwldwlb->currentText()));
         return declined;
     }
     if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));

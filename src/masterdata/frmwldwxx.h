@@ -78,5 +78,4 @@ private:
     bool takenByOther(int own) const;
 
     bool asking_ = false;
-    QString declinedCategory_;                // 答过“否”的新类别名称
 };

@@ -319,14 +319,15 @@ TEST_F(WldwxxTest, NewCategoryTypedIsAddedThroughTheTreeEditor)
     EXPECT_FALSE(textOf(&w, "lblbbh").isEmpty());
     EXPECT_EQ(get_wldwlbmc(textOf(&w, "lblbbh")), "新类别");
     EXPECT_EQ(w.cmbwldwlb->findText("新类别"), 3);
-    // 回答“否”：编号留空
+    // 回答“否”：不增加，框与编号都空着（存的就是看到的）
     w.cmbwldwlb->setEditText("又一个");
     ui.answer(ui::vbNo);
     w.categoryLeft(true);
+    EXPECT_EQ(textOf(&w, "cmbwldwlb"), "");
     EXPECT_EQ(textOf(&w, "lblbbh"), "");
 }
 
-// 类别框里打了新类别再按按钮：关闭、清空不问类别；别的按钮问一次，答“否”照样做下去，再按不再问
+// 类别框里打了新类别再按按钮：关闭、清空不问类别；别的按钮问一次，答“否”清掉类别框（存的是看到的：没有类别）照样做下去，再按不再问
 TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
 {
     const QString ask = "此类别为新类别，你确认要增加此类别吗？";
@@ -363,7 +364,7 @@ TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
             if (c.asks) f.cmbwldwlb->setFocus();
         }
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(textOf(&f, "cmbwldwlb"), QString(c.button) == "cmdclear" ? "" : "xc");
+        EXPECT_EQ(textOf(&f, "cmbwldwlb"), c.asks || QString(c.button) == "cmdclear" ? "" : "xc");
         EXPECT_EQ(textOf(&f, "lblbbh"), "");
     }
 }

@@ -1,5 +1,5 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：其它往来单位信息的类别框里打了
-// 新类别“xc”再点按钮。关闭只问它自己的话（答“否”窗口留着），清空不问；增加先问类别，答“否”照样做下去
+// 新类别“xc”再点按钮。关闭只问它自己的话（答“否”窗口留着），清空不问；增加先问类别，答“否”清掉类别框照样做下去
 // （名称与编号空着，说不能为空），再点增加不再问类别。
 #include "fixtures/realscreen.h"
 #include "masterdata/frmwldwxx.h"
@@ -33,7 +33,7 @@ TEST_F(WldwxxScreen, DISABLED_ButtonsAfterANewCategoryOnARealScreen)
     } cases[] = {
         {"cmdclose", {{kLeave, "n"}}, false, "xc"},
         {"cmdclear", {}, false, ""},
-        {"cmdwldwadd", {{kCategory, "n"}, {kEmpty, "Return"}, {kEmpty, "Return"}}, true, "xc"},
+        {"cmdwldwadd", {{kCategory, "n"}, {kEmpty, "Return"}, {kEmpty, "Return"}}, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
