@@ -12,6 +12,12 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+void refuse_not_on_file(QWidget* box, const QString& kind, const QString& text)
+{
+    ui::msgbox(lists::notOnFileText(kind, text), ui::vbOKOnly, QStringLiteral("提示"));
+    box->setFocus();
+}
+
 namespace {
 
 // 只能选列表项的框放不进列表里没有的文字：那样的框保持原样
@@ -31,8 +37,7 @@ bool checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QStri
         putText(to, list.at(i).*result);
         return true;
     }
-    ui::msgbox(lists::notOnFileText(kind, text), ui::vbOKOnly, QStringLiteral("提示"));
-    from->setFocus();
+    refuse_not_on_file(from, kind, text);
     return false;
 }
 

@@ -7,6 +7,10 @@
 #include <functional>
 
 class QComboBox;
+class QWidget;
+
+// 提示 kind 资料里没有 text（lists::notOnFileText），焦点回到 box（单位框，仓库框一类的也用它）
+void refuse_not_on_file(QWidget* box, const QString& kind, const QString& text);
 
 void check_gysmc(QComboBox* nameBox, QComboBox* codeBox);   // 供应商名称 → 编号
 void check_gysbh(QComboBox* nameBox, QComboBox* codeBox);   // 供应商编号 → 名称

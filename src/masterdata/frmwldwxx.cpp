@@ -383,10 +383,10 @@ bool frmwldwxx::categoryLeft(bool moveOn)
     lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
     if (lblbbh->text().isEmpty() && !text.isEmpty()) {
         asking_ = true;
-        const bool declined = check_wldwlbmc();
+        const bool goOn = check_wldwlbmc();
         asking_ = false;
         lblbbh->setText(get_wldwlbbh(cmbwldwlb->currentText()));
-        return declined;
+        return goOn;
     }
     if (moveOn) platform::focusNext(focus_chain_end(cmbwldwlb));
     return true;

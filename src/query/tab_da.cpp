@@ -3,10 +3,10 @@
 #include "data/lists_ck.h"
 #include "data/lists_lb.h"
 #include "data/lookups.h"
-#include "data/typed_partner.h"
 #include "dialogs/frmgetsp.h"
 #include "dialogs/frmsplb.h"
 #include "common/combo.h"
+#include "common/partnercheck.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
@@ -118,8 +118,7 @@ protected:
         // 仓库资料里没有的仓库不查（不然列出全部商品，库存一格空着）
         const QString typed = cmbck->currentText();
         if (!typed.isEmpty() && !g_ckxx.findTyped(&Ck::mc, typed)) {
-            ui::msgbox(lists::notOnFileText(QStringLiteral("仓库"), typed), ui::vbOKOnly, QStringLiteral("提示"));
-            cmbck->setFocus();
+            refuse_not_on_file(cmbck, QStringLiteral("仓库"), typed);
             return std::nullopt;
         }
         if (append_mode()) clear_marks();

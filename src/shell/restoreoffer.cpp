@@ -243,6 +243,12 @@ bool offer_backup_after_loss(const QString& lost)
     return true;
 }
 
+std::optional<FoundBackup> backup_with_setup_staff()
+{
+    const BackupChoice source = staffSource();
+    return source.emptyDatabase ? std::nullopt : source.file;
+}
+
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
     const BackupChoice source = staffSource();

@@ -3,6 +3,7 @@
 // 要有“系统设置”权限的员工登录（员工在主库的员工表里找，读不出、没有人有这项权限时在备份的员工表里找），然后恢复，
 // 损坏的库改名留在数据文件夹里。不要、没有备份、登录没通过、恢复不了时说明能怎么办并结束程序。
 #include "data/dbfile/compact.h"
+#include "data/dbfile/dbbackup.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -45,6 +46,9 @@ bool offer_backup_after_loss(const QString& lost);
 // 只取员工表的行（工号不在修复后的库里的，一个事务）。
 // 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪里）；哪里也没有、不要、登录没通过、取不了时为假
 bool take_staff_from_backup(const QString& salvaged, QString* said);
+// 有“系统设置”权限的员工从备份登录用的备份：同 take_staff_from_backup 挑的（通过取回时的检查、员工表里有这样的员工、
+// 新的在前），不算建店时的空数据库；没有时为空
+std::optional<FoundBackup> backup_with_setup_staff();
 // 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、哪些备份不能用；
 // 有能取回员工的备份时说下次启动提供从它取回，没有时说把备份放在哪里；运行记号记下原因，结束程序；为假
 bool end_without_setup_staff(const QString& keptAs, const QString& why);

@@ -6,6 +6,7 @@
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmenter.h"
+#include "shell/restoreoffer.h"
 #include <QDir>
 
 namespace {
@@ -53,7 +54,7 @@ void offer_setup_right_back()
     const QString head = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置（员工权限、备份与恢复、结帐等）。"
                                         "数据库是完好的，数据都在；本系统照常启动，有“进入系统”权限的员工照样登录。");
     const QString folder = backup_folder().isEmpty() ? g_sjk_lj : backup_folder();
-    const std::optional<FoundBackup> latest = latest_backup(folder);
+    const std::optional<FoundBackup> latest = backup_with_setup_staff();
     if (!latest) {
         ui::msgbox(head + QStringLiteral("\r\r要放回这项权限：把一份备份文件 korvi_back.bak（员工表里有有“系统设置”权限的员工，旧的也行）放进")
                        + (backup_folder().isEmpty() ? QStringLiteral("数据文件夹 ") : QStringLiteral("备份文件夹 "))

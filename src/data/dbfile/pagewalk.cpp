@@ -462,6 +462,15 @@ bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
     return lastPointerFits(pgno);
 }
 
+const quint8* PageWalk::record(const TableCell& cell, std::string& payload, bool* vouched)
+{
+    if (vouched) *vouched = true;
+    if (!cell.overflow) return cell.local;
+    payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
+    if (!readOverflow(cell.overflow, cell.size - cell.localSize, payload, vouched)) return nullptr;
+    return reinterpret_cast<const quint8*>(payload.data());
+}
+
 // 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页，或与别的链共用、查出是这条链的页
 bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched)
 {

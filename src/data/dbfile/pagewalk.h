@@ -62,10 +62,11 @@ public:
     using EntryFn = std::function<bool(const std::vector<Field>&)>;
     bool indexEntries(int index, const EntryFn& each);
 
-    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。vouched 给了时得到链的每一页
-    // 有没有树看得出的样子：最后一页之外的页由下一页指针接着链，最后一页只有 SQLite 写的样子（下一页指针是 0，
-    // 不是整页的零）才算。不算的页（写成了零、别的页抄在了上面）上的内容要由值判断（rowjudge.h 的 possibleValues）
-    bool readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched = nullptr);
+    // 表的单元的整个记录：页里的一段，有溢出页时接上链上的（放在 payload 里）。链断了时 nullptr。vouched 给了时
+    // 得到链的每一页有没有树看得出的样子：最后一页之外的页由下一页指针接着链，最后一页只有 SQLite 写的样子（下一页
+    // 指针是 0，不是整页的零）才算；没有溢出页时为真。不算的页（写成了零、别的页抄在了上面）上的内容要由值判断
+    // （rowjudge.h 的 possibleValues）
+    const quint8* record(const TableCell& cell, std::string& payload, bool* vouched = nullptr);
 
 private:
     struct Table {
@@ -97,6 +98,8 @@ private:
     template <typename Each>
     bool followChain(quint32 first, qint64 bytes, Each each);
     bool peekPayload(const TableCell& cell, std::string& into) const;
+    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。vouched 见 record
+    bool readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched);
     bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
     // 读一页；run 给了 pagesRead 时数读过的页

@@ -156,15 +156,6 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
     return shape;
 }
 
-// 单元的整个记录：页里的一段，有溢出页时接上链上的（在 payload 里）。链断了时 nullptr；vouched 见 PageWalk::readOverflow
-const quint8* cellRecord(pagefile::PageWalk& walk, const pagefile::TableCell& cell, std::string& payload, bool* vouched)
-{
-    if (!cell.overflow) return cell.local;
-    payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
-    if (!walk.readOverflow(cell.overflow, cell.size - cell.localSize, payload, vouched)) return nullptr;
-    return reinterpret_cast<const quint8*>(payload.data());
-}
-
 // 一张表：完好的叶页上的行按 rowid 的次序，再是归它的没人走到的叶页上落在缺口里的行，经绑定的值写进新库。
 // 有一行不是这张表的（列放不下它、与判断的索引的键大多不合）的页是别的页的副本：它的行都不要（表的行比过索引之后删掉），
 // 没有索引判断时它的 rowid 范围算作缺口
@@ -270,7 +261,7 @@ private:
             return;
         }
         bool vouched = true;
-        const quint8* record = cellRecord(walk_, cell, payload_, &vouched);
+        const quint8* record = walk_.record(cell, payload_, &vouched);
         if (!record) return affected(cell.rowid);
         if (!pagefile::parseRecord(record, cell.size, fields_) || fields_.empty() || fields_.size() > size_t(shape_.columns.size()))
             return affected(cell.rowid);
@@ -406,7 +397,7 @@ private:
             if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell)
                 || std::find(wanted.begin(), wanted.end(), cell.rowid) == wanted.end())
                 continue;
-            if (const quint8* record = cellRecord(walk_, cell, payload_, nullptr))
+            if (const quint8* record = walk_.record(cell, payload_))
                 into.push_back({cell.rowid, std::string(reinterpret_cast<const char*>(record), size_t(cell.size))});
         }
     }
@@ -626,7 +617,7 @@ bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int num
             pagefile::TableCell cell;
             if (!pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell)) return false;
             bool vouched = true;
-            const quint8* record = cellRecord(walk, cell, payload, &vouched);
+            const quint8* record = walk.record(cell, payload, &vouched);
             if (!record || !pagefile::parseRecord(record, cell.size, fields) || fields.empty()
                 || fields.size() > size_t(shape.columns.size()) || !judge.fits(fields) || (!vouched && !judge.possible(fields)))
                 return false;

@@ -67,11 +67,10 @@ const QList<CountedTotals>& counted_totals()
 
 QString salvage_loss_line(const SalvagedTable& t)
 {
-    QString lost;
-    if (!t.lostRows()) lost = {};
-    else if (t.countUnknown) lost = QStringLiteral("丢失的行数不明，");
-    else if (t.estimate) lost = QStringLiteral("估计丢失 %1 行，").arg(t.lost);
-    else lost = QStringLiteral("丢失 %1 行，").arg(t.lost);
+    const QString lost = !t.lostRows()   ? QString()
+                         : t.countUnknown ? QStringLiteral("丢失的行数不明，")
+                         : t.estimate     ? QStringLiteral("估计丢失 %1 行，").arg(t.lost)
+                                          : QStringLiteral("丢失 %1 行，").arg(t.lost);
     QString line = QStringLiteral("    %1：%2保留 %3 行").arg(t.name, lost).arg(t.kept);
     if (t.affected > 0) line += QStringLiteral("（其中 %1 行内容损坏，没有复制）").arg(t.affected);
     if (t.contradicted > 0) line += QStringLiteral("（其中 %1 行与表的索引不合，是别的表的行，没有复制）").arg(t.contradicted);

@@ -17,13 +17,8 @@ qint64 heldRows(pagefile::PageWalk& walk, const pagefile::PageFile& file, int ta
         pagefile::TableCell cell;
         if (!pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell) || !walk.inGap(table, cell.rowid) || !judge.holds(cell.rowid))
             continue;
-        const quint8* record = cell.local;
-        if (cell.overflow) {
-            payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
-            if (!walk.readOverflow(cell.overflow, cell.size - cell.localSize, payload)) continue;
-            record = reinterpret_cast<const quint8*>(payload.data());
-        }
-        if (!pagefile::parseRecord(record, cell.size, fields) || !judge.fits(fields)) continue;
+        const quint8* record = walk.record(cell, payload);
+        if (!record || !pagefile::parseRecord(record, cell.size, fields) || !judge.fits(fields)) continue;
         const RowJudge::Agreement a = judge.compare(cell.rowid, fields);
         if (a.agree && !a.disagree) ++held;
     }
