@@ -744,6 +744,27 @@ const IndexFaultCase kIndexFaultCases[] = {
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
      "    收款单：保留 %1 行；3 行与索引不合，按表里的内容保留，请核对：收款单编号 0001241、0001242、0001243"},
+    {"index leaf of a one-index table written back from before a change", "结帐月份",
+     [] {
+         Database db = openMain();
+         for (int i = 1; i <= 6; ++i)
+             db.execute("INSERT INTO [结帐月份] ([结帐月份], [删除], [年结存]) VALUES (?, 0, 0)", {QString("2025年%1月").arg(i, 2, 10, QChar('0'))});
+         const QList<fixtures::KeptLeaf> index = keepTree("结帐月份_结帐月份");
+         db.execute("UPDATE [结帐月份] SET [结帐月份]='2025年13月' WHERE rowid=3");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    结帐月份：保留 %1 行；1 行与索引不合，按表里的内容保留，请核对：行号 3"},
+    {"index leaf of a two-index table written back from before a change", "类别",
+     [] {
+         Database db = openMain();
+         for (int i = 1; i <= 10; ++i)
+             db.execute("INSERT INTO [类别] ([类别], [类别编号], [类别使用], [类别层次], [项目]) VALUES (?, ?, 0, 1, '往来单位类别')",
+                        {QString("类%1").arg(i), QString("L%1").arg(i, 2, 10, QChar('0'))});
+         const QList<fixtures::KeptLeaf> index = keepTree("类别_类别编号");
+         db.execute("UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    类别：保留 %1 行；1 行与索引不合，按表里的内容保留，请核对：类别编号 L99"},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
     {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },

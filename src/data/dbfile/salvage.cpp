@@ -226,9 +226,16 @@ private:
         std::vector<Disagreeing> disagreeing;
         bool unfit;
         qint64 affected, duplicates;
+        // 别的表的叶页：放不下的行，或与还判断的索引不合的不少于合的行占了页上读出的行的多数。只是少数时是这张表的
+        // 页，那几行停在改动之前（表的或索引的叶页），照行判断（judgeDisagreeing）
         bool foreign(quint64 judging) const
         {
-            return unfit || std::any_of(disagreeing.begin(), disagreeing.end(), [&](const Disagreeing& d) { return d.agreement.foreign(judging); });
+            size_t against = 0, read = to - from;
+            for (const Disagreeing& d : disagreeing) {
+                against += d.agreement.foreign(judging);
+                read += !d.copied;
+            }
+            return unfit || (against > 0 && against * 2 > read);
         }
     };
     // Judged：判断的索引里没有的行不取；Unheld：索引都不判断了，补上先前因此没取的行
