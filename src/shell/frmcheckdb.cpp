@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 
 namespace {
 
@@ -55,6 +56,17 @@ void frmcheckdb::setProgress(int percent)
     if (sincePump_.elapsed() < 50) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     sincePump_.restart();
+}
+
+void frmcheckdb::showPainted()
+{
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmcheckdb::closeEvent(QCloseEvent* e) { e->ignore(); }

@@ -17,6 +17,8 @@ class frmcheckdb : public QDialog {
 public:
     explicit frmcheckdb(const QString& reason, QWidget* parent = nullptr);
     void setProgress(int percent);
+    // 显示出来、画好再返回：之后一长步里不处理事件（整个地查一份备份）时窗口也看得见
+    void showPainted();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

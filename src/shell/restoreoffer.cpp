@@ -4,12 +4,15 @@
 #include "data/dbfile/repair_finish.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
+#include "shell/frmcheckdb.h"
 #include "shell/frmenter.h"
 #include "shell/runmark.h"
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cmath>
+#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -107,12 +110,23 @@ struct BackupChoice {
     QStringList passedOver;
 };
 
-// folders 里的备份新的在前，第一份 whyNot 为空的；没有登记检查时什么也没有
+// folders 里的备份新的在前，第一份 whyNot 为空的；没有登记检查时什么也没有。整个文件地查大的备份要好一阵：
+// 其间显示查的是哪一份（frmcheckdb）
 BackupChoice firstUsable(const QStringList& folders, QString (*whyNot)(const QString&))
 {
     BackupChoice choice;
     if (!backupCheck()) return choice;
-    for (const FoundBackup& b : backups_newest_first(folders)) {
+    const QList<FoundBackup> found = backups_newest_first(folders);
+    const bool screen = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    for (int i = 0; i < found.size(); ++i) {
+        const FoundBackup& b = found[i];
+        std::unique_ptr<frmcheckdb> window;
+        if (screen) {
+            window = std::make_unique<frmcheckdb>(QStringLiteral("正在检查备份文件 %1（%2 备份）能不能用，大的文件要好一阵，请稍候。")
+                                                      .arg(shown(b.path), timeText(b.written)));
+            window->setProgress(100 * i / int(found.size()));
+            window->showPainted();
+        }
         const QString why = whyNot(b.path);
         if (why.isEmpty()) {
             choice.file = b;
