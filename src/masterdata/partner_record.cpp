@@ -107,6 +107,23 @@ void PartnerRecordBase::clear()
     lblbbh->clear();
     if (days_) days_->setText(QStringLiteral("100"));
     limitEdited_ = false;
+    loaded_.clear();
+}
+
+QStringList PartnerRecordBase::boxTexts() const
+{
+    QStringList texts;
+    for (const auto& [w, p] : boxes_) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) texts << e->text();
+        else texts << static_cast<QComboBox*>(w)->currentText();
+    }
+    return texts;
+}
+
+bool PartnerRecordBase::confirmClose()
+{
+    const bool changed = !platform::tagOf(codeBox()).isEmpty() && boxTexts() != loaded_;
+    return !changed || platform::confirmLeaveWindow();
 }
 
 void PartnerRecordBase::setCategoryText(const QString& text)

@@ -67,6 +67,8 @@ public:
 
     void clear();                     // clear_khxx：全部清空，期限框 "100"
     void categoryLeft();              // 类别框回车或失去焦点：lblbbh ← 名称的编号
+    // 载入的一条有框改过而没有更改时问“你确认要退出当前窗口吗？”（Esc、窗口框的关闭、Ctrl+W 都经这里）
+    bool confirmClose() override;
 
 protected:
     PartnerRecordBase(const char* name, const QString& caption);
@@ -78,6 +80,7 @@ protected:
     };
     void build(const std::vector<Placed>& boxes, const char* pickerButton, const char* changeButton);
     void setCategoryText(const QString& text);        // 不引起输入提示
+    QStringList boxTexts() const;                     // 各框现在的文字，按 Tab 次序
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;        // Esc 关窗口（窗口没有关闭按钮）
 
@@ -89,6 +92,7 @@ protected:
     QLineEdit* days_ = nullptr;
     QLineEdit* limit_ = nullptr;
     bool limitEdited_ = false;
+    QStringList loaded_;              // 载入时各框的文字（boxTexts）；没有载入时空
     QPushButton* picker_ = nullptr;
     QPushButton* change_ = nullptr;
 };

@@ -69,6 +69,7 @@ void PartnerRecord<E>::showEntry(int i)
     }
     platform::setTag(codeBox(), e.*d_.rows->key);
     limitEdited_ = false;
+    loaded_ = boxTexts();
 }
 
 template <class E>

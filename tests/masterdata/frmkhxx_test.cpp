@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPointer>
 #include <functional>
 
@@ -255,6 +256,70 @@ TEST_F(KhxxTest, EscClosesTheCustomerAndTheSupplierWindow)
         delete window;
     }
     EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+// 载入的一条改过而没有更改：Esc、窗口框的关闭（窗口菜单的关闭也走它）、Ctrl+W 都问“你确认要退出当前窗口吗？”，
+// 答“否”窗口与改的都留着，答“是”关掉；没改、改回原样时不问
+TEST_F(KhxxTest, AChangedLoadedRecordAsksAtEveryWayOfClosing)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    platform::setMdiArea(&area);
+    const struct {
+        const char* name;
+        bool customer;
+        QString phone;          // 电话框最后的文字；空为不动
+        bool asks;
+    } cases[] = {
+        {"customer changed", true, "88886666", true},
+        {"customer unchanged", true, {}, false},
+        {"customer typed back", true, "0571-1", false},
+        {"supplier changed", false, "88886666", true},
+        {"supplier unchanged", false, {}, false},
+    };
+    enum class Way { Esc, Frame, CtrlW };
+    const std::pair<Way, const char*> ways[] = {{Way::Esc, "Esc"}, {Way::Frame, "frame"}, {Way::CtrlW, "Ctrl+W"}};
+    exec("UPDATE [客户信息] SET [客户电话]='0571-1' WHERE [客户编号]='K001'");
+    loadLists();
+    for (const auto& c : cases) {
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayName);
+            ui.clear();
+            platform::ChildWindow* made = c.customer ? static_cast<platform::ChildWindow*>(new frmkhxx) : new frmgysxx;
+            QPointer<platform::ChildWindow> w = made;
+            platform::showWindow(w, platform::Raise::Yes);
+            QApplication::setActiveWindow(&area);
+            QPointer<QWidget> sub = w->parentWidget();
+            QMetaObject::invokeMethod(w, c.customer ? "get_khxx" : "get_gysxx", Q_ARG(QString, c.customer ? "K001" : "S001"),
+                                      Q_ARG(QString, "编号"));
+            const QString phoneBox = c.customer ? "txtkhdh" : "txtgysdh";
+            if (!c.phone.isEmpty()) {
+                setText(w, phoneBox, "1234");
+                setText(w, phoneBox, c.phone);
+            }
+            auto close = [&] {
+                if (way == Way::Esc) pressSystemKey(w, Qt::Key_Escape);
+                else if (way == Way::Frame) static_cast<void>(sub->close());
+                else pressSystemKey(w, Qt::Key_W, Qt::ControlModifier);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            };
+            if (c.asks) {
+                ui.answer(ui::vbNo);
+                close();
+                ASSERT_TRUE(w) << "否 closed the window";
+                EXPECT_TRUE(sub->isVisible());
+                EXPECT_EQ(textOf(w, phoneBox), c.phone);
+                ui.answer(ui::vbYes);
+            }
+            close();
+            EXPECT_TRUE(w.isNull());
+            EXPECT_EQ(ui.texts(), c.asks ? QStringList(2, "你确认要退出当前窗口吗？") : QStringList());
+            EXPECT_EQ(ui.pending(), 0);
+            delete sub;
+        }
+    }
+    platform::setMdiArea(nullptr);
 }
 
 TEST_F(KhxxTest, SupplierTwinShowsPayableAndNamesItInTheQuestion)
