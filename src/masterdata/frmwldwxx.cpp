@@ -222,7 +222,7 @@ bool frmwldwxx::takenByOther(int own) const
 void frmwldwxx::cmdwldwadd_Click()
 {
     platform::doEvents();
-    if (!categoryLeft(false)) return;
+    if (!categoryLeft(false, QStringLiteral("增加"))) return;
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r增加失败！");
     if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty()) {
         info(QStringLiteral("往来单位名称与往来单位编号不能为空！\r增加失败！"));
@@ -254,7 +254,7 @@ void frmwldwxx::cmdwldwadd_Click()
 void frmwldwxx::cmdwldwchg_Click()
 {
     platform::doEvents();
-    if (!categoryLeft(false)) return;
+    if (!categoryLeft(false, QStringLiteral("更改"))) return;
     const QString loaded = platform::tagOf(txtwldwwldwbh);
     if (loaded.isEmpty()) {
         info(QStringLiteral("更改失败！\r未选中往来单位"));
@@ -304,7 +304,7 @@ void frmwldwxx::cmdwldwchg_Click()
 void frmwldwxx::cmdwldwdel_Click()
 {
     platform::doEvents();
-    if (!categoryLeft(false)) return;
+    if (!categoryLeft(false, QStringLiteral("删除"))) return;
     if (txtwldwwldwbh->text().isEmpty() || txtwldwwldwmc->text().isEmpty()) return;
     const QString code = txtwldwwldwbh->text().toUpper();
     if (check_wldw_sy(code) == 1) {
@@ -353,11 +353,13 @@ void frmwldwxx::cmdgetlb_Click()
     ui::showModal(w);
 }
 
-bool frmwldwxx::check_wldwlbmc()
+bool frmwldwxx::check_wldwlbmc(const QString& then)
 {
     const QString text = cmbwldwlb->currentText();
     if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return true;
-    if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？"), ui::vbYesNo) == ui::vbNo) {
+    const QString no = QStringLiteral("否：不增加这个类别，类别框清空（往来单位不带类别）") +
+                       (then.isEmpty() ? QString() : QStringLiteral("，照样") + then + QStringLiteral("往来单位")) + QStringLiteral("。");
+    if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？\r\r") + no, ui::vbYesNo) == ui::vbNo) {
         // 不增加这个类别：框里不留它，存的就是框里看到的（没有类别）
         const QSignalBlocker block(cmbwldwlb);
         cmbwldwlb->setEditText(QString());
@@ -376,14 +378,14 @@ bool frmwldwxx::check_wldwlbmc()
     return false;
 }
 
-bool frmwldwxx::categoryLeft(bool moveOn)
+bool frmwldwxx::categoryLeft(bool moveOn, const QString& then)
 {
     if (asking_) return false;
     const QString text = cmbwldwlb->currentText();
     lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
     if (lblbbh->text().isEmpty() && !text.isEmpty()) {
         asking_ = true;
-        const bool goOn = check_wldwlbmc();
+        const bool goOn = check_wldwlbmc(then);
         asking_ = false;
         lblbbh->setText(get_wldwlbbh(cmbwldwlb->currentText()));
         return goOn;

@@ -55,12 +55,12 @@ public:
     void cmdwldwdel_Click();
     bool confirmClose() override;   // 关闭按钮、Esc、标题栏的关闭都问
     void cmdgetlb_Click();
-    // 类别框里打的名称不是已有类别时问要不要增加：是，开类别窗口（关掉后重填类别框，焦点回到类别框），为假；
-    // 否，类别框清空，为真
-    bool check_wldwlbmc();
-    // 类别框回车、失去焦点或按钮做事之前：lblbbh ← 名称的编号，新类别问（check_wldwlbmc）；
+    // 类别框里打的名称不是已有类别时问要不要增加，问话说出“否”做什么（按钮 then 不空时：照样增加、更改、删除）：
+    // 是，开类别窗口（关掉后重填类别框，焦点回到类别框），为假；否，类别框清空，为真
+    bool check_wldwlbmc(const QString& then = {});
+    // 类别框回车、失去焦点或按钮做事之前：lblbbh ← 名称的编号，新类别问（check_wldwlbmc，then 是按钮做的事）；
     // 问了而开了类别窗口时为假（按钮不往下做）
-    bool categoryLeft(bool moveOn);
+    bool categoryLeft(bool moveOn, const QString& then = {});
     // 类别窗口选中一个类别时写回：重填类别框，名称与编号，焦点到类别框
     void setCategory(const QString& code, const QString& name);
 

@@ -315,7 +315,7 @@ TEST_F(WldwxxTest, NewCategoryTypedIsAddedThroughTheTreeEditor)
         return 0;
     });
     w.categoryLeft(true);
-    EXPECT_EQ(ui.texts().first(), "此类别为新类别，你确认要增加此类别吗？");
+    EXPECT_EQ(ui.texts().first(), "此类别为新类别，你确认要增加此类别吗？\r\r否：不增加这个类别，类别框清空（往来单位不带类别）。");
     EXPECT_FALSE(textOf(&w, "lblbbh").isEmpty());
     EXPECT_EQ(get_wldwlbmc(textOf(&w, "lblbbh")), "新类别");
     EXPECT_EQ(w.cmbwldwlb->findText("新类别"), 3);
@@ -327,10 +327,11 @@ TEST_F(WldwxxTest, NewCategoryTypedIsAddedThroughTheTreeEditor)
     EXPECT_EQ(textOf(&w, "lblbbh"), "");
 }
 
-// 类别框里打了新类别再按按钮：关闭、清空不问类别；别的按钮问一次，答“否”清掉类别框（存的是看到的：没有类别）照样做下去，再按不再问
+// 类别框里打了新类别再按按钮：关闭、清空不问类别；别的按钮问一次，问话说出答“否”清掉类别框（存的是看到的：没有类别）
+// 照样做下去，再按不再问
 TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
 {
-    const QString ask = "此类别为新类别，你确认要增加此类别吗？";
+    const QString ask = "此类别为新类别，你确认要增加此类别吗？\r\r否：不增加这个类别，类别框清空（往来单位不带类别）";
     const auto no = [](UiScript& s) { s.answer(ui::vbNo); };
     const auto modal = [](UiScript& s) { s.answerModal([](QWidget*) { return 0; }); };
     const struct {
@@ -338,14 +339,15 @@ TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
         bool asks;                                     // 问类别
         std::function<void(UiScript&)> answerOwn;      // 按钮自己的对话框
         QStringList own;
+        QString goesOn = {};                           // 类别问话里“否”之后按钮照样做的
     } cases[] = {
         {"cmdclose", false, no, {"你确认要退出当前窗口吗？"}},
         {"cmdclear", false, {}, {}},
-        {"cmdwldwadd", true, no, {"你确认要增加此往来单位信息吗？"}},
-        {"cmdwldwchg", true, {}, {"更改失败！\r未选中往来单位"}},
-        {"cmdwldwdel", true, no, {"你确认要删除此往来单位信息吗？"}},
-        {"cmdgetwldw", true, modal, {"frmgetwldw"}},
-        {"cmdgetlb", true, modal, {"frmwldwlb"}},
+        {"cmdwldwadd", true, no, {"你确认要增加此往来单位信息吗？"}, "，照样增加往来单位"},
+        {"cmdwldwchg", true, {}, {"更改失败！\r未选中往来单位"}, "，照样更改往来单位"},
+        {"cmdwldwdel", true, no, {"你确认要删除此往来单位信息吗？"}, "，照样删除往来单位"},
+        {"cmdgetwldw", true, modal, {"frmgetwldw"}, ""},
+        {"cmdgetlb", true, modal, {"frmwldwlb"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -360,7 +362,7 @@ TEST_F(WldwxxTest, ButtonsAfterANewCategoryAskAboutItAtMostOnce)
             if (c.asks && round == 0) s.answer(ui::vbNo);
             if (c.answerOwn) c.answerOwn(s);
             systemClick(b, b->rect().center());
-            EXPECT_EQ(s.texts(), c.asks && round == 0 ? QStringList{ask} + c.own : c.own) << "click " << round + 1;
+            EXPECT_EQ(s.texts(), c.asks && round == 0 ? QStringList{ask + c.goesOn + "。"} + c.own : c.own) << "click " << round + 1;
             if (c.asks) f.cmbwldwlb->setFocus();
         }
         EXPECT_TRUE(f.isVisible());
