@@ -219,8 +219,8 @@ void frmprn::get_data(FlexGrid* msf, PrnColumns cols, const QString& maintitle, 
         col_ = prn_visible_cols(msf->table());
         break;
     }
-    lbrow->setText(dataRows() < 1 ? QStringLiteral("打印行范围：列表里没有行")
-                                  : QStringLiteral("打印行范围：%1 到 %2").arg(msf->fixedRows()).arg(msf->rows()));
+    // 数法同行范围的两个框：第一个数据行是 1（合计行也是数据行）
+    lbrow->setText(dataRows() < 1 ? QStringLiteral("打印行范围：列表里没有行") : QStringLiteral("打印行范围：1 到 %1").arg(dataRows()));
     txtmaintitle->setText(maintitle);
     txtsectitle->setText(sectitle);
     fill_prncol();

@@ -188,7 +188,7 @@ TEST_F(GridPrintTest, GetDataListsVisibleColumnsAndFillsTheChooser)
               QList<QStringList>({{"是", "0", "编号", "1"}, {"是", "1", "名称", "2"}, {"是", "3", "数量", "3"},
                                   {"是", "4", "金额", "4"}}));
     EXPECT_EQ(testsupport::gridRow(*f.msfprncol, 0), QStringList({"打印", "表格列序号", "列名称", "实际打印顺序"}));
-    EXPECT_EQ(f.lbrow->text(), "打印行范围：2 到 12");
+    EXPECT_EQ(f.lbrow->text(), "打印行范围：1 到 10");
     EXPECT_EQ(f.txtrow1->text(), "1");
     EXPECT_EQ(f.txtrow2->text(), "10");
     EXPECT_EQ(f.txtmaintitle->text(), "客户销售汇总表");
@@ -355,6 +355,35 @@ TEST_F(GridPrintTest, PrintDataFailureIsReportedAndTheWindowUnloads)
     EXPECT_TRUE(ui.lastText().startsWith("打印操作失败: \r")) << ui.lastText().toStdString();
     EXPECT_TRUE(ui.lastText().endsWith("\r请稍后再试，或与系统管理员联系"));
     EXPECT_FALSE(f.isVisible());
+}
+
+// 行范围的说明与两个框一样数行：第一个数据行是 1，合计行也算（只有合计行的列表不是空的）
+TEST(GridPrintWindow, TheRangeLabelNumbersTheRowsAsItsBoxesDo)
+{
+    fixtures::Databases dbs;
+    const struct {
+        const char* name;
+        int fixedRows;
+        QStringList rows;
+        QString label, from, to;
+    } cases[] = {
+        {"retail and total", 1, {"零售", "合 计"}, "打印行范围：1 到 2", "1", "2"},
+        {"only the total", 1, {"合 计"}, "打印行范围：1 到 1", "1", "1"},
+        {"two header rows", 2, {"K1", "K2", "合 计"}, "打印行范围：1 到 3", "1", "3"},
+        {"no rows", 1, {}, "打印行范围：列表里没有行", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g;
+        g.setCols(2);
+        g.setRows(c.fixedRows);
+        g.setFixedRows(c.fixedRows);
+        for (const QString& r : c.rows) g.addItem(r + "\t1.00");
+        frmprn f;
+        f.get_data(&g, PrnColumns::EveryVisible, "客户销售汇总表", "", "");
+        EXPECT_EQ(f.lbrow->text(), c.label);
+        EXPECT_EQ((QStringList{f.txtrow1->text(), f.txtrow2->text()}), (QStringList{c.from, c.to}));
+    }
 }
 
 TEST(GridPrintWindow, GridsWithoutHeaderOrDataRows)
