@@ -50,11 +50,16 @@ QString monthHead(const QString& caption, int year, int month, const QDate& toda
 
 QString unended_warning(int year, int month, const QDate& today)
 {
-    const QDate first(year, month, 1);
-    if (today < first || today >= first.addMonths(1).addDays(-1)) return {};
+    const QDate first(year, month, 1), last = first.addMonths(1).addDays(-1);
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    if (today == last)
+        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入或导入，"
+                              "今天余下时间的单据也一样。")
+            .arg(day);
+    if (today < first || today > last) return {};
     return QStringLiteral("这个月还没有过完（本机日期是 %1，月底是 %2）：结帐后，日期在这个月里的单据都不能再录入或导入，"
                           "这个月余下日子的单据也一样。")
-        .arg(today.toString(QStringLiteral("yyyy-MM-dd")), first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        .arg(day, last.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 bool cmdstartjz(const QDate& today)

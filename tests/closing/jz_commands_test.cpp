@@ -63,7 +63,7 @@ TEST_F(Closing, RefusedWhileAnotherProgramMerelyHasTheDatabaseOpen)
 }
 
 // 当前月份按本机的今天算：启动结帐与结帐都不结还没有开始的月份（结帐的事务里再查一次）；问的话说出要结的月份，
-// 月份还没有过完时先说出来；月底那天与之后照常问
+// 月份还没有过完时先说出来，月底那天说今天结帐以后的单据也不能录入；月份过完之后照常问
 TEST_F(Closing, AMonthNotBegunIsRefusedAndTheQuestionNamesTheMonthAndWhetherItHasEnded)
 {
     const QString startAsks = QStringLiteral("  启动结帐后不能再输入初始凭证,因此\r在结帐前应确认所有的初始凭证已经录入，\r"
@@ -74,6 +74,11 @@ TEST_F(Closing, AMonthNotBegunIsRefusedAndTheQuestionNamesTheMonthAndWhetherItHa
                                               "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
     const QString marUnended = QStringLiteral("这个月还没有过完（本机日期是 2024-03-16，月底是 2024-03-31）：结帐后，"
                                               "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
+    auto lastDay = [](const char* day) {
+        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入或导入，"
+                              "今天余下时间的单据也一样。\r")
+            .arg(QString::fromLatin1(day));
+    };
     const struct {
         const char* name;
         bool start;          // 启动结帐（输入 2024-02）；否则二月结过后结帐（三月）
@@ -82,12 +87,13 @@ TEST_F(Closing, AMonthNotBegunIsRefusedAndTheQuestionNamesTheMonthAndWhetherItHa
     } cases[] = {
         {"start, month not begun", true, QDate(2024, 1, 31), QStringLiteral("启动结帐的月份不能在当前月份之后，请重新输入！")},
         {"start mid-month", true, QDate(2024, 2, 10), QStringLiteral("启动结帐的月份：2024年02月\r") + febUnended + '\r' + startAsks},
-        {"start on the last day", true, QDate(2024, 2, 29), QStringLiteral("启动结帐的月份：2024年02月\r\r") + startAsks},
+        {"start on the last day", true, QDate(2024, 2, 29), QStringLiteral("启动结帐的月份：2024年02月\r") + lastDay("2024-02-29") + '\r' + startAsks},
         {"start a month past", true, QDate(2024, 4, 1), QStringLiteral("启动结帐的月份：2024年02月\r\r") + startAsks},
         {"close, month not begun", false, QDate(2024, 2, 20),
          QStringLiteral("结帐月份：2024年03月\r\r这个月还没有开始（本机日期是 2024-02-20），不能结帐。")},
         {"close mid-month", false, QDate(2024, 3, 16), QStringLiteral("结帐月份：2024年03月\r") + marUnended + '\r' + closeAsks},
-        {"close on the last day", false, QDate(2024, 3, 31), QStringLiteral("结帐月份：2024年03月\r\r") + closeAsks},
+        {"close on the last day", false, QDate(2024, 3, 31), QStringLiteral("结帐月份：2024年03月\r") + lastDay("2024-03-31") + '\r' + closeAsks},
+        {"close the day after", false, QDate(2024, 4, 1), QStringLiteral("结帐月份：2024年03月\r\r") + closeAsks},
         {"close a month past", false, QDate(2025, 1, 1), QStringLiteral("结帐月份：2024年03月\r\r") + closeAsks},
     };
     for (const auto& c : cases) {
