@@ -1,6 +1,8 @@
 #include "common/partnercheck.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
+#include "data/lookups.h"
+#include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/keys.h"
 #include "platform/window/leaving.h"
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 void refuse_not_on_file(QWidget* box, const QString& kind, const QString& text)
@@ -180,6 +183,49 @@ void TypedBoxes::clearOther()
     other->setEditText(QString());
 }
 
+namespace {
+
+// 本机列表认出了键入的单位：再按表里现在的样子认（别的电脑可能刚改了名、删了行，本机列表还是旧的）。
+// 认出而没有挪到别的行时另一个框显示它现在的样子，为真。键入的名称已不是编号框那一行的：两个框换成现在叫它的
+// 那一行（没有时编号框那一行现在的样子），提示已在别处改动，为假；都没有了时提示资料里没有它，为假
+bool confirmOnFile(TypedBoxes& boxes, PartnerKind kind)
+{
+    const lists::TypedPartner typed = boxes.partner();
+    const bool customer = kind == PartnerKind::Customer;
+    std::optional<lists::PartnerRow> row, shown;
+    if (!dao::guarded(dao::Reads, [&] {
+            row = customer ? confirm_kh(typed) : confirm_gys(typed);
+            if (!row && !typed.shown.isEmpty()) {
+                const lists::TypedPartner code{lists::TypedBox::Code, typed.shown};
+                shown = customer ? confirm_kh(code) : confirm_gys(code);
+            }
+        }))
+        return false;
+    const bool byName = typed.box == lists::TypedBox::Name;
+    QComboBox* box = byName ? boxes.nameBox() : boxes.codeBox();
+    const QString who = customer ? QStringLiteral("客户") : QStringLiteral("供应商");
+    if (row && !typed.movedFrom(*row)) {
+        QComboBox* other = byName ? boxes.codeBox() : boxes.nameBox();
+        const QString now = byName ? row->code : row->name;
+        if (other->currentText().compare(now, Qt::CaseInsensitive) != 0) putText(other, now);
+        return true;
+    }
+    if (!row && !shown) {
+        refuse_not_on_file(box, who, typed.text);
+        return false;
+    }
+    const lists::PartnerRow now = row ? *row : *shown;
+    boxes.show(now);
+    const QPointer<QComboBox> guard = box;
+    ui::msgbox(QStringLiteral("输入的%1“%2”已在别处改动，框里已换成现在的%1“%3”（编号 %4），请重新核对。")
+                   .arg(who, typed.text, now.name, now.code),
+               ui::vbOKOnly, QStringLiteral("提示"));
+    if (guard) guard->setFocus();
+    return false;
+}
+
+} // namespace
+
 bool settle_partner(TypedBoxes& boxes, PartnerKind kind)
 {
     const bool byName = boxes.isTyped(boxes.nameBox());
@@ -187,6 +233,7 @@ bool settle_partner(TypedBoxes& boxes, PartnerKind kind)
         boxes.clearOther();
         return true;
     }
-    return kind == PartnerKind::Customer ? checkKh(boxes.nameBox(), boxes.codeBox(), byName)
-                                         : checkGys(boxes.nameBox(), boxes.codeBox(), byName);
+    const bool known = kind == PartnerKind::Customer ? checkKh(boxes.nameBox(), boxes.codeBox(), byName)
+                                                     : checkGys(boxes.nameBox(), boxes.codeBox(), byName);
+    return known && confirmOnFile(boxes, kind);
 }

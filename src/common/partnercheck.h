@@ -50,8 +50,10 @@ private:
     const QComboBox* keyed_ = nullptr;  // 刚在它上面按了换项的键：Qt 随即为换了的项发 activated
 };
 
-// 客户或供应商的一对框（报表、查询窗口）：键入的框不空时按它查对（check_khmc 等），认出时另一个框显示它、为真；
-// 认不出时提示、焦点回到那个框、为假。键入的框空着时另一个框也清空，为真（全部单位）。
+// 客户或供应商的一对框（报表、查询窗口）：键入的框不空时按它查对（check_khmc 等），再按表里现在的样子认
+// （lists::confirmTypedRow：键入的名称要仍是编号框那一行的），认出时另一个框显示它、为真；认不出时提示、焦点回到
+// 那个框、为假；别的电脑已改了名时两个框换成表里现在的那一行，提示已在别处改动，为假（再做一次就按框里的）。
+// 键入的框空着时另一个框也清空，为真（全部单位）。
 // 离开键入的框与每个动作（刷新、查询、钻取、打印、图表）之前都用它，动作在假时不做
 enum class PartnerKind { Customer, Supplier };
 bool settle_partner(TypedBoxes& boxes, PartnerKind kind);

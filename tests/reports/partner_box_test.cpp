@@ -175,6 +175,63 @@ TEST_F(PartnerBoxes, AnUnknownNameIsRefusedAtEveryActionOfEveryWindow)
     }
 }
 
+// 键入的单位在别的电脑上改了名、删了（本机列表还是旧的）：刷新按表里现在的样子认。键入的名称已不是编号框那一行的：
+// 提示已在别处改动，两个框换成现在的那一行，不列；再刷新就按框里的列，不再提示。键入的编号：名称框换成现在的名称，照样列
+TEST_F(PartnerBoxes, APartnerChangedElsewhereIsToldAndShownAsItIsNow)
+{
+    const QString renameK01 = "UPDATE [客户信息] SET [客户]='戊' WHERE [客户编号]='K01'";
+    const struct {
+        const char* name;
+        const char* window;
+        bool byCode;
+        QStringList elsewhere;      // 另一台电脑的改动
+        QString told;               // 刷新时的提示；空为不提示，照样列
+        QString code, shown;        // 之后的编号框与名称框
+    } cases[] = {
+        {"a customer renamed", "frmkhxshzb", false, {renameK01},
+         "输入的客户“甲”已在别处改动，框里已换成现在的客户“戊”（编号 K01），请重新核对。", "K01", "戊"},
+        {"two customers' names swapped", "frmkhxshzb", false,
+         {renameK01, "UPDATE [客户信息] SET [客户]='甲' WHERE [客户编号]='K02'"},
+         "输入的客户“甲”已在别处改动，框里已换成现在的客户“甲”（编号 K02），请重新核对。", "K02", "甲"},
+        {"a customer deleted", "frmkhxshzb", false, {"DELETE FROM [客户信息] WHERE [客户编号]='K01'"},
+         lists::notOnFileText("客户", "甲"), "K01", "甲"},
+        {"a customer's code typed, renamed", "frmkhxshzb", true, {renameK01}, {}, "K01", "戊"},
+        {"a supplier renamed", "frmgysghhzb", false, {"UPDATE [供应商信息] SET [供应商]='供戊' WHERE [供应商编号]='G01'"},
+         "输入的供应商“供甲”已在别处改动，框里已换成现在的供应商“供戊”（编号 G01），请重新核对。", "G01", "供戊"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE [客户信息] SET [客户]=CASE [客户编号] WHEN 'K01' THEN '甲' ELSE '乙' END");
+        exec("UPDATE [供应商信息] SET [供应商]=CASE [供应商编号] WHEN 'G01' THEN '供甲' ELSE '供乙' END");
+        if (!scalar("SELECT count(*) FROM [客户信息] WHERE [客户编号]='K01'").toLong())
+            exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('甲','K01')");
+        ASSERT_TRUE(load_khxx() && load_gysxx());
+        auto* w = qobject_cast<report::ReportWindow*>(platform::loadWindow(QString::fromLatin1(c.window)));
+        ASSERT_TRUE(w);
+        const bool supplier = w->cmbbh->objectName() == "cmbgysbh";
+        ui.clear();
+        testsupport::activate(w, (c.byCode ? w->cmbbh : w->cmbmc)->objectName());
+        testsupport::typeText(c.byCode ? (supplier ? "G01" : "K01") : (supplier ? "供甲" : "甲"));
+        testsupport::pressFocusedKey(Qt::Key_Tab);
+        ASSERT_EQ(ui.texts(), QStringList());
+        for (const QString& sql : c.elsewhere) otherPc(sql);
+        const QList<QStringList> listed = testsupport::gridRows(*w->msf, 0);
+        press(w, "cmdref");
+        EXPECT_EQ(ui.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ((QStringList{w->cmbbh->currentText(), w->cmbmc->currentText()}), (QStringList{c.code, c.shown}));
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(testsupport::gridRows(*w->msf, 0), listed);     // 没有列
+        }
+        if (c.told.startsWith("输入的")) {        // 再刷新按框里的列（列出的表可以说这期间没有记录）
+            ui.clear();
+            press(w, "cmdref");
+            EXPECT_FALSE(ui.texts().contains(c.told));
+            EXPECT_EQ((QStringList{w->cmbbh->currentText(), w->cmbmc->currentText()}), (QStringList{c.code, c.shown}));
+        }
+        delete w;
+    }
+}
+
 // 子进程：由下面的测试在真的屏幕上启动
 TEST_F(PartnerBoxes, DISABLED_UnknownNameOnARealScreen)
 {
