@@ -25,9 +25,21 @@
 #include <optional>
 #define XXH_STATIC_LINKING_ONLY       // 状态放在栈上
 #include <xxhash.h>
+#ifdef KORVI_XXH_DISPATCH
 #include <xxh_x86dispatch.h>     // 摘要按 CPU 用得上的最宽的向量指令算
+#endif
 
 namespace {
+
+// 摘要加进一段：库导出分派版时用它（配置时查过，见 src/data/CMakeLists.txt），否则用普通的；摘要一样
+void digest_update(XXH3_state_t* state, const void* data, size_t size)
+{
+#ifdef KORVI_XXH_DISPATCH
+    XXH3_128bits_update_dispatch(state, data, size);
+#else
+    XXH3_128bits_update(state, data, size);
+#endif
+}
 
 constexpr qint64 kBytesPerStep = 4 << 20;
 constexpr qint64 kDirectAlign = 4096;
@@ -221,7 +233,7 @@ public:
                 const qint64 expected = sizeInHeader(buf_.get(), got, from);
                 if (expected >= 0 && expected != *size) damaged(from);
             }
-            XXH3_128bits_update_dispatch(&state, buf_.get(), size_t(got));
+            digest_update(&state, buf_.get(), size_t(got));
             report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
@@ -258,10 +270,10 @@ public:
             // 逐页算摘要、随即查这页：页还在缓存里
             qint64 p = 0;
             for (; tree && p + tree->pageSize() <= n; p += tree->pageSize()) {
-                XXH3_128bits_update_dispatch(&state, buf_.get() + p, size_t(tree->pageSize()));
+                digest_update(&state, buf_.get() + p, size_t(tree->pageSize()));
                 tree->page(pgno++, buf_.get() + p);
             }
-            XXH3_128bits_update_dispatch(&state, buf_.get() + p, size_t(n - p));
+            digest_update(&state, buf_.get() + p, size_t(n - p));
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
