@@ -35,17 +35,17 @@ QString numberNowOf(const Yg& from, const std::optional<Yg>& now)
     return QStringLiteral("工号 %1 现在是员工 %2").arg(from.gh, now->xm);
 }
 
-// 备份里有这项权限的员工，一个一行，说放不放回给他；given 得到放回给得了的人数
-QString holderLines(const QString& backup, int* given)
+// 备份里有这项权限的员工，一个一行，说放不放回给他（lines）；given 得到放回给得了的人数。读不出时按错误约定提示，为假
+bool holderLines(const QString& backup, QString* lines, int* given)
 {
-    QStringList lines;
-    dao::guarded(dao::Reads, [&] {
+    return dao::guarded(dao::Reads, [&] {
         QList<Yg> holders;
         {
             dao::Database bak = openBackup(backup);
             holders = staff_holding(bak, kSetter);
         }
         dao::Database db = openMain();
+        QStringList found;
         for (const Yg& from : holders) {
             const std::optional<Yg> now = staff_in(db, from.gh);
             QString line = QStringLiteral("    %1（%2）").arg(from.gh, from.xm);
@@ -55,10 +55,10 @@ QString holderLines(const QString& backup, int* given)
                 ++*given;
                 if (!now) line += QStringLiteral("：员工信息表里已没有他，连同他在备份里的一行放回");
             }
-            lines << line;
+            found << line;
         }
+        *lines = found.join('\r');
     });
-    return lines.join('\r');
 }
 
 // 没有能放回的备份：说查过了哪些备份（choice）、怎样放回；holders：挑出的备份里有这项权限、却放回不了的员工
@@ -131,8 +131,9 @@ void offer_setup_right_back()
     const QString head = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置（员工权限、备份与恢复、结帐等）。"
                                         "数据库是完好的，数据都在；本系统照常启动，有“进入系统”权限的员工照样登录。");
     const BackupChoice choice = backup_with_setup_staff();
+    QString holders;
     int given = 0;
-    const QString holders = choice.file ? holderLines(choice.file->path, &given) : QString();
+    if (choice.file && !holderLines(choice.file->path, &holders, &given)) return;
     if (!given) {
         tellNoBackup(head, choice, holders);
         return;
