@@ -48,13 +48,35 @@ bool save_ygxx()
     });
 }
 
+namespace {
+
+// 读 [工号],[姓名],[密码],[权限] 的记录集的当前行
+Yg staffRow(dao::Recordset& rs)
+{
+    return Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+}
+
+} // namespace
+
 std::optional<Yg> staff_in(dao::Database& db, const QString& gh)
 {
     dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
                                                         "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
                                          dao::dbOpenSnapshot, {gh});
     if (rs.eof()) return std::nullopt;
-    return Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+    return staffRow(rs);
+}
+
+QList<Yg> staff_holding(dao::Database& db, const QString& right)
+{
+    QList<Yg> found;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
+                                                        "WHERE [工号]<>'' AND [姓名]<>'' ORDER BY [工号]"),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext())
+        if (holds_right(rs.field(3).toString(), right))
+            found << staffRow(rs);
+    return found;
 }
 
 std::optional<Yg> read_staff(const QString& gh, bool* failed)

@@ -25,6 +25,8 @@ bool save_ygxx();
 std::optional<Yg> read_staff(const QString& gh, bool* failed = nullptr);
 // 同上，在调用方的连接（与事务）里读；引擎错误抛出
 std::optional<Yg> staff_in(dao::Database& db, const QString& gh);
+// 调用方的连接里有这项权限的员工（工号给大写），按工号；引擎错误抛出
+QList<Yg> staff_holding(dao::Database& db, const QString& right);
 
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）
 bool holds_right(const QString& rights, const QString& right);

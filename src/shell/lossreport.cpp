@@ -1,4 +1,5 @@
 #include "shell/lossreport.h"
+#include "platform/account.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
@@ -106,14 +107,21 @@ void clearOrTell(const QString& dataFolder)
                ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
-// 说有一份读不出的说明、最近一次修复留下的坏库在哪里。replaced：这次修复的说明换下了它（不再说它在哪里）
-QString unreadableText(const QString& dataFolder, bool replaced)
+// 说明为什么读不出
+QString whyUnreadable(const PendingLoss& pending)
 {
-    QString text = replaced ? QStringLiteral("之前修复数据库时留下的丢失数据的说明读不出来（坏了，或不是本系统写的），"
+    if (pending.state != PendingLoss::State::OtherAccount) return QStringLiteral("（坏了，或不是本系统写的）");
+    return QStringLiteral("（它是账号 %1 的，这个账号 %2 没有读它的权限）").arg(platform::accountName(pending.owner), platform::thisAccount());
+}
+
+// 说有一份读不出的说明（pending）、最近一次修复留下的坏库在哪里。replaced：这次修复的说明换下了它（不再说它在哪里）
+QString unreadableText(const QString& dataFolder, const PendingLoss& pending, bool replaced)
+{
+    QString text = replaced ? QStringLiteral("之前修复数据库时留下的丢失数据的说明读不出来%1，说不出那次修复丢失了哪些数据。")
+                                  .arg(whyUnreadable(pending))
+                            : QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来%2，"
                                              "说不出那次修复丢失了哪些数据。")
-                            : QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来（坏了，或不是本系统写的），"
-                                             "说不出那次修复丢失了哪些数据。")
-                                  .arg(QDir::toNativeSeparators(reportPath(dataFolder)));
+                                  .arg(QDir::toNativeSeparators(reportPath(dataFolder)), whyUnreadable(pending));
     const QString kept = latestDamagedKept(dataFolder);
     if (kept.isEmpty())
         text += QStringLiteral("\r\r数据文件夹里没有修复留下的损坏的数据库（korvi_back_损坏_<时间>.mdb）。");
@@ -212,7 +220,14 @@ PendingLoss pending_loss_report(const QString& dataFolder)
     bool writable = false;
     const int fd = openReport(reportPath(dataFolder), &writable);
     if (fd < 0) {
-        if (errno != ENOENT) found.state = PendingLoss::State::Unreadable;
+        struct stat st {};
+        const bool forbidden = errno == EACCES || errno == EPERM;
+        if (forbidden && ::stat(QFile::encodeName(reportPath(dataFolder)).constData(), &st) == 0) {
+            found.state = PendingLoss::State::OtherAccount;
+            found.owner = st.st_uid;
+        } else if (errno != ENOENT) {
+            found.state = PendingLoss::State::Unreadable;
+        }
         return found;
     }
     found.hold = LossReportHold(fd);
@@ -245,8 +260,8 @@ EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId)
         found.told = toldText(pending.report, true);
         // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）
         found.offerBackup = pending.report.offerBackup && pending.report.repairedFile != kRepairedFileUnknown;
-    } else if (pending.state == PendingLoss::State::Unreadable) {     // 说不出是哪份库的：同 tell_pending_loss 照说
-        found.told = unreadableText(dataFolder, true);
+    } else if (pending.state == PendingLoss::State::Unreadable || pending.state == PendingLoss::State::OtherAccount) {
+        found.told = unreadableText(dataFolder, pending, true);     // 说不出是哪份库的：同 tell_pending_loss 照说
     } else {
         return found;
     }
@@ -278,10 +293,16 @@ bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
     case PendingLoss::State::None:
     case PendingLoss::State::ShownElsewhere: return true;
     case PendingLoss::State::Unreadable:
-        ui::msgbox(unreadableText(dataFolder, false), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        ui::msgbox(unreadableText(dataFolder, pending, false), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         if (platform::endSignal()) return false;
         clearOrTell(dataFolder);
         return true;
+    case PendingLoss::State::OtherAccount:     // 它的账号读得出：留着，在那里说
+        ui::msgbox(unreadableText(dataFolder, pending, false)
+                       + QStringLiteral("\r\r说明留着，没有删除：在账号 %1 下启动本系统时会说出那次修复丢失了哪些数据。")
+                             .arg(platform::accountName(pending.owner)),
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return !platform::endSignal();
     case PendingLoss::State::Readable:
         if (pending.report.repairedFile == kRepairedFileUnknown) {  // 早先的版本写的：认不出原位的是哪份库，照说，不提供备份
             LossReport told = pending.report;

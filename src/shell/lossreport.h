@@ -5,6 +5,7 @@
 // 别的电脑这时启动，看得出它正在显示，不说、不删。说明记着修复后的库的记号（data/dbfile/repairid.h），只说这份库丢了什么。
 #include <QDateTime>
 #include <QString>
+#include <sys/types.h>
 #include <utility>
 
 inline constexpr qint32 kRepairedFileUnknown = 0;
@@ -37,11 +38,13 @@ private:
 // 存进数据文件夹 dataFolder 并锁上；写不了时不锁什么（照样说，只是不留）
 [[nodiscard]] LossReportHold save_loss_report(const QString& dataFolder, const LossReport& report);
 
-// 数据文件夹里留着的说明：没有；别的电脑正显示着它；读不出（坏了、太大、不是本系统写的、不是普通文件）；读得出
+// 数据文件夹里留着的说明：没有；别的电脑正显示着它；读不出（坏了、太大、不是本系统写的、不是普通文件）；
+// 别的账号的，这个账号没有读它的权限；读得出
 struct PendingLoss {
-    enum class State { None, ShownElsewhere, Unreadable, Readable } state = State::None;
+    enum class State { None, ShownElsewhere, Unreadable, OtherAccount, Readable } state = State::None;
     LossReport report;      // Readable 时
     LossReportHold hold;    // Unreadable、Readable 时锁着（普通文件时）
+    uid_t owner = 0;        // OtherAccount 时：它的账号
 };
 PendingLoss pending_loss_report(const QString& dataFolder);
 
@@ -65,7 +68,8 @@ bool clear_loss_report(const QString& dataFolder, QString* why = nullptr);
 bool tell_new_loss_report(const QString& dataFolder, const LossReport& report);
 
 // 主库打开了（记号 fileId）：上次没有看完的说明再说一遍，只在原位的主库还是说明说的那份修复后的库时；说的是别的库时
-// 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的电脑正显示着时不管。收到了结束信号时为假。
+// 一声不响删掉；读不出时说有这么一份、修复留下的坏库在哪里，然后删掉；别的账号的、这个账号读不了的同样说，说它是哪个
+// 账号的、在那个账号下启动时说，留着不删；别的电脑正显示着时不管。收到了结束信号时为假。
 // 先删掉写说明时被结束留下的临时文件（korvi_back_丢失说明.json.<十六进制>）：只删写完了的（锁得上：写它的程序已不在）、
 // 一分钟前就有了的（正在写的程序建立它之后、锁上之前的一刻锁不住它，那时它是刚建的），别的电脑正在写的不动
 bool tell_pending_loss(const QString& dataFolder, qint32 fileId);

@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/repair_finish.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
 #include "shell/frmcheckdb.h"
@@ -13,8 +14,6 @@
 #include <QStorageInfo>
 #include <cmath>
 #include <memory>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,20 +53,9 @@ QByteArray markFor(SjzlFault fault)
     }
 }
 
-QString account()
-{
-    const passwd* pw = ::getpwuid(::geteuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
-}
-
 qint64 wholeMb(qint64 bytes) { return qint64(std::ceil(double(bytes) / (1024.0 * 1024.0))); }
 
 QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-QString backupLine(const FoundBackup& b)
-{
-    return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);
-}
 
 // 取回员工信息时找备份的文件夹：设置里的备份文件夹；没设置时（新店，谁也登录不了去设置）数据文件夹与程序文件夹
 QStringList staffBackupFolders()
@@ -102,13 +90,6 @@ QString whyNoSetupStaff(const QString& file)
         return kUnreadable;
     }
 }
-
-// 挑出的备份：file 是用得上的那份（没有时为空）；passedOver：比它新、用不了的备份，各一行说为什么
-struct BackupChoice {
-    std::optional<FoundBackup> file;
-    bool emptyDatabase = false;     // 取回员工时哪份备份也不行，file 是建店时的空数据库
-    QStringList passedOver;
-};
 
 // folders 里的备份新的在前，第一份 whyNot 为空的；没有登记检查时什么也没有。整个文件地查大的备份要好一阵：
 // 其间显示查的是哪一份（frmcheckdb）
@@ -154,12 +135,6 @@ BackupChoice staffSource()
     return source;
 }
 
-// 没用上的备份的说明（开头 head，一份一行）；都用上了时为空
-QString passedOverLines(const BackupChoice& source, const QString& head)
-{
-    return source.passedOver.isEmpty() ? QString() : head + source.passedOver.join('\r');
-}
-
 enum class Restored { Done, NoLogin, Failed };
 
 // 有“系统设置”权限的员工登录后用 latest 换上主库，说明结果；运行中换上的结束程序。kind：主库是坏的还是修复后的
@@ -168,7 +143,7 @@ Restored restoreAfterLogin(const FoundBackup& latest, DamageMet where, QString* 
     if (frmenter::authorise_restore(latest.path).isEmpty()) return Restored::NoLogin;
     QString keptAs;
     if (!damagedMainRestore()(QFileInfo(latest.path).absolutePath(), g_sjk_lj, kind, &keptAs, failed)) return Restored::Failed;
-    QString done = QStringLiteral("已用备份恢复数据。\r") + backupLine(latest);
+    QString done = QStringLiteral("已用备份恢复数据。\r") + backup_line(latest);
     if (kind == AsideKind::Repaired)
         done += QStringLiteral("\r换下的修复后的数据库改名留在：") + shown(keptAs)
                 + QStringLiteral("\r备份之后录入的数据（修复丢失的行除外）在这个修复后的数据库里，不在恢复的数据库里。");
@@ -204,11 +179,11 @@ bool endOnDamagedMain(const QString& why, DamageMet where, const BackupChoice& s
     if (folder.isEmpty()) text += QStringLiteral("\r系统设置里没有备份文件夹。");
     else text += QStringLiteral("\r备份文件夹：") + shown(folder);
     if (source.file) {     // 放着能用的备份：不叫人再放一份
-        text += '\r' + backupLine(*source.file) + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
+        text += '\r' + backup_line(*source.file) + passed_over_lines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                 + QStringLiteral("\r\r再启动本系统时会再检查数据库，提供用这份备份恢复（要有“系统设置”权限的员工登录）。");
     } else {
         if (!folder.isEmpty() && source.passedOver.isEmpty()) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
-        text += passedOverLines(source, QStringLiteral("\r里面的备份都不能用来恢复：\r"));
+        text += passed_over_lines(source, QStringLiteral("\r里面的备份都不能用来恢复：\r"));
         text += QStringLiteral("\r\r有别处的备份时，把它的 korvi_back.bak 复制到");
         text += folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(g_sjk_lj) + QStringLiteral("，改名为 korvi_back.mdb（先把损坏的 korvi_back.mdb 改名留着）。")
                                  : QStringLiteral("备份文件夹里，再启动本系统，启动时会提供用它恢复。");
@@ -227,8 +202,8 @@ bool offer_backup_restore(const QString& why, DamageMet where)
     const BackupChoice source = restoreSource();
     if (!source.file || !damagedMainRestore()) return endOnDamagedMain(why, where, source);
     const QString offer = QStringLiteral("主数据库已损坏，数据整理不能修复它：\r") + without_damage_advice(why)
-                          + QStringLiteral("\r\r可以用备份恢复数据：\r") + backupLine(*source.file)
-                          + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
+                          + QStringLiteral("\r\r可以用备份恢复数据：\r") + backup_line(*source.file)
+                          + passed_over_lines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                           + QStringLiteral("\r恢复后，备份之后录入的数据不在数据库里；损坏的数据库改名留在数据文件夹 ") + shown(g_sjk_lj)
                           + QStringLiteral(" 里。\r\r要用这份备份恢复吗？（要有“系统设置”权限的员工登录）");
     if (ui::msgbox(offer, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return endOnDamagedMain(why, where, source);
@@ -257,10 +232,24 @@ bool offer_backup_after_loss(const QString& lost)
     return true;
 }
 
-std::optional<FoundBackup> backup_with_setup_staff()
+BackupChoice backup_with_setup_staff()
 {
-    const BackupChoice source = staffSource();
-    return source.emptyDatabase ? std::nullopt : source.file;
+    BackupChoice source = staffSource();
+    if (source.emptyDatabase) {
+        source.file.reset();
+        source.emptyDatabase = false;
+    }
+    return source;
+}
+
+QString backup_line(const FoundBackup& b)
+{
+    return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);
+}
+
+QString passed_over_lines(const BackupChoice& choice, const QString& head)
+{
+    return choice.passedOver.isEmpty() ? QString() : head + choice.passedOver.join('\r');
 }
 
 bool take_staff_from_backup(const QString& salvaged, QString* said)
@@ -272,14 +261,14 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
                                  "谁也不能登录设置本系统。\r\r");
     if (source.emptyDatabase)
         ask += (source.passedOver.isEmpty() ? QStringLiteral("没有找到有员工信息的备份。")
-                                            : passedOverLines(source, QStringLiteral("找到的备份都不能取回员工信息：\r")) + '\r')
+                                            : passed_over_lines(source, QStringLiteral("找到的备份都不能取回员工信息：\r")) + '\r')
                + QStringLiteral("可以从建店时的空数据库取回员工信息：\r文件：") + shown(from.path)
                + QStringLiteral("\r只取员工信息表的行，别的数据都用修复后的数据库的。取回的是建店时的员工：登录用建店时的工号与密码，"
                                 "建店之后新加的员工、改过的密码与权限都不在里面。"
                                 "\r\r要从它取回员工信息吗？（要用建店时有“系统设置”权限的工号与密码登录）");
     else
-        ask += QStringLiteral("可以从备份取回员工信息：\r") + backupLine(from)
-               + passedOverLines(source, QStringLiteral("\r比它新的备份不能用：\r"))
+        ask += QStringLiteral("可以从备份取回员工信息：\r") + backup_line(from)
+               + passed_over_lines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                + QStringLiteral("\r只取员工信息表的行，别的数据（备份之后录入的单据）都用修复后的数据库的。"
                                 "\r\r要从这份备份取回员工信息吗？（要有“系统设置”权限的员工按备份的员工表登录）");
     if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return false;
@@ -298,9 +287,9 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
                      .arg(shown(from.path))
                      .arg(taken);
     else
-        *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backupLine(from)
+        *said = QStringLiteral("员工信息表坏了，已从备份取回 %1 个员工，别的数据都用修复后的数据库的。\r").arg(taken) + backup_line(from)
                 + QStringLiteral("\r备份之后对员工做的修改（新加的员工、改过的密码与权限）不在里面，请在 系统设置 里重新做。");
-    *said += passedOverLines(source, QStringLiteral("\r这些备份不能用，请检查备份：\r"));
+    *said += passed_over_lines(source, QStringLiteral("\r这些备份不能用，请检查备份：\r"));
     return true;
 }
 
@@ -313,9 +302,9 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
         text += QStringLiteral("\r修复后的数据库（除了员工信息，别的数据都在）留在：") + shown(keptAs);
     const QStringList folders = staffBackupFolders();
     const BackupChoice source = staffSource();
-    text += passedOverLines(source, QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
+    text += passed_over_lines(source, QStringLiteral("\r\r这些备份不能取回员工信息：\r"));
     if (source.file && !source.emptyDatabase)     // 放着能用的备份：不叫人再放一份
-        text += QStringLiteral("\r\r可以取回员工信息的备份：\r") + backupLine(*source.file)
+        text += QStringLiteral("\r\r可以取回员工信息的备份：\r") + backup_line(*source.file)
                 + QStringLiteral("\r再启动本系统：启动时会再修复数据库，提供从这份备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）。");
     else
         text += (source.passedOver.isEmpty() ? QStringLiteral("\r\r把一份备份文件") : QStringLiteral("\r\r把另一份备份文件"))
@@ -350,7 +339,7 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
     }
     case SjzlFault::NoAccess:
         return QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
-            .arg(shown(dataFolder), account());
+            .arg(shown(dataFolder), platform::thisAccount());
     default: return {};
     }
 }

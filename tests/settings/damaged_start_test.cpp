@@ -11,10 +11,13 @@
 #include "common/rights.h"
 #include "settings/settings_windows.h"
 #include "settings_fixture.h"
+#include "support/childreply.h"
+#include "support/otheraccount.h"
 #include "shell/frmenter.h"
 #include "shell/frmmain.h"
 #include "shell/restoreoffer.h"
 #include "shell/runmark.h"
+#include "shell/setupright.h"
 #include "shell/startup.h"
 #include <QApplication>
 #include <QComboBox>
@@ -23,8 +26,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,9 +41,19 @@ using testsupport::setText;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// 文件的修改时间改到 hoursAgo 小时前（备份的时间；同一个 hoursAgo 总是同一个时间）
+void backdate(const QString& path, int hoursAgo)
+{
+    static const QDateTime now = QDateTime::currentDateTime();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.setFileTime(now.addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
 }
 
 const QString kOffer = QStringLiteral("主数据库已损坏，数据整理不能修复它：");
@@ -414,14 +429,11 @@ TEST_F(DamagedStartTest, TheStaffIsTakenFromTheNewestBackupThatHoldsItAndTheUnus
         return bytesOf(mainDbPath());
     }();
     const auto put = [&](const QString& path, Kind kind, int hoursAgo) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
         writeBytes(path, kind == Cut ? backup.left(backup.size() / 2) : kind == DamagedDeeper ? damagedDeeper : backup);
         if (kind == NoSetup)
             dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect())
                 .execute("DELETE FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
+        backdate(path, hoursAgo);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,15 +488,39 @@ TEST_F(DamagedStartTest, DecliningTheBackupLeavesTheMarkSayingTheDamageWasNotRep
     EXPECT_EQ(bytesOf(mainDbPath()), damaged);
 }
 
+// 员工表的每一行（工号/姓名/密码/权限，按工号）
+QString staffRows()
+{
+    return SettingsTest::mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限], ' ') FROM "
+                                    "(SELECT * FROM [员工信息] ORDER BY [工号])")
+        .toString();
+}
+
+// 备份的那两行：文件与备份时间
+QString backupLines(const QString& path)
+{
+    return "备份文件：" + QDir::toNativeSeparators(path) + "\r备份时间："
+           + QFileInfo(path).lastModified().toString("yyyy-MM-dd HH:mm:ss");
+}
+
+// 登录窗口：工号 gh、密码 mm，按“进 入”
+std::function<int(QWidget*)> logsIn(const QString& gh, const QString& mm)
+{
+    return [=](QWidget* w) {
+        setText(w, "txtgh", gh);
+        setText(w, "txtmm", mm);
+        click(w, "cmdok");
+        return 1;
+    };
+}
+
+const QString kNobodySetsUp = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置");
+
 // 读得出、没有损坏、谁也没有系统设置权限的主库：启动不说库坏了，照常往下走；有备份时问要不要放回这项权限，
 // 备份的员工表里有这项权限的员工按备份登录后只给他放回（主库里已没有他时放回他在备份里的一行），别的不动
 TEST_F(DamagedStartTest, ASoundMainFileWithoutAnyoneWhoMaySetUpStartsAndOffersTheRightBackFromTheBackup)
 {
-    const QString head = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置");
-    const auto staffRows = [] {
-        return mainScalar("SELECT group_concat([工号]||'/'||[姓名]||'/'||[密码]||'/'||[权限], ' ') FROM "
-                          "(SELECT * FROM [员工信息] ORDER BY [工号])").toString();
-    };
+    const QString& head = kNobodySetsUp;
     const struct {
         const char* name;
         const char* setup;       // 怎样没有人有这项权限了
@@ -543,6 +579,168 @@ TEST_F(DamagedStartTest, ASoundMainFileWithoutAnyoneWhoMaySetUpStartsAndOffersTh
     }
 }
 
+// 放回只给备份里的那个员工本人（工号与姓名都一样）。备份里 B001 张三有系统设置权限（密码 zs）；主库里谁也没有这项权限。
+// 登录之前，提议说出备份的时间、里面有这项权限的员工（工号现在是别人的说不放回）、比它新而不能用的备份。
+// 主库里 B001 已是李四：张三按备份登录被拒，说出现在是谁，员工表不动；B001 还是张三：放回给他。
+// 店员放进来的备份（主库的副本，他自己有了系统设置权限）：提议说出它的时间与店员，选“否”什么也不改
+TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyoneLogsIn)
+{
+    newdb::addStaff(bak, "B001", "张三", "zs", ":进入系统:系统设置:");
+    backdate(bak, 20);
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QString newer = platform::joinPath(folder, "20261215090000/korvi_back.bak");   // 谁也没有这项权限
+    writeBytes(newer, bytesOf(mainDbPath()));
+    backdate(newer, 2);
+    const QString planted = platform::joinPath(folder, "20261216090000/korvi_back.bak");
+    const QByteArray nobody = bytesOf(mainDbPath());
+    const struct {
+        const char* name;
+        const char* b001;        // 主库里 B001 现在是谁（空：没有 B001）
+        bool plant;
+        int answer;
+        const char* said;        // 放回后说的开头（没有登录时为空）
+        bool changed;
+    } cases[] = {
+        {"the number now another member's", "李四", false, ui::vbYes,
+         "没有放回“系统设置”权限：备份里工号 B001 是员工 张三，工号 B001 现在是员工 李四，不是同一个员工。", false},
+        {"the same member", "张三", false, ui::vbYes, "已给员工 B001（张三）放回“系统设置”权限。", true},
+        {"a backup a clerk planted, declined", "李四", true, ui::vbNo, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        writeBytes(mainDbPath(), nobody);
+        newdb::addStaff(mainDbPath(), "B001", c.b001, "ls", ":进入系统:");
+        QFile::remove(planted);
+        if (c.plant) {
+            writeBytes(planted, bytesOf(mainDbPath()));
+            dao::DBEngine().openDatabase(planted, false, false, dao::Engine::defaultConnect())
+                .execute("UPDATE [员工信息] SET [权限]=':进入系统:系统设置:' WHERE [工号]='CLERK'");
+            backdate(planted, 1);
+        }
+        const QString before = staffRows();
+        ui.expectBox(kNobodySetsUp, c.answer);
+        if (c.answer == ui::vbYes) ui.answerModal(logsIn("b001", "zs")).expectBox(c.said);
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_EQ(ui.pending(), 0);
+        const QString offer = ui.texts().value(0);
+        if (c.plant) {
+            EXPECT_TRUE(offer.contains("可以从备份放回这项权限：\r" + backupLines(planted) + "\r备份的员工表里有“系统设置”权限的员工："
+                                       "\r    CLERK（店员）\r他们中的一个"))
+                << offer.toStdString();
+        } else {
+            const QString b001 = c.b001 == QString("张三") ? QString("    B001（张三）\r") : QString("    B001（张三）：不放回，工号 B001 现在是员工 李四\r");
+            for (const QString& part : {"可以从备份放回这项权限：\r" + backupLines(bak) + "\r比它新的备份不能用：\r    "
+                                            + QDir::toNativeSeparators(newer) + "（",
+                                        QString("：员工信息里没有有“系统设置”权限的员工\r备份的员工表里有“系统设置”权限的员工：\r    ADMIN（管理员）\r"),
+                                        b001, QString("    OLDBOSS（老板）：员工信息表里已没有他，连同他在备份里的一行放回\r")})
+                EXPECT_TRUE(offer.contains(part)) << part.toStdString() << " in " << offer.toStdString();
+        }
+        if (c.changed) {
+            EXPECT_EQ(mainScalar("SELECT [权限] FROM [员工信息] WHERE [工号]='B001'").toString(), ":进入系统:系统设置:");
+            EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toLong(), 1);
+        } else {
+            EXPECT_EQ(staffRows(), before);
+        }
+    }
+}
+
+// 备份文件夹里的备份谁也没有系统设置权限（读不出的也算）：不提议，说查过了哪些备份、各为什么不行；
+// 备份里有这项权限的员工工号都成了别人的：说出他们与现在是谁，不提议
+TEST_F(DamagedStartTest, WithoutABackupToPutTheSetupRightBackFromTheStartSaysWhichBackupsWereChecked)
+{
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QString cut = platform::joinPath(folder, "20261215090000/korvi_back.bak");
+    writeBytes(cut, bytesOf(bak).left(4096));
+    backdate(cut, 2);
+    dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect())
+        .execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]<>'OLDBOSS'");
+    const QByteArray oldbossHolds = bytesOf(bak);
+    const auto setupHolders = [&](const char* who) {
+        writeBytes(bak, oldbossHolds);
+        dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect())
+            .execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]<>?", {QString(who)});
+        backdate(bak, 20);
+    };
+    setupHolders("OLDBOSS");
+    const QString bakTime = "（" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss") + " 备份）：";
+    const struct {
+        const char* name;
+        const char* oldboss;     // 主库里工号 OLDBOSS 现在是谁（空：没有）
+        QString says;
+    } cases[] = {
+        {"no backup holds the right", "",
+         "\r\r查过了备份文件夹 " + QDir::toNativeSeparators(folder) + " 里的备份，都不能放回这项权限：\r    " + QDir::toNativeSeparators(cut)},
+        {"its holder's number now another member's", "小王",
+         "\r\r备份里有“系统设置”权限的员工，工号现在都是别的员工的，不能从它放回：\r" + backupLines(bak)
+             + "\r    OLDBOSS（老板）：不放回，工号 OLDBOSS 现在是员工 小王\r比它新的备份不能用：\r    " + QDir::toNativeSeparators(cut)},
+    };
+    const QByteArray main = bytesOf(mainDbPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        writeBytes(mainDbPath(), main);
+        setupHolders(*c.oldboss ? "OLDBOSS" : "");
+        if (*c.oldboss) newdb::addStaff(mainDbPath(), "OLDBOSS", c.oldboss, "xw", ":进入系统:");
+        ui.expectBox(kNobodySetsUp);
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_EQ(ui.shown().size(), 1);
+        const QString said = ui.lastText();
+        EXPECT_TRUE(said.contains(c.says + "（")) << said.toStdString();
+        EXPECT_TRUE(said.contains("读不出（已损坏或不完整）")) << said.toStdString();
+        if (!*c.oldboss) EXPECT_TRUE(said.contains("    " + QDir::toNativeSeparators(bak) + bakTime + "员工信息里没有有“系统设置”权限的员工"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("放进备份文件夹 " + QDir::toNativeSeparators(folder))) << said.toStdString();
+        EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toLong(), 0);
+    }
+}
+
+const char* kPutBackChild = "SETUP_RIGHT_PUT_BACK";
+
+// 子进程（另一个账号）：像启动时一样提议从备份放回系统设置权限，答“是”，按备份的 OLDBOSS 登录，说出最后的消息
+TEST(SetupRightChild, DISABLED_PutsBack)
+{
+    if (qEnvironmentVariableIsEmpty(kPutBackChild)) GTEST_SKIP();
+    g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+    register_settings_windows();
+    load_xtxx();
+    testsupport::UiScript ui;
+    ui.expectBox(kNobodySetsUp, ui::vbYes).answerModal(logsIn("oldboss", "old")).answerWith([](const ui::Prompt&) {
+        return ui::Answer{ui::vbOK, {}};
+    });
+    offer_setup_right_back();
+    testsupport::reply("said: " + QString(ui.lastText()).replace('\r', "\\r"));
+}
+
+// 这个账号不能写入数据文件夹（主库也只能读，或主库谁都能写）：按备份登录之后说没有放回、为什么、下次启动再问，不是引擎的错误
+TEST_F(DamagedStartTest, AnAccountThatMayNotWriteTheDataFolderIsToldTheRightWasNotPutBack)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QString before = staffRows();
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+    for (const QString& file : {sysDbPath(), bak}) ::chmod(QFile::encodeName(file).constData(), 0666);
+    for (const mode_t mode : {0644, 0666}) {
+        SCOPED_TRACE(mode);
+        ::chmod(QFile::encodeName(mainDbPath()).constData(), mode);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kPutBackChild, "1");
+        child.setProcessEnvironment(env);
+        testsupport::startAs(testsupport::Account::Other, child, QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=SetupRightChild.DISABLED_PutsBack", "--gtest_also_run_disabled_tests"},
+                             dbs.dirs().program());
+        const QString said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith("said: "); });
+        child.waitForFinished();
+        EXPECT_TRUE(said.startsWith("said: 没有放回“系统设置”权限：本系统不能在数据文件夹 " + QDir::toNativeSeparators(g_sjk_lj)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("这个账号（nobody）")) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("下次启动本系统时会再问要不要放回。")) << said.toStdString();
+        EXPECT_EQ(staffRows(), before);
+    }
+}
+
 TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)
 {
     const QByteArray damaged = fixtures::damage_first_page();
@@ -596,11 +794,8 @@ TEST_F(DamagedStartTest, TheWholeFileIsRestoredFromTheNewestBackupThatPassesTheR
     const QString older = platform::joinPath(folder, "20261214183000/korvi_back.bak");
     const QString newer = platform::joinPath(folder, "20261215090000/korvi_back.bak");
     const auto put = [&](const QString& path, bool sound, int hoursAgo) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
         writeBytes(path, sound ? backup : damagedDeeper);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
+        backdate(path, hoursAgo);
     };
     const struct {
         const char* name;

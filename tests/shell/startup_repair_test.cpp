@@ -712,6 +712,45 @@ TEST_F(StartupRepairTest, AReportAnotherAccountCannotDeleteIsToldOnceSayingWhere
     }
 }
 
+// 第一个账号留下的说明只有它自己读得了（0600）：另一个账号启动时说有一份说明读不出、是那个账号的，留着不删，照常启动
+// （共用的文件夹带不带粘滞位都一样）；第一个账号下次启动时说出丢了什么，然后删掉
+TEST_F(StartupRepairTest, AReportAnotherAccountMayNotReadIsKeptForTheAccountItBelongsTo)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
+    const qint32 id = stamp_repair_id(mainDbPath());
+    shelltest::putBytes(runmark::path(), {});
+    ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    dao::presence::leave(mainDbPath());
+    for (const mode_t folder : {01777, 0777}) {
+        SCOPED_TRACE(folder);
+        ::chmod(QFile::encodeName(g_sjk_lj).constData(), folder);
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), id});
+        ::chmod(QFile::encodeName(report).constData(), 0600);
+
+        QProcess other;
+        const QStringList said = saidUntilStarted(other, startuptest::startInstance(other, "open", testsupport::Account::Other));
+        ASSERT_EQ(said.size(), 2) << said.join("\n").toStdString();
+        EXPECT_TRUE(said.front().startsWith(startuptest::kSaid + "数据文件夹里有一份修复数据库时留下的丢失数据的说明 " + report
+                                            + "，但它读不出来（它是账号 root 的，这个账号 nobody 没有读它的权限）"))
+            << said.front().toStdString();
+        EXPECT_TRUE(said.front().endsWith("说明留着，没有删除：在账号 root 下启动本系统时会说出那次修复丢失了哪些数据。"))
+            << said.front().toStdString();
+        EXPECT_TRUE(said.back().startsWith("started")) << said.back().toStdString();
+        EXPECT_TRUE(other.waitForFinished(30000));
+        EXPECT_EQ(other.exitCode(), 0);
+        EXPECT_TRUE(QFileInfo::exists(report));
+
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+        EXPECT_TRUE(ui.texts().front().startsWith("上次启动时（")) << ui.texts().front().toStdString();
+        EXPECT_TRUE(ui.texts().front().endsWith("收款单：丢失 16 行")) << ui.texts().front().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(report));
+    }
+}
+
 // 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里
 TEST_F(StartupRepairTest, ARepairThatLostNothingSaysSoInOneLineWithTheDamagedFile)
 {

@@ -49,7 +49,7 @@ bool guarded(Access access, const std::function<void()>& body, const Handling& h
         return true;
     } catch (const DaoError& e) {
         unwind();
-        if (!DamageToCaller::take(e)) showDaoError(e, how.title);
+        if (!DamageToCaller::take(e) && !(how.toCaller && how.toCaller(e))) showDaoError(e, how.title);
         return false;
     } catch (...) {
         unwind();

@@ -23,6 +23,8 @@ enum Access { Reads, Writes };
 struct Handling {
     bool retryLocks = true;                         // 只读报表有的不重试，首次锁错误即报
     QString title = QStringLiteral("提示");         // 有两处用“信息”
+    // 调用方自己说的错误：它为真时不显示（照样回滚、返回 false）
+    std::function<bool(const DaoError&)> toCaller = {};
 };
 
 bool guarded(Access access, const std::function<void()>& body, const Handling& how = {});

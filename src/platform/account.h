@@ -1,0 +1,13 @@
+#pragma once
+// 操作系统账号的名字（几个账号共用一个数据文件夹时，说是哪个账号的文件、这个账号不能做什么）。
+#include <QString>
+#include <sys/types.h>
+
+namespace platform {
+
+// 账号 uid 的名字；系统里没有这个账号时为号码
+QString accountName(uid_t uid);
+// 本程序运行的账号（有效用户）的名字
+QString thisAccount();
+
+} // namespace platform
