@@ -4,6 +4,7 @@
 // 付款单（Alt+Y，“增加失败 / 无付款记录”）。
 // 真的屏幕上：提示框开着时按 Ctrl+W、点子窗口框的关闭按钮、窗口菜单，窗口与提示框都不动（模态挡着），
 // 回答之后接着用；提示框开着时别处的代码关掉窗口，回答之后程序还在；另一个窗口没存的行还在。
+// 提示框开着时收到 SIGTERM（注销、关机）：按次序结束，不崩溃。
 #include "accounting/frmskfkd.h"
 #include "accounting/type_amount.h"
 #include "data/lists_fixture.h"
@@ -19,14 +20,12 @@
 #include "receivables/receivables_windows.h"
 #include "support/widgets.h"
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
