@@ -14,6 +14,7 @@
 #include "dialogs/frmdate.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tag.h"
@@ -274,11 +275,13 @@ void frmjzpz::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (!cmdok->isEnabled() || msf->rows() <= 1) return;
-    if (ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes) return;
+    const platform::Alive alive(this);      // 提示开着时窗口可能被关掉：关掉的不存，也不再碰它
+    if (ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) != ui::vbYes || !alive) return;
     const Jzpz v = voucher();
-    if (!check_jzpz(v)) return;
+    if (!check_jzpz(v) || !alive) return;
     if (!save_jzpz(v)) return;
     ui::msgbox(QStringLiteral("记帐凭证增加成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    if (!alive) return;
     jzpz_init();
     msf_init();
 }

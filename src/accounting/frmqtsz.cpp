@@ -12,6 +12,7 @@
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
@@ -208,17 +209,22 @@ void frmqtsz::cmdok_Click()
     QCoreApplication::processEvents();
     if (!tt->isHidden()) tt_KeyDown(0);
     if (!cmdok->isEnabled()) return;
+    const platform::Alive alive(this);      // 提示开着时窗口可能被关掉：之后不再碰它
     Qtsz d = document();
     const bool checked = check_qtsz(kind_, d);
+    if (!alive) return;
     if (d.withPartner) dw.show({d.dwbh, d.dwmc});     // 键入的单位在表里现在的那一行（已在别处改动时也显示）
     if (!checked) return;
     txthjje->setText(money_text(d.total()));
     lists::PartnerRow meant;
-    if (!save_qtsz(kind_, d, &meant)) {     // 已提示；单据留在窗口里
+    const bool saved = save_qtsz(kind_, d, &meant).has_value();
+    if (!alive) return;
+    if (!saved) {     // 已提示；单据留在窗口里
         if (!meant.code.isEmpty()) dw.show(meant);
         return;
     }
     ui::msgbox(kind_.name + QStringLiteral("增加成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    if (!alive) return;
     init_dj();
     msf_init();
     dw.fill();

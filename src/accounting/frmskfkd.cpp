@@ -10,6 +10,7 @@
 #include "dialogs/frmgetyhzh.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "print/frmprn.h"
 #include <QComboBox>
@@ -139,14 +140,18 @@ void frmskfkd::cmdok_Click()
     auto confirmed = [] {
         return ui::msgbox(QStringLiteral("你确认要增加单据吗？"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes;
     };
+    // 每个提示开着时窗口都可能被关掉：之后窗口没了就不再碰它
+    const platform::Alive alive(this);
     Skfkd d = document();
-    if (kind_.askFirst && !confirmed()) return;
+    if (kind_.askFirst && (!confirmed() || !alive)) return;
     const bool checked = check_skfkd(kind_, d);
+    if (!alive) return;
     dw.show({d.dwbh, d.dwmc});      // 键入的单位在表里现在的那一行：记在它名下（已在别处改动时也显示）
     show_balance();
-    if (!checked || (!kind_.askFirst && !confirmed())) return;
+    if (!checked || (!kind_.askFirst && (!confirmed() || !alive))) return;
     lists::PartnerRow meant;
     const bool saved = save_skfkd(kind_, d, &meant);
+    if (!alive) return;
     if (!meant.code.isEmpty()) {
         dw.show(meant);
         show_balance();
@@ -154,9 +159,11 @@ void frmskfkd::cmdok_Click()
     if (!saved) return;     // 已提示；单据留在窗口里
 
     const QString done = kind_.name + QStringLiteral("增加成功！");
+    const QString staff = txtdqgh->text();
     if (d.dwlx == QStringLiteral("往来单位")) ui::msgbox(done, ui::vbOKOnly, ui::kPromptTitle);
     else if (ui::msgbox(done + "\r\r" + QStringLiteral("现在开始分配单据吗?"), ui::vbYesNo, ui::kPromptTitle) == ui::vbYes)
-        hand_over_to_settlement({d.dwlx, txtdqgh->text(), meant.code, d.rq});
+        hand_over_to_settlement({d.dwlx, staff, meant.code, d.rq});
+    if (!alive) return;
     init_header();
     msf_init();
     dw.fill();

@@ -10,6 +10,7 @@
 #include "dialogs/frmgetkh.h"
 #include "dialogs/frmgetwldw.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/leaving.h"
@@ -87,6 +88,7 @@ void MoneyLines::commit(int keyCode, const std::function<void(const QString& typ
     if (keyCode != vbKeyReturn && keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != 0) return;
     if (tt->isHidden()) return;
     const int startRow = msf->row(), startCol = msf->col();
+    const Alive alive(msf);     // 提示或选择窗口开着时窗口可能被关掉
     msf->setRow(editRow);
     msf->setCol(editCol);
     switch (editCol) {
@@ -96,6 +98,7 @@ void MoneyLines::commit(int keyCode, const std::function<void(const QString& typ
     case lJe: {
         const auto je = msf->textMatrix(editRow, lAccount).isEmpty() ? std::optional(Money())
                                                                       : typed_money(*msf, editRow, lJe, tt);
+        if (!alive) return;
         if (!je) return msf->setFocus();        // 不收：留在这一格
         setAmount(editRow, *je);
         break;
@@ -103,6 +106,7 @@ void MoneyLines::commit(int keyCode, const std::function<void(const QString& typ
     default:        // 帐户或类别：只能从选择窗口来
         if (keyCode == vbKeyReturn) {
             pick(tt->text());
+            if (!alive) return;
             msf->setRow(editRow);
             tt->setText(msf->textMatrix(editRow, lAccount));
             if (tt->text().isEmpty()) setAmount(editRow, Money());
@@ -223,8 +227,9 @@ void PartnerBoxes::connectChecks(const std::function<void()>& after)
 {
     auto checked = [this, after](void (PartnerBoxes::*check)()) {
         return [this, after, check] {
+            const platform::Alive alive(cmbdwmc);      // 查对的提示开着时窗口可能被关掉
             (this->*check)();
-            after();
+            if (alive) after();
         };
     };
     on_leaving_box(cmbdwmc, checked(&PartnerBoxes::checkName), after);

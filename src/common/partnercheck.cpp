@@ -4,6 +4,7 @@
 #include "data/lookups.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/keys.h"
 #include "platform/window/leaving.h"
 #include <QAbstractItemView>
@@ -11,14 +12,16 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 
 void refuse_not_on_file(QWidget* box, const QString& kind, const QString& text)
 {
+    const platform::Alive alive(box);
     ui::msgbox(lists::notOnFileText(kind, text), ui::vbOKOnly, QStringLiteral("提示"));
-    box->setFocus();
+    if (alive) box->setFocus();
 }
 
 namespace {
@@ -36,7 +39,9 @@ bool checkPair(lists::CachedList<E>& list, QComboBox* from, QComboBox* to, QStri
 {
     const QString text = from->currentText();
     if (text.isEmpty()) return true;
+    const platform::Alive alive(from);      // 重新载入列表出错时有提示
     if (const int i = list.findTyped(key, text)) {    // 别的电脑刚加的也认
+        if (!alive) return false;
         putText(to, list.at(i).*result);
         return true;
     }
@@ -55,13 +60,22 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusOut && platform::leavesWithinWindow(box_, static_cast<QFocusEvent*>(e))) leave_();
-        else if (e->type() == QEvent::KeyPress && platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
-            enter_();
+        if (e->type() == QEvent::FocusOut && platform::leavesWithinWindow(box_, static_cast<QFocusEvent*>(e))) return run(leave_);
+        if (e->type() == QEvent::KeyPress && platform::vbKeyCode(static_cast<QKeyEvent*>(e)) == platform::vbKeyReturn)
+            return run(enter_);
         return false;
     }
 
 private:
+    // 查对可能提示：提示开着时框连同这个过滤器没了的话，查对用的是自己的一份，事件也不再往下送
+    bool run(const std::function<void()>& check)
+    {
+        const QPointer<QObject> self = this;
+        const std::function<void()> copy = check;
+        copy();
+        return !self;
+    }
+
     QComboBox* box_;
     std::function<void()> leave_, enter_;
 };

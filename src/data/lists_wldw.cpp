@@ -1,6 +1,7 @@
 #include "data/lists_wldw.h"
 #include "data/lists_table.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include <QComboBox>
 
 static const lists::TableSpec<Wldw>& wldw_spec()
@@ -80,8 +81,9 @@ static void checkPair(QComboBox* from, QComboBox* to, QString Wldw::*key, QStrin
         return;
     }
     setBoxText(to, QString());
+    const platform::Alive alive(from);
     ui::msgbox(lists::notOnFileText(QStringLiteral("往来单位"), text), ui::vbOKOnly, QStringLiteral("提示"));
-    from->setFocus();
+    if (alive) from->setFocus();
 }
 
 void check_wldwmc(QComboBox* nameBox, QComboBox* codeBox) { checkPair(nameBox, codeBox, &Wldw::mc, &Wldw::bh); }

@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -69,28 +68,6 @@ const char* wayName(CloseWay w)
 {
     static const char* names[] = {"Esc", "button", "Alt+C", "frame", "destroyed", "window menu", "Ctrl+W"};
     return names[int(w)];
-}
-
-// MDI 子窗口框的标题栏上的按钮（关闭按钮、窗口菜单的图标）在子窗口里的位置
-QPoint titleBarButton(QMdiSubWindow* sub, QStyle::SubControl button = QStyle::SC_TitleBarCloseButton)
-{
-    QStyleOptionTitleBar o;
-    o.initFrom(sub);
-    o.subControls = QStyle::SC_All;
-    o.titleBarFlags = sub->windowFlags();
-    o.titleBarState = sub->windowState();
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    o.rect = QRect(border, border, sub->width() - 2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &o, button, sub).center();
-}
-
-// 在真的屏幕上（子进程）运行 test，它要通过；没有 Xvfb、openbox 或 xdotool 时跳过
-void passesOnScreen(const char* test)
-{
-    fixtures::RealScreen screen;
-    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
-    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
-    screen.expectPasses(QString::fromLatin1(test));
 }
 
 struct ClosingWindowsScreen : accounting_test::TypedChart {
@@ -161,7 +138,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_ClosingWithTextLeftInAPartnerBox)
                          case CloseWay::Esc: return fixtures::realKeys("Escape");
                          case CloseWay::Button: return fixtures::realClick(control(w, m->cancel));
                          case CloseWay::AltC: return fixtures::realKeys("alt+c");
-                         case CloseWay::Frame: return fixtures::realClick(sub, titleBarButton(sub));
+                         case CloseWay::Frame: return fixtures::realClick(sub, fixtures::titleBarButton(sub));
                          case CloseWay::Destroy: delete sub;       // 程序退出时拆掉开着的窗口
                          default: return;
                          }
@@ -185,7 +162,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_ClosingWithTextLeftInAPartnerBox)
 
 TEST(ClosingWindowsOnScreen, CloseWithTextLeftInAPartnerBoxQuietlyAndTheProgramLives)
 {
-    passesOnScreen("ClosingWindowsScreen.DISABLED_ClosingWithTextLeftInAPartnerBox");
+    fixtures::passesOnScreen("ClosingWindowsScreen.DISABLED_ClosingWithTextLeftInAPartnerBox");
 }
 
 // 子进程
@@ -228,7 +205,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys
 
 TEST(ClosingWindowsOnScreen, AWindowOpenedFromTheMenuKeepsTheFocusAndTheKeys)
 {
-    passesOnScreen("ClosingWindowsScreen.DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys");
+    fixtures::passesOnScreen("ClosingWindowsScreen.DISABLED_AnotherWindowOpenedFromTheMenuKeepsTheKeys");
 }
 
 // 子进程
@@ -260,7 +237,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AltCClosesEveryWindow)
 
 TEST(ClosingWindowsOnScreen, AltCClosesEveryWindowThatShowsIt)
 {
-    passesOnScreen("ClosingWindowsScreen.DISABLED_AltCClosesEveryWindow");
+    fixtures::passesOnScreen("ClosingWindowsScreen.DISABLED_AltCClosesEveryWindow");
 }
 
 // 子进程
@@ -293,9 +270,9 @@ TEST_F(ClosingWindowsScreen, DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost)
                                      case CloseWay::Esc: return fixtures::realKeys("Escape");
                                      case CloseWay::Button: return fixtures::realClick(control(w, c.m->cancel));
                                      case CloseWay::AltC: return fixtures::realKeys("alt+c");
-                                     case CloseWay::Frame: return fixtures::realClick(sub, titleBarButton(sub));
+                                     case CloseWay::Frame: return fixtures::realClick(sub, fixtures::titleBarButton(sub));
                                      case CloseWay::WindowMenu:
-                                         return fixtures::realClick(sub, titleBarButton(sub, QStyle::SC_TitleBarSysMenu));
+                                         return fixtures::realClick(sub, fixtures::titleBarButton(sub, QStyle::SC_TitleBarSysMenu));
                                      case CloseWay::CtrlW: return fixtures::realKeys("ctrl+w");
                                      case CloseWay::Destroy: return;
                                      }
@@ -332,7 +309,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost)
 
 TEST(ClosingWindowsOnScreen, EveryWayOfClosingAsksWhatTheCloseButtonAsks)
 {
-    passesOnScreen("ClosingWindowsScreen.DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost");
+    fixtures::passesOnScreen("ClosingWindowsScreen.DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost");
 }
 
 // 子进程
@@ -365,7 +342,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AnAccessKeyWithAListOpen)
 
 TEST(ClosingWindowsOnScreen, AnAccessKeyPressedWithAListOpenClosesTheListAndActs)
 {
-    passesOnScreen("ClosingWindowsScreen.DISABLED_AnAccessKeyWithAListOpen");
+    fixtures::passesOnScreen("ClosingWindowsScreen.DISABLED_AnAccessKeyWithAListOpen");
 }
 
 } // namespace

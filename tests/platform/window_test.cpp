@@ -1,3 +1,4 @@
+#include "platform/window/alive.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
@@ -7,13 +8,17 @@
 #include "platform/window/tree.h"
 #include "platform/window/twips.h"
 #include "support/printers.h"
+#include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QEventLoop>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -123,6 +128,49 @@ TEST_F(WindowRegistry, ClosingAChildFromItsOwnButtonClosesItsFrame)
         }
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// 提示开着时（它的事件循环里）窗口框被关掉：窗口等最外层的提示回答完才删，问的代码由 Alive 知道它关掉了；
+// 别的窗口照旧
+TEST_F(WindowRegistry, AWindowClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer)
+{
+    for (const int depth : {1, 2}) {
+        SCOPED_TRACE(depth);
+        QPointer<QWidget> w = openWindow("frmtestnew");
+        QPointer<QWidget> other = openWindow("frmtestonce");
+        auto* button = new QPushButton(w);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        const Alive alive(button), otherAlive(other);
+        testsupport::UiScript ui;
+        auto closeInLoop = [&](const ui::Prompt&) {
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                sub->close();
+                QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            });
+            loop.exec();
+            EXPECT_FALSE(w.isNull());       // 提示还开着：还没删
+            return ui::Answer{ui::vbOK, {}};
+        };
+        if (depth == 2) {
+            ui.answerWith([&](const ui::Prompt&) {
+                ui::msgbox("inner");
+                EXPECT_FALSE(w.isNull());
+                return ui::Answer{ui::vbOK, {}};
+            });
+        }
+        ui.answerWith(closeInLoop);
+        ui::msgbox("outer");
+        EXPECT_FALSE(w.isNull());
+        EXPECT_FALSE(alive);
+        EXPECT_TRUE(otherAlive);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_FALSE(other.isNull());
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        delete other->parentWidget();
+    }
 }
 
 TEST(MainStaffNumber, FollowsTheBoundLabel)

@@ -1,8 +1,10 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/inputbox_answer.h"
+#include "platform/ui/prompting.h"
 #include "platform/ui/qtdialogs.h"
 #include <QWidget>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -27,10 +29,39 @@ Responder setResponder(Responder r)
     return old;
 }
 
+namespace {
+int openPrompts = 0;
+
+std::vector<std::function<void()>>& afterActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
+
+// 数着开着的提示；最外层的回答了（或抛出了）就做 afterPrompts 攒下的事
+struct PromptDepth {
+    PromptDepth() { ++openPrompts; }
+    ~PromptDepth()
+    {
+        if (--openPrompts > 0) return;
+        for (const auto& action : std::exchange(afterActions(), {})) action();
+    }
+};
+}
+
 Answer ask(const Prompt& p)
 {
+    const PromptDepth depth;
     if (responder()) return responder()(p);
     return showQtDialog(p);
+}
+
+bool promptOpen() { return openPrompts > 0; }
+
+void afterPrompts(std::function<void()> action)
+{
+    if (openPrompts > 0) afterActions().push_back(std::move(action));
+    else action();
 }
 
 QString appTitle() { return title(); }

@@ -1,5 +1,6 @@
 #include "platform/window/application.h"
 #include "platform/dao/convention.h"
+#include "platform/window/alive.h"
 #include "platform/window/leaving.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ void reportUnexpected(const std::exception& e)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (holdDeleteWhilePrompting(receiver, event)) return true;
         if (!settleBeforeShortcut(receiver, event)) return true;       // 查对把焦点留在了框里：不按
         if (!settleBeforeClick(receiver, event)) return true;
         if (accessKeyOverOpenList(receiver, event)) return true;

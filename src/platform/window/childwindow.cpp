@@ -26,13 +26,15 @@ void ChildWindow::closeUnasked()
 
 void ChildWindow::closeEvent(QCloseEvent* e)
 {
-    if (unasked_) return e->accept();
-    if (asking_) return e->ignore();
-    asking_ = true;
-    const bool leave = confirmClose();
-    asking_ = false;
-    if (leave) e->accept();
-    else e->ignore();
+    if (!unasked_) {
+        if (asking_) return e->ignore();
+        asking_ = true;
+        const bool leave = confirmClose();
+        asking_ = false;
+        if (!leave) return e->ignore();
+    }
+    closed_ = true;
+    e->accept();
 }
 
 bool confirmLeaveUnsaved()

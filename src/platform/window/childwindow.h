@@ -28,12 +28,15 @@ public:
     virtual bool confirmClose();
     // 不问就关掉（做完了的窗口自己关）
     void closeUnasked();
+    // 关掉了（关闭请求答应了，窗口没再显示）：删掉之前还在的时候（platform/window/alive.h）
+    bool isClosed() const { return closed_ && !isVisible(); }
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 private:
     bool asking_ = false;       // 正在问：再来的关闭请求不再问
     bool unasked_ = false;
+    bool closed_ = false;
 };
 
 // 丢下没保存的单据之前问一句“单据尚未保存，你确认要退出吗？”：答“是”时为真

@@ -1,4 +1,5 @@
 #include "platform/window/leaving.h"
+#include "platform/window/alive.h"
 #include "platform/window/childwindow.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,8 +30,9 @@ bool focusFirst(QAbstractButton* button, Qt::FocusReason reason)
     if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::ClickFocus)) return true;
     const QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == button || windowOf(focus) != windowOf(button)) return true;
+    const Alive alive(button);      // 查对的提示开着时窗口可能被关掉：那就不按
     button->setFocus(reason);
-    return QApplication::focusWidget() == button;
+    return alive && QApplication::focusWidget() == button;
 }
 
 // 按钮的访问键起作用的范围：MDI 子窗口框，或顶层窗口

@@ -1,4 +1,5 @@
 #include "platform/window/registry.h"
+#include "platform/window/alive.h"
 #include "platform/window/childwindow.h"
 #include "platform/window/staff.h"
 #include <QApplication>
@@ -132,11 +133,13 @@ QWidget* openWindow(const QString& name, Raise raise, const std::function<void(Q
     copyStaffNumber(w);
     if (setup) setup(w);
     const QString right = registry().rights.value(name);
+    const Alive alive(w);       // 说明开着时已开着的窗口可能被关掉
     if (!right.isEmpty() && registry().check && !registry().check(label ? label->text() : mainStaffNumber(), right)) {
         if (w != before) delete w;
-        else if (label) label->setText(staffBefore);
+        else if (label && alive) label->setText(staffBefore);
         return nullptr;
     }
+    if (!alive) return nullptr;
     showWindow(w, raise);
     return w;
 }
