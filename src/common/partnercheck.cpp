@@ -12,7 +12,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -230,11 +229,11 @@ bool confirmOnFile(TypedBoxes& boxes, PartnerKind kind)
     }
     const lists::PartnerRow now = row ? *row : *shown;
     boxes.show(now);
-    const QPointer<QComboBox> guard = box;
+    const platform::Alive alive(box);
     ui::msgbox(QStringLiteral("输入的%1“%2”已在别处改动，框里已换成现在的%1“%3”（编号 %4），请重新核对。")
                    .arg(who, typed.text, now.name, now.code),
                ui::vbOKOnly, QStringLiteral("提示"));
-    if (guard) guard->setFocus();
+    if (alive) box->setFocus();
     return false;
 }
 
