@@ -221,11 +221,7 @@ bool offerBackupOrNew(const QString& problem)
 QString repairedMessage(const Repaired& r)
 {
     QStringList lines{QStringLiteral("系统数据库 %1%2有损坏的页，已修复。").arg(shownPath(sysDbPath()), kWhatItHolds)};
-    QStringList lost;
-    for (const SalvagedTable& t : r.report.tables)
-        if (t.toTell()) lost << salvage_loss_line(t);
-    if (!lost.isEmpty())
-        lines << (r.report.lostRows() ? QStringLiteral("下列表里读不出的行已经丢失：") : QStringLiteral("没有丢失行，但下列表里有要核对的：")) << lost;
+    lines << salvage_table_lines(r.report);
     if (!r.refilled.isEmpty()) lines << QStringLiteral("按新库的起始行补上了：") + r.refilled.join(QStringLiteral("、"));
     if (r.refilled.contains(QStringLiteral("系统信息")))
         lines << QStringLiteral("本机的设置丢了：数据文件夹先当作程序文件夹，找不到主数据库时请指出它在哪里；"

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -364,7 +365,7 @@ struct TreeCase {
     int overflowRows;                     // 其中内容坏了的
     const char* other = "";               // 也丢一行溢出页链坏了的表
     std::function<void()> change = {};    // 没坏的库：先这样改动
-    int disagreed = 0;                    // table 里与完好的索引不合、照表里的内容（改动之前的）留下的行
+    int disagreed = 0;                    // table 里与完好的索引不合、照表里的内容（改动之前的）留下的行；那一页上的行都说出
 };
 
 // 备注很长的批发单：金额在溢出页链的最后一页上
@@ -461,15 +462,18 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         int asBefore = 0;        // 照表里的、改动之前的内容留下的行
         for (auto it = now.begin(); it != now.end(); ++it) {
             if (disagreed && it.value() != was.value(it.key()) && it.value() == receiptsBeforeChange.value(it.key())) {
-                EXPECT_TRUE(t->disagreedNumbers.contains(QString::number(it.key()).rightJustified(7, '0'))) << it.key();
+                const QString named = QString::number(it.key()).rightJustified(7, '0') + "（单位编号 ";
+                EXPECT_TRUE(std::any_of(t->disagreedNumbers.begin(), t->disagreedNumbers.end(), [&](const QString& n) { return n.startsWith(named); }))
+                    << it.key();
                 ++asBefore;
             } else {
                 EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
             }
         }
         EXPECT_EQ(asBefore, disagreed);
-        EXPECT_EQ(t->disagreed, disagreed);
-        EXPECT_EQ(t->disagreedNumbered, disagreed);
+        const qint64 onStaleLeaf = disagreed ? qFromBigEndian<quint16>(staleReceipts.bytes.constData() + 3) : 0;
+        EXPECT_EQ(t->disagreed, onStaleLeaf);
+        EXPECT_EQ(t->disagreedNumbered, onStaleLeaf);
         if (disagreed) {
             EXPECT_EQ(t->disagreedColumn, "收款单编号");
         }
@@ -719,6 +723,7 @@ struct IndexFaultCase {
     const char* table;
     std::function<void()> damage;       // 库里写进了的改动与坏了的页
     const char* told;                   // 说明里这张表的那一行（%1：保留的行数）
+    bool changed = false;               // 索引停在改动之前：从键上分不出停在改动之前的是不是表的页，说改动可能丢了，劝用备份
 };
 
 // 结帐月份有六个月（rowid 从 first 起），导入文件记录有八个文件（rowid 1 到 8）：后者的索引只有的那一页抄在前者的上面
@@ -743,7 +748,10 @@ const IndexFaultCase kIndexFaultCases[] = {
          openMain().execute("UPDATE [收款单] SET [日期]='2024-03-16 10:00:00' WHERE [收款单编号] BETWEEN 1241 AND 1243");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    收款单：保留 %1 行；3 行与索引不合，按表里的内容保留，请核对：收款单编号 0001241、0001242、0001243"},
+     "    收款单：保留 %1 行；87 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：收款单编号 "
+     "0001241（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001242（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、"
+     "0001243（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001228、0001229、0001230、0001231、0001232、0001233、0001234 等 87 个",
+     true},
     {"index leaf of a one-index table written back from before a change", "结帐月份",
      [] {
          Database db = openMain();
@@ -753,7 +761,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [结帐月份] SET [结帐月份]='2025年13月' WHERE rowid=3");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    结帐月份：保留 %1 行；1 行与索引不合，按表里的内容保留，请核对：行号 3"},
+     "    结帐月份：保留 %1 行；6 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：行号 "
+     "3（结帐月份 2025年13月，索引里是 2025年03月）、1、2、4、5、6",
+     true},
     {"index leaf of a two-index table written back from before a change", "类别",
      [] {
          Database db = openMain();
@@ -764,7 +774,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    类别：保留 %1 行；1 行与索引不合，按表里的内容保留，请核对：类别编号 L99"},
+     "    类别：保留 %1 行；10 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：类别编号 "
+     "L99（索引里是 L02）、L01、L03、L04、L05、L06、L07、L08、L09、L10",
+     true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
     {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },
@@ -787,10 +799,92 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
     ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, SjzlRepair{true, {}})) << why.toStdString();
     EXPECT_EQ(tablesIn(mdb), original);
     const QStringList lines = lost.split('\r');
-    ASSERT_EQ(lines.size(), 3) << lost.toStdString();
-    EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
+    ASSERT_EQ(lines.size(), c.changed ? 4 : 3) << lost.toStdString();
+    EXPECT_EQ(lines[0], c.changed ? "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对："
+                                  : "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
     EXPECT_EQ(lines[1], QString(c.told).arg(original[c.table].size()));
     EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
+    if (c.changed) EXPECT_TRUE(lines[3].startsWith("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    expectUsableResult();
+}
+
+// 表的一个叶页停在改动之前（改动写进了索引，那一页写丢了）：页上的行照表里的留下，一行一行说出请核对，与索引不合的
+// 说出列与表里、索引里的值；说改动可能丢了、劝用备份，不说“没有丢失行”，也不说这张表的行是别的表的（五行一行付款的编号、
+// 日期、单位与同一 rowid 的收款相同）。别的行原样，一行也不丢
+struct LeafBeforeChangeCase {
+    const char* name;
+    const char* table;
+    qint64 rowid;               // 停在改动之前的叶页上的一行
+    const char* change;         // 写进了索引、没写进那一页的改动
+    int changed;                // 改了的行
+    const char* named;          // 说出的编号列与与索引不合的行
+};
+
+const LeafBeforeChangeCase kLeafBeforeChangeCases[] = {
+    {"payment leaf from before a correction of date and amount", "付款单", 809,
+     "UPDATE [付款单] SET [日期]='2024-03-18 10:00:00', [付款金额]=[付款金额]+1000 WHERE [付款单编号] IN (809, 810);"
+     "UPDATE [付款单] SET [付款金额]=[付款金额]+0.5 WHERE [付款单编号] IN (813, 814)",
+     4,
+     "付款单编号 0000809（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、0000810（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、"},
+    {"payment leaf from before a change of unit and amount", "付款单", 1241,
+     "UPDATE [付款单] SET [单位编号]='G99', [付款金额]=[付款金额]+100.25 WHERE [付款单编号] BETWEEN 1241 AND 1243", 3,
+     "付款单编号 0001241（单位编号 G41，索引里是 G99）、0001242（单位编号 G42，索引里是 G99）、0001243（单位编号 G43，索引里是 G99）、"},
+    {"category leaf from before a change of its number", "类别", 2, "UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'", 1,
+     "类别编号 L02（索引里是 L99）、L01、"},
+};
+
+struct SalvageLeavesBeforeChange : SalvageTest, ::testing::WithParamInterface<LeafBeforeChangeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Leaves, SalvageLeavesBeforeChange, ::testing::ValuesIn(kLeafBeforeChangeCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+TEST_P(SalvageLeavesBeforeChange, KeepTheRowsAndNameEachAsPossiblyBeforeAChange)
+{
+    const LeafBeforeChangeCase& c = GetParam();
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        for (int i = 1; i <= kReceiptRows; ++i)
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款')",
+                       {i, QString(i % 5 == 0 ? "K%1" : "G%1").arg(i % 50), 0.21 * (i % 499)});
+        for (int i = 1; i <= 10; ++i)
+            db.execute("INSERT INTO [类别] ([类别], [类别编号], [类别使用], [类别层次], [项目]) VALUES (?, ?, 0, 1, '往来单位类别')",
+                       {QString("类%1").arg(i), QString("L%1").arg(i, 2, 10, QChar('0'))});
+        DBEngine().commitTrans();
+    }
+    const fixtures::KeptLeaf leaf = fixtures::keep_leaf(c.table, c.rowid);
+    for (qint64 r : {c.rowid, c.rowid + 5})
+        ASSERT_EQ(fixtures::keep_leaf(c.table, r).pageno, leaf.pageno);
+    for (const QString& sql : QString(c.change).split(';')) openMain().execute(sql);
+    const auto truth = tablesIn(mdb);
+    fixtures::put_back(leaf);
+    const auto before = tablesIn(mdb);      // SQLite 读出的：那一页上的行是改动之前的
+    ASSERT_NE(before[c.table], truth[c.table]);
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, SjzlRepair{true, {}})) << why.toStdString();
+    const auto now = tablesIn(mdb);
+    for (const QString& t : truth.keys()) {
+        SCOPED_TRACE(t.toStdString());
+        const QMap<qint64, QString> rows = now[t];
+        EXPECT_EQ(rows.keys(), truth[t].keys());
+        int asBefore = 0;
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it.value() == truth[t].value(it.key())) continue;
+            EXPECT_EQ(it.value(), before[t].value(it.key())) << it.key();
+            ++asBefore;
+        }
+        EXPECT_EQ(asBefore, t == c.table ? c.changed : 0);
+    }
+    const qint64 onLeaf = qFromBigEndian<quint16>(leaf.bytes.constData() + (leaf.pageno == 1 ? 103 : 3));
+    const QStringList lines = lost.split('\r');
+    ASSERT_EQ(lines.size(), 4) << lost.toStdString();
+    EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：");
+    EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%4")
+                                        .arg(c.table).arg(truth[c.table].size()).arg(onLeaf).arg(c.named)))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    EXPECT_FALSE(lost.contains("别的表的行"));
     expectUsableResult();
 }
 
@@ -903,12 +997,18 @@ struct ForeignCopyCase {
     const char* numberColumn;   // 说出丢了的行的编号列；空：表没有索引，丢的行数按 rowid 的范围估计；nullptr：什么也不丢
     bool asMany = false;        // 抄来的叶页与它写在上面的行数一样（行一样长）：树与索引的项数都合得上
     bool sameDates = false;     // 付款与同一 rowid 的收款编号、日期都相同：三个索引里两个与抄来的行合
+    // 收款的行长（备注）；付款与同一 rowid 的收款编号相同，三行一行日期晚三天，四行一行单位相同：抄来的收款有的与付款单的
+    // 三个索引都合，有的只与一个不合
+    bool partly = false;
+    const char* damagedIndex = "";  // 抄来的表的这个索引也坏了一页
 };
 
 const ForeignCopyCase kForeignCopyCases[] = {
     {"payment leaf over a receipt leaf", "付款单", "收款单", "收款单编号"},
     {"payment leaf over a receipt leaf with as many rows", "付款单", "收款单", "收款单编号", true},
     {"payment leaf over a receipt leaf with the same numbers and dates", "付款单", "收款单", "收款单编号", true, true},
+    {"receipt leaf over a payment leaf with some receipts matching every payment index", "收款单", "付款单", "付款单编号", false, false, true},
+    {"receipt leaf over a payment leaf with a receipt index leaf damaged", "收款单", "付款单", "付款单编号", false, false, true, "收款单_单位编号"},
     {"category leaf over a table without an index", "类别", "业务员信息", ""},
     {"date index leaf over a number index", "库存动态表_日期", "收款单_收款单编号", nullptr},
 };
@@ -948,9 +1048,13 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
         // 行一样多时付款单的行与收款单的一样长：日期、单位编号不同，编号与金额相同
         for (int i = 1; i <= kReceiptRows; ++i)
             db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [备注]) VALUES (?, ?, ?, ?, ?)",
-                       {i, c.sameDates ? QString("2024-03-15 10:00:00") : QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')),
-                        QString("G%1").arg(i % 50),
-                        c.asMany ? Value(100.25 * i) : Value(i), c.asMany ? Value() : Value(QString("付款 %1").arg(i).leftJustified(60, '.'))});
+                       {i,
+                        c.partly      ? QString(i % 3 == 0 ? "2024-03-18 10:00:00" : "2024-03-15 10:00:00")
+                        : c.sameDates ? QString("2024-03-15 10:00:00")
+                                      : QString("2024-04-%1 09:30:00").arg(1 + i % 28, 2, 10, QChar('0')),
+                        QString(c.partly && i % 4 == 0 ? "K%1" : "G%1").arg(i % 50), c.asMany ? Value(100.25 * i) : Value(i),
+                        c.asMany || c.partly ? Value() : Value(QString("付款 %1").arg(i).leftJustified(60, '.'))});
+        if (c.partly) db.execute("UPDATE [收款单] SET [备注]=printf('%-60s', '收款 ' || [收款单编号])");
         for (int i = 1; i <= 2000; ++i) {
             db.execute("INSERT INTO [业务员信息] ([业务员], [业务员编号], [业务员电话], [业务员地址], [业务员备注], [业务员使用]) "
                        "VALUES (?, ?, ?, '', '', 1)",
@@ -982,6 +1086,7 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
     }
     const auto original = tablesIn(mdb);
     fixtures::copy_page(from, over);
+    if (*c.damagedIndex) fixtures::damage_page(DamagedPage::IndexLeaf, c.damagedIndex);
     if (c.numberColumn) {
         ASSERT_NE(tablesIn(mdb)[table], original[table]) << "SQLite reads the copy as the table's rows";
     }

@@ -4,6 +4,6 @@
 #include "data/dbfile/salvage.h"
 #include <QString>
 
-// 备份 backup 里有 report 丢了的行：丢了编号的表里有其中一个编号，或者（说不出编号的表）行比修复保留的多。
-// 打不开、读不出的备份算没有
+// 备份 backup 里有 report 丢了的行：丢了编号的表里有其中一个编号，或者（说不出编号的表）行比修复保留的多；
+// 或有改动可能丢了的表（修复说不出备份里是改动之前还是之后的）。打不开、读不出的备份算没有
 bool backup_brings_back(const SalvageReport& report, const QString& backup);

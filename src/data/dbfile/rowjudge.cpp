@@ -203,6 +203,7 @@ RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, 
             if (judging_.size() == kMostJudging || !sameRows(r, read[best])) continue;
             namedJudges = namedJudges || r.index.number == numberIndex_;
             Judging j{r.index, {}};
+            j.bit = int(judging_.size());
             j.keys.reserve(r.entries.size());
             for (const auto& e : r.entries) j.keys.push_back(e.second);
             judging_.push_back(std::move(j));
@@ -333,16 +334,15 @@ RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fi
     Agreement a;
     const size_t at = find(rowid);
     if (at == rowids_.size()) return a;
-    for (size_t k = 0; k < judging_.size(); ++k) {
-        Judging& j = judging_[k];
+    for (Judging& j : judging_) {
         const std::optional<quint32> key = rowKey(j.index.keys, rowidColumn_, rowid, fields);
         if (!key) continue;
         if (*key == j.keys[at]) {
             ++j.agree;
-            a.agree |= quint64(1) << k;
+            a.agree |= quint64(1) << j.bit;
         } else {
             ++j.disagree;
-            a.disagree |= quint64(1) << k;
+            a.disagree |= quint64(1) << j.bit;
         }
     }
     return a;
@@ -362,16 +362,16 @@ quint64 RowJudge::settle(bool rowsRead, const std::function<bool(int index)>& fo
     distrusted_ = !judging_.empty() && std::all_of(judging_.begin(), judging_.end(), [](const Judging& j) { return j.agree == 0 && j.disagree > 0; });
     quint64 kept = 0;
     std::vector<Judging> left;
-    for (size_t k = 0; k < judging_.size(); ++k) {
-        if (judging_[k].disagree > judging_[k].agree) {
-            if (judging_[k].index.number == numberIndex_) {
+    for (Judging& j : judging_) {
+        if (j.disagree > j.agree) {
+            if (j.index.number == numberIndex_) {
                 numberColumn_.clear();
                 numberIndex_ = -1;
             }
             continue;
         }
-        kept |= quint64(1) << k;
-        left.push_back(std::move(judging_[k]));
+        kept |= quint64(1) << j.bit;
+        left.push_back(std::move(j));
     }
     judging_.swap(left);
     return kept;
@@ -379,14 +379,28 @@ quint64 RowJudge::settle(bool rowsRead, const std::function<bool(int index)>& fo
 
 namespace {
 
+// 一个值说给用户的样子（encoding：库的文字编码）；BLOB 空
+QString valueText(const Field& f, int encoding)
+{
+    if (f.serial == 0) return QStringLiteral("空");
+    if (f.serial == 7) return QString::number(pagefile::realValue(f), 'g', 15);
+    if (f.serial < 12) return QString::number(pagefile::intValue(f));
+    if (f.serial % 2 == 0) return {};
+    if (encoding <= 1) return QString::fromUtf8(reinterpret_cast<const char*>(f.data), int(f.size));
+    QString text(int(f.size / 2), Qt::Uninitialized);
+    for (int i = 0; i < text.size(); ++i) {
+        const quint8 a = f.data[2 * i], b = f.data[2 * i + 1];
+        text[i] = QChar(encoding == 2 ? quint16(a | b << 8) : quint16(b | a << 8));
+    }
+    return text;
+}
+
 // 编号的样子：整数照单据编号补足 7 位
-QString numberText(const Field& f)
+QString numberText(const Field& f, int encoding)
 {
     if (f.serial == 0) return {};
-    if (f.serial == 7) return QString::number(pagefile::realValue(f), 'g', 15);
-    if (f.serial < 12) return QString::number(pagefile::intValue(f)).rightJustified(7, QLatin1Char('0'));
-    if (f.serial % 2 == 1) return QString::fromUtf8(reinterpret_cast<const char*>(f.data), int(f.size));
-    return {};
+    if (f.serial != 7 && f.serial < 12) return QString::number(pagefile::intValue(f)).rightJustified(7, QLatin1Char('0'));
+    return valueText(f, encoding);
 }
 
 } // namespace
@@ -397,7 +411,7 @@ QString RowJudge::rowNumber(qint64 rowid, const std::vector<Field>& fields) cons
         return QString::number(rowid).rightJustified(7, QLatin1Char('0'));
     if (rowNumberAt_ == -2) return QString::number(rowid);
     if (rowNumberAt_ < 0 || size_t(rowNumberAt_) >= fields.size()) return {};
-    return numberText(fields[size_t(rowNumberAt_)]);
+    return numberText(fields[size_t(rowNumberAt_)], encoding_);
 }
 
 QHash<qint64, QString> RowJudge::numbersOf(const std::vector<qint64>& rowids) const
@@ -408,10 +422,45 @@ QHash<qint64, QString> RowJudge::numbersOf(const std::vector<qint64>& rowids) co
         if (j.index.number != numberIndex_) continue;
         readEntries(walk_, j.index, encoding_, [&](qint64 rowid, quint32, const std::vector<Field>& f) {
             if (!std::binary_search(rowids.begin(), rowids.end(), rowid)) return;
-            if (const QString n = numberText(f.front()); !n.isEmpty()) numbers.insert(rowid, n);
+            if (const QString n = numberText(f.front(), encoding_); !n.isEmpty()) numbers.insert(rowid, n);
         });
     }
     return numbers;
+}
+
+QHash<qint64, RowJudge::Difference> RowJudge::differences(const std::vector<ReadRow>& rows, const std::vector<quint64>& disagree) const
+{
+    QHash<qint64, Difference> found;
+    std::vector<Field> fields;
+    for (const Judging& j : judging_) {
+        QHash<qint64, Difference> of;       // 与这个索引不合、与它前面的都合的行
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const quint64 against = disagree[i] & (quint64(1) << j.bit);
+            if (!against || found.contains(rows[i].rowid)
+                || !pagefile::parseRecord(reinterpret_cast<const quint8*>(rows[i].record.data()), qint64(rows[i].record.size()), fields))
+                continue;
+            QStringList columns, values;
+            for (size_t c = 0; c < j.index.keys.size(); ++c) {
+                const int at = j.index.keys[c].column;
+                if (at == -2) continue;
+                columns << j.index.names.value(qsizetype(c));
+                if (at == -1 || at == rowidColumn_) values << QString::number(rows[i].rowid);
+                else values << (size_t(at) < fields.size() ? valueText(fields[size_t(at)], encoding_) : QString());
+            }
+            of.insert(rows[i].rowid, {columns.join(QStringLiteral("、")), values.join(QStringLiteral("、")), {}});
+        }
+        if (of.isEmpty()) continue;
+        readEntries(walk_, j.index, encoding_, [&](qint64 rowid, quint32, const std::vector<Field>& f) {
+            const auto it = of.find(rowid);
+            if (it == of.end()) return;
+            QStringList values;
+            for (size_t c = 0; c < j.index.keys.size(); ++c)
+                if (j.index.keys[c].column != -2) values << valueText(f[c], encoding_);
+            it->inIndex = values.join(QStringLiteral("、"));
+        });
+        found.insert(of);
+    }
+    return found;
 }
 
 namespace {
@@ -441,6 +490,7 @@ std::vector<bool> ownedElsewhere(pagefile::PageWalk& walk, const std::vector<Kno
         for (size_t i = 0; i < rows.size(); ++i)
             if (!owned[i] && int(fields[i].size()) >= t.fewest && fields[i].size() <= t.columns.size() && shape.fits(fields[i]))
                 left.push_back(i);
+        bool read = false;      // 读得出的索引有过一个
         for (const JudgingIndex& index : t.judging) {
             if (left.empty()) break;
             QHash<qint64, std::vector<size_t>> byRowid;
@@ -452,9 +502,12 @@ std::vector<bool> ownedElsewhere(pagefile::PageWalk& walk, const std::vector<Kno
                 for (size_t i : *it)
                     if (rowKey(index.keys, t.rowidColumn, rowid, fields[i]) == key) held.push_back(i);
             });
-            left = whole ? held : std::vector<size_t>{};
+            if (!whole) continue;       // 坏了的索引不算
+            left = held;
+            read = true;
         }
-        for (size_t i : left) owned[i] = true;
+        if (read)
+            for (size_t i : left) owned[i] = true;
     }
     return owned;
 }

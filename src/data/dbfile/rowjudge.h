@@ -5,14 +5,16 @@
 // rowid 升序）、没有一个 rowid 出现两次的索引，说表里有哪些行。同一张表的这些索引的 rowid 应当一样：不一样时只信
 // 相同的最多的那一组（一样多的两组都不信）。复制时行的列与各索引里这一行的键比（用复制读出的值，只比散列）：
 // 不合的行比合的多的索引的键不是这张表的（别的索引的叶页、指错了的树），它不再判断；与还判断的索引不合的不少于合的
-// 行不是这张表的（别的表的叶页）；只与少数索引不合的行：别的表的索引有它（ownedElsewhere：编号与日期碰巧相同的
-// 别的表的行）时不取，算丢失；否则表是记录、索引由它而来（停在改动之前的表的叶页或索引的叶页，从键上分不出哪边），
-// 照表里的取，说出来请核对。判断的索引与读出的哪一行都不合时：它的项都在别的表的索引里（heldByAnotherIndex：别的
-// 索引的页抄在了它上面）时它不判断，行照表里的取；否则行与索引哪边也不信。
+// 行不是这张表的。叶页按页定（salvage.cpp）：这样的行占了页上的多数，或页上读出的行多数是别的表的（ownedElsewhere：
+// 那张表读得出的索引都有它的 rowid 与键）时，页是别的表的，它的行一行也不取；否则页上有与还判断的索引不合的行时，
+// 页停在改动之前（表是记录、索引由它而来：从键上分不出停在改动之前的是表的叶页还是索引的叶页），页上的行照表里的取，
+// 一行一行说出来请核对，不合的说出列与两边的值（differences）。判断的索引与读出的哪一行都不合时：它的项都在别的表的
+// 索引里（heldByAnotherIndex：别的索引的页抄在了它上面）时它不判断，行照表里的取；否则行与索引哪边也不信。
 // 修复只取判断的索引有的 rowid，丢了的行按它们数；键只是一个编号列（单据编号、客户编号……）的索引说出丢了的行的编号。
 #include "data/dbfile/pagewalk.h"
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +28,11 @@ struct KeyColumn {
     Collation collation = Binary;
 };
 
-// 表的一个索引：walk 里的序号、键的各列；键只是一个编号列时它的名字与次第（小的先用来说出丢了的行）
+// 表的一个索引：walk 里的序号、键的各列与它们的名字；键只是一个编号列时它的名字与次第（小的先用来说出丢了的行）
 struct JudgingIndex {
     int number = 0;
     std::vector<KeyColumn> keys;
+    QStringList names;
     QString numberColumn;
     int numberRank = 0;
 };
@@ -70,9 +73,9 @@ struct ReadRow {
     std::string record;
 };
 
-// 这些行（表 table 的页上读出的）各是不是 tables 里别的一张表的：放得进那张表的列，那张表有不带 WHERE 的索引，
-// 每个都读得出、都有这一行的 rowid 与（把行当作那张表的记录算出的）键。别的表的叶页抄在了这张表的页上时是这样；
-// 停在改动之前的行没有别的表的索引有它
+// 这些行（表 table 的页上读出的）各是不是 tables 里别的一张表的：放得进那张表的列，那张表不带 WHERE 的索引里
+// 读得出的（至少一个；坏了的不算）都有这一行的 rowid 与（把行当作那张表的记录算出的）键。别的表的叶页抄在了这张表的
+// 页上时是这样；编号、日期与单位碰巧与别的表的行相同的这张表的行也是，所以只按一页上的多数定
 std::vector<bool> ownedElsewhere(pagefile::PageWalk& walk, const std::vector<KnownTable>& tables, int table,
                                  const std::vector<ReadRow>& rows, int encoding);
 
@@ -131,12 +134,20 @@ public:
     // 照表里的内容留下的行用它说出。表没有这样的索引时是 rowid（rowNumberColumn 空）
     QString rowNumber(qint64 rowid, const std::vector<pagefile::Field>& fields) const;
     const QString& rowNumberColumn() const { return rowNumberColumn_; }
+    // settle 之后：行与索引不合的一处：键的列名、表里的值、索引里的值
+    struct Difference {
+        QString column, inTable, inIndex;
+    };
+    // settle 之后：这些行（disagree：compare 给的不合的索引）各与它第一个不合的、还判断的索引的键；再读那些索引，
+    // 只在说出要核对的行时要。与还判断的索引都合的行不在里面
+    QHash<qint64, Difference> differences(const std::vector<ReadRow>& rows, const std::vector<quint64>& disagree) const;
 
 private:
     struct Judging {
         JudgingIndex index;
         std::vector<quint32> keys;      // 键的散列，与 rowids_ 同序
         qint64 agree = 0, disagree = 0;
+        int bit = 0;                    // compare 给的第几位
     };
     // rowid 在 rowids_ 里的位置，没有时 rowids_.size()。行多半按 rowid 的次序来：先看上次找到的那一项与它后面的一项
     size_t find(qint64 rowid) const;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -226,8 +227,8 @@ private:
         std::vector<Disagreeing> disagreeing;
         bool unfit;
         qint64 affected, duplicates;
-        // 别的表的叶页：放不下的行，或与还判断的索引不合的不少于合的行占了页上读出的行的多数。只是少数时是这张表的
-        // 页，那几行停在改动之前（表的或索引的叶页），照行判断（judgeDisagreeing）
+        // 别的表的叶页：放不下的行，或与还判断的索引不合的不少于合的行占了页上读出的行的多数。只是少数时由页上的行
+        // 是不是别的表的定（judgeLeaves）
         bool foreign(quint64 judging) const
         {
             size_t against = 0, read = to - from;
@@ -315,8 +316,8 @@ private:
     void affected(qint64) { ++affected_; }
 
     // 行都读过之后：键不是这张表的索引不再判断（都不判断了时补上先前它们没有的行；与读出的哪一行都不合、项都在别的表的
-    // 索引里的索引也是），放不下的页与跟还判断的索引不合的页的行从新库删掉；别的页上与还判断的索引有一个不合的行
-    // 由 judgeDisagreeing 定。索引都与每一行不合、是这张表自己的时哪边也不信：行都不要，丢的按索引数
+    // 索引里的索引也是），放不下的页与跟还判断的索引不合的页的行从新库删掉；别的页上有与还判断的索引不合的行时
+    // 由 judgeLeaves 按页定。索引都与每一行不合、是这张表自己的时哪边也不信：行都不要，丢的按索引数
     void settle()
     {
         const bool judged = judge_.judges();
@@ -331,19 +332,14 @@ private:
         } else if (judged && !judge_.judges()) {
             for (const Leaf& leaf : std::exchange(unheldPages_, {})) copyPage(leaf, Pass::Unheld);
         }
-        std::vector<std::pair<quint32, qint64>> disagreeing;      // 取了的页上与还判断的索引不合的行：页号与 rowid
+        std::vector<const Marked*> doubtful;      // 取了的页上有与还判断的索引不合的行
         for (const Marked& m : marked_) {
-            if (!m.foreign(judging)) {
-                for (const Disagreeing& d : m.disagreeing)
-                    if (d.copied && (d.agreement.disagree & judging)) disagreeing.push_back({m.leaf.page, d.rowid});
-                continue;
-            }
-            gone.insert(gone.end(), copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
-            affected_ -= m.affected;
-            duplicates_ -= m.duplicates;
-            if (!m.leaf.orphan) foreign_.push_back(m.leaf.range);
+            if (m.foreign(judging)) dropLeaf(m, gone);
+            else if (std::any_of(m.disagreeing.begin(), m.disagreeing.end(),
+                                 [&](const Disagreeing& d) { return d.copied && (d.agreement.disagree & judging); }))
+                doubtful.push_back(&m);
         }
-        judgeDisagreeing(disagreeing, gone);
+        judgeLeaves(doubtful, judging, gone);
         if (gone.empty()) return;
         if (!delete_) {
             const QByteArray sql = QStringLiteral("DELETE FROM salvage_new.%1 WHERE rowid=?1").arg(dao::quoteName(table_)).toUtf8();
@@ -365,44 +361,82 @@ private:
         highest_ = copied_.empty() ? std::nullopt : std::optional<qint64>(copied_.back());
     }
 
-    // 只与少数判断的索引不合的行：别的表的索引有它的（编号与日期碰巧相同的别的表的行）删掉，算丢失，按编号说出；
-    // 其余照表里的留下（表是记录，索引由它而来：停在改动之前的是表的叶页还是索引的叶页从键上分不出），说出编号请核对
-    void judgeDisagreeing(const std::vector<std::pair<quint32, qint64>>& rows, std::vector<qint64>& gone)
+    // 页上取了的行都不要：页是别的表的
+    void dropLeaf(const Marked& m, std::vector<qint64>& gone)
     {
-        if (rows.empty()) return;
+        gone.insert(gone.end(), copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
+        affected_ -= m.affected;
+        duplicates_ -= m.duplicates;
+        if (!m.leaf.orphan) foreign_.push_back(m.leaf.range);
+    }
+
+    // 有与还判断的索引不合的行的页：读出的行多数是别的表的（ownedElsewhere；这张表的行碰巧与别的表的行编号、日期、
+    // 单位都相同的不少，一两行不算）时页是别的表的，取了的行都不要，算丢失；否则页停在改动之前，取了的行照表里的留下，
+    // 一行一行说出请核对
+    void judgeLeaves(const std::vector<const Marked*>& leaves, quint64 judging, std::vector<qint64>& gone)
+    {
+        if (leaves.empty()) return;
         std::vector<ReadRow> read;
-        for (size_t from = 0, to = 0; from < rows.size(); from = to) {
-            std::vector<qint64> wanted;
-            for (to = from; to < rows.size() && rows[to].first == rows[from].first; ++to) wanted.push_back(rows[to].second);
-            readRows(rows[from].first, wanted, read);
+        std::vector<size_t> starts;
+        for (const Marked* m : leaves) {
+            starts.push_back(read.size());
+            readLeaf(m->leaf, read);
         }
+        starts.push_back(read.size());
         const std::vector<bool> owned = ownedElsewhere(walk_, known_, number_, read, file_.encoding());
-        QSet<QString> numbers;
-        for (size_t i = 0; i < read.size(); ++i) {
-            if (owned[i]) {
-                gone.push_back(read[i].rowid);
-                ++contradicted_;
+        std::vector<ReadRow> kept;
+        std::vector<quint64> against;       // 它们不合的还判断的索引
+        for (size_t k = 0; k < leaves.size(); ++k) {
+            const Marked& m = *leaves[k];
+            if (size_t(std::count(owned.begin() + qint64(starts[k]), owned.begin() + qint64(starts[k + 1]), true)) * 2 > starts[k + 1] - starts[k]) {
+                contradicted_ += qint64(m.to - m.from);
+                dropLeaf(m, gone);
                 continue;
             }
-            ++disagreed_;
-            const QString n = pagefile::parseRecord(reinterpret_cast<const quint8*>(read[i].record.data()), qint64(read[i].record.size()), fields_)
-                                  ? judge_.rowNumber(read[i].rowid, fields_)
-                                  : QString();
+            std::vector<qint64> mine(copied_.begin() + qint64(m.from), copied_.begin() + qint64(m.to));
+            std::sort(mine.begin(), mine.end());
+            for (size_t i = starts[k]; i < starts[k + 1]; ++i) {
+                if (!std::binary_search(mine.begin(), mine.end(), read[i].rowid)) continue;
+                const auto d = std::find_if(m.disagreeing.begin(), m.disagreeing.end(),
+                                            [&](const Disagreeing& d) { return d.copied && d.rowid == read[i].rowid; });
+                kept.push_back(std::move(read[i]));
+                against.push_back(d == m.disagreeing.end() ? 0 : d->agreement.disagree & judging);
+            }
+        }
+        nameKept(kept, against);
+    }
+
+    // 停在改动之前的页上留下的行：按编号说出，不合的在前，说出列与表里、索引里的值
+    void nameKept(const std::vector<ReadRow>& kept, const std::vector<quint64>& against)
+    {
+        disagreed_ += qint64(kept.size());
+        const QHash<qint64, RowJudge::Difference> differ = judge_.differences(kept, against);
+        std::vector<size_t> order(kept.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_partition(order.begin(), order.end(), [&](size_t i) { return differ.contains(kept[i].rowid); });
+        QSet<QString> numbers;
+        for (size_t i : order) {
+            const ReadRow& row = kept[i];
+            if (!pagefile::parseRecord(reinterpret_cast<const quint8*>(row.record.data()), qint64(row.record.size()), fields_)) continue;
+            const QString n = judge_.rowNumber(row.rowid, fields_);
             if (n.isEmpty() || numbers.contains(n)) continue;
             numbers.insert(n);
-            if (disagreedNumbers_.size() < kLostNamed) disagreedNumbers_ << n;
+            if (disagreedNumbers_.size() >= kLostNamed) continue;
+            const auto d = differ.constFind(row.rowid);
+            if (d == differ.cend()) disagreedNumbers_ << n;
+            else if (d->column == judge_.rowNumberColumn()) disagreedNumbers_ << QStringLiteral("%1（索引里是 %2）").arg(n, d->inIndex);
+            else disagreedNumbers_ << QStringLiteral("%1（%2 %3，索引里是 %4）").arg(n, d->column, d->inTable, d->inIndex);
         }
         disagreedNumbered_ = numbers.size();
     }
 
-    // 第 pgno 页上 rowid 是 wanted 里的行（整个记录）接到 into 后面
-    void readRows(quint32 pgno, const std::vector<qint64>& wanted, std::vector<ReadRow>& into)
+    // 叶页上的行（整个记录）接到 into 后面；没人走到的叶页只要落在缺口里的
+    void readLeaf(const Leaf& leaf, std::vector<ReadRow>& into)
     {
-        if (!file_.read(pgno, page_) || !bp_.parse(page_, pgno, file_.usable())) return;
+        if (!file_.read(leaf.page, page_) || !bp_.parse(page_, leaf.page, file_.usable())) return;
         for (int i = 0; i < bp_.cells; ++i) {
             pagefile::TableCell cell;
-            if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell)
-                || std::find(wanted.begin(), wanted.end(), cell.rowid) == wanted.end())
+            if (!pagefile::tableCell(page_, bp_.cellAt(page_, i), file_.usable(), &cell) || (leaf.orphan && !walk_.inGap(number_, cell.rowid)))
                 continue;
             if (const quint8* record = walk_.record(cell, payload_))
                 into.push_back({cell.rowid, std::string(reinterpret_cast<const char*>(record), size_t(cell.size))});
@@ -577,6 +611,7 @@ JudgingIndex judgingIndex(sqlite3* in, const QString& table, const QString& inde
     QString column;
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
+        j.names << s.text(1);
         static const QHash<QString, KeyColumn::Collation> collations{
             {QStringLiteral("BINARY"), KeyColumn::Binary}, {QStringLiteral("NOCASE"), KeyColumn::NoCase}, {QStringLiteral("RTRIM"), KeyColumn::RTrim}};
         j.keys.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 2) != 0, collations.value(s.text(3), KeyColumn::Other)});
@@ -710,6 +745,11 @@ bool counted_table(const QString& name)
 bool SalvageReport::lostRows() const
 {
     return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.lostRows(); });
+}
+
+bool SalvageReport::changesLost() const
+{
+    return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.changesLost(); });
 }
 
 bool SalvageReport::toTell() const

@@ -20,10 +20,10 @@ struct SalvagedTable {
     bool estimate = false;      // lost 是估计（没有完好的索引可数时按丢了的 rowid 的范围算）
     bool countUnknown = false;  // 丢了行，但数不出多少（范围没有上界）
     qint64 affected = 0;        // 内容坏了（溢出页链断了、与别的行的链共用页、值不是本程序写得出的）没有复制的行，算在 lost 里
-    qint64 contradicted = 0;    // 与完好的索引的键不合、别的表的索引有它（别的表的行）没有复制的行，算在 lost 里
-    qint64 disagreed = 0;       // 与完好的索引的键不合、照表里的内容复制了的行（停在改动之前的叶页：表的或索引的）
+    qint64 contradicted = 0;    // 页上读出的多数是别的表的行（别的表的叶页抄在了它上面），那页上没有复制的行，算在 lost 里
+    qint64 disagreed = 0;       // 有与完好的索引的键不合的行的页（停在改动之前：表的或索引的）上照表里的内容复制了的行
     QString disagreedColumn;    // 说出它们用的编号列（空时说 rowid）
-    QStringList disagreedNumbers;   // 它们的编号（不重复，前几个）
+    QStringList disagreedNumbers;   // 它们的编号（不重复，前几个；不合的在前，带着列与表里、索引里的值）
     qint64 disagreedNumbered = 0;   // 它们一共有几个不同的编号
     bool foreignIndex = false;  // 索引与读出的每一行都不合、项都在别的表的索引里：不按它数丢失，照行重建
     qint64 unverified = 0;      // 表里读出的行与它的每个索引都不合，哪边也不信，都没有复制（lost 按索引数）
@@ -35,13 +35,18 @@ struct SalvagedTable {
     bool takenBack = false;     // 修复后从备份取回了（员工信息）：不算丢失，取回时另有说明
     bool indexesRebuilt = false;    // 逐行复制：索引在新库里照复制了的行建（整表复制的表的索引是原库的）
     bool lostRows() const { return !remade && !takenBack && (lost > 0 || countUnknown); }
-    // 要说给用户的：丢了行，或有照表里的内容留下、要核对的行，或索引是别处的、照行重建了
-    bool toTell() const { return lostRows() || disagreed > 0 || foreignIndex; }
+    // 有的行可能是改动之前的内容，之后的改动丢了（disagreed）
+    bool changesLost() const { return disagreed > 0; }
+    // 保留了、要核对的：改动可能丢了的行，别处的索引照行重建了
+    bool toCheck() const { return changesLost() || foreignIndex; }
+    // 要说给用户的：丢了行或有要核对的
+    bool toTell() const { return lostRows() || toCheck(); }
 };
 
 struct SalvageReport {
     QList<SalvagedTable> tables;     // 每张表一项，按库里的次序
     bool lostRows() const;
+    bool changesLost() const;
     bool toTell() const;
 };
 

@@ -67,37 +67,61 @@ const QList<CountedTotals>& counted_totals()
 
 QString salvage_loss_line(const SalvagedTable& t)
 {
-    const QString lost = !t.lostRows()   ? QString()
-                         : t.countUnknown ? QStringLiteral("丢失的行数不明，")
-                         : t.estimate     ? QStringLiteral("估计丢失 %1 行，").arg(t.lost)
-                                          : QStringLiteral("丢失 %1 行，").arg(t.lost);
+    const QString lost = t.countUnknown ? QStringLiteral("丢失的行数不明，")
+                         : t.estimate   ? QStringLiteral("估计丢失 %1 行，").arg(t.lost)
+                                        : QStringLiteral("丢失 %1 行，").arg(t.lost);
     QString line = QStringLiteral("    %1：%2保留 %3 行").arg(t.name, lost).arg(t.kept);
     if (t.affected > 0) line += QStringLiteral("（其中 %1 行内容损坏，没有复制）").arg(t.affected);
-    if (t.contradicted > 0) line += QStringLiteral("（其中 %1 行与表的索引不合，是别的表的行，没有复制）").arg(t.contradicted);
+    if (t.contradicted > 0) line += QStringLiteral("（其中 %1 行所在的页上是别的表的行，没有复制）").arg(t.contradicted);
     if (t.unverified > 0) line += QStringLiteral("（表里读出的 %1 行与它的索引都不合，分不出哪边对，都没有复制）").arg(t.unverified);
     if (!t.lostNumbers.isEmpty())
         line += QStringLiteral("；丢失的 %1：%2%3")
                     .arg(t.numberColumn, t.lostNumbers.join(QStringLiteral("、")),
                          t.lostNumbered > t.lostNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.lostNumbered) : QString());
-    if (t.disagreed > 0)
-        line += QStringLiteral("；%1 行与索引不合，按表里的内容保留，请核对：%2 %3%4")
-                    .arg(t.disagreed)
-                    .arg(t.disagreedColumn.isEmpty() ? QStringLiteral("行号") : t.disagreedColumn, t.disagreedNumbers.join(QStringLiteral("、")),
-                         t.disagreedNumbered > t.disagreedNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.disagreedNumbered) : QString());
-    if (t.foreignIndex) line += QStringLiteral("；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建");
     return line;
+}
+
+QString salvage_check_line(const SalvagedTable& t)
+{
+    QStringList parts;
+    if (!t.lostRows()) parts << QStringLiteral("保留 %1 行").arg(t.kept);
+    if (t.disagreed > 0)
+        parts << QStringLiteral("%1 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%2 %3%4")
+                     .arg(t.disagreed)
+                     .arg(t.disagreedColumn.isEmpty() ? QStringLiteral("行号") : t.disagreedColumn, t.disagreedNumbers.join(QStringLiteral("、")),
+                          t.disagreedNumbered > t.disagreedNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.disagreedNumbered) : QString());
+    if (t.foreignIndex) parts << QStringLiteral("它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建");
+    return QStringLiteral("    %1：%2").arg(t.name, parts.join(QStringLiteral("；")));
+}
+
+QStringList salvage_table_lines(const SalvageReport& report, const QString& lead)
+{
+    QStringList lines;
+    const auto head = [&](const QString& text, bool but) {
+        lines << (lines.isEmpty() && !lead.isEmpty() ? lead + (but ? QStringLiteral("但") : QString()) + text : text);
+    };
+    if (report.lostRows()) {
+        head(QStringLiteral("下列表里读不出的行已经丢失："), true);
+        for (const SalvagedTable& t : report.tables)
+            if (t.lostRows()) lines << salvage_loss_line(t);
+    }
+    QStringList checked;
+    for (const SalvagedTable& t : report.tables)
+        if (t.toCheck()) checked << salvage_check_line(t);
+    if (checked.isEmpty()) return lines;
+    if (report.lostRows()) head(QStringLiteral("下列表里保留的行要核对："), false);
+    else if (report.changesLost()) head(QStringLiteral("有的改动可能已经丢失，下列表里保留的行要核对："), true);
+    else head(QStringLiteral("没有丢失行，但下列表里有要核对的："), false);
+    return lines << checked;
 }
 
 QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder)
 {
-    const bool lost = report.lostRows();
-    QStringList lines{lost ? QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但下列表里读不出的行已经丢失：")
-                           : QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：")};
-    for (const SalvagedTable& t : report.tables)
-        if (t.toTell()) lines << salvage_loss_line(t);
+    QStringList lines = salvage_table_lines(report, QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，"));
     if (const QString counted = countedLines(report); !counted.isEmpty()) lines << counted;
     lines << QStringLiteral("损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(keptAs));
-    if (!lost) return lines.join('\r');
+    // 丢了行或改动时说备份
+    if (!report.lostRows() && !report.changesLost()) return lines.join('\r');
     if (const std::optional<FoundBackup> backup = latest_backup(backupFolder)) {
         // 备份里没有丢了的行（例如建店时的空数据库）时换上它只丢东西，不劝
         const QString which = QStringLiteral("%1（%2 备份）").arg(QDir::toNativeSeparators(backup->path),

@@ -1,6 +1,7 @@
 #pragma once
-// 修复丢了行（或有要核对的：与索引不合、照表里的内容留下的行，照行重建的别处的索引）时的消息：哪些表丢了多少行
-// （估计的说是估计）、哪些行内容坏了没有复制、哪些行请核对，坏库留在哪里，丢了行时可以用哪个备份（何时的）“恢复”。
+// 修复丢了行（或有要核对的：与索引不合的页上照表里的内容留下的行，照行重建的别处的索引）时的消息：哪些表丢了多少行
+// （估计的说是估计）、哪些行内容坏了没有复制，哪些行保留了要核对（改动可能丢了），坏库留在哪里，丢了行或改动时
+// 可以用哪个备份（何时的）“恢复”。
 #include "data/dbfile/salvage.h"
 #include <QString>
 #include <QStringList>
@@ -20,5 +21,11 @@ struct CountedTotals {
 };
 const QList<CountedTotals>& counted_totals();
 
-// 一张表丢失与要核对的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"，没丢时 "    表：保留 m 行"）
+// 一张表丢失的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"，丢了的编号）
 QString salvage_loss_line(const SalvagedTable& table);
+// 一张表保留了、要核对的一行说明（缩进四格，没丢行时 "    表：保留 m 行；"起头）：可能是改动之前的内容的行，
+// 照行重建了的别处的索引
+QString salvage_check_line(const SalvagedTable& table);
+// 丢失与要核对的两段：各是标题与各表的一行。丢了行的表在“下列表里读不出的行已经丢失”下，保留了要核对的行的表在
+// 它们自己的标题下（没丢行时不说丢失）。lead 不空时第一段的标题接在它后面
+QStringList salvage_table_lines(const SalvageReport& report, const QString& lead = {});
