@@ -35,6 +35,15 @@ QString countedLines(const SalvageReport& report)
                             "要让单据列表里重新有它们，只能用备份“恢复”。");
 }
 
+// 要核对的行：“；n 行<why>，请核对：编号列 A、B 等 k 个”（没有编号列时按行号）
+QString toCheck(qint64 rows, const QString& why, const QString& column, const QStringList& numbers, qint64 numbered)
+{
+    return QStringLiteral("；%1 行%2，请核对：%3 %4%5")
+        .arg(rows)
+        .arg(why, column.isEmpty() ? QStringLiteral("行号") : column, numbers.join(QStringLiteral("、")),
+             numbered > numbers.size() ? QStringLiteral(" 等 %1 个").arg(numbered) : QString());
+}
+
 } // namespace
 
 const QList<CountedTotals>& counted_totals()
@@ -80,10 +89,8 @@ QString salvage_loss_line(const SalvagedTable& t)
                     .arg(t.numberColumn, t.lostNumbers.join(QStringLiteral("、")),
                          t.lostNumbered > t.lostNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.lostNumbered) : QString());
     if (t.disagreed > 0)
-        line += QStringLiteral("；%1 行与索引不合，按表里的内容保留，请核对：%2 %3%4")
-                    .arg(t.disagreed)
-                    .arg(t.disagreedColumn.isEmpty() ? QStringLiteral("行号") : t.disagreedColumn, t.disagreedNumbers.join(QStringLiteral("、")),
-                         t.disagreedNumbered > t.disagreedNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.disagreedNumbered) : QString());
+        line += toCheck(t.disagreed, QStringLiteral("与索引不合，按表里的内容保留"), t.disagreedColumn, t.disagreedNumbers, t.disagreedNumbered);
+    if (t.doubtful > 0) line += toCheck(t.doubtful, QStringLiteral("内容可能有误"), t.doubtfulColumn, t.doubtfulNumbers, t.doubtfulNumbered);
     if (t.foreignIndex) line += QStringLiteral("；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建");
     return line;
 }
