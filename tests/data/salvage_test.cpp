@@ -3,6 +3,7 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/rowjudge.h"
 #include "data/dbfile/salvage.h"
+#include "data/dbfile/salvage_message.h"
 #include "data/schema.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
@@ -354,6 +355,12 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
+// 行（tablesIn 的样子）的编号是 number：商品编号、客户编号等文字在两个 | 之间，单据编号（补足 7 位的）是第一列
+bool numbered(const QString& row, const QString& number)
+{
+    return row.contains("|'" + number + "'|") || row.startsWith(QString::number(number.toLongLong()) + "|");
+}
+
 // 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了（乱码、零、别的表的溢出页：链完好，内容不是本程序写得出的）、
 // 两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了：经修复留下的行与没坏的库逐行相同，不混进别的表的行、
 // 别的行的内容；丢的行按完好的索引数。叶页停在改动之前时表是记录：它的行照表里的留下，按编号说出请核对。
@@ -366,6 +373,7 @@ struct TreeCase {
     const char* other = "";               // 也丢一行溢出页链坏了的表
     std::function<void()> change = {};    // 没坏的库：先这样改动
     int disagreed = 0;                    // table 里与完好的索引不合、照表里的内容（改动之前的）留下的行；那一页上的行都说出
+    int doubtful = 0;                     // table 里溢出页链的最后一页看不出是它的、照读出的留下并说出的行
 };
 
 // 备注很长的批发单：金额在溢出页链的最后一页上
@@ -421,7 +429,7 @@ const TreeCase kTreeCases[] = {
      },
      "批发总表", 1, "", addLongWholesale},
     {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 0; }, "收款单", 0, "", changeReceipts, 3},
-    {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0},
+    {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0, "", {}, 0, 1},
     {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
     {"a row on a longer row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
      [] { resizeChainOwner(2, 1); }},
@@ -474,6 +482,8 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         const qint64 onStaleLeaf = disagreed ? qFromBigEndian<quint16>(staleReceipts.bytes.constData() + 3) : 0;
         EXPECT_EQ(t->disagreed, onStaleLeaf);
         EXPECT_EQ(t->disagreedNumbered, onStaleLeaf);
+        EXPECT_EQ(t->doubtful, table == c.table ? c.doubtful : 0);
+        EXPECT_EQ(t->doubtfulNumbers.size(), t->doubtful);
         if (disagreed) {
             EXPECT_EQ(t->disagreedColumn, "收款单编号");
         }
@@ -490,9 +500,7 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
             const QHash<QString, QString> numberColumns{{"客户信息", "客户编号"}, {"收款单", "收款单编号"}, {"批发总表", "批发单编号"}};
             EXPECT_EQ(t->numberColumn, numberColumns.value(table, "商品编号"));
             for (const QString& number : t->lostNumbers) {
-                const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) {
-                    return row.contains("|'" + number + "'|") || row.startsWith(QString::number(number.toLongLong()) + "|");
-                });
+                const auto gone = std::find_if(was.begin(), was.end(), [&](const QString& row) { return numbered(row, number); });
                 EXPECT_TRUE(gone != was.end() && !now.contains(gone.key())) << number.toStdString();
             }
         }
@@ -502,6 +510,98 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
     EXPECT_EQ(progress.last().tablesDone, progress.last().tables);
     EXPECT_EQ(progress.last().rowsCopied, std::accumulate(report.tables.begin(), report.tables.end(), qint64(0),
                                                           [](qint64 n, const SalvagedTable& t) { return n + t.kept; }));
+}
+
+// 溢出页链的最后一页换成了别的链的（抄过来的、对调的），别处也坏了（修复才会做）。这样的库 quick_check 看不出：
+// 每一行与原来的库比，照样留下，或留下并说出编号请核对，或丢失并说出编号；没有一行内容变了而什么也不说，
+// 丢的只是最后一页换了的行与坏了的叶页上的。（两条链一样长的最后一页对调、值都是本程序写得出的看不出：
+// 没有一页与别的页相同，页尾也都是零）
+struct TailCase {
+    const char* name;
+    std::function<void()> damage;
+};
+
+// 链的最后一页上有金额：批发单的备注很长，商品的名称之后有价格，客户的地址之后有合计
+void moneyOnLastPages()
+{
+    addLongWholesale();
+    Database db = openMain();
+    db.execute("UPDATE [商品信息] SET [加权平均价]=139.86 + id, [最后进货价]=151.2, [加权数量]=id");
+    db.execute("UPDATE [客户信息] SET [总收款]=1081.5 + rowid, [总金额]=2163");
+}
+
+qint64 lastPage(const char* table, int chain) { return fixtures::overflow_chain_page(table, true, chain); }
+
+const TailCase kTailCases[] = {
+    {"another table's last page over a chain's last page", [] { fixtures::copy_page(lastPage("商品信息", 5), lastPage("批发总表", 5)); }},
+    {"the same table's last page over a chain's last page", [] { fixtures::copy_page(lastPage("批发总表", 3), lastPage("批发总表", 9)); }},
+    {"one last page over several chains' last pages",
+     [] {
+         for (const auto& [table, chain] : {std::pair("商品信息", 20), std::pair("客户信息", 4), std::pair("批发总表", 12)})
+             fixtures::copy_page(lastPage("商品信息", 9), lastPage(table, chain));
+     }},
+    {"last pages of chains of different tables swapped",
+     [] {
+         fixtures::swap_pages(lastPage("商品信息", 2), lastPage("客户信息", 2));
+         fixtures::swap_pages(lastPage("批发总表", 4), lastPage("商品信息", 7));
+         fixtures::swap_pages(lastPage("客户信息", 6), lastPage("批发总表", 10));
+     }},
+};
+
+struct SalvageTails : SalvageTest, ::testing::WithParamInterface<TailCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Copies, SalvageTails, ::testing::ValuesIn(kTailCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').replace('\'', '_').replace('-', '_').toStdString();
+});
+
+TEST_P(SalvageTails, KeepNoChangedRowSilently)
+{
+    moneyOnLastPages();
+    const auto original = tablesIn(mdb);
+    GetParam().damage();
+    const auto read = tablesIn(mdb);        // SQLite 照样读得出：最后一页换了的行内容变了
+    int changed = 0;
+    for (auto table = original.begin(); table != original.end(); ++table)
+        for (auto it = table->begin(); it != table->end(); ++it) changed += read[table.key()].value(it.key()) != it.value();
+    ASSERT_GT(changed, 0);
+    const qint64 leafLoss = fixtures::damage_page(DamagedPage::MiddleLeaf, "收款单").rowsBelow;
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    int told = 0;
+    for (const QString& table : original.keys()) {
+        SCOPED_TRACE(table.toStdString());
+        const auto t = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == table; });
+        ASSERT_NE(t, report.tables.end());
+        const QMap<qint64, QString>& was = original[table];
+        const QMap<qint64, QString>& now = salvaged[table];
+        const auto named = [&](const QStringList& numbers, const QString& row) {
+            return std::any_of(numbers.begin(), numbers.end(), [&](const QString& n) { return numbered(row, n); });
+        };
+        qint64 lost = 0;
+        for (auto it = was.begin(); it != was.end(); ++it) {
+            const bool tailChanged = read[table].value(it.key()) != it.value();
+            if (!now.contains(it.key())) {
+                ++lost;
+                if (table == "收款单") continue;
+                EXPECT_TRUE(tailChanged) << "a true row lost: " << it.key();
+                EXPECT_TRUE(named(t->lostNumbers, it.value())) << "lost without its number: " << it.key();
+            } else if (now[it.key()] != it.value()) {
+                EXPECT_TRUE(named(t->doubtfulNumbers + t->disagreedNumbers, it.value())) << "changed and kept silently: " << it.key() << " " << now[it.key()].right(80).toStdString();
+            }
+            told += tailChanged && (!now.contains(it.key()) || named(t->doubtfulNumbers + t->disagreedNumbers, it.value()));
+        }
+        EXPECT_EQ(t->lost, lost);
+        EXPECT_EQ(lost, table == "收款单" ? leafLoss : t->affected);
+        EXPECT_EQ(t->kept, now.size());
+        if (t->doubtful) {
+            EXPECT_TRUE(salvage_check_line(*t).contains("内容可能有误，按读出的内容保留，请核对：" + t->doubtfulColumn))
+                << salvage_check_line(*t).toStdString();
+        }
+    }
+    EXPECT_EQ(told, changed);
+    fixtures::expectIntact(fresh);
 }
 
 // 本程序写不出的值：文字不是合法的 UTF-8 或有 NUL，REAL 列里的数不是有限的或放不下 Money；别的程序的表、UTF-16 的库不查

@@ -26,7 +26,7 @@ bool backup_brings_back(const SalvageReport& report, const QString& backup)
     try {
         dao::Database db = dao::DBEngine().openDatabase(backup, false, true, dao::Engine::defaultConnect());
         for (const SalvagedTable& t : report.tables)
-            if (db.tableExists(t.name) && (t.changesLost() || (t.lostRows() && holdsLostRows(db, t)))) return true;
+            if (db.tableExists(t.name) && (t.contentInDoubt() || (t.lostRows() && holdsLostRows(db, t)))) return true;
     } catch (const dao::DaoError&) {
     }
     return false;

@@ -615,7 +615,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         }
         cursor.restore();
         if (salvaged.toTell()) {
-            if (const std::optional<FoundBackup> b = latest_backup(backup_folder()); b && (salvaged.lostRows() || salvaged.changesLost()))
+            if (const std::optional<FoundBackup> b = latest_backup(backup_folder()); b && (salvaged.lostRows() || salvaged.contentInDoubt()))
                 outcome->backupWorth = backup_brings_back(salvaged, b->path);
             const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;

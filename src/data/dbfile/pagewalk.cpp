@@ -1,5 +1,7 @@
 #include "data/dbfile/pagewalk.h"
+#include <QHashFunctions>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -25,7 +27,7 @@ void mergeRanges(std::vector<RowidRange>& ranges)
 
 PageWalk::PageWalk(const PageFile& file)
     : file_(file), taken_(size_t(file.pages()) + 1, 0), free_(taken_.size()), orphan_(taken_.size()), onPath_(taken_.size()),
-      chained_(taken_.size(), 0), brokenChain_(taken_.size())
+      chained_(taken_.size(), 0), brokenChain_(taken_.size()), copiedTail_(taken_.size())
 {
 }
 
@@ -344,14 +346,18 @@ void PageWalk::walkChains()
                   starts_.end());
     std::vector<quint32> pages;                  // 各条链走到的页，一条接一条
     std::vector<std::pair<size_t, bool>> ends;   // 每条链在 pages 里到哪里为止，它自己走得完
+    std::vector<std::pair<size_t, quint32>> tails;     // 下一页指针是 0 的最后一页：整页的散列与页号
     for (const ChainStart& s : starts_) {
-        const bool whole = followChain(s.first, s.bytes, [&](quint32 pgno, const Page&, qint64) {
+        qint64 left = s.bytes;
+        const bool whole = followChain(s.first, s.bytes, [&](quint32 pgno, const Page& page, qint64 n) {
             chained_[pgno] = quint8(std::min(chained_[pgno] + 1, 255));
             pages.push_back(pgno);
+            if ((left -= n) == 0 && bigEndian(page.data(), 4) == 0) tails.push_back({qHashBits(page.data(), size_t(file_.usable())), pgno});
             return true;
         });
         ends.push_back({pages.size(), whole});
     }
+    findCopiedTails(tails);
     // 与别的链共用页的链：长度正合记录（走完时最后一页的下一页指针是 0）的链，在它走到的共用页上只有它一条时，链是它的
     const auto span = [&](size_t i) {
         const size_t from = i == 0 ? 0 : ends[i - 1].first;
@@ -383,6 +389,19 @@ void PageWalk::walkChains()
     }
     std::sort(owners_.begin(), owners_.end());
     starts_ = {};
+}
+
+void PageWalk::findCopiedTails(std::vector<std::pair<size_t, quint32>>& tails)
+{
+    std::sort(tails.begin(), tails.end());
+    tails.erase(std::unique(tails.begin(), tails.end()), tails.end());      // 同一页（两条链共用）只比一次
+    Page page, other;
+    for (size_t i = 0; i + 1 < tails.size(); ++i) {
+        if (tails[i + 1].first != tails[i].first || !file_.read(tails[i].second, page)) continue;
+        for (size_t j = i + 1; j < tails.size() && tails[j].first == tails[i].first; ++j)
+            if (file_.read(tails[j].second, other) && std::memcmp(page.data(), other.data(), size_t(file_.usable())) == 0)
+                copiedTail_[tails[i].second] = copiedTail_[tails[j].second] = true;
+    }
 }
 
 bool PageWalk::inGap(int table, qint64 rowid) const
@@ -462,27 +481,30 @@ bool PageWalk::peekPayload(const TableCell& cell, std::string& into) const
     return lastPointerFits(pgno);
 }
 
-const quint8* PageWalk::record(const TableCell& cell, std::string& payload, bool* vouched)
+const quint8* PageWalk::record(const TableCell& cell, std::string& payload, LastPage* last)
 {
-    if (vouched) *vouched = true;
+    if (last) *last = {};
     if (!cell.overflow) return cell.local;
     payload.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
-    if (!readOverflow(cell.overflow, cell.size - cell.localSize, payload, vouched)) return nullptr;
+    if (!readOverflow(cell.overflow, cell.size - cell.localSize, payload, last)) return nullptr;
     return reinterpret_cast<const quint8*>(payload.data());
 }
 
 // 读行时再走一遍链（walkChains 查过的），只走那时只有一条链走到的页，或与别的链共用、查出是这条链的页
-bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched)
+bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into, LastPage* last)
 {
     const size_t start = into.size();
     const bool owner = std::binary_search(owners_.begin(), owners_.end(), std::pair(first, bytes));
     qint64 left = bytes;
     const bool whole = followChain(first, bytes, [&](quint32 pgno, const Page& page, qint64 n) {
-        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
-        if ((left -= n) == 0 && vouched) {
-            const auto end = page.begin() + file_.usable();
-            *vouched = bigEndian(page.data(), 4) == 0 && std::any_of(page.begin() + 4, end, [](quint8 b) { return b != 0; });
+        if ((left -= n) == 0 && last) {
+            const auto nonzero = [](quint8 b) { return b != 0; };
+            const auto end = page.begin() + 4 + n;
+            last->from = qint64(into.size());
+            last->vouched = bigEndian(page.data(), 4) == 0 && !copiedTail_[pgno] && std::none_of(end, page.begin() + file_.usable(), nonzero)
+                            && std::any_of(page.begin() + 4, end, nonzero);
         }
+        into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
         return chained_[pgno] == 1 || owner;
     });
     if (!whole) into.resize(start);

@@ -8,6 +8,7 @@
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
 // 只要是文件里的页号也算完好）。两条链走到同一页时，长度与记录正合（走完时最后一页的下一页指针是 0）的只有一条的，
 // 链是它的，别的行算坏了；都合或都不合时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
+// 两条链的最后一页一字不差时（一页抄在了另一页上）两条链的最后一页都看不出是它自己的（record 的 LastPage）。
 #include "data/dbfile/pagefile.h"
 #include <functional>
 #include <string>
@@ -62,11 +63,17 @@ public:
     using EntryFn = std::function<bool(const std::vector<Field>&)>;
     bool indexEntries(int index, const EntryFn& each);
 
-    // 表的单元的整个记录：页里的一段，有溢出页时接上链上的（放在 payload 里）。链断了时 nullptr。vouched 给了时
-    // 得到链的每一页有没有树看得出的样子：最后一页之外的页由下一页指针接着链，最后一页只有 SQLite 写的样子（下一页
-    // 指针是 0，不是整页的零）才算；没有溢出页时为真。不算的页（写成了零、别的页抄在了上面）上的内容要由值判断
-    // （rowjudge.h 的 possibleValues）
-    const quint8* record(const TableCell& cell, std::string& payload, bool* vouched = nullptr);
+    // 记录里最后一个溢出页上的那一段：从记录的第 from 个字节起（没有溢出页时 -1）。vouched：那一页有 SQLite 写的样子
+    // ——下一页指针是 0、不是整页的零、记录之后的页尾是零（SQLite 写的页上那里总是零；不是零时是别的链更长的最后一页
+    // 换了过来）、与别的链的最后一页不是一字不差（一页抄在了另一页上，分不出哪页是原来的）。不是时那一页上的内容要由
+    // 值判断；是时仍可能是别的链的一样长的最后一页换了过来，只有值看得出（RowJudge::content）
+    struct LastPage {
+        qint64 from = -1;
+        bool vouched = true;
+    };
+    // 表的单元的整个记录：页里的一段，有溢出页时接上链上的（放在 payload 里）。链断了时 nullptr。last 给了时得到
+    // 最后一个溢出页的样子
+    const quint8* record(const TableCell& cell, std::string& payload, LastPage* last = nullptr);
 
 private:
     struct Table {
@@ -98,8 +105,10 @@ private:
     template <typename Each>
     bool followChain(quint32 first, qint64 bytes, Each each);
     bool peekPayload(const TableCell& cell, std::string& into) const;
-    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。vouched 见 record
-    bool readOverflow(quint32 first, qint64 bytes, std::string& into, bool* vouched);
+    // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。last 见 record
+    bool readOverflow(quint32 first, qint64 bytes, std::string& into, LastPage* last);
+    // walkChains 之后：与别的链的最后一页一字不差的最后一页记为 copiedTail_
+    void findCopiedTails(std::vector<std::pair<size_t, quint32>>& tails);
     bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
     // 读一页；run 给了 pagesRead 时数读过的页
@@ -121,6 +130,7 @@ private:
     std::vector<ChainStart> starts_;
     std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页
     std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
+    std::vector<bool> copiedTail_;       // 链的最后一页，与别的链的最后一页一字不差
     std::vector<std::pair<quint32, qint64>> owners_;    // 与别的链共用页、查出是它的链：第一页与字节数（排好）
     std::string peek_;
     std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用

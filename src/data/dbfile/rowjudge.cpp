@@ -264,23 +264,51 @@ bool plainUtf8(const quint8* p, qint64 n)
 // Money 放得下的最大的数
 constexpr double kMoneyBound = double(std::numeric_limits<int64_t>::max()) / dao::Money::Scale;
 
+// 一列的值像本程序写的（possibleValues）
+bool possibleValue(const ColumnRule& rule, const Field& f, int encoding)
+{
+    if (!rule.ours) return true;
+    if (f.serial >= 13 && f.serial % 2 == 1) return encoding != 1 || plainUtf8(f.data, f.size);
+    if (rule.real && f.serial >= 1 && f.serial <= 9) {
+        const double v = f.serial == 7 ? pagefile::realValue(f) : double(pagefile::intValue(f));
+        return std::abs(v) < kMoneyBound;      // NaN、无穷也不是
+    }
+    return true;
+}
+
+// 文字 p 的前 n 个字节里完整的字的字节数（去掉在 n 处切断的那个字）
+qint64 wholeChars(const quint8* p, qint64 n)
+{
+    qint64 at = n;
+    while (at > 0 && n - at < 3 && (p[at - 1] & 0xc0) == 0x80) --at;
+    return at > 0 && p[at - 1] >= 0xc0 ? at - 1 : n;
+}
+
 } // namespace
 
 bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<Field>& fields, int encoding)
 {
     const size_t n = std::min(fields.size(), columns.size());
-    for (size_t i = 0; i < n; ++i) {
-        const ColumnRule& rule = columns[i];
-        const Field& f = fields[i];
-        if (!rule.ours) continue;
-        if (f.serial >= 13 && f.serial % 2 == 1) {
-            if (encoding == 1 && !plainUtf8(f.data, f.size)) return false;
-        } else if (rule.real && f.serial >= 1 && f.serial <= 9) {
-            const double v = f.serial == 7 ? pagefile::realValue(f) : double(pagefile::intValue(f));
-            if (!(std::abs(v) < kMoneyBound)) return false;      // NaN、无穷也在这里
-        }
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!possibleValue(columns[i], fields[i], encoding)) return false;
     return true;
+}
+
+RowJudge::Content RowJudge::content(const pagefile::PageWalk::LastPage& last, const quint8* record, const std::vector<Field>& fields) const
+{
+    if (!last.vouched) return possibleValues(columns_, fields, encoding_) ? Content::Doubtful : Content::Damaged;
+    if (last.from < 0) return Content::Sound;
+    const quint8* tail = record + last.from;
+    const size_t n = std::min(fields.size(), columns_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Field& f = fields[i];
+        if (f.size == 0 || f.data + f.size <= tail || possibleValue(columns_[i], f, encoding_)) continue;
+        // 前面的页上的那段就写不出：值本来如此（导入的别的编码的文字、NUL）
+        const bool text = f.serial >= 13 && f.serial % 2 == 1;
+        if (text && f.data < tail && !plainUtf8(f.data, wholeChars(f.data, tail - f.data))) continue;
+        return Content::Doubtful;
+    }
+    return Content::Sound;
 }
 
 bool RowJudge::fits(const std::vector<Field>& fields) const

@@ -29,6 +29,18 @@ constexpr qint64 kWalkShare = 1, kWalkShares = 10;
 constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
 constexpr int kSortThreads = 4;             // 建索引时排序最多用的线程（主线程之外）
 
+// 说出的编号：不重复的数一次，列出前 kLostNamed 个
+struct NamedNumbers {
+    QSet<QString> seen;
+    QStringList listed;
+    void add(const QString& number)
+    {
+        if (number.isEmpty() || seen.contains(number)) return;
+        seen.insert(number);
+        if (listed.size() < kLostNamed) listed << number;
+    }
+};
+
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
 
@@ -201,6 +213,8 @@ public:
         t.disagreedColumn = judge_.rowNumberColumn();
         t.foreignIndex = judge_.foreignIndexes();
         t.indexesRebuilt = true;
+        std::sort(copied_.begin(), copied_.end());
+        nameDoubtful(t);
         if (judge_.judges() || judge_.distrusted()) countLostByIndexes(t);
         else if (!walk_.gaps(number_).empty() || !foreign_.empty() || affected_ > 0) estimateLost(t, sequence);
         return t;
@@ -268,8 +282,8 @@ private:
             if (pass == Pass::Judged) ++unheldRows_;
             return;
         }
-        bool vouched = true;
-        const quint8* record = walk_.record(cell, payload_, &vouched);
+        pagefile::PageWalk::LastPage last;
+        const quint8* record = walk_.record(cell, payload_, &last);
         if (!record) return affected(cell.rowid);
         if (!pagefile::parseRecord(record, cell.size, fields_) || fields_.empty() || fields_.size() > size_t(shape_.columns.size()))
             return affected(cell.rowid);
@@ -277,8 +291,9 @@ private:
             unfit_ = true;
             return;
         }
-        // 树看不出好坏的溢出页上的内容由值判断；完好的页上的值原样复制（导入的值可以是本程序自己写不出的）
-        if (!vouched && !judge_.possible(fields_)) return affected(cell.rowid);
+        // 溢出页链的最后一页看不出是这一行的时内容由值判断；别处的值原样复制（导入的值可以是本程序自己写不出的）
+        const RowJudge::Content content = judge_.content(last, record, fields_);
+        if (content == RowJudge::Content::Damaged) return affected(cell.rowid);
         const RowJudge::Agreement agreement = judge_.compare(cell.rowid, fields_);
         sqlite3_stmt* st = insertFor(int(fields_.size()));
         sqlite3_bind_int64(st, 1, cell.rowid);
@@ -289,6 +304,7 @@ private:
         sqlite3_reset(st);
         if (agreement.disagree) disagreeing_.push_back({cell.rowid, agreement, rc == SQLITE_DONE});
         if (rc == SQLITE_DONE) {
+            if (content == RowJudge::Content::Doubtful) doubtful_.push_back({cell.rowid, judge_.rowNumber(cell.rowid, fields_)});
             copied_.push_back(cell.rowid);
             highest_ = std::max(highest_.value_or(cell.rowid), cell.rowid);
             if (++kept_ % kProgressRows == 0 && copiedBatch_) copiedBatch_();
@@ -459,30 +475,38 @@ private:
         return st;
     }
 
-    // 丢了的行：完好的索引里有、没有复制的 rowid；编号列的索引说出它们的编号
+    // 内容可能有误的行里留在了新库里的（不是别的表的页上的、不是重复的）：按编号说出
+    void nameDoubtful(SalvagedTable& t) const
+    {
+        NamedNumbers named;
+        for (const auto& [rowid, number] : doubtful_) {
+            if (!std::binary_search(copied_.begin(), copied_.end(), rowid)) continue;
+            ++t.doubtful;
+            named.add(number);
+        }
+        t.doubtfulNumbers = named.listed;
+        t.doubtfulNumbered = named.seen.size();
+        t.doubtfulColumn = judge_.rowNumberColumn();
+    }
+
+    // 丢了的行：完好的索引里有、没有复制的 rowid（copied_ 排好了）；编号列的索引说出它们的编号
     void countLostByIndexes(SalvagedTable& t)
     {
-        std::sort(copied_.begin(), copied_.end());
         std::vector<qint64> lost;
         std::set_difference(judge_.rowids().begin(), judge_.rowids().end(), copied_.begin(), copied_.end(), std::back_inserter(lost));
         t.lost = qint64(lost.size());
         const QHash<qint64, QString> numberOf = judge_.numbersOf(lost);
-        QSet<QString> numbers;
-        for (qint64 rowid : lost) {
-            const QString n = numberOf.value(rowid);
-            if (n.isEmpty() || numbers.contains(n)) continue;
-            numbers.insert(n);
-            if (t.lostNumbers.size() < kLostNamed) t.lostNumbers << n;
-        }
-        t.lostNumbered = numbers.size();
-        if (!numbers.isEmpty()) t.numberColumn = judge_.numberColumn();
+        NamedNumbers named;
+        for (qint64 rowid : lost) named.add(numberOf.value(rowid));
+        t.lostNumbers = named.listed;
+        t.lostNumbered = named.seen.size();
+        if (!named.seen.isEmpty()) t.numberColumn = judge_.numberColumn();
         if (!judge_.rowids().empty()) highest_ = std::max(highest_.value_or(judge_.rowids().back()), judge_.rowids().back());
     }
 
-    // 没有完好的索引时按缺口（与不是这张表的叶页）的 rowid 范围估计
+    // 没有完好的索引时按缺口（与不是这张表的叶页）的 rowid 范围估计（copied_ 排好了）
     void estimateLost(SalvagedTable& t, std::optional<qint64> sequence)
     {
-        std::sort(copied_.begin(), copied_.end());
         std::vector<pagefile::RowidRange> ranges = walk_.gaps(number_);
         ranges.insert(ranges.end(), foreign_.begin(), foreign_.end());
         t.estimate = !ranges.empty();
@@ -525,6 +549,7 @@ private:
     qint64 unheldRows_ = 0;         // 判断的索引里没有、没取的行
     qint64 contradicted_ = 0, unverified_ = 0, disagreed_ = 0, disagreedNumbered_ = 0;     // 见 SalvagedTable
     QStringList disagreedNumbers_;
+    std::vector<std::pair<qint64, QString>> doubtful_;     // 内容可能有误、复制了的行：rowid 与编号
     std::optional<qint64> highest_;
 };
 
@@ -634,7 +659,8 @@ int fewestColumns(const QString& table, int columns)
     return 1;
 }
 
-// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列（树看不出好坏的溢出页上的值也要像本程序写的），
+// 整表复制不看行：先按页读一遍完好的表，每行都要放得进表的列、内容照样留下（RowJudge::content：溢出页链的最后一页
+// 看不出是它的行要说出或不要），
 // 每个不带 WHERE 的索引都有它、键都与它合：
 // 索引的各项与表的各行的 (rowid, 键的散列) 的摘要相同（完好的表里 rowid 不重复，索引里也就没有重复的）。
 // 别的表的叶页（收款单的叶页写在付款单的叶页上）与停在更新之前的叶页行数可能一样：有一处不合或行里算不出键时
@@ -658,10 +684,11 @@ bool rowsAgree(const pagefile::PageFile& file, pagefile::PageWalk& walk, int num
         for (int i = 0; i < bp.cells; ++i) {
             pagefile::TableCell cell;
             if (!pagefile::tableCell(page, bp.cellAt(page, i), file.usable(), &cell)) return false;
-            bool vouched = true;
-            const quint8* record = walk.record(cell, payload, &vouched);
+            pagefile::PageWalk::LastPage last;
+            const quint8* record = walk.record(cell, payload, &last);
             if (!record || !pagefile::parseRecord(record, cell.size, fields) || fields.empty()
-                || fields.size() > size_t(shape.columns.size()) || !judge.fits(fields) || (!vouched && !judge.possible(fields)))
+                || fields.size() > size_t(shape.columns.size()) || !judge.fits(fields)
+                || judge.content(last, record, fields) != RowJudge::Content::Sound)
                 return false;
             for (size_t k = 0; k < indexes.judging.size(); ++k) {
                 const std::optional<quint32> key = rowKey(indexes.judging[k].keys, shape.rowidColumn, cell.rowid, fields);
@@ -750,6 +777,11 @@ bool SalvageReport::lostRows() const
 bool SalvageReport::changesLost() const
 {
     return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.changesLost(); });
+}
+
+bool SalvageReport::contentInDoubt() const
+{
+    return std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.contentInDoubt(); });
 }
 
 bool SalvageReport::toTell() const

@@ -5,7 +5,8 @@
 // 不属于这张表的页（别的表的、次序乱了的、记录的列数比表最早的样子少的）不取；
 // 表有完好的索引时只取索引里有的行（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；与索引的键不合的行
 // 照表里的取，说出编号请核对（别的表的行除外）；与每一行都不合的别处的索引不数丢失，照行重建；
-// 树看不出好坏的溢出页上值不像本程序写的行当作内容坏了；
+// 溢出页链的最后一页看不出是这一行的（与别的链的一字不差、指针不是 0、写成了零、记录之后的页尾不是零）时值不像
+// 本程序写的行当作内容坏了，像的留下、说出编号请核对；
 // 溢出页链断了的、与别的行的链共用页（看不出链是哪一行的）的行不复制；坏了的索引页与空闲页什么也不丢。
 #include <QList>
 #include <QString>
@@ -25,6 +26,10 @@ struct SalvagedTable {
     QString disagreedColumn;    // 说出它们用的编号列（空时说 rowid）
     QStringList disagreedNumbers;   // 它们的编号（不重复，前几个；不合的在前，带着列与表里、索引里的值）
     qint64 disagreedNumbered = 0;   // 它们一共有几个不同的编号
+    qint64 doubtful = 0;        // 溢出页链的最后一页看不出是这一行的、照读出的内容复制了的行（内容可能有误）
+    QString doubtfulColumn;     // 说出它们用的编号列（空时说 rowid）
+    QStringList doubtfulNumbers;    // 它们的编号（不重复，前几个）
+    qint64 doubtfulNumbered = 0;    // 它们一共有几个不同的编号
     bool foreignIndex = false;  // 索引与读出的每一行都不合、项都在别的表的索引里：不按它数丢失，照行重建
     qint64 unverified = 0;      // 表里读出的行与它的每个索引都不合，哪边也不信，都没有复制（lost 按索引数）
     QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
@@ -37,8 +42,10 @@ struct SalvagedTable {
     bool lostRows() const { return !remade && !takenBack && (lost > 0 || countUnknown); }
     // 有的行可能是改动之前的内容，之后的改动丢了（disagreed）
     bool changesLost() const { return disagreed > 0; }
-    // 保留了、要核对的：改动可能丢了的行，别处的索引照行重建了
-    bool toCheck() const { return changesLost() || foreignIndex; }
+    // 保留的行里有内容可能不对的（改动丢了的、溢出页链的最后一页看不出是它的）：备份里可能有对的
+    bool contentInDoubt() const { return changesLost() || doubtful > 0; }
+    // 保留了、要核对的：内容可能不对的行，别处的索引照行重建了
+    bool toCheck() const { return contentInDoubt() || foreignIndex; }
     // 要说给用户的：丢了行或有要核对的
     bool toTell() const { return lostRows() || toCheck(); }
 };
@@ -47,6 +54,7 @@ struct SalvageReport {
     QList<SalvagedTable> tables;     // 每张表一项，按库里的次序
     bool lostRows() const;
     bool changesLost() const;
+    bool contentInDoubt() const;
     bool toTell() const;
 };
 

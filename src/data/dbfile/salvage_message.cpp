@@ -35,6 +35,13 @@ QString countedLines(const SalvageReport& report)
                             "要让单据列表里重新有它们，只能用备份“恢复”。");
 }
 
+// 说出一组行：“编号列 A、B 等 k 个”（没有编号列时按行号）
+QString namedRows(const QString& column, const QStringList& numbers, qint64 numbered)
+{
+    return QStringLiteral("%1 %2%3").arg(column.isEmpty() ? QStringLiteral("行号") : column, numbers.join(QStringLiteral("、")),
+                                          numbered > numbers.size() ? QStringLiteral(" 等 %1 个").arg(numbered) : QString());
+}
+
 } // namespace
 
 const QList<CountedTotals>& counted_totals()
@@ -86,10 +93,13 @@ QString salvage_check_line(const SalvagedTable& t)
     QStringList parts;
     if (!t.lostRows()) parts << QStringLiteral("保留 %1 行").arg(t.kept);
     if (t.disagreed > 0)
-        parts << QStringLiteral("%1 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%2 %3%4")
+        parts << QStringLiteral("%1 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%2")
                      .arg(t.disagreed)
-                     .arg(t.disagreedColumn.isEmpty() ? QStringLiteral("行号") : t.disagreedColumn, t.disagreedNumbers.join(QStringLiteral("、")),
-                          t.disagreedNumbered > t.disagreedNumbers.size() ? QStringLiteral(" 等 %1 个").arg(t.disagreedNumbered) : QString());
+                     .arg(namedRows(t.disagreedColumn, t.disagreedNumbers, t.disagreedNumbered));
+    if (t.doubtful > 0)
+        parts << QStringLiteral("%1 行内容可能有误，按读出的内容保留，请核对：%2")
+                     .arg(t.doubtful)
+                     .arg(namedRows(t.doubtfulColumn, t.doubtfulNumbers, t.doubtfulNumbered));
     if (t.foreignIndex) parts << QStringLiteral("它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建");
     return QStringLiteral("    %1：%2").arg(t.name, parts.join(QStringLiteral("；")));
 }
@@ -111,6 +121,7 @@ QStringList salvage_table_lines(const SalvageReport& report, const QString& lead
     if (checked.isEmpty()) return lines;
     if (report.lostRows()) head(QStringLiteral("下列表里保留的行要核对："), false);
     else if (report.changesLost()) head(QStringLiteral("有的改动可能已经丢失，下列表里保留的行要核对："), true);
+    else if (report.contentInDoubt()) head(QStringLiteral("有的行内容可能有误，下列表里保留的行要核对："), true);
     else head(QStringLiteral("没有丢失行，但下列表里有要核对的："), false);
     return lines << checked;
 }
@@ -120,8 +131,8 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
     QStringList lines = salvage_table_lines(report, QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，"));
     if (const QString counted = countedLines(report); !counted.isEmpty()) lines << counted;
     lines << QStringLiteral("损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(keptAs));
-    // 丢了行或改动时说备份
-    if (!report.lostRows() && !report.changesLost()) return lines.join('\r');
+    // 丢了行或保留的行内容可能不对时说备份
+    if (!report.lostRows() && !report.contentInDoubt()) return lines.join('\r');
     if (const std::optional<FoundBackup> backup = latest_backup(backupFolder)) {
         // 备份里没有丢了的行（例如建店时的空数据库）时换上它只丢东西，不劝
         const QString which = QStringLiteral("%1（%2 备份）").arg(QDir::toNativeSeparators(backup->path),
