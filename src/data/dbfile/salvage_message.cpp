@@ -137,8 +137,12 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
         // 备份里没有丢了的行（例如建店时的空数据库）时换上它只丢东西，不劝
         const QString which = QStringLiteral("%1（%2 备份）").arg(QDir::toNativeSeparators(backup->path),
                                                                  backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        if (backup_brings_back(report, backup->path))
+        const bool bringsBack = backup_brings_back(report, backup->path);
+        if (bringsBack && report.lostRows())
             lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1；备份之后的业务要重新录入。").arg(which);
+        else if (bringsBack)     // 只有要核对的行：逐行改正丢不了别的业务，先说它
+            lines << QStringLiteral("要核对的行可以对照纸面单据逐行改正，别的业务不受影响；也可以在 系统设置 → “恢复” 中换上备份 %1，"
+                                    "但备份之后的业务要重新录入。").arg(which);
         else
             lines << QStringLiteral("备份 %1 里没有丢失的行，用“恢复”换上它也找不回。").arg(which);
     } else if (backupFolder.trimmed().isEmpty())
