@@ -29,15 +29,15 @@ constexpr qint64 kWalkShare = 1, kWalkShares = 10;
 constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
 constexpr int kSortThreads = 4;             // 建索引时排序最多用的线程（主线程之外）
 
-// 说出的编号：不重复的数一次，列出前 kLostNamed 个
+// 说出的编号：不重复的数一次，列出前 kLostNamed 个（shown 不空时列出它：带着说明的编号）
 struct NamedNumbers {
     QSet<QString> seen;
     QStringList listed;
-    void add(const QString& number)
+    void add(const QString& number, const QString& shown = {})
     {
         if (number.isEmpty() || seen.contains(number)) return;
         seen.insert(number);
-        if (listed.size() < kLostNamed) listed << number;
+        if (listed.size() < kLostNamed) listed << (shown.isEmpty() ? number : shown);
     }
 };
 
@@ -430,20 +430,18 @@ private:
         std::vector<size_t> order(kept.size());
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_partition(order.begin(), order.end(), [&](size_t i) { return differ.contains(kept[i].rowid); });
-        QSet<QString> numbers;
+        NamedNumbers named;
         for (size_t i : order) {
             const ReadRow& row = kept[i];
             if (!pagefile::parseRecord(reinterpret_cast<const quint8*>(row.record.data()), qint64(row.record.size()), fields_)) continue;
             const QString n = judge_.rowNumber(row.rowid, fields_);
-            if (n.isEmpty() || numbers.contains(n)) continue;
-            numbers.insert(n);
-            if (disagreedNumbers_.size() >= kLostNamed) continue;
             const auto d = differ.constFind(row.rowid);
-            if (d == differ.cend()) disagreedNumbers_ << n;
-            else if (d->column == judge_.rowNumberColumn()) disagreedNumbers_ << QStringLiteral("%1（索引里是 %2）").arg(n, d->inIndex);
-            else disagreedNumbers_ << QStringLiteral("%1（%2 %3，索引里是 %4）").arg(n, d->column, d->inTable, d->inIndex);
+            if (d == differ.cend()) named.add(n);
+            else if (d->column == judge_.rowNumberColumn()) named.add(n, QStringLiteral("%1（索引里是 %2）").arg(n, d->inIndex));
+            else named.add(n, QStringLiteral("%1（%2 %3，索引里是 %4）").arg(n, d->column, d->inTable, d->inIndex));
         }
-        disagreedNumbered_ = numbers.size();
+        disagreedNumbers_ = named.listed;
+        disagreedNumbered_ = named.seen.size();
     }
 
     // 叶页上的行（整个记录）接到 into 后面；没人走到的叶页只要落在缺口里的
