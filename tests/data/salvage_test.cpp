@@ -904,7 +904,7 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
                                   : "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
     EXPECT_EQ(lines[1], QString(c.told).arg(original[c.table].size()));
     EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
-    if (c.changed) EXPECT_TRUE(lines[3].startsWith("要核对的行可以对照纸面单据逐行改正，别的业务不受影响；也可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    if (c.changed) EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
     expectUsableResult();
 }
 
@@ -983,7 +983,7 @@ TEST_P(SalvageLeavesBeforeChange, KeepTheRowsAndNameEachAsPossiblyBeforeAChange)
     EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%4")
                                         .arg(c.table).arg(truth[c.table].size()).arg(onLeaf).arg(c.named)))
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[3].startsWith("要核对的行可以对照纸面单据逐行改正，别的业务不受影响；也可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
     EXPECT_FALSE(lost.contains("别的表的行"));
     expectUsableResult();
 }

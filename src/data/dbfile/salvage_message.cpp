@@ -140,8 +140,8 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
         const bool bringsBack = backup_brings_back(report, backup->path);
         if (bringsBack && report.lostRows())
             lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1；备份之后的业务要重新录入。").arg(which);
-        else if (bringsBack)     // 只有要核对的行：逐行改正丢不了别的业务，先说它
-            lines << QStringLiteral("要核对的行可以对照纸面单据逐行改正，别的业务不受影响；也可以在 系统设置 → “恢复” 中换上备份 %1，"
+        else if (bringsBack)     // 只有要核对的行：先核对（不丢别的业务），换上备份在后，说出它的代价
+            lines << QStringLiteral("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 %1，"
                                     "但备份之后的业务要重新录入。").arg(which);
         else
             lines << QStringLiteral("备份 %1 里没有丢失的行，用“恢复”换上它也找不回。").arg(which);
