@@ -10,6 +10,8 @@ QString accountName(uid_t uid)
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
 }
 
+bool hasAccount(uid_t uid) { return ::getpwuid(uid) != nullptr; }
+
 QString thisAccount() { return accountName(::geteuid()); }
 
 } // namespace platform

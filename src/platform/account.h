@@ -7,6 +7,8 @@ namespace platform {
 
 // 账号 uid 的名字；系统里没有这个账号时为号码
 QString accountName(uid_t uid);
+// 系统里有没有账号 uid（从别的电脑复制来的文件，属主可能是这里没有的号码）
+bool hasAccount(uid_t uid);
 // 本程序运行的账号（有效用户）的名字
 QString thisAccount();
 

@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -20,12 +23,55 @@
 
 namespace {
 
-const QString kName = QStringLiteral("korvi_back_丢失说明.json");
+const QString kStem = QStringLiteral("korvi_back_丢失说明");
+const QString kName = kStem + QStringLiteral(".json");     // 原名：早先的版本只读写它
+const QString kRepairNote = QStringLiteral("korvi_back_修复接续_");   // note_repaired
 const QString kTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kMaxSize = 64 * 1024;     // 一份说明不过几 KB
 constexpr off_t kShowingByte = 0;          // 显示着说明的程序锁着的字节
 
 QString reportPath(const QString& dataFolder) { return platform::joinPath(dataFolder, kName); }
+
+QByteArray randomHex() { return QByteArray::number(QRandomGenerator::global()->generate64(), 16); }
+
+// 修复接续的记录的名字：korvi_back_修复接续_<before>_<after>
+const QRegularExpression& repairNoteName()
+{
+    static const QRegularExpression name('^' + QRegularExpression::escape(kRepairNote) + QStringLiteral("([0-9a-f]{1,8})_([0-9a-f]{1,8})$"));
+    return name;
+}
+
+QStringList repairNotes(const QString& dataFolder)
+{
+    return QDir(dataFolder).entryList({kRepairNote + '*'}, QDir::Files | QDir::Hidden).filter(repairNoteName());
+}
+
+// 修复接续的记录：记号为 key 的库修复成了记号为 value 的
+QMultiHash<qint32, qint32> repairsNoted(const QString& dataFolder)
+{
+    QMultiHash<qint32, qint32> into;
+    for (const QString& note : repairNotes(dataFolder)) {
+        const QRegularExpressionMatch m = repairNoteName().match(note);
+        into.insert(qint32(m.captured(1).toUInt(nullptr, 16)), qint32(m.captured(2).toUInt(nullptr, 16)));
+    }
+    return into;
+}
+
+// 说明说的库（记号 id）是原位的库 fileId，或（一次次）修复成了它
+bool speaksOf(qint32 id, qint32 fileId, const QMultiHash<qint32, qint32>& repairedInto)
+{
+    QList<qint32> next{id};
+    QSet<qint32> seen;
+    while (!next.isEmpty()) {
+        const qint32 at = next.takeLast();
+        if (at == fileId) return true;
+        if (!seen.contains(at)) {
+            seen.insert(at);
+            next += repairedInto.values(at);
+        }
+    }
+    return false;
+}
 
 // 锁上（能写时排它锁，只能读时共享锁）；别的程序锁着（正在显示）时为假。共享锁彼此不挡，锁上后再看有没有别人也锁着
 bool lockShowing(int fd, bool writable)
@@ -97,21 +143,25 @@ QString latestDamagedKept(const QString& dataFolder)
 }
 
 // 关掉了消息框：删掉说明，删不掉时说它在哪里
-void clearOrTell(const QString& dataFolder)
+void clearOrTell(const LossReportHold& file)
 {
     QString why;
-    if (clear_loss_report(dataFolder, &why)) return;
+    if (clear_loss_report(file, &why)) return;
     ui::msgbox(QStringLiteral("修复数据库时丢失数据的说明存放在 %1，本系统删除不了它（%2）。它还在时，以后启动本系统还会再说一遍。"
                               "\r\r请在建立它的账号下启动本系统，或让管理员删除这个文件。")
-                   .arg(QDir::toNativeSeparators(reportPath(dataFolder)), why),
+                   .arg(QDir::toNativeSeparators(file.path()), why),
                ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
 // 说明为什么读不出
 QString whyUnreadable(const PendingLoss& pending)
 {
-    if (pending.state != PendingLoss::State::OtherAccount) return QStringLiteral("（坏了，或不是本系统写的）");
-    return QStringLiteral("（它是账号 %1 的，这个账号 %2 没有读它的权限）").arg(platform::accountName(pending.owner), platform::thisAccount());
+    if (pending.state != PendingLoss::State::Forbidden) return QStringLiteral("（坏了，或不是本系统写的）");
+    const QString me = platform::thisAccount();
+    if (pending.owner == ::geteuid()) return QStringLiteral("（它是这个账号 %1 的，但它的权限设置得连这个账号也不能读）").arg(me);
+    if (!platform::hasAccount(pending.owner))
+        return QStringLiteral("（它属于号码为 %1 的账号，这台电脑上没有这个账号；这个账号 %2 没有读它的权限）").arg(QString::number(pending.owner), me);
+    return QStringLiteral("（它是账号 %1 的，这个账号 %2 没有读它的权限）").arg(platform::accountName(pending.owner), me);
 }
 
 // 说有一份读不出的说明（pending）、最近一次修复留下的坏库在哪里。replaced：这次修复的说明换下了它（不再说它在哪里）
@@ -121,13 +171,28 @@ QString unreadableText(const QString& dataFolder, const PendingLoss& pending, bo
                                   .arg(whyUnreadable(pending))
                             : QStringLiteral("数据文件夹里有一份修复数据库时留下的丢失数据的说明 %1，但它读不出来%2，"
                                              "说不出那次修复丢失了哪些数据。")
-                                  .arg(QDir::toNativeSeparators(reportPath(dataFolder)), whyUnreadable(pending));
+                                  .arg(QDir::toNativeSeparators(pending.file.path()), whyUnreadable(pending));
     const QString kept = latestDamagedKept(dataFolder);
     if (kept.isEmpty())
         text += QStringLiteral("\r\r数据文件夹里没有修复留下的损坏的数据库（korvi_back_损坏_<时间>.mdb）。");
     else
         text += QStringLiteral("\r\r修复时损坏的数据库留在 %1（修复之前的数据在它里面）。").arg(QDir::toNativeSeparators(kept));
     return text + QStringLiteral("\r请核对修复之前录入的单据；需要时可以用系统设置里的“恢复”放回一份备份。");
+}
+
+// 这个账号没有读的权限的说明（留着不删）：说它在哪里，谁读得了它。它的账号（这里有、不是这个账号、自己读得了）下启动时说，
+// 别的时候要管理员改它的权限
+QString forbiddenText(const QString& dataFolder, const PendingLoss& pending)
+{
+    const bool ownerReads = pending.owner != ::geteuid() && platform::hasAccount(pending.owner)
+                            && (pending.owner == 0 || (pending.mode & S_IRUSR));
+    const QString kept = ownerReads
+                             ? QStringLiteral("说明留着，没有删除：在账号 %1 下启动本系统时会说出那次修复丢失了哪些数据。")
+                                   .arg(platform::accountName(pending.owner))
+                             : QStringLiteral("说明留着，没有删除：请让管理员改一下文件 %1 的权限，让账号 %2 能读它，"
+                                              "之后启动本系统时会说出那次修复丢失了哪些数据。")
+                                   .arg(QDir::toNativeSeparators(pending.file.path()), platform::thisAccount());
+    return unreadableText(dataFolder, pending, false) + QStringLiteral("\r\r") + kept;
 }
 
 // 说明的文字：之前的修复没有看完的在前，再是这次修复的；again：上次没有看完的，说是哪次修复的
@@ -165,15 +230,76 @@ void clearLeftTemps(const QString& dataFolder)
     }
 }
 
-// 说修复丢了什么（tell_new_loss_report）；again：上次没有看完的，说是哪次修复的
-bool tell_loss_report(const QString& dataFolder, const LossReport& report, bool again)
+// 说修复丢了什么（存在 file 里：tell_new_loss_report）；again：上次没有看完的，说是哪次修复的
+bool tell_loss_report(const LossReportHold& file, const LossReport& report, bool again)
 {
     const QString text = toldText(report, again);
     if (report.offerBackup) offer_backup_after_loss(text);
     else ui::msgbox(text, ui::vbExclamation, ui::kPromptTitle);
     if (platform::endSignal()) return false;
-    clearOrTell(dataFolder);
+    clearOrTell(file);
     return true;
+}
+
+// 写好了的临时文件 temp 换上的说明的名字：换下的说明里有原名的，换掉它；原名空着时用它（早先的版本只读它）；不然另起
+// 一个名字，不换掉别人的说明。换不上时为空
+QString putInPlace(const QByteArray& temp, const QString& dataFolder, const std::vector<LossReportHold>& replacing)
+{
+    const QString main = reportPath(dataFolder);
+    const QByteArray native = QFile::encodeName(main);
+    const bool replacesMain = std::any_of(replacing.begin(), replacing.end(), [&](const LossReportHold& r) { return r.path() == main; });
+    if (replacesMain && ::rename(temp.constData(), native.constData()) == 0) return main;
+    // 硬链接：原名上已有说明时不换掉它
+    if (::link(temp.constData(), native.constData()) == 0) {
+        ::unlink(temp.constData());
+        return main;
+    }
+    struct stat st {};
+    if (errno != EEXIST && ::lstat(native.constData(), &st) != 0 && errno == ENOENT     // 不支持硬链接的文件系统
+        && ::rename(temp.constData(), native.constData()) == 0)
+        return main;
+    const QString other = platform::joinPath(dataFolder, kStem + '_' + QString::fromLatin1(randomHex()) + QStringLiteral(".json"));
+    return ::rename(temp.constData(), QFile::encodeName(other).constData()) == 0 ? other : QString();
+}
+
+// 说一份留着的说明（tell_pending_loss）
+bool tell_pending(const QString& dataFolder, const PendingLoss& pending, qint32 fileId, const QMultiHash<qint32, qint32>& repairedInto)
+{
+    switch (pending.state) {
+    case PendingLoss::State::None:
+    case PendingLoss::State::ShownElsewhere: return true;
+    case PendingLoss::State::Unreadable:
+        ui::msgbox(unreadableText(dataFolder, pending, false), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        if (platform::endSignal()) return false;
+        clearOrTell(pending.file);
+        return true;
+    case PendingLoss::State::Forbidden:
+        ui::msgbox(forbiddenText(dataFolder, pending), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return !platform::endSignal();
+    case PendingLoss::State::Readable:
+        if (pending.report.repairedFile == kRepairedFileUnknown) {  // 早先的版本写的：认不出原位的是哪份库，照说，不提供备份
+            LossReport told = pending.report;
+            told.offerBackup = false;
+            return tell_loss_report(pending.file, told, true);
+        }
+        if (!speaksOf(pending.report.repairedFile, fileId, repairedInto)) {     // 原位的已不是那份修复后的库（店里换上了别的）
+            clear_loss_report(pending.file);
+            return true;
+        }
+        return tell_loss_report(pending.file, pending.report, true);
+    }
+    return true;
+}
+
+// 数据文件夹里还有 except（要换掉的）之外的说明
+bool reportsLeft(const QString& dataFolder, const std::vector<LossReportHold>& except = {})
+{
+    const QStringList files = loss_report_files(dataFolder);
+    return std::any_of(files.begin(), files.end(), [&](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0
+               && std::none_of(except.begin(), except.end(), [&](const LossReportHold& r) { return r.path() == path; });
+    });
 }
 
 } // namespace
@@ -183,6 +309,7 @@ LossReportHold& LossReportHold::operator=(LossReportHold&& o) noexcept
     if (this != &o) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(o.fd_, -1);
+        path_ = std::move(o.path_);
     }
     return *this;
 }
@@ -192,45 +319,66 @@ LossReportHold::~LossReportHold()
     if (fd_ >= 0) ::close(fd_);
 }
 
-LossReportHold save_loss_report(const QString& dataFolder, const LossReport& report)
+LossReportHold save_loss_report(const QString& dataFolder, const LossReport& report, const std::vector<LossReportHold>& replacing)
 {
     const QByteArray data = toJson(report);
-    const QByteArray path = QFile::encodeName(reportPath(dataFolder));
-    const QByteArray temp = path + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray temp = QFile::encodeName(reportPath(dataFolder)) + '.' + randomHex();
     const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return {};
-    LossReportHold hold(fd);
+    LossReportHold saved(fd);
     // 换名之前锁上：别的电脑看到的说明都是锁着的整份
     if (dao::lockByte(fd, kShowingByte, F_WRLCK) == 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size()
-        && ::fsync(fd) == 0 && ::rename(temp.constData(), path.constData()) == 0)
-        return hold;
+        && ::fsync(fd) == 0) {
+        const QString placed = putInPlace(temp, dataFolder, replacing);
+        if (!placed.isEmpty()) {
+            for (const LossReportHold& r : replacing)
+                if (r.path() != placed) clear_loss_report(r);
+            saved.movedTo(placed);
+            return saved;
+        }
+    }
     ::unlink(temp.constData());
     return {};
 }
 
-bool tell_new_loss_report(const QString& dataFolder, const LossReport& report)
+bool tell_new_loss_report(const QString& dataFolder, const LossReport& report, const EarlierLoss& earlier)
 {
-    const LossReportHold shown = save_loss_report(dataFolder, report);
-    return tell_loss_report(dataFolder, report, false);
+    const LossReportHold saved = save_loss_report(dataFolder, report, earlier.replaced);
+    LossReport shown = report;
+    if (!earlier.kept.isEmpty())
+        shown.earlier = report.earlier.isEmpty() ? earlier.kept : earlier.kept + QStringLiteral("\r\r") + report.earlier;
+    return tell_loss_report(saved, shown, false);
 }
 
-PendingLoss pending_loss_report(const QString& dataFolder)
+QStringList loss_report_files(const QString& dataFolder)
+{
+    static const QRegularExpression name('^' + QRegularExpression::escape(kStem) + QStringLiteral("(_[0-9a-f]+)?\\.json$"));
+    QStringList files;
+    for (const QString& entry : QDir(dataFolder).entryList({kStem + QStringLiteral("*.json")}, QDir::AllEntries | QDir::System | QDir::Hidden,
+                                                           QDir::Time | QDir::Reversed))
+        if (name.match(entry).hasMatch()) files << platform::joinPath(dataFolder, entry);
+    if (!files.contains(reportPath(dataFolder))) files.prepend(reportPath(dataFolder));     // 列不出文件夹时也看原名的
+    return files;
+}
+
+PendingLoss pending_loss_report(const QString& path)
 {
     PendingLoss found;
     bool writable = false;
-    const int fd = openReport(reportPath(dataFolder), &writable);
+    const int fd = openReport(path, &writable);
+    const int error = errno;
+    found.file = LossReportHold(fd, path);
     if (fd < 0) {
         struct stat st {};
-        const bool forbidden = errno == EACCES || errno == EPERM;
-        if (forbidden && ::stat(QFile::encodeName(reportPath(dataFolder)).constData(), &st) == 0) {
-            found.state = PendingLoss::State::OtherAccount;
+        if ((error == EACCES || error == EPERM) && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            found.state = PendingLoss::State::Forbidden;
             found.owner = st.st_uid;
-        } else if (errno != ENOENT) {
+            found.mode = st.st_mode;
+        } else if (error != ENOENT) {
             found.state = PendingLoss::State::Unreadable;
         }
         return found;
     }
-    found.hold = LossReportHold(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         found.state = PendingLoss::State::Unreadable;
@@ -253,19 +401,26 @@ PendingLoss pending_loss_report(const QString& dataFolder)
 
 EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId)
 {
-    PendingLoss pending = pending_loss_report(dataFolder);
     EarlierLoss found;
-    if (pending.state == PendingLoss::State::Readable
-        && (pending.report.repairedFile == kRepairedFileUnknown || pending.report.repairedFile == fileId)) {
-        found.told = toldText(pending.report, true);
-        // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）
-        found.offerBackup = pending.report.offerBackup && pending.report.repairedFile != kRepairedFileUnknown;
-    } else if (pending.state == PendingLoss::State::Unreadable || pending.state == PendingLoss::State::OtherAccount) {
-        found.told = unreadableText(dataFolder, pending, true);     // 说不出是哪份库的：同 tell_pending_loss 照说
-    } else {
-        return found;
+    QStringList told, kept;
+    const QMultiHash<qint32, qint32> repairedInto = repairsNoted(dataFolder);
+    for (const QString& path : loss_report_files(dataFolder)) {
+        PendingLoss pending = pending_loss_report(path);
+        if (pending.state == PendingLoss::State::Readable
+            && (pending.report.repairedFile == kRepairedFileUnknown || speaksOf(pending.report.repairedFile, fileId, repairedInto))) {
+            told << toldText(pending.report, true);
+            // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）
+            found.offerBackup = found.offerBackup || (pending.report.offerBackup && pending.report.repairedFile != kRepairedFileUnknown);
+        } else if (pending.state == PendingLoss::State::Unreadable) {
+            told << unreadableText(dataFolder, pending, true);     // 说不出是哪份库的：同 tell_pending_loss 照说
+        } else {
+            if (pending.state == PendingLoss::State::Forbidden) kept << forbiddenText(dataFolder, pending);
+            continue;
+        }
+        found.replaced.push_back(std::move(pending.file));
     }
-    found.hold = std::move(pending.hold);
+    found.told = told.join(QStringLiteral("\r\r"));
+    found.kept = kept.join(QStringLiteral("\r\r"));
     return found;
 }
 
@@ -277,43 +432,35 @@ LossReport with_earlier(LossReport report, const EarlierLoss& earlier)
     return report;
 }
 
-bool clear_loss_report(const QString& dataFolder, QString* why)
+bool clear_loss_report(const LossReportHold& file, QString* why)
 {
-    if (::unlink(QFile::encodeName(reportPath(dataFolder)).constData()) == 0 || errno == ENOENT) return true;
+    if (file.path().isEmpty()) return true;     // 没存下
+    const QByteArray native = QFile::encodeName(file.path());
+    struct stat held {}, named {};
+    if (file.fd() >= 0 && ::fstat(file.fd(), &held) == 0
+        && (::lstat(native.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino))
+        return true;
+    if (::unlink(native.constData()) == 0 || errno == ENOENT) return true;
     if (why)
         *why = errno == EACCES || errno == EPERM ? QStringLiteral("这个账号没有删除它的权限") : QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
 
+void note_repaired(const QString& dataFolder, qint32 before, qint32 after, const std::vector<LossReportHold>& replacing)
+{
+    if (before == kRepairedFileUnknown || after == kRepairedFileUnknown || before == after || !reportsLeft(dataFolder, replacing)) return;
+    const QString name = kRepairNote + QString::number(quint32(before), 16) + '_' + QString::number(quint32(after), 16);
+    const int fd = ::open(QFile::encodeName(platform::joinPath(dataFolder, name)).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);     // 记不下时那些说明在修复后的库上不再说（同换上了别的库）
+}
+
 bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
 {
     clearLeftTemps(dataFolder);
-    const PendingLoss pending = pending_loss_report(dataFolder);
-    switch (pending.state) {
-    case PendingLoss::State::None:
-    case PendingLoss::State::ShownElsewhere: return true;
-    case PendingLoss::State::Unreadable:
-        ui::msgbox(unreadableText(dataFolder, pending, false), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
-        if (platform::endSignal()) return false;
-        clearOrTell(dataFolder);
-        return true;
-    case PendingLoss::State::OtherAccount:     // 它的账号读得出：留着，在那里说
-        ui::msgbox(unreadableText(dataFolder, pending, false)
-                       + QStringLiteral("\r\r说明留着，没有删除：在账号 %1 下启动本系统时会说出那次修复丢失了哪些数据。")
-                             .arg(platform::accountName(pending.owner)),
-                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
-        return !platform::endSignal();
-    case PendingLoss::State::Readable:
-        if (pending.report.repairedFile == kRepairedFileUnknown) {  // 早先的版本写的：认不出原位的是哪份库，照说，不提供备份
-            LossReport told = pending.report;
-            told.offerBackup = false;
-            return tell_loss_report(dataFolder, told, true);
-        }
-        if (pending.report.repairedFile != fileId) {     // 原位的已不是那份修复后的库（店里换上了别的）
-            clear_loss_report(dataFolder);
-            return true;
-        }
-        return tell_loss_report(dataFolder, pending.report, true);
-    }
+    const QMultiHash<qint32, qint32> repairedInto = repairsNoted(dataFolder);
+    for (const QString& path : loss_report_files(dataFolder))
+        if (!tell_pending(dataFolder, pending_loss_report(path), fileId, repairedInto)) return false;
+    if (!reportsLeft(dataFolder))
+        for (const QString& note : repairNotes(dataFolder)) ::unlink(QFile::encodeName(platform::joinPath(dataFolder, note)).constData());
     return true;
 }

@@ -169,7 +169,8 @@ bool repair_showing_progress(QString& why, QString& lost, SjzlOutcome& outcome, 
 }
 
 // 修复好了：丢了数据（或员工从备份取回了）时存下说明再说（tell_new_loss_report）；什么也没丢时一行说明坏了的文件在哪里。
-// 修复了的库还有没看完的说明（earlier；读不出的说有这么一份）时先说它，存在新的说明里，这次什么也没丢时也一样
+// 修复了的库还有没看完的说明（earlier；读不出的说有这么一份）时先说它，存在新的说明里，这次什么也没丢时也一样。
+// 这个账号读不了的说明（earlier.kept）只在丢了数据的消息框里先说，不存（它留着，以后启动时再说）
 bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString& staffTaken, const EarlierLoss& earlier)
 {
     if (lost.isEmpty() && staffTaken.isEmpty() && earlier.told.isEmpty()) {
@@ -183,7 +184,7 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
         report.staff += QStringLiteral("\r损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(outcome.keptAs))
                         + remade_lines(outcome.remade);
     if (!earlier.told.isEmpty()) report = with_earlier(report, earlier);
-    return tell_new_loss_report(g_sjk_lj, report);
+    return tell_new_loss_report(g_sjk_lj, report, earlier);
 }
 
 // 损坏或不认识的主库：静默整理；修复因为一会儿就过去的原因（其他电脑在用、磁盘满、文件夹写不了）没成时说怎么办并结束，
@@ -196,8 +197,12 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
         QString lost, staffTaken;
         SjzlOutcome outcome;
         // 修复换掉这份库（新的记号）之前，读出说它的、还没看完的说明
-        const EarlierLoss earlier = earlier_loss(g_sjk_lj, repair_id_of_file(mainDbPath()));
-        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken, earlier);
+        const qint32 before = repair_id_of_file(mainDbPath());
+        const EarlierLoss earlier = earlier_loss(g_sjk_lj, before);
+        if (repair_showing_progress(why, lost, outcome, staffTaken)) {
+            note_repaired(g_sjk_lj, before, outcome.repairId, earlier.replaced);
+            return after_repair(lost, outcome, staffTaken, earlier);
+        }
         if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
         if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
     }

@@ -8,6 +8,7 @@
 #include "fixtures/realscreen.h"
 #include "platform/dao/bytelock.h"
 #include "platform/dao/presence.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "shell/frmrepairdb.h"
 #include "shell/lossreport.h"
@@ -747,6 +748,145 @@ TEST_F(StartupRepairTest, AReportAnotherAccountMayNotReadIsKeptForTheAccountItBe
         ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
         EXPECT_TRUE(ui.texts().front().startsWith("上次启动时（")) << ui.texts().front().toStdString();
         EXPECT_TRUE(ui.texts().front().endsWith("收款单：丢失 16 行")) << ui.texts().front().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(report));
+    }
+}
+
+// 别的电脑正显示着一份说明时，这里的修复（如菜单的整理数据）存下它的说明：另起名字，不换掉那一份；关掉消息框时只删自己的
+TEST_F(StartupRepairTest, ANewReportWhileAnotherIsShownElsewhereIsSavedBesideIt)
+{
+    const qint32 id = stamp_repair_id(mainDbPath());
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const LossReportHold shownElsewhere = save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), id});
+    QStringList whileShown;
+    ui.answerWith([&](const ui::Prompt&) {
+        whileShown = QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*.json"}, QDir::Files);
+        return ui::Answer{ui::vbOK, {}};
+    });
+    EXPECT_TRUE(tell_new_loss_report(g_sjk_lj, LossReport{{}, "库存动态表：丢失 3 行", false, QDateTime::currentDateTime(), id, true}));
+    ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_EQ(whileShown.size(), 2) << whileShown.join(" ").toStdString();
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*.json"}, QDir::Files), QStringList{"korvi_back_丢失说明.json"});
+    EXPECT_TRUE(QString::fromUtf8(bytesOf(report)).contains("收款单：丢失 16 行"));
+}
+
+// 第一个账号（root）的说明只有它读得了（0600）时，另一个账号启动又修复了主库（收款单丢了行）：它的消息框先说那份说明留着、
+// 在 root 下启动时说，再说这次丢了的；那份说明不换掉。它关掉了消息框时只留下 root 的，被杀掉时两份都留着（它的另起名字）；
+// root 下次启动时（原位的已是又修复过的库）都说出来，先写的先说，然后都删掉
+TEST_F(StartupRepairTest, AnotherAccountsRepairKeepsTheReportItMayNotReadAndEachIsTold)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    addReceipts();
+    const QByteArray sound = bytesOf(mainDbPath());
+    ::chmod(QFile::encodeName(sysDbPath()).constData(), 0666);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0777);
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const struct {
+        const char* name;
+        const char* role;
+        bool killed;        // 另一个账号的消息框开着时被杀掉
+    } cases[] = {
+        {"the other account closes its box", "open", false},
+        {"the other account is killed with its box open", "repair-held", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        shelltest::putBytes(mainDbPath(), sound);
+        ::chmod(QFile::encodeName(mainDbPath()).constData(), 0666);
+        const qint32 id = stamp_repair_id(mainDbPath());
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, "库存动态表：丢失 16 行", false, QDateTime::currentDateTime(), id});
+        QFile written(report);
+        ASSERT_TRUE(written.open(QIODevice::Append));
+        written.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);     // 先写的
+        ::chmod(QFile::encodeName(report).constData(), 0600);
+        fixtures::damage_middle_leaf("收款单");
+        shelltest::putBytes(runmark::path(), runmark::kRunning);
+        ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
+        dao::presence::leave(mainDbPath());
+
+        QProcess other;
+        QString box = startuptest::startInstance(other, c.role, testsupport::Account::Other);
+        ASSERT_TRUE(box.startsWith(startuptest::kSaid + "数据文件夹里有一份修复数据库时留下的丢失数据的说明 " + report
+                                   + "，但它读不出来（它是账号 root 的，这个账号 nobody 没有读它的权限）"))
+            << box.toStdString();
+        const qsizetype own = box.indexOf("这次启动时（");
+        EXPECT_LT(box.indexOf("说明留着，没有删除：在账号 root 下启动本系统时会说出那次修复丢失了哪些数据。"), own) << box.toStdString();
+        EXPECT_GT(box.indexOf("收款单：丢失"), own) << box.toStdString();
+        if (c.killed) {
+            ASSERT_EQ(::kill(pid_t(other.processId()), SIGKILL), 0);
+        } else {
+            EXPECT_TRUE(testsupport::nextReply(other, [](const QString& l) { return l.startsWith("started"); }).startsWith("started"));
+        }
+        EXPECT_TRUE(other.waitForFinished(30000));
+        const QStringList left = QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*.json"}, QDir::Files, QDir::Name);
+        EXPECT_EQ(left.size(), c.killed ? 2 : 1) << left.join(" ").toStdString();
+        EXPECT_TRUE(QFileInfo::exists(report));
+
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        ASSERT_EQ(ui.texts().size(), c.killed ? 2 : 1) << ui.texts().join("\n").toStdString();
+        EXPECT_TRUE(ui.texts().front().startsWith("上次启动时（")) << ui.texts().front().toStdString();
+        EXPECT_TRUE(ui.texts().front().endsWith("库存动态表：丢失 16 行")) << ui.texts().front().toStdString();
+        if (c.killed) {
+            EXPECT_TRUE(ui.texts().back().startsWith("上次启动时（")) << ui.texts().back().toStdString();
+            EXPECT_TRUE(ui.texts().back().contains("收款单：丢失")) << ui.texts().back().toStdString();
+        }
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*", "korvi_back_修复接续_*"}, QDir::Files), QStringList());
+    }
+}
+
+// 这个账号读不了、又没有别的账号读得了的说明：这个账号自己的（权限 000），这台电脑上没有的账号的（从别的电脑复制来的
+// 文件夹）。说请管理员改这个文件的权限，不说在哪个账号下启动时说；留着不删。管理员改好了，下次启动时说出丢了什么
+TEST_F(StartupRepairTest, AReportNoAccountHereMayReadAsksTheAdministratorToMakeItReadable)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    ASSERT_FALSE(platform::hasAccount(4242));
+    for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
+    const qint32 id = stamp_repair_id(mainDbPath());
+    shelltest::putBytes(runmark::path(), {});
+    ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0777);
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    dao::presence::leave(mainDbPath());
+    const struct {
+        const char* name;
+        testsupport::FileAccess access;
+        const char* why;
+    } cases[] = {
+        {"this account's, mode 000", {0000, who->uid, who->gid}, "（它是这个账号 nobody 的，但它的权限设置得连这个账号也不能读）"},
+        {"an account this machine does not have", {0600, 4242, 4242},
+         "（它属于号码为 4242 的账号，这台电脑上没有这个账号；这个账号 nobody 没有读它的权限）"},
+    };
+    const auto startAsOther = [] {
+        QProcess other;
+        const QStringList said = saidUntilStarted(other, startuptest::startInstance(other, "open", testsupport::Account::Other));
+        EXPECT_TRUE(other.waitForFinished(30000));
+        EXPECT_EQ(other.exitCode(), 0);
+        return said;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), id});
+        testsupport::setAccess(report, c.access);
+        for (int start = 0; start < 2; ++start) {
+            const QStringList said = startAsOther();
+            ASSERT_EQ(said.size(), 2) << said.join("\n").toStdString();
+            EXPECT_TRUE(said.front().startsWith(startuptest::kSaid + "数据文件夹里有一份修复数据库时留下的丢失数据的说明 " + report
+                                                + "，但它读不出来" + c.why))
+                << said.front().toStdString();
+            EXPECT_TRUE(said.front().endsWith("说明留着，没有删除：请让管理员改一下文件 " + report
+                                              + " 的权限，让账号 nobody 能读它，之后启动本系统时会说出那次修复丢失了哪些数据。"))
+                << said.front().toStdString();
+            EXPECT_TRUE(QFileInfo::exists(report));
+        }
+
+        testsupport::setAccess(report, {0644, c.access.uid, c.access.gid});     // 管理员改好了
+        const QStringList said = startAsOther();
+        ASSERT_EQ(said.size(), 2) << said.join("\n").toStdString();
+        EXPECT_TRUE(said.front().startsWith(startuptest::kSaid + "上次启动时（")) << said.front().toStdString();
+        EXPECT_TRUE(said.front().endsWith("收款单：丢失 16 行")) << said.front().toStdString();
         EXPECT_FALSE(QFileInfo::exists(report));
     }
 }
