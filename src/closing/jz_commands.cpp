@@ -128,7 +128,7 @@ bool cmdback_cx_jzjr()
 {
     const auto found = read([](dao::Database& db) {
         const QString month = last_jz_month(db);
-        return std::pair{month, month.isEmpty() ? QString() : undo_refusal(db, month)};
+        return std::pair{month, undo_refusal(db, month)};
     });
     if (!found) return false;
     const auto& [last, refusal] = *found;
