@@ -14,6 +14,9 @@ namespace closing {
 
 namespace {
 
+// 前台文件里日期在已结帐月份的单据照样导入（导入时记进更改导入日期表），下次结帐前要改日期
+const QString kImportedLater = QStringLiteral("从前台导入的这个月的单据仍会导入，但下次结帐之前须在“更改单据日期”里把它们改到未结帐的月份。");
+
 int ask(const QString& text, int buttons, const QString& title = ui::kPromptTitle) { return ui::msgbox(text, buttons, title); }
 
 // "2024-3"、"2024-03" 或一个日期；读不成时为无效日期
@@ -53,13 +56,13 @@ QString unended_warning(int year, int month, const QDate& today)
     const QDate first(year, month, 1), last = first.addMonths(1).addDays(-1);
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
     if (today == last)
-        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入或导入，"
+        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入，"
                               "今天余下时间的单据也一样。")
-            .arg(day);
+            .arg(day) + kImportedLater;
     if (today < first || today > last) return {};
-    return QStringLiteral("这个月还没有过完（本机日期是 %1，月底是 %2）：结帐后，日期在这个月里的单据都不能再录入或导入，"
+    return QStringLiteral("这个月还没有过完（本机日期是 %1，月底是 %2）：结帐后，日期在这个月里的单据都不能再录入，"
                           "这个月余下日子的单据也一样。")
-        .arg(day, last.toString(QStringLiteral("yyyy-MM-dd")));
+        .arg(day, last.toString(QStringLiteral("yyyy-MM-dd"))) + kImportedLater;
 }
 
 bool cmdstartjz(const QDate& today)
@@ -123,16 +126,24 @@ bool cmdjz(const QString& firstOpen, const QString& staff, const QDate& today)
 
 bool cmdback_cx_jzjr()
 {
-    const auto last = read([](dao::Database& db) { return last_jz_month(db); });
-    if (!last) return false;
-    if (last->isEmpty()) {
+    const auto found = read([](dao::Database& db) {
+        const QString month = last_jz_month(db);
+        return std::pair{month, undo_refusal(db, month)};
+    });
+    if (!found) return false;
+    const auto& [last, refusal] = *found;
+    if (last.isEmpty()) {
         tell(QStringLiteral("没有可进行撤消的结帐记录！"));
         return false;
     }
-    if (ask(QStringLiteral("结帐月份：") + *last + QStringLiteral("\r\r你确认要撤消此结帐记录吗？"), ui::vbYesNo | ui::vbDefaultButton2) !=
+    if (!refusal.isEmpty()) {
+        tell(refusal);
+        return false;
+    }
+    if (ask(QStringLiteral("结帐月份：") + last + QStringLiteral("\r\r你确认要撤消此结帐记录吗？"), ui::vbYesNo | ui::vbDefaultButton2) !=
         ui::vbYes)
         return false;
-    if (!undo_jz(*last)) return false;
+    if (!undo_jz(last)) return false;
     tell(QStringLiteral("撤消结帐成功！"));
     return true;
 }

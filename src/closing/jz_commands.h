@@ -8,7 +8,7 @@
 namespace closing {
 
 // year 年 month 月还没有过完（today 在这个月里，最后一天也算）时结帐前要说的话：这个月余下日子（最后一天是今天
-// 余下的时间）的单据也不能再录入；否则为空
+// 余下的时间）的单据也不能再录入，前台文件里的照样导入、下次结帐前要改日期；否则为空
 QString unended_warning(int year, int month, const QDate& today);
 
 // 启动结帐：问首个结帐月份（不在当前月份之后）

@@ -117,10 +117,19 @@ bool undo_jz(const QString& month)
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("撤消结帐"));
         if (last_jz_month(db) != month) refuse(kChangedElsewhere);
+        if (const QString why = undo_refusal(db, month); !why.isEmpty()) refuse(why);
         const auto [y, m] = yearMonth(month);
         del_jzsj(db, y, m);
         db.execute(QStringLiteral("DELETE FROM [结帐月份] WHERE [结帐月份]=?"), {month});
     });
+}
+
+QString undo_refusal(dao::Database& db, const QString& month)
+{
+    if (db.scalar(QStringLiteral("SELECT [删除] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() != 1) return {};
+    return QStringLiteral("结帐月份：%1\r\r这个月的结帐记录已用“删除结帐记录”删除，已没有可撤消的结帐记录，不能撤消。"
+                          "这个月和它以前的月份仍算结过帐。")
+        .arg(month);
 }
 
 bool purge_jz(const QString& month)

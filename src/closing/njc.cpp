@@ -121,6 +121,18 @@ const std::pair<const char*, const char*> kCleared[] = {
 
 } // namespace
 
+QString njc_refusal(dao::Database& db, const QString& month)
+{
+    const std::optional<int> ym = jz_month_of(month);
+    if (!ym || last_jz_month(db) != month) return QStringLiteral("年结存的月份要求是最后一个结帐月份！");
+    if (db.scalar(QStringLiteral("SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() == 1)
+        return QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！");
+    for (JzTable t : {JzTable::Jzpz, JzTable::Ysk, JzTable::Yfk})
+        if (!db.tableExists(jz_table(t, *ym / 100, *ym % 100)))
+            return QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！");
+    return {};
+}
+
 bool make_njc(const QString& month, const QString& staff)
 {
     const std::optional<int> ym = jz_month_of(month);
@@ -135,12 +147,7 @@ bool make_njc(const QString& month, const QString& staff)
     const QDateTime cut(d, QTime(0, 0)), dated(d.addDays(-1), QTime(0, 0));
     return guarded_closing([&] {
         dao::Database db = open_main_exclusive(QStringLiteral("年结存"));
-        if (last_jz_month(db) != month) refuse(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
-        if (db.scalar(QStringLiteral("SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() == 1)
-            refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 已经做过年结存！"));
-        for (JzTable t : {JzTable::Jzpz, JzTable::Ysk, JzTable::Yfk})
-            if (!db.tableExists(jz_table(t, year, mon)))
-                refuse(QStringLiteral("月份 ") + month + QStringLiteral(" 的结帐记录已删除，不能年结存！"));
+        if (const QString why = njc_refusal(db, month); !why.isEmpty()) refuse(why);
 
         // 记帐凭证(M)：每个编号的第一行
         QHash<QString, Money> lines;
@@ -200,6 +207,22 @@ bool make_njc(const QString& month, const QString& staff)
     });
 }
 
+QString njc_question(int year, int month, const QString& backupFolder)
+{
+    const QString end = QDate(year, month, 1).addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("年结存的月份：%1\r\r"
+                          "年结存将删除日期在 %2 及以前的全部单据与记录：收款单、付款单、批发单、进货单、其它收入、费用支出、"
+                          "记帐凭证、零售记录、盘点记录、转仓单、借进出单、获赠赠送单、存货调价单、出入金记录、去零记录、"
+                          "业务员商品记录与库存动态；原有的期初单据不论日期也都删除。各仓库的库存数量、进货价格、批发价格与"
+                          "客户、供应商的历史价格全部清空。\r\r"
+                          "删除的单据的余额作为期初数带过来：现金与银行帐户各一笔期初收款，有余额的客户与供应商各一张期初单据，"
+                          "日期都是 %2；资产负债权益期初改为这个月月底的数，本年利润转入期初资本。\r\r"
+                          "开始之前先把主数据库备份到：\r%3\r"
+                          "备份没有做成时不进行年结存。删除的单据只能用“数据库”页的“恢复”选这个备份文件找回（整个主数据库回到年结存之前）。\r\r"
+                          "您确认要开始年结存吗?")
+        .arg(jz_month_text(year, month), end, platform::joinPath(backupFolder, QStringLiteral("korvi_back.bak")));
+}
+
 void cmdyear_jc(QString& folder)
 {
     const QString month = ui::inputbox(QStringLiteral("请输入年结存的月份:\r注:年结存的月份要求是已经结帐,并且是最后一个结帐月份\r格式范例:2000年01月"),
@@ -209,9 +232,26 @@ void cmdyear_jc(QString& folder)
         ui::msgbox(QStringLiteral("年结存的月份格式有误（格式范例:2000年01月）！"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;
     }
-    if (ui::msgbox(QStringLiteral("您确认要开始年结存吗?"), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
+    if (folder.trimmed().isEmpty()) {
+        ui::msgbox(QStringLiteral("备份路径未输入，年结存前的备份做不成，年结存未进行。\r请在“系统设置”的“数据库”页填写“%1”后再做。")
+                       .arg(QString::fromUtf8(kBackupFolderCaption).chopped(1)),
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return;
+    }
+    QString refusal;
+    if (!dao::guarded(dao::Reads, [&] {
+            dao::Database db = openMain();
+            refusal = njc_refusal(db, month);
+        }))
+        return;
+    if (!refusal.isEmpty()) {
+        ui::msgbox(refusal, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return;
+    }
     // 备份成功了才做；备份放在自己的文件夹里，名为恢复能读的 korvi_back.bak
-    QString into = folder.trimmed().isEmpty() ? folder : platform::joinPath(folder.trimmed(), month + QStringLiteral("_年结存"));
+    QString into = platform::joinPath(folder.trimmed(), month + QStringLiteral("_年结存"));
+    const int ym = *jz_month_of(month);
+    if (ui::msgbox(njc_question(ym / 100, ym % 100, into), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
     if (!make_ml(into) || !save_bf(into, QStringLiteral("korvi_back.bak"))) {
         ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;

@@ -7,15 +7,23 @@
 //   - [资产负债权益期初]：记帐凭证(M) 里没有下级的资产行，__负债类 与负债行，__权益类 与权益行（本年利润
 //     除外），已由期初收款与期初单据带着的部分从现金、银行、应收、应付四行里减去；损益表的行不写；
 //   - 最后一行 __本年利润：使期初资本等于原来的期初资本加 M 的本年利润。
+#include "platform/dao/dao.h"
 #include <QString>
 
 namespace closing {
 
+// month 不能做年结存时的说明（不是最后一个结帐月份、已做过年结存、结帐记录已删除）；能做时为空
+QString njc_refusal(dao::Database& db, const QString& month);
+
 // 数据部分（已确认、已备份之后）：M 不是最后一个结帐月份、已做过年结存或表不全时说明原因，为假
 bool make_njc(const QString& month, const QString& staff);
 
-// 设置窗口的“年结存”：问月份与确认，先备份到 folder 下的 “M_年结存” 文件夹里的 korvi_back.bak
-// （恢复能读的名字），备份成功了才做
+// 年结存前问的话：删掉 year 年 month 月月底及以前的哪些单据与记录、余额怎样成为期初数、备份放在
+// backupFolder 文件夹里的 korvi_back.bak
+QString njc_question(int year, int month, const QString& backupFolder);
+
+// 设置窗口的“年结存”：问月份；备份路径 folder 没有输入时说在哪里填、不做；问过 njc_question 之后先备份到
+// folder 下的 “M_年结存” 文件夹里的 korvi_back.bak（恢复能读的名字），备份成功了才做
 void cmdyear_jc(QString& folder);
 
 } // namespace closing

@@ -70,14 +70,16 @@ TEST_F(Closing, AMonthNotBegunIsRefusedAndTheQuestionNamesTheMonthAndWhetherItHa
                                              "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？");
     const QString closeAsks = QStringLiteral("  结帐后不能再输入新的凭证,因此在结帐前，\r应首先检查本期发生的业务是否都已经录入，\r"
                                              "并已从前台导入到后台，对各种成本费用类帐\r是否已全部录入？");
+    // 前台文件里这个月的单据照样导入（记进更改导入日期表），下次结帐前要改日期
+    const QString imported = QStringLiteral("从前台导入的这个月的单据仍会导入，但下次结帐之前须在“更改单据日期”里把它们改到未结帐的月份。\r");
     const QString febUnended = QStringLiteral("这个月还没有过完（本机日期是 2024-02-10，月底是 2024-02-29）：结帐后，"
-                                              "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
+                                              "日期在这个月里的单据都不能再录入，这个月余下日子的单据也一样。") + imported;
     const QString marUnended = QStringLiteral("这个月还没有过完（本机日期是 2024-03-16，月底是 2024-03-31）：结帐后，"
-                                              "日期在这个月里的单据都不能再录入或导入，这个月余下日子的单据也一样。\r");
-    auto lastDay = [](const char* day) {
-        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入或导入，"
-                              "今天余下时间的单据也一样。\r")
-            .arg(QString::fromLatin1(day));
+                                              "日期在这个月里的单据都不能再录入，这个月余下日子的单据也一样。") + imported;
+    auto lastDay = [&](const char* day) {
+        return QStringLiteral("今天（本机日期是 %1）是这个月的最后一天：结帐后，日期在这个月里的单据都不能再录入，"
+                              "今天余下时间的单据也一样。")
+                   .arg(QString::fromLatin1(day)) + imported;
     };
     const struct {
         const char* name;
@@ -145,15 +147,22 @@ TEST_F(Closing, UndoRemovesTheLastMonthAndPurgeRefusesIt)
     closing::cmdback_deljzjr();
     EXPECT_EQ(ui.lastText(), QStringLiteral("最后一个结帐月份的结帐记录不能删除！"));
     EXPECT_TRUE(openMain().tableExists(jz_table(JzTable::Jzpz, 2024, 3)));
-    // 撤消：三月的表与行没了，第一个未结帐月份回到三月；再撤消已删了表的二月也行
+    // 撤消：三月的表与行没了，第一个未结帐月份回到三月
     ui.answer(ui::vbYes).answer(ui::vbOK);
     EXPECT_TRUE(closing::cmdback_cx_jzjr());
     EXPECT_FALSE(openMain().tableExists(jz_table(JzTable::Jzpz, 2024, 3)));
     EXPECT_EQ(closing::show_jzzt_month(), std::optional<QString>(QStringLiteral("2024年03月")));
-    ui.answer(ui::vbYes).answer(ui::vbOK);
-    EXPECT_TRUE(closing::cmdback_cx_jzjr());
-    EXPECT_EQ(rows("结帐月份"), 0);
-    EXPECT_EQ(closing::show_jzzt_month(), std::optional<QString>(QString()));
+    // 二月的结帐记录已删除：不问就拒绝；直接叫撤消时在事务里再查，也拒绝。什么也不改，二月仍算结过帐
+    const QStringList before = everything();
+    const QString refused = QStringLiteral("结帐月份：2024年02月\r\r这个月的结帐记录已用“删除结帐记录”删除，已没有可撤消的结帐记录，"
+                                           "不能撤消。这个月和它以前的月份仍算结过帐。");
+    ui.expectBox(refused);
+    EXPECT_FALSE(closing::cmdback_cx_jzjr());
+    ui.expectBox(refused);
+    EXPECT_FALSE(closing::undo_jz(QStringLiteral("2024年02月")));
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(closing::show_jzzt_month(), std::optional<QString>(QStringLiteral("2024年03月")));
 }
 
 TEST_F(Closing, YearEndKeepsTheNextBalanceSheetAndMovesTheProfitIntoTheOpeningCapital)
@@ -183,18 +192,43 @@ TEST_F(Closing, YearEndKeepsTheNextBalanceSheetAndMovesTheProfitIntoTheOpeningCa
     EXPECT_EQ(everything(), done);
 }
 
-TEST_F(Closing, YearEndRunsOnlyAfterABackupThatSucceeded)
+// 年结存：备份路径没有输入、月份不能做时不问就拒绝；问的话说删掉哪些、到哪一天、余额怎样带过来、备份在哪里；
+// 备份成功了才做
+TEST_F(Closing, YearEndSaysWhatGoesAndWhereTheBackupIsAndRunsOnlyAfterIt)
 {
     ASSERT_TRUE(close(2024, 2, false));
     const QStringList before = everything();
-    QString folder;                     // 备份路径没有输入：备份失败，年结存不做
-    ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbYes).expectBox(QStringLiteral("备份路径未输入")).expectBox(
-        QStringLiteral("备份没有完成"));
+    QString folder;
+    ui.answerText(QStringLiteral("2024年02月"))
+        .expectBox(QStringLiteral("备份路径未输入，年结存前的备份做不成，年结存未进行。\r请在“系统设置”的“数据库”页填写“备份数据存放路径”后再做。"));
     closing::cmdyear_jc(folder);
-    EXPECT_EQ(everything(), before);
     folder = dbs.dirs().data() + QStringLiteral("/bak");
+    ui.answerText(QStringLiteral("2024年01月")).expectBox(QStringLiteral("年结存的月份要求是最后一个结帐月份！"));
+    closing::cmdyear_jc(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbNo);
+    closing::cmdyear_jc(folder);
+    const QString asked = ui.lastText();
+    for (const QString& said :
+         {QStringLiteral("年结存将删除日期在 2024-02-29 及以前的全部单据与记录：收款单、付款单、批发单、进货单、"),
+          QStringLiteral("原有的期初单据不论日期也都删除"), QStringLiteral("各仓库的库存数量、进货价格、批发价格"),
+          QStringLiteral("有余额的客户与供应商各一张期初单据，日期都是 2024-02-29"),
+          QStringLiteral("先把主数据库备份到：\r") + folder + QStringLiteral("/2024年02月_年结存/korvi_back.bak\r"),
+          QStringLiteral("您确认要开始年结存吗?")})
+        EXPECT_TRUE(asked.contains(said)) << said.toStdString();
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    QString underAFile = mainDbPath() + QStringLiteral("/bak");      // 文件夹建不成：备份不成，不做
+    ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbYes).expectBox(QStringLiteral("备份没有完成，年结存未进行。"));
+    closing::cmdyear_jc(underAFile);
+    EXPECT_EQ(everything(), before);
+
     ui.answerText(QStringLiteral("2024年02月")).answer(ui::vbYes).answer(ui::vbOK);
     closing::cmdyear_jc(folder);
     EXPECT_EQ(ui.lastText(), QStringLiteral("年结存操作成功!"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/2024年02月_年结存/korvi_back.bak")));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [收款单] WHERE [日期]<'2024-03-01' AND [单据类型]<>'现金银行期初建帐'").toLong(), 0);
 }

@@ -65,13 +65,26 @@ TEST_F(ClosingTab, ButtonsCloseUndoAndPurgeMonthsAndShowTheFirstOpenMonth)
     w->cmdback_deljzjr->click();
     EXPECT_EQ(shown(), S("2024年04月", true));
 
-    // 撤消上次结帐：不确认不做；两次撤消回到未启动结帐
+    // 撤消上次结帐：不确认不做；撤消三月后，结帐记录已删除的二月不能撤消
     ui.expectBox("结帐月份：2024年03月", ui::vbNo);
     w->cmdback_cx_jzjr->click();
     EXPECT_EQ(rows("结帐月份"), 2);
     ui.answer(ui::vbYes).expectBox("撤消结帐成功！");
     w->cmdback_cx_jzjr->click();
     EXPECT_EQ(shown(), S("2024年03月", true));
+    ui.expectBox("结帐月份：2024年02月\r\r这个月的结帐记录已用“删除结帐记录”删除");
+    w->cmdback_cx_jzjr->click();
+    EXPECT_EQ(shown(), S("2024年03月", true));
+    EXPECT_EQ(table("结帐月份"), QStringList{"2024年02月|1|0"});
+    EXPECT_EQ(ui.pending(), 0);
+}
+
+// 撤消唯一的结帐月份：回到未启动结帐，露出启动结帐；再撤消说没有可撤消的
+TEST_F(ClosingTab, UndoingTheOnlyClosedMonthShowsClosingNotStarted)
+{
+    using S = std::pair<QString, bool>;
+    ASSERT_TRUE(close(2024, 2, false));
+    w->show_jzzt();
     ui.answer(ui::vbYes).expectBox("撤消结帐成功！");
     w->cmdback_cx_jzjr->click();
     EXPECT_EQ(shown(), S("未启动结帐", false));
