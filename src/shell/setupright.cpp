@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +46,12 @@ Holder holderOf(const Yg& from, dao::Database& db)
     Holder h{from, staff_row_in(db, from.gh)};
     if (h.now) h.match = same_staff_name(from.xm, h.now->xm) ? Match::Same : Match::Other;
     return h;
+}
+
+// 有员工能放回，不用问：姓名一样，或主库里已没有这个工号
+bool someoneSure(const QList<Holder>& holders)
+{
+    return std::any_of(holders.begin(), holders.end(), [](const Holder& h) { return h.match != Match::Other; });
 }
 
 // 姓名不一样时，主库里这个工号现在是谁
@@ -145,6 +152,8 @@ Offered offerFrom(const QString& head, const BackupChoice& choice, const QList<H
                              + QStringLiteral("\r选“否”：不给他放回，看更早的备份。");
         if (ui::msgbox(same, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) {
             *why = nowText(h) + QStringLiteral("，登录的人答了不是备份里的 %1").arg(h.from.xm);
+            if (someoneSure(holders))
+                *why += QStringLiteral("；备份里别的有“系统设置”权限的员工下次启动时可以登录放回");
             return Offered::NotSame;
         }
         answeredFor = h.now->xm;
@@ -218,8 +227,7 @@ void offer_setup_right_back()
             return QStringLiteral("读不出员工信息表");
         }
         examined.insert(file, holders);
-        for (const Holder& h : holders)
-            if (h.match != Match::Other) return {};
+        if (someoneSure(holders)) return {};
         othersOnlyFiles.insert(file);
         return othersOnly(holders);
     };
