@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -378,9 +379,18 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
             return QStringLiteral("请在%1 上腾出至少 %2 MB 的空间").arg(where).arg(wholeMb(need - free)) + why + QStringLiteral("。");
         return QStringLiteral("请确认%1 上有至少 %2 MB 的可用空间").arg(where).arg(wholeMb(need)) + why + QStringLiteral("。");
     }
-    case SjzlFault::NoAccess:
-        return QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
-            .arg(shown(dataFolder), platform::thisAccount());
+    case SjzlFault::NoAccess: {
+        QString advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
+                             .arg(shown(dataFolder), platform::thisAccount());
+        // 只许文件的主人改名、删除的文件夹（粘滞位）：别的账号的主库这个账号换不了
+        struct stat folder {}, main {};
+        if (::stat(QFile::encodeName(dataFolder).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+            && ::stat(QFile::encodeName(mainDbPath()).constData(), &main) == 0 && main.st_uid != ::geteuid())
+            advice += QStringLiteral("\r这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的：在账号 %1 下启动本系统（它会修复数据库），"
+                                     "或请管理员把数据库文件交给这个账号。")
+                          .arg(platform::accountName(main.st_uid));
+        return advice;
+    }
     default: return {};
     }
 }

@@ -5,6 +5,7 @@
 #include "data/staffpassword.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/window/staff.h"
@@ -809,6 +810,64 @@ TEST_F(DamagedStartTest, AnAccountThatMayNotWriteTheDataFolderIsToldTheRightWasN
         EXPECT_TRUE(said.endsWith("下次启动本系统时会再问要不要放回。")) << said.toStdString();
         EXPECT_EQ(staffRows(), before);
     }
+}
+
+const char* kCheckedChild = "SETUP_RIGHT_CHECKED";
+
+// 子进程（另一个账号）：像启动时一样看能不能从备份放回系统设置权限，说出说的话
+TEST(SetupRightChild, DISABLED_SaysWhatItChecked)
+{
+    if (qEnvironmentVariableIsEmpty(kCheckedChild)) GTEST_SKIP();
+    g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+    register_settings_windows();
+    load_xtxx();
+    testsupport::UiScript ui;
+    ui.answerWith([](const ui::Prompt&) { return ui::Answer{ui::vbOK, {}}; });
+    offer_setup_right_back();
+    testsupport::reply("said: " + QString(ui.lastText()).replace('\r', "\\r"));
+}
+
+// 这个账号不能读的备份文件、按日期的子文件夹、整个备份文件夹：不说没有备份，也不说读不出，说这个账号没有读它的权限
+TEST_F(DamagedStartTest, BackupsThisAccountMayNotReadAreNamedAsSuch)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QString dated = platform::joinPath(folder, "20261215090000");
+    writeBytes(platform::joinPath(dated, "korvi_back.bak"), bytesOf(bak));
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+    for (const QString& file : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(file).constData(), 0644);
+    const QString account = "这个账号（" + platform::accountName(who->uid) + "）";
+    const QString folders = account + "没有读这些文件夹的权限，里面的备份没有查（请让这个账号能读它们）：\\r    ";
+    const struct {
+        const char* name;
+        mode_t folder, dated, bak;
+        QString says;
+    } cases[] = {
+        {"a file and a dated folder", 0755, 0700, 0600,
+         "    " + QDir::toNativeSeparators(bak) + "（" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss") + " 备份）：" + account
+             + "没有读这个文件的权限，请让这个账号能读它\\r" + folders + QDir::toNativeSeparators(dated)},
+        {"the backup folder", 0700, 0755, 0644, folders + QDir::toNativeSeparators(folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(folder).constData(), c.folder);
+        ::chmod(QFile::encodeName(dated).constData(), c.dated);
+        ::chmod(QFile::encodeName(bak).constData(), c.bak);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCheckedChild, "1");
+        child.setProcessEnvironment(env);
+        testsupport::startAs(testsupport::Account::Other, child, QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=SetupRightChild.DISABLED_SaysWhatItChecked", "--gtest_also_run_disabled_tests"},
+                             dbs.dirs().program());
+        const QString said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith("said: "); });
+        child.waitForFinished();
+        EXPECT_TRUE(said.startsWith("said: " + kNobodySetsUp)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.says)) << c.says.toStdString() << " in " << said.toStdString();
+        EXPECT_FALSE(said.contains("没有备份文件") || said.contains("读不出")) << said.toStdString();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)
