@@ -56,16 +56,24 @@ Yg staffRow(dao::Recordset& rs)
     return Yg{rs.field(0).toString().toUpper(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
 }
 
-} // namespace
-
-std::optional<Yg> staff_in(dao::Database& db, const QString& gh)
+// 工号 gh 的第一行；named 时只要姓名不空的
+std::optional<Yg> staffRowOf(dao::Database& db, const QString& gh, bool named)
 {
-    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
-                                                        "WHERE [工号]=? AND [姓名]<>'' ORDER BY rowid LIMIT 1"),
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] WHERE [工号]=?")
+                                             + (named ? QStringLiteral(" AND [姓名]<>''") : QString())
+                                             + QStringLiteral(" ORDER BY rowid LIMIT 1"),
                                          dao::dbOpenSnapshot, {gh});
     if (rs.eof()) return std::nullopt;
     return staffRow(rs);
 }
+
+} // namespace
+
+std::optional<Yg> staff_in(dao::Database& db, const QString& gh) { return staffRowOf(db, gh, true); }
+
+std::optional<Yg> staff_row_in(dao::Database& db, const QString& gh) { return staffRowOf(db, gh, false); }
+
+bool same_staff_name(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 QList<Yg> staff_holding(dao::Database& db, const QString& right)
 {

@@ -25,6 +25,10 @@ bool save_ygxx();
 std::optional<Yg> read_staff(const QString& gh, bool* failed = nullptr);
 // 同上，在调用方的连接（与事务）里读；引擎错误抛出
 std::optional<Yg> staff_in(dao::Database& db, const QString& gh);
+// 工号 gh 在表里的那一行，姓名是空的也算（登录不认这样的行，工号却占着）；引擎错误抛出
+std::optional<Yg> staff_row_in(dao::Database& db, const QString& gh);
+// 两个姓名是不是一样：同 [姓名] 列比较（不分大小写），前后的空白不算
+bool same_staff_name(const QString& a, const QString& b);
 // 调用方的连接里有这项权限的员工（工号给大写），按工号；引擎错误抛出
 QList<Yg> staff_holding(dao::Database& db, const QString& right);
 

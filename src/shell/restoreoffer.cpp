@@ -10,10 +10,14 @@
 #include "shell/runmark.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +57,26 @@ QByteArray markFor(SjzlFault fault)
     }
 }
 
+// 整理没成的原因（错误号 CR 说明）：一会儿就过去的那些错误号说成话，放在说明前面
+QString causeInWords(const QString& why)
+{
+    const qsizetype cut = why.indexOf('\r');
+    bool isNumber = false;
+    const int number = why.left(cut).toInt(&isNumber);
+    if (cut < 0 || !isNumber) return why;
+    QString words;
+    switch (number) {
+    case dao::err::DiskFull: words = QStringLiteral("磁盘空间不够"); break;
+    case dao::err::PermissionDenied: words = QStringLiteral("没有权限"); break;
+    case dao::err::FileAccess: words = QStringLiteral("不能建立、改名或写入文件"); break;
+    case dao::err::ReadOnly: words = QStringLiteral("数据库文件只能读，不能写"); break;
+    default:
+        if (!dao::isLockError(number)) return why;
+        words = QStringLiteral("数据库正被其他电脑使用");
+    }
+    return words + QStringLiteral("（错误 %1）：").arg(number) + why.mid(cut + 1);
+}
+
 qint64 wholeMb(qint64 bytes) { return qint64(std::ceil(double(bytes) / (1024.0 * 1024.0))); }
 
 QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -66,7 +90,13 @@ QStringList staffBackupFolders()
     return folders;
 }
 
-const QString kUnreadable = QStringLiteral("读不出（已损坏或不完整）");
+// 备份文件查不过时说为什么：这个账号不能读它，或它读不出（已损坏或不完整）
+QString whyUnreadable(const QString& file)
+{
+    if (::access(QFile::encodeName(file).constData(), R_OK) != 0 && errno == EACCES)
+        return QStringLiteral("这个账号（%1）没有读这个文件的权限，请让这个账号能读它").arg(platform::thisAccount());
+    return QStringLiteral("读不出（已损坏或不完整）");
+}
 
 // 文件通过恢复时的检查时为空；否则说它读不出（打不开、截短了、哪里坏了）
 QString whyNotRestorable(const QString& file)
@@ -75,31 +105,34 @@ QString whyNotRestorable(const QString& file)
         backupCheck()(file);
         return {};
     } catch (const dao::DaoError&) {
-        return kUnreadable;
+        return whyUnreadable(file);
     }
 }
 
-// 文件通过取回时的检查、里面有有“系统设置”权限的员工时为空；否则说为什么不能从它取回员工：读不出，或没有这样的员工
+// 文件通过取回时的检查、里面有员工有“系统设置”权限时为空；否则说为什么不能从它取回员工：读不出，或没有这样的员工
 QString whyNoSetupStaff(const QString& file)
 {
     try {
         backupCheck()(file);
         dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
-        return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有有“系统设置”权限的员工");
+        return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有一个员工有“系统设置”权限");
     } catch (const dao::DaoError&) {
-        return kUnreadable;
+        return whyUnreadable(file);
     }
 }
 
-// folders 里的备份新的在前，第一份 whyNot 为空的；没有登记检查时什么也没有。整个文件地查大的备份要好一阵：
+using WhyNot = std::function<QString(const QString&)>;
+
+// folders 里的备份新的在前，从第 from 份起第一份 whyNot 为空的；没有登记检查时什么也没有。整个文件地查大的备份要好一阵：
 // 其间显示查的是哪一份（frmcheckdb）
-BackupChoice firstUsable(const QStringList& folders, QString (*whyNot)(const QString&))
+BackupChoice firstUsable(const QStringList& folders, const WhyNot& whyNot, int from = 0)
 {
     BackupChoice choice;
     if (!backupCheck()) return choice;
+    choice.unreadableFolders = unreadable_backup_folders(folders);
     const QList<FoundBackup> found = backups_newest_first(folders);
     const bool screen = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    for (int i = 0; i < found.size(); ++i) {
+    for (int i = from; i < found.size(); ++i) {
         const FoundBackup& b = found[i];
         std::unique_ptr<frmcheckdb> window;
         if (screen) {
@@ -111,9 +144,10 @@ BackupChoice firstUsable(const QStringList& folders, QString (*whyNot)(const QSt
         const QString why = whyNot(b.path);
         if (why.isEmpty()) {
             choice.file = b;
+            choice.index = i;
             return choice;
         }
-        choice.passedOver << QStringLiteral("    %1（%2 备份）：%3").arg(shown(b.path), timeText(b.written), why);
+        choice.passedOver.append({b, why});
     }
     return choice;
 }
@@ -182,7 +216,7 @@ bool endOnDamagedMain(const QString& why, DamageMet where, const BackupChoice& s
         text += '\r' + backup_line(*source.file) + passed_over_lines(source, QStringLiteral("\r比它新的备份不能用：\r"))
                 + QStringLiteral("\r\r再启动本系统时会再检查数据库，提供用这份备份恢复（要有“系统设置”权限的员工登录）。");
     } else {
-        if (!folder.isEmpty() && source.passedOver.isEmpty()) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
+        if (!folder.isEmpty() && saw_no_backup(source)) text += QStringLiteral("（里面没有备份文件 korvi_back.bak）");
         text += passed_over_lines(source, QStringLiteral("\r里面的备份都不能用来恢复：\r"));
         text += QStringLiteral("\r\r有别处的备份时，把它的 korvi_back.bak 复制到");
         text += folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(g_sjk_lj) + QStringLiteral("，改名为 korvi_back.mdb（先把损坏的 korvi_back.mdb 改名留着）。")
@@ -232,14 +266,12 @@ bool offer_backup_after_loss(const QString& lost)
     return true;
 }
 
-BackupChoice backup_with_setup_staff()
+BackupChoice setup_staff_backup(const std::function<QString(const QString& file)>& whyNot, int from)
 {
-    BackupChoice source = staffSource();
-    if (source.emptyDatabase) {
-        source.file.reset();
-        source.emptyDatabase = false;
-    }
-    return source;
+    return firstUsable(staffBackupFolders(), [&](const QString& file) {
+        const QString why = whyNoSetupStaff(file);
+        return why.isEmpty() ? whyNot(file) : why;
+    }, from);
 }
 
 QString backup_line(const FoundBackup& b)
@@ -249,8 +281,18 @@ QString backup_line(const FoundBackup& b)
 
 QString passed_over_lines(const BackupChoice& choice, const QString& head)
 {
-    return choice.passedOver.isEmpty() ? QString() : head + choice.passedOver.join('\r');
+    QStringList passed;
+    for (const PassedOver& p : choice.passedOver)
+        passed << QStringLiteral("    %1（%2 备份）：%3").arg(shown(p.file.path), timeText(p.file.written), p.why);
+    QString lines = passed.isEmpty() ? QString() : head + passed.join('\r');
+    if (!choice.unreadableFolders.isEmpty()) {
+        lines += QStringLiteral("\r这个账号（%1）没有读这些文件夹的权限，里面的备份没有查（请让这个账号能读它们）：").arg(platform::thisAccount());
+        for (const QString& folder : choice.unreadableFolders) lines += QStringLiteral("\r    ") + shown(folder);
+    }
+    return lines;
 }
+
+bool saw_no_backup(const BackupChoice& choice) { return choice.passedOver.isEmpty() && choice.unreadableFolders.isEmpty(); }
 
 bool take_staff_from_backup(const QString& salvaged, QString* said)
 {
@@ -260,7 +302,7 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
     QString ask = QStringLiteral("主数据库已损坏，员工信息表坏了：修复后的数据库里别的数据都在，只是没有一个有“系统设置”权限的员工，"
                                  "谁也不能登录设置本系统。\r\r");
     if (source.emptyDatabase)
-        ask += (source.passedOver.isEmpty() ? QStringLiteral("没有找到有员工信息的备份。")
+        ask += (saw_no_backup(source) ? QStringLiteral("没有找到有员工信息的备份。")
                                             : passed_over_lines(source, QStringLiteral("找到的备份都不能取回员工信息：\r")) + '\r')
                + QStringLiteral("可以从建店时的空数据库取回员工信息：\r文件：") + shown(from.path)
                + QStringLiteral("\r只取员工信息表的行，别的数据都用修复后的数据库的。取回的是建店时的员工：登录用建店时的工号与密码，"
@@ -307,7 +349,7 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
         text += QStringLiteral("\r\r可以取回员工信息的备份：\r") + backup_line(*source.file)
                 + QStringLiteral("\r再启动本系统：启动时会再修复数据库，提供从这份备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）。");
     else
-        text += (source.passedOver.isEmpty() ? QStringLiteral("\r\r把一份备份文件") : QStringLiteral("\r\r把另一份备份文件"))
+        text += (saw_no_backup(source) ? QStringLiteral("\r\r把一份备份文件") : QStringLiteral("\r\r把另一份备份文件"))
                 + QStringLiteral(" korvi_back.bak（旧的也行：只从它取员工信息）放进")
                 + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
                                           + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())
@@ -337,9 +379,18 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
             return QStringLiteral("请在%1 上腾出至少 %2 MB 的空间").arg(where).arg(wholeMb(need - free)) + why + QStringLiteral("。");
         return QStringLiteral("请确认%1 上有至少 %2 MB 的可用空间").arg(where).arg(wholeMb(need)) + why + QStringLiteral("。");
     }
-    case SjzlFault::NoAccess:
-        return QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
-            .arg(shown(dataFolder), platform::thisAccount());
+    case SjzlFault::NoAccess: {
+        QString advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
+                             .arg(shown(dataFolder), platform::thisAccount());
+        // 只许文件的主人改名、删除的文件夹（粘滞位）：别的账号的主库这个账号换不了
+        struct stat folder {}, main {};
+        if (::stat(QFile::encodeName(dataFolder).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+            && ::stat(QFile::encodeName(mainDbPath()).constData(), &main) == 0 && main.st_uid != ::geteuid())
+            advice += QStringLiteral("\r这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的：在账号 %1 下启动本系统（它会修复数据库），"
+                                     "或请管理员把数据库文件交给这个账号。")
+                          .arg(platform::accountName(main.st_uid));
+        return advice;
+    }
     default: return {};
     }
 }
@@ -347,7 +398,7 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
 bool end_on_passing_fault(SjzlFault fault, const QString& why)
 {
     runmark::write(markFor(fault));
-    const QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + without_damage_advice(why) + QStringLiteral("\r\r")
+    const QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
                          + passing_fault_advice(fault, g_sjk_lj)
                          + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。然后再启动本系统，启动时会检查并修复数据库。程序将结束。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);

@@ -46,20 +46,29 @@ bool offer_backup_after_loss(const QString& lost);
 // 只取员工表的行（工号不在修复后的库里的，一个事务）。
 // 取回了为真，said 得到修复之后要说的（取回了几个员工、从哪里）；哪里也没有、不要、登录没通过、取不了时为假
 bool take_staff_from_backup(const QString& salvaged, QString* said);
-// 挑出的备份：file 是用得上的那份（没有时为空）；passedOver：比它新的（没有 file 时：查过的每一份）、用不了的备份，
-// 各一行说为什么
+// 没用上的一份备份与为什么
+struct PassedOver {
+    FoundBackup file;
+    QString why;
+};
+// 挑出的备份：file 是用得上的那份（没有时为空），index 是它在查的备份里的位置（新的在前）；passedOver：比它新的
+// （没有 file 时：查过的每一份）、用不了的备份；unreadableFolders：这个账号不能读、没有查的文件夹
 struct BackupChoice {
     std::optional<FoundBackup> file;
+    int index = -1;
     bool emptyDatabase = false;     // 取回员工时哪份备份也不行，file 是建店时的空数据库
-    QStringList passedOver;
+    QList<PassedOver> passedOver;
+    QStringList unreadableFolders;
 };
-// 有“系统设置”权限的员工从备份登录用的备份：同 take_staff_from_backup 挑的（通过取回时的检查、员工表里有这样的员工、
-// 新的在前），不算建店时的空数据库（没有 file）
-BackupChoice backup_with_setup_staff();
+// 有“系统设置”权限的员工从备份登录用的备份：同 take_staff_from_backup 查的那些备份、同样的次序（新的在前），从第 from 份起，
+// 第一份通过取回时的检查、员工表里有这样的员工、whyNot 又为空的（不算建店时的空数据库）。whyNot 说备份文件为什么不行
+BackupChoice setup_staff_backup(const std::function<QString(const QString& file)>& whyNot, int from = 0);
 // 提供的备份是哪一份：“备份文件：”与“备份时间：”两行
 QString backup_line(const FoundBackup& b);
-// 没用上的备份的说明（开头 head，一份一行）；都用上了时为空
+// 没用上的备份的说明（开头 head，一份一行），再接上这个账号不能读的文件夹；都没有时为空
 QString passed_over_lines(const BackupChoice& choice, const QString& head);
+// 一份备份也没有看到（没有读不了的文件夹）
+bool saw_no_backup(const BackupChoice& choice);
 // 修复后的库里没有员工又没从备份取回时（SjzlFault::NoSetupStaff）：说明修复后的库留在哪里（keptAs）、哪些备份不能用；
 // 有能取回员工的备份时说下次启动提供从它取回，没有时说把备份放在哪里；运行记号记下原因，结束程序；为假
 bool end_without_setup_staff(const QString& keptAs, const QString& why);

@@ -9,6 +9,9 @@
 #include "shell/frmenter.h"
 #include "shell/restoreoffer.h"
 #include <QDir>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -28,61 +31,143 @@ dao::Database openBackup(const QString& backup)
     return dao::DBEngine().openDatabase(backup, false, true, dao::Engine::defaultConnect());
 }
 
-// 备份里的员工 from 的工号在主库里是 now：是别的员工（姓名不一样）时说是谁，是他本人或没有这个工号时为空
-QString numberNowOf(const Yg& from, const std::optional<Yg>& now)
+// 备份里的员工与主库里这个工号现在的一行：姓名一样；主库里没有这个工号；姓名不一样（改了姓名，还是工号给了别人，
+// 文件看不出来）
+enum class Match { Same, Gone, Other };
+
+struct Holder {
+    Yg from;                 // 备份里的
+    std::optional<Yg> now;   // 主库里这个工号的一行（姓名是空的也算）
+    Match match = Match::Gone;
+};
+
+Holder holderOf(const Yg& from, dao::Database& db)
 {
-    if (!now || now->xm == from.xm) return {};
-    return QStringLiteral("工号 %1 现在是员工 %2").arg(from.gh, now->xm);
+    Holder h{from, staff_row_in(db, from.gh)};
+    if (h.now) h.match = same_staff_name(from.xm, h.now->xm) ? Match::Same : Match::Other;
+    return h;
 }
 
-// 备份里有这项权限的员工，一个一行，说放不放回给他（lines）；given 得到放回给得了的人数。读不出时按错误约定提示，为假
-bool holderLines(const QString& backup, QString* lines, int* given)
+// 有员工能放回，不用问：姓名一样，或主库里已没有这个工号
+bool someoneSure(const QList<Holder>& holders)
 {
-    return dao::guarded(dao::Reads, [&] {
-        QList<Yg> holders;
-        {
-            dao::Database bak = openBackup(backup);
-            holders = staff_holding(bak, kSetter);
-        }
-        dao::Database db = openMain();
-        QStringList found;
-        for (const Yg& from : holders) {
-            const std::optional<Yg> now = staff_in(db, from.gh);
-            QString line = QStringLiteral("    %1（%2）").arg(from.gh, from.xm);
-            if (const QString taken = numberNowOf(from, now); !taken.isEmpty()) {
-                line += QStringLiteral("：不放回，") + taken;
-            } else {
-                ++*given;
-                if (!now) line += QStringLiteral("：员工信息表里已没有他，连同他在备份里的一行放回");
-            }
-            found << line;
-        }
-        *lines = found.join('\r');
-    });
+    return std::any_of(holders.begin(), holders.end(), [](const Holder& h) { return h.match != Match::Other; });
 }
 
-// 没有能放回的备份：说查过了哪些备份（choice）、怎样放回；holders：挑出的备份里有这项权限、却放回不了的员工
-void tellNoBackup(const QString& head, const BackupChoice& choice, const QString& holders)
+// 姓名不一样时，主库里这个工号现在是谁
+QString nowText(const Holder& h)
+{
+    if (h.now->xm.trimmed().isEmpty()) return QStringLiteral("工号 %1 现在的一行没有姓名").arg(h.from.gh);
+    return QStringLiteral("工号 %1 现在是员工 %2").arg(h.from.gh, h.now->xm);
+}
+
+// 备份里有这项权限的员工，各与主库里的比过；引擎错误抛出
+QList<Holder> holdersIn(const QString& backup)
+{
+    QList<Yg> found;
+    {
+        dao::Database bak = openBackup(backup);
+        found = staff_holding(bak, kSetter);
+    }
+    dao::Database db = openMain();
+    QList<Holder> holders;
+    for (const Yg& from : found) holders << holderOf(from, db);
+    return holders;
+}
+
+// 备份里有这项权限的员工，一个一行，说怎样放回给他
+QString holderLines(const QList<Holder>& holders)
+{
+    QStringList lines;
+    for (const Holder& h : holders) {
+        QString line = QStringLiteral("    %1（%2）").arg(h.from.gh, h.from.xm);
+        if (h.match == Match::Gone) line += QStringLiteral("：员工信息表里已没有他，连同他在备份里的一行放回");
+        if (h.match == Match::Other) line += QStringLiteral("：") + nowText(h) + QStringLiteral("，他登录后问是不是同一个员工");
+        lines << line;
+    }
+    return lines.join('\r');
+}
+
+// 备份里有这项权限的员工，姓名都与现在这个工号的不一样：先看更早的备份
+QString othersOnly(const QList<Holder>& holders)
+{
+    QStringList names;
+    for (const Holder& h : holders) names << QStringLiteral("%1（%2），%3").arg(h.from.gh, h.from.xm, nowText(h));
+    return QStringLiteral("有“系统设置”权限的员工，姓名都与现在这个工号的不一样：") + names.join(QStringLiteral("；"));
+}
+
+// 没有能放回的备份：说查过了哪些备份（checked）、各为什么不行，怎样放回
+void tellNoBackup(const QString& head, const BackupChoice& checked)
 {
     const QString folder = backup_folder().isEmpty() ? g_sjk_lj : backup_folder();
     const QString where = (backup_folder().isEmpty() ? QStringLiteral("数据文件夹 ") : QStringLiteral("备份文件夹 "))
                           + QDir::toNativeSeparators(folder);
     QString text = head;
-    if (choice.file)
-        text += QStringLiteral("\r\r备份里有“系统设置”权限的员工，工号现在都是别的员工的，不能从它放回：\r") + backup_line(*choice.file) + '\r'
-                + holders + passed_over_lines(choice, QStringLiteral("\r比它新的备份不能用：\r"));
-    else if (choice.passedOver.isEmpty())
-        text += QStringLiteral("\r\r") + where + QStringLiteral(" 里没有备份文件 korvi_back.bak。");
+    if (saw_no_backup(checked))
+        text += QStringLiteral("\r\r") + where + QStringLiteral(" 里没有备份文件 korvi_back.bak。\r\r要放回这项权限：把一份备份文件");
     else
-        text += passed_over_lines(choice, QStringLiteral("\r\r查过了") + where + QStringLiteral(" 里的备份，都不能放回这项权限：\r"));
-    text += QStringLiteral("\r\r要放回这项权限：把一份备份文件 korvi_back.bak（员工表里有有“系统设置”权限的员工，旧的也行）放进") + where
+        text += passed_over_lines(checked, QStringLiteral("\r\r查过了") + where + QStringLiteral(" 里的备份，都不能放回这项权限：\r"))
+                + QStringLiteral("\r\r要放回这项权限：把另一份备份文件");
+    text += QStringLiteral(" korvi_back.bak（它的员工表里要有“系统设置”权限的员工，旧的也行）放进") + where
             + QStringLiteral("，再启动本系统：启动时会提供从它放回。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
 }
 
+// 一份备份的提议的结果：说明过了（放回了、没放回、不要、登录没通过）；登录的人答了不是同一个员工（why：怎样说）
+enum class Offered { Settled, NotSame };
+
+// 提议从 choice.file 放回（比它新、没用上的在 choice.passedOver），holders 是它里面有这项权限的员工。
+// 登录的员工姓名与现在这个工号的不一样时问是不是同一个员工
+Offered offerFrom(const QString& head, const BackupChoice& choice, const QList<Holder>& holders, QString* why)
+{
+    const QString backup = choice.file->path;
+    const QString ask = head + QStringLiteral("\r\r可以从备份放回这项权限：\r") + backup_line(*choice.file)
+                        + passed_over_lines(choice, QStringLiteral("\r比它新的备份没有用上：\r"))
+                        + QStringLiteral("\r备份的员工表里有“系统设置”权限的员工：\r") + holderLines(holders)
+                        + QStringLiteral("\r他们中的一个用备份里的工号与密码登录，只给他放回这项权限；别的员工与数据都不动。"
+                                         "请核对备份时间与这些员工：认不得时选“否”。"
+                                         "\r\r要现在放回吗？（选“否”照常启动，下次启动时再问）");
+    if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return Offered::Settled;
+    const QString gh = frmenter::authorise_restore(backup);
+    if (gh.isEmpty()) return Offered::Settled;
+    std::optional<Holder> logged;
+    if (!dao::guarded(dao::Reads, [&] {
+            std::optional<Yg> from;
+            {
+                dao::Database bak = openBackup(backup);
+                from = staff_in(bak, gh);
+            }
+            dao::Database db = openMain();
+            if (from) logged = holderOf(*from, db);
+        }))
+        return Offered::Settled;
+    std::optional<QString> answeredFor;
+    if (logged && logged->match == Match::Other) {
+        const Holder& h = *logged;
+        const bool nameless = h.now->xm.trimmed().isEmpty();
+        const QString same = QStringLiteral("备份里工号 %1 是员工 %2，").arg(h.from.gh, h.from.xm) + nowText(h)
+                             + QStringLiteral("。\r\r是同一个员工吗？\r选“是”：")
+                             + (nameless ? QStringLiteral("给这一行放回“系统设置”权限，姓名填上 %1。").arg(h.from.xm)
+                                         : QStringLiteral("给员工 %1（%2）放回“系统设置”权限。").arg(h.from.gh, h.now->xm))
+                             + QStringLiteral("\r选“否”：不给他放回，看更早的备份。");
+        if (ui::msgbox(same, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) {
+            *why = nowText(h) + QStringLiteral("，登录的人答了不是备份里的 %1").arg(h.from.xm);
+            if (someoneSure(holders))
+                *why += QStringLiteral("；备份里别的有“系统设置”权限的员工下次启动时可以登录放回");
+            return Offered::NotSame;
+        }
+        answeredFor = h.now->xm;
+    }
+    QString said;
+    const RightBack back = put_setup_right_back(backup, gh, answeredFor, &said);
+    if (back != RightBack::Failed)
+        ui::msgbox(said, ui::vbOKOnly | (back == RightBack::Given ? ui::vbInformation : ui::vbExclamation), ui::kPromptTitle);
+    return Offered::Settled;
+}
+
 } // namespace
 
-RightBack put_setup_right_back(const QString& backup, const QString& gh, QString* said)
+RightBack put_setup_right_back(const QString& backup, const QString& gh, const std::optional<QString>& answeredFor, QString* said)
 {
     bool noWrite = false;
     dao::Handling how;
@@ -101,21 +186,22 @@ RightBack put_setup_right_back(const QString& backup, const QString& gh, QString
             from = staff_in(bak, gh);
         }
         if (!from || !holds_right(from->qx, kSetter))
-            throw dao::DaoError(dao::err::NoCurrentRow, QStringLiteral("备份的员工表里没有有“系统设置”权限的工号 %1。").arg(gh));
-        const std::optional<Yg> here = staff_in(db, gh);
-        if (const QString taken = numberNowOf(*from, here); !taken.isEmpty()) {
-            *said = QStringLiteral("没有放回“系统设置”权限：备份里工号 %1 是员工 %2，%3，不是同一个员工。"
-                                   "这项权限只放回给备份里有它的员工本人（工号与姓名都一样）。员工信息表没有改动。")
-                        .arg(gh, from->xm, taken);
+            throw dao::DaoError(dao::err::NoCurrentRow, QStringLiteral("备份的员工表里工号 %1 没有“系统设置”权限。").arg(gh));
+        const Holder h = holderOf(*from, db);
+        if (h.match == Match::Other && (!answeredFor || h.now->xm != *answeredFor)) {
+            *said = QStringLiteral("没有放回“系统设置”权限：备份里工号 %1 是员工 %2，%3").arg(gh, from->xm, nowText(h))
+                    + (answeredFor ? QStringLiteral("，不是刚才答的 %1（其他电脑刚改了）").arg(*answeredFor) : QString())
+                    + QStringLiteral("。员工信息表没有改动。下次启动本系统时会再问要不要放回。");
             return;
         }
-        if (here) {
-            db.execute(QStringLiteral("UPDATE [员工信息] SET [权限]=? WHERE [工号]=? AND [姓名]<>''"), {withSetter(here->qx), gh});
-            *said = QStringLiteral("已给员工 %1（%2）放回“系统设置”权限。").arg(gh, here->xm);
-        } else {
+        if (h.match == Match::Gone) {
             db.execute(QStringLiteral("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) VALUES (?,?,?,?)"),
                        {from->gh, from->xm, from->mm, from->qx});
             *said = QStringLiteral("已从备份放回员工 %1（%2），他有“系统设置”权限，用备份里的密码登录。").arg(gh, from->xm);
+        } else {
+            const QString name = h.now->xm.trimmed().isEmpty() ? from->xm : h.now->xm;   // 没有姓名的一行填上备份里的
+            db.execute(QStringLiteral("UPDATE [员工信息] SET [权限]=?, [姓名]=? WHERE [工号]=?"), {withSetter(h.now->qx), name, gh});
+            *said = QStringLiteral("已给员工 %1（%2）放回“系统设置”权限。").arg(gh, name);
         }
         back = RightBack::Given;
     }, how);
@@ -130,25 +216,42 @@ void offer_setup_right_back()
 {
     const QString head = QStringLiteral("员工信息表里没有一个有“系统设置”权限的员工，谁也不能打开系统设置（员工权限、备份与恢复、结帐等）。"
                                         "数据库是完好的，数据都在；本系统照常启动，有“进入系统”权限的员工照样登录。");
-    const BackupChoice choice = backup_with_setup_staff();
-    QString holders;
-    int given = 0;
-    if (choice.file && !holderLines(choice.file->path, &holders, &given)) return;
-    if (!given) {
-        tellNoBackup(head, choice, holders);
-        return;
+    // 查过的备份里有这项权限的员工；读不出主库时不再往下查
+    QHash<QString, QList<Holder>> examined;
+    QSet<QString> othersOnlyFiles;
+    bool failed = false;
+    const auto sameOrGone = [&](const QString& file) -> QString {
+        QList<Holder> holders;
+        if (failed || !dao::guarded(dao::Reads, [&] { holders = holdersIn(file); })) {
+            failed = true;
+            return QStringLiteral("读不出员工信息表");
+        }
+        examined.insert(file, holders);
+        if (someoneSure(holders)) return {};
+        othersOnlyFiles.insert(file);
+        return othersOnly(holders);
+    };
+    // 新的在前：先是有姓名一样（或主库里已没有这个工号）的员工的备份
+    BackupChoice checked;
+    QString why;
+    for (int from = 0;;) {
+        BackupChoice choice = setup_staff_backup(sameOrGone, from);
+        if (failed) return;
+        checked.passedOver += choice.passedOver;
+        checked.unreadableFolders = choice.unreadableFolders;
+        if (!choice.file) break;
+        choice.passedOver = checked.passedOver;
+        if (offerFrom(head, choice, examined.value(choice.file->path), &why) == Offered::Settled) return;
+        checked.passedOver.append({*choice.file, why});
+        from = choice.index + 1;
     }
-    const QString ask = head + QStringLiteral("\r\r可以从备份放回这项权限：\r") + backup_line(*choice.file)
-                        + passed_over_lines(choice, QStringLiteral("\r比它新的备份不能用：\r"))
-                        + QStringLiteral("\r备份的员工表里有“系统设置”权限的员工：\r") + holders
-                        + QStringLiteral("\r他们中的一个用备份里的工号与密码登录，只给他放回这项权限；别的员工与数据都不动。"
-                                         "请核对备份时间与这些员工：认不得时选“否”。"
-                                         "\r\r要现在放回吗？（选“否”照常启动，下次启动时再问）");
-    if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return;
-    const QString gh = frmenter::authorise_restore(choice.file->path);
-    if (gh.isEmpty()) return;
-    QString said;
-    const RightBack back = put_setup_right_back(choice.file->path, gh, &said);
-    if (back != RightBack::Failed)
-        ui::msgbox(said, ui::vbOKOnly | (back == RightBack::Given ? ui::vbInformation : ui::vbExclamation), ui::kPromptTitle);
+    // 再是员工的姓名都不一样的备份，新的在前
+    for (int i = 0; i < checked.passedOver.size(); ++i) {
+        const FoundBackup file = checked.passedOver[i].file;
+        if (!othersOnlyFiles.contains(file.path)) continue;
+        const BackupChoice choice{file, -1, false, checked.passedOver.mid(0, i), checked.unreadableFolders};
+        if (offerFrom(head, choice, examined.value(file.path), &why) == Offered::Settled) return;
+        checked.passedOver[i].why = why;
+    }
+    tellNoBackup(head, checked);
 }

@@ -5,6 +5,7 @@
 #include "data/staffpassword.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/window/staff.h"
@@ -409,7 +410,7 @@ TEST_F(DamagedStartTest, TheStaffIsTakenFromTheNewestBackupThatHoldsItAndTheUnus
     newdb::createMain(empty, "ADMIN", "管理员", "admin");
     enum Kind { Sound, Cut, NoSetup, DamagedDeeper };
     const char* const unreadable = "读不出（已损坏或不完整）";
-    const char* const noSetup = "员工信息里没有有“系统设置”权限的员工";
+    const char* const noSetup = "员工信息里没有一个员工有“系统设置”权限";
     const struct {
         const char* name;
         Kind older, newer;
@@ -579,10 +580,10 @@ TEST_F(DamagedStartTest, ASoundMainFileWithoutAnyoneWhoMaySetUpStartsAndOffersTh
     }
 }
 
-// 放回只给备份里的那个员工本人（工号与姓名都一样）。备份里 B001 张三有系统设置权限（密码 zs）；主库里谁也没有这项权限。
-// 登录之前，提议说出备份的时间、里面有这项权限的员工（工号现在是别人的说不放回）、比它新而不能用的备份。
-// 主库里 B001 已是李四：张三按备份登录被拒，说出现在是谁，员工表不动；B001 还是张三：放回给他。
-// 店员放进来的备份（主库的副本，他自己有了系统设置权限）：提议说出它的时间与店员，选“否”什么也不改
+// 备份里 B001 张三有系统设置权限（密码 zs）；主库里谁也没有这项权限。登录之前，提议说出备份的时间、里面有这项权限的员工
+// （姓名与现在这个工号的不一样的，说登录后问）、比它新而没用上的备份。
+// 主库里 B001 已是李四：张三按备份登录，问是不是同一个员工，答“否”：没有更早的备份，说查过的备份，员工表不动；
+// B001 还是张三：放回给他。店员放进来的备份（主库的副本，他自己有了系统设置权限）：提议说出它的时间与店员，选“否”什么也不改
 TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyoneLogsIn)
 {
     newdb::addStaff(bak, "B001", "张三", "zs", ":进入系统:系统设置:");
@@ -598,11 +599,10 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
         const char* b001;        // 主库里 B001 现在是谁（空：没有 B001）
         bool plant;
         int answer;
-        const char* said;        // 放回后说的开头（没有登录时为空）
+        const char* said;        // 登录后说的开头（没有登录时为空）
         bool changed;
     } cases[] = {
-        {"the number now another member's", "李四", false, ui::vbYes,
-         "没有放回“系统设置”权限：备份里工号 B001 是员工 张三，工号 B001 现在是员工 李四，不是同一个员工。", false},
+        {"the number now another member's", "李四", false, ui::vbYes, "备份里工号 B001 是员工 张三，工号 B001 现在是员工 李四。", false},
         {"the same member", "张三", false, ui::vbYes, "已给员工 B001（张三）放回“系统设置”权限。", true},
         {"a backup a clerk planted, declined", "李四", true, ui::vbNo, "", false},
     };
@@ -619,8 +619,10 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
             backdate(planted, 1);
         }
         const QString before = staffRows();
+        const bool asked = !c.changed && c.answer == ui::vbYes;     // 问是不是同一个员工，答“否”
         ui.expectBox(kNobodySetsUp, c.answer);
-        if (c.answer == ui::vbYes) ui.answerModal(logsIn("b001", "zs")).expectBox(c.said);
+        if (c.answer == ui::vbYes) ui.answerModal(logsIn("b001", "zs")).expectBox(c.said, asked ? ui::vbNo : ui::vbOK);
+        if (asked) ui.expectBox(kNobodySetsUp);
         EXPECT_TRUE(test_open_main(false));
         EXPECT_EQ(ui.pending(), 0);
         const QString offer = ui.texts().value(0);
@@ -629,12 +631,20 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
                                        "\r    CLERK（店员）\r他们中的一个"))
                 << offer.toStdString();
         } else {
-            const QString b001 = c.b001 == QString("张三") ? QString("    B001（张三）\r") : QString("    B001（张三）：不放回，工号 B001 现在是员工 李四\r");
-            for (const QString& part : {"可以从备份放回这项权限：\r" + backupLines(bak) + "\r比它新的备份不能用：\r    "
+            const QString b001 = c.b001 == QString("张三") ? QString("    B001（张三）\r")
+                                                           : QString("    B001（张三）：工号 B001 现在是员工 李四，他登录后问是不是同一个员工\r");
+            for (const QString& part : {"可以从备份放回这项权限：\r" + backupLines(bak) + "\r比它新的备份没有用上：\r    "
                                             + QDir::toNativeSeparators(newer) + "（",
-                                        QString("：员工信息里没有有“系统设置”权限的员工\r备份的员工表里有“系统设置”权限的员工：\r    ADMIN（管理员）\r"),
+                                        QString("：员工信息里没有一个员工有“系统设置”权限\r备份的员工表里有“系统设置”权限的员工：\r    ADMIN（管理员）\r"),
                                         b001, QString("    OLDBOSS（老板）：员工信息表里已没有他，连同他在备份里的一行放回\r")})
                 EXPECT_TRUE(offer.contains(part)) << part.toStdString() << " in " << offer.toStdString();
+        }
+        if (asked) {
+            const QString said = ui.lastText();
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(bak) + "（")) << said.toStdString();
+            EXPECT_TRUE(said.contains("工号 B001 现在是员工 李四，登录的人答了不是备份里的 张三；备份里别的有“系统设置”权限的员工"
+                                      "下次启动时可以登录放回"))
+                << said.toStdString();
         }
         if (c.changed) {
             EXPECT_EQ(mainScalar("SELECT [权限] FROM [员工信息] WHERE [工号]='B001'").toString(), ":进入系统:系统设置:");
@@ -645,8 +655,93 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
     }
 }
 
-// 备份文件夹里的备份谁也没有系统设置权限（读不出的也算）：不提议，说查过了哪些备份、各为什么不行；
-// 备份里有这项权限的员工工号都成了别人的：说出他们与现在是谁，不提议
+// 备份新的在前，先用第一份有能放回的员工的：姓名与现在这个工号的一样（前后的空白、大小写不算），或主库里已没有这个工号。
+// 员工的姓名都不一样的备份（改了姓名，还是工号给了别人）放在后面：登录后问是不是同一个员工（默认“否”），“否”时看更早的。
+// 每份备份是主库的副本，员工表里只有 holder 有系统设置权限（密码 pw）
+TEST_F(DamagedStartTest, TheSetupRightGoesBackFromTheNewestBackupWithAHolderItCanGoBackTo)
+{
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QByteArray nobody = bytesOf(mainDbPath());
+    QFile::remove(bak);
+    const QString newest = platform::joinPath(folder, "20261215090000/korvi_back.bak");
+    const QString older = platform::joinPath(folder, "20261214183000/korvi_back.bak");
+    struct Holder {
+        const char* gh;
+        const char* name;
+        const char* pw;
+    };
+    const auto put = [&](const QString& path, const Holder& holder, int hoursAgo) {
+        writeBytes(path, nobody);
+        dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect())
+            .execute("DELETE FROM [员工信息] WHERE [工号]=?", {QString(holder.gh)});
+        newdb::addStaff(path, holder.gh, holder.name, holder.pw, ":进入系统:系统设置:");
+        backdate(path, hoursAgo);
+    };
+    const QString renamed = "工号 ADMIN 现在是员工 管理员王";
+    const struct {
+        const char* name;
+        Holder newest, older;        // older.gh 为空：没有更早的备份
+        const char* now;             // 主库里的改动
+        Holder login;
+        int same;                    // 问是不是同一个员工时的回答（0：不问）
+        QString offered;             // 最后一次提议里有的（%older：更早的备份的两行，%newest：说最新的备份的那一行的开头）
+        QString said;                // 最后说的开头（空：最后一次提议答“否”）
+        const char* holds;           // 之后有系统设置权限的员工：工号/姓名（空：员工表不动）
+    } cases[] = {
+        {"an older backup while the newest has only a reused number", {"B001", "张三", "zs"}, {"ADMIN", "管理员", "admin"},
+         "INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) SELECT 'B001','李四',[密码],':进入系统:' FROM [员工信息] WHERE [工号]='CLERK'",
+         {"admin", "", "admin"}, 0,
+         "%older\r比它新的备份没有用上：\r%newest有“系统设置”权限的员工，姓名都与现在这个工号的不一样：B001（张三），工号 B001 现在是员工 李四\r",
+         "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
+        {"a name with a trailing space", {"ADMIN", "管理员 ", "admin"}, {}, "", {"admin", "", "admin"}, 0,
+         "\r    ADMIN（管理员 ）\r他们中的一个", "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
+        {"a name in other letters' case", {"ADMIN", "Admin", "admin"}, {}, "UPDATE [员工信息] SET [姓名]='ADMIN' WHERE [工号]='ADMIN'",
+         {"admin", "", "admin"}, 0, "\r    ADMIN（Admin）\r他们中的一个", "已给员工 ADMIN（ADMIN）放回“系统设置”权限。", "ADMIN/ADMIN"},
+        {"a renamed member, answered yes", {"ADMIN", "管理员", "admin"}, {}, "UPDATE [员工信息] SET [姓名]='管理员王' WHERE [工号]='ADMIN'",
+         {"admin", "", "admin"}, ui::vbYes, "\r    ADMIN（管理员）：" + renamed + "，他登录后问是不是同一个员工\r",
+         "已给员工 ADMIN（管理员王）放回“系统设置”权限。", "ADMIN/管理员王"},
+        {"a renamed member, answered no, the older backup declined", {"ADMIN", "管理员", "admin"}, {"ADMIN", "管理员", "admin"},
+         "UPDATE [员工信息] SET [姓名]='管理员王' WHERE [工号]='ADMIN'", {"admin", "", "admin"}, ui::vbNo,
+         "%older\r比它新的备份没有用上：\r%newest" + renamed + "，登录的人答了不是备份里的 管理员\r", "", ""},
+        {"a row without a name", {"ADMIN", "管理员", "admin"}, {}, "UPDATE [员工信息] SET [姓名]='' WHERE [工号]='ADMIN'",
+         {"admin", "", "admin"}, ui::vbYes, "\r    ADMIN（管理员）：工号 ADMIN 现在的一行没有姓名，他登录后问是不是同一个员工\r",
+         "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        writeBytes(mainDbPath(), nobody);
+        if (*c.now) openMain().execute(c.now);
+        QFile::remove(older);
+        put(newest, c.newest, 2);
+        if (c.older.gh) put(older, c.older, 20);
+        const QString before = staffRows();
+        const long rows = mainScalar("SELECT count(*) FROM [员工信息]").toLong();
+        ui.expectBox(kNobodySetsUp, ui::vbYes).answerModal(logsIn(c.login.gh, c.login.pw));
+        if (c.same) ui.expectBox("备份里工号 ADMIN 是员工 管理员，", c.same);
+        if (c.said.isEmpty()) ui.expectBox(kNobodySetsUp, ui::vbNo);
+        else ui.expectBox(c.said);
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_EQ(ui.pending(), 0);
+        const QString offer = ui.texts().filter(kNobodySetsUp).last();
+        const QString offered = QString(c.offered).replace("%older", backupLines(older)).replace("%newest", "    " + QDir::toNativeSeparators(newest) + "（" + QFileInfo(newest).lastModified().toString("yyyy-MM-dd HH:mm:ss") + " 备份）：");
+        EXPECT_TRUE(offer.contains(offered)) << offered.toStdString() << " in " << offer.toStdString();
+        for (const ui::Prompt& asked : ui.shown())
+            if (asked.text.startsWith("备份里工号 ")) {
+                EXPECT_EQ(asked.style & ui::vbDefaultButton2, ui::vbDefaultButton2);
+                const QString nowIs = QString(c.now).contains("[姓名]=''") ? QString("工号 ADMIN 现在的一行没有姓名") : renamed;
+                EXPECT_TRUE(asked.text.contains(nowIs + "。\r\r是同一个员工吗？")) << asked.text.toStdString();
+            }
+        if (*c.holds) {
+            EXPECT_EQ(mainScalar("SELECT group_concat([工号]||'/'||[姓名]) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toString(), c.holds);
+            EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息]").toLong(), rows);
+        } else {
+            EXPECT_EQ(staffRows(), before);
+        }
+    }
+}
+
+// 备份文件夹里的备份谁也没有系统设置权限（读不出的也算）：不提议，说查过了哪些备份、各为什么不行，叫人放另一份
 TEST_F(DamagedStartTest, WithoutABackupToPutTheSetupRightBackFromTheStartSaysWhichBackupsWereChecked)
 {
     openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
@@ -654,45 +749,21 @@ TEST_F(DamagedStartTest, WithoutABackupToPutTheSetupRightBackFromTheStartSaysWhi
     writeBytes(cut, bytesOf(bak).left(4096));
     backdate(cut, 2);
     dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect())
-        .execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]<>'OLDBOSS'");
-    const QByteArray oldbossHolds = bytesOf(bak);
-    const auto setupHolders = [&](const char* who) {
-        writeBytes(bak, oldbossHolds);
-        dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect())
-            .execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]<>?", {QString(who)});
-        backdate(bak, 20);
-    };
-    setupHolders("OLDBOSS");
+        .execute("UPDATE [员工信息] SET [权限]=':进入系统:'");
+    backdate(bak, 20);
     const QString bakTime = "（" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss") + " 备份）：";
-    const struct {
-        const char* name;
-        const char* oldboss;     // 主库里工号 OLDBOSS 现在是谁（空：没有）
-        QString says;
-    } cases[] = {
-        {"no backup holds the right", "",
-         "\r\r查过了备份文件夹 " + QDir::toNativeSeparators(folder) + " 里的备份，都不能放回这项权限：\r    " + QDir::toNativeSeparators(cut)},
-        {"its holder's number now another member's", "小王",
-         "\r\r备份里有“系统设置”权限的员工，工号现在都是别的员工的，不能从它放回：\r" + backupLines(bak)
-             + "\r    OLDBOSS（老板）：不放回，工号 OLDBOSS 现在是员工 小王\r比它新的备份不能用：\r    " + QDir::toNativeSeparators(cut)},
-    };
-    const QByteArray main = bytesOf(mainDbPath());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui.clear();
-        writeBytes(mainDbPath(), main);
-        setupHolders(*c.oldboss ? "OLDBOSS" : "");
-        if (*c.oldboss) newdb::addStaff(mainDbPath(), "OLDBOSS", c.oldboss, "xw", ":进入系统:");
-        ui.expectBox(kNobodySetsUp);
-        EXPECT_TRUE(test_open_main(false));
-        EXPECT_EQ(ui.shown().size(), 1);
-        const QString said = ui.lastText();
-        EXPECT_TRUE(said.contains(c.says + "（")) << said.toStdString();
-        EXPECT_TRUE(said.contains("读不出（已损坏或不完整）")) << said.toStdString();
-        if (!*c.oldboss) EXPECT_TRUE(said.contains("    " + QDir::toNativeSeparators(bak) + bakTime + "员工信息里没有有“系统设置”权限的员工"))
-            << said.toStdString();
-        EXPECT_TRUE(said.contains("放进备份文件夹 " + QDir::toNativeSeparators(folder))) << said.toStdString();
-        EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toLong(), 0);
-    }
+    ui.expectBox(kNobodySetsUp);
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_EQ(ui.shown().size(), 1);
+    const QString said = ui.lastText();
+    for (const QString& part : {"\r\r查过了备份文件夹 " + QDir::toNativeSeparators(folder) + " 里的备份，都不能放回这项权限：\r    "
+                                    + QDir::toNativeSeparators(cut) + "（",
+                                QString("读不出（已损坏或不完整）"),
+                                "    " + QDir::toNativeSeparators(bak) + bakTime + "员工信息里没有一个员工有“系统设置”权限",
+                                "把另一份备份文件 korvi_back.bak（它的员工表里要有“系统设置”权限的员工，旧的也行）放进备份文件夹 "
+                                    + QDir::toNativeSeparators(folder)})
+        EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+    EXPECT_EQ(mainScalar("SELECT count(*) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toLong(), 0);
 }
 
 const char* kPutBackChild = "SETUP_RIGHT_PUT_BACK";
@@ -739,6 +810,64 @@ TEST_F(DamagedStartTest, AnAccountThatMayNotWriteTheDataFolderIsToldTheRightWasN
         EXPECT_TRUE(said.endsWith("下次启动本系统时会再问要不要放回。")) << said.toStdString();
         EXPECT_EQ(staffRows(), before);
     }
+}
+
+const char* kCheckedChild = "SETUP_RIGHT_CHECKED";
+
+// 子进程（另一个账号）：像启动时一样看能不能从备份放回系统设置权限，说出说的话
+TEST(SetupRightChild, DISABLED_SaysWhatItChecked)
+{
+    if (qEnvironmentVariableIsEmpty(kCheckedChild)) GTEST_SKIP();
+    g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+    register_settings_windows();
+    load_xtxx();
+    testsupport::UiScript ui;
+    ui.answerWith([](const ui::Prompt&) { return ui::Answer{ui::vbOK, {}}; });
+    offer_setup_right_back();
+    testsupport::reply("said: " + QString(ui.lastText()).replace('\r', "\\r"));
+}
+
+// 这个账号不能读的备份文件、按日期的子文件夹、整个备份文件夹：不说没有备份，也不说读不出，说这个账号没有读它的权限
+TEST_F(DamagedStartTest, BackupsThisAccountMayNotReadAreNamedAsSuch)
+{
+    const auto who = testsupport::otherAccount();
+    if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    const QString dated = platform::joinPath(folder, "20261215090000");
+    writeBytes(platform::joinPath(dated, "korvi_back.bak"), bytesOf(bak));
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+    for (const QString& file : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(file).constData(), 0644);
+    const QString account = "这个账号（" + platform::accountName(who->uid) + "）";
+    const QString folders = account + "没有读这些文件夹的权限，里面的备份没有查（请让这个账号能读它们）：\\r    ";
+    const struct {
+        const char* name;
+        mode_t folder, dated, bak;
+        QString says;
+    } cases[] = {
+        {"a file and a dated folder", 0755, 0700, 0600,
+         "    " + QDir::toNativeSeparators(bak) + "（" + QFileInfo(bak).lastModified().toString("yyyy-MM-dd HH:mm:ss") + " 备份）：" + account
+             + "没有读这个文件的权限，请让这个账号能读它\\r" + folders + QDir::toNativeSeparators(dated)},
+        {"the backup folder", 0700, 0755, 0644, folders + QDir::toNativeSeparators(folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(folder).constData(), c.folder);
+        ::chmod(QFile::encodeName(dated).constData(), c.dated);
+        ::chmod(QFile::encodeName(bak).constData(), c.bak);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCheckedChild, "1");
+        child.setProcessEnvironment(env);
+        testsupport::startAs(testsupport::Account::Other, child, QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=SetupRightChild.DISABLED_SaysWhatItChecked", "--gtest_also_run_disabled_tests"},
+                             dbs.dirs().program());
+        const QString said = testsupport::nextReply(child, [](const QString& l) { return l.startsWith("said: "); });
+        child.waitForFinished();
+        EXPECT_TRUE(said.startsWith("said: " + kNobodySetsUp)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.says)) << c.says.toStdString() << " in " << said.toStdString();
+        EXPECT_FALSE(said.contains("没有备份文件") || said.contains("读不出")) << said.toStdString();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAndTheBackupsAre)

@@ -49,14 +49,20 @@ QWidget* repairWindow()
     return nullptr;
 }
 
-// 库存动态表有 rows 行，当中坏了一页；上次被杀掉了（记号留着），这次取得了单实例锁
-void damagedStockAfterAKill(int rows)
+// 库存动态表有 rows 行，当中坏了一页；上次被杀掉了（记号留着）
+void damagedStockLeftByAKill(int rows)
 {
     StartupRepairTest::mainExec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
                                         "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) "
                                         "SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n").arg(rows));
     fixtures::damage_middle_leaf("库存动态表");
     shelltest::putBytes(runmark::path(), runmark::kRunning);
+}
+
+// 同上，这次取得了单实例锁
+void damagedStockAfterAKill(int rows)
+{
+    damagedStockLeftByAKill(rows);
     ASSERT_TRUE(single_instance());
 }
 
@@ -889,6 +895,27 @@ TEST_F(StartupRepairTest, AReportNoAccountHereMayReadAsksTheAdministratorToMakeI
         EXPECT_TRUE(said.front().endsWith("收款单：丢失 16 行")) << said.front().toStdString();
         EXPECT_FALSE(QFileInfo::exists(report));
     }
+}
+
+// 共用的数据文件夹（粘滞位）里主库是别的账号的：这个账号改不了它的名，修复不成。说原因（不是光秃秃的错误号）与怎么办，
+// 坏库原样留着
+TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWords)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    damagedStockLeftByAKill(20000);
+    const QByteArray damaged = bytesOf(mainDbPath());
+    for (const QString& file : {sysDbPath(), mainDbPath(), runmark::path()}) ::chmod(QFile::encodeName(file).constData(), 0666);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+    dao::presence::leave(mainDbPath());
+    QProcess other;
+    const QString said = startuptest::startInstance(other, "open", testsupport::Account::Other);
+    EXPECT_TRUE(other.waitForFinished(30000));
+    EXPECT_TRUE(said.startsWith(startuptest::kSaid + "主数据库已损坏，现在不能修复它：\\r")) << said.toStdString();
+    EXPECT_FALSE(said.contains(QRegularExpression("：\\\\r\\d+\\\\r"))) << said.toStdString();
+    EXPECT_TRUE(said.contains("：\\r不能建立、改名或写入文件（错误 75）：不能把 ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("请让这个账号（nobody）能写入这个文件夹")) << said.toStdString();
+    EXPECT_TRUE(said.contains("数据库文件是账号 root 的：在账号 root 下启动本系统")) << said.toStdString();
+    EXPECT_EQ(bytesOf(mainDbPath()), damaged);
 }
 
 // 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里

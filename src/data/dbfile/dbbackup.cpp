@@ -439,22 +439,43 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     return true;
 }
 
-QList<FoundBackup> backups_newest_first(const QStringList& folders, const QString& name)
+namespace {
+
+// 找备份的地方：文件夹本身与它按日期（年月日时分秒）命名的子文件夹
+QStringList backupPlaces(const QString& folder)
 {
     static const QRegularExpression dated(QStringLiteral("^\\d{14}$"));
+    const QDir top(folder.trimmed());
+    QStringList places{top.absolutePath()};
+    for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (dated.match(sub).hasMatch()) places << top.absoluteFilePath(sub);
+    return places;
+}
+
+} // namespace
+
+QList<FoundBackup> backups_newest_first(const QStringList& folders, const QString& name)
+{
     QList<FoundBackup> found;
     for (const QString& folder : folders) {
         if (folder.trimmed().isEmpty()) continue;
-        const QDir top(folder.trimmed());
-        QStringList places{top.absolutePath()};
-        for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (dated.match(sub).hasMatch()) places << top.absoluteFilePath(sub);
-        for (const QString& f : places)
+        for (const QString& f : backupPlaces(folder))
             for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
                 if (file.fileName().compare(name, Qt::CaseInsensitive) == 0) found.append({file.absoluteFilePath(), file.lastModified()});
     }
     std::stable_sort(found.begin(), found.end(), [](const FoundBackup& a, const FoundBackup& b) { return a.written > b.written; });
     return found;
+}
+
+QStringList unreadable_backup_folders(const QStringList& folders)
+{
+    QStringList unreadable;
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty() || !QFileInfo(folder.trimmed()).isDir()) continue;
+        for (const QString& f : backupPlaces(folder))
+            if (::access(QFile::encodeName(f).constData(), R_OK | X_OK) != 0) unreadable << f;
+    }
+    return unreadable;
 }
 
 std::optional<FoundBackup> latest_backup(const QString& folder, const QString& name)

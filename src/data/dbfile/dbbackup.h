@@ -56,5 +56,7 @@ std::optional<FoundBackup> latest_backup(const QString& folder, const QString& n
 std::optional<FoundBackup> latest_backup_in(const QStringList& folders, const QString& name = QStringLiteral("korvi_back.bak"));
 // 几个文件夹里所有的备份（各按 latest_backup 找），新的在前；一样新时按文件夹的次序
 QList<FoundBackup> backups_newest_first(const QStringList& folders, const QString& name = QStringLiteral("korvi_back.bak"));
+// 几个文件夹与它们按日期的子文件夹里，这个账号不能读（列不出里面的文件）的：里面的备份 backups_newest_first 看不到
+QStringList unreadable_backup_folders(const QStringList& folders);
 // 设置里的备份文件夹（[系统信息].备份数据库路径，去掉空白与结尾的分隔符）
 QString backup_folder();
