@@ -355,6 +355,14 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
+// 保留了、说出请核对的行的编号：内容可能有误的，所在的页与另一处不合的
+QStringList keptNamed(const SalvagedTable& t)
+{
+    QStringList numbers = t.doubtfulNumbers + t.alongside;
+    for (const DifferingRow& d : t.differing) numbers << d.number;
+    return numbers;
+}
+
 // 行（tablesIn 的样子）的编号是 number：商品编号、客户编号等文字在两个 | 之间，单据编号（补足 7 位的）是第一列
 bool numbered(const QString& row, const QString& number)
 {
@@ -470,8 +478,9 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         int asBefore = 0;        // 照表里的、改动之前的内容留下的行
         for (auto it = now.begin(); it != now.end(); ++it) {
             if (disagreed && it.value() != was.value(it.key()) && it.value() == receiptsBeforeChange.value(it.key())) {
-                const QString named = QString::number(it.key()).rightJustified(7, '0') + "（单位编号 ";
-                EXPECT_TRUE(std::any_of(t->disagreedNumbers.begin(), t->disagreedNumbers.end(), [&](const QString& n) { return n.startsWith(named); }))
+                const QString number = QString::number(it.key()).rightJustified(7, '0');
+                EXPECT_TRUE(std::any_of(t->differing.begin(), t->differing.end(),
+                                        [&](const DifferingRow& d) { return d.number == number && d.column == "单位编号"; }))
                     << it.key();
                 ++asBefore;
             } else {
@@ -481,7 +490,7 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         EXPECT_EQ(asBefore, disagreed);
         const qint64 onStaleLeaf = disagreed ? qFromBigEndian<quint16>(staleReceipts.bytes.constData() + 3) : 0;
         EXPECT_EQ(t->disagreed, onStaleLeaf);
-        EXPECT_EQ(t->disagreedNumbered, onStaleLeaf);
+        EXPECT_EQ(t->differing.size() + t->alongside.size(), onStaleLeaf);
         EXPECT_EQ(t->doubtful, table == c.table ? c.doubtful : 0);
         EXPECT_EQ(t->doubtfulNumbers.size(), t->doubtful);
         if (disagreed) {
@@ -588,9 +597,9 @@ TEST_P(SalvageTails, KeepNoChangedRowSilently)
                 EXPECT_TRUE(tailChanged) << "a true row lost: " << it.key();
                 EXPECT_TRUE(named(t->lostNumbers, it.value())) << "lost without its number: " << it.key();
             } else if (now[it.key()] != it.value()) {
-                EXPECT_TRUE(named(t->doubtfulNumbers + t->disagreedNumbers, it.value())) << "changed and kept silently: " << it.key() << " " << now[it.key()].right(80).toStdString();
+                EXPECT_TRUE(named(keptNamed(*t), it.value())) << "changed and kept silently: " << it.key() << " " << now[it.key()].right(80).toStdString();
             }
-            told += tailChanged && (!now.contains(it.key()) || named(t->doubtfulNumbers + t->disagreedNumbers, it.value()));
+            told += tailChanged && (!now.contains(it.key()) || named(keptNamed(*t), it.value()));
         }
         EXPECT_EQ(t->lost, lost);
         EXPECT_EQ(lost, table == "收款单" ? leafLoss : t->affected);
@@ -1212,7 +1221,7 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
         if (!numberColumn.isEmpty()) {      // 编号就是 rowid
             const qint64 first = *std::find_if(was.keyBegin(), was.keyEnd(), [&](qint64 r) { return !now.contains(r); });
             EXPECT_EQ(told->lostNumbers.value(0), QString::number(first).rightJustified(7, '0'));
-            EXPECT_EQ(told->lostNumbered, lost);
+            EXPECT_EQ(told->lostNumbers.size(), lost);
         }
     }
     fixtures::expectIntact(fresh);

@@ -51,6 +51,9 @@ struct ColumnRule {
 // 最后一页换了（链与树都完好，只有值看得出；RowJudge::content）。完好的叶页与溢出页链上的行原样复制，不经这里
 bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
 
+// 一个值说给用户的样子（encoding：库的文字编码）：NULL 说“空”，BLOB 空
+QString valueText(const pagefile::Field& f, int encoding);
+
 // 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
 // 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt
 std::optional<quint32> rowKey(const std::vector<KeyColumn>& keys, int rowidColumn, qint64 rowid,
