@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <csignal>
 #include <sqlite3.h>
@@ -917,6 +918,70 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
     expectUsableResult();
 }
 
+// 客户编号的索引停在三个客户改编号之前：那几页上的行照表里的留下。消息先说出编号不同的三行与表里、另一处记着的编号
+// （不说哪边旧，也不说“索引”），同页的别的行只说个数；说到的每一行都在坏库旁边的核对清单里，清单与坏库的权限相同
+TEST_F(SalvageTest, RowsOfAStaleIndexLeafAreAllInTheCheckList)
+{
+    const QStringList renamed{"C27950", "C28045", "C28100"};
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        for (int i = 27900; i < 28200; ++i)
+            db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES (?, ?, '城东路', 'Y17')",
+                       {QString("客户 %1").arg(i), QString("C%1").arg(i)});
+        DBEngine().commitTrans();
+    }
+    const QList<fixtures::KeptLeaf> index = keepTree("客户信息_客户编号");
+    QSet<qint64> leaves;
+    qint64 onLeaves = 0;
+    {
+        Database db = openMain();
+        for (const QString& number : renamed) {
+            db.execute("UPDATE [客户信息] SET [客户编号]=[客户编号] || 'X' WHERE [客户编号]=?", {number});
+            const qint64 rowid = db.scalar("SELECT rowid FROM [客户信息] WHERE [客户编号]=?", {number + "X"}).toLong();
+            leaves.insert(fixtures::keep_leaf("客户信息", rowid).pageno);
+        }
+        for (qint64 page : leaves) onLeaves += db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {page}).toLong();
+    }
+    for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+    const QList<QString> customers = tablesIn(mdb)["客户信息"].values();
+    ASSERT_GT(onLeaves, 10 + renamed.size());
+
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, SjzlRepair{true, {}})) << why.toStdString();
+    const QStringList kept = damagedFiles(g_sjk_lj);
+    ASSERT_EQ(kept.size(), 1);
+    const QString list = g_sjk_lj + "/" + QFileInfo(kept[0]).completeBaseName() + "_核对.txt";
+    QStringList differing;
+    for (const QString& n : renamed) differing << QString("%1X（表里是 %1X，另一处记着 %1）").arg(n);
+    const QStringList lines = lost.split('\r');
+    ASSERT_GE(lines.size(), 2) << lost.toStdString();
+    EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：");
+    EXPECT_EQ(lines[1], QString("    客户信息：保留 %1 行；%2 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，"
+                                "请核对：其中 3 行内容不同，客户编号 %3；同页的另外 %4 行看不出不同，也可能少了改动，它们的编号全部列在 %5")
+                            .arg(customers.size())
+                            .arg(onLeaves)
+                            .arg(differing.join("、"))
+                            .arg(onLeaves - renamed.size())
+                            .arg(QDir::toNativeSeparators(list)));
+    EXPECT_FALSE(lost.contains("索引")) << lost.toStdString();
+
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << list.toStdString();
+    const QStringList listed = QString::fromUtf8(file.readAll()).split('\n');
+    EXPECT_EQ(file.permissions(), QFile::permissions(g_sjk_lj + "/" + kept[0]));
+    for (const QString& n : renamed) EXPECT_TRUE(listed.contains(QString("      %1X  客户编号 表里是 %1X，另一处记着 %1").arg(n))) << n.toStdString();
+    int alongside = 0;
+    for (const QString& line : listed) {
+        if (!line.startsWith("      ") || line.indexOf(' ', 6) >= 0) continue;
+        const QString number = line.trimmed();
+        EXPECT_TRUE(std::any_of(customers.begin(), customers.end(), [&](const QString& row) { return numbered(row, number); })) << number.toStdString();
+        ++alongside;
+    }
+    EXPECT_EQ(alongside, onLeaves - renamed.size());
+    expectUsableResult();
+}
+
 // 表的一个叶页停在改动之前（改动写进了索引，那一页写丢了）：页上的行照表里的留下，一行一行说出请核对，与索引不合的
 // 说出列与表里、索引里的值；说改动可能丢了、劝用备份，不说“没有丢失行”，也不说这张表的行是别的表的（五行一行付款的编号、
 // 日期、单位与同一 rowid 的收款相同）。别的行原样，一行也不丢
@@ -1224,6 +1289,54 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
             EXPECT_EQ(told->lostNumbers.size(), lost);
         }
     }
+    fixtures::expectIntact(fresh);
+}
+
+// 付款单的一个叶页上写着收款单的一个叶页，抄的是收款改期之前的：三分之二的收款日期后来改了，收款单的索引认不得它们，
+// 付款单的索引只有单位编号与它们不合。收款的单据类型（应收款）说出它们是收款单的：一行也不当作付款留下，那页上的付款
+// 都说丢失，按编号说出
+TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
+{
+    LeafRowids victim{};
+    fixtures::KeptLeaf receipts;
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        db.execute("DELETE FROM [收款单]");
+        for (int i = 1; i <= kReceiptRows; ++i) {
+            const QString partner = QString("%1").arg(i % 50, 2, 10, QChar('0'));
+            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款')",
+                       {i, "K" + partner, 100.25 * i});
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款')",
+                       {i, "G" + partner, 100.25 * i});
+        }
+        DBEngine().commitTrans();
+        const QList<LeafRowids> payments = leafRowids(db, "付款单"), leaves = leafRowids(db, "收款单");
+        victim = payments[payments.size() / 2];
+        ASSERT_TRUE(std::any_of(leaves.begin(), leaves.end(), [&](const LeafRowids& l) { return l.first == victim.first && l.last == victim.last; }));
+        receipts = fixtures::keep_leaf("收款单", victim.first);
+        db.execute("UPDATE [收款单] SET [日期]='2024-03-20 10:00:00' WHERE rowid BETWEEN ? AND ? AND rowid % 3 <> 0", {victim.first, victim.last});
+    }
+    const auto original = tablesIn(mdb);
+    fixtures::put_back({victim.page, receipts.bytes});
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    EXPECT_EQ(salvaged["收款单"], original["收款单"]);
+    const QMap<qint64, QString>& was = original["付款单"];
+    const QMap<qint64, QString>& now = salvaged["付款单"];
+    for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+    const qint64 onPage = victim.last - victim.first + 1;
+    EXPECT_EQ(now.size(), was.size() - onPage);
+    const auto t = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& s) { return s.name == "付款单"; });
+    ASSERT_NE(t, report.tables.end());
+    EXPECT_EQ(t->lost, onPage);
+    EXPECT_EQ(t->contradicted, onPage);
+    EXPECT_EQ(t->disagreed, 0);
+    QStringList numbers;
+    for (qint64 r = victim.first; r <= victim.last; ++r) numbers << QString::number(r).rightJustified(7, '0');
+    EXPECT_EQ(t->lostNumbers, numbers);
     fixtures::expectIntact(fresh);
 }
 
