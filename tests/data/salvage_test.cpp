@@ -206,8 +206,15 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
         EXPECT_TRUE(lines[1].startsWith(line + "；丢失的 ")) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(numbers.value(0).remove('\'').rightJustified(c.page == DamagedPage::Overflow ? 0 : 7, '0')))
             << lines[1].toStdString() << " " << numbers.value(0).toStdString();
-        if (numbers.size() > 10) {
-            EXPECT_TRUE(lines[1].endsWith(QString(" 等 %1 个").arg(numbers.size()))) << lines[1].toStdString();
+        if (numbers.size() > 10) {      // 全部的编号在坏库旁边的核对清单里
+            const QString list = g_sjk_lj + "/" + QFileInfo(kept[0]).completeBaseName() + "_核对.txt";
+            EXPECT_TRUE(lines[1].endsWith(QString(" 等 %1 个（全部列在 %2）").arg(numbers.size()).arg(QDir::toNativeSeparators(list))))
+                << lines[1].toStdString();
+            QFile file(list);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString listed = QString::fromUtf8(file.readAll());
+            EXPECT_TRUE(listed.contains("\n    " + numbers.last().remove('\'').rightJustified(c.page == DamagedPage::Overflow ? 0 : 7, '0') + "\n"))
+                << listed.toStdString();
         }
         // 收款单：存着的合计仍算着丢了的单据，不要重新录入
         if (c.table == QString("收款单")) {
@@ -858,9 +865,10 @@ const IndexFaultCase kIndexFaultCases[] = {
          openMain().execute("UPDATE [收款单] SET [日期]='2024-03-16 10:00:00' WHERE [收款单编号] BETWEEN 1241 AND 1243");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    收款单：保留 %1 行；87 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：收款单编号 "
-     "0001241（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001242（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、"
-     "0001243（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001228、0001229、0001230、0001231、0001232、0001233、0001234 等 87 个",
+     "    收款单：保留 %1 行；87 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 3 行内容不同，收款单编号 0001241（日期 表里是 2024-03-16 10:00:00，另一处记着 2024-03-15 10:00:00）、"
+     "0001242（日期 表里是 2024-03-16 10:00:00，另一处记着 2024-03-15 10:00:00）、0001243（日期 表里是 2024-03-16 10:00:00，"
+     "另一处记着 2024-03-15 10:00:00）；同页的另外 84 行看不出不同，也可能少了改动，它们的编号全部列在 %2",
      true},
     {"index leaf of a one-index table written back from before a change", "结帐月份",
      [] {
@@ -871,8 +879,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [结帐月份] SET [结帐月份]='2025年13月' WHERE rowid=3");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    结帐月份：保留 %1 行；6 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：行号 "
-     "3（结帐月份 2025年13月，索引里是 2025年03月）、1、2、4、5、6",
+     "    结帐月份：保留 %1 行；6 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 1 行内容不同，行号 3（结帐月份 表里是 2025年13月，另一处记着 2025年03月）；同页的另外 5 行看不出不同，也可能少了改动："
+     "行号 1、2、4、5、6",
      true},
     {"index leaf of a two-index table written back from before a change", "类别",
      [] {
@@ -884,8 +893,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    类别：保留 %1 行；10 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：类别编号 "
-     "L99（索引里是 L02）、L01、L03、L04、L05、L06、L07、L08、L09、L10",
+     "    类别：保留 %1 行；10 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 1 行内容不同，类别编号 L99（表里是 L99，另一处记着 L02）；同页的另外 9 行看不出不同，也可能少了改动："
+     "类别编号 L01、L03、L04、L05、L06、L07、L08、L09、L10",
      true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
@@ -912,7 +922,11 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
     ASSERT_EQ(lines.size(), c.changed ? 4 : 3) << lost.toStdString();
     EXPECT_EQ(lines[0], c.changed ? "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对："
                                   : "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
-    EXPECT_EQ(lines[1], QString(c.told).arg(original[c.table].size()));
+    // 说出的行在消息里列不下时全部在坏库旁边的核对清单里（%2）
+    const QString list = g_sjk_lj + "/" + QFileInfo(damagedFiles(g_sjk_lj).value(0)).completeBaseName() + "_核对.txt";
+    const QString told = QString(c.told).arg(original[c.table].size());
+    EXPECT_EQ(lines[1], told.contains("%2") ? told.arg(QDir::toNativeSeparators(list)) : told);
+    EXPECT_EQ(QFileInfo::exists(list), told.contains("%2"));
     EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
     if (c.changed) EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
     expectUsableResult();
@@ -991,7 +1005,7 @@ struct LeafBeforeChangeCase {
     qint64 rowid;               // 停在改动之前的叶页上的一行
     const char* change;         // 写进了索引、没写进那一页的改动
     int changed;                // 改了的行
-    const char* named;          // 说出的编号列与与索引不合的行
+    const char* named;          // 说出的与另一处（索引）不合的行：列与表里、另一处的值
 };
 
 const LeafBeforeChangeCase kLeafBeforeChangeCases[] = {
@@ -999,12 +1013,14 @@ const LeafBeforeChangeCase kLeafBeforeChangeCases[] = {
      "UPDATE [付款单] SET [日期]='2024-03-18 10:00:00', [付款金额]=[付款金额]+1000 WHERE [付款单编号] IN (809, 810);"
      "UPDATE [付款单] SET [付款金额]=[付款金额]+0.5 WHERE [付款单编号] IN (813, 814)",
      4,
-     "付款单编号 0000809（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、0000810（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、"},
+     "其中 2 行内容不同，付款单编号 0000809（日期 表里是 2024-03-15 10:00:00，另一处记着 2024-03-18 10:00:00）、"
+     "0000810（日期 表里是 2024-03-15 10:00:00，另一处记着 2024-03-18 10:00:00）；同页的另外 "},
     {"payment leaf from before a change of unit and amount", "付款单", 1241,
      "UPDATE [付款单] SET [单位编号]='G99', [付款金额]=[付款金额]+100.25 WHERE [付款单编号] BETWEEN 1241 AND 1243", 3,
-     "付款单编号 0001241（单位编号 G41，索引里是 G99）、0001242（单位编号 G42，索引里是 G99）、0001243（单位编号 G43，索引里是 G99）、"},
+     "其中 3 行内容不同，付款单编号 0001241（单位编号 表里是 G41，另一处记着 G99）、0001242（单位编号 表里是 G42，另一处记着 G99）、"
+     "0001243（单位编号 表里是 G43，另一处记着 G99）；同页的另外 "},
     {"category leaf from before a change of its number", "类别", 2, "UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'", 1,
-     "类别编号 L02（索引里是 L99）、L01、"},
+     "其中 1 行内容不同，类别编号 L02（表里是 L02，另一处记着 L99）；同页的另外 9 行看不出不同，也可能少了改动：类别编号 L01、"},
 };
 
 struct SalvageLeavesBeforeChange : SalvageTest, ::testing::WithParamInterface<LeafBeforeChangeCase> {};
@@ -1054,7 +1070,7 @@ TEST_P(SalvageLeavesBeforeChange, KeepTheRowsAndNameEachAsPossiblyBeforeAChange)
     const QStringList lines = lost.split('\r');
     ASSERT_EQ(lines.size(), 4) << lost.toStdString();
     EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：");
-    EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%4")
+    EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对：%4")
                                         .arg(c.table).arg(truth[c.table].size()).arg(onLeaf).arg(c.named)))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
@@ -1136,7 +1152,7 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
         const QString line = QString("    %1：丢失 %2 行，保留 %3 行；丢失的 收款单编号：").arg(c.over).arg(onPage).arg(now.size());
         EXPECT_TRUE(shown[0].contains(line + QString::number(was.size() - onPage + 1).rightJustified(7, '0') + "、"))
             << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains(QString(" 等 %1 个\r").arg(onPage))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString(" 等 %1 个（全部列在 ").arg(onPage))) << shown[0].toStdString();
         break;
     }
     case ForeignLeafCase::Remade:

@@ -9,11 +9,11 @@ namespace {
 
 bool overShown(qsizetype numbers) { return numbers > kNamedInMessage; }
 
-// 消息里这张表有列不全的（salvage_message.cpp：同页的别的行在有不合的行时只说个数）
+// 消息里这张表有列不全的：一种行的编号多于列得下的（与另一处不合的页上的两种合起来算）
 bool cut(const SalvagedTable& t)
 {
-    return (t.lostRows() && overShown(t.lostNumbers.size())) || overShown(t.differing.size()) || overShown(t.doubtfulNumbers.size())
-           || (t.differing.isEmpty() ? overShown(t.alongside.size()) : t.disagreed > t.differing.size());
+    return (t.lostRows() && overShown(t.lostNumbers.size())) || overShown(t.differing.size() + t.alongside.size())
+           || overShown(t.doubtfulNumbers.size());
 }
 
 QString columnOr(const QString& column) { return column.isEmpty() ? QStringLiteral("行号") : column; }

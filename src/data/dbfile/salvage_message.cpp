@@ -58,7 +58,7 @@ QString differingText(const DifferingRow& d, const QString& numberColumn)
     return QStringLiteral("%1（%2表里是 %3，另一处记着 %4）").arg(d.number, column, d.inTable, d.elsewhere);
 }
 
-// 所在的页与另一处不合、照表里留下的行：不合的在前，带着两边的值；同页的别的行有核对清单时只说个数
+// 所在的页与另一处不合、照表里留下的行：不合的在前，带着两边的值；同页的别的行在一起列不下时只说个数与核对清单
 QString disagreedText(const SalvagedTable& t, const QString& listedIn)
 {
     QString text = QStringLiteral("%1 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对：")
@@ -73,8 +73,10 @@ QString disagreedText(const SalvagedTable& t, const QString& listedIn)
     const qint64 others = t.disagreed - t.differing.size();
     if (others <= 0) return text;
     text += QStringLiteral("；同页的另外 %1 行看不出不同，也可能少了改动").arg(others);
-    if (listedIn.isEmpty()) return text + QStringLiteral("：") + namedRows(t.disagreedColumn, t.alongside, listedIn);
-    return text + QStringLiteral("，它们的编号全部列在 %1").arg(QDir::toNativeSeparators(listedIn));
+    if (t.alongside.isEmpty()) return text;
+    if (t.differing.size() + t.alongside.size() > kNamedInMessage && !listedIn.isEmpty())
+        return text + QStringLiteral("，它们的编号全部列在 %1").arg(QDir::toNativeSeparators(listedIn));
+    return text + QStringLiteral("：") + namedRows(t.disagreedColumn, t.alongside, listedIn);
 }
 
 } // namespace
