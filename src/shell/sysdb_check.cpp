@@ -4,6 +4,7 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/repair_finish.h"
 #include "data/dbfile/salvage.h"
+#include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
 #include "data/newdb.h"
 #include "data/schema.h"
@@ -85,6 +86,7 @@ struct Repaired {
     SalvageReport report;
     QStringList refilled;
     QString keptAs;
+    QString listedIn;       // 核对清单（salvage_list.h），没有时空
 };
 
 // 读得出的行复制到新文件，补上空了的表，检查后换上
@@ -98,6 +100,7 @@ Repaired repair()
         r.refilled = refillEmptyTables(fresh);
         checkReplacement(fresh);
         r.keptAs = putFreshInPlace(fresh);
+        r.listedIn = write_salvage_list(r.report, r.keptAs);
         return r;
     } catch (...) {
         dao::removeWithJournal(fresh);
@@ -221,7 +224,7 @@ bool offerBackupOrNew(const QString& problem)
 QString repairedMessage(const Repaired& r)
 {
     QStringList lines{QStringLiteral("系统数据库 %1%2有损坏的页，已修复。").arg(shownPath(sysDbPath()), kWhatItHolds)};
-    lines << salvage_table_lines(r.report);
+    lines << salvage_table_lines(r.report, {}, r.listedIn);
     if (!r.refilled.isEmpty()) lines << QStringLiteral("按新库的起始行补上了：") + r.refilled.join(QStringLiteral("、"));
     if (r.refilled.contains(QStringLiteral("系统信息")))
         lines << QStringLiteral("本机的设置丢了：数据文件夹先当作程序文件夹，找不到主数据库时请指出它在哪里；"

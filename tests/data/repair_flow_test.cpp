@@ -171,7 +171,8 @@ TEST_P(RepairFlowStaleLeaves, AreRepairedInsteadOfCompacted)
     EXPECT_EQ(now.size(), changed.size());
     EXPECT_TRUE(lost.startsWith("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：\r"))
         << lost.toStdString();
-    EXPECT_TRUE(lost.contains(QString("    收款单：保留 %1 行；%2 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：收款单编号 ").arg(now.size()).arg(onPage)))
+    EXPECT_TRUE(lost.contains(QString("    收款单：保留 %1 行；%2 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，"
+                                      "请核对：其中 %2 行内容不同，收款单编号 ").arg(now.size()).arg(onPage)))
         << lost.toStdString();
 }
 

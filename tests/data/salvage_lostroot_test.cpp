@@ -63,7 +63,6 @@ TEST(SalvageLostRoot, KeepsTheRowsOfWholeLeavesTheIndexesHold)
         numbers.removeDuplicates();
         std::sort(numbers.begin(), numbers.end());
         EXPECT_EQ(t->numberColumn, "进货单编号");
-        EXPECT_EQ(t->lostNumbered, numbers.size());
-        EXPECT_EQ(t->lostNumbers, numbers.mid(0, t->lostNumbers.size()));
+        EXPECT_EQ(t->lostNumbers, numbers);
     }
 }

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <csignal>
 #include <sqlite3.h>
@@ -205,8 +206,15 @@ TEST_P(SalvageKinds, KeepsWhatCanBeReadAndSaysWhatWasLost)
         EXPECT_TRUE(lines[1].startsWith(line + "；丢失的 ")) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(numbers.value(0).remove('\'').rightJustified(c.page == DamagedPage::Overflow ? 0 : 7, '0')))
             << lines[1].toStdString() << " " << numbers.value(0).toStdString();
-        if (numbers.size() > 10) {
-            EXPECT_TRUE(lines[1].endsWith(QString(" 等 %1 个").arg(numbers.size()))) << lines[1].toStdString();
+        if (numbers.size() > 10) {      // 全部的编号在坏库旁边的核对清单里
+            const QString list = g_sjk_lj + "/" + QFileInfo(kept[0]).completeBaseName() + "_核对.txt";
+            EXPECT_TRUE(lines[1].endsWith(QString(" 等 %1 个（全部列在 %2）").arg(numbers.size()).arg(QDir::toNativeSeparators(list))))
+                << lines[1].toStdString();
+            QFile file(list);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString listed = QString::fromUtf8(file.readAll());
+            EXPECT_TRUE(listed.contains("\n    " + numbers.last().remove('\'').rightJustified(c.page == DamagedPage::Overflow ? 0 : 7, '0') + "\n"))
+                << listed.toStdString();
         }
         // 收款单：存着的合计仍算着丢了的单据，不要重新录入
         if (c.table == QString("收款单")) {
@@ -355,6 +363,14 @@ TEST_F(SalvageTest, CopiesEveryRowOfAnUndamagedFileExactly)
     }
 }
 
+// 保留了、说出请核对的行的编号：内容可能有误的，所在的页与另一处不合的
+QStringList keptNamed(const SalvagedTable& t)
+{
+    QStringList numbers = t.doubtfulNumbers + t.alongside;
+    for (const DifferingRow& d : t.differing) numbers << d.number;
+    return numbers;
+}
+
 // 行（tablesIn 的样子）的编号是 number：商品编号、客户编号等文字在两个 | 之间，单据编号（补足 7 位的）是第一列
 bool numbered(const QString& row, const QString& number)
 {
@@ -470,8 +486,9 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         int asBefore = 0;        // 照表里的、改动之前的内容留下的行
         for (auto it = now.begin(); it != now.end(); ++it) {
             if (disagreed && it.value() != was.value(it.key()) && it.value() == receiptsBeforeChange.value(it.key())) {
-                const QString named = QString::number(it.key()).rightJustified(7, '0') + "（单位编号 ";
-                EXPECT_TRUE(std::any_of(t->disagreedNumbers.begin(), t->disagreedNumbers.end(), [&](const QString& n) { return n.startsWith(named); }))
+                const QString number = QString::number(it.key()).rightJustified(7, '0');
+                EXPECT_TRUE(std::any_of(t->differing.begin(), t->differing.end(),
+                                        [&](const DifferingRow& d) { return d.number == number && d.column == "单位编号"; }))
                     << it.key();
                 ++asBefore;
             } else {
@@ -481,7 +498,7 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
         EXPECT_EQ(asBefore, disagreed);
         const qint64 onStaleLeaf = disagreed ? qFromBigEndian<quint16>(staleReceipts.bytes.constData() + 3) : 0;
         EXPECT_EQ(t->disagreed, onStaleLeaf);
-        EXPECT_EQ(t->disagreedNumbered, onStaleLeaf);
+        EXPECT_EQ(t->differing.size() + t->alongside.size(), onStaleLeaf);
         EXPECT_EQ(t->doubtful, table == c.table ? c.doubtful : 0);
         EXPECT_EQ(t->doubtfulNumbers.size(), t->doubtful);
         if (disagreed) {
@@ -588,9 +605,9 @@ TEST_P(SalvageTails, KeepNoChangedRowSilently)
                 EXPECT_TRUE(tailChanged) << "a true row lost: " << it.key();
                 EXPECT_TRUE(named(t->lostNumbers, it.value())) << "lost without its number: " << it.key();
             } else if (now[it.key()] != it.value()) {
-                EXPECT_TRUE(named(t->doubtfulNumbers + t->disagreedNumbers, it.value())) << "changed and kept silently: " << it.key() << " " << now[it.key()].right(80).toStdString();
+                EXPECT_TRUE(named(keptNamed(*t), it.value())) << "changed and kept silently: " << it.key() << " " << now[it.key()].right(80).toStdString();
             }
-            told += tailChanged && (!now.contains(it.key()) || named(t->doubtfulNumbers + t->disagreedNumbers, it.value()));
+            told += tailChanged && (!now.contains(it.key()) || named(keptNamed(*t), it.value()));
         }
         EXPECT_EQ(t->lost, lost);
         EXPECT_EQ(lost, table == "收款单" ? leafLoss : t->affected);
@@ -848,9 +865,10 @@ const IndexFaultCase kIndexFaultCases[] = {
          openMain().execute("UPDATE [收款单] SET [日期]='2024-03-16 10:00:00' WHERE [收款单编号] BETWEEN 1241 AND 1243");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    收款单：保留 %1 行；87 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：收款单编号 "
-     "0001241（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001242（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、"
-     "0001243（日期 2024-03-16 10:00:00，索引里是 2024-03-15 10:00:00）、0001228、0001229、0001230、0001231、0001232、0001233、0001234 等 87 个",
+     "    收款单：保留 %1 行；87 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 3 行内容不同，收款单编号 0001241（日期 表里是 2024-03-16 10:00:00，另一处记着 2024-03-15 10:00:00）、"
+     "0001242（日期 表里是 2024-03-16 10:00:00，另一处记着 2024-03-15 10:00:00）、0001243（日期 表里是 2024-03-16 10:00:00，"
+     "另一处记着 2024-03-15 10:00:00）；同页的另外 84 行看不出不同，也可能少了改动，它们的编号全部列在 %2",
      true},
     {"index leaf of a one-index table written back from before a change", "结帐月份",
      [] {
@@ -861,8 +879,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [结帐月份] SET [结帐月份]='2025年13月' WHERE rowid=3");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    结帐月份：保留 %1 行；6 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：行号 "
-     "3（结帐月份 2025年13月，索引里是 2025年03月）、1、2、4、5、6",
+     "    结帐月份：保留 %1 行；6 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 1 行内容不同，行号 3（结帐月份 表里是 2025年13月，另一处记着 2025年03月）；同页的另外 5 行看不出不同，也可能少了改动："
+     "行号 1、2、4、5、6",
      true},
     {"index leaf of a two-index table written back from before a change", "类别",
      [] {
@@ -874,8 +893,9 @@ const IndexFaultCase kIndexFaultCases[] = {
          db.execute("UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'");
          for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
      },
-     "    类别：保留 %1 行；10 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：类别编号 "
-     "L99（索引里是 L02）、L01、L03、L04、L05、L06、L07、L08、L09、L10",
+     "    类别：保留 %1 行；10 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 1 行内容不同，类别编号 L99（表里是 L99，另一处记着 L02）；同页的另外 9 行看不出不同，也可能少了改动："
+     "类别编号 L01、L03、L04、L05、L06、L07、L08、L09、L10",
      true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
@@ -902,9 +922,77 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
     ASSERT_EQ(lines.size(), c.changed ? 4 : 3) << lost.toStdString();
     EXPECT_EQ(lines[0], c.changed ? "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对："
                                   : "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，没有丢失行，但下列表里有要核对的：");
-    EXPECT_EQ(lines[1], QString(c.told).arg(original[c.table].size()));
+    // 说出的行在消息里列不下时全部在坏库旁边的核对清单里（%2）
+    const QString list = g_sjk_lj + "/" + QFileInfo(damagedFiles(g_sjk_lj).value(0)).completeBaseName() + "_核对.txt";
+    const QString told = QString(c.told).arg(original[c.table].size());
+    EXPECT_EQ(lines[1], told.contains("%2") ? told.arg(QDir::toNativeSeparators(list)) : told);
+    EXPECT_EQ(QFileInfo::exists(list), told.contains("%2"));
     EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
     if (c.changed) EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    expectUsableResult();
+}
+
+// 客户编号的索引停在三个客户改编号之前：那几页上的行照表里的留下。消息先说出编号不同的三行与表里、另一处记着的编号
+// （不说哪边旧，也不说“索引”），同页的别的行只说个数；说到的每一行都在坏库旁边的核对清单里，清单与坏库的权限相同
+TEST_F(SalvageTest, RowsOfAStaleIndexLeafAreAllInTheCheckList)
+{
+    const QStringList renamed{"C27950", "C28045", "C28100"};
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        for (int i = 27900; i < 28200; ++i)
+            db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES (?, ?, '城东路', 'Y17')",
+                       {QString("客户 %1").arg(i), QString("C%1").arg(i)});
+        DBEngine().commitTrans();
+    }
+    const QList<fixtures::KeptLeaf> index = keepTree("客户信息_客户编号");
+    QSet<qint64> leaves;
+    qint64 onLeaves = 0;
+    {
+        Database db = openMain();
+        for (const QString& number : renamed) {
+            db.execute("UPDATE [客户信息] SET [客户编号]=[客户编号] || 'X' WHERE [客户编号]=?", {number});
+            const qint64 rowid = db.scalar("SELECT rowid FROM [客户信息] WHERE [客户编号]=?", {number + "X"}).toLong();
+            leaves.insert(fixtures::keep_leaf("客户信息", rowid).pageno);
+        }
+        for (qint64 page : leaves) onLeaves += db.scalar("SELECT ncell FROM dbstat WHERE pageno=?", {page}).toLong();
+    }
+    for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+    const QList<QString> customers = tablesIn(mdb)["客户信息"].values();
+    ASSERT_GT(onLeaves, 10 + renamed.size());
+
+    QString why, lost;
+    ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &lost, SjzlRepair{true, {}})) << why.toStdString();
+    const QStringList kept = damagedFiles(g_sjk_lj);
+    ASSERT_EQ(kept.size(), 1);
+    const QString list = g_sjk_lj + "/" + QFileInfo(kept[0]).completeBaseName() + "_核对.txt";
+    QStringList differing;
+    for (const QString& n : renamed) differing << QString("%1X（表里是 %1X，另一处记着 %1）").arg(n);
+    const QStringList lines = lost.split('\r');
+    ASSERT_GE(lines.size(), 2) << lost.toStdString();
+    EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：");
+    EXPECT_EQ(lines[1], QString("    客户信息：保留 %1 行；%2 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，"
+                                "请核对：其中 3 行内容不同，客户编号 %3；同页的另外 %4 行看不出不同，也可能少了改动，它们的编号全部列在 %5")
+                            .arg(customers.size())
+                            .arg(onLeaves)
+                            .arg(differing.join("、"))
+                            .arg(onLeaves - renamed.size())
+                            .arg(QDir::toNativeSeparators(list)));
+    EXPECT_FALSE(lost.contains("索引")) << lost.toStdString();
+
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << list.toStdString();
+    const QStringList listed = QString::fromUtf8(file.readAll()).split('\n');
+    EXPECT_EQ(file.permissions(), QFile::permissions(g_sjk_lj + "/" + kept[0]));
+    for (const QString& n : renamed) EXPECT_TRUE(listed.contains(QString("      %1X  客户编号 表里是 %1X，另一处记着 %1").arg(n))) << n.toStdString();
+    int alongside = 0;
+    for (const QString& line : listed) {
+        if (!line.startsWith("      ") || line.indexOf(' ', 6) >= 0) continue;
+        const QString number = line.trimmed();
+        EXPECT_TRUE(std::any_of(customers.begin(), customers.end(), [&](const QString& row) { return numbered(row, number); })) << number.toStdString();
+        ++alongside;
+    }
+    EXPECT_EQ(alongside, onLeaves - renamed.size());
     expectUsableResult();
 }
 
@@ -917,7 +1005,7 @@ struct LeafBeforeChangeCase {
     qint64 rowid;               // 停在改动之前的叶页上的一行
     const char* change;         // 写进了索引、没写进那一页的改动
     int changed;                // 改了的行
-    const char* named;          // 说出的编号列与与索引不合的行
+    const char* named;          // 说出的与另一处（索引）不合的行：列与表里、另一处的值
 };
 
 const LeafBeforeChangeCase kLeafBeforeChangeCases[] = {
@@ -925,12 +1013,14 @@ const LeafBeforeChangeCase kLeafBeforeChangeCases[] = {
      "UPDATE [付款单] SET [日期]='2024-03-18 10:00:00', [付款金额]=[付款金额]+1000 WHERE [付款单编号] IN (809, 810);"
      "UPDATE [付款单] SET [付款金额]=[付款金额]+0.5 WHERE [付款单编号] IN (813, 814)",
      4,
-     "付款单编号 0000809（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、0000810（日期 2024-03-15 10:00:00，索引里是 2024-03-18 10:00:00）、"},
+     "其中 2 行内容不同，付款单编号 0000809（日期 表里是 2024-03-15 10:00:00，另一处记着 2024-03-18 10:00:00）、"
+     "0000810（日期 表里是 2024-03-15 10:00:00，另一处记着 2024-03-18 10:00:00）；同页的另外 "},
     {"payment leaf from before a change of unit and amount", "付款单", 1241,
      "UPDATE [付款单] SET [单位编号]='G99', [付款金额]=[付款金额]+100.25 WHERE [付款单编号] BETWEEN 1241 AND 1243", 3,
-     "付款单编号 0001241（单位编号 G41，索引里是 G99）、0001242（单位编号 G42，索引里是 G99）、0001243（单位编号 G43，索引里是 G99）、"},
+     "其中 3 行内容不同，付款单编号 0001241（单位编号 表里是 G41，另一处记着 G99）、0001242（单位编号 表里是 G42，另一处记着 G99）、"
+     "0001243（单位编号 表里是 G43，另一处记着 G99）；同页的另外 "},
     {"category leaf from before a change of its number", "类别", 2, "UPDATE [类别] SET [类别编号]='L99' WHERE [类别编号]='L02'", 1,
-     "类别编号 L02（索引里是 L99）、L01、"},
+     "其中 1 行内容不同，类别编号 L02（表里是 L02，另一处记着 L99）；同页的另外 9 行看不出不同，也可能少了改动：类别编号 L01、"},
 };
 
 struct SalvageLeavesBeforeChange : SalvageTest, ::testing::WithParamInterface<LeafBeforeChangeCase> {};
@@ -980,7 +1070,7 @@ TEST_P(SalvageLeavesBeforeChange, KeepTheRowsAndNameEachAsPossiblyBeforeAChange)
     const QStringList lines = lost.split('\r');
     ASSERT_EQ(lines.size(), 4) << lost.toStdString();
     EXPECT_EQ(lines[0], "数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，但有的改动可能已经丢失，下列表里保留的行要核对：");
-    EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行在与索引不合的页上，按表里的内容保留，可能是改动之前的内容，之后的改动已丢失，请核对：%4")
+    EXPECT_TRUE(lines[1].startsWith(QString("    %1：保留 %2 行；%3 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对：%4")
                                         .arg(c.table).arg(truth[c.table].size()).arg(onLeaf).arg(c.named)))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
@@ -1062,7 +1152,7 @@ TEST_P(SalvageForeignLeaves, TakesNoRowItsIndexesDoNotHold)
         const QString line = QString("    %1：丢失 %2 行，保留 %3 行；丢失的 收款单编号：").arg(c.over).arg(onPage).arg(now.size());
         EXPECT_TRUE(shown[0].contains(line + QString::number(was.size() - onPage + 1).rightJustified(7, '0') + "、"))
             << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains(QString(" 等 %1 个\r").arg(onPage))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString(" 等 %1 个（全部列在 ").arg(onPage))) << shown[0].toStdString();
         break;
     }
     case ForeignLeafCase::Remade:
@@ -1212,9 +1302,57 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
         if (!numberColumn.isEmpty()) {      // 编号就是 rowid
             const qint64 first = *std::find_if(was.keyBegin(), was.keyEnd(), [&](qint64 r) { return !now.contains(r); });
             EXPECT_EQ(told->lostNumbers.value(0), QString::number(first).rightJustified(7, '0'));
-            EXPECT_EQ(told->lostNumbered, lost);
+            EXPECT_EQ(told->lostNumbers.size(), lost);
         }
     }
+    fixtures::expectIntact(fresh);
+}
+
+// 付款单的一个叶页上写着收款单的一个叶页，抄的是收款改期之前的：三分之二的收款日期后来改了，收款单的索引认不得它们，
+// 付款单的索引只有单位编号与它们不合。收款的单据类型（应收款）说出它们是收款单的：一行也不当作付款留下，那页上的付款
+// 都说丢失，按编号说出
+TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
+{
+    LeafRowids victim{};
+    fixtures::KeptLeaf receipts;
+    {
+        Database db = openMain();
+        DBEngine().beginTrans();
+        db.execute("DELETE FROM [收款单]");
+        for (int i = 1; i <= kReceiptRows; ++i) {
+            const QString partner = QString("%1").arg(i % 50, 2, 10, QChar('0'));
+            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款')",
+                       {i, "K" + partner, 100.25 * i});
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款')",
+                       {i, "G" + partner, 100.25 * i});
+        }
+        DBEngine().commitTrans();
+        const QList<LeafRowids> payments = leafRowids(db, "付款单"), leaves = leafRowids(db, "收款单");
+        victim = payments[payments.size() / 2];
+        ASSERT_TRUE(std::any_of(leaves.begin(), leaves.end(), [&](const LeafRowids& l) { return l.first == victim.first && l.last == victim.last; }));
+        receipts = fixtures::keep_leaf("收款单", victim.first);
+        db.execute("UPDATE [收款单] SET [日期]='2024-03-20 10:00:00' WHERE rowid BETWEEN ? AND ? AND rowid % 3 <> 0", {victim.first, victim.last});
+    }
+    const auto original = tablesIn(mdb);
+    fixtures::put_back({victim.page, receipts.bytes});
+
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    EXPECT_EQ(salvaged["收款单"], original["收款单"]);
+    const QMap<qint64, QString>& was = original["付款单"];
+    const QMap<qint64, QString>& now = salvaged["付款单"];
+    for (auto it = now.begin(); it != now.end(); ++it) EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+    const qint64 onPage = victim.last - victim.first + 1;
+    EXPECT_EQ(now.size(), was.size() - onPage);
+    const auto t = std::find_if(report.tables.begin(), report.tables.end(), [](const SalvagedTable& s) { return s.name == "付款单"; });
+    ASSERT_NE(t, report.tables.end());
+    EXPECT_EQ(t->lost, onPage);
+    EXPECT_EQ(t->contradicted, onPage);
+    EXPECT_EQ(t->disagreed, 0);
+    QStringList numbers;
+    for (qint64 r = victim.first; r <= victim.last; ++r) numbers << QString::number(r).rightJustified(7, '0');
+    EXPECT_EQ(t->lostNumbers, numbers);
     fixtures::expectIntact(fresh);
 }
 

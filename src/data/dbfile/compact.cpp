@@ -8,6 +8,7 @@
 #include "data/dbfile/repair_finish.h"
 #include "data/dbfile/repairid.h"
 #include "data/dbfile/salvage.h"
+#include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
 #include "data/dbfile/stepbeat.h"
 #include "data/schema.h"
@@ -617,7 +618,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         if (salvaged.toTell()) {
             if (const std::optional<FoundBackup> b = latest_backup(backup_folder()); b && (salvaged.lostRows() || salvaged.contentInDoubt()))
                 outcome->backupWorth = backup_brings_back(salvaged, b->path);
-            const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder()) + remade_lines(remade);
+            const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder(), write_salvage_list(salvaged, keptAs))
+                                 + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;
             else ui::msgbox(lost, ui::vbExclamation, QStringLiteral("提示"));
         } else if (!remade.isEmpty()) {     // 只重建了一行表：不算丢失，不必换上备份；启动时由启动一并说明

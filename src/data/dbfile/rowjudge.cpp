@@ -405,9 +405,6 @@ quint64 RowJudge::settle(bool rowsRead, const std::function<bool(int index)>& fo
     return kept;
 }
 
-namespace {
-
-// 一个值说给用户的样子（encoding：库的文字编码）；BLOB 空
 QString valueText(const Field& f, int encoding)
 {
     if (f.serial == 0) return QStringLiteral("空");
@@ -422,6 +419,8 @@ QString valueText(const Field& f, int encoding)
     }
     return text;
 }
+
+namespace {
 
 // 编号的样子：整数照单据编号补足 7 位
 QString numberText(const Field& f, int encoding)

@@ -6,7 +6,8 @@
 // 相同的最多的那一组（一样多的两组都不信）。复制时行的列与各索引里这一行的键比（用复制读出的值，只比散列）：
 // 不合的行比合的多的索引的键不是这张表的（别的索引的叶页、指错了的树），它不再判断；与还判断的索引不合的不少于合的
 // 行不是这张表的。叶页按页定（salvage.cpp）：这样的行占了页上的多数，或页上读出的行多数是别的表的（ownedElsewhere：
-// 那张表读得出的索引都有它的 rowid 与键）时，页是别的表的，它的行一行也不取；否则页上有与还判断的索引不合的行时，
+// 那张表读得出的索引都有它的 rowid 与键；或有只有那张表写得出的值，foreignvalues.h）时，页是别的表的，它的行一行也
+// 不取；否则页上有与还判断的索引不合的行时，
 // 页停在改动之前（表是记录、索引由它而来：从键上分不出停在改动之前的是表的叶页还是索引的叶页），页上的行照表里的取，
 // 一行一行说出来请核对，不合的说出列与两边的值（differences）。判断的索引与读出的哪一行都不合时：它的项都在别的表的
 // 索引里（heldByAnotherIndex：别的索引的页抄在了它上面）时它不判断，行照表里的取；否则行与索引哪边也不信。
@@ -50,6 +51,9 @@ struct ColumnRule {
 // 的数、无穷），所以只用来判断树看不出好坏的页上的内容：溢出页链最后一页写成了零、别的页抄在了上面、与别的链的
 // 最后一页换了（链与树都完好，只有值看得出；RowJudge::content）。完好的叶页与溢出页链上的行原样复制，不经这里
 bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
+
+// 一个值说给用户的样子（encoding：库的文字编码）：NULL 说“空”，BLOB 空
+QString valueText(const pagefile::Field& f, int encoding);
 
 // 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
 // 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt

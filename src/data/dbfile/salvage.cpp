@@ -1,4 +1,5 @@
 #include "data/dbfile/salvage.h"
+#include "data/dbfile/foreignvalues.h"
 #include "data/dbfile/pagewalk.h"
 #include "data/dbfile/rowjudge.h"
 #include "data/dbfile/stepbeat.h"
@@ -26,18 +27,18 @@ constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kProgressRows = 8192;      // 复制了这么多行报一次进度
 // 读页（自己走各棵树）在复制那一步的功夫里占 kWalkShare / kWalkShares（一年的库上量得它的 CPU 时间占 8% 到 13%）
 constexpr qint64 kWalkShare = 1, kWalkShares = 10;
-constexpr int kLostNamed = 10;              // 丢了的行，报告里列出这么多个编号
 constexpr int kSortThreads = 4;             // 建索引时排序最多用的线程（主线程之外）
 
-// 说出的编号：不重复的数一次，列出前 kLostNamed 个（shown 不空时列出它：带着说明的编号）
+// 说出的编号：不重复的按先到的次序列出；add 给出它是不是新的
 struct NamedNumbers {
     QSet<QString> seen;
     QStringList listed;
-    void add(const QString& number, const QString& shown = {})
+    bool add(const QString& number)
     {
-        if (number.isEmpty() || seen.contains(number)) return;
+        if (number.isEmpty() || seen.contains(number)) return false;
         seen.insert(number);
-        if (listed.size() < kLostNamed) listed << (shown.isEmpty() ? number : shown);
+        listed << number;
+        return true;
     }
 };
 
@@ -123,11 +124,12 @@ QHash<QString, qint64> readSequences(sqlite3* in, const QList<SchemaObject>& obj
 // 复制的表：本程序的表（SQLite 自己的表与数据库密码的散列由新库自己建）
 bool copiedTable(const SchemaObject& o) { return o.type == QLatin1String("table") && !o.sql.isEmpty() && counted_table(o.name); }
 
-// 表的列（按记录里的次序）、各列能存什么与 INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）
+// 表的列（按记录里的次序）、各列能存什么、INTEGER PRIMARY KEY 列（记录里存 NULL，值是 rowid）与只有别的表写得出的值
 struct TableShape {
     QStringList columns;
     std::vector<ColumnRule> rules;
     int rowidColumn = -1;
+    ForeignValues foreign;
 };
 
 // 声明的类型给列 TEXT 亲和（SQLite 的规则：有 INT 的是整数，否则有 CHAR、CLOB、TEXT 的是文字）
@@ -158,14 +160,17 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
     Statement s(in, QStringLiteral("SELECT name, pk, upper(type), \"notnull\" FROM pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"), file);
     s.bind(1, table);
     TableShape shape;
+    QStringList names;
     int keys = 0, rc;
     while ((rc = s.step()) == SQLITE_ROW) {
         if (sqlite3_column_int(s, 1) > 0 && ++keys == 1 && s.text(2) == QLatin1String("INTEGER")) shape.rowidColumn = int(shape.columns.size());
+        names << s.text(0);
         shape.columns << dao::quoteName(s.text(0));
         shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0, ours, realAffinity(s.text(2))});
     }
     if (rc != SQLITE_DONE) s.fail(rc);
     if (keys != 1) shape.rowidColumn = -1;
+    shape.foreign = ForeignValues(table, names);
     return shape;
 }
 
@@ -208,8 +213,8 @@ public:
         t.contradicted = contradicted_;
         t.unverified = unverified_;
         t.disagreed = disagreed_;
-        t.disagreedNumbers = disagreedNumbers_;
-        t.disagreedNumbered = disagreedNumbered_;
+        t.differing = differing_;
+        t.alongside = alongside_;
         t.disagreedColumn = judge_.rowNumberColumn();
         t.foreignIndex = judge_.foreignIndexes();
         t.indexesRebuilt = true;
@@ -386,9 +391,9 @@ private:
         if (!m.leaf.orphan) foreign_.push_back(m.leaf.range);
     }
 
-    // 有与还判断的索引不合的行的页：读出的行多数是别的表的（ownedElsewhere；这张表的行碰巧与别的表的行编号、日期、
-    // 单位都相同的不少，一两行不算）时页是别的表的，取了的行都不要，算丢失；否则页停在改动之前，取了的行照表里的留下，
-    // 一行一行说出请核对
+    // 有与还判断的索引不合的行的页：读出的行多数是别的表的（ownedElsewhere，或有只有别的表写得出的值：那张表的页停在
+    // 改动之前时它的索引也认不得它们；这张表的行碰巧与别的表的行编号、日期、单位都相同的不少，一两行不算）时页是别的表的，
+    // 取了的行都不要，算丢失；否则页停在改动之前，取了的行照表里的留下，一行一行说出请核对
     void judgeLeaves(const std::vector<const Marked*>& leaves, quint64 judging, std::vector<qint64>& gone)
     {
         if (leaves.empty()) return;
@@ -399,7 +404,11 @@ private:
             readLeaf(m->leaf, read);
         }
         starts.push_back(read.size());
-        const std::vector<bool> owned = ownedElsewhere(walk_, known_, number_, read, file_.encoding());
+        std::vector<bool> owned = ownedElsewhere(walk_, known_, number_, read, file_.encoding());
+        for (size_t i = 0; i < read.size(); ++i)
+            owned[i] = owned[i]
+                       || (pagefile::parseRecord(reinterpret_cast<const quint8*>(read[i].record.data()), qint64(read[i].record.size()), fields_)
+                           && shape_.foreign.heldBy(fields_, file_.encoding()));
         std::vector<ReadRow> kept;
         std::vector<quint64> against;       // 它们不合的还判断的索引
         for (size_t k = 0; k < leaves.size(); ++k) {
@@ -422,7 +431,7 @@ private:
         nameKept(kept, against);
     }
 
-    // 停在改动之前的页上留下的行：按编号说出，不合的在前，说出列与表里、索引里的值
+    // 停在改动之前的页上留下的行：按编号说出，不合的在前，带着列与表里、索引里的值
     void nameKept(const std::vector<ReadRow>& kept, const std::vector<quint64>& against)
     {
         disagreed_ += qint64(kept.size());
@@ -435,13 +444,11 @@ private:
             const ReadRow& row = kept[i];
             if (!pagefile::parseRecord(reinterpret_cast<const quint8*>(row.record.data()), qint64(row.record.size()), fields_)) continue;
             const QString n = judge_.rowNumber(row.rowid, fields_);
+            if (!named.add(n)) continue;
             const auto d = differ.constFind(row.rowid);
-            if (d == differ.cend()) named.add(n);
-            else if (d->column == judge_.rowNumberColumn()) named.add(n, QStringLiteral("%1（索引里是 %2）").arg(n, d->inIndex));
-            else named.add(n, QStringLiteral("%1（%2 %3，索引里是 %4）").arg(n, d->column, d->inTable, d->inIndex));
+            if (d == differ.cend()) alongside_ << n;
+            else differing_.append({n, d->column, d->inTable, d->inIndex});
         }
-        disagreedNumbers_ = named.listed;
-        disagreedNumbered_ = named.seen.size();
     }
 
     // 叶页上的行（整个记录）接到 into 后面；没人走到的叶页只要落在缺口里的
@@ -483,7 +490,6 @@ private:
             named.add(number);
         }
         t.doubtfulNumbers = named.listed;
-        t.doubtfulNumbered = named.seen.size();
         t.doubtfulColumn = judge_.rowNumberColumn();
     }
 
@@ -497,8 +503,7 @@ private:
         NamedNumbers named;
         for (qint64 rowid : lost) named.add(numberOf.value(rowid));
         t.lostNumbers = named.listed;
-        t.lostNumbered = named.seen.size();
-        if (!named.seen.isEmpty()) t.numberColumn = judge_.numberColumn();
+        if (!named.listed.isEmpty()) t.numberColumn = judge_.numberColumn();
         if (!judge_.rowids().empty()) highest_ = std::max(highest_.value_or(judge_.rowids().back()), judge_.rowids().back());
     }
 
@@ -545,8 +550,9 @@ private:
     std::vector<qint64> copied_;
     qint64 kept_ = 0, duplicates_ = 0, affected_ = 0;
     qint64 unheldRows_ = 0;         // 判断的索引里没有、没取的行
-    qint64 contradicted_ = 0, unverified_ = 0, disagreed_ = 0, disagreedNumbered_ = 0;     // 见 SalvagedTable
-    QStringList disagreedNumbers_;
+    qint64 contradicted_ = 0, unverified_ = 0, disagreed_ = 0;     // 见 SalvagedTable
+    QList<DifferingRow> differing_;
+    QStringList alongside_;
     std::vector<std::pair<qint64, QString>> doubtful_;     // 内容可能有误、复制了的行：rowid 与编号
     std::optional<qint64> highest_;
 };

@@ -3,8 +3,9 @@
 // 一张表一张表地复制到新文件，再照原来的语句建索引。坏了的叶页只丢它自己的行；坏了的内部页原来指向的完好叶页
 // 由“没有树走到的叶页”找回（几张表都合得上时归完好的索引认得它的行的那张，data/strayleaves.h）；
 // 不属于这张表的页（别的表的、次序乱了的、记录的列数比表最早的样子少的）不取；
-// 表有完好的索引时只取索引里有的行（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号；与索引的键不合的行
-// 照表里的取，说出编号请核对（别的表的行除外）；与每一行都不合的别处的索引不数丢失，照行重建；
+// 表有完好的索引时只取索引里有的行（data/rowjudge.h），丢了的行按索引数、按编号列的索引说出编号（全部）；与索引的键
+// 不合的行照表里的取，说出编号请核对（别的表的行除外：它的索引认得它，或有只有它写得出的值）；与每一行都不合的别处的
+// 索引不数丢失，照行重建；
 // 溢出页链的最后一页看不出是这一行的（与别的链的一字不差、指针不是 0、写成了零、记录之后的页尾不是零）时值不像
 // 本程序写的行当作内容坏了，像的留下、说出编号请核对；
 // 溢出页链断了的、与别的行的链共用页（看不出链是哪一行的）的行不复制；坏了的索引页与空闲页什么也不丢。
@@ -13,6 +14,11 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+
+// 照表里的内容留下、与文件里另一处（它的索引）记着的不合的一行：编号，不合的列，表里的值与另一处记着的值
+struct DifferingRow {
+    QString number, column, inTable, elsewhere;
+};
 
 struct SalvagedTable {
     QString name;
@@ -24,17 +30,15 @@ struct SalvagedTable {
     qint64 contradicted = 0;    // 页上读出的多数是别的表的行（别的表的叶页抄在了它上面），那页上没有复制的行，算在 lost 里
     qint64 disagreed = 0;       // 有与完好的索引的键不合的行的页（停在改动之前：表的或索引的）上照表里的内容复制了的行
     QString disagreedColumn;    // 说出它们用的编号列（空时说 rowid）
-    QStringList disagreedNumbers;   // 它们的编号（不重复，前几个；不合的在前，带着列与表里、索引里的值）
-    qint64 disagreedNumbered = 0;   // 它们一共有几个不同的编号
+    QList<DifferingRow> differing;  // 其中与索引的键不合的行（编号不重复）
+    QStringList alongside;      // 与它们同页的别的行的编号（不重复，不是 differing 里的）
     qint64 doubtful = 0;        // 溢出页链的最后一页看不出是这一行的、照读出的内容复制了的行（内容可能有误）
     QString doubtfulColumn;     // 说出它们用的编号列（空时说 rowid）
-    QStringList doubtfulNumbers;    // 它们的编号（不重复，前几个）
-    qint64 doubtfulNumbered = 0;    // 它们一共有几个不同的编号
+    QStringList doubtfulNumbers;    // 它们的编号（不重复）
     bool foreignIndex = false;  // 索引与读出的每一行都不合、项都在别的表的索引里：不按它数丢失，照行重建
     qint64 unverified = 0;      // 表里读出的行与它的每个索引都不合，哪边也不信，都没有复制（lost 按索引数）
     QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
-    QStringList lostNumbers;    // 丢了的行的编号（不重复，前几个）
-    qint64 lostNumbered = 0;    // 丢了的行一共有几个不同的编号
+    QStringList lostNumbers;    // 丢了的行的编号（不重复）
     qint64 duplicates = 0;      // 同一 rowid 又出现的行（留了先读到的）
     bool remade = false;        // 只有一行的表，修复后照起始行重建了（repair_finish）：不算丢失
     bool takenBack = false;     // 修复后从备份取回了（员工信息）：不算丢失，取回时另有说明

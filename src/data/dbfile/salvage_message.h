@@ -1,13 +1,18 @@
 #pragma once
-// 修复丢了行（或有要核对的：与索引不合的页上照表里的内容留下的行，内容可能有误的行，照行重建的别处的索引）时的消息：
+// 修复丢了行（或有要核对的：与另一处（索引）不合的页上照表里的内容留下的行，内容可能有误的行，照行重建的别处的索引）时的消息：
 // 哪些表丢了多少行（估计的说是估计）、哪些行内容坏了没有复制，哪些行保留了要核对（改动可能丢了、内容可能有误），
 // 坏库留在哪里，丢了行或保留的行内容可能不对时可以用哪个备份（何时的）“恢复”。
 #include "data/dbfile/salvage.h"
 #include <QString>
 #include <QStringList>
 
-// keptAs：留下的坏库；backupFolder：设置里的备份路径（在那里找最新的备份，见 latest_backup）
-QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder);
+// 一组编号在消息里最多列出这么多个，多的说“等 N 个”，全部在核对清单里（salvage_list.h）
+inline constexpr int kNamedInMessage = 10;
+
+// keptAs：留下的坏库；backupFolder：设置里的备份路径（在那里找最新的备份，见 latest_backup）；
+// listedIn：写好了的核对清单（空：没有），列不全的编号说全部列在那里
+QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder,
+                             const QString& listedIn = {});
 // 存着的合计：表与它的几列（meaning 不空时说出它们是什么）
 struct StoredTotals {
     QString table;
@@ -22,10 +27,10 @@ struct CountedTotals {
 const QList<CountedTotals>& counted_totals();
 
 // 一张表丢失的一行说明（缩进四格："    表：丢失 n 行，保留 m 行"，丢了的编号）
-QString salvage_loss_line(const SalvagedTable& table);
-// 一张表保留了、要核对的一行说明（缩进四格，没丢行时 "    表：保留 m 行；"起头）：可能是改动之前的内容的行，
-// 照行重建了的别处的索引
-QString salvage_check_line(const SalvagedTable& table);
+QString salvage_loss_line(const SalvagedTable& table, const QString& listedIn = {});
+// 一张表保留了、要核对的一行说明（缩进四格，没丢行时 "    表：保留 m 行；"起头）：所在的页与另一处（索引）不合的行，
+// 不合的在前、带着表里与另一处的值（分不出哪边是改动之后的），内容可能有误的行，照行重建了的别处的索引
+QString salvage_check_line(const SalvagedTable& table, const QString& listedIn = {});
 // 丢失与要核对的两段：各是标题与各表的一行。丢了行的表在“下列表里读不出的行已经丢失”下，保留了要核对的行的表在
-// 它们自己的标题下（没丢行时不说丢失）。lead 不空时第一段的标题接在它后面
-QStringList salvage_table_lines(const SalvageReport& report, const QString& lead = {});
+// 它们自己的标题下（没丢行时不说丢失）。lead 不空时第一段的标题接在它后面；listedIn 见 salvage_loss_message
+QStringList salvage_table_lines(const SalvageReport& report, const QString& lead = {}, const QString& listedIn = {});
