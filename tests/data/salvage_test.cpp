@@ -706,7 +706,7 @@ TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
             f = {c.integer ? 6 : 7, bytes, 8};
         }
         const ColumnRule rule{!c.text.isNull(), false, c.ours, c.text.isNull()};
-        EXPECT_EQ(possibleValues({rule}, {f}, c.encoding), c.possible);
+        EXPECT_EQ(possibleValue(rule, f, c.encoding), c.possible);
     }
 }
 

@@ -264,7 +264,8 @@ bool plainUtf8(const quint8* p, qint64 n)
 // Money 放得下的最大的数
 constexpr double kMoneyBound = double(std::numeric_limits<int64_t>::max()) / dao::Money::Scale;
 
-// 一列的值像本程序写的（possibleValues）
+} // namespace
+
 bool possibleValue(const ColumnRule& rule, const Field& f, int encoding)
 {
     if (!rule.ours) return true;
@@ -273,16 +274,6 @@ bool possibleValue(const ColumnRule& rule, const Field& f, int encoding)
         const double v = f.serial == 7 ? pagefile::realValue(f) : double(pagefile::intValue(f));
         return std::abs(v) < kMoneyBound;      // NaN、无穷也不是
     }
-    return true;
-}
-
-} // namespace
-
-bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<Field>& fields, int encoding)
-{
-    const size_t n = std::min(fields.size(), columns.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!possibleValue(columns[i], fields[i], encoding)) return false;
     return true;
 }
 

@@ -41,15 +41,15 @@ struct JudgingIndex {
 struct ColumnRule {
     bool textOnly = false;      // TEXT 亲和：数存进来就成了文字
     bool notNull = false;
-    bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValues）
+    bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValue）
     bool real = false;          // REAL 亲和（金额、数量）
 };
 
-// 行的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
+// 一列的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
 // 没有 NUL；REAL 列里的数是有限的、放得进 Money。导入把前台文件的值原样存进来（别的编码的字节、NUL、放不下 Money
 // 的数、无穷），所以一个值古怪本身不说明什么：只用来判断已经看得出不是这一行的溢出页链最后一页上的值（RowJudge::content）。
 // 完好的叶页与溢出页链上的行原样复制，不经这里
-bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
+bool possibleValue(const ColumnRule& rule, const pagefile::Field& f, int encoding);
 
 // 行里这个索引的键（keys）的散列，与索引的项的相同；rowidColumn：INTEGER PRIMARY KEY 列，没有时 -1。
 // 行没有键的某一列（ADD COLUMN 之前写的）时 nullopt
