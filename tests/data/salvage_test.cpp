@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
 #include <sqlite3.h>
@@ -529,20 +530,22 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
                                                           [](qint64 n, const SalvagedTable& t) { return n + t.kept; }));
 }
 
-// 溢出页链的最后一页换成了别的链的（抄过来的、对调的），别处也坏了（修复才会做）。这样的库 quick_check 看不出：
-// 每一行与原来的库比，照样留下，或留下并说出编号请核对，或丢失并说出编号；没有一行内容变了而什么也不说，
-// 丢的只是最后一页换了的行与坏了的叶页上的。（两条链一样长的最后一页对调、值都是本程序写得出的看不出：
-// 没有一页与别的页相同，页尾也都是零）
+// 溢出页链的最后一页上抄着别的链的最后一页（别的表的、同一张表里列落在别处的行的），别处也坏了（修复才会做）。
+// 这样的库 quick_check 看不出：每一行与原来的库比，照样留下，或留下并说出编号请核对，或丢失并说出编号；
+// 没有一行内容变了而什么也不说，丢的只是最后一页换了的行与坏了的叶页上的。（列落在页上一样的地方的两行之间抄的页，
+// 与一样长的两页对调，页本身看不出）
 struct TailCase {
     const char* name;
     std::function<void()> damage;
 };
 
-// 链的最后一页上有金额：批发单的备注很长，商品的名称之后有价格，客户的地址之后有合计
+// 链的最后一页上有金额：批发单的备注很长，商品的名称之后有价格，客户的地址之后有合计。批发单的机器编号长短不一：
+// 各张单据的列落在最后一页上的地方不一样
 void moneyOnLastPages()
 {
     addLongWholesale();
     Database db = openMain();
+    db.execute("UPDATE [批发总表] SET [机器编号]=substr('0102030405060708091011121314151617181920', 1, 2 * [批发单编号])");
     db.execute("UPDATE [商品信息] SET [加权平均价]=139.86 + id, [最后进货价]=151.2, [加权数量]=id");
     db.execute("UPDATE [客户信息] SET [总收款]=1081.5 + rowid, [总金额]=2163");
 }
@@ -556,12 +559,6 @@ const TailCase kTailCases[] = {
      [] {
          for (const auto& [table, chain] : {std::pair("商品信息", 20), std::pair("客户信息", 4), std::pair("批发总表", 12)})
              fixtures::copy_page(lastPage("商品信息", 9), lastPage(table, chain));
-     }},
-    {"last pages of chains of different tables swapped",
-     [] {
-         fixtures::swap_pages(lastPage("商品信息", 2), lastPage("客户信息", 2));
-         fixtures::swap_pages(lastPage("批发总表", 4), lastPage("商品信息", 7));
-         fixtures::swap_pages(lastPage("客户信息", 6), lastPage("批发总表", 10));
      }},
 };
 
@@ -621,6 +618,65 @@ TEST_P(SalvageTails, KeepNoChangedRowSilently)
     fixtures::expectIntact(fresh);
 }
 
+// 没有抄错的行，只是结尾一样或结尾古怪：一张单据连同很长的备注与金额抄了三份（第三份的工号带着导入留下的 NUL）；
+// 导入的客户地址后面补着 NUL 或是 GBK 的字节，批发单末尾的金额放不下 Money。它们的溢出页链的最后一页一字不差，
+// 或最后一页上的值本程序写不出。别处坏了（与它们无关的索引叶页、空闲页）时每一行都原样留下，什么也不说
+struct ValidCase {
+    const char* name;
+    std::function<void()> add;
+    DamagedPage damage;
+};
+
+void copiedDocuments(bool importedNul)
+{
+    Database db = openMain();
+    for (int number : {3, 25001, 25002, 25003})
+        db.execute("INSERT INTO [批发总表] ([批发单编号], [客户编号], [日期], [工号], [备注], [机器编号], [合计金额], [已收款], [去零], [应收款]) "
+                   "VALUES (?, 'K1', '2024-03-15 10:00:00', '01', ?, '01', 1081.5, 1000.25, 0.25, 81.25)",
+                   {number, QString(1600, QChar(0x5907))});
+    if (importedNul) db.execute("UPDATE [批发总表] SET [工号]='x' || char(0) WHERE [批发单编号]=25003");
+}
+
+void oddEndings()
+{
+    Database db = openMain();
+    const QString address(3000, QChar(0x5730));
+    db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES ('客户OT1', 'KOT1', ? || CAST(zeroblob(8) AS TEXT), 'Y17')",
+               {address});
+    db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES ('客户OT2', 'KOT2', ? || CAST(x'C9CCC6B7' AS TEXT), 'Y17')",
+               {address});
+    db.execute("INSERT INTO [批发总表] ([批发单编号], [客户编号], [日期], [备注], [机器编号], [合计金额], [合计成本价]) "
+               "VALUES (30, 'K1', '2024-03-15 10:00:00', ?, '01', 1081.5, 2e300)",
+               {QString(3000, QChar(0x5907))});
+}
+
+const ValidCase kValidCases[] = {
+    {"copied documents beside a damaged index leaf", [] { copiedDocuments(false); }, DamagedPage::IndexLeaf},
+    {"copied documents with an imported NUL beside a damaged index leaf", [] { copiedDocuments(true); }, DamagedPage::IndexLeaf},
+    {"copied documents with an imported NUL beside a damaged free list", [] { copiedDocuments(true); }, DamagedPage::FreeList},
+    {"imported values odd at their end beside a damaged index leaf", oddEndings, DamagedPage::IndexLeaf},
+    {"imported values odd at their end beside a damaged free list", oddEndings, DamagedPage::FreeList},
+};
+
+struct SalvageValidRows : SalvageTest, ::testing::WithParamInterface<ValidCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Likeness, SalvageValidRows, ::testing::ValuesIn(kValidCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').toStdString();
+});
+
+TEST_P(SalvageValidRows, KeepEveryRowSilently)
+{
+    GetParam().add();
+    const auto original = tablesIn(mdb);
+    fixtures::damage_page(GetParam().damage, "库存动态表_日期");
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    EXPECT_EQ(tablesIn(fresh), original);
+    for (const SalvagedTable& t : report.tables)
+        EXPECT_FALSE(t.toTell()) << salvage_loss_line(t).toStdString() << salvage_check_line(t).toStdString();
+    fixtures::expectIntact(fresh);
+}
+
 // 本程序写不出的值：文字不是合法的 UTF-8 或有 NUL，REAL 列里的数不是有限的或放不下 Money；别的程序的表、UTF-16 的库不查
 TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
 {
@@ -667,7 +723,64 @@ TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
             f = {c.integer ? 6 : 7, bytes, 8};
         }
         const ColumnRule rule{!c.text.isNull(), false, c.ours, c.text.isNull()};
-        EXPECT_EQ(possibleValues({rule}, {f}, c.encoding), c.possible);
+        EXPECT_EQ(possibleValue(rule, f, c.encoding), c.possible);
+    }
+}
+
+// 溢出页链最后一页上的值：一列文字（工号）在前面的页上，一列文字跨到那一页上（页首在它的第 at 个字节），一列金额
+// 在那一页上。页有 SQLite 写的
+// 样子时值怎样都照样留下，只有跨过页首的文字接不上时要核对；页看得出不是这一行的时，其中写不出的值是坏了
+TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
+{
+    using Content = RowJudge::Content;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int at;                   // 页首在文字的第几个字节；text 的长度时页首是金额
+        double money;
+        bool vouched;
+        Content expected;
+        QByteArray before = "01";     // 前面的页上的工号
+    };
+    const QByteArray chinese = "中文地址";
+    const Case cases[] = {
+        {"a character going on at the page's start", chinese, 4, 1081.5, true, Content::Sound},
+        {"a cut character the page does not continue", QByteArray("中") + "\xe6\x96\xe5\x9c\xb0", 5, 1081.5, true, Content::Doubtful},
+        {"half a character at the page's start", QByteArray("中") + "\x96\x87地址", 3, 1081.5, true, Content::Doubtful},
+        {"NULs padding the end", chinese + QByteArray(8, '\0'), 4, 1081.5, true, Content::Sound},
+        {"GBK bytes starting at the page's start", chinese + "\xc9\xcc\xc6\xb7", 12, 1081.5, true, Content::Sound},
+        {"GBK text from its start", "\xc9\xcc\xc6\xb7\xc3\xfb", 3, 1081.5, true, Content::Sound},
+        {"a number beyond Money on the page", chinese, 12, 2e300, true, Content::Sound},
+        {"a page in doubt with values the program writes", chinese, 4, 1081.5, false, Content::Doubtful},
+        {"a page in doubt with a number beyond Money", chinese, 12, 2e300, false, Content::Damaged},
+        {"a page in doubt with a NUL in text on the page", chinese + QByteArray(8, '\0'), 4, 1081.5, false, Content::Damaged},
+        {"a page in doubt, an imported NUL before it", chinese, 4, 1081.5, false, Content::Doubtful, QByteArray("x\0", 2)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tiny.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t (a TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const pagefile::PageFile file(path);
+    pagefile::PageWalk walk(file);
+    const ColumnRule text{true, false, true, false}, money{false, false, true, true};
+    const RowJudge judge(walk, {}, {text, text, money}, -1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(13 + 2 * c.text.size(), 128);
+        QByteArray record("\x04", 1);
+        record += char(13 + 2 * c.before.size());
+        record += char(13 + 2 * c.text.size());
+        record += char(7);
+        record += c.before + c.text;
+        quint64 bits;
+        std::memcpy(&bits, &c.money, 8);
+        for (int i = 0; i < 8; ++i) record += char(bits >> (56 - 8 * i));
+        const auto* bytes = reinterpret_cast<const quint8*>(record.constData());
+        std::vector<pagefile::Field> fields;
+        ASSERT_TRUE(pagefile::parseRecord(bytes, record.size(), fields));
+        EXPECT_EQ(judge.content({4 + c.before.size() + c.at, c.vouched}, bytes, fields), c.expected);
     }
 }
 

@@ -918,11 +918,15 @@ TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWords)
     EXPECT_EQ(bytesOf(mainDbPath()), damaged);
 }
 
-// 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里
+// 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里。20 张收款单的备注
+// 一样长、一样（溢出页链的最后一页一字不差）也不算要核对
 TEST_F(StartupRepairTest, ARepairThatLostNothingSaysSoInOneLineWithTheDamagedFile)
 {
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
              "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20) "
+             "INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额],[备注]) "
+             "SELECT 100000+i,'2024-01-01 00:00:00','K1',100.5,replace(hex(zeroblob(4500)),'00','货款') FROM n");
     mainExec("DELETE FROM [库存动态表] WHERE rowid > 5000");     // 空闲页
     fixtures::damage_page(fixtures::DamagedPage::FreeList);
     shelltest::putBytes(runmark::path(), runmark::kRunning);

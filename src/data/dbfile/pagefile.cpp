@@ -1,5 +1,6 @@
 #include "data/dbfile/pagefile.h"
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -155,6 +156,23 @@ int recordColumns(const quint8* p, qint64 avail, qint64 size)
 {
     int columns = 0;
     return readHeader(p, avail, size, [&](qint64, qint64, qint64) { ++columns; }) ? columns : -1;
+}
+
+std::vector<qint64> tailColumns(const quint8* p, qint64 avail, qint64 size, qint64 n)
+{
+    const qint64 from = size - n;
+    std::vector<qint64> spans;
+    const auto add = [&](qint64 kind, qint64 at, qint64 len) {
+        if (len > 0 && at + len > from) spans.insert(spans.end(), {kind, std::max(at, from) - from, at + len - from});
+    };
+    bool first = true;
+    const bool read = readHeader(p, avail, size, [&](qint64 serial, qint64 at, qint64 len) {
+        if (first) add(-1, 0, at);
+        first = false;
+        add(serial < 12 ? serial : 12 + serial % 2, at, len);
+    });
+    if (!read) spans.clear();
+    return spans;
 }
 
 qint64 intValue(const Field& f)

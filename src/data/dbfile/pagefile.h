@@ -157,6 +157,9 @@ struct Field {
 bool parseRecord(const quint8* p, qint64 size, std::vector<Field>& fields);
 // 只看记录头（头在 p 的前 avail 个字节里）：列数；头坏了或不在 avail 里时 -1
 int recordColumns(const quint8* p, qint64 avail, qint64 size);
+// 记录的最后 n 个字节里有哪些列（记录头落在那里时也算）：每列三个数，类型（整数的类型码、7 实数、12 BLOB、13 文字，
+// 记录头 -1）与它在这一段里的起止（从段首数起，前面的页上起头的列从 0 起）。头坏了或不在 avail 里时空
+std::vector<qint64> tailColumns(const quint8* p, qint64 avail, qint64 size, qint64 n);
 qint64 intValue(const Field& f);
 double realValue(const Field& f);
 

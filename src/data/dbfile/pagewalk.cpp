@@ -138,21 +138,29 @@ bool PageWalk::leafFits(const Table& t, const Page& page, const BtreePage& bp, R
     return std::adjacent_find(rowids_.begin(), rowids_.end()) == rowids_.end();
 }
 
-// 记录的列数；记录头伸到溢出页上时读出那一段（不查链，读行时才查）
 int PageWalk::cellColumns(const TableCell& cell)
 {
-    const int n = recordColumns(cell.local, cell.localSize, cell.size);
-    if (n >= 0 || cell.overflow == 0) return n;
+    qint64 avail = 0;
+    const quint8* header = headerBytes(cell, &avail);
+    return header ? recordColumns(header, avail, cell.size) : -1;
+}
+
+// 记录头伸到溢出页上时读出那一段（不查链，读行时才查）
+const quint8* PageWalk::headerBytes(const TableCell& cell, qint64* avail)
+{
     qint64 headerSize = 0;
-    if (varint(cell.local, cell.local + cell.localSize, &headerSize) == 0 || headerSize > cell.size) return -1;
+    *avail = cell.localSize;
+    if (varint(cell.local, cell.local + cell.localSize, &headerSize) == 0 || headerSize > cell.size) return nullptr;
+    if (headerSize <= cell.localSize || cell.overflow == 0) return cell.local;
     peek_.assign(reinterpret_cast<const char*>(cell.local), size_t(cell.localSize));
     Page page;
     for (quint32 pgno = cell.overflow; qint64(peek_.size()) < headerSize;) {
-        if (!read(pgno, page)) return -1;
+        if (!read(pgno, page)) return nullptr;
         peek_.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(file_.usable() - 4));
         pgno = bigEndian(page.data(), 4);
     }
-    return recordColumns(reinterpret_cast<const quint8*>(peek_.data()), qint64(peek_.size()), cell.size);
+    *avail = qint64(peek_.size());
+    return reinterpret_cast<const quint8*>(peek_.data());
 }
 
 void PageWalk::walkIndex(Index& index, quint32 pgno, int depth)
@@ -346,13 +354,14 @@ void PageWalk::walkChains()
                   starts_.end());
     std::vector<quint32> pages;                  // 各条链走到的页，一条接一条
     std::vector<std::pair<size_t, bool>> ends;   // 每条链在 pages 里到哪里为止，它自己走得完
-    std::vector<std::pair<size_t, quint32>> tails;     // 下一页指针是 0 的最后一页：整页的散列与页号
+    std::vector<Tail> tails;
     for (const ChainStart& s : starts_) {
         qint64 left = s.bytes;
         const bool whole = followChain(s.first, s.bytes, [&](quint32 pgno, const Page& page, qint64 n) {
             chained_[pgno] = quint8(std::min(chained_[pgno] + 1, 255));
             pages.push_back(pgno);
-            if ((left -= n) == 0 && bigEndian(page.data(), 4) == 0) tails.push_back({qHashBits(page.data(), size_t(file_.usable())), pgno});
+            if ((left -= n) == 0 && bigEndian(page.data(), 4) == 0)
+                tails.push_back({qHashBits(page.data(), size_t(file_.usable())), pgno, ends.size()});
             return true;
         });
         ends.push_back({pages.size(), whole});
@@ -391,17 +400,47 @@ void PageWalk::walkChains()
     starts_ = {};
 }
 
-void PageWalk::findCopiedTails(std::vector<std::pair<size_t, quint32>>& tails)
+// 一字不差的最后一页本身不说明什么：结尾一样的行（抄的单据、同样的备注与金额）的最后一页也一样。
+// 抄过来的页上，两行的记录头说的各列的起止不一样（长短不同的文字、别的表的列）
+void PageWalk::findCopiedTails(std::vector<Tail>& tails)
 {
     std::sort(tails.begin(), tails.end());
-    tails.erase(std::unique(tails.begin(), tails.end()), tails.end());      // 同一页（两条链共用）只比一次
+    tails.erase(std::unique(tails.begin(), tails.end(), [](const Tail& a, const Tail& b) { return a.hash == b.hash && a.page == b.page; }),
+                tails.end());      // 同一页（两条链共用）只比一次
     Page page, other;
+    std::vector<bool> done(tails.size());
+    std::vector<size_t> same;
     for (size_t i = 0; i + 1 < tails.size(); ++i) {
-        if (tails[i + 1].first != tails[i].first || !file_.read(tails[i].second, page)) continue;
-        for (size_t j = i + 1; j < tails.size() && tails[j].first == tails[i].first; ++j)
-            if (file_.read(tails[j].second, other) && std::memcmp(page.data(), other.data(), size_t(file_.usable())) == 0)
-                copiedTail_[tails[i].second] = copiedTail_[tails[j].second] = true;
+        if (done[i] || tails[i + 1].hash != tails[i].hash || !file_.read(tails[i].page, page)) continue;
+        same.assign(1, i);
+        for (size_t j = i + 1; j < tails.size() && tails[j].hash == tails[i].hash; ++j)
+            if (!done[j] && file_.read(tails[j].page, other) && std::memcmp(page.data(), other.data(), size_t(file_.usable())) == 0) {
+                same.push_back(j);
+                done[j] = true;
+            }
+        if (same.size() < 2) continue;
+        const std::vector<qint64> columns = lastPageColumns(tails[i].chain);
+        if (std::all_of(same.begin() + 1, same.end(), [&](size_t j) { return !columns.empty() && lastPageColumns(tails[j].chain) == columns; }))
+            continue;
+        for (size_t j : same) copiedTail_[tails[j].page] = true;
     }
+}
+
+std::vector<qint64> PageWalk::lastPageColumns(size_t chain)
+{
+    const ChainStart& s = starts_[chain];
+    Page page;
+    BtreePage bp;
+    TableCell cell;
+    if (!file_.read(s.page, page) || !bp.parse(page, s.page, file_.usable())) return {};
+    const int at = bp.cellAt(page, s.cell);
+    if (!(bp.type == kTableLeaf ? tableCell(page, at, file_.usable(), &cell) : indexCell(page, at, file_.usable(), bp.interior(), &cell)))
+        return {};
+    qint64 avail = 0;
+    const quint8* header = headerBytes(cell, &avail);
+    if (!header) return {};
+    const qint64 perPage = file_.usable() - 4;
+    return tailColumns(header, avail, cell.size, (s.bytes - 1) % perPage + 1);
 }
 
 bool PageWalk::inGap(int table, qint64 rowid) const

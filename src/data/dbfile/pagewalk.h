@@ -8,7 +8,8 @@
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
 // 只要是文件里的页号也算完好）。两条链走到同一页时，长度与记录正合（走完时最后一页的下一页指针是 0）的只有一条的，
 // 链是它的，别的行算坏了；都合或都不合时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
-// 两条链的最后一页一字不差时（一页抄在了另一页上）两条链的最后一页都看不出是它自己的（record 的 LastPage）。
+// 两条链的最后一页一字不差、两行的记录头说的各列在这一页上的起止却不一样时（一页抄在了另一页上）两条链的最后一页
+// 都看不出是它自己的（record 的 LastPage）。一字不差而各列的起止一样的是结尾一样的两行（抄的单据、同样的备注与金额）。
 #include "data/dbfile/pagefile.h"
 #include <functional>
 #include <string>
@@ -65,8 +66,8 @@ public:
 
     // 记录里最后一个溢出页上的那一段：从记录的第 from 个字节起（没有溢出页时 -1）。vouched：那一页有 SQLite 写的样子
     // ——下一页指针是 0、不是整页的零、记录之后的页尾是零（SQLite 写的页上那里总是零；不是零时是别的链更长的最后一页
-    // 换了过来）、与别的链的最后一页不是一字不差（一页抄在了另一页上，分不出哪页是原来的）。不是时那一页上的内容要由
-    // 值判断；是时仍可能是别的链的一样长的最后一页换了过来，只有值看得出（RowJudge::content）
+    // 换了过来）、不是抄过来的（与别的链的最后一页一字不差，两行的各列在上面的起止却不一样）。不是时那一页上的值要由
+    // 值判断；是时仍可能是别的链的最后一页换了过来，只有跨到页首的文字接不上时看得出（RowJudge::content）
     struct LastPage {
         qint64 from = -1;
         bool vouched = true;
@@ -95,6 +96,8 @@ private:
     void walkTable(Table& t, quint32 pgno, RowidRange range, int depth);
     bool leafFits(const Table& t, const Page& page, const BtreePage& bp, RowidRange range, int* columns);
     int cellColumns(const TableCell& cell);
+    // 单元的记录头在哪里、有多长（avail）：在页里，或伸到溢出页上时读出的那一段（peek_）；读不出时 nullptr
+    const quint8* headerBytes(const TableCell& cell, qint64* avail);
     void walkIndex(Index& index, quint32 pgno, int depth);
     void settleContested();
     void walkFreeList();
@@ -107,8 +110,17 @@ private:
     bool peekPayload(const TableCell& cell, std::string& into) const;
     // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。last 见 record
     bool readOverflow(quint32 first, qint64 bytes, std::string& into, LastPage* last);
-    // walkChains 之后：与别的链的最后一页一字不差的最后一页记为 copiedTail_
-    void findCopiedTails(std::vector<std::pair<size_t, quint32>>& tails);
+    // 下一页指针是 0 的最后一页：整页的散列、页号、它的链（starts_ 里的序号）
+    struct Tail {
+        size_t hash;
+        quint32 page;
+        size_t chain;
+        auto operator<=>(const Tail&) const = default;
+    };
+    // walkChains 里：与别的链的最后一页一字不差、两行的记录的各列在这一页上的起止却不一样的最后一页记为 copiedTail_
+    void findCopiedTails(std::vector<Tail>& tails);
+    // 链的主人的记录落在链的最后一页上的各列（tailColumns）
+    std::vector<qint64> lastPageColumns(size_t chain);
     bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
     // 读一页；run 给了 pagesRead 时数读过的页
@@ -130,7 +142,7 @@ private:
     std::vector<ChainStart> starts_;
     std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页
     std::vector<bool> brokenChain_;      // 这一页上有单元的溢出页链断了
-    std::vector<bool> copiedTail_;       // 链的最后一页，与别的链的最后一页一字不差
+    std::vector<bool> copiedTail_;       // 链的最后一页，与别的链的最后一页一字不差，两行的列在上面的起止不一样
     std::vector<std::pair<quint32, qint64>> owners_;    // 与别的链共用页、查出是它的链：第一页与字节数（排好）
     std::string peek_;
     std::vector<qint64> rowids_;         // leafFits 查一页的 rowid 用

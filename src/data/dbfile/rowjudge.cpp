@@ -264,7 +264,8 @@ bool plainUtf8(const quint8* p, qint64 n)
 // Money 放得下的最大的数
 constexpr double kMoneyBound = double(std::numeric_limits<int64_t>::max()) / dao::Money::Scale;
 
-// 一列的值像本程序写的（possibleValues）
+} // namespace
+
 bool possibleValue(const ColumnRule& rule, const Field& f, int encoding)
 {
     if (!rule.ours) return true;
@@ -276,39 +277,38 @@ bool possibleValue(const ColumnRule& rule, const Field& f, int encoding)
     return true;
 }
 
-// 文字 p 的前 n 个字节里完整的字的字节数（去掉在 n 处切断的那个字）
-qint64 wholeChars(const quint8* p, qint64 n)
+namespace {
+
+// 文字 f 在第 at 个字节（最后一页的页首）接不上：前面的页上的那段是合法的 UTF-8，它最后一个字到 at 还没完、之后的字节
+// 却不是它的后半，或它的字都完了、页首却是半个字的后半。这一页不是接着前一页写的
+bool brokenAt(const Field& f, qint64 at)
 {
-    qint64 at = n;
-    while (at > 0 && n - at < 3 && (p[at - 1] & 0xc0) == 0x80) --at;
-    return at > 0 && p[at - 1] >= 0xc0 ? at - 1 : n;
+    qint64 lead = at;
+    while (lead > 0 && at - lead < 3 && (f.data[lead - 1] & 0xc0) == 0x80) --lead;
+    if (lead == 0) return false;
+    const quint8 c = f.data[--lead];
+    const qint64 len = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+    if (len == 0 || !plainUtf8(f.data, lead)) return false;
+    if (lead + len > at) return lead + len > f.size || !plainUtf8(f.data + lead, len);
+    return lead + len == at && plainUtf8(f.data + lead, len) && (f.data[at] & 0xc0) == 0x80;
 }
 
 } // namespace
 
-bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<Field>& fields, int encoding)
-{
-    const size_t n = std::min(fields.size(), columns.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!possibleValue(columns[i], fields[i], encoding)) return false;
-    return true;
-}
-
 RowJudge::Content RowJudge::content(const pagefile::PageWalk::LastPage& last, const quint8* record, const std::vector<Field>& fields) const
 {
-    if (!last.vouched) return possibleValues(columns_, fields, encoding_) ? Content::Doubtful : Content::Damaged;
     if (last.from < 0) return Content::Sound;
     const quint8* tail = record + last.from;
     const size_t n = std::min(fields.size(), columns_.size());
     for (size_t i = 0; i < n; ++i) {
         const Field& f = fields[i];
-        if (f.size == 0 || f.data + f.size <= tail || possibleValue(columns_[i], f, encoding_)) continue;
-        // 前面的页上的那段就写不出：值本来如此（导入的别的编码的文字、NUL）
+        if (f.size == 0 || f.data + f.size <= tail) continue;       // 不在最后一页上：结构担保了它
+        if (!last.vouched && !possibleValue(columns_[i], f, encoding_)) return Content::Damaged;
         const bool text = f.serial >= 13 && f.serial % 2 == 1;
-        if (text && f.data < tail && !plainUtf8(f.data, wholeChars(f.data, tail - f.data))) continue;
-        return Content::Doubtful;
+        if (last.vouched && columns_[i].ours && encoding_ == 1 && text && f.data < tail && brokenAt(f, tail - f.data))
+            return Content::Doubtful;
     }
-    return Content::Sound;
+    return last.vouched ? Content::Sound : Content::Doubtful;
 }
 
 bool RowJudge::fits(const std::vector<Field>& fields) const

@@ -42,15 +42,15 @@ struct JudgingIndex {
 struct ColumnRule {
     bool textOnly = false;      // TEXT 亲和：数存进来就成了文字
     bool notNull = false;
-    bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValues）
+    bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValue）
     bool real = false;          // REAL 亲和（金额、数量）
 };
 
-// 行的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
+// 一列的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
 // 没有 NUL；REAL 列里的数是有限的、放得进 Money。导入把前台文件的值原样存进来（别的编码的字节、NUL、放不下 Money
-// 的数、无穷），所以只用来判断树看不出好坏的页上的内容：溢出页链最后一页写成了零、别的页抄在了上面、与别的链的
-// 最后一页换了（链与树都完好，只有值看得出；RowJudge::content）。完好的叶页与溢出页链上的行原样复制，不经这里
-bool possibleValues(const std::vector<ColumnRule>& columns, const std::vector<pagefile::Field>& fields, int encoding);
+// 的数、无穷），所以一个值古怪本身不说明什么：只用来判断已经看得出不是这一行的溢出页链最后一页上的值（RowJudge::content）。
+// 完好的叶页与溢出页链上的行原样复制，不经这里
+bool possibleValue(const ColumnRule& rule, const pagefile::Field& f, int encoding);
 
 // 一个值说给用户的样子（encoding：库的文字编码）：NULL 说“空”，BLOB 空
 QString valueText(const pagefile::Field& f, int encoding);
@@ -111,9 +111,10 @@ public:
     // 行的各列都放得进表的列
     bool fits(const std::vector<pagefile::Field>& fields) const;
     // 行的内容（record：整个记录，last：它最后一个溢出页的样子，见 PageWalk::record）：照读出的留下（Sound）、留下并
-    // 说出请核对（Doubtful）、当作坏了不要（Damaged）。最后一页没有 SQLite 写的样子时，值本程序写得出（possibleValues）
-    // 的要核对，写不出的是坏了。有时什么值都照样留下（导入的值），只是落在那一页上的值写不出、而它在前面的页上的那段
-    // 写得出（文字前半是合法的 UTF-8）时是别的链一样长的最后一页换了过来，要核对
+    // 说出请核对（Doubtful）、当作坏了不要（Damaged）。只看落在最后一页上的值：那一页看得出不是这一行的（没有 SQLite
+    // 写的样子、抄过来的）时，其中有本程序写不出的值是坏了，都写得出的要核对。有 SQLite 写的样子时值怎样都照样留下
+    // （导入的值开头古怪、结尾古怪都一样），只有跨到这一页上的文字在页首接不上（前面的页上那段是合法的 UTF-8，
+    // 断开的字在页首没有接上，或页首是半个字）时这一页是别处的，要核对
     enum class Content { Sound, Doubtful, Damaged };
     Content content(const pagefile::PageWalk::LastPage& last, const quint8* record, const std::vector<pagefile::Field>& fields) const;
     // 行与判断的索引里这一行的键合与不合的索引（第 k 位：第 k 个索引），记下各索引合与不合的行数。
