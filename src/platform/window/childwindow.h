@@ -21,10 +21,13 @@ public:
     // 在主窗口里第一次显示时最大化（报表、单据一类的窗口）；否则按自己的大小
     bool openMaximized = false;
 
-    // 窗口里有没保存的改动（单据输入了而没保存）；正在格里编辑的数先收下再看。退出程序前主窗口问它
+    // 窗口里有没保存的改动（单据输入了而没保存、载入的记录改过而没更改）；正在格里编辑的数先收下再看。
+    // 退出程序前主窗口问它
     virtual bool hasUnsavedChanges() { return false; }
+    // 丢下没保存的改动之前问的话；答“否”时为假。缺省：confirmLeaveUnsaved。退出程序时主窗口对有改动的窗口问它
+    virtual bool confirmLeaveChanges();
     // 关掉之前问的话（关闭按钮问的那句）；答“否”时为假，窗口与输入的都留着。缺省：有没保存的改动时问
-    // confirmLeaveUnsaved。程序退出时不经这里（主窗口问 hasUnsavedChanges）
+    // confirmLeaveChanges
     virtual bool confirmClose();
     // 不问就关掉（做完了的窗口自己关）
     void closeUnasked();
