@@ -2,7 +2,7 @@
 // 主窗口的子窗口的底子：窗口名（objectName，即窗体名）、当前工号标签 txtdqgh、关掉即卸载。
 // 窗口在构造函数里建控件、做载入时的事；关闭时的事放在 closeEvent。
 // 关掉之前要问的话放在 confirmClose：关闭按钮只调 close()，窗口怎样关（关闭按钮、Esc、访问键、窗口框的关闭按钮、
-// 窗口菜单的关闭、Ctrl+W）都经 closeEvent 问同一句。
+// 窗口菜单的关闭、Ctrl+W、Ctrl+F4）都经 closeEvent 问同一句。
 // 缺省按钮（QPushButton::setDefault）像在对话框里一样：回车落在自己不用回车的控件上时按它。
 #include <QLabel>
 #include <QWidget>
