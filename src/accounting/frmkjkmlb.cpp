@@ -7,6 +7,7 @@
 #include "dialogs/frmfl.h"
 #include "dialogs/frmjzpz_select_dw.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tag.h"
@@ -170,7 +171,8 @@ void frmkjkmlb::cmdlbdel_Click()
         say(QStringLiteral("科目已被使用或是系统内建的科目，不能删除！"));
         return;
     }
-    if (ui::msgbox(QStringLiteral("你确认要删除此科目吗？"), ui::vbYesNo) != ui::vbYes) return;
+    const auto asked = [] { return ui::msgbox(QStringLiteral("你确认要删除此科目吗？"), ui::vbYesNo) == ui::vbYes; };
+    if (!platform::agreedWhileOpen(this, asked)) return;     // 问的时候窗口被关掉了：不删
     edited_ = true;
     delete n;
 }

@@ -6,6 +6,7 @@
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/wldwlb_tree.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tree.h"
@@ -157,7 +158,8 @@ void frmwldwlb::mnudel_Click()
         ui::msgbox(QStringLiteral("类别已被使用，不能删除！"), ui::vbOKOnly);
         return;
     }
-    if (ui::msgbox(QStringLiteral("你确认要删除此类别吗？"), ui::vbYesNo) != ui::vbYes) return;
+    const auto asked = [] { return ui::msgbox(QStringLiteral("你确认要删除此类别吗？"), ui::vbYesNo) == ui::vbYes; };
+    if (!platform::agreedWhileOpen(this, asked)) return;     // 问的时候窗口被关掉了：不删
     delete node;
 }
 

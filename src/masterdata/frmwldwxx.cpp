@@ -238,7 +238,7 @@ void frmwldwxx::cmdwldwadd_Click()
         g_wldwxx.refuseAppend();
         return;
     }
-    if (info(QStringLiteral("你确认要增加此往来单位信息吗？"), ui::vbYesNo) == ui::vbNo) return;
+    if (!confirmed(this, QStringLiteral("你确认要增加此往来单位信息吗？"))) return;
     const Wldw e = entry();
     const RowSave r = save_row(g_wldwxx, wldw_rows(), 0, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); });
     if (r == RowSave::Taken) {
@@ -276,9 +276,7 @@ void frmwldwxx::cmdwldwchg_Click()
         txtwldwwldwmc->setFocus();
         return;
     }
-    if (info(QStringLiteral("你确认要更改此") + txtwldwwldwmc->text() + QStringLiteral("信息吗？"), ui::vbYesNo) ==
-        ui::vbNo)
-        return;
+    if (!confirmed(this, QStringLiteral("你确认要更改此") + txtwldwwldwmc->text() + QStringLiteral("信息吗？"))) return;
     const QString missing = QStringLiteral("往来单位不存在或已被删除，更改失败！");
     if (!i) {
         ui::msgbox(missing, ui::vbOKOnly);
@@ -311,7 +309,7 @@ void frmwldwxx::cmdwldwdel_Click()
         ui::msgbox(QStringLiteral("往来单位已被使用，操作失败。"), ui::vbOKOnly);
         return;
     }
-    if (info(QStringLiteral("你确认要删除此往来单位信息吗？"), ui::vbYesNo) == ui::vbNo) return;
+    if (!confirmed(this, QStringLiteral("你确认要删除此往来单位信息吗？"))) return;
     const int i = g_wldwxx.find(&Wldw::bh, code);
     if (!i) {
         ui::msgbox(QStringLiteral("往来单位不存在，操作失败。"), ui::vbOKOnly);

@@ -141,7 +141,7 @@ void frmyhzh::cmdyhzhadd_Click()
         g_yhzh.refuseAppend();
         return;
     }
-    if (info(QStringLiteral("你确认要增加此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
+    if (!confirmed(this, QStringLiteral("你确认要增加此银行帐户吗？"))) return;
     Yhzh e{};
     e.bh = code;
     e.mc = name;
@@ -186,8 +186,7 @@ void frmyhzh::cmdyhzhchg_Click()
             return;
         }
     }
-    if (info(QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"), ui::vbYesNo) == ui::vbNo)
-        return;
+    if (!confirmed(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"))) return;
     Yhzh e = g_yhzh.at(i);
     e.bh = code;
     e.mc = name;
@@ -214,7 +213,7 @@ void frmyhzh::cmdyhzhdel_Click()
     if (txtbh->text().isEmpty()) return;
     const int i = loadedAccount();
     if (!i || !g_yhzh.at(i).je.value().isZero()) return;
-    if (info(QStringLiteral("你确认要删除此银行帐户吗？"), ui::vbYesNo) == ui::vbNo) return;
+    if (!confirmed(this, QStringLiteral("你确认要删除此银行帐户吗？"))) return;
     switch (delete_row(g_yhzh, yhzh_rows(), i)) {
     case RowSave::Kept:
         info(refusal(loaded_, true, QStringLiteral("不能删除！"), QStringLiteral("不能删除！")) + QStringLiteral("\r删除失败！"));

@@ -1,5 +1,6 @@
 #include "masterdata/masterdata_controls.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "shell/loginboxes.h"
 #include <QComboBox>
 #include <QGuiApplication>
@@ -34,6 +35,11 @@ void centre_on_screen(QWidget* window)
 int info(const QString& text, int buttons)
 {
     return ui::msgbox(text, buttons | ui::vbInformation, QStringLiteral("提示"));
+}
+
+bool confirmed(QWidget* window, const QString& text)
+{
+    return platform::agreedWhileOpen(window, [&] { return info(text, ui::vbYesNo) != ui::vbNo; });
 }
 
 bool escape_clicks(QKeyEvent* e, QPushButton* button)

@@ -2,6 +2,7 @@
 #include "common/combo.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tag.h"
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <functional>
 
 namespace masterdata {
 
@@ -17,6 +20,19 @@ namespace {
 constexpr int kLabelLeft[2] = {240, 4560};
 constexpr int kBoxLeft[2] = {1560, 5880};
 constexpr int kLabelWidth = 1300, kBoxWidth = 2700, kRowHeight = 390, kTop = 840, kBoxHeight = 300;
+
+// 类别框：列表打开之前按缓存的类别重填（窗口开着时载入的类别也列出来）
+class CategoryBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeList;
+
+    void showPopup() override
+    {
+        if (beforeList) beforeList();
+        QComboBox::showPopup();
+    }
+};
 }
 
 PartnerRecordBase::PartnerRecordBase(const char* name, const QString& caption)
@@ -47,7 +63,14 @@ void PartnerRecordBase::build(const std::vector<Placed>& boxes, const char* pick
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget* w = nullptr;
         if (p.kind == BoxKind::Bank || p.kind == BoxKind::Category) {
-            auto* c = platform::addControl<QComboBox>(this, p.control, kBoxLeft[col], top, kBoxWidth, kBoxHeight);
+            QComboBox* c = nullptr;
+            if (p.kind == BoxKind::Category) {
+                auto* box = platform::addControl<CategoryBox>(this, p.control, kBoxLeft[col], top, kBoxWidth, kBoxHeight);
+                box->beforeList = [this] { fillCategories(); };
+                c = box;
+            } else {
+                c = platform::addControl<QComboBox>(this, p.control, kBoxLeft[col], top, kBoxWidth, kBoxHeight);
+            }
             c->setEditable(true);
             c->setCompleter(nullptr);
             if (p.kind == BoxKind::Category) {
@@ -120,10 +143,14 @@ QStringList PartnerRecordBase::boxTexts() const
     return texts;
 }
 
-bool PartnerRecordBase::confirmClose()
+bool PartnerRecordBase::hasUnsavedChanges() { return !platform::tagOf(codeBox()).isEmpty() && boxTexts() != loaded_; }
+
+bool PartnerRecordBase::confirmLeaveChanges() { return platform::confirmLeaveWindow(); }
+
+void PartnerRecordBase::openPicker(void (*open)(QWidget* caller))
 {
-    const bool changed = !platform::tagOf(codeBox()).isEmpty() && boxTexts() != loaded_;
-    return !changed || platform::confirmLeaveWindow();
+    if (hasUnsavedChanges() && !platform::agreedWhileOpen(this, [this] { return confirmLeaveChanges(); })) return;
+    open(this);
 }
 
 void PartnerRecordBase::setCategoryText(const QString& text)
@@ -131,6 +158,12 @@ void PartnerRecordBase::setCategoryText(const QString& text)
     if (!category_) return;
     const QSignalBlocker block(category_);
     category_->setEditText(text);
+}
+
+void PartnerRecordBase::noteNoCategories()
+{
+    category_->addItem(QStringLiteral("（没有类别）"));
+    if (auto* items = qobject_cast<QStandardItemModel*>(category_->model())) items->item(0)->setEnabled(false);
 }
 
 void PartnerRecordBase::categoryLeft()

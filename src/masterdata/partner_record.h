@@ -67,8 +67,10 @@ public:
 
     void clear();                     // clear_khxx：全部清空，期限框 "100"
     void categoryLeft();              // 类别框回车或失去焦点：lblbbh ← 名称的编号
-    // 载入的一条有框改过而没有更改时问“你确认要退出当前窗口吗？”（Esc、窗口框的关闭、Ctrl+W 都经这里）
-    bool confirmClose() override;
+    // 载入的一条有框改过而没有更改：关掉窗口（Esc、窗口框的关闭、Ctrl+W、Ctrl+F4）、退出程序、用“…”另选一条
+    // 之前都问“你确认要退出当前窗口吗？”
+    bool hasUnsavedChanges() override;
+    bool confirmLeaveChanges() override;
 
 protected:
     PartnerRecordBase(const char* name, const QString& caption);
@@ -79,13 +81,17 @@ protected:
         bool newRow;
     };
     void build(const std::vector<Placed>& boxes, const char* pickerButton, const char* changeButton);
+    void openPicker(void (*open)(QWidget* caller));   // “…”：改过的先问，答“否”不开选择窗口
     void setCategoryText(const QString& text);        // 不引起输入提示
     QStringList boxTexts() const;                     // 各框现在的文字，按 Tab 次序
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;        // Esc 关窗口（窗口没有关闭按钮）
 
     virtual QString categoryCodeOf(const QString& name) const = 0;
+    // 类别框的列表（载入时与每次打开列表之前）：缓存的类别名称，框里的文字不变
     virtual void fillCategories() = 0;
+    // 没有类别时列表里一行灰的说明：列表照样打开，Esc 先收起它（像开户行的列表）
+    void noteNoCategories();
 
     std::vector<std::pair<QWidget*, Placed>> boxes_;
     QComboBox* category_ = nullptr;

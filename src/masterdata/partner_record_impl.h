@@ -16,7 +16,7 @@ PartnerRecord<E>::PartnerRecord(RecordDesign<E> d) : PartnerRecordBase(d.name, d
     std::vector<Placed> placed;
     for (const auto& b : d_.boxes) placed.push_back({b.control, b.label, b.kind, b.newRow});
     build(placed, d_.pickerButton, d_.changeButton);
-    QObject::connect(picker_, &QPushButton::clicked, this, [this] { d_.openPicker(this); });
+    QObject::connect(picker_, &QPushButton::clicked, this, [this] { openPicker(d_.openPicker); });
     QObject::connect(change_, &QPushButton::clicked, this, [this] { change(); });
     // 载入：清空，开户行框放进五个银行，类别框放进类别名称
     clear();
@@ -29,9 +29,12 @@ template <class E>
 void PartnerRecord<E>::fillCategories()
 {
     const QSignalBlocker block(category_);
+    const QString text = category_->currentText();
     category_->clear();
     for (const Lb& c : *d_.categories) category_->addItem(c.mc);
-    category_->setEditText(QString());
+    if (category_->count() == 0) noteNoCategories();
+    category_->setCurrentIndex(category_->findText(text, Qt::MatchFixedString));
+    category_->setEditText(text);
 }
 
 template <class E>
@@ -147,7 +150,7 @@ void PartnerRecord<E>::change()
     std::optional<int> days;
     std::optional<dao::Money> limit;
     if (!readNumbers(days, limit)) return;
-    if (info(d_.confirm(nameBox()->text(), tag), ui::vbYesNo) == ui::vbNo) return;
+    if (!confirmed(this, d_.confirm(nameBox()->text(), tag))) return;
     switch (save_row(*d_.list, *d_.rows, i, collect(i, days, limit))) {
     case RowSave::Missing: return refuse(missing, true);
     case RowSave::Taken: return refuse(taken, false, true);

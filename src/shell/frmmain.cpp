@@ -432,7 +432,8 @@ bool frmmain::confirmExit()
 
 bool frmmain::leaveUnsaved()
 {
-    // 每个有没保存的单据的窗口问一次，前面的先问；放到前面会改次序，先记下。答“否”时就回到那张单据
+    // 每个有没保存的改动的窗口问一次它自己关掉时问的话，前面的先问；放到前面会改次序，先记下。
+    // 答“否”时就回到那个窗口
     QList<QPointer<platform::ChildWindow>> windows;
     const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::StackingOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
@@ -442,7 +443,7 @@ bool frmmain::leaveUnsaved()
     for (const QPointer<platform::ChildWindow>& child : windows) {
         if (!child || child->isHidden() || !child->hasUnsavedChanges()) continue;
         platform::showWindow(child, platform::Raise::Yes);
-        if (!platform::confirmLeaveUnsaved()) return false;
+        if (!child->confirmLeaveChanges()) return false;
     }
     return true;
 }

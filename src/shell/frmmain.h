@@ -1,7 +1,7 @@
 #pragma once
 // 主窗口：多文档框架，菜单树（mainmenu.h）、工具栏、当前工号标签 txtdqgh、状态栏。
 // 载入 MDIForm_Load 就是启动的全过程；每次成为活动窗口时按“超级用户”权限显示或隐藏菜单；
-// 关闭时问退出对话框；有窗口里的单据没保存时再问一句；备份并退出时备份没有完成，问过才退出。
+// 关闭时问退出对话框；有窗口里的单据或记录没保存时再问一句；备份并退出时备份没有完成，问过才退出。
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -53,9 +53,10 @@ private:
     bool available(const MenuItem& item) const;
     int askExit();                                     // 模态显示退出对话框，给出答案
     // 退出对话框：直接退出，或备份好了（没备份成时用户仍要退出）；返回软件为假。
-    // 开着的窗口里有没保存的单据时先问（leaveUnsaved），答“否”也返回软件
+    // 开着的窗口里有没保存的单据或记录时先问（leaveUnsaved），答“否”也返回软件
     bool confirmExit();
-    bool leaveUnsaved();    // 有没保存的单据的窗口逐个放到前面各问一句；答“否”时为假（不再问后面的）
+    // 有没保存的改动的窗口逐个放到前面，各问它关掉时问的那句；答“否”时为假（不再问后面的）
+    bool leaveUnsaved();
     void guarded(const QString& right, const QString& window, bool raise);
     void browse(const QString& window);
     void chartBranch(const QString& account);

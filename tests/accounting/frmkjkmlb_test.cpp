@@ -275,4 +275,18 @@ TEST_F(ChartWindow, FailedSaveShowsNoSuccess)
     w.hide();
 }
 
+// 问“你确认要删除此科目吗？”时窗口被代码关掉，答“是”：科目不删，窗口没有改动
+TEST_F(ChartWindow, AWindowClosedWhileTheDeleteQuestionIsUpDeletesNothing)
+{
+    frmkjkmlb w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    select(w, "K-SSZB");
+    ui.answerWith([&](const ui::Prompt&) { return testsupport::answerAfter([&] { w.closeUnasked(); }, ui::vbYes); });
+    w.cmdlbdel_Click();
+    EXPECT_EQ(ui.texts(), QStringList{"你确认要删除此科目吗？"});
+    EXPECT_TRUE(findCodeNode(w.tv, "K-SSZB"));
+    EXPECT_FALSE(w.edited());
+}
+
 } // namespace

@@ -112,6 +112,32 @@ TEST_F(KhxxTest, CategoryCodeFollowsTheNameOnEnterAndOnLeaving)
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtkhsj")->hasFocus());
 }
 
+// 类别的列表打开时按缓存的类别重填（窗口开着时载入的也列出），框里的文字不变，不算改过；没有类别时列表里
+// 只有一行灰的说明
+TEST_F(KhxxTest, CategoryListIsRefilledWhenItOpens)
+{
+    w.show();
+    w.get_khxx("K001", "编号");
+    auto* cmb = w.categoryBox();
+    for (const bool none : {false, true}) {
+        SCOPED_TRACE(none ? "no categories" : "one added");
+        exec(none ? "DELETE FROM [类别] WHERE [项目]='客户'"
+                  : "INSERT INTO [类别] ([类别],[类别编号],[类别使用],[类别层次],[项目]) VALUES ('新类','KC',0,1,'客户')");
+        loadLists();
+        cmb->showPopup();
+        EXPECT_EQ(cmb->currentText(), "批发客户");
+        EXPECT_FALSE(w.hasUnsavedChanges());
+        if (none) {
+            ASSERT_EQ(cmb->count(), 1);
+            EXPECT_EQ(cmb->itemText(0), "（没有类别）");
+            EXPECT_FALSE(cmb->model()->flags(cmb->model()->index(0, 0)) & Qt::ItemIsEnabled);
+        } else {
+            EXPECT_EQ(cmb->itemText(2), "新类");
+        }
+        cmb->hidePopup();
+    }
+}
+
 TEST_F(KhxxTest, LookupByNameAndMissingCodeKeepTheBoxes)
 {
     w.get_khxx("乙商店", "名称");

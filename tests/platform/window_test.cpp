@@ -13,12 +13,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -143,14 +141,9 @@ TEST_F(WindowRegistry, AWindowClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer
         const Alive alive(button), otherAlive(other);
         testsupport::UiScript ui;
         auto closeInLoop = [&](const ui::Prompt&) {
-            QEventLoop loop;
-            QTimer::singleShot(0, &loop, [&] {
-                sub->close();
-                QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            });
-            loop.exec();
+            const ui::Answer a = testsupport::answerAfter([&] { sub->close(); });
             EXPECT_FALSE(w.isNull());       // 提示还开着：还没删
-            return ui::Answer{ui::vbOK, {}};
+            return a;
         };
         if (depth == 2) {
             ui.answerWith([&](const ui::Prompt&) {

@@ -18,17 +18,16 @@
 #include "reportframe/report_window.h"
 #include "reports/reports_windows.h"
 #include "receivables/receivables_windows.h"
+#include "support/uiscript.h"
 #include "support/widgets.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -74,16 +73,12 @@ void closeBy(Gesture g, ChildWindow* w)
     }
 }
 
-// 回答之前，在一个嵌套的事件循环里（提示框的也是这样）由计时器关掉窗口：Qt 在这一层就删掉这样关掉的窗口
+// 回答之前，在提示框的事件循环里由计时器关掉窗口
 ui::Answer closeThenAnswer(Gesture g, const QPointer<ChildWindow>& w)
 {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
+    return testsupport::answerAfter([&] {
         if (w) closeBy(g, w);
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
     });
-    loop.exec();
-    return {ui::vbOK, {}};
 }
 
 struct WindowGone : liststest::ListsTest {

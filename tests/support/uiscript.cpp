@@ -1,6 +1,7 @@
 #include "support/uiscript.h"
 #include "platform/ui/qtdialogs.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -182,6 +183,17 @@ ui::Answer UiScript::respond(const ui::Prompt& p)
     if (!next.kinds.isEmpty() && !next.kinds.contains(p.kind))
         failAtOnce("prepared answer is for another kind of dialog:", p);
     return next.fn(p);
+}
+
+ui::Answer answerAfter(const std::function<void()>& meanwhile, int button)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        meanwhile();
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    return {button, {}};
 }
 
 } // namespace testsupport

@@ -75,4 +75,8 @@ private:
     ui::Responder old_;
 };
 
+// 提示框开着时它的事件循环里跑的代码（计时器、别的事件）：回答之前在一个嵌套的事件循环里做 meanwhile
+// （如关掉窗口，Qt 在这一层就删掉这样关掉的窗口，除非删除被留到回答之后），再按 button 回答（answerWith 用）
+ui::Answer answerAfter(const std::function<void()>& meanwhile, int button = ui::vbOK);
+
 } // namespace testsupport

@@ -17,13 +17,22 @@ QWidget* windowOfControl(QWidget* w)
 
 } // namespace
 
-Alive::Alive(QWidget* control) : control_(control), window_(control ? windowOfControl(control) : nullptr) {}
+Alive::Alive(QWidget* control)
+    : control_(control), window_(control ? windowOfControl(control) : nullptr), shown_(window_ && window_->isVisible())
+{
+}
 
 Alive::operator bool() const
 {
     if (!control_ || !window_) return false;
-    const auto* child = qobject_cast<const ChildWindow*>(window_.data());
-    return !child || !child->isClosed();
+    if (const auto* child = qobject_cast<const ChildWindow*>(window_.data())) return !child->isClosed();
+    return !shown_ || window_->isVisible();      // 关掉而不删的对话框只是藏起来
+}
+
+bool agreedWhileOpen(QWidget* window, const std::function<bool()>& ask)
+{
+    const Alive alive(window);
+    return ask() && alive;
 }
 
 bool holdDeleteWhilePrompting(QObject* receiver, QEvent* e)

@@ -3,8 +3,10 @@
 // 挡不住在这个循环里跑的代码（计时器、别的事件）。
 //   这样的子窗口（与它的 MDI 框）等最外层的提示回答完才删（holdDeleteWhilePrompting），
 //   问过人之后还要用控件的代码先看 Alive：控件与它所在的窗口都还在、窗口没关掉时才接着做，否则悄悄返回。
+//   保存之前的是否框经 agreedWhileOpen：问的时候窗口被关掉了，答“是”也什么都不存。
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QEvent;
 
@@ -13,12 +15,16 @@ namespace platform {
 class Alive {
 public:
     explicit Alive(QWidget* control);
-    // 控件与它的窗口（所在的子窗口，或顶层窗口）都还在，窗口没关掉
+    // 控件与它的窗口（所在的子窗口，或顶层窗口）都还在，窗口没关掉（顶层窗口：那时显示着的没藏起来）
     explicit operator bool() const;
 
 private:
     QPointer<QWidget> control_, window_;
+    bool shown_;
 };
+
+// 问人（ask 给真：答应了）；答应了而问的时候 window 所在的窗口没被关掉（Alive）时为真
+bool agreedWhileOpen(QWidget* window, const std::function<bool()>& ask);
 
 // 事件分发之前（Application::notify）：提示开着时子窗口与 MDI 框的延迟删除留到最外层的提示回答之后；
 // 留下了给真（这个事件不送了）

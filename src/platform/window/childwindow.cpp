@@ -16,7 +16,9 @@ ChildWindow::ChildWindow(const QString& name, QWidget* parent) : QWidget(parent)
     txtdqgh->hide();
 }
 
-bool ChildWindow::confirmClose() { return !hasUnsavedChanges() || confirmLeaveUnsaved(); }
+bool ChildWindow::confirmLeaveChanges() { return confirmLeaveUnsaved(); }
+
+bool ChildWindow::confirmClose() { return !hasUnsavedChanges() || confirmLeaveChanges(); }
 
 void ChildWindow::closeUnasked()
 {

@@ -2,7 +2,7 @@
 // 主窗口的子窗口的底子：窗口名（objectName，即窗体名）、当前工号标签 txtdqgh、关掉即卸载。
 // 窗口在构造函数里建控件、做载入时的事；关闭时的事放在 closeEvent。
 // 关掉之前要问的话放在 confirmClose：关闭按钮只调 close()，窗口怎样关（关闭按钮、Esc、访问键、窗口框的关闭按钮、
-// 窗口菜单的关闭、Ctrl+W）都经 closeEvent 问同一句。
+// 窗口菜单的关闭、Ctrl+W、Ctrl+F4）都经 closeEvent 问同一句。
 // 缺省按钮（QPushButton::setDefault）像在对话框里一样：回车落在自己不用回车的控件上时按它。
 #include <QLabel>
 #include <QWidget>
@@ -21,10 +21,13 @@ public:
     // 在主窗口里第一次显示时最大化（报表、单据一类的窗口）；否则按自己的大小
     bool openMaximized = false;
 
-    // 窗口里有没保存的改动（单据输入了而没保存）；正在格里编辑的数先收下再看。退出程序前主窗口问它
+    // 窗口里有没保存的改动（单据输入了而没保存、载入的记录改过而没更改）；正在格里编辑的数先收下再看。
+    // 退出程序前主窗口问它
     virtual bool hasUnsavedChanges() { return false; }
+    // 丢下没保存的改动之前问的话；答“否”时为假。缺省：confirmLeaveUnsaved。退出程序时主窗口对有改动的窗口问它
+    virtual bool confirmLeaveChanges();
     // 关掉之前问的话（关闭按钮问的那句）；答“否”时为假，窗口与输入的都留着。缺省：有没保存的改动时问
-    // confirmLeaveUnsaved。程序退出时不经这里（主窗口问 hasUnsavedChanges）
+    // confirmLeaveChanges
     virtual bool confirmClose();
     // 不问就关掉（做完了的窗口自己关）
     void closeUnasked();

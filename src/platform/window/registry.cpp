@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <algorithm>
 
 namespace platform {
@@ -32,6 +33,15 @@ Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+// Ctrl+F4 也关掉子窗口框（经它的关闭，问窗口关闭时问的话），像 Ctrl+W；键盘方案已给了它时不再加
+void closeOnCtrlF4(QMdiSubWindow* sub)
+{
+    const QKeySequence key(Qt::CTRL | Qt::Key_F4);
+    if (QKeySequence::keyBindings(QKeySequence::Close).contains(key)) return;
+    QObject::connect(new QShortcut(key, sub, nullptr, nullptr, Qt::WidgetWithChildrenShortcut), &QShortcut::activated,
+                     sub, &QWidget::close);
 }
 
 } // namespace
@@ -93,6 +103,7 @@ void showWindow(QWidget* window, Raise raise)
         // 区还没显示时它的大小还不是真的，不拿来比
         const QSize size = window->size();
         sub = area->addSubWindow(window);
+        closeOnCtrlF4(sub);
         // 窗口用自己的按钮关掉（关掉即删除）时框也关掉，不留下空框
         QObject::connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         const QSize framed = size.grownBy(sub->contentsMargins());
