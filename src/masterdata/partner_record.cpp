@@ -2,6 +2,7 @@
 #include "common/combo.h"
 #include "masterdata/goods_controls.h"
 #include "masterdata/masterdata_controls.h"
+#include "platform/ui/prompt.h"
 #include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
@@ -147,9 +148,16 @@ bool PartnerRecordBase::hasUnsavedChanges() { return !platform::tagOf(codeBox())
 
 bool PartnerRecordBase::confirmLeaveChanges() { return platform::confirmLeaveWindow(); }
 
+bool PartnerRecordBase::confirmPickAnother()
+{
+    return ui::msgbox(QStringLiteral("这一条改过的内容还没有按“更改”保存，另选一条时改过的内容不保存。\r\r"
+                                     "要另选一条吗？（选“否”留着改过的内容，可以按“更改”保存）"),
+                      ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbNo;
+}
+
 void PartnerRecordBase::openPicker(void (*open)(QWidget* caller))
 {
-    if (hasUnsavedChanges() && !platform::agreedWhileOpen(this, [this] { return confirmLeaveChanges(); })) return;
+    if (hasUnsavedChanges() && !platform::agreedWhileOpen(this, [this] { return confirmPickAnother(); })) return;
     open(this);
 }
 

@@ -67,8 +67,8 @@ public:
 
     void clear();                     // clear_khxx：全部清空，期限框 "100"
     void categoryLeft();              // 类别框回车或失去焦点：lblbbh ← 名称的编号
-    // 载入的一条有框改过而没有更改：关掉窗口（Esc、窗口框的关闭、Ctrl+W、Ctrl+F4）、退出程序、用“…”另选一条
-    // 之前都问“你确认要退出当前窗口吗？”
+    // 载入的一条有框改过而没有更改：关掉窗口（Esc、窗口框的关闭、Ctrl+W、Ctrl+F4）、退出程序之前问“你确认要退出当前窗口吗？”；
+    // 用“…”另选一条之前问改过的不保存、要不要另选（confirmPickAnother）
     bool hasUnsavedChanges() override;
     bool confirmLeaveChanges() override;
 
@@ -81,7 +81,8 @@ protected:
         bool newRow;
     };
     void build(const std::vector<Placed>& boxes, const char* pickerButton, const char* changeButton);
-    void openPicker(void (*open)(QWidget* caller));   // “…”：改过的先问，答“否”不开选择窗口
+    void openPicker(void (*open)(QWidget* caller));   // “…”：改过的先问（confirmPickAnother），答“否”不开选择窗口
+    bool confirmPickAnother();
     void setCategoryText(const QString& text);        // 不引起输入提示
     QStringList boxTexts() const;                     // 各框现在的文字，按 Tab 次序
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,5 +1,5 @@
-// 客户与供应商信息：载入的一条改过而没有更改时，退出程序（退出对话框之后）与用“…”另选之前都问窗口关掉时
-// 问的那句；答“否”程序、窗口与改的都留着，答“是”照做；没改过时不问
+// 客户与供应商信息：载入的一条改过而没有更改时，退出程序（退出对话框之后）问窗口关掉时问的那句，用“…”另选之前
+// 问改过的不保存、要不要另选；答“否”程序、窗口与改的都留着，答“是”照做；没改过时不问
 #include "masterdata/frmgysxx.h"
 #include "masterdata/frmkhxx.h"
 #include "masterdata_fixture.h"
@@ -12,6 +12,7 @@ using namespace testsupport;
 namespace {
 
 const QString kLeave = QStringLiteral("你确认要退出当前窗口吗？");
+const QString kPickAnother = QStringLiteral("这一条改过的内容还没有按“更改”保存，另选一条时改过的内容不保存。");
 
 struct RecordLeaving : masterdatatest::MasterdataTest {
     QList<int> ended;
@@ -67,7 +68,7 @@ TEST_F(RecordLeaving, TheExitAsksWhatTheRecordWindowsCloseAsks)
     }
 }
 
-// “…”：改过的先问；答“否”不开选择窗口，名称与改的都留着；答“是”选中的那一条换上来
+// “…”：改过的先问（不问退出窗口：窗口不关）；答“否”不开选择窗口，名称与改的都留着；答“是”选中的那一条换上来
 TEST_F(RecordLeaving, PickingAgainAsksFirstWhenTheShownRecordWasChanged)
 {
     const struct {
@@ -91,7 +92,7 @@ TEST_F(RecordLeaving, PickingAgainAsksFirstWhenTheShownRecordWasChanged)
         if (c.answer) ui.answer(c.answer);
         if (c.answer != ui::vbNo) ui.answerModal(chooseTheOnlyRow());
         click(w, "cmdgetkh");
-        EXPECT_EQ(ui.texts().count(kLeave), c.answer ? 1 : 0);
+        EXPECT_EQ(ui.texts().filter(kPickAnother).size(), c.answer ? 1 : 0);
         EXPECT_EQ(ui.texts().size(), c.answer == ui::vbYes ? 2 : 1);    // 问的话、选择窗口
         EXPECT_EQ(ui.pending(), 0);
         EXPECT_EQ(textOf(w, "txtkhkhbh"), c.codeAfter);

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include <optional>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,6 +95,48 @@ TEST(UiSeam, AMessageBoxLeftWithoutAButtonAnswersNoRatherThanItsDefault)
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
         });
         EXPECT_EQ(ui::showQtDialog(p).button, c.answer);
+    }
+}
+
+// 一长串备份那样长的文字：提示框不高过屏幕，按钮都在框里，文字一字不少、滚得到最后一行；短的照旧
+TEST(UiSeam, AMessageTallerThanTheScreenScrollsItsTextAndKeepsItsButtonsOnTheScreen)
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QString("    /备份/2026111%1090000/korvi_back.bak（2026-11-1%1 09:00:00 备份）：员工信息里没有一个员工有“系统设置”权限").arg(i);
+    const struct {
+        const char* name;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"a short question", "要保存吗？", false},
+        {"a hundred and twenty backups", "可以从备份放回这项权限：\r" + lines.join('\r') + "\r\r要现在放回吗？", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Prompt p;
+        p.kind = ui::Prompt::MsgBox;
+        p.text = c.text;
+        p.style = ui::vbYesNo | ui::vbDefaultButton2;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            seen = true;
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().height();
+            for (QAbstractButton* b : box->buttons())
+                EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box, QPoint()), b->size()))) << b->text().toStdString();
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), QString(c.text).replace('\r', '\n'));
+            auto* area = box->findChild<QScrollArea*>();
+            EXPECT_EQ(area != nullptr, c.scrolls);
+            if (area) EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), label->height());
+            box->done(0);
+        });
+        EXPECT_EQ(ui::showQtDialog(p).button, ui::vbNo);
+        EXPECT_TRUE(seen);
     }
 }
 

@@ -6,14 +6,22 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui {
 
 namespace {
+
+// 窗口管理器加在窗口上的高度（标题栏与上下边框）
+constexpr int kWindowFrameHeight = 40;
 
 QString withNewlines(QString text)
 {
@@ -29,6 +37,33 @@ void keepTitleWhole(QMessageBox& box)
     const QMargins m = grid->contentsMargins();
     grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()) - m.left() - m.right(), 0), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+// 文字长得提示框高过屏幕时（如一长串备份）：文字放进能上下滚动的框里，提示框连同标题栏放得进屏幕，
+// 按钮总在屏幕上。宽度按 QMessageBox 给长文字的宽度（屏幕的一半，至多 500）
+void keepWithinScreen(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !label || !box.screen()) return;
+    const QRect screen = box.screen()->availableGeometry();
+    const int width = std::min(screen.width() / 2, 500);
+    const int room = screen.height() - kWindowFrameHeight;
+    label->setWordWrap(true);
+    grid->activate();
+    const int height = grid->totalHeightForWidth(width);
+    if (height <= room) return;
+    grid->setGeometry(QRect(0, 0, width, height));
+    const int labelWidth = label->width();
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    delete grid->replaceWidget(label, area);
+    area->setWidget(label);
+    area->setMinimumWidth(labelWidth + area->verticalScrollBar()->sizeHint().width());
+    area->setFixedHeight(std::max(label->heightForWidth(labelWidth) - (height - room), label->fontMetrics().height() * 3));
 }
 
 Answer showMessage(const Prompt& p)
@@ -65,6 +100,7 @@ Answer showMessage(const Prompt& p)
     }
     if (bs.size() == 1 || set == 1 || set == 3 || set == 5) box.setEscapeButton(box.buttons().last());
     keepTitleWhole(box);
+    keepWithinScreen(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const B& b : bs)
