@@ -124,9 +124,10 @@ Offered offerFrom(const QString& head, const BackupChoice& choice, const QList<H
     const QString ask = head + QStringLiteral("\r\r可以从备份放回这项权限：\r") + backup_line(*choice.file)
                         + passed_over_lines(choice, QStringLiteral("\r比它新的备份没有用上：\r"))
                         + QStringLiteral("\r备份的员工表里有“系统设置”权限的员工：\r") + holderLines(holders)
-                        + QStringLiteral("\r他们中的一个用备份里的工号与密码登录，只给他放回这项权限；别的员工与数据都不动。"
-                                         "请核对备份时间与这些员工：认不得时选“否”。"
-                                         "\r\r要现在放回吗？（选“否”照常启动，下次启动时再问）");
+                        + (holders.size() == 1 ? QStringLiteral("\r他") : QStringLiteral("\r他们中的一个"))
+                        + QStringLiteral("用备份里的工号与密码登录，只给他放回这项权限；别的员工与数据都不动。请核对备份时间与")
+                        + (holders.size() == 1 ? QStringLiteral("这个员工") : QStringLiteral("这些员工"))
+                        + QStringLiteral("：认不得时选“否”。\r\r要现在放回吗？（选“否”照常启动，下次启动时再问）");
     if (ui::msgbox(ask, ui::vbYesNo | ui::vbQuestion, ui::kPromptTitle) != ui::vbYes) return Offered::Settled;
     const QString gh = frmenter::authorise_restore(backup);
     if (gh.isEmpty()) return Offered::Settled;

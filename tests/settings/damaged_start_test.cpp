@@ -628,7 +628,7 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
         const QString offer = ui.texts().value(0);
         if (c.plant) {
             EXPECT_TRUE(offer.contains("可以从备份放回这项权限：\r" + backupLines(planted) + "\r备份的员工表里有“系统设置”权限的员工："
-                                       "\r    CLERK（店员）\r他们中的一个"))
+                                       "\r    CLERK（店员）\r他用备份"))
                 << offer.toStdString();
         } else {
             const QString b001 = c.b001 == QString("张三") ? QString("    B001（张三）\r")
@@ -694,9 +694,9 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackFromTheNewestBackupWithAHolderItCa
          "%older\r比它新的备份没有用上：\r%newest有“系统设置”权限的员工，姓名都与现在这个工号的不一样：B001（张三），工号 B001 现在是员工 李四\r",
          "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
         {"a name with a trailing space", {"ADMIN", "管理员 ", "admin"}, {}, "", {"admin", "", "admin"}, 0,
-         "\r    ADMIN（管理员 ）\r他们中的一个", "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
+         "\r    ADMIN（管理员 ）\r他用备份", "已给员工 ADMIN（管理员）放回“系统设置”权限。", "ADMIN/管理员"},
         {"a name in other letters' case", {"ADMIN", "Admin", "admin"}, {}, "UPDATE [员工信息] SET [姓名]='ADMIN' WHERE [工号]='ADMIN'",
-         {"admin", "", "admin"}, 0, "\r    ADMIN（Admin）\r他们中的一个", "已给员工 ADMIN（ADMIN）放回“系统设置”权限。", "ADMIN/ADMIN"},
+         {"admin", "", "admin"}, 0, "\r    ADMIN（Admin）\r他用备份", "已给员工 ADMIN（ADMIN）放回“系统设置”权限。", "ADMIN/ADMIN"},
         {"a renamed member, answered yes", {"ADMIN", "管理员", "admin"}, {}, "UPDATE [员工信息] SET [姓名]='管理员王' WHERE [工号]='ADMIN'",
          {"admin", "", "admin"}, ui::vbYes, "\r    ADMIN（管理员）：" + renamed + "，他登录后问是不是同一个员工\r",
          "已给员工 ADMIN（管理员王）放回“系统设置”权限。", "ADMIN/管理员王"},
