@@ -114,7 +114,9 @@ frmenter::frmenter(const QString& restoreBackup) : restoreBackup_(restoreBackup)
     label("Label3", QStringLiteral("登录密码："), 900);
     txtmm = addPasswordBox(this, "txtmm", 1620, 870, 2880, 330);
     // 初始密码是设置，不显示出来
-    lbfirst = label("lbfirst", QStringLiteral("初始默认密码：由系统管理员告知"), 1380);
+    // 从备份放回（权限或整个库）时登录的是备份里的员工，说出来
+    lbfirst = label("lbfirst", restoreBackup_.isEmpty() ? QStringLiteral("初始默认密码：由系统管理员告知")
+                                                        : QStringLiteral("用备份里的工号与密码登录"), 1380);
     lbfirst->hide();
 
     auto button = [this](const char* name, const QString& text, int left) {

@@ -20,6 +20,7 @@
 #include "shell/runmark.h"
 #include "shell/setupright.h"
 #include "shell/startup.h"
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -504,10 +505,11 @@ QString backupLines(const QString& path)
            + QFileInfo(path).lastModified().toString("yyyy-MM-dd HH:mm:ss");
 }
 
-// 登录窗口：工号 gh、密码 mm，按“进 入”
+// 登录窗口（说出用的是备份里的工号与密码）：工号 gh、密码 mm，按“进 入”
 std::function<int(QWidget*)> logsIn(const QString& gh, const QString& mm)
 {
     return [=](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLabel*>("lbfirst")->text(), "用备份里的工号与密码登录");
         setText(w, "txtgh", gh);
         setText(w, "txtmm", mm);
         click(w, "cmdok");
