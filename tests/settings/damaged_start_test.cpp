@@ -20,13 +20,13 @@
 #include "shell/runmark.h"
 #include "shell/setupright.h"
 #include "shell/startup.h"
-#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
