@@ -1010,6 +1010,21 @@ const IndexFaultCase kIndexFaultCases[] = {
      "其中 1 行内容不同，类别编号 L99（表里是 L99，另一处记着 L02）；同页的另外 9 行看不出不同，也可能少了改动："
      "类别编号 L01、L03、L04、L05、L06、L07、L08、L09、L10",
      true},
+    // 地址长，一页只有两个客户：改了编号的占了页上的多数，类别的索引仍与它们合，页是这张表的
+    {"index leaf from before most customers of a page were renumbered", "客户信息",
+     [] {
+         Database db = openMain();
+         for (int i = 1; i <= 12; ++i)
+             db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES (?, ?, ?, 'Y17')",
+                        {QString("长地址客户%1").arg(i), QString("KL%1").arg(i, 2, 10, QChar('0')), QString(600, QChar(0x5730))});
+         const QList<fixtures::KeptLeaf> index = keepTree("客户信息_客户编号");
+         db.execute("UPDATE [客户信息] SET [客户编号]='A' || [客户编号] WHERE [客户编号] IN ('KL05', 'KL06', 'KL07')");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    客户信息：保留 %1 行；4 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 3 行内容不同，客户编号 AKL05（表里是 AKL05，另一处记着 KL05）、AKL06（表里是 AKL06，另一处记着 KL06）、"
+     "AKL07（表里是 AKL07，另一处记着 KL07）；同页的另外 1 行看不出不同，也可能少了改动：客户编号 KL08",
+     true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
     {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },
