@@ -1438,8 +1438,14 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
 
 // 付款单的一个叶页上写着收款单的一个叶页，抄的是收款改期之前的：三分之二的收款日期后来改了，收款单的索引认不得它们，
 // 付款单的索引只有单位编号与它们不合。收款的单据类型（应收款）说出它们是收款单的：一行也不当作付款留下，那页上的付款
-// 都说丢失，按编号说出
-TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
+// 都说丢失，按编号说出。有长备注的收款（都没改期）在抄来的页上一字不差，与收款单里的那一行走同一条溢出页链：收款单一行也不丢
+struct SalvageRedatedReceipts : SalvageTest, ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Remarks, SalvageRedatedReceipts, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "with_long_remarks" : "plain");
+});
+
+TEST_P(SalvageRedatedReceipts, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
 {
     LeafRowids victim{};
     fixtures::KeptLeaf receipts;
@@ -1449,10 +1455,13 @@ TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayme
         db.execute("DELETE FROM [收款单]");
         for (int i = 1; i <= kReceiptRows; ++i) {
             const QString partner = QString("%1").arg(i % 50, 2, 10, QChar('0'));
-            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款')",
-                       {i, "K" + partner, 100.25 * i});
-            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款')",
-                       {i, "G" + partner, 100.25 * i});
+            const dao::Value remark = GetParam() && i % 39 == 0 ? dao::Value(QString(1500, QChar(0x8f6c))) : dao::Value();
+            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型], [备注]) "
+                       "VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款', ?)",
+                       {i, "K" + partner, 100.25 * i, remark});
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型], [备注]) "
+                       "VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款', ?)",
+                       {i, "G" + partner, 100.25 * i, remark});
         }
         DBEngine().commitTrans();
         const QList<LeafRowids> payments = leafRowids(db, "付款单"), leaves = leafRowids(db, "收款单");
