@@ -1010,6 +1010,21 @@ const IndexFaultCase kIndexFaultCases[] = {
      "其中 1 行内容不同，类别编号 L99（表里是 L99，另一处记着 L02）；同页的另外 9 行看不出不同，也可能少了改动："
      "类别编号 L01、L03、L04、L05、L06、L07、L08、L09、L10",
      true},
+    // 地址长，一页只有两个客户：改了编号的占了页上的多数，类别的索引仍与它们合，页是这张表的
+    {"index leaf from before most customers of a page were renumbered", "客户信息",
+     [] {
+         Database db = openMain();
+         for (int i = 1; i <= 12; ++i)
+             db.execute("INSERT INTO [客户信息] ([客户], [客户编号], [客户地址], [客户业务员]) VALUES (?, ?, ?, 'Y17')",
+                        {QString("长地址客户%1").arg(i), QString("KL%1").arg(i, 2, 10, QChar('0')), QString(600, QChar(0x5730))});
+         const QList<fixtures::KeptLeaf> index = keepTree("客户信息_客户编号");
+         db.execute("UPDATE [客户信息] SET [客户编号]='A' || [客户编号] WHERE [客户编号] IN ('KL05', 'KL06', 'KL07')");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    客户信息：保留 %1 行；4 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 3 行内容不同，客户编号 AKL05（表里是 AKL05，另一处记着 KL05）、AKL06（表里是 AKL06，另一处记着 KL06）、"
+     "AKL07（表里是 AKL07，另一处记着 KL07）；同页的另外 1 行看不出不同，也可能少了改动：客户编号 KL08",
+     true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},
     {"another table's index page holding none of the table's rowids", "结帐月份", [] { foreignMonthIndex(101); },
@@ -1423,8 +1438,14 @@ TEST_P(SalvageForeignCopies, KeepsOnlyTheTablesOwnRowsAndTellsTheTrueLoss)
 
 // 付款单的一个叶页上写着收款单的一个叶页，抄的是收款改期之前的：三分之二的收款日期后来改了，收款单的索引认不得它们，
 // 付款单的索引只有单位编号与它们不合。收款的单据类型（应收款）说出它们是收款单的：一行也不当作付款留下，那页上的付款
-// 都说丢失，按编号说出
-TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
+// 都说丢失，按编号说出。有长备注的收款（都没改期）在抄来的页上一字不差，与收款单里的那一行走同一条溢出页链：收款单一行也不丢
+struct SalvageRedatedReceipts : SalvageTest, ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Remarks, SalvageRedatedReceipts, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "with_long_remarks" : "plain");
+});
+
+TEST_P(SalvageRedatedReceipts, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayments)
 {
     LeafRowids victim{};
     fixtures::KeptLeaf receipts;
@@ -1434,10 +1455,13 @@ TEST_F(SalvageTest, ReceiptsFromBeforeARedatingOverAPaymentLeafAreNotKeptAsPayme
         db.execute("DELETE FROM [收款单]");
         for (int i = 1; i <= kReceiptRows; ++i) {
             const QString partner = QString("%1").arg(i % 50, 2, 10, QChar('0'));
-            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款')",
-                       {i, "K" + partner, 100.25 * i});
-            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型]) VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款')",
-                       {i, "G" + partner, 100.25 * i});
+            const dao::Value remark = GetParam() && i % 39 == 0 ? dao::Value(QString(1500, QChar(0x8f6c))) : dao::Value();
+            db.execute("INSERT INTO [收款单] ([收款单编号], [日期], [单位编号], [收款金额], [单据类型], [备注]) "
+                       "VALUES (?, '2024-03-15 10:00:00', ?, ?, '应收款', ?)",
+                       {i, "K" + partner, 100.25 * i, remark});
+            db.execute("INSERT INTO [付款单] ([付款单编号], [日期], [单位编号], [付款金额], [单据类型], [备注]) "
+                       "VALUES (?, '2024-03-15 10:00:00', ?, ?, '应付款', ?)",
+                       {i, "G" + partner, 100.25 * i, remark});
         }
         DBEngine().commitTrans();
         const QList<LeafRowids> payments = leafRowids(db, "付款单"), leaves = leafRowids(db, "收款单");

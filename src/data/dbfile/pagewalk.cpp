@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace pagefile {
@@ -313,7 +314,8 @@ void PageWalk::noteChains(quint32 pgno, const Page& page, const BtreePage& bp, i
         const bool read = bp.type == kTableLeaf ? tableCell(page, at, file_.usable(), &cell)
                                                 : indexCell(page, at, file_.usable(), bp.interior(), &cell);
         if (read && cell.overflow && (orphanOf < 0 || inGap(orphanOf, cell.rowid)))
-            starts_.push_back({pgno, i, cell.overflow, cell.size - cell.localSize});
+            starts_.push_back({pgno, i, cell.overflow, cell.size - cell.localSize,
+                               qHashBits(cell.local, size_t(cell.localSize), size_t(cell.rowid))});
     }
 }
 
@@ -352,6 +354,17 @@ void PageWalk::walkChains()
     std::sort(starts_.begin(), starts_.end(), [&](const ChainStart& a, const ChainStart& b) { return key(a) < key(b); });
     starts_.erase(std::unique(starts_.begin(), starts_.end(), [&](const ChainStart& a, const ChainStart& b) { return key(a) == key(b); }),
                   starts_.end());
+    // 一字不差的两个单元（抄在别处的页上的与原来的）是同一行、走同一条链：链只走一次，抄的那个随原来的那个读得出或断了。
+    // 哪个单元是表的由页定（别的表的页、停在改动之前的页）
+    const auto same = [](const ChainStart& s) { return std::tuple(s.first, s.bytes, s.local); };
+    std::stable_sort(starts_.begin(), starts_.end(), [&](const ChainStart& a, const ChainStart& b) { return same(a) < same(b); });
+    std::vector<std::pair<quint32, size_t>> twins;      // 抄的单元所在的页与原来的那个在 starts_ 里的序号
+    std::vector<ChainStart> distinct;
+    for (const ChainStart& s : starts_) {
+        if (!distinct.empty() && same(distinct.back()) == same(s)) twins.push_back({s.page, distinct.size() - 1});
+        else distinct.push_back(s);
+    }
+    starts_.swap(distinct);
     std::vector<quint32> pages;                  // 各条链走到的页，一条接一条
     std::vector<std::pair<size_t, bool>> ends;   // 每条链在 pages 里到哪里为止，它自己走得完
     std::vector<Tail> tails;
@@ -387,15 +400,19 @@ void PageWalk::walkChains()
         for (auto p = from; p != to; ++p)
             if (chained_[*p] > 1) ++exactOn[*p];
     }
+    std::vector<bool> broken(starts_.size());
     for (size_t i = 0; i < starts_.size(); ++i) {
-        if (!ends[i].second) brokenChain_[starts_[i].page] = true;
+        if (!ends[i].second) broken[i] = true;
         else if (shared(i)) {
             const auto [from, to] = span(i);
             if (exact[i] && std::all_of(from, to, [&](quint32 p) { return chained_[p] == 1 || exactOn[p] == 1; }))
                 owners_.push_back({starts_[i].first, starts_[i].bytes});
-            else brokenChain_[starts_[i].page] = true;
+            else broken[i] = true;
         }
+        if (broken[i]) brokenChain_[starts_[i].page] = true;
     }
+    for (const auto& [page, twin] : twins)
+        if (broken[twin]) brokenChain_[page] = true;
     std::sort(owners_.begin(), owners_.end());
     starts_ = {};
 }

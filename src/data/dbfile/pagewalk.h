@@ -132,12 +132,13 @@ private:
     std::vector<StrayLeaf> strays_;
     std::vector<quint8> taken_;          // 几棵树（几处）收了这一页
     std::vector<bool> free_, orphan_, onPath_;
-    // 溢出页链的头：单元所在的页与它在页里的序号，第一个溢出页，溢出页上的字节数
+    // 溢出页链的头：单元所在的页与它在页里的序号，第一个溢出页，溢出页上的字节数，单元在页里的部分（连同 rowid）的散列
     struct ChainStart {
         quint32 page;
         int cell;
         quint32 first;
         qint64 bytes;
+        size_t local;
     };
     std::vector<ChainStart> starts_;
     std::vector<quint8> chained_;        // 几条溢出页链（几处）走到这一页

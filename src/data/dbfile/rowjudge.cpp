@@ -354,7 +354,7 @@ std::optional<KeyDigest> indexDigest(pagefile::PageWalk& walk, const JudgingInde
 bool RowJudge::Agreement::foreign(quint64 judging) const
 {
     const int against = std::popcount(disagree & judging);
-    return against > 0 && against >= std::popcount(agree & judging);
+    return against > std::popcount(agree & judging);
 }
 
 RowJudge::Agreement RowJudge::compare(qint64 rowid, const std::vector<Field>& fields)

@@ -246,7 +246,7 @@ private:
         std::vector<Disagreeing> disagreeing;
         bool unfit;
         qint64 affected, duplicates;
-        // 别的表的叶页：放不下的行，或与还判断的索引不合的不少于合的行占了页上读出的行的多数。只是少数时由页上的行
+        // 别的表的叶页：放不下的行，或与还判断的索引不合的比合的多的行占了页上读出的行的多数。只是少数时由页上的行
         // 是不是别的表的定（judgeLeaves）
         bool foreign(quint64 judging) const
         {
