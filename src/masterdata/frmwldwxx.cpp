@@ -10,6 +10,7 @@
 #include "masterdata/partner_rows.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
@@ -224,29 +225,20 @@ void frmwldwxx::cmdwldwadd_Click()
     platform::doEvents();
     if (!categoryLeft(false, QStringLiteral("增加"))) return;
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r增加失败！");
-    if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty()) {
-        info(QStringLiteral("往来单位名称与往来单位编号不能为空！\r增加失败！"));
-        txtwldwwldwmc->setFocus();
-        return;
-    }
-    if (takenByOther(0)) {
-        info(taken);
-        txtwldwwldwmc->setFocus();
-        return;
-    }
+    if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty())
+        return refuse(txtwldwwldwmc, QStringLiteral("往来单位名称与往来单位编号不能为空！\r增加失败！"));
+    if (takenByOther(0)) return refuse(txtwldwwldwmc, taken);
     if (g_wldwxx.count() >= g_wldwxx.bound()) {
         g_wldwxx.refuseAppend();
         return;
     }
     if (!confirmed(this, QStringLiteral("你确认要增加此往来单位信息吗？"))) return;
     const Wldw e = entry();
+    const platform::Alive alive(this);      // 保存出错时有提示
     const RowSave r = save_row(g_wldwxx, wldw_rows(), 0, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); });
-    if (r == RowSave::Taken) {
-        info(taken);
-        txtwldwwldwmc->setFocus();
-        return;
-    }
     if (r == RowSave::Saved) note_wldwlb_used(e.lb);
+    if (!alive) return;
+    if (r == RowSave::Taken) return refuse(txtwldwwldwmc, taken);
     clear_wldwxx();
     txtwldwwldwmc->setFocus();
 }
@@ -260,22 +252,15 @@ void frmwldwxx::cmdwldwchg_Click()
         info(QStringLiteral("更改失败！\r未选中往来单位"));
         return;
     }
-    if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty()) {
-        info(QStringLiteral("往来单位编号与往来单位名称不能为空！\r更改失败！"));
-        txtwldwwldwmc->setFocus();
-        return;
-    }
+    if (txtwldwwldwmc->text().isEmpty() || txtwldwwldwbh->text().isEmpty())
+        return refuse(txtwldwwldwmc, QStringLiteral("往来单位编号与往来单位名称不能为空！\r更改失败！"));
     if (check_wldw_sy(loaded) == 1 && txtwldwwldwbh->text().toUpper() != loaded.toUpper()) {
         ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     }
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r更改失败！");
     const int i = g_wldwxx.find(&Wldw::bh, loaded);
-    if (takenByOther(i)) {
-        info(taken);
-        txtwldwwldwmc->setFocus();
-        return;
-    }
+    if (takenByOther(i)) return refuse(txtwldwwldwmc, taken);
     if (!confirmed(this, QStringLiteral("你确认要更改此") + txtwldwwldwmc->text() + QStringLiteral("信息吗？"))) return;
     const QString missing = QStringLiteral("往来单位不存在或已被删除，更改失败！");
     if (!i) {
@@ -283,18 +268,17 @@ void frmwldwxx::cmdwldwchg_Click()
         return;
     }
     const Wldw e = entry();
+    const platform::Alive alive(this);      // 保存出错时有提示
     switch (save_row(g_wldwxx, wldw_rows(), i, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); })) {
     case RowSave::Missing: ui::msgbox(missing, ui::vbOKOnly); return;
-    case RowSave::Taken:
-        info(taken);
-        txtwldwwldwmc->setFocus();
-        return;
+    case RowSave::Taken: return refuse(txtwldwwldwmc, taken);
     case RowSave::Saved: note_wldwlb_used(e.lb); break;
     case RowSave::Kept:      // 别处刚标记为在用
         ui::msgbox(QStringLiteral("往来单位已经被使用，操作失败！"), ui::vbOKOnly, ui::kPromptTitle);
         return;
     case RowSave::Failed: break;
     }
+    if (!alive) return;
     clear_wldwxx();
     txtwldwwldwmc->setFocus();
 }
@@ -315,10 +299,12 @@ void frmwldwxx::cmdwldwdel_Click()
         ui::msgbox(QStringLiteral("往来单位不存在，操作失败。"), ui::vbOKOnly);
         return;
     }
+    const platform::Alive alive(this);      // 删除出错时有提示
     if (delete_row(g_wldwxx, wldw_rows(), i) == RowSave::Kept) {   // 别处刚标记为在用
         ui::msgbox(QStringLiteral("往来单位已被使用，操作失败。"), ui::vbOKOnly);
         return;
     }
+    if (!alive) return;
     clear_wldwxx();
     txtwldwwldwmc->setFocus();
 }
@@ -357,7 +343,11 @@ bool frmwldwxx::check_wldwlbmc(const QString& then)
     if (text.isEmpty() || g_wldwlb.find(&Lb::mc, text)) return true;
     const QString no = QStringLiteral("否：不增加这个类别，类别框清空（往来单位不带类别）") +
                        (then.isEmpty() ? QString() : QStringLiteral("，照样") + then + QStringLiteral("往来单位")) + QStringLiteral("。");
-    if (info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？\r\r") + no, ui::vbYesNo) == ui::vbNo) {
+    // 问的时候（或类别窗口开着时）这个窗口被关掉了：答什么都不再碰它，不开类别窗口，按钮也不往下做
+    const platform::Alive alive(this);
+    const bool add = info(QStringLiteral("此类别为新类别，你确认要增加此类别吗？\r\r") + no, ui::vbYesNo) != ui::vbNo;
+    if (!alive) return false;
+    if (!add) {
         // 不增加这个类别：框里不留它，存的就是框里看到的（没有类别）
         const QSignalBlocker block(cmbwldwlb);
         cmbwldwlb->setEditText(QString());
@@ -371,6 +361,7 @@ bool frmwldwxx::check_wldwlbmc(const QString& then)
             ui::showModal(w);
         }
     }
+    if (!alive) return false;
     fillCategories();
     cmbwldwlb->setFocus();
     return false;
@@ -382,9 +373,11 @@ bool frmwldwxx::categoryLeft(bool moveOn, const QString& then)
     const QString text = cmbwldwlb->currentText();
     lblbbh->setText(text.isEmpty() ? QString() : get_wldwlbbh(text));
     if (lblbbh->text().isEmpty() && !text.isEmpty()) {
+        const platform::Alive alive(this);
         asking_ = true;
         const bool goOn = check_wldwlbmc(then);
         asking_ = false;
+        if (!alive) return false;
         lblbbh->setText(get_wldwlbbh(cmbwldwlb->currentText()));
         return goOn;
     }

@@ -9,6 +9,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -119,23 +120,12 @@ void frmyhzh::msfyhzh_Click()
 
 void frmyhzh::cmdyhzhadd_Click()
 {
-    if (txtbh->text().isEmpty() || txtmc->text().isEmpty()) {
-        info(QStringLiteral("编号与名称不能为空！\r增加失败！"));
-        txtmc->setFocus();
-        return;
-    }
+    if (txtbh->text().isEmpty() || txtmc->text().isEmpty())
+        return refuse(txtmc, QStringLiteral("编号与名称不能为空！\r增加失败！"));
     const QString code = txtbh->text().toUpper(), name = txtmc->text().toUpper();
     for (const Yhzh& e : g_yhzh) {
-        if (e.bh.toUpper() == code) {
-            info(QStringLiteral("编号已存在！\r增加失败！"));
-            txtbh->setFocus();
-            return;
-        }
-        if (e.mc == name) {
-            info(QStringLiteral("名称已存在！\r增加失败！"));
-            txtmc->setFocus();
-            return;
-        }
+        if (e.bh.toUpper() == code) return refuse(txtbh, QStringLiteral("编号已存在！\r增加失败！"));
+        if (e.mc == name) return refuse(txtmc, QStringLiteral("名称已存在！\r增加失败！"));
     }
     if (g_yhzh.count() >= g_yhzh.bound()) {
         g_yhzh.refuseAppend();
@@ -148,11 +138,10 @@ void frmyhzh::cmdyhzhadd_Click()
     e.bz = txtbz->text().toUpper();
     e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
     e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
-    if (save_row(g_yhzh, yhzh_rows(), 0, e) == RowSave::Taken) {
-        info(QStringLiteral("编号或名称已存在！\r增加失败！"));
-        txtbh->setFocus();
-        return;
-    }
+    const platform::Alive alive(this);      // 保存出错时有提示
+    const RowSave saved = save_row(g_yhzh, yhzh_rows(), 0, e);
+    if (!alive) return;
+    if (saved == RowSave::Taken) return refuse(txtbh, QStringLiteral("编号或名称已存在！\r增加失败！"));
     refill();
     for (QLineEdit* box : {txtbh, txtmc, txtje, txtbz}) box->clear();
     chkmrskzh->setChecked(false);
@@ -164,27 +153,16 @@ void frmyhzh::cmdyhzhchg_Click()
 {
     const int i = loadedAccount();
     if (!i) return;
-    if (txtmc->text().isEmpty()) {
-        info(QStringLiteral("名称不能为空！\r更改失败！"));
-        txtmc->setFocus();
-        return;
-    }
-    if (txtbh->text().isEmpty()) {      // 编号空的帐户存不进表：不许改成空
-        info(QStringLiteral("编号不能为空！\r更改失败！"));
-        txtbh->setFocus();
-        return;
-    }
+    if (txtmc->text().isEmpty()) return refuse(txtmc, QStringLiteral("名称不能为空！\r更改失败！"));
+    if (txtbh->text().isEmpty())        // 编号空的帐户存不进表：不许改成空
+        return refuse(txtbh, QStringLiteral("编号不能为空！\r更改失败！"));
     const QString code = txtbh->text().toUpper(), name = txtmc->text().toUpper();
     for (int j = 1; j <= g_yhzh.count(); ++j) {
         if (j == i) continue;
         const QString clash = g_yhzh_bh(j).toUpper() == code ? txtbh->text()
                               : g_yhzh_mc(j) == name         ? txtmc->text()
                                                              : QString();
-        if (!clash.isNull()) {
-            info(clash + QStringLiteral("已存在！\r更改失败！"));
-            txtmc->setFocus();
-            return;
-        }
+        if (!clash.isNull()) return refuse(txtmc, clash + QStringLiteral("已存在！\r更改失败！"));
     }
     if (!confirmed(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"))) return;
     Yhzh e = g_yhzh.at(i);
@@ -193,6 +171,7 @@ void frmyhzh::cmdyhzhchg_Click()
     e.bz = txtbz->text().toUpper();
     e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
     e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
+    const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
     switch (save_row(g_yhzh, yhzh_rows(), i, e)) {
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
@@ -204,6 +183,7 @@ void frmyhzh::cmdyhzhchg_Click()
         break;
     case RowSave::Failed: break;
     }
+    if (!alive) return;
     refill();
     txtbh->setFocus();
 }
@@ -214,6 +194,7 @@ void frmyhzh::cmdyhzhdel_Click()
     const int i = loadedAccount();
     if (!i || !g_yhzh.at(i).je.value().isZero()) return;
     if (!confirmed(this, QStringLiteral("你确认要删除此银行帐户吗？"))) return;
+    const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
     switch (delete_row(g_yhzh, yhzh_rows(), i)) {
     case RowSave::Kept:
         info(refusal(loaded_, true, QStringLiteral("不能删除！"), QStringLiteral("不能删除！")) + QStringLiteral("\r删除失败！"));
@@ -221,6 +202,7 @@ void frmyhzh::cmdyhzhdel_Click()
     case RowSave::Failed: break;
     default: loaded_.clear(); break;
     }
+    if (!alive) return;
     refill();
     txtbh->setFocus();
 }

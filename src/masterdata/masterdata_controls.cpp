@@ -37,6 +37,13 @@ int info(const QString& text, int buttons)
     return ui::msgbox(text, buttons | ui::vbInformation, QStringLiteral("提示"));
 }
 
+void refuse(QWidget* box, const QString& text)
+{
+    const platform::Alive alive(box);
+    info(text);
+    if (alive) box->setFocus();
+}
+
 bool confirmed(QWidget* window, const QString& text)
 {
     return platform::agreedWhileOpen(window, [&] { return info(text, ui::vbYesNo) != ui::vbNo; });

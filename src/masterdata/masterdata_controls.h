@@ -17,6 +17,8 @@ namespace masterdata {
 void centre_on_screen(QWidget* window);
 // 信息图标、标题“提示”的消息；返回按的按钮
 int info(const QString& text, int buttons = 0);
+// 拒绝的信息消息，之后焦点回到 box；消息开着时窗口被关掉了就不碰它
+void refuse(QWidget* box, const QString& text);
 // 保存之前这样的是否框：没答“否”、问的时候 window 也没被关掉时为真（关掉了的窗口什么也不存）
 bool confirmed(QWidget* window, const QString& text);
 // Esc 按下 button（窗口的取消按钮）；处理了时为真

@@ -11,6 +11,7 @@
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +40,8 @@ class frmtestnew : public ChildWindow {
 public:
     frmtestnew() : ChildWindow("frmtestnew") { openMaximized = true; }
 };
+
+class frmtestdialog : public QDialog {};
 
 } // namespace
 
@@ -72,6 +75,7 @@ struct WindowRegistry : ::testing::Test {
         setMdiArea(&area);
         registerWindow<frmtestonce>("frmtestonce", Instancing::Single);
         registerWindow<frmtestnew>("frmtestnew", Instancing::New);
+        registerWindow<frmtestdialog>("frmtestdialog", Instancing::Single);
     }
     ~WindowRegistry() override { setMdiArea(nullptr); }
 };
@@ -163,6 +167,34 @@ TEST_F(WindowRegistry, AWindowClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer
         EXPECT_FALSE(other.isNull());
         EXPECT_EQ(area.subWindowList().size(), 1);
         delete other->parentWidget();
+    }
+}
+
+// 关掉即删的顶层对话框也等回答完才删；提示开着时关掉又打开了的留着
+TEST_F(WindowRegistry, ADialogClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "closed");
+        QPointer<QWidget> w = openWindow("frmtestdialog");
+        ASSERT_TRUE(w->isWindow());
+        const Alive alive(w);
+        testsupport::UiScript ui;
+        ui.answerWith([&](const ui::Prompt&) {
+            const ui::Answer a = testsupport::answerAfter([&] {
+                w->close();
+                if (reopened) {
+                    EXPECT_EQ(openWindow("frmtestdialog"), w.data());
+                }
+            });
+            EXPECT_FALSE(w.isNull());
+            return a;
+        });
+        ui::msgbox("asked");
+        EXPECT_EQ(bool(alive), reopened);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w.isNull(), !reopened);
+        EXPECT_EQ(loadedWindow("frmtestdialog"), w.data());
+        delete w;
     }
 }
 

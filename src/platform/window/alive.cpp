@@ -1,6 +1,7 @@
 #include "platform/window/alive.h"
 #include "platform/ui/prompting.h"
 #include "platform/window/childwindow.h"
+#include <QDialog>
 #include <QEvent>
 #include <QMdiSubWindow>
 
@@ -13,6 +14,14 @@ QWidget* windowOfControl(QWidget* w)
     for (QWidget* p = w; p; p = p->parentWidget())
         if (qobject_cast<ChildWindow*>(p) || p->isWindow()) return p;
     return w;
+}
+
+// 关掉即删的窗口：子窗口与它的 MDI 框，顶层的对话框（删的时候 Qt 已清掉 WA_DeleteOnClose，只能按种类认）
+bool deletedOnClose(const QObject* o)
+{
+    if (qobject_cast<const ChildWindow*>(o) || qobject_cast<const QMdiSubWindow*>(o)) return true;
+    const auto* dialog = qobject_cast<const QDialog*>(o);
+    return dialog && dialog->isWindow();
 }
 
 } // namespace
@@ -38,9 +47,11 @@ bool agreedWhileOpen(QWidget* window, const std::function<bool()>& ask)
 bool holdDeleteWhilePrompting(QObject* receiver, QEvent* e)
 {
     if (e->type() != QEvent::DeferredDelete || !ui::promptOpen()) return false;
-    if (!qobject_cast<ChildWindow*>(receiver) && !qobject_cast<QMdiSubWindow*>(receiver)) return false;
-    ui::afterPrompts([held = QPointer<QObject>(receiver)] {
-        if (held) held->deleteLater();
+    if (!deletedOnClose(receiver)) return false;
+    ui::afterPrompts([held = QPointer<QWidget>(static_cast<QWidget*>(receiver))] {
+        if (!held) return;
+        if (held->isVisible()) held->setAttribute(Qt::WA_DeleteOnClose);     // 提示开着时又打开了：留着，再关掉时删
+        else held->deleteLater();
     });
     return true;
 }

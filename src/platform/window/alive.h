@@ -1,7 +1,7 @@
 #pragma once
 // 提示框开着时（它的事件循环里）窗口可能被关掉：模态挡住了人的手势（Ctrl+W、窗口框的关闭按钮与窗口菜单），
 // 挡不住在这个循环里跑的代码（计时器、别的事件）。
-//   这样的子窗口（与它的 MDI 框）等最外层的提示回答完才删（holdDeleteWhilePrompting），
+//   这样的子窗口（与它的 MDI 框）和关掉即删的顶层对话框等最外层的提示回答完才删（holdDeleteWhilePrompting），
 //   问过人之后还要用控件的代码先看 Alive：控件与它所在的窗口都还在、窗口没关掉时才接着做，否则悄悄返回。
 //   保存之前的是否框经 agreedWhileOpen：问的时候窗口被关掉了，答“是”也什么都不存。
 #include <QPointer>
@@ -26,7 +26,7 @@ private:
 // 问人（ask 给真：答应了）；答应了而问的时候 window 所在的窗口没被关掉（Alive）时为真
 bool agreedWhileOpen(QWidget* window, const std::function<bool()>& ask);
 
-// 事件分发之前（Application::notify）：提示开着时子窗口与 MDI 框的延迟删除留到最外层的提示回答之后；
+// 事件分发之前（Application::notify）：提示开着时子窗口、MDI 框与顶层对话框的延迟删除留到最外层的提示回答之后；
 // 留下了给真（这个事件不送了）
 bool holdDeleteWhilePrompting(QObject* receiver, QEvent* e);
 

@@ -1,6 +1,6 @@
 #pragma once
 // 程序（与测试）的 QApplication：事件处理里漏出来的异常不结束程序，按错误约定显示后接着运行；
-// 按钮的访问键先把焦点移到按钮上，下拉列表开着时也起作用（leaving.h）；提示开着时关掉的子窗口等回答完再删（alive.h）。
+// 按钮的访问键先把焦点移到按钮上，下拉列表开着时也起作用（leaving.h）；提示开着时关掉的子窗口与对话框等回答完再删（alive.h）。
 #include <QApplication>
 
 namespace platform {
