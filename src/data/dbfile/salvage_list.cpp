@@ -16,8 +16,6 @@ bool cut(const SalvagedTable& t)
            || overShown(t.doubtfulNumbers.size());
 }
 
-QString columnOr(const QString& column) { return column.isEmpty() ? QStringLiteral("行号") : column; }
-
 // 一组编号：标题一行，编号一行一个
 void addNumbers(QStringList& lines, const QString& title, const QStringList& numbers, const QString& indent)
 {
@@ -44,7 +42,7 @@ QString salvage_list_text(const SalvageReport& report, const QString& keptAs)
         if (t.disagreed > 0) {
             lines << QStringLiteral("  所在的页与数据库文件里另一处的记录不合、按表里的内容保留的行（%1 行，%2）：")
                          .arg(t.disagreed)
-                         .arg(columnOr(t.disagreedColumn));
+                         .arg(salvage_number_column(t.disagreedColumn));
             if (!t.differing.isEmpty()) lines << QStringLiteral("    内容不同的（%1 个）：").arg(t.differing.size());
             for (const DifferingRow& d : t.differing)
                 lines << QStringLiteral("      %1  %2 表里是 %3，另一处记着 %4").arg(d.number, d.column, d.inTable, d.elsewhere);
@@ -52,7 +50,7 @@ QString salvage_list_text(const SalvageReport& report, const QString& keptAs)
                        QStringLiteral("      "));
         }
         addNumbers(lines,
-                   QStringLiteral("  内容可能有误、按读出的内容保留的行（%1 个，%2）：").arg(t.doubtfulNumbers.size()).arg(columnOr(t.doubtfulColumn)),
+                   QStringLiteral("  内容可能有误、按读出的内容保留的行（%1 个，%2）：").arg(t.doubtfulNumbers.size()).arg(salvage_number_column(t.doubtfulColumn)),
                    t.doubtfulNumbers, QStringLiteral("    "));
     }
     return lines.join('\n') + '\n';

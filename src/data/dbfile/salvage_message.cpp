@@ -47,7 +47,7 @@ QString cutNote(qint64 numbers, const QString& listedIn)
 // 说出一组编号：“编号列 A、B 等 k 个”（没有编号列时按行号），多于消息里列得下的说出全部列在哪里（listedIn：核对清单）
 QString namedRows(const QString& column, const QStringList& numbers, const QString& listedIn)
 {
-    return QStringLiteral("%1 %2%3").arg(column.isEmpty() ? QStringLiteral("行号") : column,
+    return QStringLiteral("%1 %2%3").arg(salvage_number_column(column),
                                           numbers.mid(0, kNamedInMessage).join(QStringLiteral("、")), cutNote(numbers.size(), listedIn));
 }
 
@@ -68,7 +68,7 @@ QString disagreedText(const SalvagedTable& t, const QString& listedIn)
     for (const DifferingRow& d : t.differing.mid(0, kNamedInMessage)) shown << differingText(d, t.disagreedColumn);
     text += QStringLiteral("其中 %1 行内容不同，%2 %3%4")
                 .arg(t.differing.size())
-                .arg(t.disagreedColumn.isEmpty() ? QStringLiteral("行号") : t.disagreedColumn, shown.join(QStringLiteral("、")),
+                .arg(salvage_number_column(t.disagreedColumn), shown.join(QStringLiteral("、")),
                      cutNote(t.differing.size(), listedIn));
     const qint64 others = t.disagreed - t.differing.size();
     if (others <= 0) return text;
@@ -80,6 +80,8 @@ QString disagreedText(const SalvagedTable& t, const QString& listedIn)
 }
 
 } // namespace
+
+QString salvage_number_column(const QString& column) { return column.isEmpty() ? QStringLiteral("行号") : column; }
 
 const QList<CountedTotals>& counted_totals()
 {

@@ -8,6 +8,8 @@
 
 // 一组编号在消息里最多列出这么多个，多的说“等 N 个”，全部在核对清单里（salvage_list.h）
 inline constexpr int kNamedInMessage = 10;
+// 说出行用的编号列；表没有编号列时（column 空）按行号说
+QString salvage_number_column(const QString& column);
 
 // keptAs：留下的坏库；backupFolder：设置里的备份路径（在那里找最新的备份，见 latest_backup）；
 // listedIn：写好了的核对清单（空：没有），列不全的编号说全部列在那里
