@@ -1056,7 +1056,9 @@ TEST_P(SalvageIndexFaults, KeepTheTablesRowsAndNameTheDisagreeingOnes)
     EXPECT_EQ(lines[1], told.contains("%2") ? told.arg(QDir::toNativeSeparators(list)) : told);
     EXPECT_EQ(QFileInfo::exists(list), told.contains("%2"));
     EXPECT_TRUE(lines[2].startsWith("损坏的数据库文件保留为 ")) << lines[2].toStdString();
-    if (c.changed) EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    if (c.changed) {
+        EXPECT_TRUE(lines[3].startsWith("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 ")) << lines[3].toStdString();
+    }
     expectUsableResult();
 }
 

@@ -132,7 +132,9 @@ TEST(UiSeam, AMessageTallerThanTheScreenScrollsItsTextAndKeepsItsButtonsOnTheScr
             EXPECT_EQ(label->text(), QString(c.text).replace('\r', '\n'));
             auto* area = box->findChild<QScrollArea*>();
             EXPECT_EQ(area != nullptr, c.scrolls);
-            if (area) EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), label->height());
+            if (area) {
+                EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), label->height());
+            }
             box->done(0);
         });
         EXPECT_EQ(ui::showQtDialog(p).button, ui::vbNo);
