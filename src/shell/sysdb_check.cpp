@@ -11,6 +11,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "shell/startup.h"
 #include <QDateTime>
@@ -73,12 +74,14 @@ QString putFreshInPlace(const QString& fresh)
 {
     const QString target = sysDbPath();
     QString keptAs;
-    if (QFileInfo::exists(target)) keptAs = keep_damaged_aside(target);
-    if (!QFile::rename(fresh, target)) {
-        if (!keptAs.isEmpty()) QFile::rename(keptAs, target);
+    if (QFileInfo::exists(target)) {
+        dao::copyOwnerAndMode(fresh, target);       // 别的账号照样能用它
+        keptAs = keep_damaged_aside(target);
+    }
+    if (!platform::renameNoReplace(fresh, target)) {
+        if (!keptAs.isEmpty()) platform::renameNoReplace(keptAs, target);
         throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(fresh, target));
     }
-    if (!keptAs.isEmpty()) QFile::setPermissions(target, QFileInfo(keptAs).permissions());   // 别的账号照样能用它
     return keptAs;
 }
 
@@ -86,7 +89,7 @@ struct Repaired {
     SalvageReport report;
     QStringList refilled;
     QString keptAs;
-    QString listedIn;       // 核对清单（salvage_list.h），没有时空
+    CheckList listedIn;     // 核对清单（salvage_list.h）
 };
 
 // 读得出的行复制到新文件，补上空了的表，检查后换上
@@ -114,9 +117,10 @@ QString restoreFrom(const QString& backup)
     const QString fresh = freshPath();
     dao::removeWithJournal(fresh);
     try {
-        if (!QFile::copy(backup, fresh))
-            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到程序文件夹。").arg(shownPath(backup)));
-        QFile(fresh).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        platform::NewFile copy(fresh);
+        if (!copy.ok() || !copy.copyFrom(backup) || !copy.setMode(0660) || !copy.keep())
+            throw dao::DaoError(dao::err::FileAccess,
+                                QStringLiteral("不能把 '%1' 复制到程序文件夹：%2").arg(shownPath(backup), copy.why()));
         checkReplacement(fresh);
         return putFreshInPlace(fresh);
     } catch (...) {

@@ -17,6 +17,7 @@
 #include "platform/dao/holdvfs.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include <QCursor>
 #include <QDateTime>
@@ -24,8 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <sqlite3.h>
 
@@ -329,7 +331,7 @@ QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
     const QString stem = info.completeBaseName() + (kind == AsideKind::Repaired ? QStringLiteral("_修复后_") : QStringLiteral("_损坏_"))
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString aside = info.dir().filePath(stem + '.' + info.suffix());
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dao::journalOf(aside)); ++n)
+    for (int n = 2; platform::taken(aside) || platform::taken(dao::journalOf(aside)); ++n)
         aside = info.dir().filePath(stem + '_' + QString::number(n) + '.' + info.suffix());
     return aside;
 }
@@ -352,10 +354,10 @@ void requireStaff(const QString& salvaged, const SjzlRepair& repair, SalvageRepo
 void moveWithJournal(const QString& path, const QString& to)
 {
     const QString journal = dao::journalOf(path);
-    if (QFileInfo::exists(journal) && !QFile::rename(journal, dao::journalOf(to)))
+    if (QFileInfo::exists(journal) && !platform::renameNoReplace(journal, dao::journalOf(to)))
         throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(journal));
-    if (!QFile::rename(path, to)) {
-        QFile::rename(dao::journalOf(to), journal);
+    if (!platform::renameNoReplace(path, to)) {
+        platform::renameNoReplace(dao::journalOf(to), journal);
         throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(path));
     }
 }
@@ -387,6 +389,20 @@ QString padCutShort(const Files& f)
         dao::presence::yield(f.main);
         throw;
     }
+}
+
+// from 先复制进旁边新建的文件，写好了再改名换上 to（改名不跟着 to 处的链接写）。做不了时给出原因
+QString copyThenRename(const QString& from, const QString& to)
+{
+    platform::NewFile out = platform::NewFile::firstFree(to, QStringLiteral(".part"));
+    if (!out.ok() || !out.copyFrom(from) || !out.keep()) return out.why();
+    QString error;
+    // 目标的旧回滚日志不能留给复制来的文件
+    if (!dao::removeJournal(to)) error = QStringLiteral("不能删除 '%1'。").arg(dao::journalOf(to));
+    else if (::rename(QFile::encodeName(out.path()).constData(), QFile::encodeName(to).constData()) != 0)
+        error = platform::errorText(errno);
+    if (!error.isEmpty()) QFile::remove(out.path());
+    return error;
 }
 
 } // namespace
@@ -669,24 +685,8 @@ bool copy_file(const QString& from, const QString& to)
             return false;
         }
     }
-    QFile in(from);
-    QSaveFile out(to);
-    QString error;
-    if (!in.open(QIODevice::ReadOnly)) error = in.errorString();
-    else if (target.isDir() || !out.open(QIODevice::WriteOnly))
-        error = target.isDir() ? QStringLiteral("'%1' 是一个文件夹。").arg(to) : out.errorString();
-    else {
-        QByteArray buf;
-        while (error.isEmpty() && !(buf = in.read(1 << 20)).isEmpty())
-            if (out.write(buf) != buf.size()) error = out.errorString();
-        if (error.isEmpty() && in.error() != QFile::NoError) error = in.errorString();
-        // 目标的旧回滚日志不能留给复制来的文件
-        if (error.isEmpty() && !dao::removeJournal(to))
-            error = QStringLiteral("不能删除 '%1'。").arg(dao::journalOf(to));
-        if (error.isEmpty() && !out.commit()) error = out.errorString();
-    }
+    const QString error = target.isDir() ? QStringLiteral("'%1' 是一个文件夹。").arg(to) : copyThenRename(from, to);
     if (error.isEmpty()) return true;
-    out.cancelWriting();
     ui::msgbox(error, ui::vbCritical);
     return false;
 }

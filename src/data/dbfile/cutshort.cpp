@@ -2,6 +2,7 @@
 #include "data/dbfile/pagefile.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
+#include "platform/newfile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -30,43 +30,29 @@ qint64 headerSize(int fd)
                         QStringLiteral("不能写 '%1'：%2").arg(QFileInfo(file).fileName(), QString::fromLocal8Bit(std::strerror(e))));
 }
 
-class OpenFile {
-public:
-    OpenFile(const QString& path, int flags) : fd_(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666)) {}
-    ~OpenFile()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
 
 } // namespace
 
 bool cut_short(const QString& path)
 {
     if (QFileInfo::exists(dao::journalOf(path))) return false;
-    const OpenFile in(path, O_RDONLY);
+    const platform::Fd in(openToRead(path));
     struct stat st {};
-    return in.fd() >= 0 && ::fstat(in.fd(), &st) == 0 && st.st_size < headerSize(in.fd());
+    return in.get() >= 0 && ::fstat(in.get(), &st) == 0 && st.st_size < headerSize(in.get());
 }
 
 void write_padded(const QString& path, const QString& to)
 {
-    const OpenFile in(path, O_RDONLY);
+    const platform::Fd in(openToRead(path));
     struct stat st {};
-    if (in.fd() < 0 || ::fstat(in.fd(), &st) != 0)
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
         throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不到 '%1'。").arg(path));
-    const qint64 size = std::max<qint64>(headerSize(in.fd()), st.st_size);
-    OpenFile out(to, O_WRONLY | O_CREAT | O_EXCL);
-    if (out.fd() < 0) paddingFailed(to);
+    const qint64 size = std::max<qint64>(headerSize(in.get()), st.st_size);
+    platform::NewFile out(to);
+    if (!out.ok()) paddingFailed(to);
     for (off_t at = 0; at < st.st_size;) {
-        const ssize_t n = ::sendfile(out.fd(), in.fd(), &at, size_t(st.st_size - at));
+        const ssize_t n = ::sendfile(out.fd(), in.get(), &at, size_t(st.st_size - at));
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;
         if (n <= 0) paddingFailed(to);
@@ -77,5 +63,5 @@ void write_padded(const QString& path, const QString& to)
         errno = rc;
         if (rc == ENOSPC || (rc != 0 && ::ftruncate(out.fd(), size) != 0)) paddingFailed(to);
     }
-    if (::fsync(out.fd()) != 0 || ::close(out.release()) != 0) paddingFailed(to);
+    if (!out.keep()) paddingFailed(to);
 }

@@ -2,6 +2,7 @@
 #include "data/settings_xtxx.h"
 #include "data/dbfile/btreecheck.h"
 #include "platform/dao/dao.h"
+#include "platform/newfile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,11 +89,10 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-[[noreturn]] void ioFailed(const QString& what, const QString& file)
+[[noreturn]] void ioFailed(const QString& what, const QString& file, int e = errno)
 {
-    const int e = errno;
     throw dao::DaoError(e == ENOSPC ? dao::err::DiskFull : dao::err::DiskIo,
-                        QStringLiteral("%1 '%2' 失败：%3").arg(what, file, QString::fromLocal8Bit(std::strerror(e))));
+                        QStringLiteral("%1 '%2' 失败：%3").arg(what, file, platform::errorText(e)));
 }
 
 [[noreturn]] void damaged(const QString& file)
@@ -108,26 +108,6 @@ private:
 }
 
 struct Cancelled {};
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(Fd&& o) noexcept
-    {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // 从 fd 的 at 处读满 n 字节（文件先到头时给读到的，多读到的不算）；每次要 want 字节（不直读时为 n，
 // 直读时是按块取整的 n）
@@ -201,17 +181,16 @@ public:
         for (const BackupFile& f : files) steps_ += 2 * int(std::max<qint64>(1, (QFileInfo(f.from).size() + kBytesPerStep - 1) / kBytesPerStep));
     }
 
-    // 源库的文件原样写进 part（持源库的读锁；内核里复制，不经用户态缓冲），同一段再读一遍算摘要。
+    // 源库的文件原样写进新建的 out（持源库的读锁；内核里复制，不经用户态缓冲），同一段再读一遍算摘要。
     // 返回摘要与大小
-    XXH128_hash_t copy(const QString& from, const QString& part, qint64* size)
+    XXH128_hash_t copy(const QString& from, platform::NewFile& out, qint64* size)
     {
+        const QString& part = out.path();
         const int in = heldHandle(from);
         struct stat st {};
         if (in < 0 || ::fstat(in, &st) != 0)
             throw dao::DaoError(dao::err::FileAccess, QStringLiteral("备份：读不到 '%1'").arg(from));
         *size = st.st_size;
-        Fd out(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (out.get() < 0) ioFailed(QStringLiteral("写"), part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
         report(from, false, 0, *size);
@@ -219,7 +198,7 @@ public:
         while (at < *size) {
             const off_t start = at, end = std::min<off_t>(start + kBytesPerStep, *size);
             while (at < end) {
-                const ssize_t n = ::sendfile(out.get(), in, &at, size_t(end - at));   // at 随之前移，句柄的位置不动
+                const ssize_t n = ::sendfile(out.fd(), in, &at, size_t(end - at));   // at 随之前移，句柄的位置不动
                 if (n < 0 && errno == EINTR) continue;
                 if (n == 0) errno = EIO;   // 读锁下文件不会变短
                 if (n <= 0) ioFailed(QStringLiteral("写"), part);
@@ -237,8 +216,7 @@ public:
             report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
-        if (::fsync(out.get()) != 0) ioFailed(QStringLiteral("写"), part);
-        if (::close(out.release()) != 0) ioFailed(QStringLiteral("写"), part);
+        if (!out.keep()) ioFailed(QStringLiteral("写"), part);
         return XXH3_128bits_digest(&state);
     }
 
@@ -249,10 +227,10 @@ public:
         report(from, true, 0, size);
         const QByteArray name = QFile::encodeName(part);
         bool direct = true;
-        Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+        platform::Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
         if (in.get() < 0 && errno == EINVAL) {
             direct = false;
-            in = Fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+            in = platform::Fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
             if (in.get() >= 0) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
         }
         if (in.get() < 0) ioFailed(QStringLiteral("读"), part);
@@ -398,7 +376,9 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     try {
         for (const BackupFile& f : files) {
             const QString part = f.to + QStringLiteral(".part");
-            QFile::remove(part);
+            QFile::remove(part);        // 上次中断留下的（链接只删链接本身）
+            platform::NewFile out(part);
+            if (!out.ok()) ioFailed(QStringLiteral("写"), part);
             parts << part;
             try {
                 qint64 size = 0;
@@ -408,7 +388,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
                     {
                         dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
                         source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
-                        digest = backup.copy(f.from, part, &size);
+                        digest = backup.copy(f.from, out, &size);
                     }
                     engine.commitTrans();
                 } catch (...) {

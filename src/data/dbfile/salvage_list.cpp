@@ -1,9 +1,8 @@
 #include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
-#include "platform/dao/files.h"
+#include "platform/newfile.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,19 +55,13 @@ QString salvage_list_text(const SalvageReport& report, const QString& keptAs)
     return lines.join('\n') + '\n';
 }
 
-QString salvage_list_path(const QString& keptAs)
-{
-    const QFileInfo kept(keptAs);
-    return kept.dir().filePath(kept.completeBaseName() + QStringLiteral("_核对.txt"));
-}
-
-QString write_salvage_list(const SalvageReport& report, const QString& keptAs)
+CheckList write_salvage_list(const SalvageReport& report, const QString& keptAs)
 {
     if (keptAs.isEmpty() || !salvage_list_needed(report)) return {};
-    const QString path = salvage_list_path(keptAs);
-    QSaveFile file(path);
-    const QByteArray text = salvage_list_text(report, keptAs).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) return {};
-    dao::copyOwnerAndMode(path, keptAs);      // 设不了时它照样是这个账号读得出的
-    return path;
+    const QFileInfo kept(keptAs);
+    platform::NewFile file = platform::NewFile::firstFree(kept.dir().filePath(kept.completeBaseName() + QStringLiteral("_核对")),
+                                                          QStringLiteral(".txt"));
+    (void)(file.ok() && file.takeOwnerAndModeOf(keptAs));       // 设不了时它照样是这个账号读得出的
+    if (!file.ok() || !file.write(salvage_list_text(report, keptAs).toUtf8()) || !file.keep()) return {file.path(), file.why()};
+    return {file.path()};
 }

@@ -35,20 +35,23 @@ QString countedLines(const SalvageReport& report)
                             "要让单据列表里重新有它们，只能用备份“恢复”。");
 }
 
+// 消息里一组编号列出几个：核对清单写不了时全部
+qsizetype shownOf(const CheckList& list) { return list.unwritten.isEmpty() ? kNamedInMessage : -1; }
+
 // 列不全时的说法：“ 等 k 个”，有核对清单时加上“（全部列在 …）”
-QString cutNote(qint64 numbers, const QString& listedIn)
+QString cutNote(qint64 numbers, const CheckList& list)
 {
-    if (numbers <= kNamedInMessage) return {};
+    if (numbers <= kNamedInMessage || !list.unwritten.isEmpty()) return {};
     QString note = QStringLiteral(" 等 %1 个").arg(numbers);
-    if (!listedIn.isEmpty()) note += QStringLiteral("（全部列在 %1）").arg(QDir::toNativeSeparators(listedIn));
+    if (!list.path.isEmpty()) note += QStringLiteral("（全部列在 %1）").arg(QDir::toNativeSeparators(list.path));
     return note;
 }
 
-// 说出一组编号：“编号列 A、B 等 k 个”（没有编号列时按行号），多于消息里列得下的说出全部列在哪里（listedIn：核对清单）
-QString namedRows(const QString& column, const QStringList& numbers, const QString& listedIn)
+// 说出一组编号：“编号列 A、B 等 k 个”（没有编号列时按行号），多于消息里列得下的说出全部列在哪里（list：核对清单）
+QString namedRows(const QString& column, const QStringList& numbers, const CheckList& list)
 {
     return QStringLiteral("%1 %2%3").arg(salvage_number_column(column),
-                                          numbers.mid(0, kNamedInMessage).join(QStringLiteral("、")), cutNote(numbers.size(), listedIn));
+                                          numbers.mid(0, shownOf(list)).join(QStringLiteral("、")), cutNote(numbers.size(), list));
 }
 
 // 与另一处不合的一行：“C28045X（表里是 C28045X，另一处记着 C28045）”，不是编号列时先说列
@@ -59,24 +62,33 @@ QString differingText(const DifferingRow& d, const QString& numberColumn)
 }
 
 // 所在的页与另一处不合、照表里留下的行：不合的在前，带着两边的值；同页的别的行在一起列不下时只说个数与核对清单
-QString disagreedText(const SalvagedTable& t, const QString& listedIn)
+QString disagreedText(const SalvagedTable& t, const CheckList& list)
 {
     QString text = QStringLiteral("%1 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对：")
                        .arg(t.disagreed);
-    if (t.differing.isEmpty()) return text + namedRows(t.disagreedColumn, t.alongside, listedIn);
+    if (t.differing.isEmpty()) return text + namedRows(t.disagreedColumn, t.alongside, list);
     QStringList shown;
-    for (const DifferingRow& d : t.differing.mid(0, kNamedInMessage)) shown << differingText(d, t.disagreedColumn);
+    for (const DifferingRow& d : t.differing.mid(0, shownOf(list))) shown << differingText(d, t.disagreedColumn);
     text += QStringLiteral("其中 %1 行内容不同，%2 %3%4")
                 .arg(t.differing.size())
                 .arg(salvage_number_column(t.disagreedColumn), shown.join(QStringLiteral("、")),
-                     cutNote(t.differing.size(), listedIn));
+                     cutNote(t.differing.size(), list));
     const qint64 others = t.disagreed - t.differing.size();
     if (others <= 0) return text;
     text += QStringLiteral("；同页的另外 %1 行看不出不同，也可能少了改动").arg(others);
     if (t.alongside.isEmpty()) return text;
-    if (t.differing.size() + t.alongside.size() > kNamedInMessage && !listedIn.isEmpty())
-        return text + QStringLiteral("，它们的编号全部列在 %1").arg(QDir::toNativeSeparators(listedIn));
-    return text + QStringLiteral("：") + namedRows(t.disagreedColumn, t.alongside, listedIn);
+    if (t.differing.size() + t.alongside.size() > kNamedInMessage && !list.path.isEmpty() && list.unwritten.isEmpty())
+        return text + QStringLiteral("，它们的编号全部列在 %1").arg(QDir::toNativeSeparators(list.path));
+    return text + QStringLiteral("：") + namedRows(t.disagreedColumn, t.alongside, list);
+}
+
+// 核对清单写不了时说出来：行都列在消息里了
+QStringList withUnwritten(QStringList lines, const CheckList& list)
+{
+    if (!list.unwritten.isEmpty())
+        lines << QStringLiteral("核对清单 %1 没有写成（%2），上面列出了全部的行：请把这条消息记下或截图留着。")
+                     .arg(QDir::toNativeSeparators(list.path), list.unwritten);
+    return lines;
 }
 
 } // namespace
@@ -111,7 +123,7 @@ const QList<CountedTotals>& counted_totals()
     return counted;
 }
 
-QString salvage_loss_line(const SalvagedTable& t, const QString& listedIn)
+QString salvage_loss_line(const SalvagedTable& t, const CheckList& list)
 {
     const QString lost = t.countUnknown ? QStringLiteral("丢失的行数不明，")
                          : t.estimate   ? QStringLiteral("估计丢失 %1 行，").arg(t.lost)
@@ -122,25 +134,25 @@ QString salvage_loss_line(const SalvagedTable& t, const QString& listedIn)
     if (t.unverified > 0) line += QStringLiteral("（表里读出的 %1 行与它的索引都不合，分不出哪边对，都没有复制）").arg(t.unverified);
     if (!t.lostNumbers.isEmpty())
         line += QStringLiteral("；丢失的 %1：%2%3")
-                    .arg(t.numberColumn, t.lostNumbers.mid(0, kNamedInMessage).join(QStringLiteral("、")),
-                         cutNote(t.lostNumbers.size(), listedIn));
+                    .arg(t.numberColumn, t.lostNumbers.mid(0, shownOf(list)).join(QStringLiteral("、")),
+                         cutNote(t.lostNumbers.size(), list));
     return line;
 }
 
-QString salvage_check_line(const SalvagedTable& t, const QString& listedIn)
+QString salvage_check_line(const SalvagedTable& t, const CheckList& list)
 {
     QStringList parts;
     if (!t.lostRows()) parts << QStringLiteral("保留 %1 行").arg(t.kept);
-    if (t.disagreed > 0) parts << disagreedText(t, listedIn);
+    if (t.disagreed > 0) parts << disagreedText(t, list);
     if (t.doubtful > 0)
         parts << QStringLiteral("%1 行内容可能有误，按读出的内容保留，请核对：%2")
                      .arg(t.doubtful)
-                     .arg(namedRows(t.doubtfulColumn, t.doubtfulNumbers, listedIn));
+                     .arg(namedRows(t.doubtfulColumn, t.doubtfulNumbers, list));
     if (t.foreignIndex) parts << QStringLiteral("它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建");
     return QStringLiteral("    %1：%2").arg(t.name, parts.join(QStringLiteral("；")));
 }
 
-QStringList salvage_table_lines(const SalvageReport& report, const QString& lead, const QString& listedIn)
+QStringList salvage_table_lines(const SalvageReport& report, const QString& lead, const CheckList& list)
 {
     QStringList lines;
     const auto head = [&](const QString& text, bool but) {
@@ -149,22 +161,22 @@ QStringList salvage_table_lines(const SalvageReport& report, const QString& lead
     if (report.lostRows()) {
         head(QStringLiteral("下列表里读不出的行已经丢失："), true);
         for (const SalvagedTable& t : report.tables)
-            if (t.lostRows()) lines << salvage_loss_line(t, listedIn);
+            if (t.lostRows()) lines << salvage_loss_line(t, list);
     }
     QStringList checked;
     for (const SalvagedTable& t : report.tables)
-        if (t.toCheck()) checked << salvage_check_line(t, listedIn);
-    if (checked.isEmpty()) return lines;
+        if (t.toCheck()) checked << salvage_check_line(t, list);
+    if (checked.isEmpty()) return withUnwritten(lines, list);
     if (report.lostRows()) head(QStringLiteral("下列表里保留的行要核对："), false);
     else if (report.changesLost()) head(QStringLiteral("有的改动可能已经丢失，下列表里保留的行要核对："), true);
     else if (report.contentInDoubt()) head(QStringLiteral("有的行内容可能有误，下列表里保留的行要核对："), true);
     else head(QStringLiteral("没有丢失行，但下列表里有要核对的："), false);
-    return lines << checked;
+    return withUnwritten(lines << checked, list);
 }
 
-QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder, const QString& listedIn)
+QString salvage_loss_message(const SalvageReport& report, const QString& keptAs, const QString& backupFolder, const CheckList& list)
 {
-    QStringList lines = salvage_table_lines(report, QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，"), listedIn);
+    QStringList lines = salvage_table_lines(report, QStringLiteral("数据库有损坏的页。数据整理已把读得出的数据复制到新的数据库，"), list);
     if (const QString counted = countedLines(report); !counted.isEmpty()) lines << counted;
     lines << QStringLiteral("损坏的数据库文件保留为 %1。").arg(QDir::toNativeSeparators(keptAs));
     // 丢了行或保留的行内容可能不对时说备份

@@ -22,6 +22,7 @@
 #include "platform/dao/jointcommit.h"
 #include "platform/dao/password.h"
 #include "platform/dao/presence.h"
+#include "platform/newfile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,20 @@ void Engine::released(const std::shared_ptr<Connection>& c)
         Connection::stampOf(c->path, c->idleStamp);
 }
 
+namespace {
+
+// 新库先独占地建成空文件（不跟着那里的链接，那里已有任何东西时 3012），SQLite 再打开它
+void createEmpty(const QString& path)
+{
+    platform::NewFile made(path);
+    if (!made.ok() && platform::taken(path))
+        throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
+    if (!made.ok() || !made.keep())
+        throw DaoError(err::FileAccess, QStringLiteral("不能建立数据库 '%1'：%2").arg(path, made.why()));
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const QString& connect, bool create)
 {
     const QString path = normalise(rawPath);
@@ -143,8 +158,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
     }
     QFileInfo fi(path);
     if (!fi.dir().exists() || (!create && !fi.exists())) throw missingFile(path);
-    if (create && fi.exists())
-        throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
+    if (create) createEmpty(path);
     if (!create && fi.isDir())
         throw DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
 
@@ -249,9 +263,8 @@ Database Engine::createDatabase(const QString& path, const QString& connect)
 
 void Engine::compactDatabase(const QString& source, const QString& target, const QString& connect)
 {
-    if (QFileInfo::exists(target))
-        throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(target));
     Database src = openDatabase(source, false, false, connect);
+    createEmpty(normalise(target));      // VACUUM INTO 写进空文件
     Connection& c = *src.conn_;
     sqlite3_stmt* st = c.acquire(QStringLiteral("VACUUM INTO ?"));
     QByteArray t = normalise(target).toUtf8();

@@ -1,0 +1,79 @@
+#pragma once
+// 在别的账号也能写的文件夹（数据文件夹、备份文件夹）里建文件与文件夹：新名字独占地建，不跟着链接走，
+// 属主与权限在打开的文件上设，不经名字。那里事先放着的链接、硬链接、文件夹、FIFO 都不会被打开、跟着写或替换：
+// 名字已被占用时建不成（或换下一个名字）。
+#include <QByteArray>
+#include <QString>
+#include <sys/stat.h>
+
+namespace platform {
+
+// 打开着的描述符，析构时关掉
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd();
+    Fd(Fd&& o) noexcept : fd_(o.release()) {}
+    Fd& operator=(Fd&& o) noexcept;
+    Fd(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_;
+};
+
+// 一个独占地新建、打开着的文件。没有 keep() 就在析构时关掉并删掉它（写到一半的不留下）
+class NewFile {
+public:
+    // 在 path 新建（O_CREAT|O_EXCL|O_NOFOLLOW）；建不了时 ok() 为假，why() 说原因
+    explicit NewFile(const QString& path, mode_t mode = 0666);
+    // 第一个空着的名字：stem + suffix，其次 stem_2 + suffix、stem_3 + suffix …（最多试 kMostTried 个）
+    static NewFile firstFree(const QString& stem, const QString& suffix, mode_t mode = 0666);
+    NewFile(NewFile&& o) noexcept;
+    NewFile& operator=(NewFile&&) = delete;
+    NewFile(const NewFile&) = delete;
+    ~NewFile();
+
+    bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const QString& path() const { return path_; }
+    // 上一次失败的原因（中文）
+    QString why() const;
+
+    bool write(const QByteArray& data);
+    // from 的内容接在后面（内核里复制）
+    bool copyFrom(const QString& from);
+    // 取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限
+    bool takeOwnerAndMode(const struct stat& like);
+    bool takeOwnerAndModeOf(const QString& like);
+    // 权限照给定的设（不受 umask 影响）
+    bool setMode(mode_t mode);
+    // 写到盘上、关掉，文件留下
+    bool keep();
+
+    static constexpr int kMostTried = 1000;
+
+private:
+    NewFile() = default;
+    bool failed();
+
+    QString path_;
+    int fd_ = -1;
+    int errno_ = 0;
+};
+
+// 一个系统错误号的中文说法（常见的几种；别的照系统的说法）
+QString errorText(int error);
+
+// 建一级文件夹（mkdir，不建上级）：那里已有任何东西（文件夹、链接、文件）时失败。建不了时 why 里是原因
+bool makeFolder(const QString& path, QString* why = nullptr);
+// 名字上已有任何东西（连指向不存在之处的链接）
+bool taken(const QString& path);
+// 已有的真的文件夹（不是指向文件夹的链接）
+bool isRealFolder(const QString& path);
+
+// from 改名为 to，to 已有任何东西（连链接）时不替换它、为假
+bool renameNoReplace(const QString& from, const QString& to);
+
+} // namespace platform
