@@ -6,6 +6,7 @@
 #include "data/lists_kjkm.h"
 #include "platform/dao/convention.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/staff.h"
 #include "shell/backup.h"
@@ -252,8 +253,12 @@ void cmdyear_jc(QString& folder)
     QString into = platform::joinPath(folder.trimmed(), month + QStringLiteral("_年结存"));
     const int ym = *jz_month_of(month);
     if (ui::msgbox(njc_question(ym / 100, ym % 100, into), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
-    if (!make_ml(into) || !save_bf(into, QStringLiteral("korvi_back.bak"))) {
-        ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。"), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    QString why;
+    // 它自己的文件夹：已有的真的文件夹照用，那里是链接或文件时不跟着它
+    const bool made = make_ml(folder.trimmed()) && (platform::isRealFolder(into) || platform::makeFolder(into, &why));
+    if (!made || !save_bf(into, QStringLiteral("korvi_back.bak"))) {
+        ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。") + (why.isEmpty() ? QString() : QStringLiteral("\r%1：%2").arg(into, why)),
+                   ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;
     }
     if (make_njc(month, platform::mainStaffNumber())) ui::msgbox(QStringLiteral("年结存操作成功!"), ui::vbOKOnly);

@@ -3,11 +3,11 @@
 #include "dialogs/proc_loader.h"
 #include "exchange/formats.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <cstdio>
@@ -48,7 +48,7 @@ size_t toBuffer(char* data, size_t size, size_t n, void* user)
 
 size_t toFile(char* data, size_t size, size_t n, void* user)
 {
-    return size_t(static_cast<QSaveFile*>(user)->write(data, qint64(size * n)));
+    return static_cast<platform::NewFile*>(user)->write(QByteArray::fromRawData(data, qsizetype(size * n))) ? size * n : 0;
 }
 
 void closeSession()
@@ -277,8 +277,10 @@ int get_ftp_file(const QString& name)
         refuseName(name);
         return 0;
     }
-    QSaveFile out(platform::programFile(name));
-    if (!out.open(QIODevice::WriteOnly)) {
+    // 先收进旁边新建的文件，收完了再改名换上（不跟着那里的链接写）
+    const QString target = platform::programFile(name);
+    platform::NewFile out = platform::NewFile::firstFree(target, QStringLiteral(".part"));
+    if (!out.ok()) {
         show_ftp_err(CURLE_WRITE_ERROR, QStringLiteral("FtpGetFile"));
         return 0;
     }
@@ -287,9 +289,12 @@ int get_ftp_file(const QString& name)
     curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, toFile);
     curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &out);
     int rc = perform();
-    if (rc == CURLE_OK && !out.commit()) rc = CURLE_WRITE_ERROR;
+    const QString part = out.path();
+    if (rc == CURLE_OK && (!out.keep() || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)) {
+        QFile::remove(part);
+        rc = CURLE_WRITE_ERROR;
+    }
     if (rc != CURLE_OK) {
-        out.cancelWriting();
         show_ftp_err(rc, QStringLiteral("FtpGetFile"));
         return 0;
     }

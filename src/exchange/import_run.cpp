@@ -154,9 +154,7 @@ void checkComplete(const QString& path)
 
 bool deleteFile(const QString& path)
 {
-    QFile f(path);
-    f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return f.remove();
+    return QFile::remove(path);
 }
 
 } // namespace

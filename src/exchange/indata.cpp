@@ -88,9 +88,7 @@ bool importArchives(const QStringList& names, Loader load)
         if (load(mdb) == 1) return true;            // 用户不再导入后续文件：压缩包留着
         if (!takenOver(mdb)) continue;              // 导入没有成功：压缩包留着
         if (del_ftp_file(name) == 0) return false;
-        QFile f(archive);
-        f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        f.remove();
+        QFile::remove(archive);
     }
     return true;
 }

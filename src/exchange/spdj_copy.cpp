@@ -8,6 +8,7 @@
 #include "exchange/ftp.h"
 #include "exchange/templates.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include <QDir>
@@ -207,8 +208,11 @@ void send_spdj_copy(const QString& path)
         if (!exchange::isPlainFileName(packed))
             throw dao::DaoError(52, QStringLiteral("软件编号不能用在文件名里。"));
         const QString packedPath = platform::joinPath(folder, packed);
-        if (!exchange::removeFile(packedPath) || !QFile::copy(path, packedPath))
-            throw dao::DaoError(75, QStringLiteral("不能把 %1 复制到程序文件夹。").arg(QDir::toNativeSeparators(path)));
+        if (!exchange::removeFile(packedPath))
+            throw dao::DaoError(75, QStringLiteral("不能删除文件 %1。").arg(QDir::toNativeSeparators(packedPath)));
+        platform::NewFile copy(packedPath);
+        if (!copy.ok() || !copy.copyFrom(path) || !copy.keep())
+            throw dao::DaoError(75, QStringLiteral("不能把 %1 复制到程序文件夹：%2").arg(QDir::toNativeSeparators(path), copy.why()));
         if (!exchange::arj_pack(folder, archive, packed)) {
             exchange::removeFile(packedPath);
             return;

@@ -1,6 +1,7 @@
 #include "exchange/templates.h"
 #include "platform/dao/files.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,10 @@ void copyTemplate(FileKind kind, const QString& target)
     openChecked(kind, source).close();
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         throw dao::DaoError(dao::err::FolderNotFound, QStringLiteral("路径未找到。"));
-    if (!QFile::copy(source, target))
+    platform::NewFile copy(target, 0660);
+    if (!copy.ok() || !copy.copyFrom(source) || !copy.setMode(0660) || !copy.keep())
         throw dao::DaoError(dao::err::FileAccess,
-                            QStringLiteral("不能把模板复制到 %1。").arg(QDir::toNativeSeparators(target)));
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+                            QStringLiteral("不能把模板复制到 %1：%2").arg(QDir::toNativeSeparators(target), copy.why()));
     try {
         openChecked(kind, target).close();
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "platform/dao/files.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/window/signalend.h"
@@ -29,7 +30,6 @@ QString backupIn(const QString& folder)
 // 连同回滚日志（中断了的升级留下的日志不能进下一个副本）
 void removeOrThrow(const QString& path)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     if (!dao::removeWithJournal(path))
         throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
 }
@@ -135,11 +135,12 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         removeOrThrow(incoming);
         const qint64 need = QFileInfo(bak).size();
         check_writable_folder(dataFolder, need);
-        QFile source(bak);
-        if (!source.copy(incoming)) {
+        platform::NewFile copy(incoming);
+        if (!copy.ok() || !copy.copyFrom(bak) || !copy.keep()) {
+            const QString why = copy.why();
             check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
             throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到数据文件夹：%2")
-                                                          .arg(QDir::toNativeSeparators(bak), source.errorString()));
+                                                          .arg(QDir::toNativeSeparators(bak), why));
         }
         checkOpens(incoming);
         *leftOut = upgradeCopy(incoming);

@@ -8,6 +8,7 @@
 #include "exchange/templates.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/grid/gridtable.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
@@ -62,11 +63,9 @@ bool exportTo(const QString& target, const QString& dataFolder, const QString& g
         ui::msgbox(QStringLiteral("指定的导出路径空间不够,导出失败。"));
         return false;
     }
-    {
-        QFile probe(target);
-        if (!probe.open(QIODevice::WriteOnly)) throw dao::DaoError(dao::err::PermissionDenied, probe.errorString());
-        probe.close();
-        probe.remove();
+    {   // 在那里新建得了文件（试写的文件随即删掉；不打开已有的目标）
+        const platform::NewFile probe = platform::NewFile::firstFree(target, QStringLiteral(".probe"));
+        if (!probe.ok()) throw dao::DaoError(dao::err::PermissionDenied, probe.why());
     }
     const QString work = makeWorkFile(gh);
     if (work.isEmpty()) return false;

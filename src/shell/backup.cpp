@@ -4,6 +4,7 @@
 #include "data/settings_xtxx.h"
 #include "platform/dao/dao.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/window/procwindow.h"
@@ -61,6 +62,23 @@ bool takeFolder(QString& folder)
     return true;
 }
 
+constexpr int kDatedTries = 60;
+
+// 备份文件夹里新建的按日期（年月日时分秒）命名的文件夹：那个名字已有东西（别人放的链接、文件夹）时不用它，
+// 往后一秒一秒地找空着的名字（名字仍是十四位数字，找备份时认得出）。备份路径本身没有时先逐级建它。
+// 建不了时空，why 里是原因
+QString makeDatedFolder(const QString& folder, QString* why)
+{
+    if (!make_ml(folder)) return {};
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < kDatedTries; ++s) {
+        const QString path = platform::joinPath(folder, now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")));
+        if (platform::makeFolder(path, why)) return path;
+        if (!platform::taken(path)) return {};
+    }
+    return {};
+}
+
 constexpr int kRefreshMs = 50;
 
 QString megabytes(qint64 bytes) { return QLocale().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat); }
@@ -112,9 +130,10 @@ BackupOutcome backup_sjk(QString& folder, bool dated, const QString& dataFolder)
     if (!takeFolder(folder)) return BackupOutcome::NotMade;
     QString target = folder.trimmed();
     if (dated) {
-        target = platform::joinPath(target, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
-        if (!make_ml(target)) {
-            ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
+        QString why;
+        target = makeDatedFolder(target, &why);
+        if (target.isEmpty()) {
+            ui::msgbox(QStringLiteral("路径创建错误,备份失败!") + (why.isEmpty() ? QString() : '\r' + why));
             return BackupOutcome::NotMade;
         }
     }

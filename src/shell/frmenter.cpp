@@ -8,6 +8,7 @@
 #include "data/settings_htxtsz.h"
 #include "platform/dao/files.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
@@ -302,9 +303,10 @@ void frmenter::clear_all_data()
         {
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
             dao::Database held = openMainAlone();
-            QFile::remove(incoming);
-            if (!QFile::copy(empty, incoming))
-                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'。").arg(empty));
+            QFile::remove(incoming);        // 上次留下的（链接只删链接本身）
+            platform::NewFile copy(incoming);
+            if (!copy.ok() || !copy.copyFrom(empty) || !copy.keep())
+                throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'：%2").arg(empty, copy.why()));
             dao::putInPlace(incoming, mdb, setAside);
             movedAside = true;
         }
