@@ -1,0 +1,212 @@
+// 共享文件夹里本程序要写的名字上，另一个账号事先放了东西：指向别处文件（600）的链接、硬链接、文件夹、FIFO。
+// 写的时候不跟着它写、不打开它：换一个名字写，或用话说出不写；别处的文件原样不动。
+#include "data/dbfile/compact.h"
+#include "data/dbfile/dbbackup.h"
+#include "data/dbfile/salvage_list.h"
+#include "data/dbfile/salvage_message.h"
+#include "fixtures/databases.h"
+#include "platform/dao/dao.h"
+#include "support/otheraccount.h"
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace dao;
+
+namespace {
+
+enum class Plant { Symlink, HardLink, Folder, Fifo };
+constexpr Plant kPlants[] = {Plant::Symlink, Plant::HardLink, Plant::Folder, Plant::Fifo};
+
+const char* nameOf(Plant p)
+{
+    switch (p) {
+    case Plant::Symlink: return "symlink";
+    case Plant::HardLink: return "hard link";
+    case Plant::Folder: return "folder";
+    case Plant::Fifo: return "fifo";
+    }
+    return "";
+}
+
+mode_t typeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// 别的账号的一个文件（在共享文件夹旁边，同一个文件系统：硬链接得上），只有它的属主读写得了
+struct Victim {
+    QString path;
+    const QByteArray content = "root's own file\n";
+
+    explicit Victim(const QString& folder) : path(folder + "/own.txt")
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+    }
+    void expectUntouched(Plant p) const
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nameOf(p);
+        EXPECT_EQ(f.readAll(), content) << nameOf(p);
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << nameOf(p);
+        EXPECT_EQ(st.st_uid, ::geteuid()) << nameOf(p);
+    }
+};
+
+// 放在 at 上；以 root 运行时算是另一个账号（nobody）放的
+void plant(Plant p, const QString& at, const Victim& v)
+{
+    const QByteArray name = QFile::encodeName(at), target = QFile::encodeName(v.path);
+    int rc = -1;
+    switch (p) {
+    case Plant::Symlink: rc = ::symlink(target.constData(), name.constData()); break;
+    case Plant::HardLink: rc = ::link(target.constData(), name.constData()); break;
+    case Plant::Folder: rc = ::mkdir(name.constData(), 0777); break;
+    case Plant::Fifo: rc = ::mkfifo(name.constData(), 0666); break;
+    }
+    ASSERT_EQ(rc, 0) << nameOf(p) << ' ' << at.toStdString();
+    if (p == Plant::HardLink) return;       // 硬链接就是那个文件本身
+    if (const auto other = testsupport::otherAccount()) (void)::lchown(name.constData(), other->uid, other->gid);
+}
+
+// 一个共享的文件夹（谁都能写）与它旁边别的账号的文件
+struct Shared {
+    QTemporaryDir top;
+    QString folder = top.filePath("shared");
+    Victim victim{top.path()};
+    Shared() { QDir().mkpath(folder); ::chmod(QFile::encodeName(folder).constData(), 01777); }
+};
+
+// 消息里列不全的一张表：丢了 25 行
+SalvageReport lostReport()
+{
+    SalvagedTable t;
+    t.name = "收款单";
+    t.kept = 3;
+    t.lost = 25;
+    t.numberColumn = "单号";
+    for (int i = 1; i <= 25; ++i) t.lostNumbers << QString("SK%1").arg(i, 4, 10, QChar('0'));
+    SalvageReport r;
+    r.tables << t;
+    return r;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PlantedNames, CheckListGoesToTheNextFreeName)
+{
+    for (const Plant p : kPlants) {
+        Shared s;
+        const QString kept = s.folder + "/korvi_back_损坏_20261215_153000.mdb";
+        QFile(kept).open(QIODevice::WriteOnly);
+        const QString planted = s.folder + "/korvi_back_损坏_20261215_153000_核对.txt";
+        plant(p, planted, s.victim);
+        const mode_t was = typeOf(planted);
+
+        const CheckList list = write_salvage_list(lostReport(), kept);
+        EXPECT_EQ(list.path, s.folder + "/korvi_back_损坏_20261215_153000_核对_2.txt") << nameOf(p);
+        EXPECT_TRUE(list.unwritten.isEmpty()) << nameOf(p);
+        EXPECT_EQ(typeOf(list.path), mode_t(S_IFREG)) << nameOf(p);
+        EXPECT_TRUE(contentOf(list.path).contains("SK0025")) << nameOf(p);
+        EXPECT_EQ(typeOf(planted), was) << nameOf(p);
+        s.victim.expectUntouched(p);
+    }
+}
+
+TEST(PlantedNames, CheckListNotWrittenIsSaidWithEveryRowInTheMessage)
+{
+    QTemporaryDir top;
+    const QString kept = top.filePath("gone/korvi_back_损坏_20261215_153000.mdb");      // 文件夹没了：写不了
+    const SalvageReport report = lostReport();
+    const CheckList list = write_salvage_list(report, kept);
+    EXPECT_FALSE(list.unwritten.isEmpty());
+    const QString message = salvage_loss_message(report, kept, {}, list);
+    for (const QString& n : report.tables[0].lostNumbers) EXPECT_TRUE(message.contains(n)) << n.toStdString();
+    EXPECT_FALSE(message.contains("等 25 个")) << message.toStdString();
+    EXPECT_TRUE(message.contains("核对清单 " + QDir::toNativeSeparators(list.path) + " 没有写成（" + list.unwritten + "）"))
+        << message.toStdString();
+
+    // 写成了的照旧只列前几个，说出全部在哪里
+    QDir().mkpath(top.filePath("gone"));
+    const CheckList written = write_salvage_list(report, kept);
+    const QString cut = salvage_loss_message(report, kept, {}, written);
+    EXPECT_TRUE(cut.contains("等 25 个（全部列在 " + QDir::toNativeSeparators(written.path) + "）")) << cut.toStdString();
+    EXPECT_FALSE(cut.contains("SK0025"));
+}
+
+TEST(PlantedNames, NewDatabaseIsNotMadeOverAPlantedName)
+{
+    fixtures::Databases dbs;
+    for (const Plant p : kPlants) {
+        Shared s;
+        const QString compacted = s.folder + "/korvi_back_c.mdb";
+        plant(p, compacted, s.victim);
+        try {
+            DBEngine().compactDatabase(dbs.mainPath(), compacted, Engine::defaultConnect());
+            ADD_FAILURE() << "compacted into a planted " << nameOf(p);
+        } catch (const DaoError& e) {
+            EXPECT_TRUE(e.description().contains("已存在")) << nameOf(p) << ' ' << e.description().toStdString();
+        }
+        EXPECT_THROW(DBEngine().createDatabase(compacted, Engine::defaultConnect()), DaoError) << nameOf(p);
+        s.victim.expectUntouched(p);
+    }
+}
+
+TEST(PlantedNames, BackupNeverWritesThroughAPlantedPart)
+{
+    fixtures::Databases dbs;
+    for (const Plant p : kPlants) {
+        Shared s;
+        const QString bak = s.folder + "/korvi_back.bak";
+        plant(p, bak + ".part", s.victim);
+        try {
+            EXPECT_TRUE(backup_databases({{dbs.mainPath(), bak}}));
+            EXPECT_EQ(typeOf(bak), mode_t(S_IFREG)) << nameOf(p);
+        } catch (const DaoError& e) {
+            // 删不掉的（文件夹）：说出来，不写
+            EXPECT_TRUE(e.description().contains("已有同名")) << nameOf(p) << ' ' << e.description().toStdString();
+            EXPECT_EQ(typeOf(bak), 0u) << nameOf(p);
+        }
+        s.victim.expectUntouched(p);
+    }
+}
+
+TEST(PlantedNames, KeptDamagedFileTakesAFreeName)
+{
+    for (const Plant p : kPlants) {
+        Shared s;
+        const QString path = s.folder + "/korvi_back.mdb";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("damaged");
+        f.close();
+        // 这一秒与下一秒的名字都放上
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList planted;
+        for (int i = 0; i < 2; ++i) {
+            planted << s.folder + "/korvi_back_损坏_" + now.addSecs(i).toString("yyyyMMdd_HHmmss") + ".mdb";
+            plant(p, planted.last(), s.victim);
+        }
+        const QString kept = keep_damaged_aside(path);
+        EXPECT_FALSE(planted.contains(kept)) << nameOf(p);
+        EXPECT_EQ(contentOf(kept), "damaged") << nameOf(p);
+        s.victim.expectUntouched(p);
+    }
+}
