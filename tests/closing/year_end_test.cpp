@@ -98,13 +98,12 @@ TEST_F(YearEnd, StatementsOfTheDeletedMonthsComeFromTheMonthRecords)
         EXPECT_TRUE(syb_refresh(t, QString::fromUtf8(month), false)) << month;
         return figures(t);
     };
-    const QStringList sheets[] = {sheet("2024年02月"), sheet("2024年03月"), sheet("2024年04月")};
+    const QStringList sheets[] = {sheet("2024年02月"), sheet("2024年03月")};
     const QStringList march = income("2024年03月");
     endTheYear();
     g_bf_sjk_lj = folder;
     EXPECT_EQ(sheet("2024年02月"), sheets[0]);
     EXPECT_EQ(sheet("2024年03月"), sheets[1]);
-    EXPECT_EQ(sheet("2024年04月"), sheets[2]);
     EXPECT_EQ(income("2024年03月"), march);
     // 四月：累计从年结存之后重新起算，只是四月的
     Syb april;
