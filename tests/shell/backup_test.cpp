@@ -4,6 +4,7 @@
 #include "fixtures/damaged_tree.h"
 #include "platform/folders.h"
 #include "shell/backup.h"
+#include "platform/ui/qtdialogs.h"
 #include "shell_fixture.h"
 #include "support/widgets.h"
 #include <QApplication>
