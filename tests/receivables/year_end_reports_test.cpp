@@ -51,7 +51,10 @@ TEST_F(YearEndReports, DaysTheYearEndDeletedAreRefusedAndTheNextMonthIsAsBefore)
         QString from, to;
     } april[] = {{"frmyskzb", "2024-04-01", "2024-04-30"}, {"frmyfkzb", "2024-04-01", "2024-04-30"}};
     QList<QStringList> before[2];
-    for (int i = 0; i < 2; ++i) before[i] = shown(april[i].name, april[i].from, april[i].to);
+    for (int i = 0; i < 2; ++i) {
+        before[i] = shown(april[i].name, april[i].from, april[i].to);
+        ASSERT_GT(before[i].size(), 2) << april[i].name;
+    }
 
     const QString folder = dbs.dirs().data() + QStringLiteral("/bak");
     QString into = folder;
