@@ -1,7 +1,9 @@
 #include "accounting/journal_window.h"
 #include "accounting/celleditor.h"
 #include "common/dateformats.h"
+#include "common/year_end.h"
 #include "dialogs/frmdate.h"
+#include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -67,8 +69,14 @@ void JournalWindow::resizeEvent(QResizeEvent* e)
 std::optional<std::pair<QDate, QDate>> JournalWindow::period_or_refuse()
 {
     const QDate s = parse_date_text(txtsj1->text()), e = parse_date_text(txtsj2->text());
-    if (s.isValid() && e.isValid()) return std::pair{s, e};
-    ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+    if (!s.isValid() || !e.isValid()) {
+        ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
+        return std::nullopt;
+    }
+    QString why;
+    if (!dao::guarded(dao::Reads, [&] { why = year_end_refusal(s); })) return std::nullopt;
+    if (why.isEmpty()) return std::pair{s, e};
+    ui::msgbox(why, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     return std::nullopt;
 }
 

@@ -36,7 +36,8 @@ protected:
                   QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
 
-    // 两个日期框的期间；有一个不是日期时提示“请先输入需汇总的时间段。”，无值
+    // 两个日期框的期间；有一个不是日期时提示“请先输入需汇总的时间段。”，无值；起始日期落在年结存删掉的
+    // 日子里时说明原因（common/year_end.h），无值
     std::optional<std::pair<QDate, QDate>> period_or_refuse();
     // 表格头：texts 与 widths（缇）一列一个，firstRight 起的各列靠右
     void init_grid(const QStringList& texts, const QList<int>& widths, int firstRight);

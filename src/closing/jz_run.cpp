@@ -1,6 +1,8 @@
 #include "closing/jz_run.h"
 #include "closing/jz_filldata.h"
 #include "closing/jzb.h"
+#include "common/months.h"
+#include "common/year_end.h"
 #include "data/db.h"
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
@@ -126,7 +128,17 @@ bool undo_jz(const QString& month)
 
 QString undo_refusal(dao::Database& db, const QString& month)
 {
-    if (db.scalar(QStringLiteral("SELECT [删除] FROM [结帐月份] WHERE [结帐月份]=?"), {month}).toLong() != 1) return {};
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [删除],[年结存] FROM [结帐月份] WHERE [结帐月份]=?"),
+                                         dao::dbOpenSnapshot, {month});
+    if (rs.eof()) return {};
+    if (rs.field(1).toLong() == 1) {
+        const QDate end = closed_month_start(month).addMonths(1).addDays(-1);
+        return QStringLiteral("结帐月份：%1\r\r这个月做过年结存：日期在 %2 及以前的单据与记录已由年结存删除，撤消结帐找不回它们，"
+                              "撤消后帐也不对，不能撤消。\r\r要回到年结存之前，请用“系统设置”“数据库”页的“恢复”选年结存前做的备份"
+                              "（整个主数据库回到年结存之前）：\r%3")
+            .arg(month, end.toString(QStringLiteral("yyyy-MM-dd")), year_end_backup_text(month));
+    }
+    if (rs.field(0).toLong() != 1) return {};
     return QStringLiteral("结帐月份：%1\r\r这个月的结帐记录已用“删除结帐记录”删除，已没有可撤消的结帐记录，不能撤消。"
                           "这个月和它以前的月份仍算结过帐。")
         .arg(month);

@@ -31,9 +31,10 @@ QString not_begun_refusal(int year, int month, const QDate& today);
 // （continuation）时这个月须仍是第一个未结帐月份，启动结帐时须仍没有结过帐的月份；别的电脑已改了结帐记录时
 // 提示、什么也不改，stale（给了时）为真。这个月还没有开始（not_begun_refusal）时也在事务里提示、什么也不改
 bool jz_month(int year, int month, bool continuation, bool* stale = nullptr, const QDate& today = QDate::currentDate());
-// 撤消上次结帐：最后一个结帐月份仍是 month、它的结帐记录又没有删除（undo_refusal）时删掉它的表与它的行
+// 撤消上次结帐：最后一个结帐月份仍是 month、又能撤消（undo_refusal，独占之后再查）时删掉它的表与它的行
 bool undo_jz(const QString& month);
-// 最后一个结帐月份 month 的结帐记录已由“删除结帐记录”删掉时不能撤消的说明；否则为空
+// 最后一个结帐月份 month 不能撤消时的说明：做过年结存（它删掉的单据撤消找不回，回去要恢复年结存前的备份），
+// 或结帐记录已由“删除结帐记录”删掉；否则为空
 QString undo_refusal(dao::Database& db, const QString& month);
 // 删除最早的结帐记录：month 仍是最早的删除为 0 的行、又不是最后一个结帐月份时删掉它的表，删除置 1
 bool purge_jz(const QString& month);

@@ -2,6 +2,7 @@
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
 #include "common/numbers.h"
+#include "common/year_end.h"
 #include "data/db.h"
 #include "data/lists_kjkm.h"
 #include "platform/dao/convention.h"
@@ -250,7 +251,7 @@ void cmdyear_jc(QString& folder)
         return;
     }
     // 备份成功了才做；备份放在自己的文件夹里，名为恢复能读的 korvi_back.bak
-    QString into = platform::joinPath(folder.trimmed(), month + QStringLiteral("_年结存"));
+    QString into = year_end_backup_folder(folder, month);
     const int ym = *jz_month_of(month);
     if (ui::msgbox(njc_question(ym / 100, ym % 100, into), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
     QString why;

@@ -2,16 +2,21 @@
 #include "data/db.h"
 #include <QRegularExpression>
 
+QDate closed_month_start(const QString& text)
+{
+    static const QRegularExpression month(QStringLiteral("^\\s*(\\d{4})年(\\d{1,2})月"));
+    const QRegularExpressionMatch m = month.match(text);
+    const int mm = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (mm < 1 || mm > 12) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
+    return QDate(m.captured(1).toInt(), mm, 1);
+}
+
 std::optional<QDate> first_open_day()
 {
     const dao::Value last =
         openMain().scalar(QStringLiteral("SELECT [结帐月份] FROM [结帐月份] ORDER BY [结帐月份] DESC LIMIT 1"));
     if (last.isNull()) return std::nullopt;
-    static const QRegularExpression month(QStringLiteral("^\\s*(\\d{4})年(\\d{1,2})月"));
-    const QRegularExpressionMatch m = month.match(last.toString());
-    const int mm = m.hasMatch() ? m.captured(2).toInt() : 0;
-    if (mm < 1 || mm > 12) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
-    return QDate(m.captured(1).toInt(), mm, 1).addMonths(1);
+    return closed_month_start(last.toString()).addMonths(1);
 }
 
 QString get_xyjzyf()

@@ -7,6 +7,9 @@
 // 日期落在已结帐月份里的单据不能存的消息
 inline const QString kClosedMonthMessage = QStringLiteral("单据日期必须在结帐月份之后，请查对！");
 
+// [结帐月份] 里的月份文字所指的月份的第一天；读不成时抛出 13（类型不匹配）
+QDate closed_month_start(const QString& text);
+
 // 第一个未结帐月份的第一天：[结帐月份] 里最后一个月的下一个月；从没结过帐时无值。
 // 没有自己的错误处理：引擎错误与读不成月份的值（13，类型不匹配）抛给调用方——读不成的月份不当作没结过帐
 std::optional<QDate> first_open_day();

@@ -47,6 +47,7 @@ void frmyskzlfx::fill(report::FillRun& run)
         ui::msgbox(QStringLiteral("请先输入分析的截止时间。"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
+    if (!year_end_or_refuse(cutoff)) return;
     const int count = partner_count(side_);
     if (count == 0) return;
     dao::Database db = openMain();

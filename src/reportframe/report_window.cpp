@@ -4,6 +4,7 @@
 #include "common/dateformats.h"
 #include "common/gridwidths.h"
 #include "common/partnercheck.h"
+#include "common/year_end.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
 #include "data/lists_lb.h"
@@ -247,16 +248,24 @@ void ReportWindow::add_machine_box(int left, int top)
 std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box, const QString& message) const
 {
     const QDate d = box ? parse_date_text(box->text()) : QDate();
-    if (d.isValid()) return d;
+    if (d.isValid()) return year_end_or_refuse(d) ? std::optional(d) : std::nullopt;
     ui::msgbox(message, ui::vbOKOnly, QStringLiteral("提示"));
     return std::nullopt;
+}
+
+bool ReportWindow::year_end_or_refuse(const QDate& from) const
+{
+    const QString why = year_end_refusal(from);
+    if (why.isEmpty()) return true;
+    ui::msgbox(why, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    return false;
 }
 
 std::optional<std::pair<QDate, QDate>> ReportWindow::period_or_refuse() const
 {
     const QDate s = txtsj1 ? parse_date_text(txtsj1->text()) : QDate();
     const QDate e = txtsj2 ? parse_date_text(txtsj2->text()) : QDate();
-    if (s.isValid() && e.isValid()) return std::pair{s, e};
+    if (s.isValid() && e.isValid()) return year_end_or_refuse(s) ? std::optional(std::pair{s, e}) : std::nullopt;
     ui::msgbox(QStringLiteral("请先输入需汇总的时间段。"), ui::vbOKOnly, QStringLiteral("提示"));
     return std::nullopt;
 }

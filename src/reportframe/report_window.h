@@ -100,10 +100,13 @@ protected:
     QLineEdit* add_goods_code(int left, int top, const QString& context);
 
     // —— 填表用 ——
-    // 两个日期框的期间；不是日期时提示“请先输入需汇总的时间段。”，无值（表格只留表头）
+    // 两个日期框的期间；不是日期时提示“请先输入需汇总的时间段。”，无值（表格只留表头）。
+    // 起始日期落在年结存删掉的日子里时也无值：说年结存删了哪些日子的单据、备份在哪里（year_end_or_refuse）
     std::optional<std::pair<QDate, QDate>> period_or_refuse() const;
     std::optional<QDate> date_or_refuse(const QLineEdit* box,
                                         const QString& message = QStringLiteral("请先输入需汇总的时间段。")) const;
+    // 从 from 起的报表要用年结存已删除的单据时提示原因（common/year_end.h），为假。引擎错误抛出（填表按约定提示）
+    bool year_end_or_refuse(const QDate& from) const;
     QString partner_code() const;        // 编号框的文字，空为全部
     void add(const Row& row);
     void subtotal(const QString& label);

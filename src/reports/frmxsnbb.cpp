@@ -40,6 +40,7 @@ void frmxsnbb::fill(report::FillRun& run)
         date_or_refuse(nullptr, QStringLiteral("请先输入时间。"));
         return;
     }
+    if (!year_end_or_refuse(first)) return;
     std::vector<std::pair<QDate, QString>> months;
     for (int m = 0; m < 12; ++m) months.emplace_back(first.addMonths(m), month_text(first.addMonths(m)));
     add_periods(run, months, first.addYears(1));

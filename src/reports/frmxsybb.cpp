@@ -28,6 +28,7 @@ void frmxsybb::fill(report::FillRun& run)
         date_or_refuse(nullptr, QStringLiteral("请先输入时间。"));
         return;
     }
+    if (!year_end_or_refuse(first)) return;
     std::vector<std::pair<QDate, QString>> days;
     for (QDate d = first; d < first.addMonths(1); d = d.addDays(1)) days.emplace_back(d, long_date_text(d));
     add_periods(run, days, first.addMonths(1));

@@ -34,7 +34,12 @@ void failed(const dao::DaoError& e)
                ui::vbCritical, ui::kPromptTitle);
 }
 
-bool askOverwrite() { return ui::msgbox(QStringLiteral("备份文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) == ui::vbYes; }
+// 缺省为否：回车不会盖掉已有的备份
+bool askOverwrite()
+{
+    return ui::msgbox(QStringLiteral("备份文件已有是否覆盖？"), ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, ui::kPromptTitle) ==
+           ui::vbYes;
+}
 
 } // namespace
 

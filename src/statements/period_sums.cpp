@@ -1,4 +1,6 @@
 #include "statements/period_sums.h"
+#include "common/months.h"
+#include "common/year_end.h"
 #include "statements/line_sums.h"
 #include "statements/statement_period.h"
 
@@ -140,6 +142,25 @@ Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step
                    Money::fromInt(1))
         return {};
     return s.sum(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE [科目编号]=?").arg(table), {code});
+}
+
+void require_year_end_snapshots(SumReader& s, const StatementPeriod& p, bool withPrevious)
+{
+    const QDate previous = p.month.addMonths(-1);
+    QDate missing;
+    if (!s.db().tableExists(snapshot_table(p.month)))
+        missing = p.month;
+    else if (withPrevious && !s.db().tableExists(snapshot_table(previous)) &&
+             s.sum(QStringLiteral("SELECT (SELECT [年结存] FROM [结帐月份] WHERE [结帐月份]=? LIMIT 1)"),
+                   {previous.toString(QStringLiteral("yyyy年MM月"))}) != Money::fromInt(1))
+        missing = previous;
+    if (!missing.isValid()) return;
+    const QString yearEnd = last_year_end_month(s.db());
+    throw StatementRefused{
+        QStringLiteral("年结存（%1）已删除日期在 %2 及以前的单据与记录，这以前的月份只能从结帐时存下的月结存数算出，"
+                       "而 %3 的结帐记录不在（没有结帐，或已用“删除结帐记录”删除），不显示。\r\r删除的单据在年结存前做的备份里：\r%4")
+            .arg(yearEnd, closed_month_start(yearEnd).addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")),
+                 missing.toString(QStringLiteral("yyyy年MM月")), year_end_backup_text(yearEnd))};
 }
 
 bool own_month_only(SumReader& s, const StatementPeriod& p)

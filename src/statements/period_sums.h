@@ -34,6 +34,12 @@ dao::Money get_km_qc(SumReader& s, const QString& code);
 // 月结存表 记帐凭证(YYYY年MM月) 里科目的金额之和：step 0 为该月，1 为上月；没有这张表时 0。
 // syb（损益表的行）且那个月是年结存的月份时也是 0
 dao::Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step, bool syb);
+// 年结存删掉的日子里的月份（yearEnded）只从月结存表算：要用的表（所选的月的；withPrevious 时还有上月的，
+// 上月做过年结存时不要）不在时抛出 StatementRefused，说明哪个月的结帐记录不在、删除的单据在哪个备份里
+struct StatementRefused {
+    QString why;
+};
+void require_year_end_snapshots(SumReader& s, const StatementPeriod& p, bool withPrevious);
 // 快照方式里所选的月与它的上月都没有月结存表：各数只是本月的发生，不含之前的余额
 bool own_month_only(SumReader& s, const StatementPeriod& p);
 // 盘点：mode 1 盘盈，-1 盘亏（正数），0 盘盈减盘亏，其他 0；闭区间

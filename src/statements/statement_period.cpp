@@ -1,6 +1,8 @@
 #include "statements/statement_period.h"
 #include "common/dateformats.h"
 #include "common/months.h"
+#include "common/year_end.h"
+#include "data/db.h"
 
 QDate month_of(const QString& text) { return parse_month_text(text); }
 
@@ -14,7 +16,9 @@ StatementPeriod statement_period(const QString& monthText, bool firstClosing)
     const bool closed = !get_xyjzyf().isEmpty();
     const QDate s = month_of(monthText);
     if (!s.isValid()) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
-    return {s, s.addMonths(1), closed && !firstClosing};
+    dao::Database db = openMain();
+    const QString yearEnd = last_year_end_month(db);
+    return {s, s.addMonths(1), closed && !firstClosing, !yearEnd.isEmpty() && s < closed_month_start(yearEnd).addMonths(1)};
 }
 
 dao::Params closed_days(const QDate& from, const QDate& to)

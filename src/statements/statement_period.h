@@ -3,6 +3,7 @@
 // "2024年03月"，长日期、短日期也认，日不管）定出本月第一天 S 与下月第一天 N。
 // 方式：结过帐（第一个未结帐月份不空）且不是首次结帐时用快照方式（上月的月结存数加本月的发生，本月已有
 // 不为零的月结存数时就用它）；否则逐笔方式（1978 年 1 月 1 日起的全部发生加期初值）。
+// 所选月份在做过年结存的最后一个月份里或之前时（yearEnded），它的单据已删除，各数只从月结存表来（没有时拒绝）。
 // 合计按日比较日期：闭区间两头的整天都算，半开区间算到 N 的前一天为止，两种都覆盖同样的日子。
 #include "platform/dao/dao.h"
 #include <QDate>
@@ -20,6 +21,7 @@ struct StatementPeriod {
     QDate month;            // S：所选月份的第一天
     QDate next;             // N：下个月的第一天
     bool snapshot = false;  // 快照方式
+    bool yearEnded = false; // 在年结存删掉的日子里
     int year() const { return month.year(); }
     int mon() const { return month.month(); }
     QDate last() const { return next.addDays(-1); }                 // E：月末

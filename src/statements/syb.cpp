@@ -82,15 +82,21 @@ void syb_fill(Syb& t, const Chart& chart, SumReader& s, const StatementPeriod& p
     for (size_t i = 0; i < t.lines.size(); ++i)
         if (t.lines[i].entry >= 0) lineOf.insert(t.lines[i].entry, i);
 
+    if (p.yearEnded) require_year_end_snapshots(s, p, true);
     Money sr[2], zc[2];                     // 收入、支出的本月与累计
     for (SybLine& l : t.lines) {
         if (l.entry < 0 || l.cc == 1 || chart.hasChildren(l.entry)) continue;
-        const Money m = movement(s, chart, l, p.month, p);
-        Money c;
-        if (p.snapshot) {
+        Money m, c;
+        if (p.yearEnded) {
+            // 单据已删除：累计是本月的月结存数，本月是它减上月的（上月做过年结存时累计重新起算，减 0）
+            c = get_km_jz(s, l.bh, p.year(), p.mon(), 0, false);
+            m = c - get_km_jz(s, l.bh, p.year(), p.mon(), 1, true);
+        } else if (p.snapshot) {
+            m = movement(s, chart, l, p.month, p);
             c = get_km_jz(s, l.bh, p.year(), p.mon(), 0, true);
             if (c.isZero()) c = get_km_jz(s, l.bh, p.year(), p.mon(), 1, true) + m;
         } else {
+            m = movement(s, chart, l, p.month, p);
             c = movement(s, chart, l, kLedgerStart, p);
         }
         l.by = m;

@@ -1,11 +1,13 @@
 #include "statements/sybmx.h"
 #include "common/dateformats.h"
 #include "common/numbers.h"
+#include "common/year_end.h"
 #include "data/db.h"
 #include "data/lookups.h"
 #include "data/settings_htxtsz.h"
 #include "platform/dao/convention.h"
 #include "platform/numformat.h"
+#include "platform/ui/prompt.h"
 #include "statements/statement_period.h"
 #include <algorithm>
 
@@ -217,11 +219,14 @@ std::optional<std::vector<SybmxRow>> sybmx_rows(const QString& code, bool zc, co
                                                 const JournalProgress& progress)
 {
     std::vector<SybmxRow> rows;
+    QString refused;
     const bool ok = dao::guarded(dao::Reads, [&] {
         const QDate s = month_of(monthText);
         if (!s.isValid()) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
         const Period p{s, s.addMonths(1).addDays(-1)};
         dao::Database db = openMain();
+        refused = year_end_refusal(db, s);
+        if (!refused.isEmpty()) return;
         if (code == QStringLiteral("__销售成本")) sales_rows(db, p, false, progress, rows);
         else if (code == QStringLiteral("__销售收入")) sales_rows(db, p, true, progress, rows);
         else if (code == QStringLiteral("__商品报溢收入")) stocktaking_rows(db, p, true, rows);
@@ -234,6 +239,10 @@ std::optional<std::vector<SybmxRow>> sybmx_rows(const QString& code, bool zc, co
         account_rows(db, p, code, zc, rows);
     });
     if (!ok) return std::nullopt;
+    if (!refused.isEmpty()) {
+        ui::msgbox(refused, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return std::nullopt;
+    }
 
     std::stable_sort(rows.begin(), rows.end(), [](const SybmxRow& a, const SybmxRow& b) {
         if (a.rq != b.rq) return a.rq < b.rq;

@@ -22,6 +22,7 @@ struct SybmxRow {
 
 // code：科目编号；zc：支出类的行（凭证的借方为增加），否则收入类（贷方为增加）；monthText：月份文字；
 // qc：期初。第一行是期初。销售、销售成本与获赠、赠送、调价的单据按 progress 数（可取消：取消后这一种
-// 不再列，已列的照样排序、结余）。数据库错误已提示，月份读不成时也按约定提示，无值。
+// 不再列，已列的照样排序、结余）。数据库错误已提示，月份读不成时也按约定提示，无值；月份在年结存删掉的
+// 日子里时说明原因（common/year_end.h），无值。
 std::optional<std::vector<SybmxRow>> sybmx_rows(const QString& code, bool zc, const QString& monthText, dao::Money qc,
                                                 const JournalProgress& progress = {});

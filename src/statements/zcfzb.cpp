@@ -22,10 +22,11 @@ void take(std::vector<ZcfzLine>& side, const Chart& chart, const QString& head, 
     }
 }
 
-// 一行的期末数：快照方式先看本月的月结存数，不为零就是它；否则发生加上月的月结存数（快照方式）
-// 或期初值（逐笔方式）
+// 一行的期末数：年结存删掉的日子里只是本月的月结存数；快照方式先看本月的月结存数，不为零就是它；
+// 否则发生加上月的月结存数（快照方式）或期初值（逐笔方式）
 Money figure(SumReader& s, const StatementPeriod& p, const QString& code, const std::function<Money()>& movement)
 {
+    if (p.yearEnded) return get_km_jz(s, code, p.year(), p.mon(), 0, false);
     if (p.snapshot) {
         const Money own = get_km_jz(s, code, p.year(), p.mon(), 0, false);
         if (!own.isZero()) return own;
@@ -67,6 +68,7 @@ Zcfzb zcfzb_lines(const Chart& chart)
 
 void zcfzb_fill(Zcfzb& t, const Chart& chart, SumReader& s, const StatementPeriod& p)
 {
+    if (p.yearEnded) require_year_end_snapshots(s, p, false);
     const QDate from = p.start(), n = p.next, e = p.last();
     Money zc, fz, qy;
     for (size_t i = 0; i < t.zc.size(); ++i) {
@@ -103,7 +105,8 @@ void zcfzb_fill(Zcfzb& t, const Chart& chart, SumReader& s, const StatementPerio
             qy += *l.je;
         }
     }
-    t.qczb = calc_qczb_je(s, chart);
+    // 年结存改了期初值：那以前的月份用当时存下的期初资本
+    t.qczb = p.yearEnded ? get_km_jz(s, QStringLiteral("__期初资本"), p.year(), p.mon(), 0, false) : calc_qczb_je(s, chart);
     t.lr = zc - fz - qy - t.qczb;
 
     if (!t.zc.empty()) t.zc.front().je = zc;

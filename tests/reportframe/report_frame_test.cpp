@@ -2,6 +2,7 @@
 #include "data/settings_htxtsz.h"
 #include "dialogs/frmproc.h"
 #include "dialogs/tb_data.h"
+#include "fixtures/databases.h"
 #include "platform/dao/error.h"
 #include "platform/grid/flexgrid.h"
 #include "reportframe/report_window.h"
@@ -71,6 +72,7 @@ public:
 
 class ReportFrameTest : public ::testing::Test {
 protected:
+    fixtures::Databases dbs;        // 期间先查年结存删掉的日子（读主库）
     void SetUp() override
     {
         old_ = g_dj_xsd;

@@ -4,10 +4,15 @@
 #include "fixtures/damaged_tree.h"
 #include "platform/folders.h"
 #include "shell/backup.h"
+#include "platform/ui/qtdialogs.h"
 #include "shell_fixture.h"
+#include "support/widgets.h"
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +60,43 @@ TEST_F(BackupTest, MissingFolderIsCreatedOnRequestAndGetsBothFiles)
     EXPECT_EQ(backup_sjk(folder, false, g_sjk_lj), BackupOutcome::Made);
     EXPECT_EQ(softwareNumber(), "777");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"korvi_back.bak", "korviback_sys.bak"}));
+}
+
+// 已有备份时问是否覆盖：真的提示框上按回车是“否”，备份不变（覆盖备份与年结存前的备份都一样）
+TEST_F(BackupTest, ReturnOnTheOverwriteQuestionKeepsTheBackup)
+{
+    const struct {
+        const char* name;
+        std::function<bool(QString&)> backup;
+    } cases[] = {
+        {"backup", [](QString& f) { return backup_sjk(f, false, g_sjk_lj) == BackupOutcome::Made; }},
+        {"named backup before the year end", [](QString& f) { return save_bf(f, "korvi_back.bak"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString folder = root;
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        ASSERT_TRUE(c.backup(folder));
+        const QByteArray before = shelltest::bytesOf(mainBak(folder));
+        mainExec("UPDATE [后台系统设置] SET [软件编号]='777'");
+        QString asked;
+        ui.answerWith([&](const ui::Prompt& p) {
+            asked = p.text;
+            QTimer press;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) return;
+                press.stop();
+                testsupport::pressSystemKey(box, Qt::Key_Return);
+            });
+            press.start(20);
+            return ui::showQtDialog(p);
+        });
+        EXPECT_FALSE(c.backup(folder));
+        EXPECT_EQ(asked, "备份文件已有是否覆盖？");
+        EXPECT_EQ(shelltest::bytesOf(mainBak(folder)), before);
+    }
 }
 
 TEST_F(BackupTest, DatedBackupGoesIntoANewStampedFolder)
