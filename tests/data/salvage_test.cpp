@@ -852,7 +852,8 @@ TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
 
 // 溢出页链最后一页上的值：一列文字（工号）在前面的页上，一列文字跨到那一页上（页首在它的第 at 个字节），一列金额
 // 在那一页上。页有 SQLite 写的
-// 样子时值怎样都照样留下，只有跨过页首的文字接不上时要核对；页看得出不是这一行的时，其中写不出的值是坏了
+// 样子时值怎样都照样留下，只有跨过页首的文字接不上、或有 SQLite 不这样存的值（8 个零字节的金额）时要核对；
+// 页看得出不是这一行的时，其中写不出的值是坏了
 TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
 {
     using Content = RowJudge::Content;
@@ -874,6 +875,7 @@ TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
         {"GBK bytes starting at the page's start", chinese + "\xc9\xcc\xc6\xb7", 12, 1081.5, true, Content::Sound},
         {"GBK text from its start", "\xc9\xcc\xc6\xb7\xc3\xfb", 3, 1081.5, true, Content::Sound},
         {"a number beyond Money on the page", chinese, 12, 2e300, true, Content::Sound},
+        {"an amount of eight zero bytes, which SQLite stores as the integer 0", chinese, 12, 0.0, true, Content::Doubtful},
         {"a page in doubt with values the program writes", chinese, 4, 1081.5, false, Content::Doubtful},
         {"a page in doubt with a number beyond Money", chinese, 12, 2e300, false, Content::Damaged},
         {"a page in doubt with a NUL in text on the page", chinese + QByteArray(8, '\0'), 4, 1081.5, false, Content::Damaged},
@@ -887,7 +889,7 @@ TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
     sqlite3_close(db);
     const pagefile::PageFile file(path);
     pagefile::PageWalk walk(file);
-    const ColumnRule text{true, false, true, false}, money{false, false, true, true};
+    const ColumnRule text{true, false, true, false}, money{false, false, true, true, true};
     const RowJudge judge(walk, {}, {text, text, money}, -1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
