@@ -677,6 +677,129 @@ TEST_P(SalvageValidRows, KeepEveryRowSilently)
     fixtures::expectIntact(fresh);
 }
 
+// 把 rowid 那一行 column 列的文字后面补上 'x'，直到它的溢出页链的最后一页页尾空着 spare 个字节
+// （页里放多少由记录的长短定，多数链的最后一页是满的）
+void endShortOfPage(const QString& table, const QString& column, qint64 rowid, int spare)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        const fixtures::OverflowTail t = fixtures::overflow_tail(table, rowid);
+        if (t.room - t.bytes == spare) return;
+        qint64 more = 1;
+        for (; more < 2 * t.room; ++more) {
+            const qint64 size = t.size + more;
+            if ((size - pagefile::localPayload(size, int(t.room + 4), true)) % t.room == t.room - spare) break;
+        }
+        openMain().execute(QString("UPDATE %1 SET %2=%2 || ? WHERE rowid=?").arg(quoteName(table), quoteName(column)),
+                           {QString(int(more), 'x'), rowid});
+    }
+    FAIL() << table.toStdString() << " " << rowid << " does not end " << spare << " bytes short of its last page";
+}
+
+// 链的最后一页上有金额：20 张批发单（备注都是 3000 个字，列落在最后一页上一样的地方），商品的名称之后有价格，
+// 客户的地址之后有合计；批发单 5、6 与客户 3 的最后一页页尾空着。结尾真一样的行：两张单据连同长备注与金额抄了一份；
+// 配套商品的三行商品编号是同一段很长的文字，之后是文字 'A'、BLOB x'41'、补着 NUL 的文字 'A'（导入存的）
+void lastPageRows()
+{
+    addLongWholesale();
+    {
+        Database db = openMain();
+        db.execute("UPDATE [商品信息] SET [加权平均价]=139.86 + id, [最后进货价]=151.2, [加权数量]=id");
+        db.execute("UPDATE [客户信息] SET [总收款]=1081.5 + rowid, [总金额]=2163");
+        for (int number : {25001, 25002})
+            db.execute("INSERT INTO [批发总表] ([批发单编号], [客户编号], [日期], [备注], [机器编号], [合计金额], [已收款], [去零], [应收款]) "
+                       "VALUES (?, 'K1', '2024-03-15 10:00:00', ?, '01', 1081.5, 1000.25, 0.25, 81.25)",
+                       {number, QString(1600, QChar(0x5907))});
+        db.execute("INSERT INTO [配套销售商品信息] ([商品编号], [配套商品编号]) VALUES (?, 'A')", {QString(12000, 'p')});
+    }
+    endShortOfPage("批发总表", "备注", 5, 100);
+    endShortOfPage("批发总表", "备注", 6, 117);     // 少的 17 个字节：应收款、去零与已收款
+    endShortOfPage("客户信息", "客户地址", 3, 300);
+    Database db = openMain();
+    const qint64 first = db.scalar("SELECT max(rowid) FROM [配套销售商品信息]").toLong();
+    endShortOfPage("配套销售商品信息", "商品编号", first, 200);
+    for (const char* value : {"x'41'", "'A' || CAST(zeroblob(8) AS TEXT)"})
+        db.execute(QString("INSERT INTO [配套销售商品信息] ([商品编号], [配套商品编号]) SELECT [商品编号], %1 FROM [配套销售商品信息] WHERE rowid=?")
+                       .arg(value), {first});
+    const QByteArray bytes = fileBytes(mainDbPath());
+    const qint64 size = db.scalar("PRAGMA page_size").toLong();
+    const auto lastPage = [&](qint64 rowid) { return bytes.mid((fixtures::overflow_tail("配套销售商品信息", rowid).page - 1) * size, size); };
+    ASSERT_EQ(lastPage(first + 1), lastPage(first));
+    ASSERT_EQ(lastPage(first + 2), lastPage(first));
+}
+
+qint64 tailOf(const char* table, qint64 rowid) { return fixtures::overflow_tail(table, rowid).page; }
+
+// 一行的溢出页链的最后一页换成了别的行的（抄过来的、对调的）：SQLite 照样读得出，值变了。修复后它们都说出（留下并
+// 说出请核对，值写不出的丢失并说出编号），抄过来的那一页原来的主人也说出（分不出哪一行是原来的）；别的行原样留下，
+// 什么也不说，结尾真一样的行也是。（一样长的两页对调看不出）
+struct LastPageCase {
+    const char* name;
+    std::function<void()> damage;
+    QList<std::pair<QString, qint64>> told;     // 要说出的行：表与 rowid
+};
+
+const LastPageCase kLastPageCases[] = {
+    {"no last page changed", [] {}, {}},
+    {"a last page copied from a row of the same table ending at the same place",
+     [] { fixtures::copy_page(tailOf("批发总表", 3), tailOf("批发总表", 9)); }, {{"批发总表", 3}, {"批发总表", 9}}},
+    {"a shorter last page copied from a row of the same table",
+     [] { fixtures::copy_page(tailOf("批发总表", 5), tailOf("批发总表", 8)); }, {{"批发总表", 5}, {"批发总表", 8}}},
+    {"a last page copied from another table's row",
+     [] { fixtures::copy_page(tailOf("商品信息", 7), tailOf("客户信息", 9)); }, {{"商品信息", 7}, {"客户信息", 9}}},
+    {"last pages of unequal length swapped in one table",
+     [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("批发总表", 6)); }, {{"批发总表", 5}, {"批发总表", 6}}},
+    {"last pages of unequal length swapped across tables",
+     [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("客户信息", 3)); }, {{"批发总表", 5}, {"客户信息", 3}}},
+};
+
+struct SalvageLastPages : SalvageTest, ::testing::WithParamInterface<LastPageCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Pages, SalvageLastPages, ::testing::ValuesIn(kLastPageCases), [](const auto& info) {
+    return QString(info.param.name).replace(' ', '_').replace('\'', '_').toStdString();
+});
+
+TEST_P(SalvageLastPages, NameEachRowWhosePageCameFromAnotherRow)
+{
+    lastPageRows();
+    const auto original = tablesIn(mdb);
+    GetParam().damage();
+    fixtures::damage_page(DamagedPage::IndexLeaf, "库存动态表_日期");       // 与它们无关：修复才会做
+    const QString fresh = g_sjk_lj + "/salvaged.mdb";
+    const SalvageReport report = salvage_database(mdb, fresh);
+    const auto salvaged = tablesIn(fresh);
+    QStringList told;       // "表 rowid"
+    const auto row = [](const QString& table, qint64 rowid) { return table + ' ' + QString::number(rowid); };
+    for (const QString& table : original.keys()) {
+        SCOPED_TRACE(table.toStdString());
+        const auto t = std::find_if(report.tables.begin(), report.tables.end(), [&](const SalvagedTable& s) { return s.name == table; });
+        ASSERT_NE(t, report.tables.end());
+        const auto named = [&](const QStringList& numbers, const QString& row) {
+            return std::any_of(numbers.begin(), numbers.end(), [&](const QString& n) { return numbered(row, n); });
+        };
+        const QMap<qint64, QString>& was = original[table];
+        const QMap<qint64, QString>& now = salvaged[table];
+        qint64 lost = 0;
+        for (auto it = was.begin(); it != was.end(); ++it) {
+            if (!now.contains(it.key())) {
+                ++lost;
+                EXPECT_TRUE(named(t->lostNumbers, it.value())) << "lost without its number: " << it.key();
+                told << row(table, it.key());
+            } else if (named(keptNamed(*t), it.value())) {
+                told << row(table, it.key());
+            } else {
+                EXPECT_EQ(now[it.key()], it.value()) << "changed and kept silently";
+            }
+        }
+        EXPECT_EQ(t->lost, lost);
+    }
+    QStringList expected;
+    for (const auto& [table, rowid] : GetParam().told) expected << row(table, rowid);
+    told.sort();
+    expected.sort();
+    EXPECT_EQ(told.join(", ").toStdString(), expected.join(", ").toStdString());
+    fixtures::expectIntact(fresh);
+}
+
 // 本程序写不出的值：文字不是合法的 UTF-8 或有 NUL，REAL 列里的数不是有限的或放不下 Money；别的程序的表、UTF-16 的库不查
 TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
 {
@@ -729,7 +852,8 @@ TEST(PossibleValues, RefusesOnlyWhatTheProgramCannotWrite)
 
 // 溢出页链最后一页上的值：一列文字（工号）在前面的页上，一列文字跨到那一页上（页首在它的第 at 个字节），一列金额
 // 在那一页上。页有 SQLite 写的
-// 样子时值怎样都照样留下，只有跨过页首的文字接不上时要核对；页看得出不是这一行的时，其中写不出的值是坏了
+// 样子时值怎样都照样留下，只有跨过页首的文字接不上、或有 SQLite 不这样存的值（8 个零字节的金额）时要核对；
+// 页看得出不是这一行的时，其中写不出的值是坏了
 TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
 {
     using Content = RowJudge::Content;
@@ -751,6 +875,7 @@ TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
         {"GBK bytes starting at the page's start", chinese + "\xc9\xcc\xc6\xb7", 12, 1081.5, true, Content::Sound},
         {"GBK text from its start", "\xc9\xcc\xc6\xb7\xc3\xfb", 3, 1081.5, true, Content::Sound},
         {"a number beyond Money on the page", chinese, 12, 2e300, true, Content::Sound},
+        {"an amount of eight zero bytes, which SQLite stores as the integer 0", chinese, 12, 0.0, true, Content::Doubtful},
         {"a page in doubt with values the program writes", chinese, 4, 1081.5, false, Content::Doubtful},
         {"a page in doubt with a number beyond Money", chinese, 12, 2e300, false, Content::Damaged},
         {"a page in doubt with a NUL in text on the page", chinese + QByteArray(8, '\0'), 4, 1081.5, false, Content::Damaged},
@@ -764,7 +889,7 @@ TEST(RowContent, JudgesValuesOnTheLastPageOnlyWhenThePageIsInDoubt)
     sqlite3_close(db);
     const pagefile::PageFile file(path);
     pagefile::PageWalk walk(file);
-    const ColumnRule text{true, false, true, false}, money{false, false, true, true};
+    const ColumnRule text{true, false, true, false}, money{false, false, true, true, true};
     const RowJudge judge(walk, {}, {text, text, money}, -1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1024,6 +1149,22 @@ const IndexFaultCase kIndexFaultCases[] = {
      "    客户信息：保留 %1 行；4 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
      "其中 3 行内容不同，客户编号 AKL05（表里是 AKL05，另一处记着 KL05）、AKL06（表里是 AKL06，另一处记着 KL06）、"
      "AKL07（表里是 AKL07，另一处记着 KL07）；同页的另外 1 行看不出不同，也可能少了改动：客户编号 KL08",
+     true},
+    // 一张批发单的几行编号相同：一行一行带着行号说出，改了商品的两行都带着两边的值
+    {"index leaf from before two lines of one document changed their goods", "批发明细表",
+     [] {
+         Database db = openMain();
+         for (int i = 1; i <= 5; ++i)
+             db.execute("INSERT INTO [批发明细表] ([id], [批发单编号], [商品编号], [仓库], [数量1], [单价], [金额]) VALUES (?, 11398, ?, '总仓', 1, 2.5, 2.5)",
+                        {i, QString("SP00444%1").arg(i)});
+         const QList<fixtures::KeptLeaf> index = keepTree("批发明细表_商品编号");
+         db.execute("UPDATE [批发明细表] SET [商品编号]='SP000000' WHERE id IN (2, 4)");
+         for (const fixtures::KeptLeaf& page : index) fixtures::put_back(page);
+     },
+     "    批发明细表：保留 %1 行；5 行所在的页与数据库文件里另一处的记录不合，按表里的内容保留，分不出哪边是改动之后的，请核对："
+     "其中 2 行内容不同，批发单编号 0011398 行号 2（商品编号 表里是 SP000000，另一处记着 SP004442）、"
+     "0011398 行号 4（商品编号 表里是 SP000000，另一处记着 SP004444）；同页的另外 3 行看不出不同，也可能少了改动："
+     "批发单编号 0011398 行号 1、0011398 行号 3、0011398 行号 5",
      true},
     {"another table's index page over the only page of a one-index table", "结帐月份", [] { foreignMonthIndex(1); },
      "    结帐月份：保留 %1 行；它的索引与表里的行都不合，是别的表的索引的内容，已照表里的行重建"},

@@ -32,6 +32,7 @@ PageFile::PageFile(const QString& path, qint64 readable)
     usable_ = pageSize - head[20];
     encoding_ = int(bigEndian(head + 56, 4));
     if (encoding_ < 1 || encoding_ > 3) encoding_ = 1;
+    schemaFormat_ = int(bigEndian(head + 44, 4));
     firstTrunk_ = bigEndian(head + 32, 4);
     // 文件里有的页（库头记的页数可能是坏的，以文件为准）
     pages_ = quint32(std::min<qint64>(st.st_size / pageSize, 0xfffffffe));
@@ -163,13 +164,13 @@ std::vector<qint64> tailColumns(const quint8* p, qint64 avail, qint64 size, qint
     const qint64 from = size - n;
     std::vector<qint64> spans;
     const auto add = [&](qint64 kind, qint64 at, qint64 len) {
-        if (len > 0 && at + len > from) spans.insert(spans.end(), {kind, std::max(at, from) - from, at + len - from});
+        if (len > 0 && at + len > from) spans.insert(spans.end(), {kind, at - from, at + len - from});
     };
     bool first = true;
     const bool read = readHeader(p, avail, size, [&](qint64 serial, qint64 at, qint64 len) {
         if (first) add(-1, 0, at);
         first = false;
-        add(serial < 12 ? serial : 12 + serial % 2, at, len);
+        add(serial < 12 ? serial : 12, at, len);
     });
     if (!read) spans.clear();
     return spans;

@@ -26,13 +26,14 @@ public:
     int usable() const { return usable_; }
     quint32 pages() const { return pages_; }
     int encoding() const { return encoding_; }      // 1 UTF-8，2 UTF-16le，3 UTF-16be
+    int schemaFormat() const { return schemaFormat_; }  // 库头的表结构格式：4 起 SQLite 把整数 0、1 存成没有字节的类型 8、9
     quint32 firstTrunk() const { return firstTrunk_; }
     // 第 pgno 页（从 1 数起）读进 into；不在文件里或读不出时 false
     bool read(quint32 pgno, Page& into) const;
 
 private:
     int fd_ = -1;
-    int pageSize_ = 0, usable_ = 0, encoding_ = 1;
+    int pageSize_ = 0, usable_ = 0, encoding_ = 1, schemaFormat_ = 0;
     quint32 pages_ = 0, readable_ = 0, firstTrunk_ = 0;
 };
 
@@ -157,8 +158,8 @@ struct Field {
 bool parseRecord(const quint8* p, qint64 size, std::vector<Field>& fields);
 // 只看记录头（头在 p 的前 avail 个字节里）：列数；头坏了或不在 avail 里时 -1
 int recordColumns(const quint8* p, qint64 avail, qint64 size);
-// 记录的最后 n 个字节里有哪些列（记录头落在那里时也算）：每列三个数，类型（整数的类型码、7 实数、12 BLOB、13 文字，
-// 记录头 -1）与它在这一段里的起止（从段首数起，前面的页上起头的列从 0 起）。头坏了或不在 avail 里时空
+// 记录的最后 n 个字节里有哪些列（记录头落在那里时也算）：每列三个数，类型（整数的类型码、7 实数、12 文字或 BLOB：
+// 页上一样的字节，记录头 -1）与它在这一段里的起止（从段首数起；前面的页上起头的列从负数起）。头坏了或不在 avail 里时空
 std::vector<qint64> tailColumns(const quint8* p, qint64 avail, qint64 size, qint64 n);
 qint64 intValue(const Field& f);
 double realValue(const Field& f);

@@ -370,11 +370,13 @@ void PageWalk::walkChains()
     std::vector<Tail> tails;
     for (const ChainStart& s : starts_) {
         qint64 left = s.bytes;
+        quint32 before = 0;
         const bool whole = followChain(s.first, s.bytes, [&](quint32 pgno, const Page& page, qint64 n) {
             chained_[pgno] = quint8(std::min(chained_[pgno] + 1, 255));
             pages.push_back(pgno);
             if ((left -= n) == 0 && bigEndian(page.data(), 4) == 0)
-                tails.push_back({qHashBits(page.data(), size_t(file_.usable())), pgno, ends.size()});
+                tails.push_back({qHashBits(page.data(), size_t(file_.usable())), pgno, ends.size(), before});
+            before = pgno;
             return true;
         });
         ends.push_back({pages.size(), whole});
@@ -418,7 +420,7 @@ void PageWalk::walkChains()
 }
 
 // 一字不差的最后一页本身不说明什么：结尾一样的行（抄的单据、同样的备注与金额）的最后一页也一样。
-// 抄过来的页上，两行的记录头说的各列的起止不一样（长短不同的文字、别的表的列）
+// 抄过来的页上，两行读页上的字节的意思不一样（长短不同的文字、别的表的列），或跨到页上的那一列在页前面不一样
 void PageWalk::findCopiedTails(std::vector<Tail>& tails)
 {
     std::sort(tails.begin(), tails.end());
@@ -427,6 +429,7 @@ void PageWalk::findCopiedTails(std::vector<Tail>& tails)
     Page page, other;
     std::vector<bool> done(tails.size());
     std::vector<size_t> same;
+    std::vector<Ending> endings;
     for (size_t i = 0; i + 1 < tails.size(); ++i) {
         if (done[i] || tails[i + 1].hash != tails[i].hash || !file_.read(tails[i].page, page)) continue;
         same.assign(1, i);
@@ -436,16 +439,22 @@ void PageWalk::findCopiedTails(std::vector<Tail>& tails)
                 done[j] = true;
             }
         if (same.size() < 2) continue;
-        const std::vector<qint64> columns = lastPageColumns(tails[i].chain);
-        if (std::all_of(same.begin() + 1, same.end(), [&](size_t j) { return !columns.empty() && lastPageColumns(tails[j].chain) == columns; }))
-            continue;
+        endings.clear();
+        for (size_t j : same) endings.push_back(lastPageEnding(tails[j], page));
+        // 前面的字节与最长的那一段比：都与它的末尾一样时两两也一样
+        const Ending& longest = *std::max_element(endings.begin(), endings.end(),
+                                                  [](const Ending& a, const Ending& b) { return a.before.size() < b.before.size(); });
+        const auto alike = [&](const Ending& e) {
+            return !e.columns.empty() && e.columns == endings.front().columns && longest.before.ends_with(e.before);
+        };
+        if (std::all_of(endings.begin(), endings.end(), alike)) continue;
         for (size_t j : same) copiedTail_[tails[j].page] = true;
     }
 }
 
-std::vector<qint64> PageWalk::lastPageColumns(size_t chain)
+PageWalk::Ending PageWalk::lastPageEnding(const Tail& tail, const Page& last)
 {
-    const ChainStart& s = starts_[chain];
+    const ChainStart& s = starts_[tail.chain];
     Page page;
     BtreePage bp;
     TableCell cell;
@@ -457,7 +466,29 @@ std::vector<qint64> PageWalk::lastPageColumns(size_t chain)
     const quint8* header = headerBytes(cell, &avail);
     if (!header) return {};
     const qint64 perPage = file_.usable() - 4;
-    return tailColumns(header, avail, cell.size, (s.bytes - 1) % perPage + 1);
+    const std::vector<qint64> spans = tailColumns(header, avail, cell.size, (s.bytes - 1) % perPage + 1);
+    if (spans.empty()) return {};
+    Ending e;
+    const quint8* onPage = last.data() + 4;
+    qint64 runIn = 0;       // 跨到页上的那一列在页前面的字节数
+    for (size_t k = 0; k < spans.size(); k += 3) {
+        const qint64 kind = spans[k], from = std::max<qint64>(spans[k + 1], 0);
+        qint64 to = spans[k + 2];
+        if (kind == 12)
+            while (to > from && onPage[to - 1] == 0) --to;      // 末尾补的零与记录之后的零一样
+        if (kind >= 0 && spans[k + 1] < 0) runIn = -spans[k + 1];
+        if (to > from) e.columns.insert(e.columns.end(), {kind, from, to});
+    }
+    if (e.columns.empty()) e.columns.push_back(0);      // 页上只有零：读得出头，与别的一样读
+    if (runIn == 0) return e;
+    if (tail.before == 0) {
+        const qint64 n = std::min<qint64>(runIn, cell.localSize);
+        e.before.assign(reinterpret_cast<const char*>(cell.local + cell.localSize - n), size_t(n));
+    } else if (file_.read(tail.before, page)) {
+        const qint64 n = std::min(runIn, perPage);
+        e.before.assign(reinterpret_cast<const char*>(page.data() + file_.usable() - n), size_t(n));
+    }
+    return e;
 }
 
 bool PageWalk::inGap(int table, qint64 rowid) const

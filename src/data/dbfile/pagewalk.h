@@ -8,8 +8,10 @@
 // 不是树或空闲页表的页、只有这一条链走到、链长与记录的长度相符（最后一页的下一页指针 SQLite 不看：不是 0 时
 // 只要是文件里的页号也算完好）。两条链走到同一页时，长度与记录正合（走完时最后一页的下一页指针是 0）的只有一条的，
 // 链是它的，别的行算坏了；都合或都不合时两行都算坏了（分不出哪条是原来的，哪行的内容是别的行的）。
-// 两条链的最后一页一字不差、两行的记录头说的各列在这一页上的起止却不一样时（一页抄在了另一页上）两条链的最后一页
-// 都看不出是它自己的（record 的 LastPage）。一字不差而各列的起止一样的是结尾一样的两行（抄的单据、同样的备注与金额）。
+// 两条链的最后一页一字不差、页上的字节在两行里的意思却不一样（一页抄在了另一页上）时，两条链的最后一页都看不出是它
+// 自己的（record 的 LastPage）：两行的记录头把页上同一个不是零的字节放在不同的列、不同的类型里，或一行当作值另一行
+// 当作记录之后；文字与 BLOB 是一样的字节，文字末尾补的零与记录之后的零也一样。意思一样时再看跨到这一页上的那一列：
+// 结尾真一样的两行这一列的值也一样，它在前一页上（或单元在页里的部分里）的字节也一样；抄过来的页接不上它。
 #include "data/dbfile/pagefile.h"
 #include <functional>
 #include <string>
@@ -32,6 +34,7 @@ struct LeafRef {
 class PageWalk {
 public:
     explicit PageWalk(const PageFile& file);
+    const PageFile& file() const { return file_; }
     // 一张有 rowid 的表：根页、它的列数与记录至少的列数；给出表的序号
     int addTable(quint32 root, int columns, int fewestColumns = 1);
     int addIndex(quint32 root);
@@ -110,17 +113,24 @@ private:
     bool peekPayload(const TableCell& cell, std::string& into) const;
     // 记录在溢出页上的 bytes 个字节接到 into 后面；链断了时 false（into 不变）。last 见 record
     bool readOverflow(quint32 first, qint64 bytes, std::string& into, LastPage* last);
-    // 下一页指针是 0 的最后一页：整页的散列、页号、它的链（starts_ 里的序号）
+    // 下一页指针是 0 的最后一页：整页的散列、页号、它的链（starts_ 里的序号）、链上它前面的一页（没有时 0）
     struct Tail {
         size_t hash;
         quint32 page;
         size_t chain;
+        quint32 before;
         auto operator<=>(const Tail&) const = default;
     };
-    // walkChains 里：与别的链的最后一页一字不差、两行的记录的各列在这一页上的起止却不一样的最后一页记为 copiedTail_
+    // walkChains 里：与别的链的最后一页一字不差、两行读它的意思不一样或跨到它上面的那一列在它前面不一样的最后一页
+    // 记为 copiedTail_
     void findCopiedTails(std::vector<Tail>& tails);
-    // 链的主人的记录落在链的最后一页上的各列（tailColumns）
-    std::vector<qint64> lastPageColumns(size_t chain);
+    // 链的主人怎样读它的最后一页（page）：页上各列的类型与起止（tailColumns，文字与 BLOB 末尾的零不算），
+    // 跨到页上的那一列在页前面的字节（至多一页）。记录头读不出时 columns 空
+    struct Ending {
+        std::vector<qint64> columns;
+        std::string before;
+    };
+    Ending lastPageEnding(const Tail& tail, const Page& page);
     bool entriesBelow(quint32 pgno, int depth, const EntryFn& each, std::vector<Field>& fields, std::string& payload);
     bool lastPointerFits(quint32 next) const { return next == 0 || next <= file_.pages(); }
     // 读一页；run 给了 pagesRead 时数读过的页

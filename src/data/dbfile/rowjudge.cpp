@@ -153,7 +153,8 @@ bool sameRows(const ReadIndex& a, const ReadIndex& b)
 
 RowJudge::RowJudge(pagefile::PageWalk& walk, std::vector<JudgingIndex> indexes, std::vector<ColumnRule> columns, int rowidColumn,
                    int encoding, const std::function<void(qint64)>& progress)
-    : walk_(walk), encoding_(encoding), columns_(std::move(columns)), rowidColumn_(rowidColumn)
+    : walk_(walk), encoding_(encoding), columns_(std::move(columns)), rowidColumn_(rowidColumn),
+      zeroOneTyped_(walk.file().schemaFormat() >= 4)
 {
     qint64 entries = 0;
     // 编号列的索引先读，最合适的在前：读得出的第一个说出编号
@@ -295,20 +296,30 @@ bool brokenAt(const Field& f, qint64 at)
 
 } // namespace
 
+bool RowJudge::storedBySqlite(const ColumnRule& rule, const Field& f) const
+{
+    if (f.serial >= 1 && f.serial <= 6) return !zeroOneTyped_ || (pagefile::intValue(f) & ~qint64(1)) != 0;
+    if (f.serial == 7 && rule.numeric) return std::any_of(f.data, f.data + 8, [](quint8 b) { return b != 0; });
+    return true;
+}
+
 RowJudge::Content RowJudge::content(const pagefile::PageWalk::LastPage& last, const quint8* record, const std::vector<Field>& fields) const
 {
     if (last.from < 0) return Content::Sound;
     const quint8* tail = record + last.from;
     const size_t n = std::min(fields.size(), columns_.size());
+    const auto onLastPage = [&](const Field& f) { return f.size > 0 && f.data + f.size > tail; };   // 之前的：结构担保了它
+    bool vouched = last.vouched;
+    for (size_t i = 0; i < n && vouched; ++i) vouched = !onLastPage(fields[i]) || storedBySqlite(columns_[i], fields[i]);
     for (size_t i = 0; i < n; ++i) {
         const Field& f = fields[i];
-        if (f.size == 0 || f.data + f.size <= tail) continue;       // 不在最后一页上：结构担保了它
-        if (!last.vouched && !possibleValue(columns_[i], f, encoding_)) return Content::Damaged;
+        if (!onLastPage(f)) continue;
+        if (!vouched && !possibleValue(columns_[i], f, encoding_)) return Content::Damaged;
         const bool text = f.serial >= 13 && f.serial % 2 == 1;
-        if (last.vouched && columns_[i].ours && encoding_ == 1 && text && f.data < tail && brokenAt(f, tail - f.data))
+        if (vouched && columns_[i].ours && encoding_ == 1 && text && f.data < tail && brokenAt(f, tail - f.data))
             return Content::Doubtful;
     }
-    return last.vouched ? Content::Sound : Content::Doubtful;
+    return vouched ? Content::Sound : Content::Doubtful;
 }
 
 bool RowJudge::fits(const std::vector<Field>& fields) const

@@ -44,6 +44,7 @@ struct ColumnRule {
     bool notNull = false;
     bool ours = false;          // 本程序的表的列：值要是本程序写得出的（possibleValue）
     bool real = false;          // REAL 亲和（金额、数量）
+    bool numeric = false;       // INTEGER、NUMERIC、REAL 亲和：SQLite 把整数值的实数存成整数（0.0 存成没有字节的 0）
 };
 
 // 一列的值像本程序自己写的（只查本程序的表的列，ColumnRule::ours）：UTF-8 的库（encoding 1）里文字是合法的 UTF-8、
@@ -112,9 +113,10 @@ public:
     bool fits(const std::vector<pagefile::Field>& fields) const;
     // 行的内容（record：整个记录，last：它最后一个溢出页的样子，见 PageWalk::record）：照读出的留下（Sound）、留下并
     // 说出请核对（Doubtful）、当作坏了不要（Damaged）。只看落在最后一页上的值：那一页看得出不是这一行的（没有 SQLite
-    // 写的样子、抄过来的）时，其中有本程序写不出的值是坏了，都写得出的要核对。有 SQLite 写的样子时值怎样都照样留下
-    // （导入的值开头古怪、结尾古怪都一样），只有跨到这一页上的文字在页首接不上（前面的页上那段是合法的 UTF-8，
-    // 断开的字在页首没有接上，或页首是半个字）时这一页是别处的，要核对
+    // 写的样子、抄过来的，或页上的值有 SQLite 不这样存的：别的行短些的最后一页换了过来，记录头说的末尾几列读到的是
+    // 页尾的零）时，其中有本程序写不出的值是坏了，都写得出的要核对。有 SQLite 写的样子时值怎样都照样留下
+    // （导入的值开头古怪、结尾古怪都一样：末尾补着 NUL 的文字也是导入存的），只有跨到这一页上的文字在页首接不上
+    // （前面的页上那段是合法的 UTF-8，断开的字在页首没有接上，或页首是半个字）时这一页是别处的，要核对
     enum class Content { Sound, Doubtful, Damaged };
     Content content(const pagefile::PageWalk::LastPage& last, const quint8* record, const std::vector<pagefile::Field>& fields) const;
     // 行与判断的索引里这一行的键合与不合的索引（第 k 位：第 k 个索引），记下各索引合与不合的行数。
@@ -158,6 +160,9 @@ private:
         qint64 agree = 0, disagree = 0;
         int bit = 0;                    // compare 给的第几位
     };
+    // 值是 SQLite 会这样存的：库头的格式 4 起整数 0、1 不占字节（类型 8、9），数的亲和的列里 0.0 存成整数 0。
+    // 不是时它是读到了页尾的零（别的行短些的最后一页换了过来）
+    bool storedBySqlite(const ColumnRule& rule, const pagefile::Field& f) const;
     // rowid 在 rowids_ 里的位置，没有时 rowids_.size()。行多半按 rowid 的次序来：先看上次找到的那一项与它后面的一项
     size_t find(qint64 rowid) const;
 
@@ -173,4 +178,5 @@ private:
     QString rowNumberColumn_;            // rowNumber 的编号列与它在记录里是第几列
     int rowNumberAt_ = -2;
     bool distrusted_ = false, foreignIndexes_ = false;
+    bool zeroOneTyped_ = false;          // 库头的格式说整数 0、1 存成类型 8、9
 };

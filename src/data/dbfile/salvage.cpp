@@ -42,6 +42,20 @@ struct NamedNumbers {
     }
 };
 
+// 一行一行说出的行（rowid 与编号）：编号，编号空或与别的说到的行相同（一张单据的几行）时带上行号
+QStringList rowLabels(const std::vector<std::pair<qint64, QString>>& rows)
+{
+    QHash<QString, int> uses;
+    for (const auto& [rowid, number] : rows) ++uses[number];
+    QStringList labels;
+    for (const auto& [rowid, number] : rows) {
+        if (number.isEmpty()) labels << QStringLiteral("行号 %1").arg(rowid);
+        else if (uses.value(number) > 1) labels << QStringLiteral("%1 行号 %2").arg(number).arg(rowid);
+        else labels << number;
+    }
+    return labels;
+}
+
 // SQLite 读到了坏了的页
 bool unreadable(int rc) { return (rc & 0xff) == SQLITE_CORRUPT; }
 
@@ -139,6 +153,12 @@ bool textAffinity(const QString& type)
            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
 }
 
+// INTEGER、NUMERIC、REAL 亲和：不是文字，也不是 BLOB（没有类型或有 BLOB、没有 INT 的）
+bool numericAffinity(const QString& type)
+{
+    return type.contains(QLatin1String("INT")) || (!textAffinity(type) && !type.isEmpty() && !type.contains(QLatin1String("BLOB")));
+}
+
 // REAL 亲和：不是整数、文字，有 REAL、FLOA、DOUB 的
 bool realAffinity(const QString& type)
 {
@@ -166,7 +186,7 @@ TableShape tableShape(sqlite3* in, const QString& table, const QString& file)
         if (sqlite3_column_int(s, 1) > 0 && ++keys == 1 && s.text(2) == QLatin1String("INTEGER")) shape.rowidColumn = int(shape.columns.size());
         names << s.text(0);
         shape.columns << dao::quoteName(s.text(0));
-        shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0, ours, realAffinity(s.text(2))});
+        shape.rules.push_back({textAffinity(s.text(2)), sqlite3_column_int(s, 3) != 0, ours, realAffinity(s.text(2)), numericAffinity(s.text(2))});
     }
     if (rc != SQLITE_DONE) s.fail(rc);
     if (keys != 1) shape.rowidColumn = -1;
@@ -439,15 +459,17 @@ private:
         std::vector<size_t> order(kept.size());
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_partition(order.begin(), order.end(), [&](size_t i) { return differ.contains(kept[i].rowid); });
-        NamedNumbers named;
+        std::vector<std::pair<qint64, QString>> told;
         for (size_t i : order) {
             const ReadRow& row = kept[i];
-            if (!pagefile::parseRecord(reinterpret_cast<const quint8*>(row.record.data()), qint64(row.record.size()), fields_)) continue;
-            const QString n = judge_.rowNumber(row.rowid, fields_);
-            if (!named.add(n)) continue;
-            const auto d = differ.constFind(row.rowid);
-            if (d == differ.cend()) alongside_ << n;
-            else differing_.append({n, d->column, d->inTable, d->inIndex});
+            if (pagefile::parseRecord(reinterpret_cast<const quint8*>(row.record.data()), qint64(row.record.size()), fields_))
+                told.push_back({row.rowid, judge_.rowNumber(row.rowid, fields_)});
+        }
+        const QStringList labels = rowLabels(told);
+        for (size_t k = 0; k < told.size(); ++k) {
+            const auto d = differ.constFind(told[k].first);
+            if (d == differ.cend()) alongside_ << labels[qsizetype(k)];
+            else differing_.append({labels[qsizetype(k)], d->column, d->inTable, d->inIndex});
         }
     }
 
@@ -483,13 +505,11 @@ private:
     // 内容可能有误的行里留在了新库里的（不是别的表的页上的、不是重复的）：按编号说出
     void nameDoubtful(SalvagedTable& t) const
     {
-        NamedNumbers named;
-        for (const auto& [rowid, number] : doubtful_) {
-            if (!std::binary_search(copied_.begin(), copied_.end(), rowid)) continue;
-            ++t.doubtful;
-            named.add(number);
-        }
-        t.doubtfulNumbers = named.listed;
+        std::vector<std::pair<qint64, QString>> kept;
+        for (const auto& row : doubtful_)
+            if (std::binary_search(copied_.begin(), copied_.end(), row.first)) kept.push_back(row);
+        t.doubtful = qint64(kept.size());
+        t.doubtfulNumbers = rowLabels(kept);
         t.doubtfulColumn = judge_.rowNumberColumn();
     }
 

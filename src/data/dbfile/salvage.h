@@ -15,7 +15,8 @@
 #include <QtGlobal>
 #include <functional>
 
-// 照表里的内容留下、与文件里另一处（它的索引）记着的不合的一行：编号，不合的列，表里的值与另一处记着的值
+// 照表里的内容留下、与文件里另一处（它的索引）记着的不合的一行：编号（与别的说到的行相同或空时带着行号："0011398 行号 77"），
+// 不合的列，表里的值与另一处记着的值
 struct DifferingRow {
     QString number, column, inTable, elsewhere;
 };
@@ -30,11 +31,11 @@ struct SalvagedTable {
     qint64 contradicted = 0;    // 页上读出的多数是别的表的行（别的表的叶页抄在了它上面），那页上没有复制的行，算在 lost 里
     qint64 disagreed = 0;       // 有与完好的索引的键不合的行的页（停在改动之前：表的或索引的）上照表里的内容复制了的行
     QString disagreedColumn;    // 说出它们用的编号列（空时说 rowid）
-    QList<DifferingRow> differing;  // 其中与索引的键不合的行（编号不重复）
-    QStringList alongside;      // 与它们同页的别的行的编号（不重复，不是 differing 里的）
+    QList<DifferingRow> differing;  // 其中与索引的键不合的行，一行一项
+    QStringList alongside;      // 与它们同页的别的行，一行一个（编号的样子同 DifferingRow）
     qint64 doubtful = 0;        // 溢出页链的最后一页看不出是这一行的、照读出的内容复制了的行（内容可能有误）
     QString doubtfulColumn;     // 说出它们用的编号列（空时说 rowid）
-    QStringList doubtfulNumbers;    // 它们的编号（不重复）
+    QStringList doubtfulNumbers;    // 它们，一行一个（编号的样子同 DifferingRow）
     bool foreignIndex = false;  // 索引与读出的每一行都不合、项都在别的表的索引里：不按它数丢失，照行重建
     qint64 unverified = 0;      // 表里读出的行与它的每个索引都不合，哪边也不信，都没有复制（lost 按索引数）
     QString numberColumn;       // 说出丢了的行用的编号列（表有完好的、键是这一列的索引时）
