@@ -1,7 +1,6 @@
 #include "shell/frmenter.h"
 #include "common/rights.h"
 #include "data/dbfile/compact.h"
-#include "data/dbfile/repairid.h"
 #include "data/db.h"
 #include "data/dbfile/repair_finish.h"
 #include "data/lists_yg.h"
@@ -52,12 +51,10 @@ void compact_from_menu()
 {
     QString why, lost;
     SjzlOutcome outcome;
-    const qint32 before = repair_id_of_file(mainDbPath());
     // 运行中遇到过损坏：修复，不压缩（见 SjzlRepair）
     if (make_sjzl(true, [] { return backup_or_confirm(QStringLiteral("整理数据"), IfDamaged::Ask); }, SjzlFailure::Return, &why,
                   &lost, {main_damage_seen(), {}, {}}, &outcome)) {
         note_whole_file_sound();        // 整理（修复）后的库检查过：下次启动不再整个检查
-        note_repaired(g_sjk_lj, before, outcome.repairId);      // 压缩时 repairId 为 0：不记
         if (!lost.isEmpty()) {
             tell_new_loss_report(g_sjk_lj, {{}, lost, false, QDateTime::currentDateTime(), outcome.repairId, true});
         } else if (!outcome.remade.isEmpty()) {

@@ -9,10 +9,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,7 +23,6 @@ namespace {
 
 const QString kStem = QStringLiteral("korvi_back_丢失说明");
 const QString kName = kStem + QStringLiteral(".json");     // 原名：早先的版本只读写它
-const QString kRepairNote = QStringLiteral("korvi_back_修复接续_");   // note_repaired
 const QString kTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kMaxSize = 64 * 1024;     // 一份说明不过几 KB
 constexpr off_t kShowingByte = 0;          // 显示着说明的程序锁着的字节
@@ -34,44 +31,8 @@ QString reportPath(const QString& dataFolder) { return platform::joinPath(dataFo
 
 QByteArray randomHex() { return QByteArray::number(QRandomGenerator::global()->generate64(), 16); }
 
-// 修复接续的记录的名字：korvi_back_修复接续_<before>_<after>
-const QRegularExpression& repairNoteName()
-{
-    static const QRegularExpression name('^' + QRegularExpression::escape(kRepairNote) + QStringLiteral("([0-9a-f]{1,8})_([0-9a-f]{1,8})$"));
-    return name;
-}
-
-QStringList repairNotes(const QString& dataFolder)
-{
-    return QDir(dataFolder).entryList({kRepairNote + '*'}, QDir::Files | QDir::Hidden).filter(repairNoteName());
-}
-
-// 修复接续的记录：记号为 key 的库修复成了记号为 value 的
-QMultiHash<qint32, qint32> repairsNoted(const QString& dataFolder)
-{
-    QMultiHash<qint32, qint32> into;
-    for (const QString& note : repairNotes(dataFolder)) {
-        const QRegularExpressionMatch m = repairNoteName().match(note);
-        into.insert(qint32(m.captured(1).toUInt(nullptr, 16)), qint32(m.captured(2).toUInt(nullptr, 16)));
-    }
-    return into;
-}
-
-// 说明说的库（记号 id）是原位的库 fileId，或（一次次）修复成了它
-bool speaksOf(qint32 id, qint32 fileId, const QMultiHash<qint32, qint32>& repairedInto)
-{
-    QList<qint32> next{id};
-    QSet<qint32> seen;
-    while (!next.isEmpty()) {
-        const qint32 at = next.takeLast();
-        if (at == fileId) return true;
-        if (!seen.contains(at)) {
-            seen.insert(at);
-            next += repairedInto.values(at);
-        }
-    }
-    return false;
-}
+// 说明说的库（记号 id，不为 0）是原位的库 file，或 file 是从它修复来的
+bool speaksOf(qint32 id, const RepairIds& file) { return id == file.id || id == file.from; }
 
 // 锁上（能写时排它锁，只能读时共享锁）；别的程序锁着（正在显示）时为假。共享锁彼此不挡，锁上后再看有没有别人也锁着
 bool lockShowing(int fd, bool writable)
@@ -263,7 +224,7 @@ QString putInPlace(const QByteArray& temp, const QString& dataFolder, const std:
 }
 
 // 说一份留着的说明（tell_pending_loss）
-bool tell_pending(const QString& dataFolder, const PendingLoss& pending, qint32 fileId, const QMultiHash<qint32, qint32>& repairedInto)
+bool tell_pending(const QString& dataFolder, const PendingLoss& pending, const RepairIds& file)
 {
     switch (pending.state) {
     case PendingLoss::State::None:
@@ -282,24 +243,13 @@ bool tell_pending(const QString& dataFolder, const PendingLoss& pending, qint32 
             told.offerBackup = false;
             return tell_loss_report(pending.file, told, true);
         }
-        if (!speaksOf(pending.report.repairedFile, fileId, repairedInto)) {     // 原位的已不是那份修复后的库（店里换上了别的）
+        if (!speaksOf(pending.report.repairedFile, file)) {     // 原位的已不是那份修复后的库（店里换上了别的）
             clear_loss_report(pending.file);
             return true;
         }
         return tell_loss_report(pending.file, pending.report, true);
     }
     return true;
-}
-
-// 数据文件夹里还有 except（要换掉的）之外的说明
-bool reportsLeft(const QString& dataFolder, const std::vector<LossReportHold>& except = {})
-{
-    const QStringList files = loss_report_files(dataFolder);
-    return std::any_of(files.begin(), files.end(), [&](const QString& path) {
-        struct stat st {};
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0
-               && std::none_of(except.begin(), except.end(), [&](const LossReportHold& r) { return r.path() == path; });
-    });
 }
 
 } // namespace
@@ -368,22 +318,24 @@ PendingLoss pending_loss_report(const QString& path)
     const int fd = openReport(path, &writable);
     const int error = errno;
     found.file = LossReportHold(fd, path);
+    // 不是普通文件的（文件夹、符号链接、FIFO）不是说明
+    struct stat st {};
     if (fd < 0) {
-        struct stat st {};
-        if ((error == EACCES || error == EPERM) && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return found;
+        if (error == EACCES || error == EPERM) {
             found.state = PendingLoss::State::Forbidden;
             found.owner = st.st_uid;
             found.mode = st.st_mode;
-        } else if (error != ENOENT) {
+        } else {
             found.state = PendingLoss::State::Unreadable;
         }
         return found;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         found.state = PendingLoss::State::Unreadable;
         return found;
     }
+    if (!S_ISREG(st.st_mode)) return found;
     if (!lockShowing(fd, writable)) {
         found.state = PendingLoss::State::ShownElsewhere;
         return found;
@@ -399,15 +351,14 @@ PendingLoss pending_loss_report(const QString& path)
     return found;
 }
 
-EarlierLoss earlier_loss(const QString& dataFolder, qint32 fileId)
+EarlierLoss earlier_loss(const QString& dataFolder, const RepairIds& file)
 {
     EarlierLoss found;
     QStringList told, kept;
-    const QMultiHash<qint32, qint32> repairedInto = repairsNoted(dataFolder);
     for (const QString& path : loss_report_files(dataFolder)) {
         PendingLoss pending = pending_loss_report(path);
         if (pending.state == PendingLoss::State::Readable
-            && (pending.report.repairedFile == kRepairedFileUnknown || speaksOf(pending.report.repairedFile, fileId, repairedInto))) {
+            && (pending.report.repairedFile == kRepairedFileUnknown || speaksOf(pending.report.repairedFile, file))) {
             told << toldText(pending.report, true);
             // 早先的版本写的说不出是哪份库，不问（同 tell_pending_loss）
             found.offerBackup = found.offerBackup || (pending.report.offerBackup && pending.report.repairedFile != kRepairedFileUnknown);
@@ -446,21 +397,10 @@ bool clear_loss_report(const LossReportHold& file, QString* why)
     return false;
 }
 
-void note_repaired(const QString& dataFolder, qint32 before, qint32 after, const std::vector<LossReportHold>& replacing)
-{
-    if (before == kRepairedFileUnknown || after == kRepairedFileUnknown || before == after || !reportsLeft(dataFolder, replacing)) return;
-    const QString name = kRepairNote + QString::number(quint32(before), 16) + '_' + QString::number(quint32(after), 16);
-    const int fd = ::open(QFile::encodeName(platform::joinPath(dataFolder, name)).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) ::close(fd);     // 记不下时那些说明在修复后的库上不再说（同换上了别的库）
-}
-
-bool tell_pending_loss(const QString& dataFolder, qint32 fileId)
+bool tell_pending_loss(const QString& dataFolder, const RepairIds& file)
 {
     clearLeftTemps(dataFolder);
-    const QMultiHash<qint32, qint32> repairedInto = repairsNoted(dataFolder);
     for (const QString& path : loss_report_files(dataFolder))
-        if (!tell_pending(dataFolder, pending_loss_report(path), fileId, repairedInto)) return false;
-    if (!reportsLeft(dataFolder))
-        for (const QString& note : repairNotes(dataFolder)) ::unlink(QFile::encodeName(platform::joinPath(dataFolder, note)).constData());
+        if (!tell_pending(dataFolder, pending_loss_report(path), file)) return false;
     return true;
 }

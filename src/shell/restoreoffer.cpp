@@ -5,6 +5,7 @@
 #include "platform/account.h"
 #include "platform/folders.h"
 #include "platform/ui/prompt.h"
+#include "shell/damagemark.h"
 #include "shell/frmcheckdb.h"
 #include "shell/frmenter.h"
 #include "shell/runmark.h"
@@ -75,6 +76,17 @@ QString causeInWords(const QString& why)
         words = QStringLiteral("数据库正被其他电脑使用");
     }
     return words + QStringLiteral("（错误 %1）：").arg(number) + why.mid(cut + 1);
+}
+
+// 只许文件的主人改名、删除的文件夹（粘滞位）里主库是别的账号的（这个账号换不了它）：那个账号；否则为空
+QString mainOwnerElsewhere(const QString& dataFolder)
+{
+    struct stat folder {}, main {};
+    if (::stat(QFile::encodeName(dataFolder).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+        && ::stat(QFile::encodeName(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"))).constData(), &main) == 0
+        && main.st_uid != ::geteuid())
+        return platform::accountName(main.st_uid);
+    return {};
 }
 
 qint64 wholeMb(qint64 bytes) { return qint64(std::ceil(double(bytes) / (1024.0 * 1024.0))); }
@@ -382,13 +394,10 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
     case SjzlFault::NoAccess: {
         QString advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
                              .arg(shown(dataFolder), platform::thisAccount());
-        // 只许文件的主人改名、删除的文件夹（粘滞位）：别的账号的主库这个账号换不了
-        struct stat folder {}, main {};
-        if (::stat(QFile::encodeName(dataFolder).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
-            && ::stat(QFile::encodeName(mainDbPath()).constData(), &main) == 0 && main.st_uid != ::geteuid())
-            advice += QStringLiteral("\r这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的：在账号 %1 下启动本系统（它会修复数据库），"
-                                     "或请管理员把数据库文件交给这个账号。")
-                          .arg(platform::accountName(main.st_uid));
+        if (const QString owner = mainOwnerElsewhere(dataFolder); !owner.isEmpty())
+            advice += QStringLiteral("\r这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的，这个账号换不掉它：请管理员把数据库文件"
+                                     "交给这个账号（账号 %1 自己换得掉它）。")
+                          .arg(owner);
         return advice;
     }
     default: return {};
@@ -398,9 +407,18 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
 bool end_on_passing_fault(SjzlFault fault, const QString& why)
 {
     runmark::write(markFor(fault));
-    const QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
-                         + passing_fault_advice(fault, g_sjk_lj)
-                         + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。然后再启动本系统，启动时会检查并修复数据库。程序将结束。");
+    QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
+                   + passing_fault_advice(fault, g_sjk_lj) + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。");
+    const QString owner = fault == SjzlFault::NoAccess ? mainOwnerElsewhere(g_sjk_lj) : QString();
+    if (owner.isEmpty())
+        text += QStringLiteral("然后再启动本系统，启动时会检查并修复数据库。");
+    else if (damagemark::found(g_sjk_lj))   // 下次哪个账号启动都检查，换得掉主库的账号修复
+        text += QStringLiteral("下次在能换掉它的账号（%1）下启动本系统时，哪台电脑都一样，会检查并修复数据库。").arg(owner);
+    else
+        text += QStringLiteral("本系统记不下数据库已损坏（数据文件夹里的记号 %1 建不了，也许被别的账号的文件占着）："
+                               "账号 %2 下次启动本系统时不一定检查数据库。请让管理员删除 %1。")
+                    .arg(shown(damagemark::path(g_sjk_lj)), owner);
+    text += QStringLiteral("程序将结束。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     ui::endProgram(1);
     return false;

@@ -47,12 +47,7 @@ int replace(const QByteArray& native)
     return create(native);
 }
 
-// 一个位置上的记号：打开的描述符（用不了也换不掉时为 -1），上面写的（不是可读的普通文件时没有值），是否新建的
-struct Opened {
-    int fd;
-    std::optional<QByteArray> said;
-    bool created;
-};
+} // namespace
 
 Opened openAt(const QByteArray& native)
 {
@@ -64,7 +59,21 @@ Opened openAt(const QByteArray& native)
     return {replace(native), std::nullopt, false};
 }
 
-} // namespace
+std::optional<QByteArray> readAt(const QByteArray& native)
+{
+    const int fd = openMark(native, O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    const std::optional<QByteArray> content = contentOf(fd);
+    ::close(fd);
+    return content;
+}
+
+bool writeTo(int fd, const QByteArray& state)
+{
+    // 先写后截：中途断电也不会留下一个空的（算作没有要说的）记号
+    if (!state.isEmpty() && ::pwrite(fd, state.constData(), size_t(state.size()), 0) != state.size()) return false;
+    return ::ftruncate(fd, state.size()) == 0;
+}
 
 QString path() { return platform::programFile(QStringLiteral("korviback_session.mark")); }
 QString sparePath() { return platform::programFile(QStringLiteral("korviback_session.spare.mark")); }
@@ -78,12 +87,8 @@ Found open()
     found.said = mark.said;
     if (mark.fd >= 0 && mark.created) {
         // 挡着的东西刚被拿走：上一次记在旁边的记号上
-        const int fd = openMark(spare, O_RDONLY);
-        if (fd >= 0) {
-            if (const auto content = contentOf(fd)) found.said = content;
-            ::close(fd);
-            ::unlink(spare.constData());
-        }
+        if (const auto content = readAt(spare)) found.said = content;
+        ::unlink(spare.constData());
     } else if (mark.fd < 0 && !mark.created) {   // 没有记号而建不了的（文件夹不让建）照旧：看不出，也记不下
         found.blocked = path();
         mark = openAt(spare);
@@ -98,10 +103,7 @@ Found open()
 void write(const QByteArray& state)
 {
     g_written = state;
-    if (g_fd < 0) return;
-    // 先写后截：中途断电也不会留下一个空的（算作正常结束的）记号
-    if (!state.isEmpty() && ::pwrite(g_fd, state.constData(), size_t(state.size()), 0) != state.size()) return;
-    [[maybe_unused]] const int r = ::ftruncate(g_fd, state.size());
+    if (g_fd >= 0) writeTo(g_fd, state);
 }
 
 QByteArray written() { return g_written; }
@@ -128,13 +130,8 @@ QString reason(const QByteArray& said)
 
 QByteArray peek()
 {
-    for (const QString& at : {path(), sparePath()}) {
-        const int fd = openMark(QFile::encodeName(at), O_RDONLY);
-        if (fd < 0) continue;
-        const std::optional<QByteArray> content = contentOf(fd);
-        ::close(fd);
-        if (content) return *content;
-    }
+    for (const QString& at : {path(), sparePath()})
+        if (const std::optional<QByteArray> content = readAt(QFile::encodeName(at))) return *content;
     return {};
 }
 

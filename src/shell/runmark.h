@@ -46,4 +46,18 @@ QString reason(const QByteArray& said);
 // 没取到锁的程序看一眼别人的记号在说什么（最多读几个字节；不是普通文件时看旁边的）
 QByteArray peek();
 
+// 别的账号也能建、删文件的文件夹里一个这样的记号 native（数据文件夹里的损坏记号也是）：打开着的描述符（用不了也换不掉时
+// 为 -1），上面写的（不是可读的普通文件时没有值），是否新建的。没有时新建（O_EXCL，谁都能写），是别的东西时文件夹允许的话
+// 换成新的
+struct Opened {
+    int fd;
+    std::optional<QByteArray> said;
+    bool created;
+};
+Opened openAt(const QByteArray& native);
+// 记号 native 上写的（最多读几个字节）；没有、不是普通文件、读不了时没有值
+std::optional<QByteArray> readAt(const QByteArray& native);
+// 改写打开的记号 fd（空为清空）；写不了时为假
+bool writeTo(int fd, const QByteArray& state);
+
 } // namespace runmark

@@ -24,6 +24,7 @@
 #include "platform/window/signalend.h"
 #include "platform/window/application.h"
 #include "platform/window/cursor.h"
+#include "shell/damagemark.h"
 #include "shell/frm_find_db.h"
 #include "shell/frmcheckdb.h"
 #include "shell/frmrepairdb.h"
@@ -111,6 +112,7 @@ QString note_damage(const QString& path)
     if (g_sjk_lj.isEmpty() || QFileInfo(path).canonicalFilePath() != QFileInfo(mainDbPath()).canonicalFilePath())
         return {};
     g_damageSeen = true;
+    damagemark::leave(g_sjk_lj);
     return damage_advice();
 }
 
@@ -192,17 +194,14 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
 // 提供用备份恢复（不要、恢复不了时已说明并结束）。为真时主库换过了，再试失败的那一步
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
+    damagemark::leave(g_sjk_lj);    // 修复不成时下次启动（哪个账号、哪台电脑都一样）再检查、修复
     QString why = QString::number(e.number()) + '\r' + e.description();
     if (repairs < kRepairRounds) {
         QString lost, staffTaken;
         SjzlOutcome outcome;
         // 修复换掉这份库（新的记号）之前，读出说它的、还没看完的说明
-        const qint32 before = repair_id_of_file(mainDbPath());
-        const EarlierLoss earlier = earlier_loss(g_sjk_lj, before);
-        if (repair_showing_progress(why, lost, outcome, staffTaken)) {
-            note_repaired(g_sjk_lj, before, outcome.repairId, earlier.replaced);
-            return after_repair(lost, outcome, staffTaken, earlier);
-        }
+        const EarlierLoss earlier = earlier_loss(g_sjk_lj, repair_ids_of_file(mainDbPath()));
+        if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken, earlier);
         if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
         if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
     }
@@ -210,14 +209,14 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
     return offer_backup_restore(why, DamageMet::AtStart);
 }
 
-// 读遍整个主库，其间显示检查的窗口；第二个启动的程序从运行记号看出在检查。收到结束信号时打断检查，为假
-// （记号留着，下次再检查）。记号的位置被占了时检查完说出来
-bool check_whole_file(dao::Database& db)
+// 读遍整个主库，其间显示检查的窗口（说为什么检查：reason）；第二个启动的程序从运行记号看出在检查。收到结束信号时
+// 打断检查，为假（记号留着，下次再检查）。记号的位置被占了时检查完说出来
+bool check_whole_file(dao::Database& db, const QString& reason)
 {
     runmark::write(runmark::kChecking);
     std::unique_ptr<frmcheckdb> window;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        window = std::make_unique<frmcheckdb>(whole_check_reason(g_lastMark));
+        window = std::make_unique<frmcheckdb>(reason);
         window->show();
         platform::doEvents();
     }
@@ -241,9 +240,10 @@ void note_whole_file_sound()
 {
     g_wholeChecked = true;
     g_damageSeen = false;
+    damagemark::clear(g_sjk_lj);
 }
 
-bool main_damage_seen() { return g_damageSeen; }
+bool main_damage_seen() { return g_damageSeen || damagemark::found(g_sjk_lj); }
 
 bool single_instance()
 {
@@ -357,20 +357,22 @@ bool test_open_main(bool wholeFile)
 {
     bool lossAsked = false;     // 上次没有看完的说明，每次启动只问一次
     bool setupOffered = false;  // 谁也没有“系统设置”权限时的说明，每次启动只说一次
+    // 数据文件夹里记着损坏（别的账号、别的电脑查出而没能修复的）：同样整个检查
+    const bool marked = !wholeFile && damagemark::found(g_sjk_lj);
     for (int repairs = 0;; ++repairs) {
         bool usable = false;
-        qint32 fileId = 0;
+        RepairIds file;
         try {
             dao::Database db = openMain();
             // 整理过的库整理时已整个检查过
-            if (wholeFile && repairs == 0) {
-                if (!check_whole_file(db)) return false;     // 收到了结束信号
+            if ((wholeFile || marked) && repairs == 0) {
+                if (!check_whole_file(db, marked ? damagemark::reason() : whole_check_reason(g_lastMark))) return false;     // 收到了结束信号
             } else {
                 check_database_usable(db);
             }
-            if (wholeFile || repairs > 0) note_whole_file_sound();
+            if (wholeFile || marked || repairs > 0) note_whole_file_sound();
             usable = staff_can_set_up(db);
-            fileId = repair_id(db);
+            file = repair_ids(db);
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
             if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
@@ -387,7 +389,7 @@ bool test_open_main(bool wholeFile)
         // 上次修复丢了数据的说明还没有人看完：再说（其间可能换上了备份：再试开）
         if (lossAsked) return true;
         lossAsked = true;
-        if (!tell_pending_loss(g_sjk_lj, fileId)) return false;
+        if (!tell_pending_loss(g_sjk_lj, file)) return false;
     }
 }
 

@@ -16,9 +16,10 @@ bool single_instance();
 // 留着，下次启动就整个检查主库；那次启动没检查完就结束时（记号写着 kChecking）也留着；运行中主库报了损坏
 // （3049、3343）时正常结束写上 kDamaged。检查的窗口按记号说原因。记号读写不了、不是普通文件时当作没有正常结束
 bool last_session_ended_cleanly();
-// 这次运行中主库报过损坏（3049、3343），之后还没有整个检查过或整理过
+// 这次运行中主库报过损坏（3049、3343），之后还没有整个检查过或整理过；或数据文件夹里记着主库损坏（shell/damagemark.h，
+// 别的账号、别的电脑查出的）
 bool main_damage_seen();
-// 主库整个检查过（或整理、修复过），它是好的：正常结束时清空运行记号，下次启动不再整个检查
+// 主库整个检查过（或整理、修复过），它是好的：正常结束时清空运行记号，下次启动不再整个检查；去掉数据文件夹里的损坏记号
 void note_whole_file_sound();
 
 // 启动排在主事件循环里（启动时的对话框开着时收到结束信号也结束）。start 启动并显示主窗口；它为假（已结束了
@@ -37,7 +38,8 @@ bool main_db_found(const QString& folder);
 // 用户选了“否”时为假
 bool locate_main_db();
 
-// 试开主数据库并检查：wholeFile 时读遍整个文件（check_database，上次没有正常结束时；其间显示 frmcheckdb 与进度，
+// 试开主数据库并检查：wholeFile 时（上次没有正常结束时）与数据文件夹里记着损坏时（shell/damagemark.h：哪个账号、
+// 哪台电脑查出了损坏而没有修复成都留下它）读遍整个文件（check_database；其间显示 frmcheckdb 与进度，
 // 收到结束信号时打断检查，为假），否则只查启动要的
 // （check_database_usable：文件头、大小、表结构、每个表的头尾；零长度的文件也算损坏）。损坏或不认识的库
 // （3049、3343）静默修复（make_sjzl，查出了损坏：不压缩，坏库留着；其间显示 frmrepairdb 与进度）后再试，最多整理 kRepairRounds 次；

@@ -905,7 +905,7 @@ TEST_F(DamagedStartTest, WithoutARestoreTheStartEndsSayingWhereTheDamagedFileAnd
         for (const QString& part : {QDir::toNativeSeparators(mainDbPath()), QDir::toNativeSeparators(folder), QString(c.says)})
             EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
         EXPECT_EQ(bytesOf(mainDbPath()), damaged);
-        EXPECT_EQ(dataFiles(), QStringList{"korvi_back.mdb"});
+        EXPECT_EQ(dataFiles(), (QStringList{"korvi_back.mdb", "korvi_back_损坏记号.mark"}));     // 下次哪个账号启动都再检查
     }
 }
 

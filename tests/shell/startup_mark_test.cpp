@@ -5,6 +5,7 @@
 #include "fixtures/realscreen.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
+#include "shell/damagemark.h"
 #include "shell/frmcheckdb.h"
 #include "shell/frmmain.h"
 #include "shell/runmark.h"
@@ -281,6 +282,39 @@ TEST_F(StartupMarkTest, CheckWindowShowsItsReasonAndItsBarMovesThroughTheCheck)
     EXPECT_GE(during, 20) << "values during SQLite's check: " << during;
     EXPECT_TRUE(values.contains(100));
     EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
+}
+
+// 数据文件夹里的损坏记号（别的账号、别的电脑查出了损坏）：上次正常结束的启动也整个检查，检查的窗口说是因为它；什么也没
+// 查出时去掉它，之后的启动不再检查。别的账号的启动在共用的文件夹（粘滞位）里删不掉这个账号留下的记号：清空它，也算去掉了
+TEST_F(StartupMarkTest, TheDamageMarkMakesEachStartCheckUntilACheckFindsNothing)
+{
+    const QString mark = damagemark::path(g_sjk_lj);
+    const auto checkReason = [&] {
+        QString reason;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmcheckdb" && w->isVisible()) reason = w->findChild<QLabel*>("lblreason")->text();
+        });
+        probe.start(0);
+        EXPECT_TRUE(test_open_main(false));
+        return reason;
+    };
+    ASSERT_TRUE(damagemark::leave(g_sjk_lj));
+    EXPECT_EQ(checkReason(), damagemark::reason());
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mark));
+    EXPECT_EQ(checkReason(), "");
+
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    for (const QString& file : {sysDbPath(), mainDbPath(), runmark::path()}) ::chmod(QFile::encodeName(file).constData(), 0666);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+    QFile(runmark::path()).resize(0);
+    dao::presence::leave(mainDbPath());
+    ASSERT_TRUE(damagemark::leave(g_sjk_lj));
+    EXPECT_EQ(openAsOtherAccount(), QStringList{"started"});
+    EXPECT_EQ(QFileInfo(mark).size(), 0);
+    EXPECT_FALSE(damagemark::found(g_sjk_lj));
 }
 
 // 整个检查大的主库时收到 SIGTERM：打断检查，按次序结束（128 + 15），记号留着（下次再检查），锁放开

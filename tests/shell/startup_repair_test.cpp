@@ -10,6 +10,7 @@
 #include "platform/dao/presence.h"
 #include "platform/account.h"
 #include "platform/folders.h"
+#include "shell/damagemark.h"
 #include "shell/frmrepairdb.h"
 #include "shell/lossreport.h"
 #include "shell/runmark.h"
@@ -233,7 +234,8 @@ TEST_F(StartupRepairTest, DamageTheCheckFoundKeepsTheDamagedFileThoughTheEngineC
 }
 
 // 修复因为一会儿就过去的原因没成（另一台电脑开着本系统、磁盘满了）：有备份也不提供，说原因与怎么办，坏库原样留着，
-// 运行记号记下原因；原因过去之后下次启动整个检查、修复
+// 运行记号记下原因，数据文件夹里留下损坏记号（那里摆着的符号链接不跟）；原因过去之后另一台电脑启动（它的运行记号是干净的）
+// 也整个检查、修复，去掉记号
 TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBackupAndTheNextStartRepairs)
 {
     mainExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
@@ -245,6 +247,9 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
     ASSERT_TRUE(single_instance());
 
     SmallDisk disk(sound.size() + 256 * 1024);    // 坏库放得下，修复的副本放不下
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("books.txt");
+    shelltest::putBytes(victim, "first account's own file");
     const struct {
         const char* name;
         std::function<std::shared_ptr<void>()> hold;   // 原因，到它销毁
@@ -276,6 +281,8 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
         ended.clear();
         shelltest::putBytes(mainDbPath(), sound);
         const QByteArray damaged = fixtures::damage_middle_leaf("库存动态表");
+        const QString mark = damagemark::path(g_sjk_lj);
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(mark).constData()), 0);
         {
             const std::shared_ptr<void> cause = c.hold();
             ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK, {}}; });
@@ -287,17 +294,21 @@ TEST_F(StartupRepairTest, ARepairStoppedByAPassingCauseTellsTheRemedyOffersNoBac
         EXPECT_TRUE(said.startsWith("主数据库已损坏，现在不能修复它：")) << said.toStdString();
         for (const QString& part : c.says) EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
         EXPECT_FALSE(said.contains("备份")) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("然后再启动本系统，启动时会检查并修复数据库。程序将结束。")) << said.toStdString();
         EXPECT_EQ(bytesOf(mainDbPath()), damaged);
-        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back*"}, QDir::Files), QStringList{"korvi_back.mdb"});
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back*"}, QDir::Files), (QStringList{"korvi_back.mdb", "korvi_back_损坏记号.mark"}));
+        EXPECT_FALSE(QFileInfo(mark).isSymLink());
+        EXPECT_EQ(bytesOf(victim), "first account's own file");
         EXPECT_EQ(bytesOf(runmark::path()), c.mark);
 
-        // 原因过去了：下次启动修复，丢了的行照常说出
+        // 原因过去了：另一台电脑启动（上次正常结束）也修复，丢了的行照常说出
         c.pass();
         ui.clear();
         ended.clear();
         ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
-        EXPECT_TRUE(test_open_main(true));
+        EXPECT_TRUE(test_open_main(false));
         EXPECT_TRUE(ended.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(mark));
         EXPECT_EQ(ui.texts().filter("库存动态表：丢失").size(), 1) << ui.texts().join("\n").toStdString();
         EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
         EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
@@ -552,8 +563,8 @@ QStringList saidUntilStarted(QProcess& p, QString said)
     return all;
 }
 
-// 读不出的说明（乱码、写了一半、大得不像说明、别的程序的 JSON、不是文件）：说有一份读不出的说明、修复留下的坏库在哪里，
-// 然后删掉（删不掉时说它在哪里），这次启动只说一次
+// 读不出的说明（乱码、写了一半、大得不像说明、别的程序的 JSON）：说有一份读不出的说明、修复留下的坏库在哪里，
+// 然后删掉，这次启动只说一次
 TEST_F(StartupRepairTest, AReportThatCannotBeReadIsSaidPointingAtTheKeptDamagedFile)
 {
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
@@ -569,40 +580,31 @@ TEST_F(StartupRepairTest, AReportThatCannotBeReadIsSaidPointingAtTheKeptDamagedF
     const struct {
         const char* name;
         std::function<void()> make;
-        bool removable;
     } cases[] = {
         {"3000 random bytes",
          [&] {
              QByteArray noise(3000, Qt::Uninitialized);
              QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
              shelltest::putBytes(report, noise);
-         },
-         true},
+         }},
         {"cut to half",
          [&] {
              const QByteArray whole = saved(real.lost);
              shelltest::putBytes(report, whole.left(whole.size() / 2));
-         },
-         true},
-        {"a whole report of 3.6 MB", [&] { saved(real.lost + QString(1200000, QChar(0x4E22))); }, true},
-        {"another program's JSON", [&] { shelltest::putBytes(report, R"({"lost": 16, "staff": []})"); }, true},
-        {"a folder in its place", [&] { QDir().mkdir(report); }, false},
+         }},
+        {"a whole report of 3.6 MB", [&] { saved(real.lost + QString(1200000, QChar(0x4E22))); }},
+        {"another program's JSON", [&] { shelltest::putBytes(report, R"({"lost": 16, "staff": []})"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
         ui.clear();
         EXPECT_TRUE(test_open_main(false));
-        ASSERT_EQ(ui.texts().size(), c.removable ? 1 : 2) << ui.texts().join("\n").toStdString();
+        ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
         const QString said = ui.texts().front();
         for (const QString& part : {"修复数据库时留下的丢失数据的说明 " + report + "，但它读不出来", "修复时损坏的数据库留在 " + kept})
             EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
-        EXPECT_EQ(QFileInfo::exists(report), !c.removable);
-        if (!c.removable) {
-            EXPECT_TRUE(ui.texts().back().startsWith("修复数据库时丢失数据的说明存放在 " + report + "，本系统删除不了它"))
-                << ui.texts().back().toStdString();
-            QDir().rmdir(report);
-        }
+        EXPECT_FALSE(QFileInfo::exists(report));
         ui.clear();
         EXPECT_TRUE(test_open_main(false));
         EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
@@ -623,10 +625,7 @@ TEST_F(StartupRepairTest, ALeftReportIsToldOnlyWhileTheRepairedFileItSpeaksOfIsI
     const QStringList told = ui.texts().filter("收款单：丢失");
     ASSERT_EQ(told.size(), 1) << ui.texts().join("\n").toStdString();
     const QByteArray repaired = bytesOf(mainDbPath());
-    const qint32 id = [] {
-        dao::Database db = openMain();
-        return repair_id(db);
-    }();
+    const qint32 id = repair_ids_of_file(mainDbPath()).id;
     ASSERT_NE(id, 0);
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
 
@@ -676,13 +675,76 @@ TEST_F(StartupRepairTest, ALeftReportIsToldOnlyWhileTheRepairedFileItSpeaksOfIsI
     EXPECT_FALSE(QFileInfo::exists(report));
 }
 
+// 留下的说明说的库与原位的库：修复后的库的库头记着它修复自哪份库，说明说的是那份库时照说；早先的版本留在数据文件夹里的
+// “修复接续”文件（谁都建得了）不算：原位的库不是从那份库修复来的，说明不说、删掉
+TEST_F(StartupRepairTest, ALeftReportFollowsTheRepairRecordedInTheFileNotANoteInTheFolder)
+{
+    const QString earlier = platform::joinPath(g_sjk_lj, "korvi_back_修复后_手工.mdb");
+    ASSERT_TRUE(QFile::copy(mainDbPath(), earlier));
+    const qint32 spoken = stamp_repair_id(earlier, {});     // 说明说的那份修复后的库
+    const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
+    const struct {
+        const char* name;
+        QString repairedFrom;       // 原位的库修复自的
+        bool noted;                 // 摆着修复接续的文件
+        bool told;
+    } cases[] = {
+        {"the file in place was repaired from the one the report speaks of", earlier, false, true},
+        {"another file in place, an empty note says it was repaired from it", QString(), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 inPlace = stamp_repair_id(mainDbPath(), c.repairedFrom);
+        const QString note = platform::joinPath(g_sjk_lj, QString("korvi_back_修复接续_%1_%2").arg(quint32(spoken), 0, 16).arg(quint32(inPlace), 0, 16));
+        if (c.noted) shelltest::putBytes(note, {});
+        (void)save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), spoken});
+        ui.clear();
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_EQ(ui.texts().filter("收款单：丢失 16 行").size(), c.told ? 1 : 0) << ui.texts().join("\n").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(report));
+        QFile::remove(note);
+    }
+}
+
+// 说明的名字上不是普通文件的（文件夹、符号链接、FIFO；别的账号摆的）不是说明：启动时不说、不动它们；修复时不当作之前修复
+// 读不出的说明说进这次的消息框
+TEST_F(StartupRepairTest, NamesOfReportsThatAreNoRegularFileAreNoReport)
+{
+    addReceipts();
+    QTemporaryDir outside;
+    const QString elsewhere = outside.filePath("report.json");      // 一份真的说明，在别处
+    (void)save_loss_report(outside.path(), LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), 7});
+    ASSERT_TRUE(QFile::rename(outside.filePath("korvi_back_丢失说明.json"), elsewhere));
+    const QByteArray real = bytesOf(elsewhere);
+    const auto at = [](const char* name) { return QFile::encodeName(platform::joinPath(g_sjk_lj, QString::fromUtf8(name))); };
+    ASSERT_EQ(::mkdir(at("korvi_back_丢失说明.json").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(at("korvi_back_丢失说明_ab5.json").constData(), 0755), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), at("korvi_back_丢失说明_ab6.json").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere.json", at("korvi_back_丢失说明_ab7.json").constData()), 0);
+    ASSERT_EQ(::mkfifo(at("korvi_back_丢失说明_ab8.json").constData(), 0666), 0);
+    const QStringList planted = QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    ASSERT_EQ(planted.size(), 5);
+
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join("\n").toStdString();
+
+    fixtures::damage_middle_leaf("收款单");
+    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
+    EXPECT_TRUE(test_open_main(true));
+    ASSERT_EQ(ui.texts().size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_TRUE(ui.texts().front().contains("收款单：丢失")) << ui.texts().front().toStdString();
+    EXPECT_FALSE(ui.texts().front().contains("读不出来")) << ui.texts().front().toStdString();
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*"}, QDir::AllEntries | QDir::System | QDir::Hidden), planted);
+    EXPECT_EQ(bytesOf(elsewhere), real);
+}
+
 // 第一个账号留下的说明（0644），共用的数据文件夹带粘滞位：另一个账号启动时说一次，说删不掉、说明在哪里，然后照常启动；
 // 谁都能删的文件夹里说一次就删掉
 TEST_F(StartupRepairTest, AReportAnotherAccountCannotDeleteIsToldOnceSayingWhereItIs)
 {
     if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
     for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
-    const qint32 id = stamp_repair_id(mainDbPath());
+    const qint32 id = stamp_repair_id(mainDbPath(), {});
     shelltest::putBytes(runmark::path(), {});      // 上次正常结束（另一个账号不能在程序文件夹里建文件）
     ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
@@ -725,7 +787,7 @@ TEST_F(StartupRepairTest, AReportAnotherAccountMayNotReadIsKeptForTheAccountItBe
 {
     if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
     for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
-    const qint32 id = stamp_repair_id(mainDbPath());
+    const qint32 id = stamp_repair_id(mainDbPath(), {});
     shelltest::putBytes(runmark::path(), {});
     ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
@@ -761,7 +823,7 @@ TEST_F(StartupRepairTest, AReportAnotherAccountMayNotReadIsKeptForTheAccountItBe
 // 别的电脑正显示着一份说明时，这里的修复（如菜单的整理数据）存下它的说明：另起名字，不换掉那一份；关掉消息框时只删自己的
 TEST_F(StartupRepairTest, ANewReportWhileAnotherIsShownElsewhereIsSavedBesideIt)
 {
-    const qint32 id = stamp_repair_id(mainDbPath());
+    const qint32 id = stamp_repair_id(mainDbPath(), {});
     const QString report = platform::joinPath(g_sjk_lj, "korvi_back_丢失说明.json");
     const LossReportHold shownElsewhere = save_loss_report(g_sjk_lj, LossReport{{}, "收款单：丢失 16 行", false, QDateTime::currentDateTime(), id});
     QStringList whileShown;
@@ -800,7 +862,7 @@ TEST_F(StartupRepairTest, AnotherAccountsRepairKeepsTheReportItMayNotReadAndEach
         for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
         shelltest::putBytes(mainDbPath(), sound);
         ::chmod(QFile::encodeName(mainDbPath()).constData(), 0666);
-        const qint32 id = stamp_repair_id(mainDbPath());
+        const qint32 id = stamp_repair_id(mainDbPath(), {});
         (void)save_loss_report(g_sjk_lj, LossReport{{}, "库存动态表：丢失 16 行", false, QDateTime::currentDateTime(), id});
         QFile written(report);
         ASSERT_TRUE(written.open(QIODevice::Append));
@@ -838,7 +900,7 @@ TEST_F(StartupRepairTest, AnotherAccountsRepairKeepsTheReportItMayNotReadAndEach
             EXPECT_TRUE(ui.texts().back().startsWith("上次启动时（")) << ui.texts().back().toStdString();
             EXPECT_TRUE(ui.texts().back().contains("收款单：丢失")) << ui.texts().back().toStdString();
         }
-        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*", "korvi_back_修复接续_*"}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_丢失说明*"}, QDir::Files), QStringList());
     }
 }
 
@@ -850,7 +912,7 @@ TEST_F(StartupRepairTest, AReportNoAccountHereMayReadAsksTheAdministratorToMakeI
     if (!who) GTEST_SKIP() << testsupport::kNoOtherAccount;
     ASSERT_FALSE(platform::hasAccount(4242));
     for (const QString& db : {sysDbPath(), mainDbPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
-    const qint32 id = stamp_repair_id(mainDbPath());
+    const qint32 id = stamp_repair_id(mainDbPath(), {});
     shelltest::putBytes(runmark::path(), {});
     ::chmod(QFile::encodeName(runmark::path()).constData(), 0666);
     ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0777);
@@ -897,9 +959,9 @@ TEST_F(StartupRepairTest, AReportNoAccountHereMayReadAsksTheAdministratorToMakeI
     }
 }
 
-// 共用的数据文件夹（粘滞位）里主库是别的账号的：这个账号改不了它的名，修复不成。说原因（不是光秃秃的错误号）与怎么办，
-// 坏库原样留着
-TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWords)
+// 共用的数据文件夹（粘滞位）里主库是别的账号的：这个账号改不了它的名，修复不成。说原因（不是光秃秃的错误号），坏库原样留着，
+// 说下次在主库的账号下启动时检查并修复；那个账号的启动（它的运行记号是干净的）果然检查、修复
+TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWordsAndTheOwnersNextStartRepairs)
 {
     if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
     damagedStockLeftByAKill(20000);
@@ -913,9 +975,16 @@ TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWords)
     EXPECT_TRUE(said.startsWith(startuptest::kSaid + "主数据库已损坏，现在不能修复它：\\r")) << said.toStdString();
     EXPECT_FALSE(said.contains(QRegularExpression("：\\\\r\\d+\\\\r"))) << said.toStdString();
     EXPECT_TRUE(said.contains("：\\r不能建立、改名或写入文件（错误 75）：不能把 ")) << said.toStdString();
-    EXPECT_TRUE(said.contains("请让这个账号（nobody）能写入这个文件夹")) << said.toStdString();
-    EXPECT_TRUE(said.contains("数据库文件是账号 root 的：在账号 root 下启动本系统")) << said.toStdString();
+    EXPECT_TRUE(said.contains("数据库文件是账号 root 的，这个账号换不掉它")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("下次在能换掉它的账号（root）下启动本系统时，哪台电脑都一样，会检查并修复数据库。程序将结束。"))
+        << said.toStdString();
     EXPECT_EQ(bytesOf(mainDbPath()), damaged);
+
+    ui.answerWith([](const ui::Prompt& p) { return ui::Answer{(p.style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK, {}}; });
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_EQ(ui.texts().filter("库存动态表：丢失").size(), 1) << ui.texts().join("\n").toStdString();
+    EXPECT_EQ(openMain().scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_FALSE(QFileInfo::exists(damagemark::path(g_sjk_lj)));
 }
 
 // 修复什么也没丢（坏的是空闲页）：一行说磁盘上的文件坏了、已修复没有丢失、坏了的文件在哪里。20 张收款单的备注

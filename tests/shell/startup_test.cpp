@@ -122,7 +122,7 @@ TEST_F(StartupTest, DamagedDatabaseThatCannotBeRepairedIsKeptAndTheProgramEnds)
     EXPECT_TRUE(ui.lastText().startsWith(kDamagedMainEnds + "\r3343\r")) << ui.lastText().toStdString();
     EXPECT_EQ(ended, QList<int>{1});
     EXPECT_EQ(bytesOf(mdb), before);
-    EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
+    EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), (QStringList{"korvi_back.mdb", "korvi_back_损坏记号.mark"}));
 }
 
 TEST_F(StartupTest, SetAsideMainDatabaseIsPutBackInsteadOfAskingForIt)
@@ -189,7 +189,7 @@ TEST_F(StartupTest, EmptyOrDamagedFileTakesTheRepairPath)
         const QStringList repaired = QDir(g_sjk_lj).entryList({"korvi_back_修复后_*.mdb"}, QDir::Files);
         EXPECT_EQ(repaired.size(), c.bytes == damaged ? 1 : 0);
         for (const QString& f : repaired) QFile::remove(g_sjk_lj + "/" + f);
-        EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), QStringList{"korvi_back.mdb"});
+        EXPECT_EQ(QDir(g_sjk_lj).entryList(QDir::Files), (QStringList{"korvi_back.mdb", "korvi_back_损坏记号.mark"}));
     }
 }
 

@@ -602,7 +602,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 report(SjzlProgress::Copying);
                 salvaged = salvage_database(f.main, f.compacted, [&](const SalvageProgress& p) { report(SjzlProgress::Copying, p); },
                                             cutKept.isEmpty() ? -1 : QFileInfo(cutKept).size());
-                outcome->repairId = stamp_repair_id(f.compacted);
+                outcome->repairId = stamp_repair_id(f.compacted, f.main);
                 remade = remake_single_rows(f.compacted, f.main, backup_folder(), &salvaged);
                 requireStaff(f.compacted, repair, salvaged);
                 checkSalvaged(f.compacted, schemaObjects(held), salvaged, repair.progress);
