@@ -72,6 +72,7 @@ TEST_F(FrmsetClosedQuestion, NothingIsSavedForTheDialogClosedWhileItsQuestionWas
         });
         press(w, c.button);
         EXPECT_EQ(ui.pending(), 0);
+        EXPECT_TRUE(ui.lastText().startsWith(QString::fromUtf8(c.question))) << ui.texts().join('|').toStdString();
         EXPECT_EQ(saved(), staff);
         EXPECT_EQ(softwareNumber(), number);
         EXPECT_TRUE(ended.isEmpty());
@@ -96,6 +97,7 @@ TEST_F(FrmsetClosedQuestion, TheEarlierAnswerSavesNothingForTheDialogOpenedAgain
     });
     press(w, "cmdygzj");
     EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(ui.texts().size(), 2) << ui.texts().join('|').toStdString();     // 两次问话，没有别的提示
     EXPECT_EQ(mainScalar("SELECT group_concat([工号]) FROM [员工信息] WHERE [工号] IN ('B09','B10')").toString(), "B10");
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
