@@ -79,7 +79,7 @@ QList<Yg> staff_holding(dao::Database& db, const QString& right)
 {
     QList<Yg> found;
     dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号],[姓名],[密码],[权限] FROM [员工信息] "
-                                                        "WHERE [工号]<>'' AND [姓名]<>'' ORDER BY [工号]"),
+                                                        "WHERE [工号]<>'' ORDER BY [工号]"),
                                          dao::dbOpenSnapshot);
     for (; !rs.eof(); rs.moveNext())
         if (holds_right(rs.field(3).toString(), right))

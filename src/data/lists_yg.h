@@ -29,7 +29,7 @@ std::optional<Yg> staff_in(dao::Database& db, const QString& gh);
 std::optional<Yg> staff_row_in(dao::Database& db, const QString& gh);
 // 两个姓名是不是一样：同 [姓名] 列比较（不分大小写），前后的空白不算
 bool same_staff_name(const QString& a, const QString& b);
-// 调用方的连接里有这项权限的员工（工号给大写），按工号；引擎错误抛出
+// 调用方的连接里有这项权限的员工（工号给大写；姓名是空的也算），按工号；引擎错误抛出
 QList<Yg> staff_holding(dao::Database& db, const QString& right);
 
 // 权限串里有没有这项权限（":" + 权限 + ":" 出现在串里）

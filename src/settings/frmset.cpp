@@ -13,6 +13,7 @@
 #include "masterdata/masterdata_controls.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/staff.h"
@@ -324,6 +325,7 @@ void frmset::cmdwlgx_Click()
 
 void frmset::cmdsoftcode_Click()
 {
+    const platform::Alive alive(this);      // 问的时候窗口被关掉了（又打开的也算）：答“是”也不存
     const QString code = ui::inputbox(QStringLiteral("密码："), QStringLiteral("软件编号"));
     if (code.toUpper() != QStringLiteral("PLUMB GADGETRY")) {
         ui::msgbox(QStringLiteral("密码错误!"), ui::vbOKOnly, ui::kPromptTitle);
@@ -339,7 +341,8 @@ void frmset::cmdsoftcode_Click()
         }
     }
     if (ui::msgbox(QStringLiteral("你确认要更改软件编号吗？\r原编号：") + txtsoftcode->text() + QStringLiteral("\r新编号：") + number,
-                   ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes)
+                   ui::vbYesNo | ui::vbDefaultButton2, ui::kPromptTitle) != ui::vbYes
+        || !alive)
         return;
     g_rj_bh = number;
     if (save_htxtsz()) txtsoftcode->setText(number);
@@ -555,7 +558,7 @@ void frmset::cmdygzj_Click()
         txtghmm->setFocus();
         return;
     }
-    if (info(QStringLiteral("你确认要增加此员工信息吗？"), ui::vbYesNo) != ui::vbYes) return;
+    if (!masterdata::confirmed(this, QStringLiteral("你确认要增加此员工信息吗？"))) return;     // 问的时候窗口被关掉了：不加
     const bool saved = add_staff(txtgh->text(), txtxm->text(), checkedRights(), p.password);
     if (saved) {
         txtghmm->clear();
@@ -604,7 +607,7 @@ void frmset::cmdyggg_Click()
     QString question = QStringLiteral("你确认要更改此员工信息吗？\r工号：") + oldGh + QStringLiteral("\r姓名：") + oldXm;
     question += password.isEmpty() ? QStringLiteral("\r密码不变") : QStringLiteral("\r密码改成新打的密码");
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
-    if (info(question, ui::vbYesNo) != ui::vbYes) return;
+    if (!masterdata::confirmed(this, question)) return;     // 问的时候窗口被关掉了：不存
     const bool saved = change_staff(r, txtgh->text(), txtxm->text(), checkedRights(), password);
     if (saved) {
         txtghmm->clear();
@@ -626,6 +629,6 @@ void frmset::cmdygsc_Click()
     const bool self = platform::mainStaffNumber() == gh;
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;
     if (self) question += QStringLiteral("\r删除当前正在使用的工号后,软件需要退出重新登录！");
-    if (info(question, ui::vbYesNo) != ui::vbYes) return;
+    if (!masterdata::confirmed(this, question)) return;     // 问的时候窗口被关掉了：不存
     staffSaved(delete_staff(r), self);
 }

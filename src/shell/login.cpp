@@ -55,7 +55,7 @@ LoginCheck check_restore_login(const QString& gh, const QString& mm, const QStri
 {
     std::optional<Yg> yg;
     dao::guarded(dao::Reads, [&] {
-        yg = read_restore_staff<std::optional<Yg>>(backup, [&](dao::Database& db) { return staff_in(db, gh.toUpper()); });
+        yg = read_restore_staff<std::optional<Yg>>(backup, [&](dao::Database& db) { return staff_row_in(db, gh.toUpper()); });
     });
     return judge_login(yg, mm, kRestoreRight);
 }
@@ -66,7 +66,7 @@ QStringList restore_staff_numbers(const QString& backup)
     dao::guarded(dao::Reads, [&] {
         numbers = read_restore_staff<QStringList>(backup, [](dao::Database& db) {
             QStringList found;
-            dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号]<>'' AND [姓名]<>'' "
+            dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [工号] FROM [员工信息] WHERE [工号]<>'' "
                                                                 "ORDER BY [姓名]"),
                                                  dao::dbOpenSnapshot);
             for (; !rs.eof(); rs.moveNext()) found << rs.field(0).toString().toUpper();

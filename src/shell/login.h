@@ -14,7 +14,8 @@ enum class LoginCheck { Ok, NoStaff, BadPassword, NoRight };
 LoginCheck check_login(const QString& gh, const QString& mm, const QString& purpose);
 
 // 用备份恢复坏了的主库之前的登录，要有“系统设置”权限（同打开设置窗口）。员工在主库的员工表里找；主库（或它的员工表）
-// 读不出、里面没有人有这项权限时（修复丢了员工）在备份 backup 的员工表里找。备份的也读不出时按错误约定提示，算找不到工号
+// 读不出、里面没有人有这项权限时（修复丢了员工）在备份 backup 的员工表里找；姓名是空的一行也认（按工号）。
+// 备份的也读不出时按错误约定提示，算找不到工号
 inline const QString kRestoreRight = QStringLiteral("系统设置");
 LoginCheck check_restore_login(const QString& gh, const QString& mm, const QString& backup);
 // 同一个员工表的工号（按姓名），给登录窗口的列表；读不出时为空

@@ -16,6 +16,7 @@
 #include "platform/window/tree.h"
 #include <QComboBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -141,6 +142,35 @@ TEST_F(ClosedDuringQuestion, NothingIsSavedForAWindowClosedWhileItsQuestionWasUp
             delete w;
         }
     }
+}
+
+// 增加的问话开着时银行帐户被关掉又打开（还没删的同一个窗口），打开的窗口增加 10 交行；之后早先的问话答“是”：09 农行不加
+TEST_F(ClosedDuringQuestion, TheEarlierAnswerSavesNothingForAWindowOpenedAgain)
+{
+    const auto press = [](QWidget* w, const char* button) {
+        QWidget* b = findControl(w, QString::fromUtf8(button));
+        systemClick(b, b->rect().center());
+    };
+    QPointer<QWidget> w = platform::openWindow(QStringLiteral("frmyhzh"));
+    setText(w, "txtbh", "09");
+    setText(w, "txtmc", "农行");
+    ui.answerWith([&](const ui::Prompt&) {
+        return answerAfter([&] {
+            closeByCode(w);
+            ASSERT_EQ(platform::openWindow(QStringLiteral("frmyhzh")), w.data());
+            setText(w, "txtbh", "10");
+            setText(w, "txtmc", "交行");
+            ui.answer(ui::vbYes);
+            press(w, "cmdyhzhadd");
+        }, ui::vbYes);
+    });
+    press(w, "cmdyhzhadd");
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(ui.texts().size(), 2) << ui.texts().join('|').toStdString();     // 两次问话，没有别的提示
+    EXPECT_EQ(column("银行帐户", "编号", "[编号]").filter(QRegularExpression("^(09|10)$")), QStringList{"10"});
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    delete w;
 }
 
 // 提示之前在这个提示开着时另一个工作站写的；最后一个提示开着时窗口被关掉

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -170,7 +171,7 @@ TEST_F(WindowRegistry, AWindowClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer
     }
 }
 
-// 关掉即删的顶层对话框也等回答完才删；提示开着时关掉又打开了的留着
+// 关掉即删的顶层对话框也等回答完才删；提示开着时关掉又打开了的留着，问的代码却知道它关掉过（又打开的不是问的那一次）
 TEST_F(WindowRegistry, ADialogClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer)
 {
     for (const bool reopened : {false, true}) {
@@ -178,19 +179,24 @@ TEST_F(WindowRegistry, ADialogClosedWhileAMessageIsUpIsDeletedOnlyAfterTheAnswer
         QPointer<QWidget> w = openWindow("frmtestdialog");
         ASSERT_TRUE(w->isWindow());
         const Alive alive(w);
+        std::unique_ptr<Alive> reopenedAlive;
         testsupport::UiScript ui;
         ui.answerWith([&](const ui::Prompt&) {
             const ui::Answer a = testsupport::answerAfter([&] {
                 w->close();
                 if (reopened) {
                     EXPECT_EQ(openWindow("frmtestdialog"), w.data());
+                    reopenedAlive = std::make_unique<Alive>(w);
                 }
             });
             EXPECT_FALSE(w.isNull());
             return a;
         });
         ui::msgbox("asked");
-        EXPECT_EQ(bool(alive), reopened);
+        EXPECT_FALSE(alive);
+        if (reopened) {
+            EXPECT_TRUE(*reopenedAlive);
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(w.isNull(), !reopened);
         EXPECT_EQ(loadedWindow("frmtestdialog"), w.data());

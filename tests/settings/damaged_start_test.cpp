@@ -16,6 +16,7 @@
 #include "support/otheraccount.h"
 #include "shell/frmenter.h"
 #include "shell/frmmain.h"
+#include "shell/login.h"
 #include "shell/restoreoffer.h"
 #include "shell/runmark.h"
 #include "shell/setupright.h"
@@ -584,7 +585,7 @@ TEST_F(DamagedStartTest, ASoundMainFileWithoutAnyoneWhoMaySetUpStartsAndOffersTh
 
 // 备份里 B001 张三有系统设置权限（密码 zs）；主库里谁也没有这项权限。登录之前，提议说出备份的时间、里面有这项权限的员工
 // （姓名与现在这个工号的不一样的，说登录后问）、比它新而没用上的备份。
-// 主库里 B001 已是李四：张三按备份登录，问是不是同一个员工，答“否”：没有更早的备份，说查过的备份，员工表不动；
+// 主库里 B001 已是李四：张三按备份登录，问是不是同一个员工，答“否”：没有更早的备份，说查过的备份、下次启动再提议它（谁能登录放回），员工表不动；
 // B001 还是张三：放回给他。店员放进来的备份（主库的副本，他自己有了系统设置权限）：提议说出它的时间与店员，选“否”什么也不改
 TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyoneLogsIn)
 {
@@ -644,9 +645,12 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackOnlyToTheSameMemberNamedBeforeAnyo
         if (asked) {
             const QString said = ui.lastText();
             EXPECT_TRUE(said.contains(QDir::toNativeSeparators(bak) + "（")) << said.toStdString();
-            EXPECT_TRUE(said.contains("工号 B001 现在是员工 李四，登录的人答了不是备份里的 张三；备份里别的有“系统设置”权限的员工"
-                                      "下次启动时可以登录放回"))
+            // 说一件真的事：下次启动再提议这份备份，谁能登录放回；不叫人另放一份备份
+            EXPECT_TRUE(said.contains("工号 B001 现在是员工 李四，登录的人答了不是备份里的 张三\r")) << said.toStdString();
+            EXPECT_TRUE(said.endsWith("\r\r要放回这项权限：再启动本系统，启动时会再提议从备份 " + QDir::toNativeSeparators(bak)
+                                      + " 放回：请备份里的员工 ADMIN（管理员）、OLDBOSS（老板）用备份里的工号与密码登录。"))
                 << said.toStdString();
+            EXPECT_FALSE(said.contains("另一份备份文件")) << said.toStdString();
         }
         if (c.changed) {
             EXPECT_EQ(mainScalar("SELECT [权限] FROM [员工信息] WHERE [工号]='B001'").toString(), ":进入系统:系统设置:");
@@ -740,6 +744,66 @@ TEST_F(DamagedStartTest, TheSetupRightGoesBackFromTheNewestBackupWithAHolderItCa
         } else {
             EXPECT_EQ(staffRows(), before);
         }
+    }
+}
+
+// 备份里唯一有系统设置权限的员工 OLDBOSS 没有姓名：提议按工号说出他；他在登录窗口里键入备份里的工号与密码、点“进 入”
+// 登录得了；放回的一行没有姓名时姓名填上工号，之后他照常登录系统设置
+TEST_F(DamagedStartTest, ABackupHolderWithoutANameIsNamedByNumberAndLogsIn)
+{
+    openMain().execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [权限] LIKE '%:系统设置:%'");
+    {
+        dao::Database backup = dao::DBEngine().openDatabase(bak, false, false, dao::Engine::defaultConnect());
+        backup.execute("UPDATE [员工信息] SET [权限]=':进入系统:' WHERE [工号]<>'OLDBOSS'");
+        backup.execute("UPDATE [员工信息] SET [姓名]='' WHERE [工号]='OLDBOSS'");
+    }
+    const QByteArray nobody = bytesOf(mainDbPath());
+    const struct {
+        const char* name;
+        const char* now;          // 主库里 OLDBOSS 现在的姓名（空指针：没有这个工号）
+        QString line;             // 提议里说他的那一行
+        QString said;             // 放回后说的开头
+        const char* holds;        // 之后有系统设置权限的员工：工号/姓名
+    } cases[] = {
+        {"the number gone", nullptr, "    OLDBOSS（没有姓名）：员工信息表里已没有他，连同他在备份里的一行放回，姓名填上工号 OLDBOSS\r",
+         "已从备份放回员工 OLDBOSS（OLDBOSS），他有“系统设置”权限，用备份里的密码登录。\r备份里他没有姓名，姓名填上了工号 OLDBOSS",
+         "OLDBOSS/OLDBOSS"},
+        {"the number's row nameless too", "", "    OLDBOSS（没有姓名）：姓名填上工号 OLDBOSS\r",
+         "已给员工 OLDBOSS（OLDBOSS）放回“系统设置”权限。\r备份里他没有姓名", "OLDBOSS/OLDBOSS"},
+        {"the number now named", "老王",
+         "    OLDBOSS（没有姓名）：工号 OLDBOSS 现在是员工 老王，他登录后问是不是同一个员工\r",
+         "已给员工 OLDBOSS（老王）放回“系统设置”权限。", "OLDBOSS/老王"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        writeBytes(mainDbPath(), nobody);
+        if (c.now)
+            openMain().execute("INSERT INTO [员工信息]([工号],[姓名],[密码],[权限]) "
+                               "SELECT 'OLDBOSS',?,[密码],':进入系统:' FROM [员工信息] WHERE [工号]='CLERK'",
+                               {QString(c.now)});
+        QStringList listed;
+        ui.expectBox(kNobodySetsUp, ui::vbYes).runModal([&](QWidget* w) {
+            auto* box = w->findChild<QComboBox*>("txtgh");
+            for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
+            testsupport::activate(w, "txtgh");
+            testsupport::typeText("oldboss");
+            testsupport::pressFocusedKey(Qt::Key_Tab);
+            testsupport::typeText("old");
+            QWidget* ok = testsupport::findControl(w, "cmdok");
+            testsupport::systemClick(ok, ok->rect().center());
+        });
+        if (c.now && *c.now) ui.expectBox("备份里工号 OLDBOSS 没有姓名，工号 OLDBOSS 现在是员工 老王。\r\r是同一个员工吗？", ui::vbYes);
+        ui.expectBox(c.said);
+        EXPECT_TRUE(test_open_main(false));
+        EXPECT_EQ(ui.pending(), 0) << ui.texts().join('|').toStdString();
+        const QString offer = ui.texts().value(0);
+        EXPECT_TRUE(offer.contains("备份的员工表里有“系统设置”权限的员工：\r" + c.line + "他用备份")) << offer.toStdString();
+        EXPECT_TRUE(listed.contains("OLDBOSS"));
+        EXPECT_EQ(mainScalar("SELECT group_concat([工号]||'/'||[姓名]) FROM [员工信息] WHERE [权限] LIKE '%:系统设置:%'").toString(),
+                  c.holds);
+        // 主库里已有这一行时只放回权限，密码是这一行的（店员的 pw）
+        EXPECT_EQ(check_login("oldboss", c.now ? "pw" : "old", "系统设置"), LoginCheck::Ok);
     }
 }
 

@@ -1,6 +1,7 @@
 // 恢复一家店那么大的旧版本备份（真的子进程）：升级在一个事务里，内层的语句日志写出到磁盘也补得完，换上升级好的库
 #include "data/dbfile/dbbackup.h"
 #include "fixtures/killchild.h"
+#include "fixtures/lockholder.h"
 #include "fixtures/older_shop.h"
 #include "fixtures/otherprogram.h"
 #include "fixtures/wrappingvfs.h"

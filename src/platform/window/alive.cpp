@@ -26,16 +26,35 @@ bool deletedOnClose(const QObject* o)
 
 } // namespace
 
+// 顶层窗口藏起来过（关掉了，又打开的也算）；最小化是窗口系统发的，不算
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QWidget* window) { window->installEventFilter(this); }
+    bool hidden = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !e->spontaneous()) hidden = true;
+        return false;
+    }
+};
+
 Alive::Alive(QWidget* control)
     : control_(control), window_(control ? windowOfControl(control) : nullptr), shown_(window_ && window_->isVisible())
 {
+    if (const auto* child = qobject_cast<const ChildWindow*>(window_.data())) closings_ = child->closings();
+    else if (shown_) hidden_ = std::make_unique<HideWatch>(window_);
 }
+
+Alive::~Alive() = default;
 
 Alive::operator bool() const
 {
     if (!control_ || !window_) return false;
-    if (const auto* child = qobject_cast<const ChildWindow*>(window_.data())) return !child->isClosed();
-    return !shown_ || window_->isVisible();      // 关掉而不删的对话框只是藏起来
+    if (const auto* child = qobject_cast<const ChildWindow*>(window_.data()))
+        return !child->isClosed() && child->closings() == closings_;
+    return !shown_ || (window_->isVisible() && !hidden_->hidden);      // 关掉而不删的对话框只是藏起来
 }
 
 bool agreedWhileOpen(QWidget* window, const std::function<bool()>& ask)

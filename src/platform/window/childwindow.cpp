@@ -35,7 +35,7 @@ void ChildWindow::closeEvent(QCloseEvent* e)
         asking_ = false;
         if (!leave) return e->ignore();
     }
-    closed_ = true;
+    ++closings_;
     e->accept();
 }
 

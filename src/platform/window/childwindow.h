@@ -32,14 +32,16 @@ public:
     // 不问就关掉（做完了的窗口自己关）
     void closeUnasked();
     // 关掉了（关闭请求答应了，窗口没再显示）：删掉之前还在的时候（platform/window/alive.h）
-    bool isClosed() const { return closed_ && !isVisible(); }
+    bool isClosed() const { return closings_ > 0 && !isVisible(); }
+    // 关掉过几次（关掉之后删掉之前又打开的，不再是原来那一次）
+    int closings() const { return closings_; }
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 private:
     bool asking_ = false;       // 正在问：再来的关闭请求不再问
     bool unasked_ = false;
-    bool closed_ = false;
+    int closings_ = 0;
 };
 
 // 丢下没保存的单据之前问一句“单据尚未保存，你确认要退出吗？”：答“是”时为真
