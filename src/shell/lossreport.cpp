@@ -2,6 +2,7 @@
 #include "platform/account.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/signalend.h"
 #include "shell/restoreoffer.h"
@@ -13,7 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -393,7 +393,7 @@ bool clear_loss_report(const LossReportHold& file, QString* why)
         return true;
     if (::unlink(native.constData()) == 0 || errno == ENOENT) return true;
     if (why)
-        *why = errno == EACCES || errno == EPERM ? QStringLiteral("这个账号没有删除它的权限") : QString::fromLocal8Bit(std::strerror(errno));
+        *why = errno == EACCES || errno == EPERM ? QStringLiteral("这个账号没有删除它的权限") : platform::errorText(errno);
     return false;
 }
 

@@ -27,7 +27,7 @@ qint64 headerSize(int fd)
 {
     const int e = errno;
     throw dao::DaoError(e == ENOSPC ? dao::err::DiskFull : dao::err::DiskIo,
-                        QStringLiteral("不能写 '%1'：%2").arg(QFileInfo(file).fileName(), QString::fromLocal8Bit(std::strerror(e))));
+                        QStringLiteral("不能写 '%1'：%2").arg(QFileInfo(file).fileName(), platform::errorText(e)));
 }
 
 int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }

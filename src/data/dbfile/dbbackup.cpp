@@ -411,7 +411,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     }
     for (int i = 0; i < files.size(); ++i) {
         if (std::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(files[i].to).constData()) != 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            const QString why = platform::errorText(errno);
             dropParts();
             throw dao::DaoError(dao::err::FileAccess, why);
         }
