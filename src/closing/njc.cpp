@@ -2,6 +2,7 @@
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
 #include "common/numbers.h"
+#include "common/opening_doc.h"
 #include "common/year_end.h"
 #include "data/db.h"
 #include "data/lists_kjkm.h"
@@ -94,7 +95,7 @@ Money carryPartners(dao::Database& db, const CarrySide& s, int year, int month, 
     const bool customers = s.snapshot == JzTable::Ysk;
     const QString insert =
         QStringLiteral("INSERT INTO [%1] ([%2],[%3],[%4],[当日流水号],[%5],[日期],[工号],[备注],[机器编号],%6[合计金额],[%7],[去零],"
-                       "[%8],[退货],[状态],[单据类型],[银行帐户]) VALUES (?,?,0,0,?,?,?,'期初建帐','',%9?,0,0,?,0,'有效',?,'现金')")
+                       "[%8],[退货],[状态],[单据类型],[银行帐户]) VALUES (?,?,0,0,?,?,?,?,'',%9?,0,0,?,0,'有效',?,'现金')")
             .arg(docs, number, code, f(s.serial), f(s.term), customers ? QStringLiteral("[业务员],") : QString(), f(s.paidDoc),
                  f(s.owedDoc), customers ? QStringLiteral("'',") : QString());
     qint64 next = 9000000;
@@ -108,7 +109,7 @@ Money carryPartners(dao::Database& db, const CarrySide& s, int year, int month, 
         if (a.isZero()) continue;
         do ++next;
         while (!db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2]=?").arg(docs, number), {next}).isNull());
-        db.execute(insert, {next, rs.field(1), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), dated, staff, a, a, f(s.kind)});
+        db.execute(insert, {next, rs.field(1), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), dated, staff, kOpeningRemark, a, a, f(s.kind)});
         opened += a;
     }
     return opened;

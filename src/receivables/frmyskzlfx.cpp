@@ -47,12 +47,12 @@ void frmyskzlfx::fill(report::FillRun& run)
         ui::msgbox(QStringLiteral("请先输入分析的截止时间。"), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
-    if (!year_end_or_refuse(cutoff)) return;
+    const QString one = cmbbh->currentText();
+    dao::Database db = openMain();
+    if (refused(ageing_refusal(db, side_, cutoff, one))) return;
     const int count = partner_count(side_);
     if (count == 0) return;
-    dao::Database db = openMain();
     const QHash<QString, AgeSums> sums = ageing_sums(db, side_, cutoff);
-    const QString one = cmbbh->currentText();
     const int n = one.isEmpty() ? count : 1;
     run.start(n);
     for (int i = 1; i <= n; ++i) {

@@ -1,5 +1,6 @@
 #include "receivables/qcysyf.h"
 #include "common/months.h"
+#include "common/opening_doc.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
 #include "data/lists_kh.h"
@@ -10,8 +11,6 @@
 using dao::Money;
 
 namespace {
-
-const QString kBz = QStringLiteral("期初建帐");
 
 template <class E>
 std::vector<QcysyfRow> rows_of(const lists::CachedList<E>& list, Money E::*je, Money E::*je2 = nullptr)
@@ -61,7 +60,7 @@ bool save_side(lists::CachedList<E>& list, Money E::*opening, lists::RunningTota
                     if (stored && (*stored)[0] != r.je) add_to_totals(list, &E::bh, r.bh, {{total, r.je - (*stored)[0]}});
                 }
                 if (r.je.isZero()) continue;
-                db.execute(QString::fromUtf8(side.insert), {r.bh, due, day, ++number, gh, kBz, r.je, r.je});
+                db.execute(QString::fromUtf8(side.insert), {r.bh, due, day, ++number, gh, kOpeningRemark, r.je, r.je});
             }
         });
     } catch (const ClosingStarted&) {

@@ -14,5 +14,9 @@ extern const std::array<int, kAgeBrackets> kAgeLow, kAgeHigh;
 
 // 全部单位一次算出：大写编号 → 七段的和
 QHash<QString, AgeSums> ageing_sums(dao::Database& db, Side side, const QDate& cutoff);
+// 截止日的帐龄算不出真实的数时的说明，否则为空：截止日落在年结存删掉的日子里（year_end_refusal），或 partner
+// （空为全部单位）有未结清的年结存期初单据而它不在最后一段（它带着的是更早的单据的余额，真实的帐龄只知道不短于它的）。
+// 错误抛出
+QString ageing_refusal(dao::Database& db, Side side, const QDate& cutoff, const QString& partner);
 
 } // namespace receivables

@@ -253,12 +253,13 @@ std::optional<QDate> ReportWindow::date_or_refuse(const QLineEdit* box, const QS
     return std::nullopt;
 }
 
-bool ReportWindow::year_end_or_refuse(const QDate& from) const
+bool ReportWindow::year_end_or_refuse(const QDate& from) const { return !refused(year_end_refusal(from)); }
+
+bool ReportWindow::refused(const QString& why) const
 {
-    const QString why = year_end_refusal(from);
-    if (why.isEmpty()) return true;
+    if (why.isEmpty()) return false;
     ui::msgbox(why, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
-    return false;
+    return true;
 }
 
 std::optional<std::pair<QDate, QDate>> ReportWindow::period_or_refuse() const

@@ -107,6 +107,8 @@ protected:
                                         const QString& message = QStringLiteral("请先输入需汇总的时间段。")) const;
     // 从 from 起的报表要用年结存已删除的单据时提示原因（common/year_end.h），为假。引擎错误抛出（填表按约定提示）
     bool year_end_or_refuse(const QDate& from) const;
+    // why（报表算不出真实的数的原因）不为空时提示它，为真
+    bool refused(const QString& why) const;
     QString partner_code() const;        // 编号框的文字，空为全部
     void add(const Row& row);
     void subtotal(const QString& label);
