@@ -1,11 +1,13 @@
 // 年结存之后的帐簿与帐龄：起始日期（帐龄是截止日期）落在年结存删掉的日子里时说明原因、不显示数；
-// 从下个月起帐簿与年结存之前一样。
+// 从下个月起帐簿与年结存之前一样。帐龄在期初单据没结清的数落进最后一段之前也说明原因。
+#include "accounting/settlement.h"
 #include "closing/closing_fixture.h"
 #include "closing/njc.h"
 #include "data/settings_xtxx.h"
 #include "platform/window/registry.h"
 #include "receivables/receivables_windows.h"
 #include "reportframe/report_window.h"
+#include "support/money.h"
 #include "support/widgets.h"
 #include <QLineEdit>
 
@@ -15,8 +17,9 @@ using testsupport::click;
 using testsupport::gridRows;
 
 struct YearEndReports : closingtest::Closing {
-    const char* names[3] = {"frmyskzb", "frmyfkzb", "frmyskzlfx"};
+    const char* names[4] = {"frmyskzb", "frmyfkzb", "frmyskzlfx", "frmyfkzlfx"};
     QString savedFolder = g_bf_sjk_lj;
+    const QString folder = dbs.dirs().data() + QStringLiteral("/bak");
     void SetUp() override
     {
         Closing::SetUp();
@@ -30,15 +33,25 @@ struct YearEndReports : closingtest::Closing {
         Closing::TearDown();
     }
     // 刷新（单击刷新按钮）后的表格；from 为空时只有一个日期框（帐龄的截止日期）
-    static QList<QStringList> shown(const char* name, const QString& from, const QString& to)
+    static QList<QStringList> shown(const char* name, const QString& from, const QString& to, const QString& partner = {})
     {
         auto* w = dynamic_cast<report::ReportWindow*>(platform::openWindow(QString::fromLatin1(name)));
         EXPECT_TRUE(w);
         if (!w) return {};
         w->txtsj1->setText(from);
         if (w->txtsj2) w->txtsj2->setText(to);
+        if (w->cmbbh) w->cmbbh->setEditText(partner);
         click(w, QStringLiteral("cmdref"));
         return gridRows(*w->msf, 0);
+    }
+    // 三月做年结存，备份到 folder 下（备份路径也是它）
+    void endMarch()
+    {
+        QString into = folder;
+        ui.answerText(QStringLiteral("2024年03月")).answer(ui::vbYes);
+        closing::cmdyear_jc(into);
+        ASSERT_EQ(ui.lastText(), QStringLiteral("年结存操作成功!"));
+        g_bf_sjk_lj = folder;
     }
 };
 
@@ -56,12 +69,7 @@ TEST_F(YearEndReports, DaysTheYearEndDeletedAreRefusedAndTheNextMonthIsAsBefore)
         ASSERT_GT(before[i].size(), 2) << april[i].name;
     }
 
-    const QString folder = dbs.dirs().data() + QStringLiteral("/bak");
-    QString into = folder;
-    ui.answerText(QStringLiteral("2024年03月")).answer(ui::vbYes);
-    closing::cmdyear_jc(into);
-    ASSERT_EQ(ui.lastText(), QStringLiteral("年结存操作成功!"));
-    g_bf_sjk_lj = folder;
+    ASSERT_NO_FATAL_FAILURE(endMarch());
 
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(april[i].name);
@@ -81,6 +89,65 @@ TEST_F(YearEndReports, DaysTheYearEndDeletedAreRefusedAndTheNextMonthIsAsBefore)
         ui.expectBox(refused);
         const QList<QStringList> rows = shown(c.name, c.from, c.to);
         EXPECT_EQ(rows.size(), 1);      // 只有表头
+        EXPECT_EQ(ui.pending(), 0);
+    }
+}
+
+// 年结存把每个客户更早的余额合成一张期初单据：它没结清的数在截止日期让它落进“366天以上”之前说不出帐龄，
+// 说明原因；那以后，或只看没带着这样的数的客户时，照常显示
+TEST_F(YearEndReports, AgeingRefusesCarriedBalancesItCannotAge)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    ASSERT_NO_FATAL_FAILURE(endMarch());
+    const auto refused = [&](const char* kind, const char* due) {
+        return QStringLiteral("年结存（2024年03月）把每个%1在 2024-03-31 及以前的单据的%2余额合成了一张日期为 2024-03-31 的期初单据，"
+                              "删除了原来的单据。期初单据里还没结清的%2是哪些日子的单据留下的已无从知道，帐龄算不出来，不显示。"
+                              "截止日期从 2025-04-01 起（这些%2都在“366天以上”一段里），或期初单据都结清以后，帐龄分析不受影响。"
+                              "\r\r删除的单据在年结存前做的备份里：\r")
+                   .arg(QString::fromUtf8(kind), QString::fromUtf8(due)) +
+               folder + QStringLiteral("/2024年03月_年结存/korvi_back.bak");
+    };
+    const QString customers = refused("客户", "应收款"), suppliers = refused("供应商", "应付款");
+    const QStringList head{"客户编号", "客户名称", "0至30天", "31至40天", "41至90天", "91至180天", "181至270天", "271至365天", "366天以上", "合计"};
+    // 窗口、截止日期、编号框、拒绝的话（空时显示 rows）
+    const struct {
+        const char* name;
+        QString cutoff, partner, refusal;
+        QList<QStringList> rows;
+    } before[] = {
+        {"frmyskzlfx", "2024-04-15", {}, customers, {}},
+        {"frmyskzlfx", "2025-03-31", "K2", customers, {}},
+        {"frmyfkzlfx", "2024-04-15", {}, suppliers, {}},
+        {"frmyskzlfx", "2025-04-01", {}, {}, {head, {"K1", "甲", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "1899.50", "1899.50"},
+                                              {"K2", "丁", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "510.00", "510.00"},
+                                              {"合计", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "2409.50", "2409.50"}}},
+    };
+    for (const auto& c : before) {
+        SCOPED_TRACE(std::string(c.name) + ' ' + c.cutoff.toStdString() + ' ' + c.partner.toStdString());
+        if (!c.refusal.isEmpty()) ui.expectBox(c.refusal);
+        const QList<QStringList> rows = shown(c.name, c.cutoff, {}, c.partner);
+        if (c.refusal.isEmpty()) EXPECT_EQ(rows, c.rows);
+        else EXPECT_EQ(rows.size(), 1);      // 只有表头
+        EXPECT_EQ(ui.pending(), 0);
+    }
+
+    // 丁的期初单据在四月里收清（全部去零）：只看丁时显示，看全部或甲时照旧不显示
+    auto k2 = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "K2"}, false);
+    ASSERT_TRUE(k2 && k2->docs.size() == 1);
+    k2->setBcql(0, m("510"));
+    ui.answer(ui::vbOK);
+    ASSERT_EQ(save_settlement(*k2, k2->typed, QDate(2024, 4, 20), "E1"), SettleSave::Done);
+    const struct {
+        QString partner, refusal;
+    } settled[] = {{"k2", {}}, {"K1", customers}, {{}, customers}};
+    for (const auto& c : settled) {
+        SCOPED_TRACE(c.partner.toStdString());
+        if (!c.refusal.isEmpty()) ui.expectBox(c.refusal);
+        const QList<QStringList> rows = shown("frmyskzlfx", "2024-04-15", {}, c.partner);
+        const QStringList zeros(8, QStringLiteral("0.00"));
+        if (c.refusal.isEmpty()) EXPECT_EQ(rows, (QList<QStringList>{head, QStringList{"k2", "丁"} + zeros, QStringList{"合计", ""} + zeros}));
+        else EXPECT_EQ(rows.size(), 1);
         EXPECT_EQ(ui.pending(), 0);
     }
 }
