@@ -89,6 +89,13 @@ QString mainOwnerElsewhere(const QString& dataFolder)
     return {};
 }
 
+// 粘滞位的文件夹里主库是账号 owner 的，这个账号换不掉它
+QString ownerOnlyText(const QString& owner)
+{
+    return QStringLiteral("这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的，这个账号（%2）换不掉它")
+        .arg(owner, platform::thisAccount());
+}
+
 qint64 wholeMb(qint64 bytes) { return qint64(std::ceil(double(bytes) / (1024.0 * 1024.0))); }
 
 QString timeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -392,12 +399,15 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
         return QStringLiteral("请确认%1 上有至少 %2 MB 的可用空间").arg(where).arg(wholeMb(need)) + why + QStringLiteral("。");
     }
     case SjzlFault::NoAccess: {
-        QString advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
-                             .arg(shown(dataFolder), platform::thisAccount());
-        if (const QString owner = mainOwnerElsewhere(dataFolder); !owner.isEmpty())
-            advice += QStringLiteral("\r这个文件夹只许文件的主人改名、删除文件，数据库文件是账号 %1 的，这个账号换不掉它：请管理员把数据库文件"
-                                     "交给这个账号（账号 %1 自己换得掉它）。")
-                          .arg(owner);
+        const QString owner = mainOwnerElsewhere(dataFolder);
+        QString advice;
+        // 能写的粘滞位文件夹里只是换不掉别的账号的主库：那时“不能写这个文件夹”不对，不说
+        if (owner.isEmpty() || ::access(QFile::encodeName(dataFolder).constData(), W_OK | X_OK) != 0)
+            advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
+                         .arg(shown(dataFolder), platform::thisAccount());
+        if (!owner.isEmpty())
+            advice += (advice.isEmpty() ? QString() : QStringLiteral("\r")) + ownerOnlyText(owner)
+                      + QStringLiteral("：请管理员把数据库文件交给这个账号（账号 %1 自己换得掉它）。").arg(owner);
         return advice;
     }
     default: return {};
@@ -407,12 +417,15 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
 bool end_on_passing_fault(SjzlFault fault, const QString& why)
 {
     runmark::write(markFor(fault));
-    QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
-                   + passing_fault_advice(fault, g_sjk_lj) + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。");
     const QString owner = fault == SjzlFault::NoAccess ? mainOwnerElsewhere(g_sjk_lj) : QString();
+    // 记号记下了时只说会怎样（主库的账号下次启动时修复），不另出主意
+    const bool marked = !owner.isEmpty() && damagemark::found(g_sjk_lj);
+    QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
+                   + (marked ? ownerOnlyText(owner) + QStringLiteral("。") : passing_fault_advice(fault, g_sjk_lj))
+                   + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。");
     if (owner.isEmpty())
         text += QStringLiteral("然后再启动本系统，启动时会检查并修复数据库。");
-    else if (damagemark::found(g_sjk_lj))   // 下次哪个账号启动都检查，换得掉主库的账号修复
+    else if (marked)   // 下次哪个账号启动都检查，换得掉主库的账号修复
         text += QStringLiteral("下次在能换掉它的账号（%1）下启动本系统时，哪台电脑都一样，会检查并修复数据库。").arg(owner);
     else
         text += QStringLiteral("本系统记不下数据库已损坏（数据文件夹里的记号 %1 建不了，也许被别的账号的文件占着）："
