@@ -4,9 +4,13 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
+#include "data/db.h"
+#include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
 #include "fixtures/planted.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/files.h"
+#include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -134,5 +138,42 @@ TEST(PlantedNames, KeptDamagedFileTakesAFreeName)
         EXPECT_FALSE(planted.contains(kept)) << nameOf(p);
         EXPECT_EQ(contentOf(kept), "damaged") << nameOf(p);
         s.victim.expectUntouched(p);
+    }
+}
+
+// 修复的新库（korvi_back_c.mdb）与它的回滚日志的名字上放了东西：修复照样做成（放着的链接只删链接本身），
+// 或用中文说出做不了；别人的文件原样不动
+TEST(PlantedNames, RepairNeverWritesThroughAPlantedName)
+{
+    fixtures::Databases dbs;
+    testsupport::UiScript script;
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) "
+                       "SELECT i, '2024-03-15 10:00:00', 'K1', 100.25 * i FROM n");
+    const QString fresh = g_sjk_lj + "/korvi_back_c.mdb";
+    for (const QString& name : {fresh, dao::journalOf(fresh)}) {
+        SCOPED_TRACE(name.toStdString());
+        for (const Plant p : kPlants) {
+            Shared s;
+            fixtures::damage_page(fixtures::DamagedPage::MiddleLeaf, "收款单");
+            plant(p, name, s.victim);
+            QString why;
+            const bool repaired = make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}});
+            s.victim.expectUntouched(p);
+            if (repaired) {
+                expectOwnNewFile(mainDbPath(), p);
+            } else {
+                EXPECT_TRUE(why.contains(name)) << nameOf(p) << ' ' << why.toStdString();
+                expectChineseWords({why}, g_sjk_lj, p);
+            }
+            if (typeOf(name) == S_IFDIR) {
+                QDir().rmdir(name);
+            } else {
+                QFile::remove(name);
+            }
+            if (!repaired) {
+                ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}})) << why.toStdString();
+            }
+        }
     }
 }

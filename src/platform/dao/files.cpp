@@ -3,7 +3,6 @@
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +12,8 @@ namespace dao {
 
 namespace {
 
-bool removeIfThere(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
+// 名字本身（指向不存在之处的链接也删）
+bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
 // 本程序刚写的普通文件（不跟链接打开）取得 like 的属主与组（不是 root 时至少试着给原来的组），再权限：
 // 改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字
