@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 using namespace closingtest;
-using namespace fixtures;
 
 namespace {
 
@@ -20,6 +19,7 @@ struct PlantedNamesClosing : Closing {
 
 TEST_F(PlantedNamesClosing, YearEndBackupNeverGoesThroughAPlantedName)
 {
+    using namespace fixtures;
     ASSERT_TRUE(close(2024, 2, false));
     ASSERT_TRUE(close(2024, 3, true));
     const struct {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace fixtures;
-
 struct PlantedNamesSettings : settingstest::SettingsTest {
     QTemporaryDir bakFolder;
     QString bak = bakFolder.filePath("korvi_back.bak");
@@ -30,6 +28,7 @@ struct PlantedNamesSettings : settingstest::SettingsTest {
 
 TEST_F(PlantedNamesSettings, WritesNeverGoThroughAPlantedName)
 {
+    using namespace fixtures;
     const QString restored = mainDbPath();
     const auto restore = [&](const QString&, const QStringList& said) {
         resume_sjk(bak, g_sjk_lj);

@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace fixtures;
-
 struct PlantedNamesShell : shelltest::ShellTest {};
 
 // 备份按日期新建的文件夹（不是放在那里的）里的主库备份
@@ -21,13 +19,14 @@ QString datedBackupIn(const QString& folder, const QStringList& planted)
 {
     for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString path = platform::joinPath(folder, sub);
-        if (!planted.contains(path) && typeOf(path) == S_IFDIR) return platform::joinPath(path, "korvi_back.bak");
+        if (!planted.contains(path) && fixtures::typeOf(path) == S_IFDIR) return platform::joinPath(path, "korvi_back.bak");
     }
     return {};
 }
 
 TEST_F(PlantedNamesShell, WritesNeverGoThroughAPlantedName)
 {
+    using namespace fixtures;
     const struct {
         const char* what;
         bool folderName;                                    // 本程序要建的是文件夹
