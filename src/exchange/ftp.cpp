@@ -6,10 +6,12 @@
 #include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
+#include <cerrno>
 #include <cstdio>
 
 bool g_ftp_ylj = false;
@@ -109,6 +111,14 @@ QString nameOf(const QString& path)
 void refuseName(const QString& name)
 {
     ui::msgbox(QStringLiteral("服务器上的文件名不合规定：") + name, ui::vbOKOnly);
+}
+
+// 收到的文件在这台电脑上存不成（不是网络的错）：说原因，结束连接（同网络出错时）；为 0
+int notSaved(const QString& target, const QString& why)
+{
+    ui::msgbox(QStringLiteral("下载的文件存不成 %1：%2").arg(QDir::toNativeSeparators(target), why), ui::vbOKOnly);
+    closeSession();
+    return 0;
 }
 
 // 在登录文件夹里依次执行 FTP 命令（不传送文件）
@@ -280,23 +290,23 @@ int get_ftp_file(const QString& name)
     // 先收进旁边新建的文件，收完了再改名换上（不跟着那里的链接写）
     const QString target = platform::programFile(name);
     platform::NewFile out = platform::NewFile::firstFree(target, QStringLiteral(".part"));
-    if (!out.ok()) {
-        show_ftp_err(CURLE_WRITE_ERROR, QStringLiteral("FtpGetFile"));
-        return 0;
-    }
+    if (!out.ok()) return notSaved(target, out.why());
     Session& s = session();
     prepare(fileUrl(name));
     curl_easy_setopt(s.h, CURLOPT_WRITEFUNCTION, toFile);
     curl_easy_setopt(s.h, CURLOPT_WRITEDATA, &out);
-    int rc = perform();
-    const QString part = out.path();
-    if (rc == CURLE_OK && (!out.keep() || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)) {
-        QFile::remove(part);
-        rc = CURLE_WRITE_ERROR;
-    }
+    const int rc = perform();
+    if (rc == CURLE_WRITE_ERROR) return notSaved(target, out.why());     // 写不下的是这台电脑
     if (rc != CURLE_OK) {
         show_ftp_err(rc, QStringLiteral("FtpGetFile"));
         return 0;
+    }
+    const QString part = out.path();
+    if (!out.keep()) return notSaved(target, out.why());
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = platform::errorText(errno);
+        QFile::remove(part);
+        return notSaved(target, why);
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "exchange/arj.h"
 #include "exchange/ftp.h"
 #include "exchange/templates.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
 #include "platform/ui/prompt.h"
@@ -75,8 +76,7 @@ QString makeCopy(const QString& folder, const QString& path, const std::vector<C
         ui::msgbox(QStringLiteral("指定的路径空间不够,复制失败。"), ui::vbOKOnly);
         return {};
     }
-    if (!exchange::removeFile(path))
-        throw dao::DaoError(75, QStringLiteral("不能写 %1。").arg(QDir::toNativeSeparators(path)));
+    if (!exchange::removeFile(path)) throw dao::notRemoved(QDir::toNativeSeparators(path));
     exchange::copyTemplate(exchange::FileKind::Copy, path);
     if (!fill_spdj_copy(path, lines)) {
         exchange::removeFile(path);
@@ -90,7 +90,8 @@ QString makeCopy(const QString& folder, const QString& path, const std::vector<C
 int next_copy_number(const QString& folder)
 {
     int top = 0;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("korvi_copy?*.mdb")}, QDir::Files);
+    // 名字上的任何东西（别人放的文件夹、链接、FIFO）都算占着
+    const QStringList files = QDir(folder).entryList({QStringLiteral("korvi_copy?*.mdb")}, QDir::AllEntries | QDir::System | QDir::Hidden);
     for (const QString& f : files) top = std::max(top, f.mid(f.size() - 7, 3).toInt());
     return top + 1;
 }
@@ -208,8 +209,7 @@ void send_spdj_copy(const QString& path)
         if (!exchange::isPlainFileName(packed))
             throw dao::DaoError(52, QStringLiteral("软件编号不能用在文件名里。"));
         const QString packedPath = platform::joinPath(folder, packed);
-        if (!exchange::removeFile(packedPath))
-            throw dao::DaoError(75, QStringLiteral("不能删除文件 %1。").arg(QDir::toNativeSeparators(packedPath)));
+        if (!exchange::removeFile(packedPath)) throw dao::notRemoved(QDir::toNativeSeparators(packedPath));
         platform::NewFile copy(packedPath);
         if (!copy.ok() || !copy.copyFrom(path) || !copy.keep())
             throw dao::DaoError(75, QStringLiteral("不能把 %1 复制到程序文件夹：%2").arg(QDir::toNativeSeparators(path), copy.why()));

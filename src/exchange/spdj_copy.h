@@ -14,7 +14,7 @@ struct CopyLine {
 
 constexpr int kMaxCopyNumber = 999;    // 三位编号的上限；再多拒绝
 
-// 下一个编号：文件夹里 korvi_copy?*.mdb 扩展名前三个字符的最大数加一（不论名字部分）；没有时 1
+// 下一个编号：文件夹里 korvi_copy?*.mdb（不论是不是文件）扩展名前三个字符的最大数加一（不论名字部分）；没有时 1
 int next_copy_number(const QString& folder);
 // 服务器清单里 xk+软件编号+NNN+.arj 的最大编号加一；没有时 1
 int next_archive_number(const QStringList& names);

@@ -28,12 +28,6 @@ QString backupIn(const QString& folder)
 }
 
 // 连同回滚日志（中断了的升级留下的日志不能进下一个副本）
-void removeOrThrow(const QString& path)
-{
-    if (!dao::removeWithJournal(path))
-        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
-}
-
 dao::Database openReading(const QString& file)
 {
     return dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
@@ -131,8 +125,8 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
             return Placed::InUse;
         }
         // 独占着主库才删：被中断的恢复留下的副本与日志先删掉，再看空间够不够
-        removeOrThrow(aside);
-        removeOrThrow(incoming);
+        dao::removeWithJournalOrThrow(aside);
+        dao::removeWithJournalOrThrow(incoming);
         const qint64 need = QFileInfo(bak).size();
         check_writable_folder(dataFolder, need);
         platform::NewFile copy(incoming);
@@ -158,7 +152,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         try {
             check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
             if (keep) *keptAs = keep_damaged_aside(aside, main, kind);
-            else removeOrThrow(aside);
+            else dao::removeWithJournalOrThrow(aside);
         } catch (...) {
             QFile::remove(main);
             QFile::rename(aside, main);

@@ -316,7 +316,7 @@ void frmenter::clear_all_data()
             rs.update();
         }
         if (!QFile::remove(setAside))
-            throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(setAside));
+            throw dao::notRemoved(setAside);
         hourglass.release();
         ui::msgbox(QStringLiteral("数据清空成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
         ui::endProgram(0);

@@ -21,11 +21,11 @@ int openMark(const QByteArray& native, int flags, mode_t mode = 0)
     return ::open(native.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
 }
 
-// 普通文件的开头；别的东西（FIFO、设备、文件夹）给空
+// 只有这一个名字的普通文件的开头；别的东西（FIFO、设备、文件夹，别人的文件的硬链接）给空
 std::optional<QByteArray> contentOf(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return std::nullopt;
     char buf[kMostRead];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     if (n < 0) return std::nullopt;

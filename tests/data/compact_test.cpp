@@ -379,9 +379,9 @@ TEST_F(CopyFileTest, CopiesAndAsksBeforeReplacing)
     EXPECT_TRUE(script.shown().isEmpty());
 
     writeFile(from, "new");
-    script.answer(ui::vbNo).expectBox("Operation Failed");
+    script.answer(ui::vbNo).expectBox("操作失败：目标文件没有替换。");
     EXPECT_FALSE(copy_file(from, to));
-    EXPECT_EQ(script.lastText(), "Operation Failed");
+    EXPECT_EQ(script.lastText(), "操作失败：目标文件没有替换。");
     EXPECT_TRUE(bytesOf(to).endsWith("end"));
 
     script.answer(ui::vbYes);

@@ -4,9 +4,13 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
+#include "data/db.h"
+#include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
+#include "fixtures/planted.h"
 #include "platform/dao/dao.h"
-#include "support/otheraccount.h"
+#include "platform/dao/files.h"
+#include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -16,77 +20,9 @@
 #include <unistd.h>
 
 using namespace dao;
+using namespace fixtures;
 
 namespace {
-
-enum class Plant { Symlink, HardLink, Folder, Fifo };
-constexpr Plant kPlants[] = {Plant::Symlink, Plant::HardLink, Plant::Folder, Plant::Fifo};
-
-const char* nameOf(Plant p)
-{
-    switch (p) {
-    case Plant::Symlink: return "symlink";
-    case Plant::HardLink: return "hard link";
-    case Plant::Folder: return "folder";
-    case Plant::Fifo: return "fifo";
-    }
-    return "";
-}
-
-mode_t typeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-}
-
-// 别的账号的一个文件（在共享文件夹旁边，同一个文件系统：硬链接得上），只有它的属主读写得了
-struct Victim {
-    QString path;
-    const QByteArray content = "root's own file\n";
-
-    explicit Victim(const QString& folder) : path(folder + "/own.txt")
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        ::chmod(QFile::encodeName(path).constData(), 0600);
-    }
-    void expectUntouched(Plant p) const
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nameOf(p);
-        EXPECT_EQ(f.readAll(), content) << nameOf(p);
-        struct stat st {};
-        ::stat(QFile::encodeName(path).constData(), &st);
-        EXPECT_EQ(st.st_mode & 07777, 0600u) << nameOf(p);
-        EXPECT_EQ(st.st_uid, ::geteuid()) << nameOf(p);
-    }
-};
-
-// 放在 at 上；以 root 运行时算是另一个账号（nobody）放的
-void plant(Plant p, const QString& at, const Victim& v)
-{
-    const QByteArray name = QFile::encodeName(at), target = QFile::encodeName(v.path);
-    int rc = -1;
-    switch (p) {
-    case Plant::Symlink: rc = ::symlink(target.constData(), name.constData()); break;
-    case Plant::HardLink: rc = ::link(target.constData(), name.constData()); break;
-    case Plant::Folder: rc = ::mkdir(name.constData(), 0777); break;
-    case Plant::Fifo: rc = ::mkfifo(name.constData(), 0666); break;
-    }
-    ASSERT_EQ(rc, 0) << nameOf(p) << ' ' << at.toStdString();
-    if (p == Plant::HardLink) return;       // 硬链接就是那个文件本身
-    if (const auto other = testsupport::otherAccount()) (void)::lchown(name.constData(), other->uid, other->gid);
-}
-
-// 一个共享的文件夹（谁都能写）与它旁边别的账号的文件
-struct Shared {
-    QTemporaryDir top;
-    QString folder = top.filePath("shared");
-    Victim victim{top.path()};
-    Shared() { QDir().mkpath(folder); ::chmod(QFile::encodeName(folder).constData(), 01777); }
-};
 
 // 消息里列不全的一张表：丢了 25 行
 SalvageReport lostReport()
@@ -100,12 +36,6 @@ SalvageReport lostReport()
     SalvageReport r;
     r.tables << t;
     return r;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -208,5 +138,42 @@ TEST(PlantedNames, KeptDamagedFileTakesAFreeName)
         EXPECT_FALSE(planted.contains(kept)) << nameOf(p);
         EXPECT_EQ(contentOf(kept), "damaged") << nameOf(p);
         s.victim.expectUntouched(p);
+    }
+}
+
+// 修复的新库（korvi_back_c.mdb）与它的回滚日志的名字上放了东西：修复照样做成（放着的链接只删链接本身），
+// 或用中文说出做不了；别人的文件原样不动
+TEST(PlantedNames, RepairNeverWritesThroughAPlantedName)
+{
+    fixtures::Databases dbs;
+    testsupport::UiScript script;
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) "
+                       "SELECT i, '2024-03-15 10:00:00', 'K1', 100.25 * i FROM n");
+    const QString fresh = g_sjk_lj + "/korvi_back_c.mdb";
+    for (const QString& name : {fresh, dao::journalOf(fresh)}) {
+        SCOPED_TRACE(name.toStdString());
+        for (const Plant p : kPlants) {
+            Shared s;
+            fixtures::damage_page(fixtures::DamagedPage::MiddleLeaf, "收款单");
+            plant(p, name, s.victim);
+            QString why;
+            const bool repaired = make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}});
+            s.victim.expectUntouched(p);
+            if (repaired) {
+                expectOwnNewFile(mainDbPath(), p);
+            } else {
+                EXPECT_TRUE(why.contains(name)) << nameOf(p) << ' ' << why.toStdString();
+                expectChineseWords({why}, g_sjk_lj, p);
+            }
+            if (typeOf(name) == S_IFDIR) {
+                QDir().rmdir(name);
+            } else {
+                QFile::remove(name);
+            }
+            if (!repaired) {
+                ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}})) << why.toStdString();
+            }
+        }
     }
 }

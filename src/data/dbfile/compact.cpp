@@ -80,15 +80,7 @@ bool exists(const QString& path) { return QFileInfo::exists(path); }
 
 void removeOrThrow(const QString& path)
 {
-    if (!QFile::remove(path))
-        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
-}
-
-// 压缩或修复写的副本连同回滚日志（修复写在事务里，被杀时留下日志）
-void removeCopyOrThrow(const QString& path)
-{
-    if (!dao::removeWithJournal(path))
-        throw dao::DaoError(dao::err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(path));
+    if (!QFile::remove(path)) throw dao::notRemoved(path);
 }
 
 void renameOrThrow(const QString& from, const QString& to)
@@ -149,12 +141,12 @@ void clearLeftovers(const Files& f)
             }
             if (!mainDamaged) removeOrThrow(f.setAside);
         }
-        if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
+        if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
     } catch (const dao::DaoError& e) {
         // 打不开的主库（坏了）不会有人在用
         if (!dao::isDamageError(e.number())) throw;
         mainDamaged = true;
-        if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
+        if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
     }
     if (mainDamaged && exists(f.setAside) && sound(f.setAside)) {
         removeOrThrow(f.main);
@@ -174,7 +166,7 @@ bool compactedSoundly(const Files& f)
     } catch (const dao::DaoError& e) {
         if (!dao::isDamageError(e.number()) && e.number() != dao::err::DiskFull) throw;
     }
-    if (exists(f.compacted)) removeCopyOrThrow(f.compacted);
+    if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
     return false;
 }
 
@@ -367,7 +359,7 @@ void moveWithJournal(const QString& path, const QString& to)
 QString keepUnusedRepair(const Files& f)
 {
     const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
-    removeCopyOrThrow(kept);
+    dao::removeWithJournalOrThrow(kept);
     moveWithJournal(f.compacted, kept);
     return kept;
 }
@@ -681,7 +673,7 @@ bool copy_file(const QString& from, const QString& to)
     if (target.exists() && !target.isDir()) {
         if (ui::msgbox(QStringLiteral("目标文件已存在：") + '\r' + to + '\r' + QStringLiteral("要替换它吗？"),
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
-            ui::msgbox(QStringLiteral("Operation Failed"), ui::vbCritical);
+            ui::msgbox(QStringLiteral("操作失败：目标文件没有替换。"), ui::vbCritical);
             return false;
         }
     }

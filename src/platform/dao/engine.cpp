@@ -18,6 +18,7 @@
 //   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
 #include "platform/dao/aggregates.h"
 #include "platform/dao/connection.h"
+#include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
 #include "platform/dao/jointcommit.h"
 #include "platform/dao/password.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace dao {
 
@@ -143,6 +145,11 @@ void createEmpty(const QString& path)
         throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
     if (!made.ok() || !made.keep())
         throw DaoError(err::FileAccess, QStringLiteral("不能建立数据库 '%1'：%2").arg(path, made.why()));
+    // 新库没有自己的回滚日志：那个名字上的东西（旧的日志，别人放的链接、FIFO）SQLite 会打开、跟着写，先去掉
+    if (!removeJournal(path)) {
+        ::unlink(QFile::encodeName(path).constData());
+        throw notRemoved(journalOf(path));
+    }
 }
 
 } // namespace

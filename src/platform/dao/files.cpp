@@ -3,7 +3,7 @@
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,8 @@ namespace dao {
 
 namespace {
 
-bool removeIfThere(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
+// 名字本身（指向不存在之处的链接也删）
+bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
 // 本程序刚写的普通文件（不跟链接打开）取得 like 的属主与组（不是 root 时至少试着给原来的组），再权限：
 // 改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字
@@ -42,6 +43,17 @@ bool removeJournal(const QString& path) { return removeIfThere(journalOf(path));
 
 bool removeWithJournal(const QString& path) { return removeIfThere(path) && removeJournal(path); }
 
+void removeWithJournalOrThrow(const QString& path)
+{
+    if (!removeWithJournal(path)) throw notRemoved(platform::taken(path) ? path : journalOf(path));
+}
+
+DaoError notRemoved(const QString& path)
+{
+    return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。")
+                                               .arg(path, platform::errorText(platform::isRealFolder(path) ? EISDIR : EACCES)));
+}
+
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)
 {
     const QByteArray native = QFile::encodeName(fresh);
@@ -57,7 +69,7 @@ void putInPlace(const QString& fresh, const QString& target, const QString& asid
     try {
         if (afterSetAside) afterSetAside();
         if (!removeJournal(target))
-            throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能删除 '%1'。").arg(journalOf(target)));
+            throw notRemoved(journalOf(target));
         if (!platform::renameNoReplace(fresh, target))
             throw DaoError(err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(fresh, target));
     } catch (...) {

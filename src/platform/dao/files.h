@@ -1,6 +1,7 @@
 #pragma once
 // 数据库文件与它旁边的回滚日志（文件名加 "-journal"）。文件被删掉或换成另一个时日志要一起去掉：
 // 留下的日志会在下次打开同名文件时被 SQLite 当作热日志放进新文件（页错误、文件打不开）。
+#include "platform/dao/error.h"
 #include <QString>
 #include <functional>
 
@@ -11,6 +12,10 @@ QString journalOf(const QString& path);
 bool removeJournal(const QString& path);
 // 删掉文件与它的回滚日志；都不在时也算成功
 bool removeWithJournal(const QString& path);
+// 同上，删不掉时抛出 notRemoved
+void removeWithJournalOrThrow(const QString& path);
+// 删不掉 path 时的错误（70）：说是哪个、为什么（那里是一个文件夹，或这个账号没有权限）
+DaoError notRemoved(const QString& path);
 
 // 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限：
 // 别的账号照样能用它。设不了时为假

@@ -1,5 +1,6 @@
 #include "print/tiber/prnedit.h"
 #include "print/tiber/prntemplate.h"
+#include "print/tiber/replacefile.h"
 #include "platform/ui/prompt.h"
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace tiber {
@@ -62,9 +62,14 @@ bool TemplateEditor::save()
         ui::msgbox(QStringLiteral("模板有错，没有保存：") + '\r' + bad, ui::vbCritical, QStringLiteral("提示"));
         return false;
     }
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        ui::msgbox(QStringLiteral("模板保存失败：") + '\r' + f.errorString(), ui::vbCritical, QStringLiteral("提示"));
+    // 写进旁边新建的临时文件再换上（那个名字上的链接不跟着写）
+    ReplaceFile out(path_);
+    QFile f(out.tempPath());
+    const bool written = out.ok() && f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
+    f.close();
+    if (!written || !out.commit()) {
+        ui::msgbox(QStringLiteral("模板保存失败：") + '\r' + QStringLiteral("不能写 %1（文件夹不存在或不能写）").arg(path_),
+                   ui::vbCritical, QStringLiteral("提示"));
         return false;
     }
     txt->document()->setModified(false);

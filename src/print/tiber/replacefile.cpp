@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +34,12 @@ bool ReplaceFile::commit()
 {
     if (!ok_ || QFileInfo(tmp_.fileName()).size() == 0) return false;
     const QByteArray tmp = QFile::encodeName(tmp_.fileName()), target = QFile::encodeName(target_);
-    if (::chmod(tmp.constData(), modeFor(target)) != 0) return false;
+    // 权限在打开的临时文件上改，不经名字（不跟着那里后来放的链接）
+    const int fd = ::open(tmp.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const bool moded = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, modeFor(target)) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!moded) return false;
     // rename 在同一文件夹里一步换掉目标文件
     if (std::rename(tmp.constData(), target.constData()) != 0) return false;
     tmp_.setAutoRemove(false);
