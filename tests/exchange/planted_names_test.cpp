@@ -60,36 +60,8 @@ TEST_F(PlantedNamesExchange, WritesNeverGoThroughAPlantedName)
         for (const Plant p : kPlants) {
             Shared s;
             const QString folder = row.inProgramFolder ? platform::programFolder() : s.folder;
-            QStringList names;
-            QList<mode_t> was;
-            for (const QString& n : row.names) {
-                names << platform::joinPath(folder, n);
-                plant(p, names.last(), s.victim);
-                was << typeOf(names.last());
-            }
-            QString written;
-            QStringList texts;
-            {
-                YesToAll answers;
-                written = row.write(folder);
-                texts = answers.texts;
-            }
-            s.victim.expectUntouched(p);
-            if (written.isEmpty()) {
-                EXPECT_FALSE(texts.isEmpty()) << nameOf(p) << ": refused without a word";
-            } else {
-                expectOwnNewFile(written, p);
-            }
-            for (int i = 0; i < names.size(); ++i) {
-                // 打包前删掉上次留下的副本（链接只删链接本身）
-                if (names[i] != written && typeOf(names[i]) != 0) {
-                    EXPECT_EQ(typeOf(names[i]), was[i]) << nameOf(p) << ' ' << names[i].toStdString();
-                }
-                if (typeOf(names[i]) == S_IFDIR) QDir().rmdir(names[i]);    // 程序文件夹里的留给下一个情形
-                else if (row.inProgramFolder) QFile::remove(names[i]);
-            }
+            expectNotWrittenThrough(p, s, folder, row.names, row.inProgramFolder, [&](const QStringList&) { return row.write(folder); });
             for (const QString& f : server.files()) QFile::remove(server.path(f));
-            expectChineseWords(texts, folder, p);
         }
     }
 }

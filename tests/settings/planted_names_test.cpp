@@ -59,35 +59,7 @@ TEST_F(PlantedNamesSettings, WritesNeverGoThroughAPlantedName)
         for (const Plant p : kPlants) {
             Shared s;
             const QString folder = row.inDataFolder ? g_sjk_lj : s.folder;
-            QStringList names;
-            QList<mode_t> was;
-            for (const QString& n : row.names) {
-                names << platform::joinPath(folder, n);
-                plant(p, names.last(), s.victim);
-                was << typeOf(names.last());
-            }
-            QString written;
-            QStringList texts;
-            {
-                YesToAll answers;
-                written = row.write(folder, answers.texts);
-                texts = answers.texts;
-            }
-            s.victim.expectUntouched(p);
-            if (written.isEmpty()) {
-                EXPECT_FALSE(texts.isEmpty()) << nameOf(p) << ": refused without a word";
-            } else {
-                expectOwnNewFile(written, p);
-            }
-            for (int i = 0; i < names.size(); ++i) {
-                // 恢复删掉上次中断留下的（链接只删链接本身）
-                if (names[i] != written && typeOf(names[i]) != 0) {
-                    EXPECT_EQ(typeOf(names[i]), was[i]) << nameOf(p) << ' ' << names[i].toStdString();
-                }
-                if (typeOf(names[i]) == S_IFDIR) QDir().rmdir(names[i]);    // 数据文件夹里的留给下一个情形
-                else if (row.inDataFolder) QFile::remove(names[i]);
-            }
-            expectChineseWords(texts, folder, p);
+            expectNotWrittenThrough(p, s, folder, row.names, row.inDataFolder, [&](const QStringList& texts) { return row.write(folder, texts); });
         }
     }
 }
