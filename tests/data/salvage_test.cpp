@@ -729,6 +729,14 @@ void lastPageRows()
 
 qint64 tailOf(const char* table, qint64 rowid) { return fixtures::overflow_tail(table, rowid).page; }
 
+// 批发单 from 的第一个溢出页抄在 to 的上面：to 的链接着走 from 的，两行要的页一样多
+void copyFirstOverflow(qint64 from, qint64 to)
+{
+    const fixtures::OverflowTail a = fixtures::overflow_tail("批发总表", from), b = fixtures::overflow_tail("批发总表", to);
+    EXPECT_EQ(a.pages, b.pages);
+    fixtures::copy_page(a.first, b.first);
+}
+
 // 一行的溢出页链的最后一页换成了别的行的（抄过来的、对调的）：SQLite 照样读得出，值变了。修复后它们都说出（留下并
 // 说出请核对，值写不出的丢失并说出编号），抄过来的那一页原来的主人也说出（分不出哪一行是原来的）；别的行原样留下，
 // 什么也不说，结尾真一样的行也是。（一样长的两页对调看不出）
@@ -750,6 +758,9 @@ const LastPageCase kLastPageCases[] = {
      [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("批发总表", 6)); }, {{"批发总表", 5}, {"批发总表", 6}}},
     {"last pages of unequal length swapped across tables",
      [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("客户信息", 3)); }, {{"批发总表", 5}, {"客户信息", 3}}},
+    // 两条链共用之后的页：记录短些的那一行读到页尾还有字节，链是另一行的；长些的读到的是零，分不出
+    {"a first page copied over a shorter row's chain of as many pages", [] { copyFirstOverflow(5, 6); }, {{"批发总表", 6}}},
+    {"a first page copied over a longer row's chain of as many pages", [] { copyFirstOverflow(6, 5); }, {{"批发总表", 5}, {"批发总表", 6}}},
 };
 
 struct SalvageLastPages : SalvageTest, ::testing::WithParamInterface<LastPageCase> {};
