@@ -392,7 +392,7 @@ void PageWalk::walkChains()
     findCopiedTails(tails);
     // 与别的链共用页的链：长度正合记录（走完时最后一页的下一页指针是 0）的链，在它走到的共用页上只有它一条时，链是它的。
     // 正合的不止一条时（一条链的一页抄在了另一条链上，之后要的页一样多）：最后一页有它写的样子的只有它一条时是它的
-    // （记录短些的那一行读到的页尾还有别的行的字节）
+    // （记录短些的那一行读到的页尾还有别的行的字节）；还分不出时几行都照链读，最后一页谁也担保不了（同抄过来的最后一页）
     const auto span = [&](size_t i) {
         const size_t from = i == 0 ? 0 : ends[i - 1].first;
         return std::pair(pages.begin() + std::ptrdiff_t(from), pages.begin() + std::ptrdiff_t(ends[i].first));
@@ -423,9 +423,11 @@ void PageWalk::walkChains()
         else if (shared(i)) {
             const auto [from, to] = span(i);
             const auto alone = [&](quint32 p) { return chained_[p] == 1 || exactOn[p] == 1 || (written[i] && writtenOn[p] == 1); };
-            if (exact[i] && std::all_of(from, to, alone))
-                owners_.push_back({starts_[i].first, starts_[i].bytes});
+            const auto tied = [&](quint32 p) { return chained_[p] == 1 || written[i] || writtenOn[p] == 0; };
+            const bool owner = exact[i] && std::all_of(from, to, alone);
+            if (owner || (exact[i] && std::all_of(from, to, tied))) owners_.push_back({starts_[i].first, starts_[i].bytes});
             else broken[i] = true;
+            if (!owner && !broken[i]) copiedTail_[*(to - 1)] = true;
         }
         if (broken[i]) brokenChain_[starts_[i].page] = true;
     }
