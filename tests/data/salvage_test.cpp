@@ -380,17 +380,18 @@ bool numbered(const QString& row, const QString& number)
 
 // 树的结构坏了（SQLite 读得下去）、内部页、叶页、溢出页坏了（乱码、零、别的表的溢出页：链完好，内容不是本程序写得出的）、
 // 两行的溢出页指到同一条链、叶页上的行或索引的项次序乱了：经修复留下的行与没坏的库逐行相同，不混进别的表的行、
-// 别的行的内容；丢的行按完好的索引数。叶页停在改动之前时表是记录：它的行照表里的留下，按编号说出请核对。
+// 别的行的内容，或按编号说出请核对；丢的行按完好的索引数。叶页停在改动之前时表是记录：它的行照表里的留下，按编号说出
+// 请核对。两行的溢出页链一样长、分不出是谁的时两行都照读出的留下，说出请核对。
 // rowid 次序乱了的叶页上的行都读得出，都留下（SQLite 的 recover 也是）
 struct TreeCase {
     const char* name;
     std::function<qint64()> damage;       // 给出 table 该丢的行数
     const char* table;
     int overflowRows;                     // 其中内容坏了的
-    const char* other = "";               // 也丢一行溢出页链坏了的表
+    const char* other = "";               // 链是它的一行的表：那一行也同 table 的那样说出请核对
     std::function<void()> change = {};    // 没坏的库：先这样改动
     int disagreed = 0;                    // table 里与完好的索引不合、照表里的内容（改动之前的）留下的行；那一页上的行都说出
-    int doubtful = 0;                     // table 里溢出页链的最后一页看不出是它的、照读出的留下并说出的行
+    int doubtful = 0;                     // table（与 other）里溢出页链的最后一页看不出是它的、照读出的留下并说出的行
 };
 
 // 备注很长的批发单：金额在溢出页链的最后一页上
@@ -447,13 +448,13 @@ const TreeCase kTreeCases[] = {
      "批发总表", 1, "", addLongWholesale},
     {"leaf written back from before a change", [] { fixtures::put_back(staleReceipts); return 0; }, "收款单", 0, "", changeReceipts, 3},
     {"last page of an overflow chain pointing on", [] { fixtures::point_last_overflow_on("商品信息", 2); return 0; }, "商品信息", 0, "", {}, 0, 1},
-    {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 2; }, "商品信息", 2},
+    {"two rows on one overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 0; }, "商品信息", 0, "", {}, 0, 2},
     {"a row on a longer row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
      [] { resizeChainOwner(2, 1); }},
     {"a row on a shorter row's overflow chain", [] { fixtures::share_overflow_chain("商品信息"); return 1; }, "商品信息", 1, "",
      [] { resizeChainOwner(1, 2); }},
-    {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 1; },
-     "商品信息", 1, "客户信息"},
+    {"a row on the overflow chain of a later table's row", [] { fixtures::share_overflow_chain("商品信息", "客户信息"); return 0; },
+     "商品信息", 0, "客户信息", {}, 0, 1},
     {"rowids out of order in a leaf", [] { fixtures::swap_cells("收款单"); return 0; }, "收款单", 0},
     {"two leaves of an index swapped", [] { fixtures::damage_tree(fixtures::TreeFault::LeavesSwapped, "库存动态表_日期"); return 0; },
      "库存动态表", 0},
@@ -492,21 +493,23 @@ TEST_P(SalvageTrees, KeepsEveryRowOnAnIntactPageAndNoneOfAnotherTable)
                                         [&](const DifferingRow& d) { return d.number == number && d.column == "单位编号"; }))
                     << it.key();
                 ++asBefore;
-            } else {
-                EXPECT_EQ(was.value(it.key()), it.value()) << "rowid " << it.key();
+            } else if (was.value(it.key()) != it.value()) {
+                EXPECT_TRUE(std::any_of(t->doubtfulNumbers.begin(), t->doubtfulNumbers.end(),
+                                        [&](const QString& n) { return numbered(was.value(it.key()), n); }))
+                    << "changed and kept silently: rowid " << it.key();
             }
         }
         EXPECT_EQ(asBefore, disagreed);
         const qint64 onStaleLeaf = disagreed ? qFromBigEndian<quint16>(staleReceipts.bytes.constData() + 3) : 0;
         EXPECT_EQ(t->disagreed, onStaleLeaf);
         EXPECT_EQ(t->differing.size() + t->alongside.size(), onStaleLeaf);
-        EXPECT_EQ(t->doubtful, table == c.table ? c.doubtful : 0);
+        EXPECT_EQ(t->doubtful, table == c.table || table == c.other ? c.doubtful : 0);
         EXPECT_EQ(t->doubtfulNumbers.size(), t->doubtful);
         if (disagreed) {
             EXPECT_EQ(t->disagreedColumn, "收款单编号");
         }
         const qint64 lost = was.size() - now.size();
-        const int damaged = table == c.table ? c.overflowRows : table == c.other ? 1 : 0;
+        const int damaged = table == c.table ? c.overflowRows : 0;
         EXPECT_EQ(lost, table == c.table ? expectedLoss : damaged);
         EXPECT_EQ(t->kept, now.size());
         EXPECT_EQ(t->lost, lost);
@@ -729,6 +732,14 @@ void lastPageRows()
 
 qint64 tailOf(const char* table, qint64 rowid) { return fixtures::overflow_tail(table, rowid).page; }
 
+// 批发单 from 的第一个溢出页抄在 to 的上面：to 的链接着走 from 的，两行要的页一样多
+void copyFirstOverflow(qint64 from, qint64 to)
+{
+    const fixtures::OverflowTail a = fixtures::overflow_tail("批发总表", from), b = fixtures::overflow_tail("批发总表", to);
+    EXPECT_EQ(a.pages, b.pages);
+    fixtures::copy_page(a.first, b.first);
+}
+
 // 一行的溢出页链的最后一页换成了别的行的（抄过来的、对调的）：SQLite 照样读得出，值变了。修复后它们都说出（留下并
 // 说出请核对，值写不出的丢失并说出编号），抄过来的那一页原来的主人也说出（分不出哪一行是原来的）；别的行原样留下，
 // 什么也不说，结尾真一样的行也是。（一样长的两页对调看不出）
@@ -750,6 +761,9 @@ const LastPageCase kLastPageCases[] = {
      [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("批发总表", 6)); }, {{"批发总表", 5}, {"批发总表", 6}}},
     {"last pages of unequal length swapped across tables",
      [] { fixtures::swap_pages(tailOf("批发总表", 5), tailOf("客户信息", 3)); }, {{"批发总表", 5}, {"客户信息", 3}}},
+    // 两条链共用之后的页：记录短些的那一行读到页尾还有字节，链是另一行的；长些的读到的是零，分不出
+    {"a first page copied over a shorter row's chain of as many pages", [] { copyFirstOverflow(5, 6); }, {{"批发总表", 6}}},
+    {"a first page copied over a longer row's chain of as many pages", [] { copyFirstOverflow(6, 5); }, {{"批发总表", 5}, {"批发总表", 6}}},
 };
 
 struct SalvageLastPages : SalvageTest, ::testing::WithParamInterface<LastPageCase> {};

@@ -24,6 +24,14 @@ void mergeRanges(std::vector<RowidRange>& ranges)
     ranges.swap(merged);
 }
 
+// 链的最后一页有 SQLite 写的样子：记录在上面的 n 个字节不全是零，之后的都是零
+bool endsAsWritten(const Page& page, qint64 n, int usable)
+{
+    const auto nonzero = [](quint8 b) { return b != 0; };
+    const auto end = page.begin() + 4 + n;
+    return std::none_of(end, page.begin() + usable, nonzero) && std::any_of(page.begin() + 4, end, nonzero);
+}
+
 } // namespace
 
 PageWalk::PageWalk(const PageFile& file)
@@ -382,7 +390,9 @@ void PageWalk::walkChains()
         ends.push_back({pages.size(), whole});
     }
     findCopiedTails(tails);
-    // 与别的链共用页的链：长度正合记录（走完时最后一页的下一页指针是 0）的链，在它走到的共用页上只有它一条时，链是它的
+    // 与别的链共用页的链：长度正合记录（走完时最后一页的下一页指针是 0）的链，在它走到的共用页上只有它一条时，链是它的。
+    // 正合的不止一条时（一条链的一页抄在了另一条链上，之后要的页一样多）：最后一页有它写的样子的只有它一条时是它的
+    // （记录短些的那一行读到的页尾还有别的行的字节）；还分不出时几行都照链读，最后一页谁也担保不了（同抄过来的最后一页）
     const auto span = [&](size_t i) {
         const size_t from = i == 0 ? 0 : ends[i - 1].first;
         return std::pair(pages.begin() + std::ptrdiff_t(from), pages.begin() + std::ptrdiff_t(ends[i].first));
@@ -391,25 +401,33 @@ void PageWalk::walkChains()
         const auto [from, to] = span(i);
         return std::any_of(from, to, [&](quint32 p) { return chained_[p] > 1; });
     };
-    std::vector<bool> exact(starts_.size());
-    std::unordered_map<quint32, int> exactOn;      // 共用页上走到它的长度正合的链
+    std::vector<bool> exact(starts_.size()), written(starts_.size());
+    std::unordered_map<quint32, int> exactOn, writtenOn;      // 共用页上走到它的长度正合的链，其中最后一页有写的样子的
+    const qint64 perPage = file_.usable() - 4;
     Page page;
     for (size_t i = 0; i < starts_.size(); ++i) {
         if (!ends[i].second || !shared(i)) continue;
         const auto [from, to] = span(i);
         exact[i] = from != to && file_.read(*(to - 1), page) && bigEndian(page.data(), 4) == 0;
         if (!exact[i]) continue;
+        written[i] = endsAsWritten(page, (starts_[i].bytes - 1) % perPage + 1, file_.usable());
         for (auto p = from; p != to; ++p)
-            if (chained_[*p] > 1) ++exactOn[*p];
+            if (chained_[*p] > 1) {
+                ++exactOn[*p];
+                writtenOn[*p] += written[i];
+            }
     }
     std::vector<bool> broken(starts_.size());
     for (size_t i = 0; i < starts_.size(); ++i) {
         if (!ends[i].second) broken[i] = true;
         else if (shared(i)) {
             const auto [from, to] = span(i);
-            if (exact[i] && std::all_of(from, to, [&](quint32 p) { return chained_[p] == 1 || exactOn[p] == 1; }))
-                owners_.push_back({starts_[i].first, starts_[i].bytes});
+            const auto alone = [&](quint32 p) { return chained_[p] == 1 || exactOn[p] == 1 || (written[i] && writtenOn[p] == 1); };
+            const auto tied = [&](quint32 p) { return chained_[p] == 1 || written[i] || writtenOn[p] == 0; };
+            const bool owner = exact[i] && std::all_of(from, to, alone);
+            if (owner || (exact[i] && std::all_of(from, to, tied))) owners_.push_back({starts_[i].first, starts_[i].bytes});
             else broken[i] = true;
+            if (!owner && !broken[i]) copiedTail_[*(to - 1)] = true;
         }
         if (broken[i]) brokenChain_[starts_[i].page] = true;
     }
@@ -585,11 +603,8 @@ bool PageWalk::readOverflow(quint32 first, qint64 bytes, std::string& into, Last
     qint64 left = bytes;
     const bool whole = followChain(first, bytes, [&](quint32 pgno, const Page& page, qint64 n) {
         if ((left -= n) == 0 && last) {
-            const auto nonzero = [](quint8 b) { return b != 0; };
-            const auto end = page.begin() + 4 + n;
             last->from = qint64(into.size());
-            last->vouched = bigEndian(page.data(), 4) == 0 && !copiedTail_[pgno] && std::none_of(end, page.begin() + file_.usable(), nonzero)
-                            && std::any_of(page.begin() + 4, end, nonzero);
+            last->vouched = bigEndian(page.data(), 4) == 0 && !copiedTail_[pgno] && endsAsWritten(page, n, file_.usable());
         }
         into.append(reinterpret_cast<const char*>(page.data()) + 4, size_t(n));
         return chained_[pgno] == 1 || owner;
