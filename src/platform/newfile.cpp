@@ -96,12 +96,14 @@ bool NewFile::copyFrom(const QString& from)
     return ok;
 }
 
-bool NewFile::takeOwnerAndMode(const struct stat& like)
+bool takeOwnerAndMode(int fd, const struct stat& like)
 {
     // 先属主与组（改属主会去掉 setuid/setgid 位），再权限
-    if (::fchown(fd_, like.st_uid, like.st_gid) != 0) (void)::fchown(fd_, uid_t(-1), like.st_gid);
-    return setMode(like.st_mode & 07777);
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0) (void)::fchown(fd, uid_t(-1), like.st_gid);
+    return ::fchmod(fd, like.st_mode & 07777) == 0;
 }
+
+bool NewFile::takeOwnerAndMode(const struct stat& like) { return platform::takeOwnerAndMode(fd_, like) || failed(); }
 
 bool NewFile::takeOwnerAndModeOf(const QString& like)
 {

@@ -63,6 +63,9 @@ private:
     int errno_ = 0;
 };
 
+// 打开着的文件 fd 取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限；权限设不了时为假
+bool takeOwnerAndMode(int fd, const struct stat& like);
+
 // 一个系统错误号的中文说法（常见的几种；别的照系统的说法）
 QString errorText(int error);
 

@@ -22,9 +22,7 @@ bool takeOwnerAndMode(const QByteArray& native, const struct stat& like)
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && ::fchown(fd, like.st_uid, like.st_gid) != 0) (void)::fchown(fd, uid_t(-1), like.st_gid);
-    ok = ok && ::fchmod(fd, like.st_mode & 07777) == 0;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && platform::takeOwnerAndMode(fd, like);
     ::close(fd);
     return ok;
 }
