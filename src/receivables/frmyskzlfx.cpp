@@ -5,6 +5,7 @@
 #include "platform/ui/prompt.h"
 #include "receivables/zlfx.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace receivables;
@@ -24,6 +25,10 @@ frmyskzlfx::frmyskzlfx(Side side, QWidget* parent)
     place_print(1035);
     add_partner(side_text(side).partner, 1125, 1170, 5445, windowTitle());
     add_dates(1485, QStringLiteral("截止日期："), 1170);
+    lbnote = platform::addControl<QLabel>(this, "lbnote", 3700, 1380, 11000, 480);
+    lbnote->setWordWrap(true);
+    lbnote->setStyleSheet(QStringLiteral("color:#C00000"));
+    lbnote->hide();
     set_grid_top(1890);
 }
 
@@ -38,10 +43,15 @@ report::Columns frmyskzlfx::grid_columns() const
     return cols;
 }
 
-QString frmyskzlfx::print_subtitle() const { return QStringLiteral("截止日期：") + txtsj1->text(); }
+QString frmyskzlfx::print_subtitle() const
+{
+    const QString s = QStringLiteral("截止日期：") + txtsj1->text();
+    return lbnote->isHidden() ? s : s + QStringLiteral("  ") + lbnote->text();
+}
 
 void frmyskzlfx::fill(report::FillRun& run)
 {
+    lbnote->hide();
     const QDate cutoff = parse_date_text(txtsj1->text());
     if (!cutoff.isValid()) {
         ui::msgbox(QStringLiteral("请先输入分析的截止时间。"), ui::vbOKOnly, QStringLiteral("提示"));
@@ -49,7 +59,10 @@ void frmyskzlfx::fill(report::FillRun& run)
     }
     const QString one = cmbbh->currentText();
     dao::Database db = openMain();
-    if (refused(ageing_refusal(db, side_, cutoff, one))) return;
+    const AgeingCaveat caveat = ageing_caveat(db, side_, cutoff, one);
+    if (refused(caveat.refusal)) return;
+    lbnote->setText(caveat.note);
+    lbnote->setVisible(!caveat.note.isEmpty());
     const int count = partner_count(side_);
     if (count == 0) return;
     const QHash<QString, AgeSums> sums = ageing_sums(db, side_, cutoff);

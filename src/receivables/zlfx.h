@@ -14,9 +14,15 @@ extern const std::array<int, kAgeBrackets> kAgeLow, kAgeHigh;
 
 // 全部单位一次算出：大写编号 → 七段的和
 QHash<QString, AgeSums> ageing_sums(dao::Database& db, Side side, const QDate& cutoff);
-// 截止日的帐龄算不出真实的数时的说明，否则为空：截止日落在年结存删掉的日子里（year_end_refusal），或 partner
-// （空为全部单位）有未结清的年结存期初单据而它不在最后一段（它带着的是更早的单据的余额，真实的帐龄只知道不短于它的）。
-// 错误抛出
-QString ageing_refusal(dao::Database& db, Side side, const QDate& cutoff, const QString& partner);
+// 截止日的帐龄与没做年结存时不一样之处（都为空时一样）。错误抛出
+struct AgeingCaveat {
+    // 算不出真实的数、不显示的原因：截止日落在年结存删掉的日子里（year_end_refusal），或 partner（空为全部单位）
+    // 有未结清的年结存期初单据而它不在最后一段（它带着的是更早的单据的余额，真实的帐龄只知道不短于它的）
+    QString refusal;
+    // 显示的数旁边的说明：期初单据没结清的数在最后一段里，那是余额（单据没结清的数减去没有分配到单据的收、付款），
+    // 没做年结存时这一段只算单据没结清的数
+    QString note;
+};
+AgeingCaveat ageing_caveat(dao::Database& db, Side side, const QDate& cutoff, const QString& partner);
 
 } // namespace receivables
