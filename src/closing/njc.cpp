@@ -6,7 +6,6 @@
 #include "common/year_end.h"
 #include "data/db.h"
 #include "data/lists_kjkm.h"
-#include "platform/account.h"
 #include "platform/dao/convention.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
@@ -17,11 +16,9 @@
 #include "statements/zcfzb.h"
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace closing {
 
@@ -231,22 +228,6 @@ QString njc_question(int year, int month, const QString& backupFolder)
         .arg(jz_month_text(year, month), end, platform::joinPath(backupFolder, QStringLiteral("korvi_back.bak")));
 }
 
-namespace {
-
-// 年结存前的备份自己的文件夹：这个账号已有的真的文件夹照用；那里是链接、文件或别的账号的文件夹时不用它（不写进
-// 别人能换掉备份的文件夹），why 说原因
-bool ownFolder(const QString& path, QString* why)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return platform::makeFolder(path, why);
-    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) return true;
-    *why = S_ISDIR(st.st_mode) ? QStringLiteral("那里已有账号 %1 的文件夹，备份不放进别的账号的文件夹").arg(platform::accountName(st.st_uid))
-                               : platform::errorText(EEXIST);
-    return false;
-}
-
-} // namespace
-
 void cmdyear_jc(QString& folder)
 {
     const QString month = ui::inputbox(QStringLiteral("请输入年结存的月份:\r注:年结存的月份要求是已经结帐,并且是最后一个结帐月份\r格式范例:2000年01月"),
@@ -276,9 +257,12 @@ void cmdyear_jc(QString& folder)
     QString into = year_end_backup_folder(folder, month);
     const int ym = *jz_month_of(month);
     if (ui::msgbox(njc_question(ym / 100, ym % 100, into), ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes) return;
-    QString why;
-    const bool made = make_ml(folder.trimmed()) && ownFolder(into, &why);
-    if (!made || !save_bf(into, QStringLiteral("korvi_back.bak"))) {
+    // 备份自己的文件夹：这个账号已有的真的文件夹照用；那里是链接、文件或别的账号的文件夹时不用它。
+    // 打开着它写：名字随后被换掉，写的仍是它
+    std::optional<platform::OwnFolder> own;
+    if (make_ml(folder.trimmed())) own.emplace(folder.trimmed(), QFileInfo(into).fileName(), false);
+    const QString why = own && !own->ok() ? own->why() : QString();
+    if (!own || !own->ok() || !save_bf_into(*own, QStringLiteral("korvi_back.bak"))) {
         ui::msgbox(QStringLiteral("备份没有完成，年结存未进行。") + (why.isEmpty() ? QString() : QStringLiteral("\r%1：%2").arg(into, why)),
                    ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return;

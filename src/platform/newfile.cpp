@@ -1,4 +1,7 @@
 #include "platform/newfile.h"
+#include "platform/account.h"
+#include "platform/folders.h"
+#include <QFileInfo>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -162,13 +165,95 @@ bool isRealFolder(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// 名字所在的文件夹（不带结尾分隔符的路径里最后一个 / 之前）与名字本身
+std::pair<QByteArray, QByteArray> splitName(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// 文件系统不给硬链接（exFAT 之类）：经目标所在文件夹的句柄看过那里什么也没有，才普通地改名
+bool renameIfFree(const QByteArray& from, const QByteArray& to)
+{
+    const auto [fromDir, fromName] = splitName(from);
+    const auto [toDir, toName] = splitName(to);
+    const Fd f(::open(fromDir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Fd t(::open(toDir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (f.get() < 0 || t.get() < 0) return false;
+    struct stat st {};
+    if (::fstatat(t.get(), toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::renameat(f.get(), fromName.constData(), t.get(), toName.constData()) == 0;
+}
+
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+} // namespace
+
 bool renameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray f = native(from), t = native(to);
     if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // 文件系统不支持时：硬链接到新名字（已有时失败），再去掉旧名字
-    return ::link(f.constData(), t.constData()) == 0 && ::unlink(f.constData()) == 0;
+    // 文件系统不支持时：硬链接到新名字（已有时失败），再去掉旧名字；连硬链接也没有时看过目标空着再改名
+    if (::link(f.constData(), t.constData()) == 0) return ::unlink(f.constData()) == 0;
+    return noHardLinks(errno) && renameIfFree(f, t);
+}
+
+OwnFolder::OwnFolder(const QString& folder, const QString& name, bool mustMake)
+    : shown_(joinPath(folder, name))
+{
+    const Fd parent(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray n = native(name);
+    if (parent.get() < 0 || (::mkdirat(parent.get(), n.constData(), 0777) != 0 && (mustMake || errno != EEXIST))) {
+        errno_ = errno;
+        return;
+    }
+    // 建好之后那个名字可能已被换成链接或别人的文件夹：不跟链接打开，看清是这个账号的文件夹
+    Fd dir(::openat(parent.get(), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0) {
+        errno_ = errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;   // 那里是链接或文件
+        return;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        owner_ = st.st_uid;
+        errno_ = EEXIST;
+        return;
+    }
+    parent_ = Fd(::dup(parent.get()));
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    dir_ = std::move(dir);
+}
+
+QString OwnFolder::path() const { return QStringLiteral("/proc/self/fd/%1").arg(dir_.get()); }
+
+QString OwnFolder::why() const
+{
+    if (owner_ != uid_t(-1))
+        return QStringLiteral("那里已有账号 %1 的文件夹，备份不放进别的账号的文件夹").arg(accountName(owner_));
+    return errorText(errno_);
+}
+
+bool OwnFolder::stillAt() const
+{
+    struct stat st {};
+    return ok() && ::fstatat(parent_.get(), native(QFileInfo(shown_).fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISDIR(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
+}
+
+QString OwnFolder::shownIn(QString text) const { return ok() ? text.replace(path(), shown_) : text; }
+
+bool OwnFolder::removeIfEmpty() const
+{
+    return stillAt() && ::unlinkat(parent_.get(), native(QFileInfo(shown_).fileName()).constData(), AT_REMOVEDIR) == 0;
 }
 
 } // namespace platform

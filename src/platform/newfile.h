@@ -76,7 +76,38 @@ bool taken(const QString& path);
 // 已有的真的文件夹（不是指向文件夹的链接）
 bool isRealFolder(const QString& path);
 
-// from 改名为 to，to 已有任何东西（连链接）时不替换它、为假
+// from 改名为 to，to 已有任何东西（连链接）时不替换它、为假（errno 是原因）。文件系统不给不替换的改名、也不给
+// 硬链接时（exFAT 之类），看过 to 空着才改名
 bool renameNoReplace(const QString& from, const QString& to);
+
+// 在别的账号能写的文件夹 folder 里建（或用已有的）文件夹 name，打开着它：不跟链接打开，只认这个账号的文件夹。
+// 之后里面的文件只经这个句柄（path()）建、写、改名：那个名字随后被换成链接或别的文件夹，写的仍是这个文件夹
+class OwnFolder {
+public:
+    // mustMake：要新建（名字上已有任何东西时不用它）；否则这个账号已有的真的文件夹也用
+    OwnFolder(const QString& folder, const QString& name, bool mustMake);
+    bool ok() const { return dir_.get() >= 0; }
+    // 没有打开时的原因（中文）
+    QString why() const;
+    int error() const { return errno_; }
+    // 经句柄的路径：给要路径的调用用，总是指着打开着的这个文件夹
+    QString path() const;
+    // 文件夹的名字（给人看的）
+    const QString& shown() const { return shown_; }
+    // 名字仍是打开着的这个文件夹（没被换掉）
+    bool stillAt() const;
+    // 文字里经句柄的路径换成文件夹的名字
+    QString shownIn(QString text) const;
+    // 名字仍是它、它是空的时删掉
+    bool removeIfEmpty() const;
+
+private:
+    QString shown_;
+    Fd parent_, dir_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    uid_t owner_ = uid_t(-1);
+    int errno_ = 0;
+};
 
 } // namespace platform

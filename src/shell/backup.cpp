@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <cerrno>
 
 namespace {
 
@@ -28,10 +30,9 @@ void dropSeparator(QString& s)
     if (endsWithSeparator(s)) s.chop(1);
 }
 
-void failed(const dao::DaoError& e)
+void failed(const QString& description, int number)
 {
-    ui::msgbox(QStringLiteral("备份失败： ") + '\r' + QString::number(e.number()) + '-' + e.description() + '\r',
-               ui::vbCritical, ui::kPromptTitle);
+    ui::msgbox(QStringLiteral("备份失败： ") + '\r' + QString::number(number) + '-' + description + '\r', ui::vbCritical, ui::kPromptTitle);
 }
 
 // 缺省为否：回车不会盖掉已有的备份
@@ -69,19 +70,28 @@ bool takeFolder(QString& folder)
 
 constexpr int kDatedTries = 60;
 
-// 备份文件夹里新建的按日期（年月日时分秒）命名的文件夹：那个名字已有东西（别人放的链接、文件夹）时不用它，
-// 往后一秒一秒地找空着的名字（名字仍是十四位数字，找备份时认得出）。备份路径本身没有时先逐级建它。
-// 建不了时空，why 里是原因
-QString makeDatedFolder(const QString& folder, QString* why)
+// 备份文件夹里新建的按日期（年月日时分秒）命名的文件夹，打开着（备份只经它写）：那个名字已有东西（别人放的链接、
+// 文件夹）时不用它，往后一秒一秒地找空着的名字（名字仍是十四位数字，找备份时认得出）。备份路径本身没有时先逐级建它。
+// 建不了时 ok() 为假，why() 是原因
+platform::OwnFolder makeDatedFolder(const QString& folder)
 {
-    if (!make_ml(folder)) return {};
     const QDateTime now = QDateTime::currentDateTime();
-    for (int s = 0; s < kDatedTries; ++s) {
-        const QString path = platform::joinPath(folder, now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")));
-        if (platform::makeFolder(path, why)) return path;
-        if (!platform::taken(path)) return {};
+    const auto named = [&](int s) { return now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")); };
+    if (!make_ml(folder)) return platform::OwnFolder(folder, named(0), true);
+    for (int s = 0;; ++s) {
+        platform::OwnFolder made(folder, named(s), true);
+        if (made.ok() || made.error() != EEXIST || s + 1 == kDatedTries) return made;
     }
-    return {};
+}
+
+// 经句柄写好之后，文件夹的名字要仍是它：被换掉时（链接、别的文件夹）备份不在用户找的地方，不算备份好了
+void requireStillAt(const platform::OwnFolder& folder)
+{
+    if (folder.stillAt()) return;
+    throw dao::DaoError(dao::err::FileAccess,
+                        QStringLiteral("备份时文件夹 '%1' 被换成了别的东西（链接或别人的文件夹），备份不在那里。"
+                                       "请查看备份文件夹里这个名字上是什么，再备份一次。")
+                            .arg(QDir::toNativeSeparators(folder.shown())));
 }
 
 constexpr int kRefreshMs = 50;
@@ -111,14 +121,16 @@ void reportDamaged(const dao::DaoError& e)
                ui::vbCritical, ui::kPromptTitle);
 }
 
-// 复制并报告：copies 为假表示没有复制（用户放弃或取消，不再提示）；库坏了、引擎或文件的错误显示各自的消息
-BackupOutcome copyReported(const std::function<bool()>& copies)
+// 复制并报告：copies 为假表示没有复制（用户放弃或取消，不再提示）；库坏了、引擎或文件的错误显示各自的消息。
+// into：写进的打开着的文件夹（有时），消息里说它的名字，写好后它的名字要仍是它
+BackupOutcome copyReported(const std::function<bool()>& copies, const platform::OwnFolder* into = nullptr)
 {
     try {
         if (!copies()) return BackupOutcome::NotMade;
+        if (into) requireStillAt(*into);
     } catch (const dao::DaoError& e) {
         if (e.number() != dao::err::Damaged) {
-            failed(e);
+            failed(into ? into->shownIn(e.description()) : e.description(), e.number());
             return BackupOutcome::NotMade;
         }
         reportDamaged(e);
@@ -134,13 +146,14 @@ BackupOutcome backup_sjk(QString& folder, bool dated, const QString& dataFolder)
 {
     if (!takeFolder(folder)) return BackupOutcome::NotMade;
     QString target = folder.trimmed();
+    std::optional<platform::OwnFolder> made;
     if (dated) {
-        QString why;
-        target = makeDatedFolder(target, &why);
-        if (target.isEmpty()) {
-            ui::msgbox(QStringLiteral("路径创建错误,备份失败!") + (why.isEmpty() ? QString() : '\r' + why));
+        made.emplace(makeDatedFolder(target));
+        if (!made->ok()) {
+            ui::msgbox(QStringLiteral("路径创建错误,备份失败!") + '\r' + made->why());
             return BackupOutcome::NotMade;
         }
+        target = made->path();
     }
     const QString mainBak = platform::joinPath(target, QStringLiteral("korvi_back.bak"));
     const QString sysBak = platform::joinPath(target, QStringLiteral("korviback_sys.bak"));
@@ -148,21 +161,23 @@ BackupOutcome backup_sjk(QString& folder, bool dated, const QString& dataFolder)
 
     const QList<BackupFile> files{{platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb")), mainBak},
                                   {sysDbPath(), sysBak}};
-    const BackupOutcome outcome = copyReported([&] {
-        try {
+    const BackupOutcome outcome = copyReported(
+        [&] {
+            try {
+                return copyWithProgress(files);
+            } catch (const dao::DaoError& e) {
+                if (e.number() != dao::err::FolderNotFound) throw;
+            }
+            if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
+                return false;
+            if (!make_ml(folder)) {
+                ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
+                return false;
+            }
             return copyWithProgress(files);
-        } catch (const dao::DaoError& e) {
-            if (e.number() != dao::err::FolderNotFound) throw;
-        }
-        if (ui::msgbox(QStringLiteral("备份路径未找到，要建立吗？"), ui::vbYesNo | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
-            return false;
-        if (!make_ml(folder)) {
-            ui::msgbox(QStringLiteral("路径创建错误,备份失败!"));
-            return false;
-        }
-        return copyWithProgress(files);
-    });
-    if (dated && outcome != BackupOutcome::Made) QDir().rmdir(target);   // 只删空的
+        },
+        made ? &*made : nullptr);
+    if (made && outcome != BackupOutcome::Made) made->removeIfEmpty();
     return outcome;
 }
 
@@ -172,6 +187,13 @@ bool save_bf(QString& folder, const QString& fileName)
     const QString target = platform::joinPath(folder.trimmed(), fileName);
     if (QFileInfo::exists(target) && !askOverwrite()) return false;
     return copyReported([&] { return copyWithProgress({{mainDbPath(), target}}); }) == BackupOutcome::Made;
+}
+
+bool save_bf_into(const platform::OwnFolder& folder, const QString& fileName)
+{
+    const QString target = platform::joinPath(folder.path(), fileName);
+    if (QFileInfo::exists(target) && !askOverwrite()) return false;
+    return copyReported([&] { return copyWithProgress({{mainDbPath(), target}}); }, &folder) == BackupOutcome::Made;
 }
 
 BackupOutcome press_cmdbak()

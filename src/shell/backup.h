@@ -4,6 +4,10 @@
 // 挡住别的窗口，可以取消；复制失败或取消时旧的备份还在。用自己的问题与消息报告，从不结束程序。
 #include <QString>
 
+namespace platform {
+class OwnFolder;
+}
+
 enum class BackupOutcome { NotMade, Made, Damaged };   // Damaged：库坏了，没有备份，旧的备份不变
 
 // folder：备份路径框的文字（结尾的分隔符去掉后写回）；dated：按日期创建新备份（在 folder 下建
@@ -13,6 +17,8 @@ BackupOutcome backup_sjk(QString& folder, bool dated, const QString& dataFolder)
 
 // 以给定的文件名把工作中的主数据库（g_sjk_lj）复制到备份文件夹 folder（年结前的备份）；写好时为真
 bool save_bf(QString& folder, const QString& fileName);
+// 同上，写进打开着的文件夹（经它的句柄，不经名字）；写好后它的名字被换掉了时不算写好
+bool save_bf_into(const platform::OwnFolder& folder, const QString& fileName);
 
 // 逐级建立文件夹；已存在或建好时为真。不含分隔符的路径为真且什么也不建
 bool make_ml(const QString& path);

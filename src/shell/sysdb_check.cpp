@@ -79,8 +79,9 @@ QString putFreshInPlace(const QString& fresh)
         keptAs = keep_damaged_aside(target);
     }
     if (!platform::renameNoReplace(fresh, target)) {
+        const dao::DaoError failed = dao::notRenamed(fresh, target);
         if (!keptAs.isEmpty()) platform::renameNoReplace(keptAs, target);
-        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(fresh, target));
+        throw failed;
     }
     return keptAs;
 }

@@ -7,15 +7,18 @@
 #include "data/db.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/databases.h"
+#include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
+#include "platform/newfile.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,5 +178,46 @@ TEST(PlantedNames, RepairNeverWritesThroughAPlantedName)
                 ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}})) << why.toStdString();
             }
         }
+    }
+}
+
+// 没有不替换的改名、也没有硬链接的文件系统（FUSE 上的 exFAT）：整理、修复照样换上新库，坏库改名留着；
+// 目标名字上已有东西时仍不替换它（说那里已有），放的链接与它指着的文件不动
+TEST(PlantedNames, WithoutHardLinksTheFilesAreStillReplacedAndNothingPlantedIsReplaced)
+{
+    fixtures::Databases dbs;
+    testsupport::UiScript script;
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                       "INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) "
+                       "SELECT i, '2024-03-15 10:00:00', 'K1', 100.25 * i FROM n");
+    const auto keptFiles = [] { return QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files); };
+    QByteArray damaged;
+    {
+        fixtures::NoHardLinks exfat;
+        QString why;
+        ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why)) << why.toStdString();
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单]").toLong(), 3000);
+        EXPECT_TRUE(keptFiles().isEmpty());
+
+        damaged = fixtures::damage_middle_leaf("收款单");
+        ASSERT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {true, {}})) << why.toStdString();
+        ASSERT_EQ(keptFiles().size(), 1);
+        EXPECT_EQ(contentOf(g_sjk_lj + "/" + keptFiles().front()), damaged);
+        EXPECT_NO_THROW(check_integrity(mainDbPath()));
+        EXPECT_GT(fixtures::NoHardLinks::refused(), 0);
+    }
+
+    Shared s;
+    const QString from = g_sjk_lj + "/" + keptFiles().front(), to = s.folder + "/korvi_back.rrr";
+    for (const Plant p : {Plant::Symlink, Plant::HardLink}) {
+        plant(p, to, s.victim);
+        {
+            fixtures::NoHardLinks exfat;
+            EXPECT_FALSE(platform::renameNoReplace(from, to)) << nameOf(p);
+            EXPECT_EQ(errno, EEXIST) << nameOf(p);
+        }
+        EXPECT_EQ(contentOf(from), damaged) << nameOf(p);
+        s.victim.expectUntouched(p);
+        QFile::remove(to);
     }
 }

@@ -13,6 +13,7 @@
 #include "exchange/load_qtsj_stock.h"
 #include "fixtures/killchild.h"
 #include "fixtures/lockholder.h"
+#include "fixtures/nohardlinks.h"
 #include "fixtures/older_version.h"
 #include "fixtures/otherprogram.h"
 #include "fixtures/qtsj_generator.h"
@@ -35,6 +36,7 @@
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -218,16 +220,24 @@ TEST_F(BackupRestoreTest, SaveUnderANameReportsItsRealOutcome)
     EXPECT_NO_THROW(check_integrity(platform::joinPath(folder, "year.bak")));
 }
 
+// 也在没有不替换的改名、没有硬链接的文件系统（FUSE 上的 exFAT）上
 TEST_F(BackupRestoreTest, RestorePutsTheBackupInPlaceAndEnds)
 {
-    backup_database(dbs.mainPath(), bak);
-    openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
-    ui.answer(ui::vbYes);
-    EXPECT_TRUE(resume_sjk(platform::joinPath(folder, "anything.txt"), g_sjk_lj));
-    EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
-    EXPECT_EQ(ended, QList<int>{0});
-    EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
-    EXPECT_FALSE(QFileInfo::exists(aside));
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        ended.clear();
+        ASSERT_TRUE(backup_database(dbs.mainPath(), bak));
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='999'");
+        std::optional<fixtures::NoHardLinks> exfat;
+        if (!hardLinks) exfat.emplace();
+        ui.answer(ui::vbYes);
+        EXPECT_TRUE(resume_sjk(platform::joinPath(folder, "anything.txt"), g_sjk_lj));
+        EXPECT_EQ(ui.lastText(), "数据恢复成功,系统将自动终止，请重新进入！");
+        EXPECT_EQ(ended, QList<int>{0});
+        EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        EXPECT_EQ(fixtures::NoHardLinks::refused() > 0, !hardLinks);
+    }
 }
 
 TEST_F(BackupRestoreTest, DamagedBackupLeavesTheMainDatabase)

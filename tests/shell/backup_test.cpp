@@ -2,6 +2,8 @@
 // 备份出来的是能打开的库；主库坏了时不备份，原来的备份不变
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_tree.h"
+#include "fixtures/planted.h"
+#include "support/otheraccount.h"
 #include "platform/folders.h"
 #include "shell/backup.h"
 #include "platform/ui/qtdialogs.h"
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -108,6 +112,51 @@ TEST_F(BackupTest, DatedBackupGoesIntoANewStampedFolder)
     EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(made[0]).hasMatch()) << made[0].toStdString();
     EXPECT_TRUE(opens(mainBak(platform::joinPath(root, made[0])), "员工信息"));
     EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
+}
+
+// 谁都能写（没有粘滞位）的备份文件夹里，另一个账号一直把新建的按日期的文件夹挪开、在它的名字上放指向 root 自己的
+// 文件夹（700）的链接：备份只经本程序建的那个文件夹写；名字被换掉时用话说备份不在那里，从不说备份成功；
+// root 的文件夹与文件原样不动
+TEST_F(BackupTest, ADatedFolderSwappedForALinkIsNeverWrittenThrough)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    QTemporaryDir top;
+    const fixtures::Victim victim(top.path());
+    QDir().mkpath(root);
+    testsupport::shareWithOtherAccount(root);
+    const QString swap = QString("while :; do for d in '%1'/[0-9]*; do case \"$d\" in *.moved) continue;; esac; "
+                                 "[ -L \"$d\" ] || { mv \"$d\" \"$d.moved\" && ln -s '%2' \"$d\"; }; done; done")
+                             .arg(root, victim.folder);
+    QProcess swapper;
+    testsupport::startAs(testsupport::Account::Other, swapper, "/bin/sh", {"-c", swap}, top.path());
+    ASSERT_TRUE(swapper.waitForStarted());
+    const auto madeHere = [&] {
+        for (const QFileInfo& d : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!d.isSymLink() && QRegularExpression("^\\d{14}$").match(d.fileName()).hasMatch()
+                && QFileInfo::exists(mainBak(d.filePath())) && QFileInfo::exists(sysBak(d.filePath())))
+                return true;
+        return false;
+    };
+    int refused = 0;
+    for (int run = 0; run < 6; ++run) {
+        ui.clear();
+        ui.answer(ui::vbOK);     // 备份成功或失败的那一个框
+        QString folder = root;
+        const BackupOutcome outcome = backup_sjk(folder, true, g_sjk_lj);
+        if (outcome == BackupOutcome::Made) {
+            EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
+            EXPECT_TRUE(madeHere());
+        } else {
+            ++refused;
+            ASSERT_EQ(ui.texts().size(), 1);
+            EXPECT_NE(ui.lastText(), "数据备份成功！");
+            fixtures::expectChineseWords(ui.texts(), root, fixtures::Plant::Symlink);
+        }
+    }
+    swapper.kill();
+    swapper.waitForFinished();
+    victim.expectUntouched(fixtures::Plant::Symlink);
+    EXPECT_GT(refused, 0) << "the other account never swapped a folder in time";
 }
 
 TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)

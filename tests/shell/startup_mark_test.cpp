@@ -1,5 +1,6 @@
 // 运行记号与启动的失败：记号被换成 FIFO、符号链接、文件夹、大空洞文件时（另一个账号启动）不跟、不等，算没有正常结束；
 // 运行中主库报损坏时记号留着；启动时缓存列表读到坏页走整理的路；整个检查、修复时第二个启动说正在检查、修复；启动失败时按次序结束
+#include "data/dbfile/dbbackup.h"
 #include "data/lists_kh.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/realscreen.h"
@@ -192,6 +193,26 @@ TEST_F(StartupMarkTest, DamageMetDuringARunIsRememberedByTheNextStart)
 
     ASSERT_TRUE(single_instance());
     EXPECT_FALSE(last_session_ended_cleanly());
+}
+
+// “备份并退出”的备份查出主库坏了：说坏了，留下损坏记号；下一次启动（运行记号说正常结束也一样）整个检查并修复
+TEST_F(StartupMarkTest, DamageTheExitBackupFoundIsRepairedAtTheNextStart)
+{
+    damageStockJournalAfterACleanEnd();
+    QProcess run;
+    const QString said = startInstance(run, "exit-backup", Account::Same);
+    for (const char* part : {"已损坏", "备份没有进行", "数据整理"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << " in " << said.toStdString();
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_TRUE(damagemark::found(g_sjk_lj));
+
+    QFile(runmark::path()).resize(0);
+    dao::presence::leave(mainDbPath());
+    EXPECT_TRUE(test_open_main(false));
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files).size(), 1);
+    EXPECT_NO_THROW(check_integrity(mainDbPath()));
+    EXPECT_FALSE(damagemark::found(g_sjk_lj));
 }
 
 // 菜单的整理数据修复了坏了的一页：修复后的库检查过，正常结束后记号是空的，下一次启动不再整个检查（同启动时的修复）

@@ -974,7 +974,7 @@ TEST_F(StartupRepairTest, ARepairThisAccountMayNotFinishSaysTheCauseInWordsAndTh
     EXPECT_TRUE(other.waitForFinished(30000));
     EXPECT_TRUE(said.startsWith(startuptest::kSaid + "主数据库已损坏，现在不能修复它：\\r")) << said.toStdString();
     EXPECT_FALSE(said.contains(QRegularExpression("：\\\\r\\d+\\\\r"))) << said.toStdString();
-    EXPECT_TRUE(said.contains("：\\r不能建立、改名或写入文件（错误 75）：不能把 ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("：\\r没有权限（错误 70）：不能把 ")) << said.toStdString();
     EXPECT_TRUE(said.contains("数据库文件是账号 root 的，这个账号（nobody）换不掉它。\\r\\r数据库没有改动")) << said.toStdString();
     // 只说会怎样：文件夹这个账号写得了，不叫人去改它的权限，也不另出主意
     EXPECT_FALSE(said.contains("请让这个账号") || said.contains("请管理员")) << said.toStdString();

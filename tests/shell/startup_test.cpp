@@ -15,6 +15,7 @@
 #include "platform/window/registry.h"
 #include "platform/window/signalend.h"
 #include "common/posting.h"
+#include "shell/backup.h"
 #include "shell/frmenter.h"
 #include "shell/frmmain.h"
 #include "shell/procedures.h"
@@ -461,6 +462,19 @@ TEST(SingleInstance, DISABLED_OtherInstance)
         g_sjk_lj = platform::joinPath(platform::programFolder(), "data");
         ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
         dao::guarded(dao::Reads, [] { openMain().scalar("SELECT count([日期]) FROM [库存动态表] NOT INDEXED"); });
+        ui::endProgram(0);
+    }
+    if (role == "exit-backup") {   // 正常启动，像“备份并退出”那样按日期备份（没备份成时仍退出），然后正常结束
+        ui::setResponder([](const ui::Prompt& p) {
+            sayPrompt(p);
+            return ui::Answer{ui::vbYes, {}};
+        });
+        ASSERT_TRUE(single_instance());
+        g_sjk_lj = g_sz_sjk_lj = platform::joinPath(platform::programFolder(), "data");
+        ASSERT_TRUE(test_open_main(!last_session_ended_cleanly()));
+        g_bf_sjk_lj = platform::joinPath(platform::programFolder(), "bak");
+        g_bf_fs = "按日期创建新备份";
+        backup_or_confirm("退出", IfDamaged::Ask);
         ui::endProgram(0);
     }
     if (role == "repair-menu") {   // 正常启动，从菜单整理数据（先不备份；修复坏了的页，说出丢失），然后正常结束

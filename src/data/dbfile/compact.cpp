@@ -342,15 +342,16 @@ void requireStaff(const QString& salvaged, const SjzlRepair& repair, SalvageRepo
     }
 }
 
-// 文件连同回滚日志改名（日志先走：它属于这个文件，不能留给以后放在原名上的库）；改不了时抛出 3043
+// 文件连同回滚日志改名（日志先走：它属于这个文件，不能留给以后放在原名上的库）；改不了时抛出 dao::notRenamed
 void moveWithJournal(const QString& path, const QString& to)
 {
     const QString journal = dao::journalOf(path);
     if (QFileInfo::exists(journal) && !platform::renameNoReplace(journal, dao::journalOf(to)))
-        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(journal));
+        throw dao::notRenamed(journal, dao::journalOf(to));
     if (!platform::renameNoReplace(path, to)) {
+        const dao::DaoError failed = dao::notRenamed(path, to);
         platform::renameNoReplace(dao::journalOf(to), journal);
-        throw dao::DaoError(dao::err::DiskIo, QStringLiteral("不能把 '%1' 改名。").arg(path));
+        throw failed;
     }
 }
 

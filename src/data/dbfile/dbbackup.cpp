@@ -221,8 +221,9 @@ public:
     }
 
     // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比，
-    // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。摘要一致而结构坏了，就是源库坏了
-    void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied)
+    // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。trees 是复制时持着读锁从源库读的表与索引（摘要一致时
+    // 与副本里的一样；副本只经它的文件打开，不经 SQLite 按名字找）。摘要一致而结构坏了，就是源库坏了
+    void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied, const QList<BtreeCheck::Tree>& trees)
     {
         report(from, true, 0, size);
         const QByteArray name = QFile::encodeName(part);
@@ -255,7 +256,7 @@ public:
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
-        if (!tree || !tree->sound(btree_trees(part), pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
+        if (!tree || !tree->sound(trees, pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
         if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
     }
 
@@ -383,22 +384,27 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
             try {
                 qint64 size = 0;
                 XXH128_hash_t digest{};
+                QList<BtreeCheck::Tree> trees;
                 engine.beginTrans();
                 try {
                     {
                         dao::Database source = engine.openDatabase(f.from, false, true, dao::Engine::defaultConnect());
                         source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));   // 读锁，到事务结束
                         digest = backup.copy(f.from, out, &size);
+                        trees = btree_trees(f.from);
                     }
                     engine.commitTrans();
                 } catch (...) {
                     engine.rollback();
                     throw;
                 }
-                backup.check(f.from, part, size, digest);
+                backup.check(f.from, part, size, digest, trees);
             } catch (const dao::DaoError& e) {
-                // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库
-                if (dao::isDamageError(e.number())) damaged(f.from);
+                // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库；主库时记下它坏了（下次启动修复）
+                if (dao::isDamageError(e.number())) {
+                    dao::noteDamage(f.from);
+                    damaged(f.from);
+                }
                 throw;
             }
         }

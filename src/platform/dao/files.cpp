@@ -52,6 +52,19 @@ DaoError notRemoved(const QString& path)
                                                .arg(path, platform::errorText(platform::isRealFolder(path) ? EISDIR : EACCES)));
 }
 
+DaoError notRenamed(const QString& from, const QString& to)
+{
+    const int e = errno;
+    const int number = e == EEXIST ? err::FileExists
+                       : e == EACCES || e == EPERM ? err::PermissionDenied
+                       : e == EROFS ? err::ReadOnly
+                       : e == ENOSPC || e == EDQUOT ? err::DiskFull
+                                                    : err::DiskIo;
+    // 权限：可能只是粘滞位的文件夹里换不掉别的账号的文件，不说成文件夹写不了
+    const QString why = number == err::PermissionDenied ? QStringLiteral("这个账号不能给它改名") : platform::errorText(e);
+    return DaoError(number, QStringLiteral("不能把 '%1' 改名为 '%2'：%3。").arg(from, to, why));
+}
+
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)
 {
     const QByteArray native = QFile::encodeName(fresh);
@@ -61,15 +74,12 @@ void putInPlace(const QString& fresh, const QString& target, const QString& asid
     if (!takeOwnerAndMode(native, old))
         throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能设置 '%1' 的权限。").arg(fresh));
     presence::handOver(target, fresh);
-    if (!platform::renameNoReplace(target, aside))
-        throw DaoError(platform::taken(aside) ? err::FileExists : err::FileAccess,
-                       QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(target, aside));
+    if (!platform::renameNoReplace(target, aside)) throw notRenamed(target, aside);
     try {
         if (afterSetAside) afterSetAside();
         if (!removeJournal(target))
             throw notRemoved(journalOf(target));
-        if (!platform::renameNoReplace(fresh, target))
-            throw DaoError(err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(fresh, target));
+        if (!platform::renameNoReplace(fresh, target)) throw notRenamed(fresh, target);
     } catch (...) {
         platform::renameNoReplace(aside, target);
         throw;
