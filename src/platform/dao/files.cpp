@@ -2,6 +2,7 @@
 #include "platform/dao/error.h"
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -50,6 +51,14 @@ DaoError notRemoved(const QString& path)
 {
     return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。")
                                                .arg(path, platform::errorText(platform::isRealFolder(path) ? EISDIR : EACCES)));
+}
+
+DaoError notOwnFile(const QString& path, const QString& kind)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    return DaoError(err::NotOwnFile, QStringLiteral("'%1' 是%2，不是本系统的文件：本系统只打开自己名字上的普通文件，没有打开它。"
+                                                    "请删除 '%1'（它不是本系统建的）后再试。")
+                                         .arg(shown, kind));
 }
 
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)

@@ -16,6 +16,8 @@ bool removeWithJournal(const QString& path);
 void removeWithJournalOrThrow(const QString& path);
 // 删不掉 path 时的错误（70）：说是哪个、为什么（那里是一个文件夹，或这个账号没有权限）
 DaoError notRemoved(const QString& path);
+// 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说删除它；不说链接指向哪里
+DaoError notOwnFile(const QString& path, const QString& kind);
 
 // 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限：
 // 别的账号照样能用它。设不了时为假
