@@ -159,6 +159,19 @@ bool taken(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
+QString notOwnFileKind(int openErrno, const struct stat* st)
+{
+    if (openErrno == ELOOP) return QStringLiteral("一个链接");
+    if (openErrno == EISDIR) return QStringLiteral("一个文件夹");
+    if (openErrno != 0 || !st) return {};
+    if (S_ISDIR(st->st_mode)) return QStringLiteral("一个文件夹");
+    if (S_ISFIFO(st->st_mode)) return QStringLiteral("一个命名管道");
+    if (S_ISLNK(st->st_mode)) return QStringLiteral("一个链接");
+    if (!S_ISREG(st->st_mode)) return QStringLiteral("一个设备或套接字，不是普通文件");
+    if (st->st_nlink != 1) return QStringLiteral("一个硬链接（同一个文件还有别的名字）");
+    return {};
+}
+
 bool isRealFolder(const QString& path)
 {
     struct stat st {};

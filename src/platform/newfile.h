@@ -73,6 +73,10 @@ QString errorText(int error);
 bool makeFolder(const QString& path, QString* why = nullptr);
 // 名字上已有任何东西（连指向不存在之处的链接）
 bool taken(const QString& path);
+// 不跟链接打开的 path（O_NOFOLLOW|O_NONBLOCK：FIFO 不等）不是只有这一个名字的普通文件时，说那里是什么
+// （“一个链接”“一个文件夹”“一个命名管道”“一个硬链接（…）”…）；是这样的普通文件、或打开时出了别的错时为空。
+// openErrno 是打开失败时的 errno（打开成功时给 0 与 fstat 的结果）
+QString notOwnFileKind(int openErrno, const struct stat* st);
 // 已有的真的文件夹（不是指向文件夹的链接）
 bool isRealFolder(const QString& path);
 

@@ -71,6 +71,7 @@ QString causeInWords(const QString& why)
     case dao::err::PermissionDenied: words = QStringLiteral("没有权限"); break;
     case dao::err::FileAccess: words = QStringLiteral("不能建立、改名或写入文件"); break;
     case dao::err::ReadOnly: words = QStringLiteral("数据库文件只能读，不能写"); break;
+    case dao::err::NotOwnFile: words = QStringLiteral("要用的名字上有不是本系统的东西"); break;
     default:
         if (!dao::isLockError(number)) return why;
         words = QStringLiteral("数据库正被其他电脑使用");
@@ -410,6 +411,7 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
                       + QStringLiteral("：请管理员把数据库文件交给这个账号（账号 %1 自己换得掉它）。").arg(owner);
         return advice;
     }
+    case SjzlFault::NotOwnFile: return QStringLiteral("请删除上面说的那个名字上的东西（它不是本系统建的）。");
     default: return {};
     }
 }

@@ -73,7 +73,8 @@ bool saw_no_backup(const BackupChoice& choice);
 // 有能取回员工的备份时说下次启动提供从它取回，没有时说把备份放在哪里；运行记号记下原因，结束程序；为假
 bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上
-// 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹（只许主人改名的文件夹里主库是别的账号的：这个账号换不掉它）
+// 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹（只许主人改名的文件夹里主库是别的账号的：这个账号换不掉它）；
+// 删除要用的名字上不是本系统的东西
 QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
 // 启动时的修复因为一会儿就过去的原因没成：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
 // （下次启动整个检查、修复；数据文件夹里的损坏记号已由查出损坏的一步留下），结束程序；为假。主库是别的账号的、这个账号

@@ -336,7 +336,9 @@ bool locate_main_db()
     bool changed = false;
     for (;;) {
         if (g_sjk_lj.endsWith('/') || g_sjk_lj.endsWith('\\')) g_sjk_lj.chop(1);
-        recover_compaction(g_sjk_lj);      // 整理中断时放在一边的原库先放回
+        // 整理中断时放在一边的原库先放回；那个名字上不是本系统放的东西时说出来
+        if (const QString note = recover_compaction(g_sjk_lj); !note.isEmpty())
+            ui::msgbox(note, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         if (main_db_found(g_sjk_lj)) break;
         frm_find_db f;
         f.lbdbname->setText(QStringLiteral("korvi_back.mdb"));
@@ -375,7 +377,8 @@ bool test_open_main(bool wholeFile)
             file = repair_ids(db);
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
-            if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());   // 不带标记不用它
+            // 不带标记不用它；名字上不是本系统的文件（链接、FIFO、文件夹）时说它，不修复
+            if (e.number() == dao::err::CannotLock || e.number() == dao::err::NotOwnFile) return cannotOpen(e.description());
             if (!dao::isDamageError(e.number())) return cannotOpen();
             if (!repair_or_end(e, repairs)) return false;
             lossAsked = true;       // 这次修复的说明已说过；之前的说的不是修复后的库

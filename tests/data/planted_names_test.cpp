@@ -17,9 +17,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace dao;
@@ -41,7 +44,86 @@ SalvageReport lostReport()
     return r;
 }
 
+// 在子进程里做 act（它可能等在 FIFO 上，不能让测试跟着等）：给出它说的；10 秒还没做完时杀掉它，给出 "hangs"
+QString inChild(const std::function<QString()>& act)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        const QByteArray said = act().toUtf8();
+        (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > 10000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ::close(pipeFds[0]);
+            return "hangs";
+        }
+        ::usleep(10000);
+    }
+    QByteArray said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+    ::close(pipeFds[0]);
+    return QString::fromUtf8(said);
+}
+
 } // namespace
+
+// 库与它的回滚日志的名字上另一个账号放了东西：SQLite 不打开它、不跟着链接、不等在 FIFO 上；错误用话说出那个名字，
+// 不说链接指着哪里，不说库坏了或磁盘出错；别人的文件原样不动
+TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
+{
+    fixtures::Databases dbs;
+    const QString main = dbs.mainPath(), part = main + ".part", fresh = g_sjk_lj + "/korvi_back_c.mdb", own = main + ".own";
+    ASSERT_TRUE(QFile::copy(main, part));
+    ASSERT_TRUE(QFile::copy(main, fresh));
+    const struct {
+        const char* what;
+        QString db, at;
+    } rows[] = {
+        {"main database", main, main},
+        {"main database's journal", main, journalOf(main)},
+        {"restore's copy's journal", part, journalOf(part)},
+        {"repair's new file's journal", fresh, journalOf(fresh)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const Plant p : kPlants) {
+            Shared s;
+            if (row.at == main) ASSERT_TRUE(QFile::rename(main, own));
+            plant(p, row.at, s.victim);
+            const mode_t was = typeOf(row.at);
+            const QString said = inChild([&] {
+                try {
+                    DBEngine().openDatabase(row.db, false, false, Engine::defaultConnect()).execute("CREATE TABLE [写过] (v INTEGER)");
+                    check_integrity(row.db);
+                    return QString("opened");
+                } catch (const DaoError& e) {
+                    return QString::number(e.number()) + '\r' + e.description();
+                }
+            });
+            EXPECT_TRUE(said.startsWith(QString::number(err::NotOwnFile) + '\r')) << nameOf(p) << ' ' << said.toStdString();
+            EXPECT_TRUE(said.contains("'" + QDir::toNativeSeparators(row.at) + "'")) << nameOf(p) << ' ' << said.toStdString();
+            EXPECT_FALSE(said.contains(s.victim.path)) << nameOf(p);
+            expectChineseWords({said}, g_sjk_lj, p);
+            s.victim.expectUntouched(p);
+            EXPECT_EQ(typeOf(row.at), was) << nameOf(p);
+            if (p == Plant::Folder) QDir().rmdir(row.at);
+            else QFile::remove(row.at);
+            if (row.at == main) ASSERT_TRUE(QFile::rename(own, main));
+        }
+    }
+    EXPECT_FALSE(openMain().tableExists("写过"));
+}
 
 TEST(PlantedNames, CheckListGoesToTheNextFreeName)
 {

@@ -16,6 +16,7 @@
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
 #include "platform/dao/presence.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
 #include "platform/ui/prompt.h"
@@ -29,7 +30,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,24 +126,85 @@ bool salvagedCopy(const QString& path)
     }
 }
 
-// 上次中断留下的文件，规则见 recover_compaction；做不了时抛出
-void clearLeftovers(const Files& f)
+// 放在一边的 f.setAside 的属主应是 owner（主库的，没有主库时这个账号的）。它是只有这一个名字的普通文件（不跟链接、
+// 不等地打开看，held 拿着它）、属主是 owner 时为空；否则说它是什么
+QString setAsideKind(const QString& path, uid_t owner, platform::Fd& held, struct stat& seen)
 {
-    if (exists(f.setAside) && !exists(f.main)) renameOrThrow(f.setAside, f.main);
+    held = platform::Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.get() < 0) {
+        const QString kind = platform::notOwnFileKind(errno, nullptr);
+        return kind.isEmpty() ? QStringLiteral("打不开的文件（%1）").arg(platform::errorText(errno)) : kind;
+    }
+    if (::fstat(held.get(), &seen) != 0) return QStringLiteral("读不了的文件（%1）").arg(platform::errorText(errno));
+    if (const QString kind = platform::notOwnFileKind(0, &seen); !kind.isEmpty()) return kind;
+    if (seen.st_uid != owner)
+        return QStringLiteral("账号 %1 的文件（数据库的账号是 %2）").arg(platform::accountName(seen.st_uid), platform::accountName(owner));
+    return {};
+}
+
+// 名字上还是 seen 那个文件
+bool stillThere(const QString& path, const struct stat& seen)
+{
+    struct stat now {};
+    return ::lstat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
+}
+
+// 不用的 f.setAside：说它是什么、删除它
+QString setAsideNotUsed(const Files& f, const QString& kind)
+{
+    const QString shown = QDir::toNativeSeparators(f.setAside);
+    return QStringLiteral("数据文件夹里的 '%1' 是%2，不是本系统整理、恢复或清空数据时放在一边的数据库，本系统没有用它。"
+                          "请删除 '%1'（整理数据要用这个名字）。")
+        .arg(shown, kind);
+}
+
+const QString kNotThisShop = QStringLiteral("不是本店的数据库（数据库密码打不开、没有本系统的表，或已损坏）");
+
+// 放在一边的原库是本店的、完好的库时为真；打不开、不是本店的时为假（锁定等别的错误照样抛出）
+bool usableSetAside(const QString& path)
+{
+    try {
+        return salvagedCopy(path);
+    } catch (const dao::DaoError& e) {
+        if (e.isLock()) throw;
+        return false;
+    }
+}
+
+// 上次中断留下的文件，规则见 recover_compaction；做不了时抛出。不用的 korvi_back.rrr 给出说它的话，否则为空
+QString clearLeftovers(const Files& f)
+{
+    QString note;
+    platform::Fd pinned;
+    struct stat seen {};
+    if (platform::taken(f.setAside) && !platform::taken(f.main)) {
+        const QString kind = setAsideKind(f.setAside, ::geteuid(), pinned, seen);
+        if (!kind.isEmpty()) note = setAsideNotUsed(f, kind);
+        else if (!usableSetAside(f.setAside)) note = setAsideNotUsed(f, kNotThisShop);
+        else if (stillThere(f.setAside, seen)) renameOrThrow(f.setAside, f.main);
+    }
     if (!exists(f.main) && exists(f.compacted) && salvagedCopy(f.compacted)) renameOrThrow(f.compacted, f.main);
-    if (!exists(f.setAside) && !exists(f.compacted)) return;
+    const bool setAside = note.isEmpty() && platform::taken(f.setAside);
+    if ((!setAside && !platform::taken(f.compacted)) || !platform::taken(f.main)) return note;
+    struct stat main {};
+    QString kind;
+    if (setAside) {
+        if (::stat(QFile::encodeName(f.main).constData(), &main) != 0) return note;
+        kind = setAsideKind(f.setAside, main.st_uid, pinned, seen);
+        if (!kind.isEmpty()) note = setAsideNotUsed(f, kind);
+    }
     bool mainDamaged = false;
     try {
         // 独自用：别的程序开着本系统（或正在整理、恢复）时什么也不删
         dao::Database held = dao::DBEngine().openAlone(f.main, dao::Engine::defaultConnect());
-        if (exists(f.setAside)) {
+        if (setAside) {
             try {
                 check_database(held);
             } catch (const dao::DaoError& e) {
                 if (e.number() != dao::err::Damaged) throw;
                 mainDamaged = true;
             }
-            if (!mainDamaged) removeOrThrow(f.setAside);
+            if (!mainDamaged && kind.isEmpty()) removeOrThrow(f.setAside);
         }
         if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
     } catch (const dao::DaoError& e) {
@@ -148,10 +213,15 @@ void clearLeftovers(const Files& f)
         mainDamaged = true;
         if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
     }
-    if (mainDamaged && exists(f.setAside) && sound(f.setAside)) {
-        removeOrThrow(f.main);
-        renameOrThrow(f.setAside, f.main);
+    // 坏了的主库换成放在一边的原库：坏库改名留着
+    if (mainDamaged && setAside && kind.isEmpty() && usableSetAside(f.setAside) && stillThere(f.setAside, seen)) {
+        const QString kept = keep_damaged_aside(f.main);
+        if (!platform::renameNoReplace(f.setAside, f.main)) {
+            platform::renameNoReplace(kept, f.main);
+            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(f.setAside, f.main));
+        }
     }
+    return note;
 }
 
 // 引擎压缩成 f.compacted，新库通过完整性检查（连索引与行是否相符）时为真。引擎读不了坏了的页时（坏了的溢出页 SQLite
@@ -204,6 +274,7 @@ void checkBySteps(const QString& path, const QStringList& rebuilt, const SjzlPro
     sqlite3* db = nullptr;
     const auto fail = [&] {
         sqlite3_close_v2(db);
+        if (auto refused = dao::holdvfs::takeRefusal()) throw *refused;
         throw dao::DaoError(dao::err::Damaged, damaged);
     };
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail();
@@ -409,6 +480,7 @@ SjzlFault sjzl_fault_of(const dao::DaoError& e)
     case dao::err::PermissionDenied:
     case dao::err::FileAccess:
     case dao::err::ReadOnly: return SjzlFault::NoAccess;
+    case dao::err::NotOwnFile: return SjzlFault::NotOwnFile;
     default: return SjzlFault::Damage;
     }
 }
@@ -531,18 +603,20 @@ void check_database_usable(dao::Database& db)
     }
 }
 
-void recover_compaction(const QString& folder)
+QString recover_compaction(const QString& folder)
 {
     // 启动时不等锁：别的电脑开着主库就留给下一次
     dao::Engine& engine = dao::DBEngine();
     const int timeout = engine.busyTimeout();
     engine.setBusyTimeout(0);
+    QString note;
     try {
-        clearLeftovers(Files(folder));
+        note = clearLeftovers(Files(folder));
     } catch (const dao::DaoError&) {
         // 主库被锁或文件删不掉：留给下一次
     }
     engine.setBusyTimeout(timeout);
+    return note;
 }
 
 bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why,
@@ -570,7 +644,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     try {
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
-        clearLeftovers(f);
+        const QString setAsideNote = clearLeftovers(f);
         const QString cutKept = cut_short(f.main) ? padCutShort(f) : QString();
         QStringList tables;
         {
@@ -609,6 +683,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 }
                 outcome->keptAs = keptAs;
             } else {
+                // 放一边要用的名字上有不是本系统的东西：说它，不整理
+                if (!setAsideNote.isEmpty()) throw dao::DaoError(dao::err::NotOwnFile, setAsideNote);
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 // 独自用着换上：换的时候别的程序打不开新旧两个文件

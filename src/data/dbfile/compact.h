@@ -27,12 +27,15 @@ struct SjzlRepair {
     std::function<bool(const QString& salvaged)> setupStaff = {};
 };
 
-// 整理没成的原因的种类：库坏了（修复不了）；一会儿就过去的（别的电脑在用主库、磁盘空间不够、文件夹或文件不让写），
-// 这时原库没动，过后再整理就是；修复后的库里没有能设置本系统的员工（修复后的库改名留在坏库旁边）
-enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NoSetupStaff };
+// 整理没成的原因的种类：库坏了（修复不了）；一会儿就过去的（别的电脑在用主库、磁盘空间不够、文件夹或文件不让写、
+// 要用的名字上有不是本系统的东西：删除它），这时原库没动，过后再整理就是；修复后的库里没有能设置本系统的员工（修复后的库改名留在坏库旁边）
+enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NotOwnFile, NoSetupStaff };
 // 整理没成的错误的种类（NoSetupStaff 由修复自己定，不从错误看）
 SjzlFault sjzl_fault_of(const dao::DaoError& e);
-inline bool sjzl_fault_passes(SjzlFault f) { return f == SjzlFault::InUse || f == SjzlFault::DiskFull || f == SjzlFault::NoAccess; }
+inline bool sjzl_fault_passes(SjzlFault f)
+{
+    return f == SjzlFault::InUse || f == SjzlFault::DiskFull || f == SjzlFault::NoAccess || f == SjzlFault::NotOwnFile;
+}
 // 整理的结果（make_sjzl 的 outcome）：没成时的种类；修复后留下的文件（修复换上了：改了名的坏库；
 // NoSetupStaff：没换上的修复后的库 korvi_back_修复后_未换上.mdb）
 struct SjzlOutcome {
@@ -72,16 +75,19 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
 enum class CompactStep { Compact, Salvage, SetAside, PutInPlace, Verify, CleanUp };
 void set_compact_observer(std::function<void(CompactStep)> observer);
 
-// 收拾整理（或清空数据）中断留下的文件，启动时在找主数据库之前调用：
+// 收拾整理（或清空数据、恢复）中断留下的文件，启动时在找主数据库之前调用。korvi_back.rrr 只在它是本程序放在一边的原库时
+// 才用：只有这一个名字的普通文件（不跟链接、不等地打开看）、属主与主库的相同（没有主库时是这个账号的）；放回之前还要
+// 能作本店的库打开（数据库密码打得开、检查通过、有本程序的表）。
 //   - 只有 korvi_back.rrr、没有 korvi_back.mdb：放一边之后中断，原库改回 korvi_back.mdb；
 //   - 两个都在：korvi_back.mdb 检查通过就删掉 korvi_back.rrr；它坏了而 korvi_back.rrr 完好时，
-//     用 korvi_back.rrr 换掉它；
+//     坏库改名留着（keep_damaged_aside），korvi_back.rrr 改回 korvi_back.mdb；
 //   - 没有 korvi_back.mdb（也没有 korvi_back.rrr）而 korvi_back_c.mdb 完好、有本程序的表：修复换上时中断
 //     （坏库已改了名），把它改名成 korvi_back.mdb；
 //   - korvi_back_c.mdb：压缩或修复中断的半成品或已用不着的副本，连同回滚日志删掉。
 // 除了改回原库，都要独自打开主库（dao/presence.h）才做：别的电脑开着本系统时什么也不删，留到下一次。
-// 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。
-void recover_compaction(const QString& folder);
+// 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。korvi_back.rrr 上的东西不是本程序放的（链接、FIFO、文件夹、
+// 别的账号的文件、不是本店的库）时不用它、不删它，返回说它是什么、要删除它的话（整理也因它不做）；否则为空
+QString recover_compaction(const QString& folder);
 
 // 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
 // 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。

@@ -2,6 +2,7 @@
 #include "data/settings_xtxx.h"
 #include "data/dbfile/btreecheck.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/holdvfs.h"
 #include "platform/newfile.h"
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,7 @@ public:
     }
     [[noreturn]] void fail(int rc, const QString& what) const
     {
+        if (auto refused = dao::holdvfs::takeRefusal()) throw *refused;
         const int damaged = rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
         throw dao::DaoError(damaged ? dao::err::Damaged : dao::err::DiskIo,
                             what + QStringLiteral("：") + QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
@@ -352,7 +354,8 @@ void check_integrity(const QString& file)
         RawFile db(file, SQLITE_OPEN_READONLY);
         db.text("PRAGMA mmap_size=1099511627776");   // 只读的检查经内存映射读页，不逐页复制进页缓存
         result = db.text("PRAGMA integrity_check");
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::NotOwnFile) throw;      // 名字上的东西不是库的：不说库坏了
         throw dao::DaoError(dao::err::Damaged, damaged);
     }
     if (result != QLatin1String("ok")) throw dao::DaoError(dao::err::Damaged, damaged);

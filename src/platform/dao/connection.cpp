@@ -1,4 +1,5 @@
 #include "platform/dao/connection.h"
+#include "platform/dao/holdvfs.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -128,6 +129,9 @@ DaoError errorFor(int rc, int extended, const QString& msg, const QString& path,
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("no such column: (.+)$"));
     static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]+\\.(.+)$"));
+    // 打不开、读写错，是因为名字上不是本程序的文件（holdvfs 没有打开它）：说那里是什么
+    if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR)
+        if (auto refused = holdvfs::takeRefusal()) return *refused;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
         return DaoError(err::UpdateLocked, QStringLiteral("无法更新；当前被另一用户锁定。"));

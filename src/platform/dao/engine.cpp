@@ -36,11 +36,12 @@ namespace dao {
 
 namespace {
 
+// 文件夹换成规范的路径（其中的链接照跟），文件的名字不换：那里是链接时不打开它指着的文件（holdvfs.h）
 QString canonicalPath(const QString& path)
 {
     QFileInfo fi(QDir::fromNativeSeparators(path));
-    QString c = fi.canonicalFilePath();
-    return c.isEmpty() ? fi.absoluteFilePath() : c;
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : QDir(folder).filePath(fi.fileName());
 }
 
 bool looksLikeSql(const QString& text)
@@ -164,10 +165,8 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
         return c;
     }
     QFileInfo fi(path);
-    if (!fi.dir().exists() || (!create && !fi.exists())) throw missingFile(path);
+    if (!fi.dir().exists() || (!create && !platform::taken(path))) throw missingFile(path);
     if (create) createEmpty(path);
-    if (!create && fi.isDir())
-        throw DaoError(err::Unrecognised, QStringLiteral("不可识别的数据库格式 '%1'。").arg(path));
 
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE;      // 只读句柄也用可写的连接（写保护的文件 SQLite 自动只读打开）

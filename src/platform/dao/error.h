@@ -38,6 +38,7 @@ constexpr int FieldNotFound = 3265;
 constexpr int NullNotAllowed = 3314;
 constexpr int NotSupported = 3251;
 constexpr int Unrecognised = 3343;
+constexpr int NotOwnFile = 3055;      // 名字上是链接、FIFO、文件夹（别的账号放的），不是本程序的普通文件：不打开
 constexpr int ObjectExists = 3010;
 constexpr int NoTransaction = 3034;
 constexpr int Overflow = 6;           // 数值超出范围（含不是数）

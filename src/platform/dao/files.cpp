@@ -2,6 +2,7 @@
 #include "platform/dao/error.h"
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -63,6 +64,14 @@ DaoError notRenamed(const QString& from, const QString& to)
     // 权限：可能只是粘滞位的文件夹里换不掉别的账号的文件，不说成文件夹写不了
     const QString why = number == err::PermissionDenied ? QStringLiteral("这个账号不能给它改名") : platform::errorText(e);
     return DaoError(number, QStringLiteral("不能把 '%1' 改名为 '%2'：%3。").arg(from, to, why));
+}
+
+DaoError notOwnFile(const QString& path, const QString& kind)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    return DaoError(err::NotOwnFile, QStringLiteral("'%1' 是%2，不是本系统的文件：本系统只打开自己名字上的普通文件，没有打开它。"
+                                                    "请删除 '%1'（它不是本系统建的）后再试。")
+                                         .arg(shown, kind));
 }
 
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)

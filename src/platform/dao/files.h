@@ -19,6 +19,8 @@ DaoError notRemoved(const QString& path);
 // 刚才没能把 from 改名为 to（platform::renameNoReplace）时的错误：按 errno 说原因（那里已有东西 58、权限 70、
 // 只读 3051、空间 3026，别的 3043），不笼统地说权限
 DaoError notRenamed(const QString& from, const QString& to);
+// 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说删除它；不说链接指向哪里
+DaoError notOwnFile(const QString& path, const QString& kind);
 
 // 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限：
 // 别的账号照样能用它。设不了时为假

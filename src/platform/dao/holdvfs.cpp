@@ -1,7 +1,15 @@
 #include "platform/dao/holdvfs.h"
+#include "platform/dao/files.h"
+#include "platform/newfile.h"
+#include <QFile>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dao::holdvfs {
@@ -134,6 +142,57 @@ const sqlite3_io_methods kMethods = {
     },
 };
 
+struct Refusal {
+    std::string path;
+    QString kind;
+};
+thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
+thread_local std::optional<Refusal> refused_;
+
+// 缺省 VFS 打开文件用的系统调用：本层正在打开的名字不跟链接、不等地打开，不是只有这一个名字的普通文件时不要它
+int openOwnFile(const char* path, int flags, int mode)
+{
+    if (!opening_ || std::strcmp(path, opening_) != 0) return ::open(path, flags, mode);
+    const int fd = ::open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    const int openErrno = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    const QString kind = platform::notOwnFileKind(openErrno, fd >= 0 ? &st : nullptr);
+    if (!kind.isEmpty()) {
+        refused_ = Refusal{path, kind};
+        if (fd >= 0) ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    if (fd < 0) {
+        errno = openErrno;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// 文件夹照缺省的 VFS 算出完整的路径（其中的链接照跟），最后一级是文件自己的名字，不换成链接指着的文件
+int fullPathname(sqlite3_vfs*, const char* name, int nOut, char* out)
+{
+    const char* slash = std::strrchr(name, '/');
+    const std::string dir = !slash ? std::string(".") : slash == name ? std::string("/") : std::string(name, slash);
+    const char* own = slash ? slash + 1 : name;
+    if (!*own) return base_->xFullPathname(base_, name, nOut, out);
+    const int rc = base_->xFullPathname(base_, dir.c_str(), nOut, out);
+    if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK) return rc;
+    size_t n = std::strlen(out);
+    if (n == 0 || out[n - 1] != '/') out[n++] = '/';
+    if (n + std::strlen(own) + 1 > size_t(nOut)) return SQLITE_CANTOPEN;
+    std::strcpy(out + n, own);
+    return rc;
+}
+
 int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     File* p = self(file);
@@ -142,7 +201,10 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     p->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     p->held = false;
     p->pagerLock = SQLITE_LOCK_NONE;
+    if (name) refused_.reset();
+    opening_ = name;
     const int rc = base_->xOpen(base_, name, p->real, flags, outFlags);
+    opening_ = nullptr;
     if (rc != SQLITE_OK && p->real->pMethods) p->real->pMethods->xClose(p->real);
     file->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
     return rc;
@@ -175,7 +237,18 @@ void install()
     vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
     vfs_.xOpen = openFile;
     vfs_.xDelete = deleteFile;
+    vfs_.xFullPathname = fullPathname;
+    if (base_->iVersion >= 3 && base_->xSetSystemCall)
+        base_->xSetSystemCall(base_, "open", reinterpret_cast<sqlite3_syscall_ptr>(openOwnFile));
     sqlite3_vfs_register(&vfs_, 1);
+}
+
+std::optional<DaoError> takeRefusal()
+{
+    if (!refused_) return std::nullopt;
+    const Refusal r = std::move(*refused_);
+    refused_.reset();
+    return notOwnFile(QFile::decodeName(QByteArray::fromStdString(r.path)), r.kind);
 }
 
 bool hold(sqlite3* db)

@@ -4,13 +4,22 @@
 // 扣住期间日志仍在盘上、仍是热日志，锁还在手里，别的进程看不到这个文件的提交；
 // 放开时删掉日志（提交生效），或者留下日志（下一个读这个文件的人按日志回滚）。
 // 另外能看着一个连接的主文件被读（整个检查一个库时的进度：SQLite 的检查是一步，中间不回到语句里）。
+// 经过本层打开的每个有名字的文件（库、回滚日志、超级日志）都不跟链接、不等（FIFO）地打开，只认只有这一个名字的普通文件：
+// 别的东西（别的账号在共享文件夹里放的链接、硬链接、文件夹、FIFO）不打开，记下来（takeRefusal）。库的名字的最后一级
+// 不换成链接指着的（SQLite 自己会换），日志的名字因此也在库的文件夹里。
+#include "platform/dao/error.h"
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 
 namespace dao::holdvfs {
 
 void install();                      // 只装一次；之后新打开的文件都经过它
+
+// 本线程上一次没有打开的名字（不是只有这一个名字的普通文件）：说它的错误（err::NotOwnFile），并清掉；没有时为空。
+// SQLite 因此报的错误（打不开、读写错误）换成它
+std::optional<DaoError> takeRefusal();
 
 // 扣住 db 的主文件：COMMIT 对日志的删除与解锁都记下不做。连接不经过本层时为假
 bool hold(sqlite3* db);

@@ -1,4 +1,6 @@
 #include "platform/dao/presence.h"
+#include "platform/dao/files.h"
+#include "platform/newfile.h"
 #include "platform/dao/bytelock.h"
 #include "platform/dao/error.h"
 #include <QFile>
@@ -83,18 +85,25 @@ Held openHeld(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     Held h;
     h.writable = true;
-    h.fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    // 同 SQLite 打开库（holdvfs.h）：不跟链接、不等 FIFO，只认只有这一个名字的普通文件
+    constexpr int own = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    h.fd = ::open(native.constData(), O_RDWR | own);
     if (h.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         h.writable = false;     // 只读也能标记，只是不能独自用
-        h.fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        h.fd = ::open(native.constData(), O_RDONLY | own);
     }
     if (h.fd < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) throw missingFile(path);
+        if (const QString kind = platform::notOwnFileKind(e, nullptr); !kind.isEmpty()) throw notOwnFile(path, kind);
         throw cannotMark(path, e);
     }
     struct stat st {};
     ::fstat(h.fd, &st);
+    if (const QString kind = platform::notOwnFileKind(0, &st); !kind.isEmpty()) {
+        ::close(h.fd);
+        throw notOwnFile(path, kind);
+    }
     h.dev = st.st_dev;
     h.ino = st.st_ino;
     return h;
