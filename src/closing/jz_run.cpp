@@ -102,7 +102,7 @@ bool jz_month(int year, int month, bool continuation, bool* stale, const QDate& 
             refuse(kChangedElsewhere);
         }
         make_jzb(db, year, month);
-        if (!jz_filldata(db, year, month, continuation)) throw Abandoned{};
+        if (!jz_filldata(db, year, month)) throw Abandoned{};
     });
 }
 
