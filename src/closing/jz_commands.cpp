@@ -103,10 +103,16 @@ bool cmdjz(const QString& firstOpen, const QString& staff, const QDate& today)
     const std::optional<int> ym = jz_month_of(firstOpen);
     if (!ym) return false;
     const int year = *ym / 100, month = *ym % 100;
-    const auto done = read([&](dao::Database& db) { return db.tableExists(jz_table(JzTable::Jc, year, month)); });
+    const auto done = read([&](dao::Database& db) {
+        return std::pair{db.tableExists(jz_table(JzTable::Jc, year, month)), lost_base_refusal(db, year, month)};
+    });
     if (!done) return false;
-    if (*done) {
+    if (done->first) {
         tell(QStringLiteral("日期:") + firstOpen + QStringLiteral(" 已经结账。"));
+        return false;
+    }
+    if (!done->second.isEmpty()) {
+        tell(done->second);
         return false;
     }
     if (const QString why = not_begun_refusal(year, month, today); !why.isEmpty()) {

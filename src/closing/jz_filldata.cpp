@@ -12,30 +12,30 @@ using dao::Money;
 
 namespace {
 
-// 本月的期间：F（本月第一天）与 N（下月第一天）；首次结帐不限起点
+// 一种月结存表的期间：起点（本月之前最近一张可用的同种表，nearest_snapshot_before）以后到 N（下月第一天）之前；
+// 没有起点时从头
 struct Period {
-    QDate f, n;
-    bool continuation;
-    // 日期字段的条件与参数：[field]<N，以后的结帐再加 [field]>=F
+    std::optional<SnapshotBase> base;
+    QDate n;
+    // 日期字段的条件与参数：[field]<N，有起点时再加 [field]>=起点以后的第一天
     QString where(const char* field) const
     {
         const QString name = QString::fromUtf8(field);
-        return continuation ? QStringLiteral("[%1]>=? AND [%1]<?").arg(name) : QStringLiteral("[%1]<?").arg(name);
+        return base ? QStringLiteral("[%1]>=? AND [%1]<?").arg(name) : QStringLiteral("[%1]<?").arg(name);
     }
     dao::Params params(dao::Params more = {}) const
     {
         dao::Params p;
-        if (continuation) p.push_back(QDateTime(f, QTime(0, 0)));
+        if (base) p.push_back(QDateTime(base->after(), QTime(0, 0)));
         p.push_back(QDateTime(n, QTime(0, 0)));
         p.insert(p.end(), more.begin(), more.end());
         return p;
     }
 };
 
-Period periodOf(int year, int month, bool continuation)
+Period periodOf(dao::Database& db, JzTable kind, int year, int month)
 {
-    const QDate f(year, month, 1);
-    return {f, f.addMonths(1), continuation};
+    return {nearest_snapshot_before(db, kind, year, month), QDate(year, month, 1).addMonths(1)};
 }
 
 // 编号（不分大小写）→ 几个合计
@@ -65,40 +65,35 @@ Money at(const Sums& s, const QString& k, size_t i = 0)
     return it == s.cend() ? Money() : it->at(i);
 }
 
-// 上个月的一张月结存表的各行（没有这张表或不是以后的结帐时为空）
-Sums previous(dao::Database& db, JzTable kind, int year, int month, bool continuation, const QString& select, int keys = 1)
+// 起点的月结存表的各行（没有起点时为空）
+Sums previous(dao::Database& db, JzTable kind, const Period& p, const QString& select, int keys = 1)
 {
-    if (!continuation) return {};
-    jz_back(year, month, 1);
-    const QString table = jz_table(kind, year, month);
-    if (!db.tableExists(table)) return {};
-    return grouped(db, select.arg(table), {}, keys);
+    if (!p.base) return {};
+    return grouped(db, select.arg(p.base->table(kind)), {}, keys);
 }
 
-// 上个月 应收款 / 应付款 表里一个额外行（零售、其它收入、费用支出）的合计金额
-Money previousExtra(dao::Database& db, JzTable kind, const char* keyField, const char* code, int year, int month,
-                    bool continuation)
+// 一个额外行（零售、其它收入、费用支出）的累计：起点的 应收款 / 应付款 表里这一行的合计金额（没有起点时 0）
+// 加起点以后到下月第一天之前 table 的金额之和（每一行按存的符号）
+Money extraTotal(dao::Database& db, JzTable kind, const char* code, const char* table, const char* dateField, int year, int month)
 {
-    if (!continuation) return {};
-    jz_back(year, month, 1);
-    const QString table = jz_table(kind, year, month);
-    if (!db.tableExists(table)) return {};
-    return db.scalar(QStringLiteral("SELECT [合计金额] FROM [%1] WHERE [%2]=? LIMIT 1").arg(table, QString::fromUtf8(keyField)),
-                     {QString::fromUtf8(code)})
-        .toMoney();
+    const Period p = periodOf(db, kind, year, month);
+    Money before;
+    if (p.base)
+        before = db.scalar(QStringLiteral("SELECT [合计金额] FROM [%1] WHERE [%2]=? LIMIT 1")
+                               .arg(p.base->table(kind), kind == JzTable::Ysk ? QStringLiteral("客户编号") : QStringLiteral("供应商编号")),
+                           {QString::fromUtf8(code)})
+                     .toMoney();
+    return before + db.scalar(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) +
+                                  p.where(dateField),
+                              p.params())
+                        .toMoney();
 }
 
-Money periodSum(dao::Database& db, const char* table, const char* dateField, const Period& p)
-{
-    return db.scalar(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) + p.where(dateField),
-                     p.params())
-        .toMoney();
-}
-
-void fillStock(dao::Database& db, int year, int month, const Period& p)
+void fillStock(dao::Database& db, int year, int month)
 {
     const QString table = jz_table(JzTable::Jc, year, month);
-    const Sums prev = previous(db, JzTable::Jc, year, month, p.continuation,
+    const Period p = periodOf(db, JzTable::Jc, year, month);
+    const Sums prev = previous(db, JzTable::Jc, p,
                                QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [%1] GROUP BY 1,2"), 2);
     const Sums moved = grouped(db,
                                QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [库存动态表] WHERE ") +
@@ -140,10 +135,11 @@ const Side kCustomers{JzTable::Ysk, "客户信息", "客户编号", "已收款",
 const Side kSuppliers{JzTable::Yfk, "供应商信息", "供应商编号", "已付款", "应付款", "进货总表", "供应商",
                       "付款单", "付款金额", "应付款", "收款单", "收款金额", "应收款"};
 
-void fillPartners(dao::Database& db, const Side& s, int year, int month, const Period& p)
+void fillPartners(dao::Database& db, const Side& s, int year, int month)
 {
     const QString code = QString::fromUtf8(s.code), type = QString::fromUtf8(s.partnerType);
-    const Sums prev = previous(db, s.kind, year, month, p.continuation,
+    const Period p = periodOf(db, s.kind, year, month);
+    const Sums prev = previous(db, s.kind, p,
                                QStringLiteral("SELECT [%1],[合计金额],[去零金额],[%2] FROM [%3] GROUP BY 1")
                                    .arg(code, QString::fromUtf8(s.paid), QStringLiteral("%1")));
     const Sums docs = grouped(db,
@@ -192,39 +188,35 @@ void extraRow(dao::Database& db, JzTable kind, int year, int month, const char* 
 
 } // namespace
 
-Money calc_jz_ls(dao::Database& db, int year, int month, bool continuation)
+Money calc_jz_ls(dao::Database& db, int year, int month)
 {
-    return previousExtra(db, JzTable::Ysk, "客户编号", "零售", year, month, continuation) +
-           periodSum(db, "零售记录", "时间", periodOf(year, month, continuation));
+    return extraTotal(db, JzTable::Ysk, "零售", "零售记录", "时间", year, month);
 }
 
-Money calc_jz_qtsr(dao::Database& db, int year, int month, bool continuation)
+Money calc_jz_qtsr(dao::Database& db, int year, int month)
 {
-    return previousExtra(db, JzTable::Ysk, "客户编号", "其它收入", year, month, continuation) +
-           periodSum(db, "其它收入", "日期", periodOf(year, month, continuation));
+    return extraTotal(db, JzTable::Ysk, "其它收入", "其它收入", "日期", year, month);
 }
 
-Money calc_jz_fyzc(dao::Database& db, int year, int month, bool continuation)
+Money calc_jz_fyzc(dao::Database& db, int year, int month)
 {
-    return previousExtra(db, JzTable::Yfk, "供应商编号", "费用支出", year, month, continuation) +
-           periodSum(db, "费用支出", "日期", periodOf(year, month, continuation));
+    return extraTotal(db, JzTable::Yfk, "费用支出", "费用支出", "日期", year, month);
 }
 
-bool jz_filldata(dao::Database& db, int year, int month, bool continuation)
+bool jz_filldata(dao::Database& db, int year, int month)
 {
-    const Period p = periodOf(year, month, continuation);
-    fillStock(db, year, month, p);
-    fillPartners(db, kCustomers, year, month, p);
-    extraRow(db, JzTable::Ysk, year, month, "零售", calc_jz_ls(db, year, month, continuation));
-    extraRow(db, JzTable::Ysk, year, month, "其它收入", calc_jz_qtsr(db, year, month, continuation));
-    fillPartners(db, kSuppliers, year, month, p);
-    extraRow(db, JzTable::Yfk, year, month, "费用支出", calc_jz_fyzc(db, year, month, continuation));
+    fillStock(db, year, month);
+    fillPartners(db, kCustomers, year, month);
+    extraRow(db, JzTable::Ysk, year, month, "零售", calc_jz_ls(db, year, month));
+    extraRow(db, JzTable::Ysk, year, month, "其它收入", calc_jz_qtsr(db, year, month));
+    fillPartners(db, kSuppliers, year, month);
+    extraRow(db, JzTable::Yfk, year, month, "费用支出", calc_jz_fyzc(db, year, month));
 
-    // 两张报表都算好再写：以后的结帐里报表先看本月的 记帐凭证 表，那时它还是空的
+    // 两张报表都算好再写：报表先看本月的 记帐凭证 表，那时它还是空的，就从起点的月结存数（没有时从头）算
     const QString monthText = jz_month_text(year, month);
-    const auto zcfz = zcfzb_jz_lines(monthText, !continuation);
+    const auto zcfz = zcfzb_jz_lines(monthText, false);
     if (!zcfz) return false;
-    const auto syb = syb_jz_lines(monthText, !continuation);
+    const auto syb = syb_jz_lines(monthText, false);
     if (!syb) return false;
     const QString insert =
         QStringLiteral("INSERT INTO [%1] ([科目编号],[金额]) VALUES (?,?)").arg(jz_table(JzTable::Jzpz, year, month));

@@ -92,6 +92,17 @@ QString not_begun_refusal(int year, int month, const QDate& today)
         .arg(jz_month_text(year, month), today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+QString lost_base_refusal(dao::Database& db, int year, int month)
+{
+    const QString yearEnd = last_year_end_month(db);
+    if (yearEnd.isEmpty() || nearest_snapshot_before(db, JzTable::Jc, year, month)) return {};
+    return QStringLiteral("结帐月份：%1\r\r年结存（%2）删除了日期在 %3 及以前的库存动态与零售、其它收入、费用支出的记录，"
+                          "那时的库存与这几项的累计只存在 %2 及以后的结帐记录里，而这些结帐记录都已用“删除结帐记录”删除，"
+                          "这个月的月结存算不出来，不能结帐。\r\r删除的记录在年结存前做的备份里：\r%4")
+        .arg(jz_month_text(year, month), yearEnd, closed_month_start(yearEnd).addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")),
+             year_end_backup_text(yearEnd));
+}
+
 bool jz_month(int year, int month, bool continuation, bool* stale, const QDate& today)
 {
     return guarded_closing([&] {
@@ -101,8 +112,9 @@ bool jz_month(int year, int month, bool continuation, bool* stale, const QDate& 
             if (stale) *stale = true;
             refuse(kChangedElsewhere);
         }
+        if (const QString why = lost_base_refusal(db, year, month); !why.isEmpty()) refuse(why);
         make_jzb(db, year, month);
-        if (!jz_filldata(db, year, month, continuation)) throw Abandoned{};
+        if (!jz_filldata(db, year, month)) throw Abandoned{};
     });
 }
 

@@ -27,9 +27,15 @@ std::optional<QString> show_jzzt_month();
 // year 年 month 月在本机的今天 today 所在的月份之后（还没有开始）时给不能结帐的说明；否则为空
 QString not_begun_refusal(int year, int month, const QDate& today);
 
+// 做过年结存而 year 年 month 月之前已没有年结存月份及以后的月结存表时（都已用“删除结帐记录”删除）给不能结帐的
+// 说明：年结存删掉了那以前的库存动态与零售、其它收入、费用支出的记录，库存与这三行的累计只在那些表里，算不出来。
+// 否则为空。引擎错误抛出
+QString lost_base_refusal(dao::Database& db, int year, int month);
+
 // 结一个月：make_jzb 与 jz_filldata 在同一个事务里，全有或全无。独占之后再读结帐记录：接着结帐
 // （continuation）时这个月须仍是第一个未结帐月份，启动结帐时须仍没有结过帐的月份；别的电脑已改了结帐记录时
-// 提示、什么也不改，stale（给了时）为真。这个月还没有开始（not_begun_refusal）时也在事务里提示、什么也不改
+// 提示、什么也不改，stale（给了时）为真。这个月还没有开始（not_begun_refusal）或月结存算不出来（lost_base_refusal）时
+// 也在事务里提示、什么也不改
 bool jz_month(int year, int month, bool continuation, bool* stale = nullptr, const QDate& today = QDate::currentDate());
 // 撤消上次结帐：最后一个结帐月份仍是 month、又能撤消（undo_refusal，独占之后再查）时删掉它的表与它的行
 bool undo_jz(const QString& month);

@@ -1,7 +1,6 @@
 #include "closing/jzb.h"
 #include "data/db.h"
 #include "data/schema.h"
-#include <QRegularExpression>
 
 namespace closing {
 
@@ -30,35 +29,6 @@ JcWl readWl(dao::Database& db, JzTable kind, const char* keyField, const char* p
 }
 
 } // namespace
-
-QString jz_month_text(int year, int month)
-{
-    return QStringLiteral("%1年%2月").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<int> jz_month_of(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})年(\\d{2})月$"));
-    const QRegularExpressionMatch m = re.match(text.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const int y = m.captured(1).toInt(), mm = m.captured(2).toInt();
-    if (mm < 1 || mm > 12) return std::nullopt;
-    return y * 100 + mm;
-}
-
-QString jz_table(JzTable kind, int year, int month)
-{
-    return QString::fromUtf8(schema::kMonthTables[int(kind)].kind) + '(' + jz_month_text(year, month) + ')';
-}
-
-void jz_back(int& year, int& month, int offset)
-{
-    month -= offset;
-    while (month <= 0) {
-        month += 12;
-        --year;
-    }
-}
 
 void make_jzb(dao::Database& db, int year, int month)
 {
@@ -107,18 +77,6 @@ QString jc_sp_sums(int year, int month, const QString& ck, dao::Params& params)
         params.push_back(ck);
     }
     return sql + QStringLiteral(" GROUP BY [商品编号]");
-}
-
-std::optional<int> last_jc_month_before(dao::Database& db, int year, int month)
-{
-    dao::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? ORDER BY [结帐月份] DESC"), dao::dbOpenSnapshot,
-        {jz_month_text(year, month)});
-    for (; !rs.eof(); rs.moveNext()) {
-        const auto ym = jz_month_of(rs.field(0).toString());
-        if (ym && db.tableExists(jz_table(JzTable::Jc, *ym / 100, *ym % 100))) return ym;
-    }
-    return std::nullopt;
 }
 
 JcWl get_jc_ysk(dao::Database& db, const QString& khbh, int& year, int& month, int offset)

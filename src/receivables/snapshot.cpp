@@ -1,6 +1,7 @@
 #include "receivables/snapshot.h"
 #include "closing/jzb.h"
 #include "platform/grid/gridtable.h"
+#include "statements/statement_period.h"
 
 namespace receivables {
 
@@ -14,29 +15,24 @@ dao::Money amount(const dao::Value& v)
     return dao::Money::fromDouble(v.toDouble());
 }
 
+closing::JzTable kind(Side s) { return s == Side::Receivable ? closing::JzTable::Ysk : closing::JzTable::Yfk; }
+
 } // namespace
 
-QString snapshot_table(Side s, const QDate& d1)
+OpeningBase opening_base(dao::Database& db, Side s, const QDate& d1)
 {
-    int year = d1.year(), month = d1.month();
-    closing::jz_back(year, month, 1);
-    return closing::jz_table(s == Side::Receivable ? closing::JzTable::Ysk : closing::JzTable::Yfk, year, month);
+    OpeningBase b{closing::nearest_snapshot_before(db, kind(s), d1.year(), d1.month()), kLedgerStart};
+    if (b.snapshot) b.from = b.snapshot->after();
+    return b;
 }
 
-dao::Money snapshot_of(dao::Database& db, Side s, const QDate& d1, const QString& code)
-{
-    int year = d1.year(), month = d1.month();
-    return (s == Side::Receivable ? closing::get_jc_ysk(db, code, year, month) : closing::get_jc_yfk(db, code, year, month)).ye;
-}
-
-PartnerSums snapshot_all(dao::Database& db, Side s, const QDate& d1)
+PartnerSums snapshot_all(dao::Database& db, Side s, const OpeningBase& b)
 {
     PartnerSums out;
-    const QString t = snapshot_table(s, d1);
-    if (!db.tableExists(t)) return out;
-    dao::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT [%1],[%2] FROM [%3] ORDER BY rowid").arg(side_text(s).partnerField, side_text(s).due, t),
-        dao::dbOpenSnapshot);
+    if (!b.snapshot) return out;
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [%1],[%2] FROM [%3] ORDER BY rowid")
+                                             .arg(side_text(s).partnerField, side_text(s).due, b.snapshot->table(kind(s))),
+                                         dao::dbOpenSnapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const qsizetype before = out.size();
         dao::Money& v = out[rs.field(0).toString().toUpper()];
@@ -47,12 +43,18 @@ PartnerSums snapshot_all(dao::Database& db, Side s, const QDate& d1)
 
 dao::Money opening_balance(dao::Database& db, Side s, const QDate& d1, const QString& code)
 {
-    const QDate d0(d1.year(), d1.month(), 1), dp = d1.addDays(-1);
+    const OpeningBase b = opening_base(db, s, d1);
+    const QDate dp = d1.addDays(-1);
     SumReader r(db);
     const bool ys = s == Side::Receivable;
-    const dao::Money docs = ys ? calc_kh_xsje(r, code, d0, dp, true, true) : calc_gys_jhje(r, code, d0, dp, true, true);
-    const dao::Money paid = ys ? calc_kh_skje(r, code, d0, dp) : calc_gys_fkje(r, code, d0, dp);
-    return snapshot_of(db, s, d1, code) + docs - paid;
+    const dao::Money docs = ys ? calc_kh_xsje(r, code, b.from, dp, true, true) : calc_gys_jhje(r, code, b.from, dp, true, true);
+    const dao::Money paid = ys ? calc_kh_skje(r, code, b.from, dp) : calc_gys_fkje(r, code, b.from, dp);
+    dao::Money before;
+    if (b.snapshot) {
+        int year = b.snapshot->year, month = b.snapshot->month;
+        before = (ys ? closing::get_jc_ysk(db, code, year, month, 0) : closing::get_jc_yfk(db, code, year, month, 0)).ye;
+    }
+    return before + docs - paid;
 }
 
 } // namespace receivables

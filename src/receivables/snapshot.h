@@ -1,20 +1,24 @@
 #pragma once
-// 月结存的应收款(YYYY年MM月) / 应付款(YYYY年MM月)：起始日期所在月的上个月的那张表。
-// 没有这张表（那个月没结帐或结帐已撤销）时各单位都是 0，更早的发生不算进期初。
+// 帐簿与明细的期初：起始日期 d1 所在月之前最近一张可用的月结存表 应收款(M) / 应付款(M)
+// （closing::nearest_snapshot_before）里的数，加上 M 以后到 d1 前一天的单据（减去零）减收（付）款；
+// 没有可用的表时从记帐起点算全部的单据与款。
+#include "common/month_tables.h"
 #include "receivables/side.h"
 #include "statements/period_sums.h"
 #include <QDate>
 
 namespace receivables {
 
-// 起始日期 d1 的上个月的月结存表名，如 2007-01-15 → 应收款(2006年12月)
-QString snapshot_table(Side s, const QDate& d1);
-// 一个单位在那张表里的应收（付）款；没有表或没有这一行时 0
-dao::Money snapshot_of(dao::Database& db, Side s, const QDate& d1, const QString& code);
-// 整张表一次读出：大写编号 → 应收（付）款（同一编号取第一行）；没有表时空
-PartnerSums snapshot_all(dao::Database& db, Side s, const QDate& d1);
+struct OpeningBase {
+    std::optional<closing::SnapshotBase> snapshot;   // 没有时从头
+    QDate from;                                      // 单据与款从这天算起
+};
+OpeningBase opening_base(dao::Database& db, Side s, const QDate& d1);
 
-// 期初：月结存的数加上 d1 所在月第一天到 d1 前一天的单据（减去零）减收（付）款
+// 起点的表整张一次读出：大写编号 → 应收（付）款（同一编号取第一行）；没有起点时空
+PartnerSums snapshot_all(dao::Database& db, Side s, const OpeningBase& b);
+
+// 一个单位的期初
 dao::Money opening_balance(dao::Database& db, Side s, const QDate& d1, const QString& code);
 
 } // namespace receivables

@@ -29,13 +29,14 @@ std::vector<BookRow> book_rows(dao::Database& db, Side side, const QDate& d1, co
     const std::vector<int> ids = chosen(side, f);
     if (ids.empty()) return {};
     const bool ys = side == Side::Receivable;
-    const QDate d0(d1.year(), d1.month(), 1), dp = d1.addDays(-1);
+    const OpeningBase base = opening_base(db, side, d1);
+    const QDate d0 = base.from, dp = d1.addDays(-1);
     const PartnerSums s = ys ? calc_kh_xsje_all(db, d1, d2, true, false) : calc_gys_jhje_all(db, d1, d2, true, false);
     const PartnerSums q = calc_qlje_all(db, side_text(side).kind, d1, d2);
     const PartnerSums r = ys ? calc_kh_skje_all(db, d1, d2) : calc_gys_fkje_all(db, d1, d2);
     const PartnerSums docs = ys ? calc_kh_xsje_all(db, d0, dp, true, true) : calc_gys_jhje_all(db, d0, dp, true, true);
     const PartnerSums paid = ys ? calc_kh_skje_all(db, d0, dp) : calc_gys_fkje_all(db, d0, dp);
-    const PartnerSums p = snapshot_all(db, side, d1);
+    const PartnerSums p = snapshot_all(db, side, base);
 
     // 各合计先并到一张表上（每个编号一项），每个单位只查一次
     struct Sums {

@@ -111,12 +111,12 @@ SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f,
 
 } // namespace
 
-// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最后一张月结存表各商品之和、
+// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最近一张可用的月结存表（nearest_snapshot_before）各商品之和、
 // 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和
 void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit)
 {
-    const auto ym = closing::last_jc_month_before(db, f.from.year(), f.from.month());
-    const QDate movesFrom = ym ? QDate(*ym / 100, *ym % 100, 1).addMonths(1) : QDate();
+    const auto base = closing::nearest_snapshot_before(db, closing::JzTable::Jc, f.from.year(), f.from.month());
+    const QDate movesFrom = base ? base->after() : QDate();
 
     GoodsWhere where;
     where.conditions = goods_where(f.goods, where.params);
@@ -125,9 +125,9 @@ void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::func
                                             dao::dbOpenSnapshot, where.params);
     SumsByCode moves = journal(db, movesFrom, f, where);
     std::optional<SumsByCode> closed;
-    if (ym) {
+    if (base) {
         dao::Params sp;
-        const QString jc = closing::jc_sp_sums(*ym / 100, *ym % 100, f.warehouse, sp);
+        const QString jc = closing::jc_sp_sums(base->year, base->month, f.warehouse, sp);
         closed.emplace(db.openRecordset(jc + QStringLiteral(" ORDER BY [商品编号]"), dao::dbOpenSnapshot, sp));
     }
 

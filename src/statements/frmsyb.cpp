@@ -58,7 +58,6 @@ void frmsyb::show_statement(const Syb& t)
         msf->setTextMatrix(r, 5, l.fybl ? platform::formatNumber(*l.fybl * 100, QStringLiteral("0.000")) + '%' : QString());
     }
     msf->setRedraw(true);
-    show_month_note(t.ownMonthOnly);
 }
 
 void frmsyb::cmdmx_Click()

@@ -54,5 +54,4 @@ void frmzcfzb::show_sheet(const Zcfzb& t)
     set_money(last, 6, lr ? t.fzqyTotal : std::nullopt);
     for (int r = 1; r <= last; ++r) msf->setTextMatrix(r, 0, QString::number(r));
     msf->setRedraw(true);
-    show_month_note(t.ownMonthOnly);
 }

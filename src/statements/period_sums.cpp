@@ -128,7 +128,7 @@ Money get_km_qc(SumReader& s, const QString& code)
 
 static QString snapshot_table(const QDate& month)
 {
-    return QStringLiteral("记帐凭证(%1)").arg(month.toString(QStringLiteral("yyyy年MM月")));
+    return closing::jz_table(closing::JzTable::Jzpz, month.year(), month.month());
 }
 
 Money get_km_jz(SumReader& s, const QString& code, int year, int month, int step, bool syb)
@@ -163,10 +163,10 @@ void require_year_end_snapshots(SumReader& s, const StatementPeriod& p, bool wit
                  missing.toString(QStringLiteral("yyyy年MM月")), year_end_backup_text(yearEnd))};
 }
 
-bool own_month_only(SumReader& s, const StatementPeriod& p)
+Money get_km_before(SumReader& s, const QString& code, const StatementPeriod& p, bool syb)
 {
-    return p.snapshot && !s.db().tableExists(snapshot_table(p.month)) &&
-           !s.db().tableExists(snapshot_table(p.month.addMonths(-1)));
+    if (p.base) return get_km_jz(s, code, p.base->year, p.base->month, 0, syb);
+    return syb ? Money() : get_km_qc(s, code);
 }
 
 Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode)

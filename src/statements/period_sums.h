@@ -40,8 +40,9 @@ struct StatementRefused {
     QString why;
 };
 void require_year_end_snapshots(SumReader& s, const StatementPeriod& p, bool withPrevious);
-// 快照方式里所选的月与它的上月都没有月结存表：各数只是本月的发生，不含之前的余额
-bool own_month_only(SumReader& s, const StatementPeriod& p);
+// p.start() 之前的数：有起点时是起点的 记帐凭证 表里科目的金额（syb 同 get_km_jz）；从头算时资产负债表的行
+// （syb 假）是期初值，损益表的行 0
+dao::Money get_km_before(SumReader& s, const QString& code, const StatementPeriod& p, bool syb);
 // 盘点：mode 1 盘盈，-1 盘亏（正数），0 盘盈减盘亏，其他 0；闭区间
 dao::Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode);
 // 去零：有编号时只算这个单位（与单位类型）的，没有编号时 kind 空为全部、否则这一类单位的；闭区间

@@ -18,7 +18,10 @@ StatementPeriod statement_period(const QString& monthText, bool firstClosing)
     if (!s.isValid()) throw dao::DaoError(13, QStringLiteral("类型不匹配。"));
     dao::Database db = openMain();
     const QString yearEnd = last_year_end_month(db);
-    return {s, s.addMonths(1), closed && !firstClosing, !yearEnd.isEmpty() && s < closed_month_start(yearEnd).addMonths(1)};
+    StatementPeriod p{s, s.addMonths(1), closed && !firstClosing,
+                      !yearEnd.isEmpty() && s < closed_month_start(yearEnd).addMonths(1), std::nullopt};
+    if (p.snapshot) p.base = closing::nearest_snapshot_before(db, closing::JzTable::Jzpz, s.year(), s.month());
+    return p;
 }
 
 dao::Params closed_days(const QDate& from, const QDate& to)

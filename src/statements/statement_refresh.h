@@ -33,9 +33,7 @@ bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Ch
                 fill(filled, chart, s, p);
             } catch (const StatementRefused& r) {
                 refused = r.why;
-                return;
             }
-            filled.ownMonthOnly = own_month_only(s, p);
         }))
         return false;
     if (!refused.isEmpty()) {

@@ -41,10 +41,6 @@ StatementWindow::StatementWindow(const QString& name, const QString& title, int 
     chkfirst_jz = addControl<QCheckBox>(this, "chkfirst_jz", 0, 0, 3000, 300);
     chkfirst_jz->setText(QStringLiteral("首次结帐:这个值是在jz_filldata函数才会调用"));
     chkfirst_jz->hide();
-    lbnote = addControl<QLabel>(this, "lbnote", 7900, 650, 3900, 300);
-    lbnote->setText(QStringLiteral("前一个月尚未结帐：本表只含本月发生额"));
-    lbnote->setStyleSheet(QStringLiteral("color: red"));
-    lbnote->hide();
     msf = addControl<platform::FlexGrid>(this, "msf", 0, 1100, 11700, 6900);
     connect(imgsj1, &QToolButton::clicked, this, [this] { imgsj1_Click(); });
     connect(cmdprn, &QPushButton::clicked, this, [this] { cmdprn_Click(); });
@@ -91,8 +87,6 @@ void StatementWindow::set_profit(int r, int c, const std::optional<dao::Money>& 
     if (visible) set_money(r, c, value);
     else msf->setTextMatrix(r, c, QStringLiteral("利润已隐藏"));
 }
-
-void StatementWindow::show_month_note(bool ownMonthOnly) { lbnote->setVisible(ownMonthOnly); }
 
 bool StatementWindow::lr_visible()
 {

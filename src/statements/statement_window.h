@@ -2,7 +2,6 @@
 // 资产负债表与损益表两个窗口的底子：标题 lbmain、工号，月份框（打开时为本月）与日历图片（选的日子改写成
 // “年月”，不刷新），刷新与打印按钮，月结才勾的隐藏框 chkfirst_jz，表格 msf；改变大小时表格跟着窗口；
 // 打印把表格（隐藏的编号列除外）交给打印窗口，副标题为“月份：”加月份框的文字。
-// 月份框右边的提示 lbnote：所选的月与上月都没有结帐而按快照方式算时（各数只是本月的发生）才显示。
 #include "platform/dao/money.h"
 #include "platform/window/childwindow.h"
 #include <optional>
@@ -24,7 +23,6 @@ public:
     QPushButton* cmdref;
     QPushButton* cmdprn;
     QCheckBox* chkfirst_jz;
-    QLabel* lbnote;
     platform::FlexGrid* msf;
 
     void imgsj1_Click();
@@ -43,8 +41,6 @@ protected:
     static bool lr_visible();
     // 利润格：看得到时同 set_money，否则放“利润已隐藏”（不放金额）
     void set_profit(int r, int c, const std::optional<dao::Money>& value, bool visible);
-    // 刷新后：各数只是本月的发生时显示 lbnote
-    void show_month_note(bool ownMonthOnly);
 
 private:
     QString title_;

@@ -91,13 +91,12 @@ void syb_fill(Syb& t, const Chart& chart, SumReader& s, const StatementPeriod& p
             // 单据已删除：累计是本月的月结存数，本月是它减上月的（上月做过年结存时累计重新起算，减 0）
             c = get_km_jz(s, l.bh, p.year(), p.mon(), 0, false);
             m = c - get_km_jz(s, l.bh, p.year(), p.mon(), 1, true);
-        } else if (p.snapshot) {
-            m = movement(s, chart, l, p.month, p);
-            c = get_km_jz(s, l.bh, p.year(), p.mon(), 0, true);
-            if (c.isZero()) c = get_km_jz(s, l.bh, p.year(), p.mon(), 1, true) + m;
         } else {
+            // 累计：快照方式先看本月的月结存数；否则 p.start() 以后的发生加起点的月结存数（从头算时不加期初值）
             m = movement(s, chart, l, p.month, p);
-            c = movement(s, chart, l, kLedgerStart, p);
+            if (p.snapshot) c = get_km_jz(s, l.bh, p.year(), p.mon(), 0, true);
+            if (c.isZero())
+                c = get_km_before(s, l.bh, p, true) + (p.start() == p.month ? m : movement(s, chart, l, p.start(), p));
         }
         l.by = m;
         l.lj = c;

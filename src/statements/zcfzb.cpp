@@ -23,16 +23,15 @@ void take(std::vector<ZcfzLine>& side, const Chart& chart, const QString& head, 
 }
 
 // 一行的期末数：年结存删掉的日子里只是本月的月结存数；快照方式先看本月的月结存数，不为零就是它；
-// 否则发生加上月的月结存数（快照方式）或期初值（逐笔方式）
+// 否则 p.start() 以后的发生加之前的数（起点的月结存数，从头算时期初值）
 Money figure(SumReader& s, const StatementPeriod& p, const QString& code, const std::function<Money()>& movement)
 {
     if (p.yearEnded) return get_km_jz(s, code, p.year(), p.mon(), 0, false);
     if (p.snapshot) {
         const Money own = get_km_jz(s, code, p.year(), p.mon(), 0, false);
         if (!own.isZero()) return own;
-        return movement() + get_km_jz(s, code, p.year(), p.mon(), 1, false);
     }
-    return movement() + get_km_qc(s, code);
+    return movement() + get_km_before(s, code, p, false);
 }
 
 // 一边的有下级的第二层科目：科目树里它下面层次 3 以下的各行之和（只算自己的下级；上级不在这一边的行，

@@ -23,7 +23,6 @@ struct Zcfzb {
     std::vector<ZcfzLine> zc, fzqy;     // 左边与右边，各从表格的第 1 行起（不含合计行）
     std::optional<dao::Money> zcTotal, fzqyTotal;   // 合计行：资产总计、负债及权益总计
     dao::Money qczb, lr;                // 期初资本、利润
-    bool ownMonthOnly = false;          // 上月没有结帐：各数只是本月的发生（period_sums.h 的 own_month_only）
     int rows() const { return int(std::max(zc.size(), fzqy.size())) + 1; }   // 合计行是最后一行
 };
 

@@ -115,14 +115,21 @@ TEST_F(Closing, SumsStatementGivesTheSameSumsPerGoodsAsTheSingleReader)
     }
 }
 
-TEST_F(Closing, LastSnapshotBeforeAMonthSkipsMonthsWhoseTableIsGone)
+TEST_F(Closing, NearestSnapshotSkipsMonthsWhoseTableIsGoneAndMonthsBeforeTheYearEnd)
 {
     ASSERT_TRUE(close(2024, 2, false));
     ASSERT_TRUE(close(2024, 3, true));
     dao::Database db = openMain();
-    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 6), 202403);
-    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 3), 202402);
-    EXPECT_FALSE(closing::last_jc_month_before(db, 2024, 2));
+    const auto at = [&](JzTable kind, int year, int month) {
+        const auto b = closing::nearest_snapshot_before(db, kind, year, month);
+        return b ? b->year * 100 + b->month : 0;
+    };
+    EXPECT_EQ(at(JzTable::Jc, 2024, 6), 202403);
+    EXPECT_EQ(at(JzTable::Ysk, 2024, 3), 202402);
+    EXPECT_EQ(at(JzTable::Jzpz, 2024, 2), 0);
     closing::del_jzsj(db, 2024, 3);
-    EXPECT_EQ(closing::last_jc_month_before(db, 2024, 6), 202402);
+    EXPECT_EQ(at(JzTable::Yfk, 2024, 6), 202402);
+    // 三月做过年结存：二月的表还在也不算
+    exec("UPDATE [结帐月份] SET [年结存]=1 WHERE [结帐月份]='2024年03月'");
+    EXPECT_EQ(at(JzTable::Yfk, 2024, 6), 0);
 }

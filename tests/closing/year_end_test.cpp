@@ -126,3 +126,27 @@ TEST_F(YearEnd, StatementsOfTheDeletedMonthsComeFromTheMonthRecords)
 }
 
 } // namespace
+
+// 年结存的月份与以后的结帐记录都已删除：库存与零售等的累计算不出来，结帐在问之前与事务里都拒绝，什么也不改
+TEST_F(YearEnd, ClosingIsRefusedWhenNoSnapshotFromTheYearEndOnIsLeft)
+{
+    closeFebruaryAndMarch();
+    endTheYear();
+    g_bf_sjk_lj = folder;
+    ASSERT_TRUE(close(2024, 4, true));
+    for (const char* month : {"2024年02月", "2024年03月"}) ASSERT_TRUE(closing::purge_jz(QString::fromUtf8(month)));
+    ASSERT_TRUE(closing::undo_jz(QStringLiteral("2024年04月")));
+    const QStringList before = everything();
+    const QString refused =
+        QStringLiteral("结帐月份：2024年04月\r\r年结存（2024年03月）删除了日期在 2024-03-31 及以前的库存动态与零售、其它收入、费用支出的"
+                       "记录，那时的库存与这几项的累计只存在 2024年03月 及以后的结帐记录里，而这些结帐记录都已用“删除结帐记录”删除，"
+                       "这个月的月结存算不出来，不能结帐。\r\r删除的记录在年结存前做的备份里：\r") +
+        folder + QStringLiteral("/2024年03月_年结存/korvi_back.bak");
+    ui.expectBox(refused);
+    EXPECT_FALSE(closing::cmdjz(QStringLiteral("2024年04月"), QStringLiteral("E1"), {2024, 5, 10}));
+    ui.expectBox(refused);
+    EXPECT_FALSE(closing::jz_month(2024, 4, true, nullptr, {2024, 5, 10}));
+    EXPECT_EQ(ui.pending(), 0);
+    EXPECT_EQ(ui.texts().filter(QStringLiteral("结帐后不能再输入")), QStringList());
+    EXPECT_EQ(everything(), before);
+}

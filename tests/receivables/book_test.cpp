@@ -1,5 +1,5 @@
-// 帐簿：分组的期间合计与逐个单位的相同；期初 = 上月月结存 + 本月到起始日前一天的发生；
-// 没有上月月结存时更早的发生不进帐簿；过滤（编号不分大小写、只本类别、隐藏无发生额的）。
+// 帐簿：分组的期间合计与逐个单位的相同；期初 = 最近一张月结存 + 它以后到起始日前一天的发生，
+// 没有月结存时从头算；过滤（编号不分大小写、只本类别、隐藏无发生额的）。
 #include "receivables/snapshot.h"
 #include "receivables/zb.h"
 #include "receivables_fixture.h"
@@ -79,7 +79,7 @@ TEST_F(Receivables, BookRowWorkedOutByHand)
     EXPECT_EQ(g1.c, m("349.7"));
 }
 
-TEST_F(Receivables, OpeningBalanceComesFromTheSnapshotOfTheMonthBeforeAndThatMonthsMovements)
+TEST_F(Receivables, OpeningBalanceComesFromTheNearestSnapshotAndTheMovementsSince)
 {
     dao::Database db = openMain();
     struct Case {
@@ -89,9 +89,11 @@ TEST_F(Receivables, OpeningBalanceComesFromTheSnapshotOfTheMonthBeforeAndThatMon
     } cases[] = {
         {"first of March: the February snapshot alone", {2024, 3, 1}, "200"},
         {"10 March: snapshot plus 1-9 March", {2024, 3, 10}, "398"},
-        {"1 April: no March snapshot, nothing before", {2024, 4, 1}, "0"},
-        {"15 April: only 1-14 April, earlier movements do not reach the book", {2024, 4, 15}, "0"},
-        {"2 April: March movements without a March snapshot do not count", {2024, 4, 2}, "0"},
+        // 没有三月的月结存：二月的加上整个三月的发生
+        {"1 April: February snapshot plus March", {2024, 4, 1}, "783"},
+        {"15 April: February snapshot plus March and 1-14 April", {2024, 4, 15}, "783"},
+        // 二月之前没有月结存：一月起的全部发生
+        {"15 February: no snapshot before, every movement from the start", {2024, 2, 15}, "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +102,6 @@ TEST_F(Receivables, OpeningBalanceComesFromTheSnapshotOfTheMonthBeforeAndThatMon
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].o, m(c.opening));
     }
-    EXPECT_EQ(snapshot_table(Side::Receivable, {2007, 1, 15}), "应收款(2006年12月)");
-    EXPECT_EQ(snapshot_table(Side::Payable, {2007, 2, 1}), "应付款(2007年01月)");
     // 快照表里没有这个单位：0
     EXPECT_EQ(opening_balance(db, Side::Receivable, {2024, 3, 1}, "K3"), m("0"));
 }

@@ -38,7 +38,6 @@ TEST(NewShop, TheFirstStaffMemberSeesTheProfitInBothStatements)
             EXPECT_TRUE(sheet.msf->hasCellMoney(r, 6)) << r;
             EXPECT_EQ(sheet.msf->cellMoney(r, 6), dao::Money()) << r;
         }
-        EXPECT_TRUE(sheet.lbnote->isHidden());
 
         frmsyb statement;
         const int last = statement.msf->rows() - 1;

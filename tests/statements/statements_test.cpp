@@ -163,18 +163,23 @@ TEST_F(ClosedFebruary, SnapshotModeBuildsOnTheClosedMonthAndIgnoresItsLaterDocum
     EXPECT_EQ(p.lrLj, m("316.3"));
 }
 
-TEST_F(ClosedFebruary, AMonthTwoPastTheLastClosedOneShowsOnlyItsOwnMovements)
+TEST_F(ClosedFebruary, AMonthTwoPastTheLastClosedOneBuildsOnItWithTheMonthsBetween)
 {
-    // 四月：三月没有结帐，上月的月结存数没有，只有四月自己的发生（也没有期初值）
+    // 四月：三月没有结帐，从二月的月结存数加三月、四月的发生算（二月后来的工资照样不算）
     Zcfzb t;
     ASSERT_TRUE(zcfzb_refresh(t, "2024年4月", false));
-    EXPECT_EQ(text(t.zc)[1], "      现金|__现金|0.00");
-    EXPECT_EQ(text(t.zc)[4], "      应收款合计|__应收款合计|700.00");
-    EXPECT_EQ(text(t.zc)[9], "            房屋|K-FW|0.00");
+    EXPECT_EQ(text(t.zc)[1], "      现金|__现金|1015.00");
+    EXPECT_EQ(text(t.zc)[4], "      应收款合计|__应收款合计|3099.50");     // 2399.5 + 四月 700
+    EXPECT_EQ(text(t.zc)[9], "            房屋|K-FW|1000.00");
     Syb p;
     ASSERT_TRUE(syb_refresh(p, "2024年4月", false));
-    EXPECT_EQ(text(p)[1], "      销售收入|__销售收入|700.00|700.00|");
-    EXPECT_EQ(text(p)[16], "            房租|K-FZ|99.00|99.00|14.143");
+    EXPECT_EQ(text(p)[1], "      销售收入|__销售收入|700.00|4210.00|");
+    EXPECT_EQ(text(p)[16], "            房租|K-FZ|99.00|939.00|14.143");
+    // 一月在第一个结帐的月份之前：从头算，与逐笔方式相同
+    ASSERT_TRUE(syb_refresh(p, "2024年1月", false));
+    const QStringList january = text(p);
+    ASSERT_TRUE(syb_refresh(p, "2024年1月", true));
+    EXPECT_EQ(text(p), january);
 }
 
 TEST_F(Statements, OpeningCapitalClassifiesEachOpeningValueByItsClassInTheChart)

@@ -119,37 +119,6 @@ TEST_F(Statements, ProfitAndLossWindowShowsTheStatementAndHidesOnlyTheProfitRow)
     EXPECT_EQ(gridRow(*w.msf, 10).mid(3), (QStringList{"2281.50", "3301.50", ""}));
 }
 
-TEST_F(Statements, BothWindowsSayWhenTheMonthBeforeWasNotClosed)
-{
-    // 只有二月结了帐（月结存表是空的也算）
-    exec("CREATE TABLE [记帐凭证(2024年02月)] ([科目编号] TEXT, [金额] REAL)");
-    exec("INSERT INTO [结帐月份] VALUES ('2024年02月',0,0)");
-    struct Case {
-        const char* month;
-        bool firstClosing;
-        bool note;
-    };
-    const Case cases[] = {
-        {"2024年2月", false, false},    // 本月自己结了帐
-        {"2024年3月", false, false},    // 上月结了帐
-        {"2024年4月", false, true},     // 两个月以后
-        {"2024年1月", false, true},     // 第一个结帐的月份之前
-        {"2024年4月", true, false},     // 首次结帐：逐笔方式
-    };
-    frmzcfzb zc;
-    frmsyb sy;
-    for (StatementWindow* w : std::initializer_list<StatementWindow*>{&zc, &sy}) {
-        w->show();
-        for (const Case& c : cases) {
-            w->txtsj1->setText(c.month);
-            w->chkfirst_jz->setChecked(c.firstClosing);
-            click(w, "cmdref");
-            EXPECT_EQ(w->lbnote->isVisible(), c.note) << w->objectName().toStdString() << ' ' << c.month;
-            EXPECT_EQ(w->lbnote->text(), "前一个月尚未结帐：本表只含本月发生额");
-        }
-    }
-}
-
 TEST_F(Statements, DetailButtonOpensALedgerThatEndsOnTheLinesCumulativeAmount)
 {
     register_statements_windows();
