@@ -150,10 +150,18 @@ QString undo_refusal(dao::Database& db, const QString& month)
                               "（整个主数据库回到年结存之前）：\r%3")
             .arg(month, end.toString(QStringLiteral("yyyy-MM-dd")), year_end_backup_text(month));
     }
-    if (rs.field(0).toLong() != 1) return {};
-    return QStringLiteral("结帐月份：%1\r\r这个月的结帐记录已用“删除结帐记录”删除，已没有可撤消的结帐记录，不能撤消。"
-                          "这个月和它以前的月份仍算结过帐。")
-        .arg(month);
+    if (rs.field(0).toLong() == 1)
+        return QStringLiteral("结帐月份：%1\r\r这个月的结帐记录已用“删除结帐记录”删除，已没有可撤消的结帐记录，不能撤消。"
+                              "这个月和它以前的月份仍算结过帐。")
+            .arg(month);
+    // 年结存以后只剩这个月的结帐记录时，撤消就再也结不了这个月（lost_base_refusal）
+    const auto [y, m] = yearMonth(month);
+    if (lost_base_refusal(db, y, m).isEmpty()) return {};
+    const QString yearEnd = last_year_end_month(db);
+    return QStringLiteral("结帐月份：%1\r\r年结存（%2）删除了日期在 %3 及以前的库存动态与零售、其它收入、费用支出的记录，"
+                          "那时的库存与这几项的累计只在这个月的结帐记录里（%2 及以后的别的结帐记录都已用“删除结帐记录”删除），"
+                          "撤消后这个月的月结存再也算不出来，不能撤消。")
+        .arg(month, yearEnd, closed_month_start(yearEnd).addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 bool purge_jz(const QString& month)

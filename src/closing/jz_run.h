@@ -40,7 +40,7 @@ bool jz_month(int year, int month, bool continuation, bool* stale = nullptr, con
 // 撤消上次结帐：最后一个结帐月份仍是 month、又能撤消（undo_refusal，独占之后再查）时删掉它的表与它的行
 bool undo_jz(const QString& month);
 // 最后一个结帐月份 month 不能撤消时的说明：做过年结存（它删掉的单据撤消找不回，回去要恢复年结存前的备份），
-// 或结帐记录已由“删除结帐记录”删掉；否则为空
+// 结帐记录已由“删除结帐记录”删掉，或它是年结存以后仅剩的结帐记录（撤消后这个月再也结不了帐）；否则为空
 QString undo_refusal(dao::Database& db, const QString& month);
 // 删除最早的结帐记录：month 仍是最早的删除为 0 的行、又不是最后一个结帐月份时删掉它的表，删除置 1
 bool purge_jz(const QString& month);

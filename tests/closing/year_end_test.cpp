@@ -135,7 +135,24 @@ TEST_F(YearEnd, ClosingIsRefusedWhenNoSnapshotFromTheYearEndOnIsLeft)
     g_bf_sjk_lj = folder;
     ASSERT_TRUE(close(2024, 4, true));
     for (const char* month : {"2024年02月", "2024年03月"}) ASSERT_TRUE(closing::purge_jz(QString::fromUtf8(month)));
-    ASSERT_TRUE(closing::undo_jz(QStringLiteral("2024年04月")));
+    // 四月是年结存以后仅剩的结帐记录：撤消问之前就拒绝，在独占的事务里再查也拒绝
+    const QString undoRefused =
+        QStringLiteral("结帐月份：2024年04月\r\r年结存（2024年03月）删除了日期在 2024-03-31 及以前的库存动态与零售、其它收入、"
+                       "费用支出的记录，那时的库存与这几项的累计只在这个月的结帐记录里（2024年03月 及以后的别的结帐记录都已用"
+                       "“删除结帐记录”删除），撤消后这个月的月结存再也算不出来，不能撤消。");
+    const QStringList closed = everything();
+    ui.expectBox(undoRefused);
+    EXPECT_FALSE(closing::cmdback_cx_jzjr());
+    ui.expectBox(undoRefused);
+    EXPECT_FALSE(closing::undo_jz(QStringLiteral("2024年04月")));
+    EXPECT_EQ(ui.texts().filter(QStringLiteral("你确认要撤消")), QStringList());
+    EXPECT_EQ(everything(), closed);
+    // 以前的版本撤消过它的文件：结帐说明原因，不结
+    {
+        dao::Database db = openMain();
+        closing::del_jzsj(db, 2024, 4);
+        db.execute(QStringLiteral("DELETE FROM [结帐月份] WHERE [结帐月份]='2024年04月'"));
+    }
     const QStringList before = everything();
     const QString refused =
         QStringLiteral("结帐月份：2024年04月\r\r年结存（2024年03月）删除了日期在 2024-03-31 及以前的库存动态与零售、其它收入、费用支出的"

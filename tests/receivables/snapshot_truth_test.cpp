@@ -3,6 +3,7 @@
 // 数据是月结测试的一套（2024 年一月到四月），再加客户 K0002 与供应商 G0001 在 2026 年十月到十二月的几笔。
 #include "closing/closing_fixture.h"
 #include "closing/njc.h"
+#include "common/year_end.h"
 #include "receivables/snapshot.h"
 #include "receivables/zb.h"
 #include "receivables/zbmx.h"
@@ -41,7 +42,7 @@ const Shop kShops[] = {
     {"ReclosedAfterDeletions",
      "close 2024-01 close 2024-02 close 2024-03 purge 2024-01 purge 2024-02 undo 2024-03 close 2024-03", {2024, 4, 1}, {}},
     {"ReopenedByUndo", "close 2024-01 close 2024-02 close 2024-03 undo 2024-03", {2024, 4, 1}, {}},
-    {"AfterYearEnd", "close 2024-02 close 2024-03 yearend 2024-03 close 2024-04 purge 2024-02 purge 2024-03 undo 2024-04",
+    {"AfterYearEnd", "close 2024-02 close 2024-03 yearend 2024-03 close 2024-04 purge 2024-02 purge 2024-03",
      {2024, 4, 1}, {}},
     // K0002：十月十二日与十一月十二日批发 30，收款十月二十日 7、十一月二十日 4、十二月三日 2；
     // G0001：进货十月五日 40、十一月五日 31，十二月二日付款 1
@@ -198,6 +199,8 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
                                                                     : closing::get_jc_yfk(db, code, y, mo, 0);
                 EXPECT_EQ(row.ye, owed(side, code, after)) << code.toStdString();
             }
+        // 年结存删掉了那以前的库存动态，库存的真数就不在单据里了
+        if (!last_year_end_month(db).isEmpty()) continue;
         int y = year, mo = month;
         EXPECT_EQ(closing::get_jc_sp(db, {}, {}, y, mo, 0).je,
                   sum("SELECT sum([金额]) FROM [库存动态表] WHERE [日期]<?", {QDateTime(after, QTime(0, 0))}));
