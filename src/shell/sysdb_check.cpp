@@ -118,8 +118,9 @@ QString restoreFrom(const QString& backup)
     const QString fresh = freshPath();
     dao::removeWithJournal(fresh);
     try {
+        const platform::Fd source = dao::openOwnFile(backup);
         platform::NewFile copy(fresh);
-        if (!copy.ok() || !copy.copyFrom(backup) || !copy.setMode(0660) || !copy.keep())
+        if (!copy.ok() || !copy.copyFrom(source.get()) || !copy.setMode(0660) || !copy.keep())
             throw dao::DaoError(dao::err::FileAccess,
                                 QStringLiteral("不能把 '%1' 复制到程序文件夹：%2").arg(shownPath(backup), copy.why()));
         checkReplacement(fresh);
