@@ -247,7 +247,7 @@ void finishInterruptedReplace(const QString& path)
     if (QFileInfo::exists(path) || !QFileInfo::exists(fresh)) return;
     try {
         checkReplacement(fresh);
-        QFile::rename(fresh, path);
+        platform::renameNoReplace(fresh, path);     // 名字上这时放了东西就不换（照找不到处理）
     } catch (const dao::DaoError&) {
         // 不是完好的：照找不到处理，新文件下一次换之前删掉
     }
