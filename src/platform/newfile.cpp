@@ -80,8 +80,12 @@ bool NewFile::write(const QByteArray& data)
 
 bool NewFile::copyFrom(const QString& from)
 {
-    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) return failed();
+    const Fd in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    return in.get() >= 0 ? copyFrom(in.get()) : failed();
+}
+
+bool NewFile::copyFrom(int in)
+{
     struct stat st {};
     bool ok = ::fstat(in, &st) == 0;
     if (ok && !S_ISREG(st.st_mode)) {
@@ -94,9 +98,7 @@ bool NewFile::copyFrom(const QString& from)
         if (n == 0) errno = EIO;
         ok = n > 0;
     }
-    if (!ok) failed();
-    ::close(in);
-    return ok;
+    return ok || failed();
 }
 
 bool takeOwnerAndMode(int fd, const struct stat& like)

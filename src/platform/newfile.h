@@ -44,6 +44,8 @@ public:
     bool write(const QByteArray& data);
     // from 的内容接在后面（内核里复制）
     bool copyFrom(const QString& from);
+    // 打开着的 in 的内容（从头）接在后面
+    bool copyFrom(int in);
     // 取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限
     bool takeOwnerAndMode(const struct stat& like);
     bool takeOwnerAndModeOf(const QString& like);

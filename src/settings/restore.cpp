@@ -129,8 +129,9 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         dao::removeWithJournalOrThrow(incoming);
         const qint64 need = QFileInfo(bak).size();
         check_writable_folder(dataFolder, need);
+        const platform::Fd source = dao::openOwnFile(bak);     // 备份文件夹也是共享的：名字上换成的链接不跟着读
         platform::NewFile copy(incoming);
-        if (!copy.ok() || !copy.copyFrom(bak) || !copy.keep()) {
+        if (!copy.ok() || !copy.copyFrom(source.get()) || !copy.keep()) {
             const QString why = copy.why();
             check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
             throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 复制到数据文件夹：%2")

@@ -118,8 +118,9 @@ QString restoreFrom(const QString& backup)
     const QString fresh = freshPath();
     dao::removeWithJournal(fresh);
     try {
+        const platform::Fd source = dao::openOwnFile(backup);
         platform::NewFile copy(fresh);
-        if (!copy.ok() || !copy.copyFrom(backup) || !copy.setMode(0660) || !copy.keep())
+        if (!copy.ok() || !copy.copyFrom(source.get()) || !copy.setMode(0660) || !copy.keep())
             throw dao::DaoError(dao::err::FileAccess,
                                 QStringLiteral("不能把 '%1' 复制到程序文件夹：%2").arg(shownPath(backup), copy.why()));
         checkReplacement(fresh);
@@ -246,7 +247,7 @@ void finishInterruptedReplace(const QString& path)
     if (QFileInfo::exists(path) || !QFileInfo::exists(fresh)) return;
     try {
         checkReplacement(fresh);
-        QFile::rename(fresh, path);
+        platform::renameNoReplace(fresh, path);     // 名字上这时放了东西就不换（照找不到处理）
     } catch (const dao::DaoError&) {
         // 不是完好的：照找不到处理，新文件下一次换之前删掉
     }

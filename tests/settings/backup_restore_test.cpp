@@ -2,7 +2,8 @@
 // 备份按钮的进度窗口（复制与检查，可以取消，取消时旧的备份不变）；save_bf 报告真实的结果；
 // 恢复换上备份、坏的备份不换并放回原库、别的电脑开着主库时拒绝；本系统的表与索引定义不同、缺了本系统的表、
 // 月表与它的定义不同、月表不是结过帐的月份的或缺了一种、不是本系统的库的备份不恢复；旧版本的备份升级成本版本的库恢复；
-// 恢复中收到结束信号时恢复照样做完，以 128 + 信号结束；被杀掉的恢复留下的副本在快满的磁盘上不挡住下一次恢复
+// 恢复中收到结束信号时恢复照样做完，以 128 + 信号结束；被杀掉的恢复留下的副本在快满的磁盘上不挡住下一次恢复；
+// 恢复中另一个账号放在副本的日志的名字上的东西不挡住、不说成损坏
 #include "closing/back_deldj.h"
 #include "closing/jz_run.h"
 #include "closing/jzb.h"
@@ -16,7 +17,9 @@
 #include "fixtures/nohardlinks.h"
 #include "fixtures/older_version.h"
 #include "fixtures/otherprogram.h"
+#include "fixtures/planted.h"
 #include "fixtures/qtsj_generator.h"
+#include "platform/dao/files.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/window/signalend.h"
@@ -24,6 +27,7 @@
 #include "settings_fixture.h"
 #include "shell/backup.h"
 #include "support/childreply.h"
+#include "support/otheraccount.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -566,6 +570,77 @@ TEST_F(BackupRestoreTest, RestoreDuringALogoutCompletesAndEndsWithTheSignalsCode
         EXPECT_EQ(child.exitCode(), 128 + signal);
         EXPECT_EQ(softwareNumber(dbs.mainPath()), "000");
         EXPECT_FALSE(QFileInfo::exists(aside));
+    }
+}
+
+// 另一个进程里的恢复（KORVI_TEST_RESTORE 同上）：每个消息框都答“是”，整段话一行说出（said: …）
+TEST(RestoreChild, DISABLED_RestoreSayingEverything)
+{
+    const QStringList paths = qEnvironmentVariable("KORVI_TEST_RESTORE").split('\n');
+    if (paths.size() != 2) GTEST_SKIP() << "runs only as the child of a restore test";
+    ui::setResponder([](const ui::Prompt& p) {
+        std::printf("said: %s\n", qPrintable(QString(p.text).replace('\r', ' ')));
+        std::fflush(stdout);
+        return ui::Answer{ui::vbYes, {}};
+    });
+    resume_sjk(paths[0], paths[1]);
+}
+
+// 谁都能写的数据文件夹里，另一个账号在恢复进行时一直在副本的回滚日志的名字上放 FIFO 或指向 root 的文件（600）的链接：
+// 恢复不等在它上面，要么成功，要么说出那个名字上是什么、删除它，从不说完好的备份已损坏；root 的文件原样不动，主库完好
+TEST_F(BackupRestoreTest, ANamePlantedAtTheCopysJournalDuringTheRestoreNeitherHangsNorIsCalledDamage)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                       "INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量]) SELECT '2024-01-01 00:00:00','SP'||i,'主仓',i FROM n");
+    ASSERT_TRUE(backup_database(dbs.mainPath(), bak));
+    QTemporaryDir top;
+    const fixtures::Victim victim(top.path());
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0777);
+    for (const QString& db : {dbs.mainPath(), dbs.sysPath()}) ::chmod(QFile::encodeName(db).constData(), 0666);
+    const QString journal = dao::journalOf(platform::joinPath(g_sjk_lj, "korvi_back.mdb.part"));
+    const struct {
+        fixtures::Plant plant;
+        QString make;
+    } cases[] = {
+        {fixtures::Plant::Fifo, "mkfifo -m 666 \"$j\""},
+        {fixtures::Plant::Symlink, "ln -s '" + victim.path + "' \"$j\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fixtures::nameOf(c.plant));
+        QProcess planter;
+        testsupport::startAs(testsupport::Account::Other, planter, "/bin/sh",
+                             {"-c", QString("j='%1'; while :; do [ -e \"$j\" ] || [ -L \"$j\" ] || %2 2>/dev/null; done").arg(journal, c.make)},
+                             top.path());
+        ASSERT_TRUE(planter.waitForStarted());
+        for (int run = 0; run < 4; ++run) {
+            fixtures::otherProcess(dbs.mainPath(), {"UPDATE [后台系统设置] SET [软件编号]='999'"});
+            dao::presence::leave(dbs.mainPath());
+            QProcessEnvironment env;
+            env.insert("KORVI_TEST_RESTORE", bak + '\n' + g_sjk_lj);
+            QProcess child;
+            fixtures::startTestChild(child, "RestoreChild.DISABLED_RestoreSayingEverything", env, dbs.dirs().program());
+            const bool finished = child.waitForFinished(60000);
+            if (!finished) child.kill();
+            ASSERT_TRUE(finished) << "the restore hangs";
+            QStringList said;
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+                if (line.startsWith("said: ")) said << QString::fromUtf8(line.mid(6));
+            ASSERT_GE(said.size(), 2);
+            const QString outcome = said.last();
+            if (!outcome.startsWith("数据恢复成功")) {
+                EXPECT_TRUE(outcome.contains("'" + journal + "'") && outcome.contains("请删除")) << outcome.toStdString();
+            }
+            EXPECT_FALSE(outcome.contains("已损坏")) << outcome.toStdString();
+            EXPECT_FALSE(outcome.contains(victim.path)) << outcome.toStdString();
+            fixtures::expectIntact(dbs.mainPath());
+            EXPECT_EQ(softwareNumber(dbs.mainPath()), outcome.startsWith("数据恢复成功") ? "000" : "999");
+        }
+        planter.kill();
+        planter.waitForFinished();
+        victim.expectUntouched(c.plant);
+        QFile::remove(journal);
     }
 }
 

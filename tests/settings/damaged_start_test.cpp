@@ -1049,6 +1049,105 @@ TEST_F(DamagedStartTest, TheWholeFileIsRestoredFromTheNewestBackupThatPassesTheR
     }
 }
 
+// 谁都能写的备份文件夹里另一个账号放的、比真的备份新的东西：按日期的名字上指向 root 的文件夹（700，里面一份完好的备份）的链接，
+// 备份的名字上指向 root 别处完好的库（600）的链接，都不提议、不提、不复制，它们指着的原样不动。另一个账号自己的普通文件
+// 是另一个工作站写的备份时照样提议、换上；它不用本店的数据库密码时说读不出，提议的是真的那份
+TEST_F(DamagedStartTest, OnlyRealBackupsInASharedBackupFolderAreOfferedNeverWhatALinkThereLeadsTo)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    const QByteArray sound = bytesOf(mainDbPath()), backup = bytesOf(bak);
+    backdate(bak, 5);     // 放的都比它新
+    testsupport::shareWithOtherAccount(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    QTemporaryDir elsewhere;
+    const QString rootFolder = elsewhere.filePath("rootonly"), rootDb = elsewhere.filePath("root.mdb");
+    QDir().mkpath(rootFolder);
+    writeBytes(platform::joinPath(rootFolder, "korvi_back.bak"), backup);
+    writeBytes(rootDb, backup);
+    ::chmod(QFile::encodeName(platform::joinPath(rootFolder, "korvi_back.bak")).constData(), 0600);
+    ::chmod(QFile::encodeName(rootDb).constData(), 0600);
+    ::chmod(QFile::encodeName(rootFolder).constData(), 0700);
+    const auto byOther = [&](const QString& path) { (void)::lchown(QFile::encodeName(path).constData(), other->uid, other->gid); };
+    const auto link = [&](const QString& target, const QString& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
+        byOther(at);
+    };
+    const QString dated = platform::joinPath(folder, "20991231235959"), datedBak = platform::joinPath(dated, "korvi_back.bak");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool offered;            // 提议的是放的那份（否则是真的 bak）
+        const char* passedOver;  // 放的那份被说成的；不提它时空
+    } cases[] = {
+        {"link at a dated folder name", [&] { link(rootFolder, dated); }, false, nullptr},
+        {"link at the backup's name",
+         [&] {
+             QDir().mkpath(dated);
+             byOther(dated);
+             link(rootDb, datedBak);
+         },
+         false, nullptr},
+        {"the other account's own backup",
+         [&] {
+             writeBytes(datedBak, backup);
+             dao::DBEngine().openDatabase(datedBak, false, false, dao::Engine::defaultConnect())
+                 .execute("UPDATE [后台系统设置] SET [软件编号]='OTH'");
+             byOther(dated);
+             byOther(datedBak);
+         },
+         true, nullptr},
+        {"the other account's file without the shop's password",
+         [&] {
+             QDir().mkpath(dated);
+             dao::DBEngine().createDatabase(datedBak, ";pwd=another").execute("CREATE TABLE [员工信息]([工号] TEXT)");
+             byOther(dated);
+             byOther(datedBak);
+         },
+         false, "读不出（已损坏或不完整）"},
+    };
+    const QString bakLine = "备份文件：" + QDir::toNativeSeparators(bak) + "\r";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ended.clear();
+        for (const QString& f : damagedKept()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+        writeBytes(mainDbPath(), sound);
+        fixtures::damage_first_page();
+        c.plant();
+        if (c.offered) {
+            QStringList listed;
+            ui.expectBox(kOffer, ui::vbYes)
+                .answerModal(restoreLogin("oldboss", "old", &listed))
+                .expectBox(kNoRightMessage)
+                .expectBox("已用备份恢复数据。");
+        } else {
+            ui.expectBox(kOffer, ui::vbNo).expectBox(kDamagedMainEnds);
+        }
+        EXPECT_EQ(test_open_main(false), c.offered);
+        EXPECT_EQ(ui.pending(), 0);
+        const QString offer = ui.texts().front();
+        EXPECT_EQ(offer.contains(bakLine), !c.offered) << offer.toStdString();
+        EXPECT_EQ(offer.contains("备份文件：" + QDir::toNativeSeparators(datedBak)), c.offered) << offer.toStdString();
+        if (c.passedOver) EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(datedBak) + "（") && offer.contains(c.passedOver)) << offer.toStdString();
+        for (const QString& t : ui.texts()) {
+            if (!c.offered && !c.passedOver) EXPECT_FALSE(t.contains(QDir::toNativeSeparators(dated))) << t.toStdString();
+            EXPECT_FALSE(t.contains(elsewhere.path())) << t.toStdString();
+        }
+        if (c.offered) EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "OTH");
+        EXPECT_EQ(bytesOf(platform::joinPath(rootFolder, "korvi_back.bak")), backup);
+        EXPECT_EQ(bytesOf(rootDb), backup);
+        for (const QString& f : {rootFolder, rootDb}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            EXPECT_EQ(st.st_mode & 07777, f == rootDb ? 0600u : 0700u);
+        }
+        if (QFileInfo(dated).isSymLink()) QFile::remove(dated);
+        else QDir(dated).removeRecursively();
+    }
+}
+
 // 菜单的整理数据：整理失败（登录之后第一页坏了）时不是“数据整理失败！”就结束，而是提供恢复；
 // 恢复后程序结束，下次在备份上启动
 TEST_F(DamagedStartTest, CompactionFromTheMenuOffersTheBackupInsteadOfEndingWithItsFailure)
@@ -1211,6 +1310,22 @@ TEST(LatestBackup, IsTheNewestOfTheFolderAndItsDatedSubFolders)
     QStringList order;
     for (const FoundBackup& b : backups_newest_first({dir.path()})) order << b.path;
     EXPECT_EQ(order, (QStringList{dir.filePath("korvi_back.bak"), dated}));
+    // 另一个账号放的更新的：按日期的名字上指向别处文件夹的链接，备份的名字上的链接与 FIFO，都不算
+    QTemporaryDir elsewhere;
+    const QString newer = elsewhere.filePath("newer.bak");
+    QDir().mkpath(elsewhere.filePath("folder"));
+    for (const QString& copy : {newer, elsewhere.filePath("folder/korvi_back.bak"), elsewhere.filePath("folder/korviback_sys.bak")})
+        QFile::copy(dir.filePath("korvi_back.bak"), copy);
+    QDir().mkpath(dir.filePath("20990101000000"));
+    const QByteArray folderLink = QFile::encodeName(dir.filePath("20990101000001"));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.filePath("folder")).constData(), folderLink.constData()), 0);
+    for (const char* name : {"korvi_back.bak", "korviback_sys.bak"})
+        ASSERT_EQ(::symlink(QFile::encodeName(newer).constData(), QFile::encodeName(dir.filePath("20990101000000/") + name).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("20990101000000/KORVI_BACK.BAK")).constData(), 0666), 0);
+    order.clear();
+    for (const FoundBackup& b : backups_newest_first({dir.path()})) order << b.path;
+    EXPECT_EQ(order, (QStringList{dir.filePath("korvi_back.bak"), dated}));
+    EXPECT_EQ(latest_backup(dir.path(), "korviback_sys.bak")->path, dir.filePath("20240102030405/korviback_sys.bak"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // 启动时的系统数据库：坏了的页修复（坏文件留着，数据文件夹读得出时照旧），修复不了时提供它的备份
-// korviback_sys.bak 或新建，找不到文件时同样；每种原因一个消息，说出是哪个文件；换了文件后单实例的锁在新文件上
+// korviback_sys.bak 或新建，找不到文件时同样；每种原因一个消息，说出是哪个文件；换了文件后单实例的锁在新文件上；
+// 文件系统没有不替换的改名、也没有硬链接时（FUSE 上的 exFAT）照样
 #include "data/settings_xtxx.h"
+#include "fixtures/nohardlinks.h"
 #include "fixtures/realscreen.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QFile>
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,7 +87,9 @@ TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
     };
     const QByteArray sound = bytesOf(sysDbPath());
     const QString bak = platform::programFile("korviback_sys.bak");
+    for (const bool hardLinks : {true, false})
     for (const Case& c : cases) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
         SCOPED_TRACE(c.name);
         ui.clear();
         ended.clear();
@@ -111,8 +116,12 @@ TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
         }();
         if (c.answer) ui.answer(c.answer);
 
+        std::optional<fixtures::NoHardLinks> exfat;
+        if (!hardLinks) exfat.emplace();
         const bool goesOn = check_sys_db();
         EXPECT_EQ(goesOn, c.goesOn);
+        if (exfat) EXPECT_EQ(fixtures::NoHardLinks::refused() > 0, goesOn && c.damage != Damage::None);
+        exfat.reset();
         const QStringList texts = ui.texts();
         for (const QString& t : texts) {
             EXPECT_FALSE(t.startsWith("ERR:")) << t.toStdString();

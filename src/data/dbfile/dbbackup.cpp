@@ -430,13 +430,14 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
 
 namespace {
 
-// 找备份的地方：文件夹本身与它按日期（年月日时分秒）命名的子文件夹
+// 找备份的地方：文件夹本身与它按日期（年月日时分秒）命名的子文件夹。别的账号能写的备份文件夹里，按日期的名字上的
+// 链接不算（可能指着别的账号或 root 自己的文件夹）
 QStringList backupPlaces(const QString& folder)
 {
     static const QRegularExpression dated(QStringLiteral("^\\d{14}$"));
     const QDir top(folder.trimmed());
     QStringList places{top.absolutePath()};
-    for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         if (dated.match(sub).hasMatch()) places << top.absoluteFilePath(sub);
     return places;
 }
@@ -449,7 +450,7 @@ QList<FoundBackup> backups_newest_first(const QStringList& folders, const QStrin
     for (const QString& folder : folders) {
         if (folder.trimmed().isEmpty()) continue;
         for (const QString& f : backupPlaces(folder))
-            for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
+            for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files | QDir::NoSymLinks))     // 只要普通文件
                 if (file.fileName().compare(name, Qt::CaseInsensitive) == 0) found.append({file.absoluteFilePath(), file.lastModified()});
     }
     std::stable_sort(found.begin(), found.end(), [](const FoundBackup& a, const FoundBackup& b) { return a.written > b.written; });

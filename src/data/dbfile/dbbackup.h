@@ -46,7 +46,8 @@ QList<BtreeCheck::Tree> btree_trees(const QString& file);
 void check_integrity(const QString& file);
 
 // 备份文件夹 folder 里最新的主库备份：覆盖备份的 folder/korvi_back.bak 与按日期备份的
-// folder/年月日时分秒/korvi_back.bak（文件名不分大小写），按写成的时间；没有时为空。name：别的备份文件（系统数据库的 korviback_sys.bak）
+// folder/年月日时分秒/korvi_back.bak（文件名不分大小写），按写成的时间；没有时为空。name：别的备份文件（系统数据库的 korviback_sys.bak）。
+// 只看普通文件与真的文件夹：这些名字上的链接（别的账号放的）、FIFO 不算
 struct FoundBackup {
     QString path;
     QDateTime written;

@@ -74,6 +74,18 @@ DaoError notOwnFile(const QString& path, const QString& kind)
                                          .arg(shown, kind));
 }
 
+platform::Fd openOwnFile(const QString& path)
+{
+    platform::Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    const int e = fd.get() < 0 || ::fstat(fd.get(), &st) != 0 ? errno : 0;
+    if (const QString kind = platform::notOwnFileKind(e, &st); !kind.isEmpty()) throw notOwnFile(path, kind);
+    if (e == ENOENT || e == ENOTDIR) throw missingFile(path);
+    if (e != 0)
+        throw DaoError(e == EACCES ? err::PermissionDenied : err::DiskIo, QStringLiteral("不能读 '%1'：%2。").arg(path, platform::errorText(e)));
+    return fd;
+}
+
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)
 {
     const QByteArray native = QFile::encodeName(fresh);

@@ -2,6 +2,7 @@
 // 数据库文件与它旁边的回滚日志（文件名加 "-journal"）。文件被删掉或换成另一个时日志要一起去掉：
 // 留下的日志会在下次打开同名文件时被 SQLite 当作热日志放进新文件（页错误、文件打不开）。
 #include "platform/dao/error.h"
+#include "platform/newfile.h"
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,9 @@ DaoError notRemoved(const QString& path);
 DaoError notRenamed(const QString& from, const QString& to);
 // 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说删除它；不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
+// 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认只有这一个名字的普通文件。
+// 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
+platform::Fd openOwnFile(const QString& path);
 
 // 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限：
 // 别的账号照样能用它。设不了时为假
