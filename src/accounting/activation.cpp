@@ -1,4 +1,5 @@
 #include "accounting/activation.h"
+#include "platform/ui/prompting.h"
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +19,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched != w_) return false;
-        if (e->type() == QEvent::ActivationChange && !switchOnly_ && w_->isWindow() && w_->isActiveWindow()) fn_();
+        if (e->type() == QEvent::Show) shownUnder_ = ui::promptDepth();
+        if (e->type() == QEvent::ActivationChange && !switchOnly_ && w_->isWindow() && w_->isActiveWindow()) run();
         // 放进 MDI 区的子窗口框时就接上：头一次显示时子窗口框的激活可能早于窗口自己的显示事件
         if ((e->type() == QEvent::ParentChange || e->type() == QEvent::Show) && !hooked_) hook();
         return false;
@@ -35,14 +37,21 @@ private:
             if (!active) return;
             const bool same = last_ == active;
             last_ = active;
-            if (active == sub && !(switchOnly_ && same)) fn_();
+            if (active == sub && !(switchOnly_ && same)) run();
         });
+    }
+
+    // 显示以后开的提示都回答了才做（模态显示的窗口自己就在一层提示里）
+    void run()
+    {
+        if (ui::promptDepth() <= shownUnder_) fn_();
     }
 
     QPointer<QWidget> w_;
     std::function<void()> fn_;
     bool switchOnly_;
     bool hooked_ = false;
+    int shownUnder_ = 0;                // 显示时开着几层提示
     QPointer<QMdiSubWindow> last_;      // 上一个报过的活动子窗口
 };
 

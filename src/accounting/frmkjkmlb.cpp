@@ -2,12 +2,13 @@
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
 #include "accounting/kjkm_tree.h"
+#include "data/kjkm_builtin.h"
 #include "data/lists_kjkm.h"
 #include "data/lookups.h"
 #include "dialogs/frmfl.h"
 #include "dialogs/frmjzpz_select_dw.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/alive.h"
+#include "platform/window/asked_node.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tag.h"
@@ -24,10 +25,14 @@ QString g_kjkmlb_sc_lbbh;
 
 namespace {
 
-bool builtIn(const QTreeWidgetItem* n)
+bool builtIn(const QTreeWidgetItem* n) { return is_builtin_kjkm(platform::nodeCode(n)); }
+
+bool anyBuiltIn(const QTreeWidgetItem* n)
 {
-    const QString key = platform::nodeKey(n);
-    return key.startsWith(QStringLiteral("___")) || key.startsWith(QStringLiteral("=__"));
+    if (builtIn(n)) return true;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (anyBuiltIn(n->child(i))) return true;
+    return false;
 }
 
 // 节点的路径：从顶层到它的文字，以 "\" 相连
@@ -162,17 +167,21 @@ void frmkjkmlb::cmdlbrename_Click()
     frmfl::edit_tree(tv, QStringLiteral("重命名科目"));
 }
 
+bool frmkjkmlb::deleteRefused(const QTreeWidgetItem* n)
+{
+    if (!platform::nodeKey(n).startsWith('=') && !anyBuiltIn(n) && !kjkm_subtree_used(n)) return false;
+    say(QStringLiteral("科目已被使用或是系统内建的科目，不能删除！"));
+    return true;
+}
+
 void frmkjkmlb::cmdlbdel_Click()
 {
     QTreeWidgetItem* n = tv->currentItem();
-    if (!n) return;
-    if (platform::nodeKey(n).startsWith('=') || platform::nodeCode(n).startsWith(QStringLiteral("__")) ||
-        kjkm_subtree_used(n)) {
-        say(QStringLiteral("科目已被使用或是系统内建的科目，不能删除！"));
-        return;
-    }
+    if (!n || deleteRefused(n)) return;
+    // 问的时候窗口被关掉了：不删；树变了：删按编号找回的那个科目，它没了或已不能删时说
     const auto asked = [] { return ui::msgbox(QStringLiteral("你确认要删除此科目吗？"), ui::vbYesNo) == ui::vbYes; };
-    if (!platform::agreedWhileOpen(this, asked)) return;     // 问的时候窗口被关掉了：不删
+    n = platform::agreedOnNode(this, n, asked, QStringLiteral("此科目已不存在，没有删除。"));
+    if (!n || deleteRefused(n)) return;
     edited_ = true;
     delete n;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // 会计科目窗口“会计科目”：科目树的增加、重命名、删除与保存；也是记帐凭证、费用支出、其它收入窗口
-// 选科目用的窗口（lbfrom 的标题是情境）。每次成为活动窗口时按银行帐户重建“全部银行存款合计”下的节点
+// 选科目用的窗口（lbfrom 的标题是情境）。每次成为活动窗口时（它问的话开着时除外）按银行帐户重建“全部银行存款合计”下的节点
 // 并保存整棵树（kjkm_tree.h：与表里现在的科目表合并后再写）。
 #include "platform/window/childwindow.h"
 #include <QPointer>
@@ -48,6 +48,7 @@ protected:
 
 private:
     bool saveTree();
+    bool deleteRefused(const QTreeWidgetItem* n);     // 在用、内建或下级有这样的：已提示
     void answer(const QString& l1, const QString& l2, const QString& l3);
     void answerTag(const QString& name);
 

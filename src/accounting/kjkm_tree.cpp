@@ -1,5 +1,6 @@
 #include "accounting/kjkm_tree.h"
 #include "data/db.h"
+#include "data/kjkm_builtin.h"
 #include "data/lists_kjkm.h"
 #include "data/lists_yhzh.h"
 #include "data/references.h"
@@ -77,6 +78,14 @@ bool subtreeUsed(dao::Database& db, const QTreeWidgetItem* n)
     return false;
 }
 
+bool subtreeBuiltIn(const QTreeWidgetItem* n)
+{
+    if (is_builtin_kjkm(platform::nodeCode(n))) return true;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (subtreeBuiltIn(n->child(i))) return true;
+    return false;
+}
+
 // 列表换成 entries：结构（编号与层次的次序）没变时只改变了的条目，保存只写它们；变了时整个换掉
 bool replace_entries(std::vector<Lb> entries)
 {
@@ -134,7 +143,7 @@ void rebuild_bank_nodes(QTreeWidget* tv)
     QSet<QString> added;
     for (int i = 1; i <= g_yhzh.count(); ++i) {
         const QString& name = g_yhzh_mc(i);
-        const QString code = QStringLiteral("__") + name;
+        const QString code = kBuiltinKjkmPrefix + name;
         if (name == QStringLiteral("现金") || added.contains(code.toUpper())) continue;
         added.insert(code.toUpper());
         QTreeWidgetItem* n = takeUsed(code);
@@ -169,7 +178,8 @@ bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
             const QHash<QString, QTreeWidgetItem*> mine = byCode(tv);
             dao::Database db = openMain();
 
-            // 本窗口删掉的：表里仍没被用着时才删（连同下级），按先序；不删的连同下级都留着
+            // 本窗口删掉的：表里仍没被用着时才删（连同下级），按先序；不删的连同下级都留着。内建的科目从不删
+            // （银行帐户科目随下面的重建）
             QSet<const QTreeWidgetItem*> keptNodes;
             auto underKept = [&](const QTreeWidgetItem* n) {
                 for (const QTreeWidgetItem* p = n->parent(); p; p = p->parent())
@@ -181,6 +191,10 @@ bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
                 if (mine.contains(code)) continue;
                 QTreeWidgetItem* n = nodes.value(code);
                 if (!n || underKept(n)) continue;
+                if (subtreeBuiltIn(n)) {
+                    keptNodes.insert(n);
+                    continue;
+                }
                 if (subtreeUsed(db, n)) {
                     keptNodes.insert(n);
                     kept << n->text(0);

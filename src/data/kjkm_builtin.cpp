@@ -20,7 +20,7 @@ std::vector<Lb> wanted(dao::Database& db)
     std::vector<Lb> bankRows;
     for (; !rs.eof(); rs.moveNext()) {
         const QString name = rs.field(0).toString();
-        const QString code = QStringLiteral("__") + name;
+        const QString code = kBuiltinKjkmPrefix + name;
         if (name.isEmpty() || name == QStringLiteral("现金") || banks.contains(code.toUpper())) continue;
         banks.insert(code.toUpper());
         bankRows.push_back({name, code, 0, 3});
@@ -70,7 +70,7 @@ const std::vector<Lb>& builtin_kjkm()
         std::vector<Lb> out;
         for (const auto& r : rows) {
             const QString name = QString::fromUtf8(r[1]);
-            out.push_back({name, QStringLiteral("__") + name, 0, QString::fromUtf8(r[0]).toInt()});
+            out.push_back({name, kBuiltinKjkmPrefix + name, 0, QString::fromUtf8(r[0]).toInt()});
         }
         return out;
     }();

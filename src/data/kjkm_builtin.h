@@ -7,6 +7,10 @@
 #include "platform/dao/dao.h"
 #include <vector>
 
+// 内建科目与银行帐户科目的编号：这个前缀加名称。这样的科目不能删
+inline const QString kBuiltinKjkmPrefix = QStringLiteral("__");
+inline bool is_builtin_kjkm(const QString& code) { return code.startsWith(kBuiltinKjkmPrefix); }
+
 // 内建科目，先序（名称、编号、层次；不在用）
 const std::vector<Lb>& builtin_kjkm();
 

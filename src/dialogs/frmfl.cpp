@@ -107,7 +107,13 @@ void frmfl::cmdok_Click()
     if (kAddBeside.contains(action) || kAddChild.contains(action)) {
         addNode(kAddChild.contains(action));
     } else if (kRename.contains(action)) {
-        if (QTreeWidgetItem* sel = platform::selectedNode(tv_)) sel->setText(0, txtlb->text().toUpper());
+        // 改的是打开时选中的那个（编号框里的），按编号找回：树可能已重建或没有它了
+        if (!txtlbbh->text().isEmpty()) {
+            if (QTreeWidgetItem* n = platform::findCodeNode(tv_, txtlbbh->text()))
+                n->setText(0, txtlb->text().toUpper());
+            else
+                ui::msgbox(QStringLiteral("此") + action.right(2) + QStringLiteral("已不存在，操作失败!"), ui::vbOKOnly);
+        }
         close();
         return;
     }

@@ -6,7 +6,7 @@
 #include "masterdata/masterdata_controls.h"
 #include "masterdata/wldwlb_tree.h"
 #include "platform/ui/prompt.h"
-#include "platform/window/alive.h"
+#include "platform/window/asked_node.h"
 #include "platform/window/controls.h"
 #include "platform/window/keys.h"
 #include "platform/window/tree.h"
@@ -154,12 +154,16 @@ void frmwldwlb::mnudel_Click()
     QTreeWidgetItem* node = selected();
     if (!node) return;
     changed_ = true;
-    if (masterdata::subtree_in_use(node)) {
+    const auto refused = [](const QTreeWidgetItem* n) {
+        if (!masterdata::subtree_in_use(n)) return false;
         ui::msgbox(QStringLiteral("类别已被使用，不能删除！"), ui::vbOKOnly);
-        return;
-    }
+        return true;
+    };
+    if (refused(node)) return;
+    // 问的时候窗口被关掉了：不删；删的是按编号找回的那个类别，它没了或已用上时说
     const auto asked = [] { return ui::msgbox(QStringLiteral("你确认要删除此类别吗？"), ui::vbYesNo) == ui::vbYes; };
-    if (!platform::agreedWhileOpen(this, asked)) return;     // 问的时候窗口被关掉了：不删
+    node = platform::agreedOnNode(this, node, asked, QStringLiteral("此类别已不存在，没有删除。"));
+    if (!node || refused(node)) return;
     delete node;
 }
 

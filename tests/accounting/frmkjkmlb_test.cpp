@@ -8,6 +8,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/window/tag.h"
 #include "platform/window/tree.h"
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -290,3 +291,44 @@ TEST_F(ChartWindow, AWindowClosedWhileTheDeleteQuestionIsUpDeletesNothing)
 }
 
 } // namespace
+
+// 问“你确认要删除此科目吗？”时树重建过（窗口又存了一次）、别的电脑删了或用上了这个科目：答“是”删的只是按编号
+// 找回的那一个，找不回或已用上时照实说；别的科目一个不动
+TEST_F(ChartWindow, TheDeleteActsOnTheAccountFoundAgainAfterTheQuestion)
+{
+    const struct {
+        const char* code;
+        const char* meanwhile;      // 问着的时候别的电脑做的（之后窗口重建了树）
+        const char* said;           // 答“是”之后说的
+        bool stays;
+    } cases[] = {
+        {"K-SSZB", nullptr, nullptr, false},
+        {"K-DQJK", "DELETE FROM [类别] WHERE [类别编号]='K-DQJK'", "此科目已不存在，没有删除。", false},
+        {"K-FZ", "UPDATE [类别] SET [类别使用]=1 WHERE [类别编号]='K-FZ'", "科目已被使用或是系统内建的科目，不能删除！", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        frmkjkmlb w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        select(w, c.code);
+        QStringList expected;       // 重建后存下的，删掉的只有问的那个
+        ui.clear();
+        ui.answerWith([&](const ui::Prompt&) {
+            return testsupport::answerAfter([&] {
+                if (c.meanwhile) exec(QString::fromUtf8(c.meanwhile));
+                w.activate();
+                expected = stored();
+                if (!c.stays) expected.removeAll(expected.filter(QRegularExpression('^' + QString::fromUtf8(c.code) + ' ')).value(0));
+            }, ui::vbYes);
+        });
+        w.cmdlbdel_Click();
+        QStringList said{"你确认要删除此科目吗？"};
+        if (c.said) said << QString::fromUtf8(c.said);
+        EXPECT_EQ(ui.texts(), said);
+        w.cmdlbupdate_Click();
+        EXPECT_EQ(stored(), expected);
+        EXPECT_EQ(!expected.filter(QString::fromUtf8(c.code)).isEmpty(), c.stays);
+        w.hide();
+    }
+}

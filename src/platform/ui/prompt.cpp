@@ -58,6 +58,8 @@ Answer ask(const Prompt& p)
 
 bool promptOpen() { return openPrompts > 0; }
 
+int promptDepth() { return openPrompts; }
+
 void afterPrompts(std::function<void()> action)
 {
     if (openPrompts > 0) afterActions().push_back(std::move(action));

@@ -6,6 +6,8 @@
 namespace ui {
 
 bool promptOpen();
+// 开着几层提示（最外层为 1）
+int promptDepth();
 // 最外层的提示回答之后（问的一方拿到回答时）做 action；没有提示开着时立即做
 void afterPrompts(std::function<void()> action);
 
