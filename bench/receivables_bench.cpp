@@ -44,7 +44,7 @@ void generate(dao::Database& db)
     db.execute(QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2023年05月')"));
 }
 
-// 帐簿的行，窗口的八条语句：本期的批发、去零、收款与付给客户的款，本月第一天到起始日前一天的批发（减去零）、
+// 帐簿的行，窗口的九条语句：本期的批发、去零、收款与付给客户的款，本月第一天到起始日前一天的批发、去零、
 // 收款与付款，各按客户分组合计；上月的月结存表（每个客户取第一行）。合计按编号合在一起，再按客户列表
 // （窗口用缓存的列表，这里是事先读好的编号）每个客户算出期初与期末
 struct BookFigures {
@@ -76,7 +76,9 @@ void raw_book(sqlite3* db, const std::vector<std::string>& customers, const QDat
                        "AND ifnull([单位类型],'')='客户' GROUP BY [单位编号]"), now, &BookFigures::q, 1);
     add(received, now, &BookFigures::r, 1);
     add(paid, now, &BookFigures::r, -1);
-    add(QStringLiteral("SELECT [客户编号],sum([合计金额]),sum([去零]) ") + docs, before, &BookFigures::o, 1);
+    add(QStringLiteral("SELECT [客户编号],sum([合计金额]) ") + docs, before, &BookFigures::o, 1);
+    add(QStringLiteral("SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE [日期]>=? AND [日期]<? "
+                       "AND ifnull([单位类型],'')='客户' GROUP BY [单位编号]"), before, &BookFigures::o, -1);
     add(received, before, &BookFigures::o, -1);
     add(paid, before, &BookFigures::o, 1);
     std::unordered_map<std::string, double> snapshot;

@@ -1,6 +1,8 @@
 // 帐簿：分组的期间合计与逐个单位的相同；期初 = 最近一张月结存 + 它以后到起始日前一天的发生，
 // 没有月结存时从头算；过滤（编号不分大小写、只本类别、隐藏无发生额的）。
+#include "accounting/settlement.h"
 #include "receivables/snapshot.h"
+#include "receivables/zbmx.h"
 #include "receivables/zb.h"
 #include "receivables_fixture.h"
 
@@ -62,8 +64,8 @@ TEST_F(Receivables, BookRowWorkedOutByHand)
     EXPECT_EQ(k1.o, m("398"));      // 200 + (300 − 2) − 100
     EXPECT_EQ(k1.s, m("960"));      // 50 + 1000 − 100 + 10（作废的不算，3/31 下午的算）
     EXPECT_EQ(k1.r, m("570"));      // 600 − 30
-    EXPECT_EQ(k1.q, m("0.5"));      // 去零记录（单据自己的去零不在这里）
-    EXPECT_EQ(k1.c, m("787.5"));
+    EXPECT_EQ(k1.q, m("5.5"));      // 去零记录：3/12 的单据导入时记的 5 与 3/20 结算时给的 0.5
+    EXPECT_EQ(k1.c, m("782.5"));
     EXPECT_EQ(rows[1].o, m("50"));  // 乙：只有月结存
     EXPECT_EQ(rows[1].c, m("50"));
 
@@ -75,8 +77,8 @@ TEST_F(Receivables, BookRowWorkedOutByHand)
     EXPECT_EQ(g1.o, m("80"));
     EXPECT_EQ(g1.s, m("400"));
     EXPECT_EQ(g1.r, m("130"));      // 付 150 − 收 20
-    EXPECT_EQ(g1.q, m("0.3"));
-    EXPECT_EQ(g1.c, m("349.7"));
+    EXPECT_EQ(g1.q, m("1.3"));
+    EXPECT_EQ(g1.c, m("348.7"));
 }
 
 TEST_F(Receivables, OpeningBalanceComesFromTheNearestSnapshotAndTheMovementsSince)
@@ -90,8 +92,8 @@ TEST_F(Receivables, OpeningBalanceComesFromTheNearestSnapshotAndTheMovementsSinc
         {"first of March: the February snapshot alone", {2024, 3, 1}, "200"},
         {"10 March: snapshot plus 1-9 March", {2024, 3, 10}, "398"},
         // 没有三月的月结存：二月的加上整个三月的发生
-        {"1 April: February snapshot plus March", {2024, 4, 1}, "783"},
-        {"15 April: February snapshot plus March and 1-14 April", {2024, 4, 15}, "783"},
+        {"1 April: February snapshot plus March", {2024, 4, 1}, "782.5"},
+        {"15 April: February snapshot plus March and 1-14 April", {2024, 4, 15}, "782.5"},
         // 二月之前没有月结存：一月起的全部发生
         {"15 February: no snapshot before, every movement from the start", {2024, 2, 15}, "500"},
     };
@@ -136,4 +138,36 @@ TEST_F(Receivables, BookFiltersChooseTheRows)
     ASSERT_TRUE(k1);
     EXPECT_TRUE(k1->s.isZero() && k1->r.isZero() && k1->q.isZero());
     EXPECT_EQ(k1->c, k1->o);
+}
+
+// 单据收款时给的去零记在收款那天：之前的单据在期间里才去零时，期初不少，期末只少一次
+TEST_F(Receivables, RoundingGrantedAtSettlementCountsOnItsOwnDayOnce)
+{
+    auto k1 = load_settlement(SettleKind::Xssk, {lists::TypedBox::Code, "K1"}, false);
+    ASSERT_TRUE(k1);
+    const auto doc = std::find_if(k1->docs.begin(), k1->docs.end(), [](const SettleDoc& d) { return d.bh == 1; });
+    ASSERT_NE(doc, k1->docs.end());     // 3/5 的单据
+    k1->setBcql(size_t(doc - k1->docs.begin()), m("3"));
+    ui.answer(ui::vbOK);
+    ASSERT_EQ(save_settlement(*k1, k1->typed, QDate(2024, 3, 20), "E1"), SettleSave::Done);
+
+    dao::Database db = openMain();
+    const struct {
+        QDate d1;
+        const char *opening, *rounding, *closing;
+    } cases[] = {
+        {{2024, 3, 10}, "398", "8.5", "779.5"},     // 期间里给的：期初照旧，去零多 3
+        // 给过以后：期初 200 + 单据 1250 − 去零记录 10.5 − 收款 700 + 付给甲 30，期末一样
+        {{2024, 3, 21}, "769.5", "0", "779.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d1.toString(Qt::ISODate).toStdString());
+        const auto rows = book_rows(db, Side::Receivable, c.d1, {2024, 3, 31}, {"K1", {}, false});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].o, m(c.opening));
+        EXPECT_EQ(rows[0].q, m(c.rounding));
+        EXPECT_EQ(rows[0].c, m(c.closing));
+        EXPECT_EQ(opening_balance(db, Side::Receivable, c.d1, "K1"), m(c.opening));
+        EXPECT_EQ(mx_rows(db, Side::Receivable, "K1", c.d1, {2024, 3, 31}, false).front().amount, m(c.opening));
+    }
 }

@@ -78,8 +78,10 @@ Money owed(Side side, const QString& code, const QDate& day)
                        QStringLiteral(" AND [单位类型]='%1' AND [单据类型]='%2'").arg(kind, QString::fromUtf8(due)),
                    p);
     };
-    return sum(QStringLiteral("SELECT sum([合计金额]-ifnull([去零],0)) FROM [%1] WHERE [日期]<? AND [状态]<>'作废'").arg(docs) +
-                   whose(partner),
+    // 去零按去零记录的日期：结算时给的去零那天才少欠
+    return sum(QStringLiteral("SELECT sum([合计金额]) FROM [%1] WHERE [日期]<? AND [状态]<>'作废'").arg(docs) + whose(partner), p) -
+           sum(QStringLiteral("SELECT sum([去零金额]) FROM [去零记录] WHERE [日期]<?") + whose("单位编号") +
+                   QStringLiteral(" AND [单位类型]='%1'").arg(kind),
                p) -
            money(less, ys ? "应收款" : "应付款") + money(more, ys ? "应付款" : "应收款");
 }

@@ -63,8 +63,8 @@ TEST_F(Windows, BookShowsTheRowsAndDrillsIntoTheDetailOfTheSelectedCustomer)
     w->cmdref_Click();
     ASSERT_EQ(w->msf->rows(), 5);
     EXPECT_EQ(gridRow(*w->msf, 0), (QStringList{"客户编号", "客户名称", "期初应收款", "本期发生", "本期收回", "本期去零", "期末应收款"}));
-    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"K1", "甲", "398.00", "960.00", "570.00", "0.50", "787.50"}));
-    EXPECT_EQ(gridRow(*w->msf, 4), (QStringList{"合 计", "", "448.00", "960.00", "570.00", "0.50", "837.50"}));
+    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"K1", "甲", "398.00", "960.00", "570.00", "5.50", "782.50"}));
+    EXPECT_EQ(gridRow(*w->msf, 4), (QStringList{"合 计", "", "448.00", "960.00", "570.00", "5.50", "832.50"}));
 
     // 合计行上：先选中客户
     w->msf->setRow(4);
@@ -215,7 +215,7 @@ TEST_F(Windows, PayablesBookAndItsStaffLabelShowTheDetail)
     period(w, "2024-03-01", "2024-03-31");
     w->cmdref_Click();
     EXPECT_EQ(gridRow(*w->msf, 0).at(4), "本期付出");
-    EXPECT_EQ(gridRow(*w->msf, 2), (QStringList{"G1", "供甲", "80.00", "400.00", "130.00", "0.30", "349.70"}));
+    EXPECT_EQ(gridRow(*w->msf, 2), (QStringList{"G1", "供甲", "80.00", "400.00", "130.00", "1.30", "348.70"}));
     EXPECT_EQ(w->chkhide->text(), "隐藏本期无发生额的供应商");
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
