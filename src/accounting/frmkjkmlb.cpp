@@ -27,13 +27,6 @@ namespace {
 
 bool builtIn(const QTreeWidgetItem* n) { return is_builtin_kjkm(platform::nodeCode(n)); }
 
-bool anyBuiltIn(const QTreeWidgetItem* n)
-{
-    if (builtIn(n)) return true;
-    for (int i = 0; i < n->childCount(); ++i)
-        if (anyBuiltIn(n->child(i))) return true;
-    return false;
-}
 
 // 节点的路径：从顶层到它的文字，以 "\" 相连
 QString pathOf(const QTreeWidgetItem* n)
@@ -169,7 +162,7 @@ void frmkjkmlb::cmdlbrename_Click()
 
 bool frmkjkmlb::deleteRefused(const QTreeWidgetItem* n)
 {
-    if (!platform::nodeKey(n).startsWith('=') && !anyBuiltIn(n) && !kjkm_subtree_used(n)) return false;
+    if (!platform::nodeKey(n).startsWith('=') && !kjkm_subtree_builtin(n) && !kjkm_subtree_used(n)) return false;
     say(QStringLiteral("科目已被使用或是系统内建的科目，不能删除！"));
     return true;
 }

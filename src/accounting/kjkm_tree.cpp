@@ -78,14 +78,6 @@ bool subtreeUsed(dao::Database& db, const QTreeWidgetItem* n)
     return false;
 }
 
-bool subtreeBuiltIn(const QTreeWidgetItem* n)
-{
-    if (is_builtin_kjkm(platform::nodeCode(n))) return true;
-    for (int i = 0; i < n->childCount(); ++i)
-        if (subtreeBuiltIn(n->child(i))) return true;
-    return false;
-}
-
 // 列表换成 entries：结构（编号与层次的次序）没变时只改变了的条目，保存只写它们；变了时整个换掉
 bool replace_entries(std::vector<Lb> entries)
 {
@@ -153,6 +145,14 @@ void rebuild_bank_nodes(QTreeWidget* tv)
     for (QTreeWidgetItem* n : used) bank->addChild(n);     // 帐户已不在列表里：凭证还用着它的代码，留着
 }
 
+bool kjkm_subtree_builtin(const QTreeWidgetItem* n)
+{
+    if (is_builtin_kjkm(platform::nodeCode(n))) return true;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (kjkm_subtree_builtin(n->child(i))) return true;
+    return false;
+}
+
 bool kjkm_subtree_used(const QTreeWidgetItem* n)
 {
     bool used = true;
@@ -191,7 +191,7 @@ bool save_kjkm_merged(QTreeWidget* tv, const QStringList& base)
                 if (mine.contains(code)) continue;
                 QTreeWidgetItem* n = nodes.value(code);
                 if (!n || underKept(n)) continue;
-                if (subtreeBuiltIn(n)) {
+                if (kjkm_subtree_builtin(n)) {
                     keptNodes.insert(n);
                     continue;
                 }

@@ -21,6 +21,8 @@ void rebuild_bank_nodes(QTreeWidget* tv);
 // 节点连同下级有没有被用着：在用标记，或表里的凭证、费用与其它收入的类别、非零的期初值用着它的代码。
 // 读表出错时已提示，当作用着
 bool kjkm_subtree_used(const QTreeWidgetItem* n);
+// 节点连同下级里有没有内建的科目（编号 is_builtin_kjkm）：这样的科目从不删
+bool kjkm_subtree_builtin(const QTreeWidgetItem* n);
 
 // 保存树：一个事务里读表里现在的科目表与银行帐户，把本窗口自 base 以来的改动（增加、改名、删除）加在上面，
 // 重建银行节点，写回列表与表；表里记为在用的科目保持在用；按表里的现况被用着的科目不删，存完后提示；
