@@ -4,6 +4,7 @@
 #include "data/dbfile/backup_gain.h"
 #include "data/dbfile/compact.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
@@ -201,7 +202,7 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
                     EXPECT_EQ(testsupport::accessOf(main), access);
                     // 留下的名字都收拾了：放一边的原库、副本、多出来的第二个名字
                     for (const QString& left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
-                        EXPECT_FALSE(dataFiles().contains(left)) << left << ' ' << dataFiles().join(' ').toStdString();
+                        EXPECT_FALSE(dataFiles().contains(left)) << left.toStdString() << ' ' << dataFiles().join(' ').toStdString();
                     struct stat st {};
                     ::stat(QFile::encodeName(main).constData(), &st);
                     EXPECT_EQ(st.st_nlink, 1u);
@@ -246,7 +247,7 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
         const QString note = recover_compaction(g_sjk_lj);
         EXPECT_TRUE(note.contains(row.said)) << note.toStdString();
         expectNoAdviceToDelete(note);
-        EXPECT_EQ(shopNumber(), row.expected);
+        EXPECT_EQ(shopNumber().toStdString(), row.expected);
         EXPECT_TRUE(anyDataFileHolds(row.setAside));
         EXPECT_FALSE(QFileInfo::exists(aside));
         EXPECT_FALSE(QFileInfo::exists(part));
