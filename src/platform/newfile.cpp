@@ -161,17 +161,46 @@ bool taken(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
+bool hardLinksProtected()
+{
+    static const bool on = [] {
+        QFile f(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
+    }();
+    return on;
+}
+
+namespace {
+
+const QString kLink = QStringLiteral("一个链接");
+const QString kFolder = QStringLiteral("一个文件夹");
+const QString kFifo = QStringLiteral("一个命名管道");
+const QString kDevice = QStringLiteral("一个设备或套接字，不是普通文件");
+const QString kUnprotectedLink = QStringLiteral("一个还有别的名字的文件（硬链接），这台电脑没有开启硬链接保护，看不出这个名字是谁起的");
+
+} // namespace
+
 QString notOwnFileKind(int openErrno, const struct stat* st)
 {
-    if (openErrno == ELOOP) return QStringLiteral("一个链接");
-    if (openErrno == EISDIR) return QStringLiteral("一个文件夹");
+    if (openErrno == ELOOP) return kLink;
+    if (openErrno == EISDIR) return kFolder;
     if (openErrno != 0 || !st) return {};
-    if (S_ISDIR(st->st_mode)) return QStringLiteral("一个文件夹");
-    if (S_ISFIFO(st->st_mode)) return QStringLiteral("一个命名管道");
-    if (S_ISLNK(st->st_mode)) return QStringLiteral("一个链接");
-    if (!S_ISREG(st->st_mode)) return QStringLiteral("一个设备或套接字，不是普通文件");
-    if (st->st_nlink != 1) return QStringLiteral("一个硬链接（同一个文件还有别的名字）");
+    if (S_ISDIR(st->st_mode)) return kFolder;
+    if (S_ISFIFO(st->st_mode)) return kFifo;
+    if (S_ISLNK(st->st_mode)) return kLink;
+    if (!S_ISREG(st->st_mode)) return kDevice;
+    // 第二个名字是同一个文件：开着硬链接保护时别的账号只能给自己的、或自己能读写的文件起名字
+    if (st->st_nlink != 1 && !hardLinksProtected()) return kUnprotectedLink;
     return {};
+}
+
+QString notOwnFileRemedy(const QString& kind)
+{
+    if (kind == kUnprotectedLink)
+        return QStringLiteral("请管理员开启硬链接保护（fs.protected_hardlinks = 1），再启动本系统：文件本身不会有任何改动。");
+    if (kind == kLink) return QStringLiteral("删除这个链接只去掉链接本身，它指着的文件不动，本店的数据一点也不会少。");
+    if (kind == kFolder) return QStringLiteral("本店的数据都是文件，不在这个文件夹里：把它移走或删除，本店的数据一点也不会少。");
+    return QStringLiteral("这样的名字上存不了数据：删除它，本店的数据一点也不会少。");
 }
 
 bool isRealFolder(const QString& path)

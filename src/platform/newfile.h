@@ -1,7 +1,7 @@
 #pragma once
 // 在别的账号也能写的文件夹（数据文件夹、备份文件夹）里建文件与文件夹：新名字独占地建，不跟着链接走，
-// 属主与权限在打开的文件上设，不经名字。那里事先放着的链接、硬链接、文件夹、FIFO 都不会被打开、跟着写或替换：
-// 名字已被占用时建不成（或换下一个名字）。
+// 属主与权限在打开的文件上设，不经名字。那里事先放着的任何东西（链接、文件、硬链接、文件夹、FIFO）都不会被打开、
+// 跟着写或替换：名字已被占用时建不成（或换下一个名字）。
 #include <QByteArray>
 #include <QString>
 #include <sys/stat.h>
@@ -75,10 +75,14 @@ QString errorText(int error);
 bool makeFolder(const QString& path, QString* why = nullptr);
 // 名字上已有任何东西（连指向不存在之处的链接）
 bool taken(const QString& path);
-// 不跟链接打开的 path（O_NOFOLLOW|O_NONBLOCK：FIFO 不等）不是只有这一个名字的普通文件时，说那里是什么
-// （“一个链接”“一个文件夹”“一个命名管道”“一个硬链接（…）”…）；是这样的普通文件、或打开时出了别的错时为空。
-// openErrno 是打开失败时的 errno（打开成功时给 0 与 fstat 的结果）
+// 开着硬链接保护（fs.protected_hardlinks = 1）：一个账号只能给自己的、或自己能读写的文件另起名字（硬链接）
+bool hardLinksProtected();
+// 不跟链接打开的 path（O_NOFOLLOW|O_NONBLOCK：FIFO 不等）不是普通文件时，说那里是什么（“一个链接”“一个文件夹”
+// “一个命名管道”…）；是普通文件、或打开时出了别的错时为空。有第二个名字（硬链接）的普通文件就是那个文件本身，照用；
+// 只有没开硬链接保护时（别的账号能给任何文件起名字）不用它。openErrno 是打开失败时的 errno（打开成功时给 0 与 fstat 的结果）
 QString notOwnFileKind(int openErrno, const struct stat* st);
+// 名字上是 kind（notOwnFileKind 的说法）时怎么办：去掉它丢不了什么（链接、FIFO、文件夹），或开启硬链接保护
+QString notOwnFileRemedy(const QString& kind);
 // 已有的真的文件夹（不是指向文件夹的链接）
 bool isRealFolder(const QString& path);
 

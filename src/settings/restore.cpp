@@ -113,8 +113,9 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
                         AsideKind kind = AsideKind::Damaged)
 {
     const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
-    const QString aside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
+    const QString leftAside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
     const QString incoming = main + QStringLiteral(".part");
+    const bool keep = old == OldMain::KeepAsDamaged;
     try {
         check_backup(bak);
         std::optional<AloneOnMain> held;
@@ -125,7 +126,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
             return Placed::InUse;
         }
         // 独占着主库才删：被中断的恢复留下的副本与日志先删掉，再看空间够不够
-        dao::removeWithJournalOrThrow(aside);
+        dao::removeWithJournalOrThrow(leftAside);
         dao::removeWithJournalOrThrow(incoming);
         const qint64 need = QFileInfo(bak).size();
         check_writable_folder(dataFolder, need);
@@ -139,8 +140,9 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         }
         checkOpens(incoming);
         *leftOut = upgradeCopy(incoming);
-        const bool keep = old == OldMain::KeepAsDamaged;
+        // 留着的原库一步就改成留着它的名字：中断时它已在那里，korvi_back.rrr 上只会是不必留着的原库（leftovers.h）。
         // 坏库的回滚日志跟着它（putInPlace 删掉原名下的日志）
+        const QString aside = keep ? damaged_name(main, kind) : leftAside;
         try {
             // 独自用跟着换上的文件，检查完之前别的程序打不开它
             dao::putInPlace(incoming, main, aside, [&] {
@@ -152,7 +154,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         }
         try {
             check_integrity(main);     // 换上去的文件（本进程已有的连接还指着原来的文件）
-            if (keep) *keptAs = keep_damaged_aside(aside, main, kind);
+            if (keep) *keptAs = aside;
             else dao::removeWithJournalOrThrow(aside);
         } catch (...) {
             QFile::remove(main);

@@ -5,7 +5,8 @@
 // 只有本版本或旧版本建的对象，定义相同，结帐的月表也一样），再独占打开主数据库（别的电脑开着它时
 // 拒绝，什么也不动，程序照常）；备份复制到数据文件夹，再检查一遍，旧版本的用升级的步骤补成本版本的库；
 // 主数据库改名 korvi_back.rrr 放在一边，这个副本换上去，再试开，成功后删掉 korvi_back.rrr。
-// 任何一步失败都把原来的主数据库放回原名。运行中报过损坏的主库（main_damage_seen）换下来后不删，改名留着（keep_damaged_aside）。
+// 任何一步失败都把原来的主数据库放回原名。运行中报过损坏的主库（main_damage_seen）不删：一步就改成留着它的名字
+// （damaged_name），不经 korvi_back.rrr。中断时留下的文件由下次启动收拾（data/dbfile/leftovers.h：恢复做完或撤回）。
 // 到了换文件这一步，无论成败程序都结束（ui::endProgram，中途收到了结束信号时以 128 + 信号结束）；程序结束时为真。
 #include "data/dbfile/compact.h"
 #include <QString>

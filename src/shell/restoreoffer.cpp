@@ -4,6 +4,7 @@
 #include "data/dbfile/repair_finish.h"
 #include "platform/account.h"
 #include "platform/folders.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "shell/damagemark.h"
 #include "shell/frmcheckdb.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -110,9 +112,10 @@ QStringList staffBackupFolders()
     return folders;
 }
 
-// 备份文件查不过时说为什么：这个账号不能读它，或它读不出（已损坏或不完整）
-QString whyUnreadable(const QString& file)
+// 备份文件查不过时说为什么：它或它的日志的名字上放着不是文件的东西（e 的说明），这个账号不能读它，或它读不出（已损坏或不完整）
+QString whyUnreadable(const QString& file, const dao::DaoError& e)
 {
+    if (e.number() == dao::err::NotOwnFile) return e.description();
     if (::access(QFile::encodeName(file).constData(), R_OK) != 0 && errno == EACCES)
         return QStringLiteral("这个账号（%1）没有读这个文件的权限，请让这个账号能读它").arg(platform::thisAccount());
     return QStringLiteral("读不出（已损坏或不完整）");
@@ -124,8 +127,8 @@ QString whyNotRestorable(const QString& file)
     try {
         backupCheck()(file);
         return {};
-    } catch (const dao::DaoError&) {
-        return whyUnreadable(file);
+    } catch (const dao::DaoError& e) {
+        return whyUnreadable(file, e);
     }
 }
 
@@ -136,8 +139,8 @@ QString whyNoSetupStaff(const QString& file)
         backupCheck()(file);
         dao::Database db = dao::DBEngine().openDatabase(file, false, true, dao::Engine::defaultConnect());
         return staff_can_set_up(db) ? QString() : QStringLiteral("员工信息里没有一个员工有“系统设置”权限");
-    } catch (const dao::DaoError&) {
-        return whyUnreadable(file);
+    } catch (const dao::DaoError& e) {
+        return whyUnreadable(file, e);
     }
 }
 
@@ -182,9 +185,13 @@ BackupChoice staffSource()
     BackupChoice source = firstUsable(staffBackupFolders(), whyNoSetupStaff);
     if (source.file || !backupCheck()) return source;
     const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
-    if (whyNoSetupStaff(empty).isEmpty()) {
-        source.file = FoundBackup{empty, QFileInfo(empty).lastModified()};
+    const QString why = whyNoSetupStaff(empty);
+    const FoundBackup file{empty, QFileInfo(empty).lastModified()};
+    if (why.isEmpty()) {
+        source.file = file;
         source.emptyDatabase = true;
+    } else if (platform::taken(empty)) {
+        source.passedOver.append({file, why});      // 在却用不了：说出来，不许诺它
     }
     return source;
 }
@@ -355,6 +362,17 @@ bool take_staff_from_backup(const QString& salvaged, QString* said)
     return true;
 }
 
+namespace {
+
+// 建店时的空数据库在却用不了（passed_over_lines 已说为什么）
+bool emptyPassedOver(const BackupChoice& source)
+{
+    const QString empty = platform::programFile(QStringLiteral("korvi_back_EMP.mdb"));
+    return std::ranges::any_of(source.passedOver, [&](const PassedOver& p) { return p.file.path == empty; });
+}
+
+} // namespace
+
 bool end_without_setup_staff(const QString& keptAs, const QString& why)
 {
     runmark::write(runmark::kRepairNoStaff);
@@ -374,8 +392,9 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why)
                 + (folder.isEmpty() ? QStringLiteral("数据文件夹 ") + shown(folders.front())
                                           + (folders.size() > 1 ? QStringLiteral(" 或程序文件夹 ") + shown(folders.back()) : QString())
                                     : QStringLiteral("备份文件夹 ") + shown(folder))
-                + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）；"
-                                 "没有备份时提供从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回建店时的员工。");
+                + QStringLiteral("，再启动本系统：启动时会再修复数据库，提供从备份取回员工信息（要有“系统设置”权限的员工按备份的员工表登录）")
+                + (emptyPassedOver(source) ? QStringLiteral("。")
+                                           : QStringLiteral("；没有备份时提供从程序文件夹里建店时的空数据库 korvi_back_EMP.mdb 取回建店时的员工。"));
     text += QStringLiteral("数据库用起来之后，留着的修复后的数据库可以删除。");
     ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     ui::endProgram(1);
@@ -411,7 +430,7 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
                       + QStringLiteral("：请管理员把数据库文件交给这个账号（账号 %1 自己换得掉它）。").arg(owner);
         return advice;
     }
-    case SjzlFault::NotOwnFile: return QStringLiteral("请删除上面说的那个名字上的东西（它不是本系统建的）。");
+    case SjzlFault::NotOwnFile: return QStringLiteral("上面说了那个名字上是什么、去掉它为什么丢不了本店的数据：去掉它之后再试。");
     default: return {};
     }
 }

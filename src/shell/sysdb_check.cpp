@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,10 +242,15 @@ QString repairedMessage(const Repaired& r)
     return lines.join('\r');
 }
 
-// 修复、换上在两次改名之间被打断：检查过的新文件还在旁边，坏文件已改了名。新文件检查通过就换上
+// 修复、换上在两次改名之间被打断：检查过的新文件还在旁边，坏文件已改了名。新文件检查通过就换上。
+// 改名在硬链接与去掉旧名字之间被打断（文件系统没有不替换的改名）：新文件已在原名上，去掉它多出来的名字
 void finishInterruptedReplace(const QString& path)
 {
     const QString fresh = freshPath();
+    struct stat a {}, b {};
+    if (::lstat(QFile::encodeName(fresh).constData(), &a) == 0 && ::lstat(QFile::encodeName(path).constData(), &b) == 0
+        && S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        ::unlink(QFile::encodeName(fresh).constData());
     if (QFileInfo::exists(path) || !QFileInfo::exists(fresh)) return;
     try {
         checkReplacement(fresh);
@@ -266,6 +273,10 @@ bool check_sys_db()
         return true;
     } catch (const dao::DaoError& e) {
         if (e.isLock()) return true;        // 别的程序正用着（只读的账号）：不是损坏，照常
+        // 它或它的日志的名字上放着链接、FIFO、文件夹：系统数据库没有坏，不换、不新建，说出那个名字
+        if (e.number() == dao::err::NotOwnFile)
+            return endWith(QStringLiteral("不能打开系统数据库 ") + shownPath(path) + kWhatItHolds + QStringLiteral("：\r")
+                           + e.description() + QStringLiteral("\r\r系统数据库没有改动。去掉那个名字上的东西后再启动本系统。程序将结束。"));
         if (!dao::isDamageError(e.number()))
             return offerBackupOrNew(QStringLiteral("不能打开系统数据库 ") + shownPath(path) + kWhatItHolds + QStringLiteral("：\r")
                                     + QString::number(e.number()) + '\r' + e.description());

@@ -79,7 +79,8 @@ QString inChild(const std::function<QString()>& act)
 } // namespace
 
 // 库与它的回滚日志的名字上另一个账号放了东西：SQLite 不打开它、不跟着链接、不等在 FIFO 上；错误用话说出那个名字，
-// 不说链接指着哪里，不说库坏了或磁盘出错；别人的文件原样不动
+// 不说链接指着哪里，不说库坏了或磁盘出错；别人的文件原样不动。硬链接是那个文件本身（另一个账号只能给自己能写的文件起名字）：
+// 照它是什么打开，不是库、不是日志的文件一个字节也不写
 TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
 {
     fixtures::Databases dbs;
@@ -111,11 +112,18 @@ TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
                     return QString::number(e.number()) + '\r' + e.description();
                 }
             });
+            s.victim.expectUntouched(p);
+            if (p == Plant::HardLink) {
+                if (row.at == main) EXPECT_NE(said, "opened");
+                if (said == "opened" && row.db == main) openMain().execute("DROP TABLE [写过]");
+                QFile::remove(row.at);
+                if (row.at == main) ASSERT_TRUE(QFile::rename(own, main));
+                continue;
+            }
             EXPECT_TRUE(said.startsWith(QString::number(err::NotOwnFile) + '\r')) << nameOf(p) << ' ' << said.toStdString();
             EXPECT_TRUE(said.contains("'" + QDir::toNativeSeparators(row.at) + "'")) << nameOf(p) << ' ' << said.toStdString();
             EXPECT_FALSE(said.contains(s.victim.path)) << nameOf(p);
             expectChineseWords({said}, g_sjk_lj, p);
-            s.victim.expectUntouched(p);
             EXPECT_EQ(typeOf(row.at), was) << nameOf(p);
             if (p == Plant::Folder) QDir().rmdir(row.at);
             else QFile::remove(row.at);

@@ -630,7 +630,7 @@ TEST_F(BackupRestoreTest, ANamePlantedAtTheCopysJournalDuringTheRestoreNeitherHa
             ASSERT_GE(said.size(), 2);
             const QString outcome = said.last();
             if (!outcome.startsWith("数据恢复成功")) {
-                EXPECT_TRUE(outcome.contains("'" + journal + "'") && outcome.contains("请删除")) << outcome.toStdString();
+                EXPECT_TRUE(outcome.contains("'" + journal + "'") && outcome.contains("一点也不会少")) << outcome.toStdString();
             }
             EXPECT_FALSE(outcome.contains("已损坏")) << outcome.toStdString();
             EXPECT_FALSE(outcome.contains(victim.path)) << outcome.toStdString();

@@ -131,13 +131,15 @@ void asOtherAccount(const QString& path)
     if (const auto other = testsupport::otherAccount()) (void)::lchown(QFile::encodeName(path).constData(), other->uid, other->gid);
 }
 
+// 说出那个名字与去掉它丢不了什么（不说删除本店的文件）
 bool saysRemove(const QString& text, const QString& name)
 {
-    return text.contains("'" + QDir::toNativeSeparators(name) + "'") && text.contains("请删除");
+    return text.contains("'" + QDir::toNativeSeparators(name) + "'") && text.contains("一点也不会少") && !text.contains("请删除");
 }
 
-// 主库坏了，放一边的名字 korvi_back.rrr 上是另一个账号放的东西：启动不拿它当主库，也不删坏了的主库——说出那个名字与删除它，
-// 修复主库，坏库改名留着；链接指着的别处的库原样不动
+// 主库坏了，放一边的名字 korvi_back.rrr 上是另一个账号放的东西：启动不拿它当主库，也不删坏了的主库——说出那个名字与去掉它
+// 丢不了什么，修复主库，坏库改名留着；链接指着的别处的库原样不动。（硬链接是那个文件本身：另一个账号给不了这个账号的库第二个
+// 名字，own_files_test.cpp）
 TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMainFilesPlace)
 {
     using namespace fixtures;
@@ -155,8 +157,6 @@ TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMa
              ASSERT_EQ(::symlink(QFile::encodeName(o.path).constData(), QFile::encodeName(setAside).constData()), 0);
              asOtherAccount(setAside);
          }},
-        {"hard link to a database elsewhere", false,
-         [&](const OtherDatabase& o, const Shared&) { ASSERT_EQ(::link(QFile::encodeName(o.path).constData(), QFile::encodeName(setAside).constData()), 0); }},
         {"fifo", false, [&](const OtherDatabase&, const Shared& s) { plant(Plant::Fifo, setAside, s.victim); }},
         {"folder", false, [&](const OtherDatabase&, const Shared& s) { plant(Plant::Folder, setAside, s.victim); }},
         {"the other account's own database", true,

@@ -3,6 +3,7 @@
 // 文件系统没有不替换的改名、也没有硬链接时（FUSE 上的 exFAT）照样
 #include "data/settings_xtxx.h"
 #include "fixtures/nohardlinks.h"
+#include "fixtures/planted.h"
 #include "fixtures/realscreen.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
@@ -239,3 +240,34 @@ TEST(SysDbOnTheScreen, BackupOfferedAndTakenOnARealScreen)
 }
 
 } // namespace
+
+// 系统数据库的回滚日志的名字上是链接、文件夹、FIFO：说出那个名字、去掉它丢不了什么，程序结束；完好的系统数据库不改名、
+// 不换、不新建（本机的设置都在），放的东西原样在
+TEST_F(SysDbTest, APlantedNameAtTheJournalNeverReplacesTheSoundFile)
+{
+    using namespace fixtures;
+    const QString journal = sysDbPath() + "-journal";
+    for (const Plant p : {Plant::Symlink, Plant::Folder, Plant::Fifo}) {
+        SCOPED_TRACE(nameOf(p));
+        Shared s;
+        plant(p, journal, s.victim);
+        const QByteArray sys = bytesOf(sysDbPath());
+        ended.clear();
+        QStringList texts;
+        {
+            YesToAll answers;
+            EXPECT_FALSE(check_sys_db());
+            texts = answers.texts;
+        }
+        EXPECT_EQ(ended, QList<int>{1});
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains("'" + QDir::toNativeSeparators(journal) + "'") && texts.front().contains("一点也不会少"))
+            << texts.front().toStdString();
+        EXPECT_EQ(bytesOf(sysDbPath()), sys);
+        EXPECT_TRUE(keptDamaged().isEmpty());
+        EXPECT_NE(typeOf(journal), 0u);
+        s.victim.expectUntouched(p);
+        if (p == Plant::Folder) QDir().rmdir(journal);
+        else QFile::remove(journal);
+    }
+}

@@ -27,13 +27,15 @@ bool holdsLostRows(dao::Database& db, const SalvagedTable& t)
 
 } // namespace
 
-bool backup_brings_back(const SalvageReport& report, const QString& backup)
+BackupGain backup_brings_back(const SalvageReport& report, const QString& backup, QString* why)
 {
     try {
         dao::Database db = dao::DBEngine().openDatabase(backup, false, true, dao::Engine::defaultConnect());
         for (const SalvagedTable& t : report.tables)
-            if (db.tableExists(t.name) && (t.contentInDoubt() || (t.lostRows() && holdsLostRows(db, t)))) return true;
-    } catch (const dao::DaoError&) {
+            if (db.tableExists(t.name) && (t.contentInDoubt() || (t.lostRows() && holdsLostRows(db, t)))) return BackupGain::BringsBack;
+    } catch (const dao::DaoError& e) {
+        if (why) *why = e.description();
+        return BackupGain::Unread;
     }
-    return false;
+    return BackupGain::Lacks;
 }

@@ -4,6 +4,8 @@
 #include "data/dbfile/salvage.h"
 #include <QString>
 
-// 备份 backup 里有 report 丢了的行：丢了编号的表里有其中一个编号，或者（说不出编号的表）行比修复保留的多；
-// 或有改动可能丢了的表（修复说不出备份里是改动之前还是之后的）。打不开、读不出的备份算没有
-bool backup_brings_back(const SalvageReport& report, const QString& backup);
+// 备份 backup 里有 report 丢了的行（BringsBack）：丢了编号的表里有其中一个编号，或者（说不出编号的表）行比修复保留的多；
+// 或有改动可能丢了的表（修复说不出备份里是改动之前还是之后的）。打不开、读不出的备份看不出有没有（Unread，why 得到原因），
+// 从不说成没有
+enum class BackupGain { BringsBack, Lacks, Unread };
+BackupGain backup_brings_back(const SalvageReport& report, const QString& backup, QString* why = nullptr);

@@ -87,141 +87,9 @@ void removeOrThrow(const QString& path)
     if (!QFile::remove(path)) throw dao::notRemoved(path);
 }
 
-void renameOrThrow(const QString& from, const QString& to)
-{
-    if (!QFile::rename(from, to))
-        throw dao::DaoError(exists(to) ? dao::err::FileExists : dao::err::FileAccess,
-                            QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(from, to));
-}
-
 dao::Database openExclusive(const QString& path)
 {
     return dao::DBEngine().openDatabase(path, true, false, dao::Engine::defaultConnect());
-}
-
-// 能打开且检查通过；锁定等别的错误照样抛出
-bool sound(const QString& path)
-{
-    try {
-        dao::Database db = dao::DBEngine().openDatabase(path, false, true, dao::Engine::defaultConnect());
-        check_database(db);
-        return true;
-    } catch (const dao::DaoError& e) {
-        if (dao::isDamageError(e.number())) return false;
-        throw;
-    }
-}
-
-// 修复换上的副本：检查过（完好、有本程序的表）才会在主库的位置上缺着它
-bool salvagedCopy(const QString& path)
-{
-    if (!sound(path)) return false;
-    try {
-        dao::Database db = dao::DBEngine().openDatabase(path, false, true, dao::Engine::defaultConnect());
-        schema::checkProgramTables(db, QStringLiteral("main"));
-        return true;
-    } catch (const dao::DaoError& e) {
-        if (dao::isDamageError(e.number())) return false;
-        throw;
-    }
-}
-
-// 放在一边的 f.setAside 的属主应是 owner（主库的，没有主库时这个账号的）。它是只有这一个名字的普通文件（不跟链接、
-// 不等地打开看，held 拿着它）、属主是 owner 时为空；否则说它是什么
-QString setAsideKind(const QString& path, uid_t owner, platform::Fd& held, struct stat& seen)
-{
-    held = platform::Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (held.get() < 0) {
-        const QString kind = platform::notOwnFileKind(errno, nullptr);
-        return kind.isEmpty() ? QStringLiteral("打不开的文件（%1）").arg(platform::errorText(errno)) : kind;
-    }
-    if (::fstat(held.get(), &seen) != 0) return QStringLiteral("读不了的文件（%1）").arg(platform::errorText(errno));
-    if (const QString kind = platform::notOwnFileKind(0, &seen); !kind.isEmpty()) return kind;
-    if (seen.st_uid != owner)
-        return QStringLiteral("账号 %1 的文件（数据库的账号是 %2）").arg(platform::accountName(seen.st_uid), platform::accountName(owner));
-    return {};
-}
-
-// 名字上还是 seen 那个文件
-bool stillThere(const QString& path, const struct stat& seen)
-{
-    struct stat now {};
-    return ::lstat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
-}
-
-// 不用的 f.setAside：说它是什么、删除它
-QString setAsideNotUsed(const Files& f, const QString& kind)
-{
-    const QString shown = QDir::toNativeSeparators(f.setAside);
-    return QStringLiteral("数据文件夹里的 '%1' 是%2，不是本系统整理、恢复或清空数据时放在一边的数据库，本系统没有用它。"
-                          "请删除 '%1'（整理数据要用这个名字）。")
-        .arg(shown, kind);
-}
-
-const QString kNotThisShop = QStringLiteral("不是本店的数据库（数据库密码打不开、没有本系统的表，或已损坏）");
-
-// 放在一边的原库是本店的、完好的库时为真；打不开、不是本店的时为假（锁定等别的错误照样抛出）
-bool usableSetAside(const QString& path)
-{
-    try {
-        return salvagedCopy(path);
-    } catch (const dao::DaoError& e) {
-        if (e.isLock()) throw;
-        return false;
-    }
-}
-
-// 上次中断留下的文件，规则见 recover_compaction；做不了时抛出。不用的 korvi_back.rrr 给出说它的话，否则为空
-QString clearLeftovers(const Files& f)
-{
-    QString note;
-    platform::Fd pinned;
-    struct stat seen {};
-    if (platform::taken(f.setAside) && !platform::taken(f.main)) {
-        const QString kind = setAsideKind(f.setAside, ::geteuid(), pinned, seen);
-        if (!kind.isEmpty()) note = setAsideNotUsed(f, kind);
-        else if (!usableSetAside(f.setAside)) note = setAsideNotUsed(f, kNotThisShop);
-        else if (stillThere(f.setAside, seen)) renameOrThrow(f.setAside, f.main);
-    }
-    if (!exists(f.main) && exists(f.compacted) && salvagedCopy(f.compacted)) renameOrThrow(f.compacted, f.main);
-    const bool setAside = note.isEmpty() && platform::taken(f.setAside);
-    if ((!setAside && !platform::taken(f.compacted)) || !platform::taken(f.main)) return note;
-    struct stat main {};
-    QString kind;
-    if (setAside) {
-        if (::stat(QFile::encodeName(f.main).constData(), &main) != 0) return note;
-        kind = setAsideKind(f.setAside, main.st_uid, pinned, seen);
-        if (!kind.isEmpty()) note = setAsideNotUsed(f, kind);
-    }
-    bool mainDamaged = false;
-    try {
-        // 独自用：别的程序开着本系统（或正在整理、恢复）时什么也不删
-        dao::Database held = dao::DBEngine().openAlone(f.main, dao::Engine::defaultConnect());
-        if (setAside) {
-            try {
-                check_database(held);
-            } catch (const dao::DaoError& e) {
-                if (e.number() != dao::err::Damaged) throw;
-                mainDamaged = true;
-            }
-            if (!mainDamaged && kind.isEmpty()) removeOrThrow(f.setAside);
-        }
-        if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
-    } catch (const dao::DaoError& e) {
-        // 打不开的主库（坏了）不会有人在用
-        if (!dao::isDamageError(e.number())) throw;
-        mainDamaged = true;
-        if (exists(f.compacted)) dao::removeWithJournalOrThrow(f.compacted);
-    }
-    // 坏了的主库换成放在一边的原库：坏库改名留着
-    if (mainDamaged && setAside && kind.isEmpty() && usableSetAside(f.setAside) && stillThere(f.setAside, seen)) {
-        const QString kept = keep_damaged_aside(f.main);
-        if (!platform::renameNoReplace(f.setAside, f.main)) {
-            platform::renameNoReplace(kept, f.main);
-            throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能把 '%1' 改名为 '%2'。").arg(f.setAside, f.main));
-        }
-    }
-    return note;
 }
 
 // 引擎压缩成 f.compacted，新库通过完整性检查（连索引与行是否相符）时为真。引擎读不了坏了的页时（坏了的溢出页 SQLite
@@ -387,8 +255,9 @@ void checkSalvaged(const QString& path, const QStringList& objects, const Salvag
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("修复后的数据库与原数据库的表或索引不同。"));
 }
 
-// 坏库留下用的名字：原名加 _损坏_（修复后的库 _修复后_）与时间（同名已有时再加 _2、_3…），日志的名字也空着
-QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
+} // namespace
+
+QString damaged_name(const QString& path, AsideKind kind)
 {
     const QFileInfo info(path);
     const QString stem = info.completeBaseName() + (kind == AsideKind::Repaired ? QStringLiteral("_修复后_") : QStringLiteral("_损坏_"))
@@ -398,6 +267,8 @@ QString damagedName(const QString& path, AsideKind kind = AsideKind::Damaged)
         aside = info.dir().filePath(stem + '_' + QString::number(n) + '.' + info.suffix());
     return aside;
 }
+
+namespace {
 
 // 修复后的库里要有能设置本系统的员工：没有时调用方补上（repair.setupStaff）再查，员工信息在 report 里记为取回了；
 // 补不上时抛出 NoSetupStaff
@@ -413,8 +284,9 @@ void requireStaff(const QString& salvaged, const SjzlRepair& repair, SalvageRepo
     }
 }
 
-// 文件连同回滚日志改名（日志先走：它属于这个文件，不能留给以后放在原名上的库）；改不了时抛出 dao::notRenamed
-void moveWithJournal(const QString& path, const QString& to)
+} // namespace
+
+void move_with_journal(const QString& path, const QString& to)
 {
     const QString journal = dao::journalOf(path);
     if (QFileInfo::exists(journal) && !platform::renameNoReplace(journal, dao::journalOf(to)))
@@ -426,13 +298,15 @@ void moveWithJournal(const QString& path, const QString& to)
     }
 }
 
+namespace {
+
 // 没换上的修复后的库（里面没有能设置本系统的员工）放在一个固定的名字上，换掉上次启动留下的：不是每次启动多一份。
 // 它只是坏库的副本（坏库一直原样留着，随时能再修复出来），谁也没在它上面录入过
 QString keepUnusedRepair(const Files& f)
 {
     const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
     dao::removeWithJournalOrThrow(kept);
-    moveWithJournal(f.compacted, kept);
+    move_with_journal(f.compacted, kept);
     return kept;
 }
 
@@ -444,7 +318,7 @@ QString padCutShort(const Files& f)
     const bool ours = !exists(f.compacted);
     try {
         write_padded(f.main, f.compacted);
-        const QString kept = damagedName(f.main);
+        const QString kept = damaged_name(f.main);
         dao::putInPlace(f.compacted, f.main, kept);
         dao::presence::yield(f.main);
         return kept;
@@ -603,22 +477,6 @@ void check_database_usable(dao::Database& db)
     }
 }
 
-QString recover_compaction(const QString& folder)
-{
-    // 启动时不等锁：别的电脑开着主库就留给下一次
-    dao::Engine& engine = dao::DBEngine();
-    const int timeout = engine.busyTimeout();
-    engine.setBusyTimeout(0);
-    QString note;
-    try {
-        note = clearLeftovers(Files(folder));
-    } catch (const dao::DaoError&) {
-        // 主库被锁或文件删不掉：留给下一次
-    }
-    engine.setBusyTimeout(timeout);
-    return note;
-}
-
 bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailure onFailure, QString* why,
                QString* lossMessage, const SjzlRepair& repair, SjzlOutcome* outcome)
 {
@@ -644,7 +502,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     try {
         if (engine.transactionLevel() > 0)
             throw dao::DaoError(dao::err::DatabaseLocked, QStringLiteral("数据库正在事务中，不能整理。"));
-        const QString setAsideNote = clearLeftovers(f);
+        const QString leftoverNote = clear_leftovers(g_sjk_lj);
         const QString cutKept = cut_short(f.main) ? padCutShort(f) : QString();
         QStringList tables;
         {
@@ -675,7 +533,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 checkSalvaged(f.compacted, schemaObjects(held), salvaged, repair.progress);
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
-                keptAs = damagedName(f.main);
+                keptAs = damaged_name(f.main);
                 dao::putInPlace(f.compacted, f.main, keptAs, [] { step(CompactStep::PutInPlace); });
                 if (!cutKept.isEmpty()) {       // 补足了的副本用不着了：留着的坏库是原来的文件
                     dao::removeWithJournal(keptAs);
@@ -684,7 +542,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
                 outcome->keptAs = keptAs;
             } else {
                 // 放一边要用的名字上有不是本系统的东西：说它，不整理
-                if (!setAsideNote.isEmpty()) throw dao::DaoError(dao::err::NotOwnFile, setAsideNote);
+                if (platform::taken(f.setAside) && !leftoverNote.isEmpty()) throw dao::DaoError(dao::err::NotOwnFile, leftoverNote);
                 step(CompactStep::SetAside);
                 report(SjzlProgress::Replacing);
                 // 独自用着换上：换的时候别的程序打不开新旧两个文件
@@ -702,7 +560,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         cursor.restore();
         if (salvaged.toTell()) {
             if (const std::optional<FoundBackup> b = latest_backup(backup_folder()); b && (salvaged.lostRows() || salvaged.contentInDoubt()))
-                outcome->backupWorth = backup_brings_back(salvaged, b->path);
+                outcome->backupWorth = backup_brings_back(salvaged, b->path) == BackupGain::BringsBack;
             const QString lost = salvage_loss_message(salvaged, keptAs, backup_folder(), write_salvage_list(salvaged, keptAs))
                                  + remade_lines(remade);
             if (lossMessage) *lossMessage = lost;
@@ -739,8 +597,8 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
 
 QString keep_damaged_aside(const QString& path, const QString& named, AsideKind kind)
 {
-    const QString aside = damagedName(named.isEmpty() ? path : named, kind);
-    moveWithJournal(path, aside);
+    const QString aside = damaged_name(named.isEmpty() ? path : named, kind);
+    move_with_journal(path, aside);
     return aside;
 }
 

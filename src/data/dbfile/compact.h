@@ -1,5 +1,6 @@
 #pragma once
 // 数据整理（压缩与修复主数据库）、中断后的收拾与文件复制。
+#include "data/dbfile/leftovers.h"
 #include "data/dbfile/salvage.h"
 #include "platform/dao/dao.h"
 #include <QString>
@@ -46,7 +47,7 @@ struct SjzlOutcome {
     qint32 repairId = 0;        // 修复写在修复后的库上的记号（repairid.h）；压缩时为 0
 };
 
-// 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（recover_compaction 的规则，
+// 整理数据文件夹里的 korvi_back.mdb：先收拾上次中断留下的文件（clear_leftovers 的规则，
 // 收拾不了时算失败）；独自打开主库，引擎压缩成 korvi_back_c.mdb，它通过完整性检查（PRAGMA integrity_check，
 // 连索引与行是否相符）后原库改名 korvi_back.rrr 放在一边，
 // 压缩后的库取得原库的权限（与属主）改名成 korvi_back.mdb（dao::putInPlace，一步到位，不会有复制了一半的主库），
@@ -75,19 +76,6 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup = {},
 enum class CompactStep { Compact, Salvage, SetAside, PutInPlace, Verify, CleanUp };
 void set_compact_observer(std::function<void(CompactStep)> observer);
 
-// 收拾整理（或清空数据、恢复）中断留下的文件，启动时在找主数据库之前调用。korvi_back.rrr 只在它是本程序放在一边的原库时
-// 才用：只有这一个名字的普通文件（不跟链接、不等地打开看）、属主与主库的相同（没有主库时是这个账号的）；放回之前还要
-// 能作本店的库打开（数据库密码打得开、检查通过、有本程序的表）。
-//   - 只有 korvi_back.rrr、没有 korvi_back.mdb：放一边之后中断，原库改回 korvi_back.mdb；
-//   - 两个都在：korvi_back.mdb 检查通过就删掉 korvi_back.rrr；它坏了而 korvi_back.rrr 完好时，
-//     坏库改名留着（keep_damaged_aside），korvi_back.rrr 改回 korvi_back.mdb；
-//   - 没有 korvi_back.mdb（也没有 korvi_back.rrr）而 korvi_back_c.mdb 完好、有本程序的表：修复换上时中断
-//     （坏库已改了名），把它改名成 korvi_back.mdb；
-//   - korvi_back_c.mdb：压缩或修复中断的半成品或已用不着的副本，连同回滚日志删掉。
-// 除了改回原库，都要独自打开主库（dao/presence.h）才做：别的电脑开着本系统时什么也不删，留到下一次。
-// 不显示消息；收拾不了时留下文件（下一次启动或整理再试）。korvi_back.rrr 上的东西不是本程序放的（链接、FIFO、文件夹、
-// 别的账号的文件、不是本店的库）时不用它、不删它，返回说它是什么、要删除它的话（整理也因它不做）；否则为空
-QString recover_compaction(const QString& folder);
 
 // 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
 // 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
@@ -108,6 +96,10 @@ void check_database_usable(dao::Database& db);
 // kind 为 Repaired 时换下来的是修复后的库（修复之后录入的数据在它里面）：名字里是 _修复后_，例如 korvi_back_修复后_20261215_153013.mdb
 enum class AsideKind { Damaged, Repaired };
 QString keep_damaged_aside(const QString& path, const QString& named = {}, AsideKind kind = AsideKind::Damaged);
+// keep_damaged_aside 用的名字（它与它的回滚日志的名字都空着）
+QString damaged_name(const QString& path, AsideKind kind = AsideKind::Damaged);
+// 文件连同回滚日志改名，都不替换已有的名字（日志先走：它属于这个文件，不能留给以后放在原名上的库）；改不了时抛出 dao::notRenamed
+void move_with_journal(const QString& path, const QString& to);
 
 // 把 from 复制成 to。目标已存在时先问是否替换；复制先写临时文件再换名，失败时原目标不变。
 // 失败（或不替换）时显示消息并返回 false。

@@ -185,8 +185,12 @@ QString salvage_loss_message(const SalvageReport& report, const QString& keptAs,
         // 备份里没有丢了的行（例如建店时的空数据库）时换上它只丢东西，不劝
         const QString which = QStringLiteral("%1（%2 备份）").arg(QDir::toNativeSeparators(backup->path),
                                                                  backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        const bool bringsBack = backup_brings_back(report, backup->path);
-        if (bringsBack && report.lostRows())
+        QString unread;
+        const BackupGain gain = backup_brings_back(report, backup->path, &unread);
+        const bool bringsBack = gain == BackupGain::BringsBack;
+        if (gain == BackupGain::Unread)
+            lines << QStringLiteral("读不出备份 %1，看不出里面有没有丢失的行：%2").arg(which, unread);
+        else if (bringsBack && report.lostRows())
             lines << QStringLiteral("要找回丢失的数据，可以在 系统设置 → “恢复” 中换上备份 %1；备份之后的业务要重新录入。").arg(which);
         else if (bringsBack)     // 只有要核对的行：先核对（不丢别的业务），换上备份在后，说出它的代价
             lines << QStringLiteral("请先对照纸面单据核对这些行；要取回备份时的内容，可以在 系统设置 → “恢复” 中换上备份 %1，"

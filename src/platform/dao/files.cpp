@@ -69,9 +69,8 @@ DaoError notRenamed(const QString& from, const QString& to)
 DaoError notOwnFile(const QString& path, const QString& kind)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    return DaoError(err::NotOwnFile, QStringLiteral("'%1' 是%2，不是本系统的文件：本系统只打开自己名字上的普通文件，没有打开它。"
-                                                    "请删除 '%1'（它不是本系统建的）后再试。")
-                                         .arg(shown, kind));
+    return DaoError(err::NotOwnFile, QStringLiteral("'%1' 是%2。本系统只打开普通文件（不跟着链接、不等命名管道），没有打开它，也没有改动它。%3")
+                                         .arg(shown, kind, platform::notOwnFileRemedy(kind)));
 }
 
 platform::Fd openOwnFile(const QString& path)

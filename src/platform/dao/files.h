@@ -20,9 +20,10 @@ DaoError notRemoved(const QString& path);
 // 刚才没能把 from 改名为 to（platform::renameNoReplace）时的错误：按 errno 说原因（那里已有东西 58、权限 70、
 // 只读 3051、空间 3026，别的 3043），不笼统地说权限
 DaoError notRenamed(const QString& from, const QString& to);
-// 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说删除它；不说链接指向哪里
+// 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说怎么办（notOwnFileRemedy）；
+// 不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
-// 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认只有这一个名字的普通文件。
+// 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）。
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);
 

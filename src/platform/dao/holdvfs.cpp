@@ -149,7 +149,7 @@ struct Refusal {
 thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
 thread_local std::optional<Refusal> refused_;
 
-// 缺省 VFS 打开文件用的系统调用：本层正在打开的名字不跟链接、不等地打开，不是只有这一个名字的普通文件时不要它
+// 缺省 VFS 打开文件用的系统调用：本层正在打开的名字不跟链接、不等地打开，不是普通文件时不要它（notOwnFileKind）
 int openOwnFile(const char* path, int flags, int mode)
 {
     if (!opening_ || std::strcmp(path, opening_) != 0) return ::open(path, flags, mode);

@@ -85,7 +85,7 @@ Held openHeld(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     Held h;
     h.writable = true;
-    // 同 SQLite 打开库（holdvfs.h）：不跟链接、不等 FIFO，只认只有这一个名字的普通文件
+    // 同 SQLite 打开库（holdvfs.h）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）
     constexpr int own = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     h.fd = ::open(native.constData(), O_RDWR | own);
     if (h.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {

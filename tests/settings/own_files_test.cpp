@@ -1,0 +1,352 @@
+// 本店自己的文件照用：有第二个名字（硬链接：cp -al 的副本、去重的备份）的主库、备份、系统数据库、热日志；
+// 整理、修复、恢复在每次改名前被杀掉（也在“先硬链接再去掉旧名字”的两步之间），主库是这个账号的、或粘滞位文件夹里
+// 另一个账号的（666）——下次启动都收拾好，本店的数据都在，不叫人删除本店的文件
+#include "data/dbfile/backup_gain.h"
+#include "data/dbfile/compact.h"
+#include "data/dbfile/dbbackup.h"
+#include "data/settings_xtxx.h"
+#include "fixtures/damaged_page.h"
+#include "fixtures/nohardlinks.h"
+#include "fixtures/planted.h"
+#include "platform/folders.h"
+#include "platform/newfile.h"
+#include "settings/restore.h"
+#include "settings_fixture.h"
+#include "shell/startup.h"
+#include "shell/sysdb_check.h"
+#include "support/otheraccount.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using settingstest::bytesOf;
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// 本店的文件从不叫人删除，不说成不是本系统的
+void expectNoAdviceToDelete(const QString& said)
+{
+    EXPECT_FALSE(said.contains("请删除")) << said.toStdString();
+    EXPECT_FALSE(said.contains("不是本系统建的")) << said.toStdString();
+    EXPECT_FALSE(said.contains("不是本店的数据库")) << said.toStdString();
+}
+
+enum class Work { Compact, Repair, RestoreDamaged, RestoreSound };
+const char* nameOf(Work w)
+{
+    switch (w) {
+    case Work::Compact: return "compaction";
+    case Work::Repair: return "repair";
+    case Work::RestoreDamaged: return "restore of a damaged main";
+    case Work::RestoreSound: return "restore chosen in the settings";
+    }
+    return "";
+}
+
+constexpr int kGoods = 2500;
+
+// 备份（软件编号 BAK）在 bak 文件夹里；主库（软件编号 NOW）有 kGoods 种商品与一页页的收款单
+struct OwnFilesTest : settingstest::SettingsTest {
+    QString folder = platform::joinPath(dbs.dirs().program(), "bak");
+    QString bak = platform::joinPath(folder, "korvi_back.bak");
+    QString main = mainDbPath();
+
+    OwnFilesTest()
+    {
+        QDir().mkpath(folder);
+        openSys().execute("UPDATE [系统信息] SET [备份数据库路径]=?, [首次运行]=0", {folder});
+        openMain().execute(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                                   "INSERT INTO [商品信息]([商品编号],[商品名称]) SELECT 'P'||i, printf('商品%08d', i) FROM n").arg(kGoods));
+        openMain().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                           "INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) SELECT i,'2024-03-15 10:00:00','K1',i FROM n");
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='BAK'");
+        EXPECT_TRUE(QFile::copy(main, bak));
+        openMain().execute("UPDATE [后台系统设置] SET [软件编号]='NOW'");
+    }
+
+    QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files | QDir::System | QDir::Hidden); }
+    void wipeData() const
+    {
+        for (const QString& f : dataFiles()) QFile::remove(platform::joinPath(g_sjk_lj, f));
+    }
+    // 主库的软件编号；打不开、查不过时为空
+    QString shopNumber() const
+    {
+        try {
+            dao::Database db = openMain();
+            check_database(db);
+            return db.scalar("SELECT [软件编号] FROM [后台系统设置]").toString();
+        } catch (const dao::DaoError&) {
+            return {};
+        }
+    }
+    bool anyDataFileHolds(const QByteArray& bytes) const
+    {
+        for (const QString& f : dataFiles())
+            if (bytesOf(platform::joinPath(g_sjk_lj, f)) == bytes) return true;
+        return false;
+    }
+};
+
+// 子进程：做 KORVI_TEST_OWN_WORK，在第 KORVI_TEST_KILL_RENAME 次改名时被杀掉（fixtures::armRenameKill）
+TEST(OwnFilesChild, KilledAtARename)
+{
+    const QByteArray work = qgetenv("KORVI_TEST_OWN_WORK");
+    if (work.isEmpty()) GTEST_SKIP() << "runs only as the work that is killed";
+    g_sjk_lj = qEnvironmentVariable("KORVI_TEST_DATA");
+    const QString folder = qEnvironmentVariable("KORVI_TEST_BACKUPS");
+    fixtures::YesToAll answers;
+    const ui::ProgramEnder ender = ui::setProgramEnder([](int) {});
+    fixtures::armRenameKill(qEnvironmentVariableIntValue("KORVI_TEST_KILL_RENAME"), qgetenv("KORVI_TEST_TWO_NAMES") == "1");
+    QString why, kept;
+    switch (Work(work.toInt())) {
+    case Work::Compact: EXPECT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why)) << why.toStdString(); break;
+    case Work::Repair: EXPECT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, &kept, {true, {}})) << why.toStdString(); break;
+    case Work::RestoreDamaged: EXPECT_TRUE(restore_damaged_main(folder, g_sjk_lj, AsideKind::Damaged, &kept, &why)) << why.toStdString(); break;
+    case Work::RestoreSound: EXPECT_TRUE(resume_sjk(platform::joinPath(folder, "korvi_back.bak"), g_sjk_lj)); break;
+    }
+    fixtures::armRenameKill(0, false);
+    ui::setProgramEnder(ender);
+}
+
+// 做 work，在第 nth 次改名（twoNames：第 nth 次硬链接之后）被杀掉；nth 很大时做完。给出子进程的标准错误
+QByteArray runKilled(Work work, int nth, bool twoNames, const QString& backups)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_OWN_WORK", QString::number(int(work)));
+    env.insert("KORVI_TEST_KILL_RENAME", QString::number(nth));
+    env.insert("KORVI_TEST_TWO_NAMES", twoNames ? "1" : "0");
+    env.insert("KORVI_TEST_DATA", g_sjk_lj);
+    env.insert("KORVI_TEST_BACKUPS", backups);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.KilledAtARename"});
+    EXPECT_TRUE(child.waitForFinished(120000));
+    return child.readAllStandardError();
+}
+
+} // namespace
+
+// 每种活在每次改名前（与两步改名的两步之间）被杀掉，主库是这个账号的（644）或粘滞位文件夹里另一个账号的（666）：
+// 下次启动的收拾之后主库在、是本店的（整理：完好，商品都在；修复、恢复坏库：完好，或仍是原来的坏库，坏库的字节总在数据文件夹里；
+// 恢复：原来的或备份的），主库的账号与权限不变，什么话也不叫人删除本店的文件
+TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
+{
+    const QByteArray sound = bytesOf(main);
+    fixtures::damage_middle_leaf("收款单");
+    const QByteArray damaged = bytesOf(main);
+    const auto other = testsupport::otherAccount();
+    struct Owner {
+        const char* name;
+        bool other;
+    };
+    std::vector<Owner> owners{{"this account's database", false}};
+    if (other) owners.push_back({"another account's database in a sticky folder", true});
+    for (const Owner& owner : owners) {
+        const auto layOut = [&](Work w) {
+            wipeData();
+            putBytes(main, w == Work::Compact || w == Work::RestoreSound ? sound : damaged);
+            if (owner.other) {
+                ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+                ::chown(QFile::encodeName(main).constData(), other->uid, other->gid);
+                ::chmod(QFile::encodeName(main).constData(), 0666);
+            } else {
+                ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+                ::chmod(QFile::encodeName(main).constData(), 0644);
+            }
+        };
+        const testsupport::FileAccess access = [&] {
+            layOut(Work::Compact);
+            return testsupport::accessOf(main);
+        }();
+        for (const Work w : {Work::Compact, Work::Repair, Work::RestoreDamaged, Work::RestoreSound}) {
+            for (const bool twoNames : {false, true}) {
+                layOut(w);
+                const int renames = fixtures::renamesIn(runKilled(w, 1000, twoNames, folder));
+                ASSERT_GT(renames, 0) << nameOf(w);
+                for (int nth = 1; nth <= renames; ++nth) {
+                    SCOPED_TRACE(QString("%1, %2, killed at rename %3 of %4%5")
+                                     .arg(owner.name, nameOf(w)).arg(nth).arg(renames).arg(twoNames ? " between its two names" : "")
+                                     .toStdString());
+                    layOut(w);
+                    runKilled(w, nth, twoNames, folder);
+                    const QString note = recover_compaction(g_sjk_lj);
+                    expectNoAdviceToDelete(note);
+                    ASSERT_TRUE(QFileInfo(main).isFile()) << dataFiles().join(' ').toStdString();
+                    const QString number = shopNumber();
+                    switch (w) {
+                    case Work::Compact:
+                        EXPECT_EQ(number, "NOW");
+                        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息]").toLong(), kGoods);
+                        break;
+                    case Work::Repair:
+                        EXPECT_TRUE(number == "NOW" || bytesOf(main) == damaged);
+                        EXPECT_TRUE(anyDataFileHolds(damaged));
+                        break;
+                    case Work::RestoreDamaged:
+                        EXPECT_TRUE(number == "BAK" || bytesOf(main) == damaged);
+                        EXPECT_TRUE(anyDataFileHolds(damaged));
+                        break;
+                    case Work::RestoreSound: EXPECT_TRUE(number == "BAK" || number == "NOW") << number.toStdString(); break;
+                    }
+                    EXPECT_EQ(testsupport::accessOf(main), access);
+                    // 留下的名字都收拾了：放一边的原库、副本、多出来的第二个名字
+                    for (const QString& left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
+                        EXPECT_FALSE(dataFiles().contains(left)) << left.toStdString() << ' ' << dataFiles().join(' ').toStdString();
+                    struct stat st {};
+                    ::stat(QFile::encodeName(main).constData(), &st);
+                    EXPECT_EQ(st.st_nlink, 1u);
+                }
+            }
+        }
+    }
+}
+
+// 上一版留下的中断的恢复（主库不在）：放在一边的是另一个账号的（粘滞位文件夹里 666 的库）修复后的库时撤回恢复、说可以再恢复；
+// 是坏了的原库时做完恢复（检查过的副本换上），坏库改名留着。另一个账号的、它写不了本店数据库的文件仍不用
+TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
+{
+    const auto other = testsupport::otherAccount();
+    const QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr"), part = main + ".part";
+    const QByteArray now = bytesOf(main);
+    fixtures::damage_middle_leaf("收款单");
+    const QByteArray damaged = bytesOf(main);
+    const struct {
+        const char* what;
+        QByteArray setAside;
+        bool otherAccount;
+        const char* expected;       // 收拾后主库的软件编号
+        const char* said;
+    } rows[] = {
+        {"repaired database set aside by another account", now, true, "NOW", "请再恢复一次"},
+        {"repaired database set aside by this account", now, false, "NOW", "请再恢复一次"},
+        {"damaged database set aside", damaged, false, "BAK", "备份副本已换上"},
+        {"damaged database set aside by another account", damaged, true, "BAK", "备份副本已换上"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.otherAccount && !other) continue;
+        wipeData();
+        ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+        putBytes(aside, row.setAside);
+        ASSERT_TRUE(QFile::copy(bak, part));
+        for (const QString& f : {aside, part}) {
+            ::chmod(QFile::encodeName(f).constData(), 0666);
+            if (row.otherAccount) ::chown(QFile::encodeName(f).constData(), other->uid, other->gid);
+        }
+        const QString note = recover_compaction(g_sjk_lj);
+        EXPECT_TRUE(note.contains(row.said)) << note.toStdString();
+        expectNoAdviceToDelete(note);
+        EXPECT_EQ(shopNumber().toStdString(), row.expected);
+        EXPECT_TRUE(anyDataFileHolds(row.setAside));
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        EXPECT_FALSE(QFileInfo::exists(part));
+    }
+
+    // 主库是这个账号的 644：另一个账号放的库不放回，也不删；话里说它是谁的、去掉它丢不了什么
+    if (!other) return;
+    wipeData();
+    putBytes(main, now);
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    putBytes(aside, now);
+    ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("一点也不会少")) << note.toStdString();
+    expectNoAdviceToDelete(note);
+    EXPECT_EQ(bytesOf(aside), now);
+}
+
+// 有第二个名字的本店文件就是那个文件：cp -al 的数据文件夹与程序文件夹、去重成一个文件的两份备份。主库照常启动，系统数据库
+// 不当作坏了换掉，备份照常提供、说得出它有修复丢了的行
+TEST_F(OwnFilesTest, SecondNamesAreTheSameFile)
+{
+    if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off: second names are refused";
+    QTemporaryDir copies;
+    for (const QString& f : {main, sysDbPath()})
+        ASSERT_EQ(::link(QFile::encodeName(f).constData(), QFile::encodeName(copies.filePath(QFileInfo(f).fileName())).constData()), 0);
+    const QByteArray sys = bytesOf(sysDbPath());
+    EXPECT_TRUE(check_sys_db());
+    EXPECT_EQ(bytesOf(sysDbPath()), sys);
+    EXPECT_TRUE(QDir(dbs.dirs().program()).entryList({"korviback_sys_损坏_*"}).isEmpty());
+    g_sz_sjk_lj = g_sjk_lj;
+    ASSERT_TRUE(locate_main_db());
+    EXPECT_TRUE(test_open_main(true));
+    EXPECT_TRUE(ended.isEmpty());
+
+    // 两份一样的备份去重成一个文件
+    const QString older = platform::joinPath(folder, "20240101000000/korvi_back.bak");
+    QDir().mkpath(QFileInfo(older).absolutePath());
+    ASSERT_EQ(::link(QFile::encodeName(bak).constData(), QFile::encodeName(older).constData()), 0);
+    EXPECT_NO_THROW(check_backup(bak));
+    EXPECT_NO_THROW(check_backup(older));
+    SalvagedTable lost;
+    lost.name = "收款单";
+    lost.numberColumn = "收款单编号";
+    lost.kept = 2900;
+    lost.lost = 100;
+    for (int i = 2901; i <= 3000; ++i) lost.lostNumbers << QString::number(i);
+    SalvageReport report;
+    report.tables << lost;
+    EXPECT_EQ(backup_brings_back(report, older), BackupGain::BringsBack);
+}
+
+// 写到一半被杀掉的事务留下热日志，日志又有第二个名字：打开主库时照 SQLite 的规则回滚，没提交的改动一行也不留
+TEST(OwnFilesChild, DiesInTheMiddleOfAnUpdate)
+{
+    const QString path = qEnvironmentVariable("KORVI_TEST_MAIN");
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the writer that is killed";
+    dao::Database db = dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect());
+    db.execute("PRAGMA cache_size=10");     // 改了的页早早写进库文件
+    dao::DBEngine().beginTrans();
+    db.execute("UPDATE [商品信息] SET [商品名称]='没提交的名称'");
+    ::raise(SIGKILL);
+}
+
+TEST_F(OwnFilesTest, AHotJournalWithASecondNameIsRolledBack)
+{
+    if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off: second names are refused";
+    const QByteArray before = bytesOf(main);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_MAIN", main);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.DiesInTheMiddleOfAnUpdate"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QString journal = main + "-journal";
+    ASSERT_TRUE(QFileInfo(journal).size() > 0);
+    ASSERT_NE(bytesOf(main), before) << "the writer left nothing to roll back";
+    QTemporaryDir elsewhere;
+    ASSERT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(elsewhere.filePath("journal")).constData()), 0);
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong(), 0);
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息]").toLong(), kGoods);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(shopNumber(), "NOW");
+}
+
+// 开着硬链接保护时另一个账号给不了 root 的文件（600）第二个名字：放在日志、备份的名字上的硬链接只能是它自己能写的文件
+TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off";
+    fixtures::Shared s;
+    testsupport::shareWithOtherAccount(s.folder);
+    const QString at = s.folder + "/korvi_back.mdb-journal";
+    QProcess ln;
+    testsupport::startAs(testsupport::Account::Other, ln, "/bin/ln", {s.victim.path, at}, s.top.path());
+    ASSERT_TRUE(ln.waitForFinished(30000));
+    EXPECT_NE(ln.exitCode(), 0);
+    EXPECT_TRUE(ln.readAllStandardError().contains("Operation not permitted"));     // 硬链接保护，不是走不到那里
+    EXPECT_FALSE(platform::taken(at));
+}
