@@ -263,7 +263,9 @@ int put_ftp_file(const QString& localPath)
         refuseName(name);
         return 0;
     }
-    std::FILE* in = std::fopen(QFile::encodeName(localPath).constData(), "rb");
+    platform::Fd file = platform::openRegular(localPath);     // 名字上换成的链接、FIFO 不读、不等
+    std::FILE* in = file.get() < 0 ? nullptr : ::fdopen(file.get(), "rb");
+    if (in) file.release();
     if (!in) {
         show_ftp_err(CURLE_READ_ERROR, QStringLiteral("FtpPutFile"));
         return 0;

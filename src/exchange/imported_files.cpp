@@ -1,5 +1,6 @@
 #include "exchange/imported_files.h"
 #include "data/schema.h"
+#include "platform/newfile.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,13 @@ const QString kTable = QStringLiteral("导入文件记录");
 
 QByteArray fileDigest(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    QFile f;
+    if (!platform::openRegular(f, path)) {       // 名字上换成的链接、FIFO 不读、不等
+        const int e = errno;
+        const QString kind = platform::notOwnFileKind(e, nullptr);
+        throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不了文件 '%1'：%2").arg(QDir::toNativeSeparators(path),
+                                                                                          kind.isEmpty() ? platform::errorText(e) : "那里是" + kind));
+    }
     crypto_generichash_state st;
     crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES);
     QByteArray chunk(1 << 20, Qt::Uninitialized);

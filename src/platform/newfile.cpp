@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include <QFileInfo>
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -108,7 +109,17 @@ bool takeOwnerAndMode(int fd, const struct stat& like)
     return ::fchmod(fd, like.st_mode & 07777) == 0;
 }
 
-bool NewFile::takeOwnerAndMode(const struct stat& like) { return platform::takeOwnerAndMode(fd_, like) || failed(); }
+namespace {
+
+// 独占地新建的文件的权限设不上：文件系统不记权限（普通的文件系统上属主总能改自己的文件的权限）
+bool keepsNoModes(int error) { return error == EPERM; }
+
+} // namespace
+
+bool NewFile::takeOwnerAndMode(const struct stat& like)
+{
+    return platform::takeOwnerAndMode(fd_, like) || keepsNoModes(errno) || failed();
+}
 
 bool NewFile::takeOwnerAndModeOf(const QString& like)
 {
@@ -117,7 +128,7 @@ bool NewFile::takeOwnerAndModeOf(const QString& like)
     return takeOwnerAndMode(st);
 }
 
-bool NewFile::setMode(mode_t mode) { return ::fchmod(fd_, mode) == 0 || failed(); }
+bool NewFile::setMode(mode_t mode) { return ::fchmod(fd_, mode) == 0 || keepsNoModes(errno) || failed(); }
 
 bool NewFile::keep()
 {
@@ -209,6 +220,44 @@ bool isRealFolder(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+Fd openRegular(const QString& path)
+{
+    Fd fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return Fd();
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return Fd();
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openRegular(QFile& file, const QString& path)
+{
+    Fd fd = openRegular(path);
+    if (fd.get() < 0 || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return false;
+    fd.release();
+    return true;
+}
+
+bool keepsOwnersAndModes(int folder, mode_t mode)
+{
+    const QByteArray name = ".korvi-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    const Fd probe(::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (probe.get() < 0) return true;
+    struct stat st {};
+    const bool keeps = ::fstat(probe.get(), &st) != 0 || (st.st_uid == ::geteuid() && ::fchmod(probe.get(), mode) == 0);
+    ::unlinkat(folder, name.constData(), 0);
+    return keeps;
+}
+
+bool keepsOwnersAndModes(const QString& folder, mode_t mode)
+{
+    const Fd dir(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() < 0 || keepsOwnersAndModes(dir.get(), mode);
+}
+
 namespace {
 
 // 名字所在的文件夹（不带结尾分隔符的路径里最后一个 / 之前）与名字本身
@@ -255,7 +304,8 @@ OwnFolder::OwnFolder(const QString& folder, const QString& name, bool mustMake)
 {
     const Fd parent(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const QByteArray n = native(name);
-    if (parent.get() < 0 || (::mkdirat(parent.get(), n.constData(), 0777) != 0 && (mustMake || errno != EEXIST))) {
+    const bool made = parent.get() >= 0 && ::mkdirat(parent.get(), n.constData(), 0777) == 0;
+    if (!made && (parent.get() < 0 || mustMake || errno != EEXIST)) {
         errno_ = errno;
         return;
     }
@@ -266,7 +316,10 @@ OwnFolder::OwnFolder(const QString& folder, const QString& name, bool mustMake)
         errno_ = errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;   // 那里是链接或文件
         return;
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    // 刚建的是这个账号的，文件系统显示的属主是谁都一样（exFAT、属主固定的共享上每个都显示同一个属主）；
+    // 普通的文件系统上显示别的账号时，名字在建好之后被换成了别人的文件夹
+    const bool own = st.st_uid == ::geteuid() || (made && !keepsOwnersAndModes(parent.get(), 0700));
+    if (!S_ISDIR(st.st_mode) || !own) {
         owner_ = st.st_uid;
         errno_ = EEXIST;
         return;

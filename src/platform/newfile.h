@@ -3,6 +3,7 @@
 // 属主与权限在打开的文件上设，不经名字。那里事先放着的任何东西（链接、文件、硬链接、文件夹、FIFO）都不会被打开、
 // 跟着写或替换：名字已被占用时建不成（或换下一个名字）。
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <sys/stat.h>
 
@@ -51,6 +52,7 @@ public:
     bool takeOwnerAndModeOf(const QString& like);
     // 权限照给定的设（不受 umask 影响）
     bool setMode(mode_t mode);
+    // 上面三个：这个账号独占地新建的文件设不上权限（EPERM）只能是文件系统不记权限（exFAT、FAT、属主固定的共享），不算失败
     // 写到盘上、关掉，文件留下
     bool keep();
 
@@ -85,6 +87,15 @@ QString notOwnFileKind(int openErrno, const struct stat* st);
 QString notOwnFileRemedy(const QString& kind);
 // 已有的真的文件夹（不是指向文件夹的链接）
 bool isRealFolder(const QString& path);
+// 不跟链接、不等（FIFO）地只读打开 path，是普通文件（有别的名字的也算）时给出句柄；否则无效，errno 说为什么
+// （链接 ELOOP、文件夹 EISDIR、FIFO 与设备 EINVAL）。本程序写过或要读的文件经名字再打开时用它
+Fd openRegular(const QString& path);
+// 同上，给 file 读（file 关掉时关掉句柄）；打不开时为假
+bool openRegular(QFile& file, const QString& path);
+// 文件夹 folder 所在的文件系统照实记属主与权限：在那里独占地新建的文件显示是这个账号的，权限设得上 mode。
+// exFAT、FAT、属主固定的共享（每个文件都显示同一个属主，不记权限）为假；在那里建不了文件、试不出时为真
+bool keepsOwnersAndModes(int folder, mode_t mode);
+bool keepsOwnersAndModes(const QString& folder, mode_t mode);
 
 // from 改名为 to，to 已有任何东西（连链接）时不替换它、为假（errno 是原因）。文件系统不给不替换的改名、也不给
 // 硬链接时（exFAT 之类），看过 to 空着才改名

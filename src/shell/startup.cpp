@@ -262,10 +262,11 @@ bool single_instance()
     lockedPath = path;
     const QByteArray native = QFile::encodeName(path);
     short type = F_WRLCK;
-    int file = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    // 名字上的链接不跟、FIFO 不等（随后打开库时说它）
+    int file = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
         type = F_RDLCK;
-        file = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        file = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
     if (file < 0) return note_session_start();   // 系统数据库打不开：下一步会说
     const int e = dao::lockByte(file, dao::kInstanceByte, type);

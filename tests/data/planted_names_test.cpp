@@ -211,6 +211,53 @@ TEST(PlantedNames, BackupNeverWritesThroughAPlantedPart)
     }
 }
 
+// 本程序写好了、要再读的文件的名字随后被另一个账号换成了链接或 FIFO（谁都能写、没有粘滞位的文件夹）：再读经写它的句柄，
+// 或不跟链接、不等地打开，什么也不等着；用话说出那里是什么，旧的备份、主库与链接指着的文件原样不动
+TEST(PlantedNames, ReReadsNeverFollowOrWaitOnANameSwappedAfterWriting)
+{
+    fixtures::Databases dbs;
+    const QString main = dbs.mainPath(), own = main + ".own";
+    for (const Plant p : {Plant::Symlink, Plant::Fifo}) {
+        const char* kind = p == Plant::Fifo ? "命名管道" : "链接";
+        Shared s;
+        ::chmod(QFile::encodeName(s.folder).constData(), 0777);
+        const QString bak = s.folder + "/korvi_back.bak", part = bak + ".part";
+        ASSERT_TRUE(QFile::copy(main, bak));
+        const QByteArray oldBackup = contentOf(bak);
+        // 副本写好、读回检查之前换掉它的名字
+        const QString backup = inChild([&] {
+            try {
+                backup_databases({{main, bak}}, [&](const BackupStep& step) {
+                    if (step.checking && step.done == 0 && QFile::remove(part)) plant(p, part, s.victim);
+                    return true;
+                });
+                return QString("backed up");
+            } catch (const DaoError& e) {
+                return e.description();
+            }
+        });
+        EXPECT_TRUE(backup.contains("'" + QDir::toNativeSeparators(part) + "'") && backup.contains(kind))
+            << nameOf(p) << ' ' << backup.toStdString();
+        expectChineseWords({backup}, s.folder, p);
+        EXPECT_EQ(contentOf(bak), oldBackup) << nameOf(p);
+        s.victim.expectUntouched(p);
+
+        // 整理数据：主库的名字上
+        ASSERT_TRUE(QFile::rename(main, own));
+        plant(p, main, s.victim);
+        const QString sjzl = inChild([] {
+            QString why;
+            return make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : why;
+        });
+        EXPECT_TRUE(sjzl.contains("'" + QDir::toNativeSeparators(main) + "'") && sjzl.contains(kind)) << nameOf(p) << ' ' << sjzl.toStdString();
+        expectChineseWords({sjzl}, g_sjk_lj, p);
+        s.victim.expectUntouched(p);
+        ASSERT_TRUE(QFile::remove(main));
+        ASSERT_TRUE(QFile::rename(own, main));
+    }
+    EXPECT_NO_THROW(check_integrity(main));
+}
+
 TEST(PlantedNames, KeptDamagedFileTakesAFreeName)
 {
     for (const Plant p : kPlants) {

@@ -1,6 +1,7 @@
 // 程序在用数据库的标记：另一个账号（只能读、或也能写数据库）的程序照样标记，独自用测不了时拒绝；
 // 数据库文件被人换掉或删掉重放时标记不丢；putInPlace 换上的文件带着原文件的权限、属主和独自用。
 // 另一台工作站是子进程（本测试程序自己的模式），可以在另一个用户账号下运行。
+#include "fixtures/oneowner.h"
 #include "platform/dao/error.h"
 #include "platform/dao/files.h"
 #include "platform/dao/presence.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char* kPresenceFile = "PRESENCE_CHILD_FILE";
 
-// 子进程：按标准输入的命令（mark、claim、yield、leave）对一个数据库文件做，每条回答 ok 或错误号
+// 子进程：按标准输入的命令（mark、claim、yield、leave；put：旁边的 .part 换上它）对一个数据库文件做，每条回答 ok 或错误号
 TEST(PresenceChild, DISABLED_Follows)
 {
     const QString db = qEnvironmentVariable(kPresenceFile);
@@ -38,6 +39,7 @@ TEST(PresenceChild, DISABLED_Follows)
             else if (cmd == "claim") presence::claim(db);
             else if (cmd == "yield") presence::yield(db);
             else if (cmd == "leave") presence::leave(db);
+            else if (cmd == "put") putInPlace(db + ".part", db, QFileInfo(db).absolutePath() + "/korvi_back.rrr");
             std::printf("ok\n");
         } catch (const DaoError& e) {
             std::printf("%d\n", e.number());
@@ -199,6 +201,30 @@ TEST_F(Presence, PutInPlaceGivesTheNewFileTheModeOwnerAndClaimOfTheOldOne)
         EXPECT_EQ(other("mark"), "ok");
         ASSERT_TRUE(QFile::remove(aside));
     }
+}
+
+// 换上的文件设不上原文件的权限：记权限的盘上是别的账号的文件，不换（两个文件原样）；每个文件都显示同一个属主、
+// 不记权限的盘上（exFAT 之类）不算失败，照样换上
+TEST_F(Presence, PutInPlaceRefusesAModeItCannotSetOnlyWhereTheDiskKeepsModes)
+{
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    testsupport::shareWithOtherAccount(dirs.data());
+    const QString fresh = db + ".part", aside = dirs.data() + "/korvi_back.rrr";
+    ::chmod(QFile::encodeName(db).constData(), 0666);
+    writeFile(fresh, "put in place");
+    ::chmod(QFile::encodeName(fresh).constData(), 0644);
+    {
+        Workstation other(db, testsupport::Account::Other);
+        ASSERT_TRUE(other.ready());
+        EXPECT_EQ(other("put"), kNoWrite);
+    }
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(aside));
+
+    fixtures::OneOwner disk;
+    EXPECT_EQ(here([&] { putInPlace(fresh, db, aside); }), "ok");
+    EXPECT_GT(fixtures::OneOwner::refused(), 0);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 // 换不成时两个文件都在原来的名字下；换成时 target 的旧回滚日志不留给新文件

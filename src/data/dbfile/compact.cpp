@@ -208,8 +208,8 @@ void checkBySteps(const QString& path, const QStringList& rebuilt, const SjzlPro
     sqlite3_close_v2(db);
     db = nullptr;
     BtreeCheck tree(file.pageSize(), file.pages(), file.pageSize() - file.usable());
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) fail();
+    QFile in;
+    if (!platform::openRegular(in, path)) fail();
     QByteArray chunk(file.pageSize() * kPagesPerRead, Qt::Uninitialized);
     for (quint32 pgno = 1; pgno <= file.pages();) {
         const qint64 n = in.read(chunk.data(), chunk.size());
@@ -367,8 +367,8 @@ namespace {
 // 顺便数表的 b 树页（页头的种类），估计检查要读多少页。progress 为假时停下，为假
 bool readThrough(const QString& path, qint64 pageSize, const std::function<bool(int)>& progress, qint64& tablePages)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;      // 读不了的由检查说
+    QFile file;
+    if (!platform::openRegular(file, path)) return true;      // 读不了的（名字上换成的链接、FIFO 也）由检查说
     const qint64 size = std::max<qint64>(file.size(), 1);
     QByteArray buf(1 << 20, Qt::Uninitialized);           // 页大小的整数倍
     qint64 done = 0;

@@ -30,23 +30,21 @@ qint64 headerSize(int fd)
                         QStringLiteral("不能写 '%1'：%2").arg(QFileInfo(file).fileName(), platform::errorText(e)));
 }
 
-int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
-
 } // namespace
 
 bool cut_short(const QString& path)
 {
     if (QFileInfo::exists(dao::journalOf(path))) return false;
-    const platform::Fd in(openToRead(path));
+    const platform::Fd in = platform::openRegular(path);     // 名字上的链接、FIFO 不是：打开库时说它
     struct stat st {};
     return in.get() >= 0 && ::fstat(in.get(), &st) == 0 && st.st_size < headerSize(in.get());
 }
 
 void write_padded(const QString& path, const QString& to)
 {
-    const platform::Fd in(openToRead(path));
+    const platform::Fd in = dao::openOwnFile(path);
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+    if (::fstat(in.get(), &st) != 0)
         throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不到 '%1'。").arg(path));
     const qint64 size = std::max<qint64>(headerSize(in.get()), st.st_size);
     platform::NewFile out(to);

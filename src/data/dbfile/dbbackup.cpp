@@ -111,6 +111,20 @@ private:
 
 struct Cancelled {};
 
+// 写好、检查过的副本 part（ours 是它的 fstat）改名换上之前，名字上要仍是它：别的账号能写的备份文件夹里
+// 名字可能被换成了链接、FIFO 或别的文件，那时不把它换成备份
+void requireStillOurs(const QString& part, const struct stat& ours)
+{
+    struct stat now {};
+    const bool there = ::lstat(QFile::encodeName(part).constData(), &now) == 0;
+    if (there && now.st_dev == ours.st_dev && now.st_ino == ours.st_ino) return;
+    QString kind = there ? platform::notOwnFileKind(0, &now) : QStringLiteral("什么也没有");
+    if (kind.isEmpty()) kind = QStringLiteral("另一个文件");
+    throw dao::DaoError(dao::err::FileAccess, QStringLiteral("写好的备份 '%1' 在换上之前被换成了%2，没有用它：备份没有换上，原来的备份没有改动。"
+                                                             "请再备份一次。")
+                                                  .arg(QDir::toNativeSeparators(part), kind));
+}
+
 // 从 fd 的 at 处读满 n 字节（文件先到头时给读到的，多读到的不算）；每次要 want 字节（不直读时为 n，
 // 直读时是按块取整的 n）
 qint64 readFull(int fd, char* buf, qint64 n, off_t at, qint64 want = -1)
@@ -218,27 +232,23 @@ public:
             report(from, false, end, *size);
         }
         if (*size == 0) damaged(from);
-        if (!out.keep()) ioFailed(QStringLiteral("写"), part);
+        if (::fsync(out.fd()) != 0) ioFailed(QStringLiteral("写"), part);
         return XXH3_128bits_digest(&state);
     }
 
-    // 写好的副本从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的），与复制时读到的比，
+    // 写好的副本经写它的句柄从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的；不经名字再打开：
+    // 别的账号能写的备份文件夹里名字随后可能被换成链接、FIFO），与复制时读到的比，
     // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。trees 是复制时持着读锁从源库读的表与索引（摘要一致时
-    // 与副本里的一样；副本只经它的文件打开，不经 SQLite 按名字找）。摘要一致而结构坏了，就是源库坏了
-    void check(const QString& from, const QString& part, qint64 size, XXH128_hash_t copied, const QList<BtreeCheck::Tree>& trees)
+    // 与副本里的一样；副本只经它的文件打开，不经 SQLite 按名字找）。摘要一致而结构坏了，就是源库坏了。之后副本写好、关掉
+    void check(const QString& from, platform::NewFile& out, qint64 size, XXH128_hash_t copied, const QList<BtreeCheck::Tree>& trees)
     {
         report(from, true, 0, size);
-        const QByteArray name = QFile::encodeName(part);
-        bool direct = true;
-        platform::Fd in(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
-        if (in.get() < 0 && errno == EINVAL) {
-            direct = false;
-            in = platform::Fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-            if (in.get() >= 0) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
-        }
-        if (in.get() < 0) ioFailed(QStringLiteral("读"), part);
+        const QString& part = out.path();
+        const int in = out.fd();
+        const bool direct = ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) | O_DIRECT) == 0;
+        if (!direct) ::posix_fadvise(in, 0, 0, POSIX_FADV_DONTNEED);
         struct stat st {};
-        if (::fstat(in.get(), &st) != 0 || st.st_size != size) copySpoilt(part);
+        if (::fstat(in, &st) != 0 || st.st_size != size) copySpoilt(part);
         XXH3_state_t state;
         XXH3_128bits_reset(&state);
         std::optional<BtreeCheck> tree;
@@ -246,7 +256,7 @@ public:
         for (qint64 at = 0; at < size; at += kBytesPerStep) {
             const qint64 n = std::min(kBytesPerStep, size - at);
             const qint64 want = direct ? (n + kDirectAlign - 1) / kDirectAlign * kDirectAlign : n;   // 直读按块读到文件尾
-            if (readFull(in.get(), buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
+            if (readFull(in, buf_.get(), n, off_t(at), want) != n) copySpoilt(part);
             if (at == 0) tree = treeFor(buf_.get(), n, size);
             // 逐页算摘要、随即查这页：页还在缓存里
             qint64 p = 0;
@@ -258,8 +268,9 @@ public:
             report(from, true, at + n, size);
         }
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
-        if (!tree || !tree->sound(trees, pageReader(in.get(), direct, tree->pageSize()))) damaged(from);
-        if (!direct) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (!tree || !tree->sound(trees, pageReader(in, direct, tree->pageSize()))) damaged(from);
+        if (!direct) ::posix_fadvise(in, 0, 0, POSIX_FADV_DONTNEED);
+        if (!out.keep()) ioFailed(QStringLiteral("写"), part);
     }
 
 private:
@@ -374,6 +385,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     dao::Engine& engine = dao::DBEngine();
     Backup backup(files, progress);
     QStringList parts;
+    QList<struct stat> written;     // 各个副本的文件（fstat）
     const auto dropParts = [&] {
         for (const QString& p : parts) QFile::remove(p);
     };
@@ -382,7 +394,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
             const QString part = f.to + QStringLiteral(".part");
             QFile::remove(part);        // 上次中断留下的（链接只删链接本身）
             platform::NewFile out(part);
-            if (!out.ok()) ioFailed(QStringLiteral("写"), part);
+            if (!out.ok() || ::fstat(out.fd(), &written.emplace_back()) != 0) ioFailed(QStringLiteral("写"), part);
             parts << part;
             try {
                 qint64 size = 0;
@@ -401,7 +413,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
                     engine.rollback();
                     throw;
                 }
-                backup.check(f.from, part, size, digest, trees);
+                backup.check(f.from, out, size, digest, trees);
             } catch (const dao::DaoError& e) {
                 // 源库或读回一致的副本坏了、打不开：都是源库坏了，说是哪个库；主库时记下它坏了（下次启动修复）
                 if (dao::isDamageError(e.number())) {
@@ -414,6 +426,12 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
     } catch (const Cancelled&) {
         dropParts();
         return false;
+    } catch (...) {
+        dropParts();
+        throw;
+    }
+    try {
+        for (int i = 0; i < files.size(); ++i) requireStillOurs(parts[i], written[i]);
     } catch (...) {
         dropParts();
         throw;

@@ -1,9 +1,8 @@
 #include "data/dbfile/pagefile.h"
-#include <QFile>
+#include "platform/newfile.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@ qint64 sizeInHeader(const quint8* head)
 
 PageFile::PageFile(const QString& path, qint64 readable)
 {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    fd_ = platform::openRegular(path).release();
     if (fd_ < 0) return;
     quint8 head[100];
     struct stat st {};

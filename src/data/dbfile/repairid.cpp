@@ -1,5 +1,6 @@
 #include "data/dbfile/repairid.h"
 #include "data/dbfile/pagefile.h"
+#include "platform/newfile.h"
 #include <QFile>
 #include <cstring>
 #include <QRandomGenerator>
@@ -24,8 +25,8 @@ RepairIds repair_ids(dao::Database& db)
 RepairIds repair_ids_of_file(const QString& path)
 {
     // 库头：开头 16 字节是 "SQLite format 3\0"，第 60 字节起 4 字节（高位在前）是 user_version，第 68 字节起是 application_id
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!platform::openRegular(f, path)) return {};
     const QByteArray head = f.read(72);
     if (head.size() < 72 || std::memcmp(head.constData(), "SQLite format 3", 16) != 0) return {};
     const auto* bytes = reinterpret_cast<const quint8*>(head.constData());

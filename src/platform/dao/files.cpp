@@ -4,6 +4,7 @@
 #include "platform/newfile.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,15 +18,14 @@ namespace {
 bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
 // 本程序刚写的普通文件（不跟链接打开）取得 like 的属主与组（不是 root 时至少试着给原来的组），再权限：
-// 改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字
-bool takeOwnerAndMode(const QByteArray& native, const struct stat& like)
+// 改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而文件系统不记权限（在它的文件夹里
+// 新建的文件也设不上：exFAT、FAT、属主固定的共享）时不算失败；记权限的文件系统上设不上的（别人的文件）是失败
+bool takeOwnerAndMode(const QString& path, const struct stat& like)
 {
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && platform::takeOwnerAndMode(fd, like);
-    ::close(fd);
-    return ok;
+    const platform::Fd fd = platform::openRegular(path);
+    if (fd.get() < 0) return false;
+    if (platform::takeOwnerAndMode(fd.get(), like)) return true;
+    return errno == EPERM && !platform::keepsOwnersAndModes(QFileInfo(path).absolutePath(), like.st_mode & 07777);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ bool takeOwnerAndMode(const QByteArray& native, const struct stat& like)
 bool copyOwnerAndMode(const QString& path, const QString& like)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(QFile::encodeName(path), st);
+    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, st);
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
@@ -87,11 +87,10 @@ platform::Fd openOwnFile(const QString& path)
 
 void putInPlace(const QString& fresh, const QString& target, const QString& aside, const std::function<void()>& afterSetAside)
 {
-    const QByteArray native = QFile::encodeName(fresh);
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) != 0) throw missingFile(target);
     if (platform::taken(aside)) throw DaoError(err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(aside));
-    if (!takeOwnerAndMode(native, old))
+    if (!takeOwnerAndMode(fresh, old))
         throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能设置 '%1' 的权限。").arg(fresh));
     presence::handOver(target, fresh);
     if (!platform::renameNoReplace(target, aside)) throw notRenamed(target, aside);
