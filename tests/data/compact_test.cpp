@@ -240,7 +240,7 @@ TEST_F(CompactTest, LeftoversAreRecognised)
         // 换下来的坏主库改名留着，不删
         const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"});
         ASSERT_EQ(kept.size(), c.mainBytes ? 1 : 0);
-        if (c.mainBytes && *c.mainBytes) EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept.front()), QByteArray(c.mainBytes));
+        if (c.mainBytes && *c.mainBytes) { EXPECT_EQ(bytesOf(g_sjk_lj + "/" + kept.front()), QByteArray(c.mainBytes)); }
         if (c.mainBytes) QFile::remove(g_sjk_lj + "/" + kept.front());
     }
 }

@@ -100,7 +100,7 @@ TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
         SCOPED_TRACE(row.what);
         for (const Plant p : kPlants) {
             Shared s;
-            if (row.at == main) ASSERT_TRUE(QFile::rename(main, own));
+            if (row.at == main) { ASSERT_TRUE(QFile::rename(main, own)); }
             plant(p, row.at, s.victim);
             const mode_t was = typeOf(row.at);
             const QString said = inChild([&] {
@@ -114,10 +114,10 @@ TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
             });
             s.victim.expectUntouched(p);
             if (p == Plant::HardLink) {
-                if (row.at == main) EXPECT_NE(said, "opened");
+                if (row.at == main) { EXPECT_NE(said, "opened"); }
                 if (said == "opened" && row.db == main) openMain().execute("DROP TABLE [写过]");
                 QFile::remove(row.at);
-                if (row.at == main) ASSERT_TRUE(QFile::rename(own, main));
+                if (row.at == main) { ASSERT_TRUE(QFile::rename(own, main)); }
                 continue;
             }
             EXPECT_TRUE(said.startsWith(QString::number(err::NotOwnFile) + '\r')) << nameOf(p) << ' ' << said.toStdString();
@@ -127,7 +127,7 @@ TEST(PlantedNames, DatabasesAndJournalsAreOpenedOnlyAsTheirOwnRegularFiles)
             EXPECT_EQ(typeOf(row.at), was) << nameOf(p);
             if (p == Plant::Folder) QDir().rmdir(row.at);
             else QFile::remove(row.at);
-            if (row.at == main) ASSERT_TRUE(QFile::rename(own, main));
+            if (row.at == main) { ASSERT_TRUE(QFile::rename(own, main)); }
         }
     }
     EXPECT_FALSE(openMain().tableExists("写过"));

@@ -1129,12 +1129,12 @@ TEST_F(DamagedStartTest, OnlyRealBackupsInASharedBackupFolderAreOfferedNeverWhat
         const QString offer = ui.texts().front();
         EXPECT_EQ(offer.contains(bakLine), !c.offered) << offer.toStdString();
         EXPECT_EQ(offer.contains("备份文件：" + QDir::toNativeSeparators(datedBak)), c.offered) << offer.toStdString();
-        if (c.passedOver) EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(datedBak) + "（") && offer.contains(c.passedOver)) << offer.toStdString();
+        if (c.passedOver) { EXPECT_TRUE(offer.contains(QDir::toNativeSeparators(datedBak) + "（") && offer.contains(c.passedOver)) << offer.toStdString(); }
         for (const QString& t : ui.texts()) {
-            if (!c.offered && !c.passedOver) EXPECT_FALSE(t.contains(QDir::toNativeSeparators(dated))) << t.toStdString();
+            if (!c.offered && !c.passedOver) { EXPECT_FALSE(t.contains(QDir::toNativeSeparators(dated))) << t.toStdString(); }
             EXPECT_FALSE(t.contains(elsewhere.path())) << t.toStdString();
         }
-        if (c.offered) EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "OTH");
+        if (c.offered) { EXPECT_EQ(mainScalar("SELECT [软件编号] FROM [后台系统设置]").toString(), "OTH"); }
         EXPECT_EQ(bytesOf(platform::joinPath(rootFolder, "korvi_back.bak")), backup);
         EXPECT_EQ(bytesOf(rootDb), backup);
         for (const QString& f : {rootFolder, rootDb}) {

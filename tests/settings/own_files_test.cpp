@@ -201,8 +201,8 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
                     }
                     EXPECT_EQ(testsupport::accessOf(main), access);
                     // 留下的名字都收拾了：放一边的原库、副本、多出来的第二个名字
-                    for (const QString& left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
-                        EXPECT_FALSE(dataFiles().contains(left)) << left.toStdString() << ' ' << dataFiles().join(' ').toStdString();
+                    for (const char* left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
+                        EXPECT_FALSE(dataFiles().contains(left)) << left << ' ' << dataFiles().join(' ').toStdString();
                     struct stat st {};
                     ::stat(QFile::encodeName(main).constData(), &st);
                     EXPECT_EQ(st.st_nlink, 1u);

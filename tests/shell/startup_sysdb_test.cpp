@@ -121,7 +121,7 @@ TEST_F(SysDbTest, DamagedOrMissingSystemDatabaseIsRepairedOrReplacedAndNamed)
         if (!hardLinks) exfat.emplace();
         const bool goesOn = check_sys_db();
         EXPECT_EQ(goesOn, c.goesOn);
-        if (exfat) EXPECT_EQ(fixtures::NoHardLinks::refused() > 0, goesOn && c.damage != Damage::None);
+        if (exfat) { EXPECT_EQ(fixtures::NoHardLinks::refused() > 0, goesOn && c.damage != Damage::None); }
         exfat.reset();
         const QStringList texts = ui.texts();
         for (const QString& t : texts) {
