@@ -334,6 +334,45 @@ TEST_F(OwnFilesTest, AHotJournalWithASecondNameIsRolledBack)
     EXPECT_EQ(shopNumber(), "NOW");
 }
 
+// 热日志只有能写主库的账号的程序会留下：写不了主库的账号的“日志”不按它改库，说出是谁的、去掉它丢不了什么；
+// 主库谁都能写（666）时那个账号的日志就是本店的，照样回滚
+TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    const QString journal = main + "-journal";
+    for (const mode_t mode : {mode_t(0644), mode_t(0666)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        ::chmod(QFile::encodeName(main).constData(), mode);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVI_TEST_MAIN", main);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.DiesInTheMiddleOfAnUpdate"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(QFileInfo(journal).size() > 0);
+        ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), other->uid, other->gid), 0);
+        const QByteArray left = bytesOf(main);
+        if (mode == 0644) {
+            try {
+                openMain().scalar("SELECT count(*) FROM [商品信息]");
+                ADD_FAILURE() << "another account's journal was rolled into a main it cannot write";
+            } catch (const dao::DaoError& e) {
+                EXPECT_EQ(e.number(), dao::err::NotOwnFile);
+                EXPECT_TRUE(e.description().contains("账号 nobody 的文件") && e.description().contains("一点也不会少"))
+                    << e.description().toStdString();
+            }
+            EXPECT_EQ(bytesOf(main), left);
+            EXPECT_TRUE(QFileInfo(journal).size() > 0);
+            // 这台电脑自己的账号的日志（真的是它没做完的修改）照样回滚
+            ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), ::geteuid(), ::getegid()), 0);
+        }
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong(), 0);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(shopNumber(), "NOW");
+    }
+}
+
 // 开着硬链接保护时另一个账号给不了 root 的文件（600）第二个名字：放在日志、备份的名字上的硬链接只能是它自己能写的文件
 TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
 {

@@ -137,8 +137,9 @@ TEST_F(BackupTest, ADatedFolderSwappedForALinkIsNeverWrittenThrough)
                 return true;
         return false;
     };
+    // 另一个账号的循环什么时候赶上哪一次备份看机器忙不忙：至少备份六次，一直到有一次名字被换掉了（最多 200 次）
     int refused = 0;
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < 6 || (refused == 0 && run < 200); ++run) {
         ui.clear();
         ui.answer(ui::vbOK);     // 备份成功或失败的那一个框
         QString folder = root;

@@ -9,15 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -65,37 +61,14 @@ void finishTwoNameRenames(const Names& n)
     }
 }
 
-// 账号 uid 在组 gid 里（主组或附加组）
-bool inGroup(uid_t uid, gid_t gid)
-{
-    struct passwd pw {}, *found = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return false;
-    if (pw.pw_gid == gid) return true;
-    std::vector<gid_t> groups(64);
-    int count = int(groups.size());
-    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
-        groups.resize(size_t(count));
-        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) return false;
-    }
-    groups.resize(size_t(count));
-    return std::find(groups.begin(), groups.end(), gid) != groups.end();
-}
-
-// 数据库的权限让它的账号以外的账号（uid 或这个账号）写它
-bool othersMayWrite(const struct stat& db, uid_t uid)
-{
-    return (db.st_mode & S_IWOTH) || ((db.st_mode & S_IWGRP) && inGroup(uid, db.st_gid));
-}
-
 // 留下的文件的账号本来就能写本店的数据库 main：这个账号、root、数据库的账号，或数据库的权限让它写。
 // 没有主库时放在一边的文件带着数据库的账号与权限：它让这个账号也能写时，数据库就是大家共用的
 bool leftByAWriter(const struct stat& seen, const struct stat* main)
 {
     const uid_t me = ::geteuid();
-    if (seen.st_uid == me || seen.st_uid == 0) return true;
-    if (main) return seen.st_uid == main->st_uid || othersMayWrite(*main, seen.st_uid);
-    return othersMayWrite(seen, me);
+    if (seen.st_uid == me) return true;
+    if (main) return platform::accountMayWrite(seen.st_uid, *main);
+    return seen.st_uid == 0 || platform::othersMayWrite(seen, me);
 }
 
 QString modeText(const struct stat& st) { return QString::number(st.st_mode & 0777, 8); }

@@ -1,4 +1,5 @@
 #include "platform/dao/files.h"
+#include "platform/account.h"
 #include "platform/dao/error.h"
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
@@ -71,6 +72,17 @@ DaoError notOwnFile(const QString& path, const QString& kind)
     const QString shown = QDir::toNativeSeparators(path);
     return DaoError(err::NotOwnFile, QStringLiteral("'%1' 是%2。本系统只打开普通文件（不跟着链接、不等命名管道），没有打开它，也没有改动它。%3")
                                          .arg(shown, kind, platform::notOwnFileRemedy(kind)));
+}
+
+DaoError foreignJournal(const QString& journal, uid_t owner, const struct stat& db)
+{
+    const QString account = platform::accountName(owner);
+    return DaoError(err::NotOwnFile,
+                    QStringLiteral("'%1' 是账号 %2 的文件，账号 %2 不能写本店的数据库（数据库是账号 %3 的，权限 %4），"
+                                   "它不会是本店没做完的修改留下的回滚日志：本系统没有按它改动数据库，也没有改动它。"
+                                   "移走或删除它，本店的数据一点也不会少。")
+                        .arg(QDir::toNativeSeparators(journal), account, platform::accountName(db.st_uid),
+                             QString::number(db.st_mode & 0777, 8)));
 }
 
 platform::Fd openOwnFile(const QString& path)

@@ -23,6 +23,8 @@ DaoError notRenamed(const QString& from, const QString& to);
 // 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说怎么办（notOwnFileRemedy）；
 // 不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
+// 不按它回滚的日志 journal 的错误（NotOwnFile）：它是账号 owner 的，那个账号写不了库 db
+DaoError foreignJournal(const QString& journal, uid_t owner, const struct stat& db);
 // 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）。
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);

@@ -1,4 +1,5 @@
 #include "platform/dao/holdvfs.h"
+#include "platform/account.h"
 #include "platform/dao/files.h"
 #include "platform/newfile.h"
 #include <QFile>
@@ -144,10 +145,21 @@ const sqlite3_io_methods kMethods = {
 
 struct Refusal {
     std::string path;
-    QString kind;
+    QString kind;                   // 名字上不是普通文件时是什么；为空时是写不了库的账号的日志
+    uid_t owner = 0;
+    struct stat db {};
 };
 thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
+thread_local std::string journalOf_;                  // 正在打开的是这个库的回滚日志
 thread_local std::optional<Refusal> refused_;
+
+// 已有的回滚日志是能写这个库的账号的程序留下的（这个账号、root、库的账号，或库的权限让它写）：
+// 写不了库的账号放的日志不会是库没做完的修改，SQLite 按它回滚就是照别人的意思改库
+bool journalOfAWriter(const struct stat& journal, struct stat* db)
+{
+    if (journalOf_.empty() || journal.st_uid == ::geteuid()) return true;
+    return ::stat(journalOf_.c_str(), db) != 0 || platform::accountMayWrite(journal.st_uid, *db);
+}
 
 // 缺省 VFS 打开文件用的系统调用：本层正在打开的名字不跟链接、不等地打开，不是普通文件时不要它（notOwnFileKind）
 int openOwnFile(const char* path, int flags, int mode)
@@ -171,6 +183,13 @@ int openOwnFile(const char* path, int flags, int mode)
     }
     if (fd < 0) {
         errno = openErrno;
+        return -1;
+    }
+    struct stat db {};
+    if (!journalOfAWriter(st, &db)) {
+        refused_ = Refusal{path, {}, st.st_uid, db};
+        ::close(fd);
+        errno = EPERM;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -203,8 +222,12 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     p->pagerLock = SQLITE_LOCK_NONE;
     if (name) refused_.reset();
     opening_ = name;
+    const size_t journalSuffix = std::strlen("-journal");
+    if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && std::strlen(name) > journalSuffix)
+        journalOf_.assign(name, std::strlen(name) - journalSuffix);
     const int rc = base_->xOpen(base_, name, p->real, flags, outFlags);
     opening_ = nullptr;
+    journalOf_.clear();
     if (rc != SQLITE_OK && p->real->pMethods) p->real->pMethods->xClose(p->real);
     file->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
     return rc;
@@ -248,7 +271,8 @@ std::optional<DaoError> takeRefusal()
     if (!refused_) return std::nullopt;
     const Refusal r = std::move(*refused_);
     refused_.reset();
-    return notOwnFile(QFile::decodeName(QByteArray::fromStdString(r.path)), r.kind);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(r.path));
+    return r.kind.isEmpty() ? foreignJournal(path, r.owner, r.db) : notOwnFile(path, r.kind);
 }
 
 bool hold(sqlite3* db)
