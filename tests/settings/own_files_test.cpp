@@ -6,6 +6,7 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
+#include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
 #include "platform/folders.h"
@@ -300,31 +301,15 @@ TEST_F(OwnFilesTest, SecondNamesAreTheSameFile)
     EXPECT_EQ(backup_brings_back(report, older), BackupGain::BringsBack);
 }
 
-// 写到一半被杀掉的事务留下热日志，日志又有第二个名字：打开主库时照 SQLite 的规则回滚，没提交的改动一行也不留
-TEST(OwnFilesChild, DiesInTheMiddleOfAnUpdate)
-{
-    const QString path = qEnvironmentVariable("KORVI_TEST_MAIN");
-    if (path.isEmpty()) GTEST_SKIP() << "runs only as the writer that is killed";
-    dao::Database db = dao::DBEngine().openDatabase(path, false, false, dao::Engine::defaultConnect());
-    db.execute("PRAGMA cache_size=10");     // 改了的页早早写进库文件
-    dao::DBEngine().beginTrans();
-    db.execute("UPDATE [商品信息] SET [商品名称]='没提交的名称'");
-    ::raise(SIGKILL);
-}
+constexpr const char* kUncommitted = "UPDATE [商品信息] SET [商品名称]='没提交的名称'";
 
+// 写到一半被杀掉的事务留下热日志，日志又有第二个名字：打开主库时照 SQLite 的规则回滚，没提交的改动一行也不留
 TEST_F(OwnFilesTest, AHotJournalWithASecondNameIsRolledBack)
 {
     if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off: second names are refused";
     const QByteArray before = bytesOf(main);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KORVI_TEST_MAIN", main);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.DiesInTheMiddleOfAnUpdate"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    fixtures::leaveHotJournal(main, {kUncommitted});
     const QString journal = main + "-journal";
-    ASSERT_TRUE(QFileInfo(journal).size() > 0);
     ASSERT_NE(bytesOf(main), before) << "the writer left nothing to roll back";
     QTemporaryDir elsewhere;
     ASSERT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(elsewhere.filePath("journal")).constData()), 0);
@@ -344,13 +329,8 @@ TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
     for (const mode_t mode : {mode_t(0644), mode_t(0666)}) {
         SCOPED_TRACE(QString::number(mode, 8).toStdString());
         ::chmod(QFile::encodeName(main).constData(), mode);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVI_TEST_MAIN", main);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.DiesInTheMiddleOfAnUpdate"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_TRUE(QFileInfo(journal).size() > 0);
+        fixtures::leaveHotJournal(main, {kUncommitted});
+        ASSERT_TRUE(QFileInfo(main + "-journal").size() > 0);
         ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), other->uid, other->gid), 0);
         const QByteArray left = bytesOf(main);
         if (mode == 0644) {
