@@ -47,9 +47,11 @@ struct BenchMainDb {
     }
     QApplication app;
     QTemporaryDir dir;
-    BenchMainDb(int& argc, char** argv) : app(offscreen(argc), argv)
+    BenchMainDb(int& argc, char** argv) : app(offscreen(argc), argv) { create(dir.path()); }
+    // 在 folder 里新建一个有全部表的空主库，g_sjk_lj 指向它（一个基准量几家店时每家一个文件夹）
+    static void create(const QString& folder)
     {
-        g_sjk_lj = dir.path();
+        g_sjk_lj = folder;
         dao::Database db = dao::DBEngine().createDatabase(mainDbPath(), dao::Engine::defaultConnect());
         schema::create(db, QStringLiteral("main"));
     }

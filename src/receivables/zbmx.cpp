@@ -1,5 +1,6 @@
 #include "receivables/zbmx.h"
 #include "common/dateformats.h"
+#include "common/numbers.h"
 #include "receivables/snapshot.h"
 #include "statements/statement_period.h"
 #include <algorithm>
@@ -45,11 +46,60 @@ void money_rows(dao::Database& db, Side side, const QString& code, const QDate& 
     }
 }
 
-// 同一天里：付款单、单据、收款单（“付”“批”“进”“收”的拼音次序）
+// 列出的单据行：单号 → 行与单据的日子
+using DocRows = QHash<qint64, std::pair<size_t, QDate>>;
+
+// 期间里这个单位的去零记录，与帐簿的本期去零同一范围（calc_qlje_all），按日子与单据合计：是列出的单据、记在
+// 单据那天的加到单据行的去零格里，别的各日子各单据一行“去零”（日期取那天第一条记录的）。
+// onlySettled 时只要已结清的单据的
+void rounding_rows(dao::Database& db, Side side, const QString& code, const QDate& d1, const QDate& d2, bool onlySettled,
+                   const DocRows& docs, std::vector<MxRow>& out)
+{
+    const SideText& t = side_text(side);
+    QString sql = QStringLiteral("SELECT q.[日期],q.[单据编号],q.[去零金额] FROM [去零记录] q WHERE q.[日期]>=? AND q.[日期]<? "
+                                 "AND q.[单位编号]=? AND ifnull(q.[单位类型],'')=?");
+    if (onlySettled)
+        sql += QStringLiteral(" AND EXISTS(SELECT 1 FROM [%1] d WHERE d.[%2]=q.[单据编号] AND d.[%3]=0 AND d.[状态]<>'作废')")
+                   .arg(t.head, t.key, t.due);
+    dao::Params p = closed_days(d1, d2);
+    p.push_back(code);
+    p.push_back(t.kind);
+    dao::Recordset rs = db.openRecordset(sql + QStringLiteral(" ORDER BY q.rowid"), dao::dbOpenSnapshot, p);
+    QHash<std::pair<qint64, qint64>, size_t> lines;   // (日子, 单号) → 去零行
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDate day = rs.field(0).toDate();
+        const qint64 number = rs.field(1).toLong();
+        const dao::Money amount = rs.field(2).toMoney();
+        const auto doc = docs.constFind(number);
+        if (number != 0 && doc != docs.cend() && doc->second == day) {
+            *out[doc->first].ql += amount;
+            continue;
+        }
+        const std::pair<qint64, qint64> key{day.toJulianDay(), number};
+        if (const auto line = lines.constFind(key); line != lines.cend()) {
+            *out[*line].ql += amount;
+            continue;
+        }
+        lines.insert(key, out.size());
+        MxRow r;
+        r.kind = MxRow::Rounding;
+        r.date = date_text(rs.field(0));
+        r.content = QStringLiteral("去零");
+        if (number != 0) r.remark = t.docName + ' ' + djbh_text(number);
+        r.ql = amount;
+        r.number = number;
+        out.push_back(r);
+    }
+}
+
+// 同一天里：付款单、单据、去零、收款单（“付”“进”“批”“去”“收”的拼音次序）
 int rank(const MxRow& r)
 {
-    if (r.kind == MxRow::Doc) return 1;
-    return r.content == QStringLiteral("付款单") ? 0 : 2;
+    switch (r.kind) {
+    case MxRow::Doc: return 1;
+    case MxRow::Rounding: return 2;
+    default: return r.content == QStringLiteral("付款单") ? 0 : 3;
+    }
 }
 
 } // namespace
@@ -64,13 +114,14 @@ std::vector<MxRow> mx_rows(dao::Database& db, Side side, const QString& code, co
     opening.amount = opening_balance(db, side, d1, code);
     rows.push_back(opening);
 
-    QString sql = QStringLiteral("SELECT [%1],[日期],[备注],[合计金额],[去零] FROM [%2] WHERE [日期]>=? AND [日期]<? "
+    QString sql = QStringLiteral("SELECT [%1],[日期],[备注],[合计金额] FROM [%2] WHERE [日期]>=? AND [日期]<? "
                                  "AND [状态]<>'作废' AND [%3]=?")
                       .arg(t.key, t.head, t.partnerField);
     if (onlySettled) sql += QStringLiteral(" AND [%1]=0").arg(t.due);
     dao::Params p = closed_days(d1, d2);
     p.push_back(code);
     dao::Recordset rs = db.openRecordset(sql + QStringLiteral(" ORDER BY [%1]").arg(t.key), dao::dbOpenSnapshot, p);
+    DocRows docs;
     for (; !rs.eof(); rs.moveNext()) {
         MxRow r;
         r.kind = MxRow::Doc;
@@ -79,9 +130,11 @@ std::vector<MxRow> mx_rows(dao::Database& db, Side side, const QString& code, co
         r.content = t.docName;
         r.remark = rs.field(2).toString();
         r.amount = rs.field(3).toMoney();
-        r.ql = rs.field(4).toMoney();
+        r.ql = dao::Money();   // 单据自己那天的去零记录（rounding_rows）
+        docs.insert(r.number, {rows.size(), rs.field(1).toDate()});
         rows.push_back(r);
     }
+    rounding_rows(db, side, code, d1, d2, onlySettled, docs, rows);
     const bool ys = side == Side::Receivable;
     money_rows(db, side, code, d1, d2, !ys, MxRow::Raise, rows);   // 应收：付给客户的款；应付：收供应商的款
     money_rows(db, side, code, d1, d2, ys, MxRow::Lower, rows);

@@ -197,15 +197,15 @@ Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QD
 
 namespace {
 
-// SELECT 单位, 值[, 减去的值] … GROUP BY 单位 的结果加进 out（sign 为 -1 时减去）
-void add_grouped(dao::Database& db, const QString& sql, const dao::Params& p, PartnerSums& out, int sign = 1)
+// SELECT 单位, 值[, 减去的值] 的各行按单位合计（dao::Database::sumsByKey：不分组，只走一遍表，从头算时顺着存的
+// 次序，days_where），按大写的编号加进 out（sign 为 -1 时减去）
+void add_rows(dao::Database& db, const QString& sql, const dao::Params& p, PartnerSums& out, int sign = 1)
 {
-    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
-    const bool less = rs.fieldCount() > 2;
-    for (; !rs.eof(); rs.moveNext()) {
-        Money& v = out[rs.field(0).toString().toUpper()];
-        Money m = rs.field(1).toMoney();
-        if (less) m -= rs.field(2).toMoney();
+    const dao::KeySums by = db.sumsByKey(sql, p);
+    for (size_t k = 0; k < by.keys.size(); ++k) {
+        Money m = Money::fromDouble(by.sum(k, 0));
+        if (by.values > 1) m -= Money::fromDouble(by.sum(k, 1));
+        Money& v = out[by.keys[k].toUpper()];
         v = sign > 0 ? v + m : v - m;
     }
 }
@@ -214,26 +214,26 @@ PartnerSums trade_sums_all(dao::Database& db, const char* table, const char* par
                            const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
 {
     const QString pf = QString::fromUtf8(partner);
-    QString sql = QStringLiteral("SELECT [%1],sum([合计金额])%2 FROM [%3] WHERE ")
-                      .arg(pf, lessRounding ? QStringLiteral(",sum([去零])") : QString(), QString::fromUtf8(table)) +
+    QString sql = QStringLiteral("SELECT [%1],[合计金额]%2 FROM [%3] WHERE ")
+                      .arg(pf, lessRounding ? QStringLiteral(",[去零]") : QString(), QString::fromUtf8(table)) +
                   days_where("日期", from);
     if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
-    sql += QStringLiteral(" AND [状态]<>'作废' GROUP BY [%1]").arg(pf);
+    sql += QStringLiteral(" AND [状态]<>'作废'");
     PartnerSums out;
-    add_grouped(db, sql, closed_days(from, to), out);
+    add_rows(db, sql, closed_days(from, to), out);
     return out;
 }
 
 void money_rows_all(dao::Database& db, const char* table, const char* field, const char* kind, const char* doc,
                     const QDate& from, const QDate& to, PartnerSums& out, int sign)
 {
-    const QString sql = QStringLiteral("SELECT [单位编号],sum([%2]) FROM [%1] WHERE ")
+    const QString sql = QStringLiteral("SELECT [单位编号],[%2] FROM [%1] WHERE ")
                             .arg(QString::fromUtf8(table), QString::fromUtf8(field)) +
-                        days_where("日期", from) + QStringLiteral(" AND [单位类型]=? AND [单据类型]=? GROUP BY [单位编号]");
+                        days_where("日期", from) + QStringLiteral(" AND [单位类型]=? AND [单据类型]=?");
     dao::Params p = closed_days(from, to);
     p.push_back(kind);
     p.push_back(doc);
-    add_grouped(db, sql, p, out, sign);
+    add_rows(db, sql, p, out, sign);
 }
 
 } // namespace
@@ -269,9 +269,8 @@ PartnerSums calc_qlje_all(dao::Database& db, const QString& kind, const QDate& f
     dao::Params p = closed_days(from, to);
     p.push_back(kind);
     PartnerSums out;
-    add_grouped(db,
-                QStringLiteral("SELECT [单位编号],sum([去零金额]) FROM [去零记录] WHERE ") + days_where("日期", from) +
-                    QStringLiteral(" AND ifnull([单位类型],'')=? GROUP BY [单位编号]"),
-                p, out);
+    add_rows(db, QStringLiteral("SELECT [单位编号],[去零金额] FROM [去零记录] WHERE ") + days_where("日期", from) +
+                     QStringLiteral(" AND ifnull([单位类型],'')=?"),
+             p, out);
     return out;
 }

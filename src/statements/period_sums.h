@@ -48,8 +48,8 @@ dao::Money calc_pd_yk(SumReader& s, const QDate& from, const QDate& to, int mode
 // 去零：有编号时只算这个单位（与单位类型）的，没有编号时 kind 空为全部、否则这一类单位的；闭区间
 dao::Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QDate& from, const QDate& to);
 
-// 同上几个合计的分组形式：一次查询算出全部往来单位的，键为大写的编号；没有发生的单位不在里面。
-// 与逐个单位调用上面的函数得数相同（报表按单位一行时用，免得每个单位问几次数据库）
+// 同上几个合计的分组形式：每张表读一遍（从头算时顺着存的次序）算出全部往来单位的，键为大写的编号；没有发生的
+// 单位不在里面。与逐个单位调用上面的函数得数相同（报表按单位一行时用，免得每个单位问几次数据库）
 using PartnerSums = QHash<QString, dao::Money>;
 PartnerSums calc_kh_skje_all(dao::Database& db, const QDate& from, const QDate& to);
 PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding);

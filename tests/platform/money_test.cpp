@@ -1,7 +1,8 @@
-// 货币类型的运算与换算，以及连接上的 sum()/total()/avg()
+// 货币类型的运算与换算，以及连接上的 sum()/total()/avg() 与按键合计（sumsByKey）
 #include "platform/dao/dao.h"
 #include "support/tempfolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -140,6 +141,28 @@ TEST_F(Aggregates, EmptyInputsAndIntegers)
     const Value big = one("SELECT sum(x) FROM (SELECT 9223372036854775807 AS x UNION ALL SELECT 9223372036854775807)");
     ASSERT_TRUE(big.isDouble());
     EXPECT_EQ(big.toDouble(), 2 * 9223372036854775807.0);
+}
+
+// 按键合计与按键分组的 sum() 一样：补偿相加、Null 的数不算；键照存的大小写，Null 的键是空文字
+TEST_F(Aggregates, SumsByKeyAddLikeSumGroupedByTheKey)
+{
+    db.execute("CREATE TABLE t(k TEXT, x REAL, y REAL)");
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+               "INSERT INTO t SELECT CASE i % 4 WHEN 0 THEN 'a' WHEN 1 THEN 'A' WHEN 2 THEN NULL ELSE 'b' END, 0.1, "
+               "CASE WHEN i % 3 = 0 THEN NULL ELSE i END FROM n");
+    const KeySums by = db.sumsByKey("SELECT k, x, y FROM t");
+    ASSERT_EQ(by.values, 2);
+    ASSERT_EQ(by.keys.size(), 4u);
+    Recordset rs = db.openRecordset("SELECT ifnull(k, ''), sum(x), sum(y) FROM t GROUP BY k COLLATE BINARY", dbOpenSnapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto k = std::find(by.keys.begin(), by.keys.end(), rs.field(0).toString());
+        ASSERT_NE(k, by.keys.end()) << rs.field(0).toString().toStdString();
+        const size_t i = size_t(k - by.keys.begin());
+        EXPECT_EQ(by.sum(i, 0), rs.field(1).toDouble());
+        EXPECT_EQ(by.sum(i, 0), 2500.0);
+        EXPECT_EQ(by.sum(i, 1), rs.field(2).toDouble());
+    }
+    EXPECT_TRUE(db.sumsByKey("SELECT k, x FROM t WHERE 0").keys.empty());
 }
 
 TEST_F(Aggregates, SumWorksAsAWindowFunction)

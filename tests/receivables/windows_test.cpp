@@ -78,9 +78,10 @@ TEST_F(Windows, BookShowsTheRowsAndDrillsIntoTheDetailOfTheSelectedCustomer)
     ASSERT_TRUE(mx);
     EXPECT_EQ(mx->cmbbh->currentText(), "K1");
     EXPECT_EQ(mx->txtsj1->text(), "2024年03月10日");
-    ASSERT_EQ(mx->msf->rows(), 9);
+    ASSERT_EQ(mx->msf->rows(), 10);
     EXPECT_EQ(gridRow(*mx->msf, 4), (QStringList{"2024-03-12", "K1", "甲", "批发单", "", "1000.00", "", "5.00", "1473.00", "2"}));
-    EXPECT_EQ(gridRow(*mx->msf, 8), (QStringList{"", "", "", "合 计", "", "1388.00", "600.00", "5.00", "783.00", ""}));
+    EXPECT_EQ(gridRow(*mx->msf, 6), (QStringList{"2024-03-20", "K1", "甲", "去零", "批发单 0000002", "", "", "0.50", "1372.50", "2"}));
+    EXPECT_EQ(gridRow(*mx->msf, 9), (QStringList{"", "", "", "合 计", "", "1388.00", "600.00", "5.50", "782.50", ""}));
 }
 
 TEST_F(Windows, DetailRefusesAnUnknownCodeAndShowsTheOutstandingView)
@@ -100,11 +101,11 @@ TEST_F(Windows, DetailRefusesAnUnknownCodeAndShowsTheOutstandingView)
     click(w, "imgsj1");                           // 不可用的日期框：日历不打开
     w->cmdref_Click();                            // 日期框不可用时照样读日期
     const int n = w->msf->rows();
-    ASSERT_EQ(n, 10);                             // 表头、期初、五行单据与付款、空行、两行不计时间段
+    ASSERT_EQ(n, 11);                             // 表头、期初、五行单据与付款、一行去零、空行、两行不计时间段
     for (int r = 1; r < n; ++r) EXPECT_NE(w->msf->textMatrix(r, 3), "收款单") << r;
     EXPECT_EQ(gridRow(*w->msf, n - 2), (QStringList{"结余总帐", "", "(不计时间段)", "", "", "2000.00", "1200.00", "5.50", "794.50", ""}));
     EXPECT_EQ(gridRow(*w->msf, n - 1), (QStringList{"收款分配后余额", "", "(不计时间段)", "", "", "", "40.00", "", "", ""}));
-    EXPECT_EQ(w->msf->textMatrix(6, 8), "783.00");  // 余额照样算进了收款
+    EXPECT_EQ(w->msf->textMatrix(7, 8), "782.50");  // 余额照样算进了收款
 
     // 查看单据：期初行什么也不做，单据行打开只读的批发单
     w->msf->setRow(1);
@@ -139,7 +140,7 @@ TEST_F(Windows, AgeingListsOneRowForATypedCodeAndNothingWithoutPartners)
     yf->txtsj1->setText("2024-03-31");
     yf->cmdref_Click();
     ASSERT_EQ(yf->msf->rows(), 4);              // G1、G2 与合计
-    EXPECT_EQ(gridRow(*yf->msf, 2).mid(0, 3), (QStringList{"G1", "供甲", "399.00"}));   // 供乙在前
+    EXPECT_EQ(gridRow(*yf->msf, 2).mid(0, 3), (QStringList{"G1", "供甲", "398.70"}));   // 供乙在前
     exec("DELETE FROM [供应商信息]");
     g_gysxx.clear();
     yf->cmbbh->setEditText("");
@@ -153,9 +154,9 @@ TEST_F(Windows, OverdueListOpensDocumentsOnlyFromDocumentRows)
     auto* w = open<frmcqysk>("frmcqysk");
     w->cmdref_Click();
     ASSERT_EQ(w->msf->rows(), 4);
-    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"1", "甲", "0000001", "0000001", "995.00", "2020年01月01日",
+    EXPECT_EQ(gridRow(*w->msf, 1), (QStringList{"1", "甲", "0000001", "0000001", "994.50", "2020年01月01日",
                                                  "2024-03-12 00:00:00", "正常", "2"}));
-    EXPECT_EQ(gridRow(*w->msf, 3), (QStringList{"", "合计", "", "", "1005.00", "", "", "", ""}));
+    EXPECT_EQ(gridRow(*w->msf, 3), (QStringList{"", "合计", "", "", "1004.50", "", "", "", ""}));
     w->msf->setRow(3);
     click(w, "cmddj");
     EXPECT_FALSE(platform::loadedWindow("frmpf"));
@@ -227,7 +228,8 @@ TEST_F(Windows, PayablesBookAndItsStaffLabelShowTheDetail)
     mx->cmbbh->setEditText("G1");
     mx->cmbmc->setEditText("供甲");
     mx->cmdref_Click();
-    ASSERT_EQ(mx->msf->rows(), 6);
+    ASSERT_EQ(mx->msf->rows(), 7);             // 表头、期初、进货单、付款单、去零、收款单、合计
+    EXPECT_EQ(mx->msf->textMatrix(6, 8), "348.70");   // 帐簿的期末
     mx->msf->setRow(2);
     click(mx, "cmdckdj");
     auto* jh = dynamic_cast<frmjh*>(platform::loadedWindow("frmjh"));

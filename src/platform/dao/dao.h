@@ -31,6 +31,14 @@ enum RecordsetKind { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
 
 using Params = std::vector<Value>;
 
+// Database::sumsByKey 的结果：各键（次序不定）与每个键的几个和
+struct KeySums {
+    int values = 0;                 // 每个键几个和（语句的列数减一）
+    std::vector<QString> keys;
+    std::vector<double> sums;       // 第 k 个键的第 v 个和在 k × values + v
+    double sum(size_t key, int value) const { return sums[key * size_t(values) + size_t(value)]; }
+};
+
 class Connection;
 class Recordset;
 
@@ -53,6 +61,10 @@ public:
     int execute(const QString& sql, const Params& params = {});
     // 单值查询，没有行时给 Null
     Value scalar(const QString& sql, const Params& params = {});
+    // 按键合计：sql 选出 键, 数[, 数 …] 的各行，按键（第一列的文字，照存的大小写；Null 为空文字）把各列的数与
+    // sum() 一样补偿相加（KeySums）。SQLite 按一列分组时要么顺着那一列的索引逐行回表，要么把全部行排一次序；
+    // 这里只走一遍语句的行，整张表的合计就顺着存的次序读一遍
+    KeySums sumsByKey(const QString& sql, const Params& params = {});
     int64_t lastInsertId() const;
     void close();
 

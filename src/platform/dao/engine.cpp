@@ -17,6 +17,7 @@
 //   ROLLBACK，仍不行就关闭连接。SQLite 自己结束了事务（I/O 错误、内存不足、磁盘满）时记下，
 //   此后该事务里的每个操作和提交都报错，直到各层回滚；后面的语句决不会逐条自动提交。
 #include "platform/dao/aggregates.h"
+#include "platform/dao/compensated_sum.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
@@ -29,6 +30,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <cmath>
 #include <unistd.h>
 
@@ -520,6 +523,34 @@ Value Database::scalar(const QString& sql, const Params& params)
         if (rc == SQLITE_ROW) return columnValue(st, 0);
         if (rc != SQLITE_DONE) c.fail(rc);
         return Value();
+    });
+}
+
+KeySums Database::sumsByKey(const QString& sql, const Params& params)
+{
+    return run(sql, [&](Connection& c, sqlite3_stmt* st) { bindAll(c, st, params); }, [](Connection& c, sqlite3_stmt* st) {
+        // 键先按存的字节找（不逐行转成 QString），读完再转；和挨着放，每个键 values 个
+        const size_t values = size_t(std::max(sqlite3_column_count(st) - 1, 0));
+        std::unordered_map<std::string, size_t> index;
+        std::vector<CompensatedSum> sums;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto [at, added] =
+                index.try_emplace(key ? std::string(key, size_t(sqlite3_column_bytes(st, 0))) : std::string(), index.size());
+            if (added) sums.resize(sums.size() + values);
+            CompensatedSum* row = sums.data() + at->second * values;
+            for (size_t i = 0; i < values; ++i)
+                if (sqlite3_column_type(st, int(i) + 1) != SQLITE_NULL) row[i].add(sqlite3_column_double(st, int(i) + 1));
+        }
+        if (rc != SQLITE_DONE) c.fail(rc);
+        KeySums out;
+        out.values = int(values);
+        out.keys.resize(index.size());
+        for (const auto& [key, k] : index) out.keys[k] = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        out.sums.reserve(sums.size());
+        for (const CompensatedSum& s : sums) out.sums.push_back(s.value());
+        return out;
     });
 }
 
