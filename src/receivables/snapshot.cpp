@@ -47,15 +47,13 @@ dao::Money opening_balance(dao::Database& db, Side s, const QDate& d1, const QSt
     const QDate dp = d1.addDays(-1);
     SumReader r(db);
     const bool ys = s == Side::Receivable;
-    const dao::Money docs = ys ? calc_kh_xsje(r, code, b.from, dp, true, false) : calc_gys_jhje(r, code, b.from, dp, true, false);
-    const dao::Money rounding = calc_qlje(r, code, side_text(s).kind, b.from, dp);
-    const dao::Money paid = ys ? calc_kh_skje(r, code, b.from, dp) : calc_gys_fkje(r, code, b.from, dp);
+    const dao::Money moved = ys ? calc_kh_ysk(r, code, b.from, dp) : calc_gys_yfk(r, code, b.from, dp);
     dao::Money before;
     if (b.snapshot) {
         int year = b.snapshot->year, month = b.snapshot->month;
         before = (ys ? closing::get_jc_ysk(db, code, year, month, 0) : closing::get_jc_yfk(db, code, year, month, 0)).ye;
     }
-    return before + docs - rounding - paid;
+    return before + moved;
 }
 
 } // namespace receivables

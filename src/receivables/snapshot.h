@@ -1,7 +1,7 @@
 #pragma once
 // 帐簿与明细的期初：起始日期 d1 所在月之前最近一张可用的月结存表 应收款(M) / 应付款(M)
-// （closing::nearest_snapshot_before）里的数，加上 M 以后到 d1 前一天的单据，减去这些日子的去零记录（结算时给的
-// 去零记在结算那天，与本期、月结存一样按这个日期算）与收（付）款；
+// （closing::nearest_snapshot_before）里的数，加上 M 以后到 d1 前一天的应收（付）款变动（calc_kh_ysk、calc_gys_yfk：
+// 单据减去这些日子的去零记录与收（付）款；结算时给的去零记在结算那天，与本期、月结存、资产负债表一样按这个日期算）；
 // 没有可用的表时从记帐起点算全部的单据与款。
 #include "common/month_tables.h"
 #include "receivables/side.h"

@@ -79,6 +79,18 @@ Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const
     return lessRounding ? je - ql : je;
 }
 
+Money calc_kh_ysk(SumReader& s, const QString& khbh, const QDate& from, const QDate& to)
+{
+    return calc_kh_xsje(s, khbh, from, to, true, false) - calc_qlje(s, khbh, QStringLiteral("客户"), from, to) -
+           calc_kh_skje(s, khbh, from, to);
+}
+
+Money calc_gys_yfk(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to)
+{
+    return calc_gys_jhje(s, gysbh, from, to, true, false) - calc_qlje(s, gysbh, QStringLiteral("供应商"), from, to) -
+           calc_gys_fkje(s, gysbh, from, to);
+}
+
 Money calc_ls_je(SumReader& s, const QDate& from, const QDate& to, int mode)
 {
     const auto& v = s.sums(QStringLiteral("SELECT sum(CASE WHEN [内容]='销售' THEN [金额] END),"

@@ -22,6 +22,12 @@ dao::Money calc_gys_fkje(SumReader& s, const QString& gysbh, const QDate& from, 
 // 进货，同 calc_kh_xsje
 dao::Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening,
                          bool lessRounding);
+// 应收款在 from..to 里的变动（空编号：全部客户）：批发（连期初单据）减去零记录减收款加付给客户的款；闭区间。
+// 去零按去零记录的日期减，只减一次：导入给有去零的单据记一笔单据那天的，单据收款时给的记在收款那天；单据上的
+// [去零] 是它现在的和，不按它算。帐簿的期初、资产负债表与结帐存下的资产负债表都用这一条，与损益表、月结存一致
+dao::Money calc_kh_ysk(SumReader& s, const QString& khbh, const QDate& from, const QDate& to);
+// 应付款在 from..to 里的变动：进货减去零记录减付款加供应商的收款，去零同上（单据付款时给的记在付款那天）
+dao::Money calc_gys_yfk(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to);
 // 零售（销售减退货）：mode 1 金额，-1 成本，0 金额减成本，其他 0；按 [时间] 的闭区间
 dao::Money calc_ls_je(SumReader& s, const QDate& from, const QDate& to, int mode);
 // 批发的合计成本价（期初单据也算）；闭区间

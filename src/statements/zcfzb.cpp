@@ -78,8 +78,7 @@ void zcfzb_fill(Zcfzb& t, const Chart& chart, SumReader& s, const StatementPerio
         l.je = figure(s, p, code, [&] {
             if (code == QStringLiteral("__现金")) return calc_yhzh_je(s, QStringLiteral("现金"), from, n);
             if (up >= 0 && chart.at(up).bh == kBankTotal) return calc_yhzh_je(s, chart.at(l.entry).mc.trimmed(), from, n);
-            if (code == QStringLiteral("__应收款合计"))
-                return calc_kh_xsje(s, {}, from, e, true, true) - calc_kh_skje(s, {}, from, e);
+            if (code == QStringLiteral("__应收款合计")) return calc_kh_ysk(s, {}, from, e);
             if (code == QStringLiteral("__库存商品总值合计"))
                 return calc_kmje_jd(s, code, from, n) + calc_kcdt_je(s, from, n);
             if (code == QStringLiteral("__借出商品")) return calc_jcd_je(s, from, n);
@@ -93,8 +92,7 @@ void zcfzb_fill(Zcfzb& t, const Chart& chart, SumReader& s, const StatementPerio
         const QString& code = l.bh;
         if (l.kind == ZcfzLine::Liability) {
             l.je = figure(s, p, code, [&] {
-                if (code == QStringLiteral("__应付款合计"))
-                    return calc_gys_jhje(s, {}, from, e, true, true) - calc_gys_fkje(s, {}, from, e);
+                if (code == QStringLiteral("__应付款合计")) return calc_gys_yfk(s, {}, from, e);
                 if (code == QStringLiteral("__借入商品")) return calc_jjd_je(s, from, n);
                 return -calc_kmje_jd(s, code, from, n);
             });

@@ -1,8 +1,11 @@
 // 月结存只是单据的缓存：不论哪些月结过帐、哪些结帐记录已删除或撤消、做没做年结存，帐簿、明细、资产负债表、
-// 损益表与结帐存下的月结存数都等于单据自己的合计（这里用 SQL 直接从单据算）。
-// 数据是月结测试的一套（2024 年一月到四月），再加客户 K0002 与供应商 G0001 在 2026 年十月到十二月的几笔。
+// 损益表与结帐存下的月结存数都等于单据自己的合计（这里用 SQL 直接从单据算）。去零按去零记录的日期算：
+// 十月的单据到十一月收款时才去零，十月的数不少，十一月起少一次。
+// 数据是月结测试的一套（2024 年一月到四月），再加客户 K0002、K0003 与供应商 G0001、G0003 在 2026 年十月到十二月的几笔。
+#include "accounting/settlement.h"
 #include "closing/closing_fixture.h"
 #include "closing/njc.h"
+#include "common/posting.h"
 #include "common/year_end.h"
 #include "receivables/snapshot.h"
 #include "receivables/zb.h"
@@ -28,7 +31,7 @@ struct Book {
 struct Shop {
     const char* id;
     // 依次做的事：close（结帐；还没结过帐时是启动结帐）、purge（删除结帐记录）、undo（撤消上次结帐）、
-    // yearend（年结存），各带月份 yyyy-MM
+    // yearend（年结存）、grant（那个月的收款与付款，再用单据收款、单据付款给去零），各带月份 yyyy-MM
     const char* history;
     QDate month;                 // 看的月份
     std::vector<Book> byHand;    // 另外按手算的几个帐簿
@@ -54,6 +57,16 @@ const Shop kShops[] = {
      {{Side::Receivable, "K0002", {2026, 12, 1}, {2026, 12, 31}, "49", "47"},
       {Side::Receivable, "K0002", {2026, 11, 15}, {2026, 12, 31}, "53", "47"},
       {Side::Payable, "G0001", {2026, 12, 1}, {2026, 12, 31}, "71", "70"}}},
+    // K0003：十月八日批发 30.5（导入时去零 0.5），十一月十五日收款 28、单据收款去零 2；
+    // G0003：十月六日进货 40.3（导入时去零 0.3），十一月十六日付款 37、单据付款去零 3
+    {"RoundingNeverClosed", "grant 2026-11", {2026, 10, 1},
+     {{Side::Receivable, "K0003", {2026, 10, 1}, {2026, 11, 14}, "0", "30"},
+      {Side::Receivable, "K0003", {2026, 11, 15}, {2026, 11, 30}, "30", "0"}}},
+    {"RoundingDocumentMonthClosed", "close 2026-10 grant 2026-11", {2026, 11, 1},
+     {{Side::Receivable, "K0003", {2026, 11, 1}, {2026, 11, 30}, "30", "0"},
+      {Side::Payable, "G0003", {2026, 11, 1}, {2026, 11, 30}, "40", "0"}}},
+    {"RoundingGrantMonthClosed", "close 2026-10 grant 2026-11 close 2026-11", {2026, 12, 1},
+     {{Side::Receivable, "K0003", {2026, 12, 1}, {2026, 12, 31}, "0", "0"}}},
 };
 
 void PrintTo(const Shop& shop, std::ostream* os) { *os << shop.id; }
@@ -86,6 +99,16 @@ Money owed(Side side, const QString& code, const QDate& day)
            money(less, ys ? "应收款" : "应付款") + money(more, ys ? "应付款" : "应收款");
 }
 
+// 资产负债表的本年利润加上它没有行的两样就是损益表的累计利润：往来单位的期初收入减期初支出（年结存把它转进了
+// 期初资本）与凭证里借方多于贷方的数（四月一日只记了借方的房租 99）
+Money profitWithoutLines(const QDate& day)
+{
+    dao::Database db = openMain();
+    const Money others = last_year_end_month(db).isEmpty()
+                             ? sum(QStringLiteral("SELECT sum([期初收入]-[期初支出]) FROM [往来单位信息]"), {}) : Money();
+    return others - sum(QStringLiteral("SELECT sum([借方]-[贷方]) FROM [记帐凭证] WHERE [日期]<?"), {QDateTime(day, QTime(0, 0))});
+}
+
 // 资产负债权益期初里科目的金额
 Money openingValue(const char* code)
 {
@@ -96,8 +119,8 @@ struct SnapshotShops : closingtest::Closing, ::testing::WithParamInterface<Shop>
     void SetUp() override
     {
         Closing::SetUp();
-        exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('戊','K0002')");
-        exec("INSERT INTO [供应商信息]([供应商],[供应商编号]) VALUES ('己','G0001')");
+        exec("INSERT INTO [客户信息]([客户],[客户编号]) VALUES ('戊','K0002'),('庚','K0003')");
+        exec("INSERT INTO [供应商信息]([供应商],[供应商编号]) VALUES ('己','G0001'),('辛','G0003')");
         wholesale(80, "K0002", 1, 1, "2026-10-12 00:00:00", "30", "18", "0", 0);
         wholesale(81, "K0002", 2, 1, "2026-11-12 00:00:00", "30", "18", "0", 0);
         receipt("2026-10-20 00:00:00", "现金", "7", "应收款", "客户", "K0002");
@@ -105,6 +128,17 @@ struct SnapshotShops : closingtest::Closing, ::testing::WithParamInterface<Shop>
         receipt("2026-12-03 00:00:00", "现金", "2", "应收款", "客户", "K0002");
         exec("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[去零],[状态]) VALUES "
              "(80,'G0001',1,1,'2026-10-05 00:00:00',40,0,'有效'),(81,'G0001',2,1,'2026-11-05 00:00:00',31,0,'有效')");
+        // 导入写的单据：有去零的记一笔单据那天的去零记录，未收（付）的是合计减去零；库存动态按成本与进价
+        exec("INSERT INTO [批发总表]([批发单编号],[客户编号],[客户流水号],[当日流水号],[日期],[合计金额],[合计成本价],[已收款],[去零],"
+             "[应收款],[退货],[状态]) VALUES (82,'K0003',1,2,'2026-10-08 00:00:00',30.5,20,0,0.5,30,0,'有效')");
+        exec("INSERT INTO [进货总表]([进货单编号],[供应商编号],[供应商流水号],[当日流水号],[日期],[合计金额],[已付款],[去零],[应付款],"
+             "[状态]) VALUES (82,'G0003',1,2,'2026-10-06 00:00:00',40.3,0,0.3,40,'有效')");
+        ASSERT_TRUE(add_qljl("K0003", "客户", m("0.5"), {{2026, 10, 8}, {0, 0}}, 82, "E1"));
+        ASSERT_TRUE(add_qljl("G0003", "供应商", m("0.3"), {{2026, 10, 6}, {0, 0}}, 82, "E1"));
+        exec("INSERT INTO [库存动态表]([日期],[商品编号],[仓库],[数量],[金额],[业务],[单据编号]) VALUES "
+             "('2026-10-12 00:00:00','P1','CK1',-1.8,-18,'批发',80),('2026-11-12 00:00:00','P1','CK1',-1.8,-18,'批发',81),"
+             "('2026-10-08 00:00:00','P1','CK1',-2,-20,'批发',82),('2026-10-05 00:00:00','P1','CK1',4,40,'进货',80),"
+             "('2026-11-05 00:00:00','P1','CK1',3.1,31,'进货',81),('2026-10-06 00:00:00','P1','CK1',4.03,40.3,'进货',82)");
         payment("2026-12-02 00:00:00", "现金", "1", "应付款", "供应商", "G0001");
         // 收款单与付款单都有单号（明细按单号合成一行）
         exec("UPDATE [收款单] SET [收款单编号]=rowid");
@@ -112,8 +146,24 @@ struct SnapshotShops : closingtest::Closing, ::testing::WithParamInterface<Shop>
         ASSERT_TRUE(load_khxx() && load_gysxx());
     }
 
+    // 收到（付出）款后用单据收款（付款）把唯一的那张单据收（付）完，余下的去零
+    void grant(SettleKind kind, const char* code, const QDate& day, const char* paid, const char* rounding)
+    {
+        const bool ys = kind == SettleKind::Xssk;
+        const QDateTime at(day, QTime(0, 0));
+        ASSERT_TRUE(ys ? add_skd(code, "客户", "应收款", m(paid), "收款单：", at, "现金", true, "", "E1")
+                       : add_fkd(code, "供应商", "应付款", m(paid), "付款单：", at, "现金", true, "", "E1"));
+        auto s = load_settlement(kind, {lists::TypedBox::Code, code}, false);
+        ASSERT_TRUE(s && s->docs.size() == 1);
+        s->toggle(0);
+        ASSERT_EQ(s->docs[0].bc, m(paid));
+        s->setBcql(0, m(rounding));
+        ui.answer(ui::vbOK);
+        ASSERT_EQ(save_settlement(*s, s->typed, day, "E1"), SettleSave::Done);
+    }
+
     // 做一步；做不成时测试失败
-    static void step(const QString& what, const QString& month)
+    void step(const QString& what, const QString& month)
     {
         const QDate d = QDate::fromString(month + "-01", "yyyy-MM-dd");
         const QString text = monthText(d);
@@ -125,6 +175,9 @@ struct SnapshotShops : closingtest::Closing, ::testing::WithParamInterface<Shop>
             ASSERT_TRUE(closing::purge_jz(text)) << month.toStdString();
         } else if (what == "undo") {
             ASSERT_TRUE(closing::undo_jz(text)) << month.toStdString();
+        } else if (what == "grant") {
+            ASSERT_NO_FATAL_FAILURE(grant(SettleKind::Xssk, "K0003", d.addDays(14), "28", "2"));
+            ASSERT_NO_FATAL_FAILURE(grant(SettleKind::Cgfk, "G0003", d.addDays(15), "37", "3"));
         } else {
             ASSERT_EQ(what, "yearend");
             ASSERT_TRUE(closing::make_njc(text, "E1")) << month.toStdString();
@@ -143,6 +196,8 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
     dao::Database db = openMain();
     const std::pair<Side, QStringList> partners[] = {{Side::Receivable, {"K1", "K2", "K0002"}},
                                                      {Side::Payable, {"G1", "G0001"}}};
+    // 去零的单位：帐簿按手算（byHand），月结存与别的单位一起看
+    const std::pair<Side, QStringList> rounded[] = {{Side::Receivable, {"K0003"}}, {Side::Payable, {"G0003"}}};
     for (const auto& [side, codes] : partners)
         for (const QString& code : codes) {
             SCOPED_TRACE(code.toStdString());
@@ -185,8 +240,9 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
                              "AND [当日流水号]<>0", before) +
                              sum("SELECT sum(CASE [内容] WHEN '销售' THEN [金额] ELSE -[金额] END) FROM [零售记录] WHERE [时间]<?",
                                  before));
+    EXPECT_EQ(sheet.lr + profitWithoutLines(next), income.lrLj);
 
-    // 结帐存下的、还在的每张月结存表：各单位的应收（付）款与库存的金额
+    // 结帐存下的、还在的每张月结存表：资产负债表的应收、应付款合计与利润，各单位的应收（付）款与库存的金额
     const QRegularExpression table(QStringLiteral("^结存\\((\\d{4})年(\\d{2})月\\)$"));
     for (const QString& name : db.tableNames()) {
         const QRegularExpressionMatch found = table.match(name);
@@ -194,13 +250,21 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
         const int year = found.captured(1).toInt(), month = found.captured(2).toInt();
         const QDate after = QDate(year, month, 1).addMonths(1);
         SCOPED_TRACE(name.toStdString());
-        for (const auto& [side, codes] : partners)
-            for (const QString& code : codes) {
-                int y = year, mo = month;
-                const closing::JcWl row = side == Side::Receivable ? closing::get_jc_ysk(db, code, y, mo, 0)
-                                                                    : closing::get_jc_yfk(db, code, y, mo, 0);
-                EXPECT_EQ(row.ye, owed(side, code, after)) << code.toStdString();
-            }
+        const QString vouchers = closing::jz_table(closing::JzTable::Jzpz, year, month);
+        const auto stored = [&](const char* code) {
+            return sum(QStringLiteral("SELECT sum([金额]) FROM [%1] WHERE [科目编号]=?").arg(vouchers), {QString::fromUtf8(code)});
+        };
+        EXPECT_EQ(stored("__应收款合计"), owed(Side::Receivable, {}, after) + openingValue("__应收款合计"));
+        EXPECT_EQ(stored("__应付款合计"), owed(Side::Payable, {}, after) + openingValue("__应付款合计"));
+        EXPECT_EQ(stored("__本年利润") + profitWithoutLines(after), stored("__收入类") - stored("__支出类"));
+        for (const auto* list : {&partners, &rounded})
+            for (const auto& [side, codes] : *list)
+                for (const QString& code : codes) {
+                    int y = year, mo = month;
+                    const closing::JcWl row = side == Side::Receivable ? closing::get_jc_ysk(db, code, y, mo, 0)
+                                                                        : closing::get_jc_yfk(db, code, y, mo, 0);
+                    EXPECT_EQ(row.ye, owed(side, code, after)) << code.toStdString();
+                }
         // 年结存删掉了那以前的库存动态，库存的真数就不在单据里了
         if (!last_year_end_month(db).isEmpty()) continue;
         int y = year, mo = month;
