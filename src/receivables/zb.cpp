@@ -31,11 +31,11 @@ std::vector<BookRow> book_rows(dao::Database& db, Side side, const QDate& d1, co
     const bool ys = side == Side::Receivable;
     const OpeningBase base = opening_base(db, side, d1);
     const QDate d0 = base.from, dp = d1.addDays(-1);
-    const PartnerSums s = ys ? calc_kh_xsje_all(db, d1, d2, true, false) : calc_gys_jhje_all(db, d1, d2, true, false);
+    const PartnerSums s = ys ? calc_kh_xsje_all(db, d1, d2, true) : calc_gys_jhje_all(db, d1, d2, true);
     const PartnerSums q = calc_qlje_all(db, side_text(side).kind, d1, d2);
     const PartnerSums r = ys ? calc_kh_skje_all(db, d1, d2) : calc_gys_fkje_all(db, d1, d2);
     // 期初的去零按去零记录的日期减，与本期和月结存一样（结算时给的去零记在结算那天，单据上的去零是现在的和）
-    const PartnerSums docs = ys ? calc_kh_xsje_all(db, d0, dp, true, false) : calc_gys_jhje_all(db, d0, dp, true, false);
+    const PartnerSums docs = ys ? calc_kh_xsje_all(db, d0, dp, true) : calc_gys_jhje_all(db, d0, dp, true);
     const PartnerSums rounding = calc_qlje_all(db, side_text(side).kind, d0, dp);
     const PartnerSums paid = ys ? calc_kh_skje_all(db, d0, dp) : calc_gys_fkje_all(db, d0, dp);
     const PartnerSums p = snapshot_all(db, side, base);

@@ -8,11 +8,11 @@ using dao::Money;
 
 namespace {
 
-// 批发总表或进货总表的合计金额与去零
-std::pair<Money, Money> trade_sums(SumReader& s, const char* table, const char* partner, const char* serial,
+// 批发总表或进货总表的合计金额
+Money trade_sums(SumReader& s, const char* table, const char* partner, const char* serial,
                                    const QString& code, const QDate& from, const QDate& to, bool withOpening)
 {
-    QString sql = QStringLiteral("SELECT sum([合计金额]),sum([去零]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) +
+    QString sql = QStringLiteral("SELECT sum([合计金额]) FROM [%1] WHERE ").arg(QString::fromUtf8(table)) +
                   days_where("日期", from);
     if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
     sql += QStringLiteral(" AND [状态]<>'作废'");
@@ -21,8 +21,7 @@ std::pair<Money, Money> trade_sums(SumReader& s, const char* table, const char* 
         sql += QStringLiteral(" AND [%1]=?").arg(QString::fromUtf8(partner));
         p.push_back(code);
     }
-    const auto& v = s.sums(sql, p);
-    return {v[0], v[1]};
+    return s.sums(sql, p)[0];
 }
 
 // 收款单或付款单里一类单位、一种单据类型的金额
@@ -65,29 +64,25 @@ Money calc_gys_fkje(SumReader& s, const QString& gysbh, const QDate& from, const
            money_rows(s, "收款单", "收款金额", "供应商", "应收款", gysbh, from, to);
 }
 
-Money calc_kh_xsje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to, bool withOpening,
-                   bool lessRounding)
+Money calc_kh_xsje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to, bool withOpening)
 {
-    const auto [je, ql] = trade_sums(s, "批发总表", "客户编号", "客户流水号", khbh, from, to, withOpening);
-    return lessRounding ? je - ql : je;
+    return trade_sums(s, "批发总表", "客户编号", "客户流水号", khbh, from, to, withOpening);
 }
 
-Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening,
-                    bool lessRounding)
+Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening)
 {
-    const auto [je, ql] = trade_sums(s, "进货总表", "供应商编号", "供应商流水号", gysbh, from, to, withOpening);
-    return lessRounding ? je - ql : je;
+    return trade_sums(s, "进货总表", "供应商编号", "供应商流水号", gysbh, from, to, withOpening);
 }
 
 Money calc_kh_ysk(SumReader& s, const QString& khbh, const QDate& from, const QDate& to)
 {
-    return calc_kh_xsje(s, khbh, from, to, true, false) - calc_qlje(s, khbh, QStringLiteral("客户"), from, to) -
+    return calc_kh_xsje(s, khbh, from, to, true) - calc_qlje(s, khbh, QStringLiteral("客户"), from, to) -
            calc_kh_skje(s, khbh, from, to);
 }
 
 Money calc_gys_yfk(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to)
 {
-    return calc_gys_jhje(s, gysbh, from, to, true, false) - calc_qlje(s, gysbh, QStringLiteral("供应商"), from, to) -
+    return calc_gys_jhje(s, gysbh, from, to, true) - calc_qlje(s, gysbh, QStringLiteral("供应商"), from, to) -
            calc_gys_fkje(s, gysbh, from, to);
 }
 
@@ -209,25 +204,23 @@ Money calc_qlje(SumReader& s, const QString& code, const QString& kind, const QD
 
 namespace {
 
-// SELECT 单位, 值[, 减去的值] 的各行按单位合计（dao::Database::sumsByKey：不分组，只走一遍表，从头算时顺着存的
-// 次序，days_where），按大写的编号加进 out（sign 为 -1 时减去）
+// SELECT 单位, 值 的各行按单位合计（dao::Database::sumsByKey：不分组，只走一遍表，从头算时顺着存的次序，
+// days_where），按大写的编号加进 out（sign 为 -1 时减去）
 void add_rows(dao::Database& db, const QString& sql, const dao::Params& p, PartnerSums& out, int sign = 1)
 {
     const dao::KeySums by = db.sumsByKey(sql, p);
     for (size_t k = 0; k < by.keys.size(); ++k) {
-        Money m = Money::fromDouble(by.sum(k, 0));
-        if (by.values > 1) m -= Money::fromDouble(by.sum(k, 1));
+        const Money m = Money::fromDouble(by.sum(k, 0));
         Money& v = out[by.keys[k].toUpper()];
         v = sign > 0 ? v + m : v - m;
     }
 }
 
 PartnerSums trade_sums_all(dao::Database& db, const char* table, const char* partner, const char* serial,
-                           const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+                           const QDate& from, const QDate& to, bool withOpening)
 {
     const QString pf = QString::fromUtf8(partner);
-    QString sql = QStringLiteral("SELECT [%1],[合计金额]%2 FROM [%3] WHERE ")
-                      .arg(pf, lessRounding ? QStringLiteral(",[去零]") : QString(), QString::fromUtf8(table)) +
+    QString sql = QStringLiteral("SELECT [%1],[合计金额] FROM [%2] WHERE ").arg(pf, QString::fromUtf8(table)) +
                   days_where("日期", from);
     if (!withOpening) sql += QStringLiteral(" AND [当日流水号]<>0 AND [%1]<>0").arg(QString::fromUtf8(serial));
     sql += QStringLiteral(" AND [状态]<>'作废'");
@@ -266,14 +259,14 @@ PartnerSums calc_gys_fkje_all(dao::Database& db, const QDate& from, const QDate&
     return out;
 }
 
-PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening)
 {
-    return trade_sums_all(db, "批发总表", "客户编号", "客户流水号", from, to, withOpening, lessRounding);
+    return trade_sums_all(db, "批发总表", "客户编号", "客户流水号", from, to, withOpening);
 }
 
-PartnerSums calc_gys_jhje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding)
+PartnerSums calc_gys_jhje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening)
 {
-    return trade_sums_all(db, "进货总表", "供应商编号", "供应商流水号", from, to, withOpening, lessRounding);
+    return trade_sums_all(db, "进货总表", "供应商编号", "供应商流水号", from, to, withOpening);
 }
 
 PartnerSums calc_qlje_all(dao::Database& db, const QString& kind, const QDate& from, const QDate& to)

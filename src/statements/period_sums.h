@@ -14,14 +14,12 @@ struct StatementPeriod;
 
 // 客户的收款减付给客户的款（空编号：全部客户）；闭区间
 dao::Money calc_kh_skje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to);
-// 批发：合计金额，withOpening 为假时不算期初单据，lessRounding 时再减去去零；闭区间
-dao::Money calc_kh_xsje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to, bool withOpening,
-                        bool lessRounding);
+// 批发：合计金额，withOpening 为假时不算期初单据；闭区间。去零不在里面（calc_qlje 按去零记录的日期算）
+dao::Money calc_kh_xsje(SumReader& s, const QString& khbh, const QDate& from, const QDate& to, bool withOpening);
 // 付给供应商的款减供应商的收款；闭区间
 dao::Money calc_gys_fkje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to);
 // 进货，同 calc_kh_xsje
-dao::Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening,
-                         bool lessRounding);
+dao::Money calc_gys_jhje(SumReader& s, const QString& gysbh, const QDate& from, const QDate& to, bool withOpening);
 // 应收款在 from..to 里的变动（空编号：全部客户）：批发（连期初单据）减去零记录减收款加付给客户的款；闭区间。
 // 去零按去零记录的日期减，只减一次：导入给有去零的单据记一笔单据那天的，单据收款时给的记在收款那天；单据上的
 // [去零] 是它现在的和，不按它算。帐簿的期初、资产负债表与结帐存下的资产负债表都用这一条，与损益表、月结存一致
@@ -58,7 +56,7 @@ dao::Money calc_qlje(SumReader& s, const QString& code, const QString& kind, con
 // 单位不在里面。与逐个单位调用上面的函数得数相同（报表按单位一行时用，免得每个单位问几次数据库）
 using PartnerSums = QHash<QString, dao::Money>;
 PartnerSums calc_kh_skje_all(dao::Database& db, const QDate& from, const QDate& to);
-PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding);
+PartnerSums calc_kh_xsje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening);
 PartnerSums calc_gys_fkje_all(dao::Database& db, const QDate& from, const QDate& to);
-PartnerSums calc_gys_jhje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening, bool lessRounding);
+PartnerSums calc_gys_jhje_all(dao::Database& db, const QDate& from, const QDate& to, bool withOpening);
 PartnerSums calc_qlje_all(dao::Database& db, const QString& kind, const QDate& from, const QDate& to);

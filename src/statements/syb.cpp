@@ -27,7 +27,7 @@ Money movement(SumReader& s, const Chart& chart, const SybLine& l, const QDate& 
         const auto otherIncome = [&] {
             return path.contains(QStringLiteral("其它收入")) ? calc_qtsr_je(s, code.trimmed(), from, e) : Money();
         };
-        if (code == QStringLiteral("__销售收入")) return m + calc_kh_xsje(s, {}, from, e, false, false) + calc_ls_je(s, from, e, 1);
+        if (code == QStringLiteral("__销售收入")) return m + calc_kh_xsje(s, {}, from, e, false) + calc_ls_je(s, from, e, 1);
         if (code == QStringLiteral("__商品报溢收入")) return m + calc_pd_yk(s, from, e, 1);
         if (code == QStringLiteral("__商品获赠收入")) return m + calc_sphz_je(s, from, e);
         if (code == QStringLiteral("__去零金额_采购")) return m + calc_qlje(s, {}, QStringLiteral("供应商"), from, e);

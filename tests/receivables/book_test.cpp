@@ -30,15 +30,14 @@ TEST_F(Receivables, GroupedPeriodSumsAgreeWithThePerPartnerSums)
                                               {{1978, 1, 1}, {2024, 12, 31}}, {{2024, 3, 31}, {2024, 3, 1}}};
     for (const auto& [from, to] : ranges) {
         SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " " + to.toString(Qt::ISODate).toStdString());
-        for (bool opening : {true, false})
-            for (bool less : {true, false}) {
-                const PartnerSums kh = calc_kh_xsje_all(db, from, to, opening, less);
-                const PartnerSums gys = calc_gys_jhje_all(db, from, to, opening, less);
-                for (const char* c : {"K1", "K2", "K3"})
-                    EXPECT_EQ(kh.value(c), calc_kh_xsje(r, c, from, to, opening, less)) << c << opening << less;
-                for (const char* c : {"G1", "G2"})
-                    EXPECT_EQ(gys.value(c), calc_gys_jhje(r, c, from, to, opening, less)) << c << opening << less;
-            }
+        for (bool opening : {true, false}) {
+            const PartnerSums kh = calc_kh_xsje_all(db, from, to, opening);
+            const PartnerSums gys = calc_gys_jhje_all(db, from, to, opening);
+            for (const char* c : {"K1", "K2", "K3"})
+                EXPECT_EQ(kh.value(c), calc_kh_xsje(r, c, from, to, opening)) << c << opening;
+            for (const char* c : {"G1", "G2"})
+                EXPECT_EQ(gys.value(c), calc_gys_jhje(r, c, from, to, opening)) << c << opening;
+        }
         const PartnerSums sk = calc_kh_skje_all(db, from, to), fk = calc_gys_fkje_all(db, from, to);
         const PartnerSums qlkh = calc_qlje_all(db, "客户", from, to), qlgys = calc_qlje_all(db, "供应商", from, to);
         for (const char* c : {"K1", "K2", "K3"}) {
@@ -50,7 +49,7 @@ TEST_F(Receivables, GroupedPeriodSumsAgreeWithThePerPartnerSums)
             EXPECT_EQ(qlgys.value(c), calc_qlje(r, c, "供应商", from, to)) << c;
         }
     }
-    EXPECT_EQ(calc_kh_xsje_all(db, {2024, 3, 1}, {2024, 3, 31}, true, true).value("K2"), m("69.75"));
+    EXPECT_EQ(calc_kh_xsje_all(db, {2024, 3, 1}, {2024, 3, 31}, true).value("K2"), m("70"));
 }
 
 TEST_F(Receivables, BookRowWorkedOutByHand)

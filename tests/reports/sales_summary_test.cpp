@@ -144,7 +144,7 @@ TEST_F(Sales, CustomerSumsAgreeWithThePerCustomerStatements)
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& c : rows) {
         SCOPED_TRACE(c.code.toStdString());
-        EXPECT_EQ(c.sales - c.returns, calc_kh_xsje(s, c.code, from, to, false, false));
+        EXPECT_EQ(c.sales - c.returns, calc_kh_xsje(s, c.code, from, to, false));
         EXPECT_EQ(rounding.value(sales::code_key(c.code)), calc_qlje(s, c.code, QStringLiteral("客户"), from, to));
     }
     const auto retail = sales::retail_sums(db, {from, to, {}, {}, {}});
