@@ -143,6 +143,9 @@ struct SnapshotShops : closingtest::Closing, ::testing::WithParamInterface<Shop>
         // 收款单与付款单都有单号（明细按单号合成一行）
         exec("UPDATE [收款单] SET [收款单编号]=rowid");
         exec("UPDATE [付款单] SET [付款单编号]=rowid");
+        // 新单号接着已有的编（程序自己写的单号总是从编号表里取、再加一）
+        exec("UPDATE [后台编号表] SET [新收款单编号]=(SELECT max([收款单编号])+1 FROM [收款单]),"
+             "[新付款单编号]=(SELECT max([付款单编号])+1 FROM [付款单])");
         ASSERT_TRUE(load_khxx() && load_gysxx());
     }
 
@@ -194,10 +197,9 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
 
     const QDate d1 = shop.month, next = d1.addMonths(1), e = next.addDays(-1), mid = d1.addDays(14);
     dao::Database db = openMain();
-    const std::pair<Side, QStringList> partners[] = {{Side::Receivable, {"K1", "K2", "K0002"}},
-                                                     {Side::Payable, {"G1", "G0001"}}};
-    // 去零的单位：帐簿按手算（byHand），月结存与别的单位一起看
-    const std::pair<Side, QStringList> rounded[] = {{Side::Receivable, {"K0003"}}, {Side::Payable, {"G0003"}}};
+    // K0003、G0003 有后来的月份给的去零：帐簿、明细、月结存都按去零记录的日期算
+    const std::pair<Side, QStringList> partners[] = {{Side::Receivable, {"K1", "K2", "K0002", "K0003"}},
+                                                     {Side::Payable, {"G1", "G0001", "G0003"}}};
     for (const auto& [side, codes] : partners)
         for (const QString& code : codes) {
             SCOPED_TRACE(code.toStdString());
@@ -257,14 +259,13 @@ TEST_P(SnapshotShops, BooksDetailsStatementsAndSnapshotsEqualTheDocumentsOwnSums
         EXPECT_EQ(stored("__应收款合计"), owed(Side::Receivable, {}, after) + openingValue("__应收款合计"));
         EXPECT_EQ(stored("__应付款合计"), owed(Side::Payable, {}, after) + openingValue("__应付款合计"));
         EXPECT_EQ(stored("__本年利润") + profitWithoutLines(after), stored("__收入类") - stored("__支出类"));
-        for (const auto* list : {&partners, &rounded})
-            for (const auto& [side, codes] : *list)
-                for (const QString& code : codes) {
-                    int y = year, mo = month;
-                    const closing::JcWl row = side == Side::Receivable ? closing::get_jc_ysk(db, code, y, mo, 0)
-                                                                        : closing::get_jc_yfk(db, code, y, mo, 0);
-                    EXPECT_EQ(row.ye, owed(side, code, after)) << code.toStdString();
-                }
+        for (const auto& [side, codes] : partners)
+            for (const QString& code : codes) {
+                int y = year, mo = month;
+                const closing::JcWl row = side == Side::Receivable ? closing::get_jc_ysk(db, code, y, mo, 0)
+                                                                    : closing::get_jc_yfk(db, code, y, mo, 0);
+                EXPECT_EQ(row.ye, owed(side, code, after)) << code.toStdString();
+            }
         // 年结存删掉了那以前的库存动态，库存的真数就不在单据里了
         if (!last_year_end_month(db).isEmpty()) continue;
         int y = year, mo = month;
