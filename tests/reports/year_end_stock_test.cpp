@@ -49,6 +49,9 @@ struct YearEndStock : exchangetest::ExchangeTest, ::testing::WithParamInterface<
     const QString folder = dbs.dirs().data() + QStringLiteral("/in");
     StockMap beforeCut;       // 年结存删掉的库存动态之和，按对
     QString dropped;          // 四月的文件里前台的库存表不再列出的商品
+    const int savedQtKc = g_qt_kc;
+
+    void TearDown() override { g_qt_kc = savedQtKc; }
 
     void SetUp() override
     {
