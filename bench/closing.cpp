@@ -1,6 +1,6 @@
 // 月结：一个月 1,000,000 行零售、50,000 张批发单、50,000 个客户（外加进货、收付款、去零、费用、收入、凭证，
 // 五千个商品在三个仓库）。五月先首次结帐，再结六月（以后的结帐），与同样的合计直接用 SQL 算一遍比：
-// 上个月的三张月结存表、本月的库存动态、单据、去零、收付款按单位分组，零售、其它收入、费用支出三个合计，
+// 上个月的三张月结存表、本月的库存动态（与上个月的结存表按对合起来）、单据、去零、收付款按单位分组，零售、其它收入、费用支出三个合计，
 // 报表本月的合计（读一遍）。CPU 时间；结帐会写库，只量一次，直接 SQL 热身后取五次的中位数。closing/raw ratio。
 #include "bench_compare.h"
 #include "closing/jz_run.h"
@@ -19,11 +19,15 @@ void raw_sums(dao::Database& db, const QDate& f, const QDate& n)
     const dao::Params p{QDateTime(f, QTime(0, 0)), QDateTime(n, QTime(0, 0))};
     const auto run = [&](const QString& sql, const dao::Params& q = {}) { benchsums::run(db, sql, q); };
     const int y = f.addMonths(-1).year(), m = f.addMonths(-1).month();
-    run(QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [%1] GROUP BY 1,2").arg(jz_table(JzTable::Jc, y, m)));
     run(QStringLiteral("SELECT [客户编号],[合计金额],[去零金额],[已收款] FROM [%1] GROUP BY 1").arg(jz_table(JzTable::Ysk, y, m)));
     run(QStringLiteral("SELECT [供应商编号],[合计金额],[去零金额],[已付款] FROM [%1] GROUP BY 1").arg(jz_table(JzTable::Yfk, y, m)));
-    run(QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [库存动态表] WHERE [日期]>=? AND [日期]<? GROUP BY 1,2"), p);
-    run(QStringLiteral("SELECT [商品编号],[仓库] FROM [kv仓库] ORDER BY rowid"));
+    // 库存：上个月的结存表与本月的库存动态里的各对
+    run(QStringLiteral("SELECT bh,ck,sum(sl) FILTER (WHERE moved=0),sum(je) FILTER (WHERE moved=0),sum(sl) FILTER (WHERE moved=1),"
+                       "sum(je) FILTER (WHERE moved=1) FROM (SELECT [商品编号] AS bh,[仓库] AS ck,[数量] AS sl,[金额] AS je,0 AS moved "
+                       "FROM [%1] UNION ALL SELECT [商品编号],[仓库],[数量],[金额],1 FROM [库存动态表] WHERE [日期]>=? AND [日期]<?) "
+                       "GROUP BY bh,ck ORDER BY bh,ck")
+            .arg(jz_table(JzTable::Jc, y, m)),
+        p);
     for (const char* side : {"客户", "供应商"}) {
         const QString s = QString::fromUtf8(side);
         const dao::Params q{s, p[0], p[1]};

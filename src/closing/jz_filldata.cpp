@@ -42,19 +42,17 @@ Period periodOf(dao::Database& db, JzTable kind, int year, int month)
 using Sums = QHash<QString, std::vector<Money>>;
 
 QString key(const QString& a) { return a.toUpper(); }
-QString key(const QString& a, const QString& b) { return a.toUpper() + QChar(0x1f) + b.toUpper(); }
 
-// 分组的合计查询：前 keys 列是编号，其余是金额
-Sums grouped(dao::Database& db, const QString& sql, const dao::Params& p, int keys = 1)
+// 分组的合计查询：第一列是编号，其余是金额
+Sums grouped(dao::Database& db, const QString& sql, const dao::Params& p)
 {
     Sums out;
     dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
     const int n = rs.fieldCount();
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<Money> v;
-        for (int i = keys; i < n; ++i) v.push_back(rs.field(i).toMoney());
-        out.insert(keys == 1 ? key(rs.field(0).toString()) : key(rs.field(0).toString(), rs.field(1).toString()),
-                   std::move(v));
+        for (int i = 1; i < n; ++i) v.push_back(rs.field(i).toMoney());
+        out.insert(key(rs.field(0).toString()), std::move(v));
     }
     return out;
 }
@@ -66,10 +64,10 @@ Money at(const Sums& s, const QString& k, size_t i = 0)
 }
 
 // 起点的月结存表的各行（没有起点时为空）
-Sums previous(dao::Database& db, JzTable kind, const Period& p, const QString& select, int keys = 1)
+Sums previous(dao::Database& db, JzTable kind, const Period& p, const QString& select)
 {
     if (!p.base) return {};
-    return grouped(db, select.arg(p.base->table(kind)), {}, keys);
+    return grouped(db, select.arg(p.base->table(kind)), {});
 }
 
 // 一个额外行（零售、其它收入、费用支出）的累计：起点的 应收款 / 应付款 表里这一行的合计金额（没有起点时 0）
@@ -89,27 +87,29 @@ Money extraTotal(dao::Database& db, JzTable kind, const char* code, const char* 
                         .toMoney();
 }
 
+// 月末的库存：起点的结存表与起点以后到 N 之前的库存动态里出现的每一对（商品编号、仓库，不分大小写）一行，
+// 按对排；两边的合计各自读出、按 Money 相加。不看 [kv仓库]：那是前台的当前库存，年结存把它清空，下次导入才又填上
 void fillStock(dao::Database& db, int year, int month)
 {
-    const QString table = jz_table(JzTable::Jc, year, month);
     const Period p = periodOf(db, JzTable::Jc, year, month);
-    const Sums prev = previous(db, JzTable::Jc, p,
-                               QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [%1] GROUP BY 1,2"), 2);
-    const Sums moved = grouped(db,
-                               QStringLiteral("SELECT [商品编号],[仓库],sum([数量]),sum([金额]) FROM [库存动态表] WHERE ") +
-                                   p.where("日期") + QStringLiteral(" GROUP BY 1,2"),
-                               p.params(), 2);
-    const int total = db.scalar(QStringLiteral("SELECT count(*) FROM [kv仓库]")).toInt();
-    if (total == 0) return;
+    QString rows = QStringLiteral("SELECT [商品编号] AS bh,[仓库] AS ck,[数量] AS sl,[金额] AS je,1 AS moved FROM [库存动态表] WHERE ") +
+                   p.where("日期");
+    if (p.base)
+        rows.prepend(QStringLiteral("SELECT [商品编号] AS bh,[仓库] AS ck,[数量] AS sl,[金额] AS je,0 AS moved FROM [%1] UNION ALL ")
+                         .arg(p.base->table(JzTable::Jc)));
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT bh,ck,sum(sl) FILTER (WHERE moved=0),sum(je) FILTER (WHERE moved=0),sum(sl) FILTER (WHERE moved=1),"
+                       "sum(je) FILTER (WHERE moved=1) FROM (%1) GROUP BY bh,ck ORDER BY bh,ck")
+            .arg(rows),
+        dao::dbOpenSnapshot, p.params());
     dialogs::ProcRun proc(false);
-    proc.start(total, QStringLiteral("仓库"));
-    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT [商品编号],[仓库] FROM [kv仓库] ORDER BY rowid"), dao::dbOpenSnapshot);
-    const QString insert = QStringLiteral("INSERT INTO [%1] ([商品编号],[仓库],[数量],[金额]) VALUES (?,?,?,?)").arg(table);
+    proc.start(dialogs::ProcRun::kUnknownTotal, QStringLiteral("仓库"));
+    const QString insert =
+        QStringLiteral("INSERT INTO [%1] ([商品编号],[仓库],[数量],[金额]) VALUES (?,?,?,?)").arg(jz_table(JzTable::Jc, year, month));
     for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
         proc.step(i);
-        const QString spbh = rs.field(0).toString(), ck = rs.field(1).toString();
-        const QString k = key(spbh, ck);
-        db.execute(insert, {rs.field(0), rs.field(1), at(prev, k, 0) + at(moved, k, 0), at(prev, k, 1) + at(moved, k, 1)});
+        db.execute(insert, {rs.field(0), rs.field(1), rs.field(2).toMoney() + rs.field(4).toMoney(),
+                            rs.field(3).toMoney() + rs.field(5).toMoney()});
     }
 }
 

@@ -34,11 +34,12 @@ void jz_back(int& year, int& month, int offset)
     }
 }
 
-std::optional<SnapshotBase> nearest_snapshot_before(dao::Database& db, JzTable kind, int year, int month)
+namespace {
+
+// 查出的结帐月份（按要的次序）里第一个 kind 表还在的
+std::optional<SnapshotBase> firstKept(dao::Database& db, JzTable kind, const QString& sql, const dao::Params& p)
 {
-    dao::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? AND [结帐月份]>=? ORDER BY [结帐月份] DESC"),
-        dao::dbOpenSnapshot, {jz_month_text(year, month), last_year_end_month(db)});
+    dao::Recordset rs = db.openRecordset(sql, dao::dbOpenSnapshot, p);
     for (; !rs.eof(); rs.moveNext()) {
         const auto ym = jz_month_of(rs.field(0).toString());
         if (!ym) continue;
@@ -46,6 +47,22 @@ std::optional<SnapshotBase> nearest_snapshot_before(dao::Database& db, JzTable k
         if (db.tableExists(b.table(kind))) return b;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SnapshotBase> nearest_snapshot_before(dao::Database& db, JzTable kind, int year, int month)
+{
+    return firstKept(db, kind,
+                     QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]<? AND [结帐月份]>=? ORDER BY [结帐月份] DESC"),
+                     {jz_month_text(year, month), last_year_end_month(db)});
+}
+
+std::optional<SnapshotBase> snapshot_after_year_end(dao::Database& db, JzTable kind, int year, int month)
+{
+    if (last_year_end_month(db).isEmpty() || nearest_snapshot_before(db, kind, year, month)) return std::nullopt;
+    return firstKept(db, kind, QStringLiteral("SELECT [结帐月份] FROM [结帐月份] WHERE [结帐月份]>=? ORDER BY [结帐月份]"),
+                     {jz_month_text(year, month)});
 }
 
 } // namespace closing

@@ -30,4 +30,10 @@ struct SnapshotBase {
 };
 std::optional<SnapshotBase> nearest_snapshot_before(dao::Database& db, JzTable kind, int year, int month);
 
+// 做过年结存而 year 年 month 月之前已没有可用的 kind 表时（nearest_snapshot_before 无值：年结存月份的表已用
+// “删除结帐记录”删除）：年结存删掉的发生只存在年结存月份及以后的表里，取 year 年 month 月及以后最早还在的一张，
+// 从它往回减去 month 月初（或更晚的日子）到它的 after() 之前的发生。没做过年结存、之前有可用的表，或以后也没有表时
+// 无值。引擎错误抛出
+std::optional<SnapshotBase> snapshot_after_year_end(dao::Database& db, JzTable kind, int year, int month);
+
 } // namespace closing

@@ -59,42 +59,75 @@ struct GoodsWhere {
     dao::Params params;
 };
 
-// 要读的日子（from 到终止日）只占库存动态全部日子的一小段时，只从日期的索引读这一段（再按商品编号排序），
+// 要读的日子 [lo, hi) 只占库存动态全部日子的一小段时，只从日期的索引读这一段（再按商品编号排序），
 // 读的行少；否则按商品编号与日期的索引的次序整个读一遍，不用排序
-bool few_days(dao::Database& db, const QDate& from, const QDate& to)
+bool few_days(dao::Database& db, const QDate& lo, const QDate& hi)
 {
-    if (!from.isValid()) return false;
+    if (!lo.isValid()) return false;
     dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT (SELECT min([日期]) FROM [库存动态表]),"
                                                         "(SELECT max([日期]) FROM [库存动态表])"),
                                          dao::dbOpenSnapshot);
     const QDateTime first = rs.field(0).toDateTime(), last = rs.field(1).toDateTime();
     if (!first.isValid() || !last.isValid()) return false;
-    return qint64(from.daysTo(to) + 1) * 4 < first.date().daysTo(last.date());
+    return lo.daysTo(hi) * 4 < first.date().daysTo(last.date());
 }
 
-// 起点（from，无效时从头）到终止日的各商品库存动态之和（编号，数量与金额），其中开始日之前的（期初）与开始日起
-// 数量 > 0 的（收入）；发出是其余的。起点就是开始日时没有期初的部分。日子多时只读商品编号与日期的索引，按它的
-// 次序分组（日期前的 + 不让它改用日期的索引）；FILTER 只把要的行交给求和。筛了商品时只算这些商品的
-SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f, const GoodsWhere& goods)
+// 期初的起点与要读的库存动态 [lo, hi)（lo 无效时从头），其中 [lo, cut) 一段另求和：
+// - 开始月之前最近一张可用的结存表（nearest_snapshot_before），加上它以后到开始日之前的动态：lo 是它以后的第一天，
+//   cut 是开始日，hi 是终止日的下一天；没有这张表时从头加起；
+// - 做过年结存、开始月之前已没有可用的结存表时（年结存前的动态已删除，库存只在年结存月份及以后的结存表里）：
+//   开始月及以后最早还在的一张（snapshot_after_year_end），减去开始日到它以后的第一天之前的动态：lo 是开始日，
+//   hi 是终止日的下一天与它以后的第一天中晚的一个，cut 是早的一个
+struct Opening {
+    std::optional<closing::SnapshotBase> snapshot;
+    bool back = false;          // 从结存表往回减
+    QDate lo, cut, hi;
+};
+
+Opening opening_of(dao::Database& db, const SummaryFilter& f)
 {
-    const QString date = few_days(db, from, f.to) ? QStringLiteral("j.[日期]") : QStringLiteral("+j.[日期]");
-    const dao::Value start = QDateTime(f.from, QTime(0, 0));
+    const QDate end = f.to.addDays(1);
+    if (const auto before = closing::nearest_snapshot_before(db, closing::JzTable::Jc, f.from.year(), f.from.month()))
+        return {before, false, before->after(), f.from, end};
+    if (const auto later = closing::snapshot_after_year_end(db, closing::JzTable::Jc, f.from.year(), f.from.month()))
+        return {later, true, f.from, std::min(end, later->after()), std::max(end, later->after())};
+    return {std::nullopt, false, QDate(), f.from, end};
+}
+
+// [lo, hi) 的各商品库存动态之和（编号，数量与金额），其中 [lo, cut) 的（cut 不在 lo 之后时为 Null）与开始日到终止日
+// 数量 > 0 的（收入）。日子多时只读商品编号与日期的索引，按它的次序分组（日期前的 + 不让它改用日期的索引）；
+// FILTER 只把要的行交给求和。筛了商品时只算这些商品的
+SumsByCode journal(dao::Database& db, const Opening& o, const SummaryFilter& f, const GoodsWhere& goods)
+{
+    const QString date = few_days(db, o.lo, o.hi) ? QStringLiteral("j.[日期]") : QStringLiteral("+j.[日期]");
+    const auto at = [](const QDate& d) { return dao::Value(QDateTime(d, QTime(0, 0))); };
     dao::Params p;
-    QString in = QStringLiteral("j.[数量]>0");
     QString sql = QStringLiteral("SELECT j.[商品编号],sum(j.[数量]),sum(j.[金额]),");
-    if (!from.isValid() || from < f.from) {
+    if (!o.lo.isValid() || o.lo < o.cut) {
         sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE j.[日期]<?),sum(j.[金额]) FILTER (WHERE j.[日期]<?),");
-        in.prepend(QStringLiteral("j.[日期]>=? AND "));
-        p.insert(p.end(), 4, start);
+        p.insert(p.end(), 2, at(o.cut));
     } else {
         sql += QStringLiteral("NULL,NULL,");
     }
+    // 收入：开始日到终止日里数量 > 0 的
+    QString in;
+    dao::Params inParams;
+    if (!o.lo.isValid() || o.lo < f.from) {
+        in += QStringLiteral("j.[日期]>=? AND ");
+        inParams.push_back(at(f.from));
+    }
+    if (o.hi > f.to.addDays(1)) {
+        in += QStringLiteral("j.[日期]<? AND ");
+        inParams.push_back(at(f.to.addDays(1)));
+    }
+    in += QStringLiteral("j.[数量]>0");
     sql += QStringLiteral("sum(j.[数量]) FILTER (WHERE %1),sum(j.[金额]) FILTER (WHERE %1)").arg(in) +
            QStringLiteral(" FROM [库存动态表] j WHERE ") + date + QStringLiteral("<?");
-    p.push_back(QDateTime(f.to.addDays(1), QTime(0, 0)));
-    if (from.isValid()) {
+    for (int k = 0; k < 2; ++k) p.insert(p.end(), inParams.begin(), inParams.end());
+    p.push_back(at(o.hi));
+    if (o.lo.isValid()) {
         sql += QStringLiteral(" AND ") + date + QStringLiteral(">=?");
-        p.push_back(QDateTime(from, QTime(0, 0)));
+        p.push_back(at(o.lo));
     }
     if (!all_warehouses(f.warehouse)) {
         sql += QStringLiteral(" AND j.[仓库]=?");
@@ -111,40 +144,53 @@ SumsByCode journal(dao::Database& db, const QDate& from, const SummaryFilter& f,
 
 } // namespace
 
-// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、开始月之前最近一张可用的月结存表（nearest_snapshot_before）各商品之和、
-// 起点（月结存以后的第一天，没有月结存时从头）到终止日的库存动态之和
+// 三条语句都按商品编号的次序读，再逐个商品配起来：商品（连同单位）、期初起点的结存表（opening_of）各商品之和、
+// 要读的那段库存动态之和
 void each_goods_stock(dao::Database& db, const SummaryFilter& f, const std::function<bool(const GoodsStock&)>& visit)
 {
-    const auto base = closing::nearest_snapshot_before(db, closing::JzTable::Jc, f.from.year(), f.from.month());
-    const QDate movesFrom = base ? base->after() : QDate();
+    const Opening o = opening_of(db, f);
 
     GoodsWhere where;
     where.conditions = goods_where(f.goods, where.params);
     dao::Recordset goods = db.openRecordset(goods_select() + goods_from() + QStringLiteral(" WHERE 1=1") + where.conditions +
                                                 QStringLiteral(" ORDER BY g.[商品编号]"),
                                             dao::dbOpenSnapshot, where.params);
-    SumsByCode moves = journal(db, movesFrom, f, where);
+    SumsByCode moves = journal(db, o, f, where);
     std::optional<SumsByCode> closed;
-    if (base) {
+    if (o.snapshot) {
         dao::Params sp;
-        const QString jc = closing::jc_sp_sums(base->year, base->month, f.warehouse, sp);
+        const QString jc = closing::jc_sp_sums(o.snapshot->year, o.snapshot->month, f.warehouse, sp);
         closed.emplace(db.openRecordset(jc + QStringLiteral(" ORDER BY [商品编号]"), dao::dbOpenSnapshot, sp));
     }
 
     GoodsStock s;
     for (; !goods.eof(); goods.moveNext()) {
         s.goods = goods_of(goods);
-        Money sums[8];     // 月结存、全部动态、期初的动态、收入：各是数量与金额
+        Money sums[8];     // 结存表、[lo, hi) 的全部动态、[lo, cut) 的动态、收入：各是数量与金额
         if (!goods.field(0).isNull()) {
             if (closed) read_sums(closed->find(s.goods.code), sums, 2);
             read_sums(moves.find(s.goods.code), sums + 2, 6);
         }
-        s.openQty = sums[0] + sums[4];
-        s.openAmt = sums[1] + sums[5];
+        Money open[2], period[2];   // 期初与开始日到终止日的动态
+        for (int k = 0; k < 2; ++k) {
+            const Money all = sums[2 + k], part = sums[4 + k];
+            if (!o.back) {
+                open[k] = sums[k] + part;
+                period[k] = all - part;
+            } else if (o.hi > f.to.addDays(1)) {   // 结存表的月份在终止日以后才结束：[lo, cut) 就是期间
+                open[k] = sums[k] - all;
+                period[k] = part;
+            } else {
+                open[k] = sums[k] - part;
+                period[k] = all;
+            }
+        }
+        s.openQty = open[0];
+        s.openAmt = open[1];
         s.inQty = sums[6];
         s.inAmt = sums[7];
-        s.outQty = sums[4] + sums[6] - sums[2];
-        s.outAmt = sums[5] + sums[7] - sums[3];
+        s.outQty = s.inQty - period[0];
+        s.outAmt = s.inAmt - period[1];
         if (!visit(s)) return;
     }
 }

@@ -97,7 +97,7 @@ struct ClosingKilled : liststest::ListsTest {
         dao::Database db = openMain();
         dao::DBEngine().beginTrans();
         fixtures::generate_month(db, 2023, 6,
-                                 {.customers = 2000, .suppliers = 500, .goods = 1500, .warehouses = 2, .retailLines = 9000,
+                                 {.customers = 2500, .suppliers = 500, .goods = 1500, .warehouses = 2, .retailLines = 9000,
                                   .wholesale = 2000, .purchases = 1000, .receipts = 2000, .payments = 1000, .expenses = 300,
                                   .incomes = 100, .vouchers = 400});
         dao::DBEngine().commitTrans();

@@ -28,8 +28,8 @@ TEST_F(Closing, FirstClosingSumsTheWholeHistoryUpToTheNextMonth)
     const QStringList jzpz = jzpzRows(QStringLiteral("2024年02月"), true);
     ASSERT_TRUE(close(2024, 2, false));
     EXPECT_EQ(table("结帐月份"), QStringList{"2024年02月|0|0"});
-    EXPECT_EQ(table(jz_table(JzTable::Jc, 2024, 2)),
-              (QStringList{"P1|CK1|8.0000|80.0000", "P1|CK2|0.0000|0.0000", "P2|CK1|0.0000|0.0000"}));
+    // 库存只有库存动态里出现过的对：[kv仓库] 里的 P1/CK2、P2/CK1 三月才有动态
+    EXPECT_EQ(table(jz_table(JzTable::Jc, 2024, 2)), QStringList{"P1|CK1|8.0000|80.0000"});
     EXPECT_EQ(table(jz_table(JzTable::Ysk, 2024, 2)),
               (QStringList{"K1|1400.0000|0.0000|0.0000|1400.0000", "K2|0.0000|0.0000|0.0000|0.0000",
                            "零售|200.0000|0.0000|200.0000|0.0000", "其它收入|0.0000|0.0000|0.0000|0.0000"}));
