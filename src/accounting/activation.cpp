@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -19,7 +20,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched != w_) return false;
-        if (e->type() == QEvent::Show) shownUnder_ = ui::promptDepth();
         if (e->type() == QEvent::ActivationChange && !switchOnly_ && w_->isWindow() && w_->isActiveWindow()) run();
         // 放进 MDI 区的子窗口框时就接上：头一次显示时子窗口框的激活可能早于窗口自己的显示事件
         if ((e->type() == QEvent::ParentChange || e->type() == QEvent::Show) && !hooked_) hook();
@@ -41,17 +41,36 @@ private:
         });
     }
 
-    // 显示以后开的提示都回答了才做（模态显示的窗口自己就在一层提示里）
+    // 窗口上面没有提示开着时做；有时欠着，等最外层的提示回答完
     void run()
     {
-        if (ui::promptDepth() <= shownUnder_) fn_();
+        if (ui::promptDepth() > ui::promptDepthShowing(w_)) return owe();
+        owed_ = false;
+        fn_();
+    }
+
+    // 最外层的提示回答之后先让问的一方做完它的事，回到事件循环时再做（那时窗口还开着、又没有提示开着）
+    void owe()
+    {
+        if (owed_) return;
+        owed_ = true;
+        ui::afterPrompts([self = QPointer<ActivationWatch>(this)] {
+            if (self) QTimer::singleShot(0, self, [self] { self->settle(); });
+        });
+    }
+
+    void settle()
+    {
+        if (!owed_) return;             // 提示关掉时又激活了，已经做过
+        owed_ = false;
+        if (w_ && w_->isVisible()) run();
     }
 
     QPointer<QWidget> w_;
     std::function<void()> fn_;
     bool switchOnly_;
     bool hooked_ = false;
-    int shownUnder_ = 0;                // 显示时开着几层提示
+    bool owed_ = false;                 // 提示开着时来过激活，还没做
     QPointer<QMdiSubWindow> last_;      // 上一个报过的活动子窗口
 };
 

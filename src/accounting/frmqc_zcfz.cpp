@@ -89,6 +89,7 @@ void frmqc_zcfz::kjkmlb_load()
 
 void frmqc_zcfz::closingTest()
 {
+    if (!cmdchg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdchg->setEnabled(false);

@@ -22,7 +22,7 @@ public:
     QLineEdit* t1;              // 格内编辑框
 
     void kjkmlb_load();
-    void closingTest();         // 成为活动窗口时：启动了结帐就停用确认
+    void closingTest();         // 成为活动窗口时：启动了结帐就停用确认并说一次（停用了就不再说）
     void msf_KeyDown(int keyCode);
     void t1_KeyDown(int keyCode);
     void cmdchg_Click();

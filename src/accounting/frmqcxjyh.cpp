@@ -103,6 +103,7 @@ void frmqcxjyh::load_yhzh_qcje()
 
 void frmqcxjyh::closingTest()
 {
+    if (!cmdyhzhchg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     cmdyhzhchg->setEnabled(false);

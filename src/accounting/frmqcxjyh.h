@@ -24,7 +24,7 @@ public:
 
     void msfyhzh_init();
     void load_yhzh_qcje();
-    void closingTest();
+    void closingTest();         // 成为活动窗口时：启动了结帐就停用保存并说一次（停用了就不再说）
     void msfyhzh_KeyDown(int keyCode);
     void t1_KeyDown(int keyCode);
     void cmdyhzhchg_Click();

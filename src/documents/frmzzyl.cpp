@@ -9,6 +9,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/numformat.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include "platform/window/cursor.h"
 #include "platform/window/keys.h"
@@ -206,9 +207,12 @@ void frmzzyl::cmddelzzsp_Click()
     platform::doEvents();
     const int r = msfzzspqd->row();
     if (r == 0) return;
-    if (ui::msgbox(QStringLiteral("你确认要删除第") + QString::number(r) + QStringLiteral("条记录吗（Y/N）？"),
-                   ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) == ui::vbNo)
-        return;
+    // 问的时候窗口被关掉了：不动它的表格
+    const auto ask = [r] {
+        return ui::msgbox(QStringLiteral("你确认要删除第") + QString::number(r) + QStringLiteral("条记录吗（Y/N）？"),
+                          ui::vbYesNo | ui::vbInformation, QStringLiteral("提示")) != ui::vbNo;
+    };
+    if (!platform::agreedWhileOpen(this, ask)) return;
     const int last = msfzzspqd->rows() - 1;
     if (r == last) {
         for (int c = 1; c <= kQtyCol; ++c) msfzzspqd->setTextMatrix(r, c, QString());

@@ -211,6 +211,8 @@ Wldw frmwldwxx::entry() const
     return e;
 }
 
+static int findWldw(const QString& code) { return g_wldwxx.find(&Wldw::bh, code); }
+
 // 缓存里除第 own 条以外有没有同名或同编号的往来单位
 bool frmwldwxx::takenByOther(int own) const
 {
@@ -259,14 +261,12 @@ void frmwldwxx::cmdwldwchg_Click()
         return;
     }
     const QString taken = QStringLiteral("往来单位名称或往来单位编号已存在！\r更改失败！");
-    const int i = g_wldwxx.find(&Wldw::bh, loaded);
-    if (takenByOther(i)) return refuse(txtwldwwldwmc, taken);
-    if (!confirmed(this, QStringLiteral("你确认要更改此") + txtwldwwldwmc->text() + QStringLiteral("信息吗？"))) return;
+    if (takenByOther(findWldw(loaded))) return refuse(txtwldwwldwmc, taken);
     const QString missing = QStringLiteral("往来单位不存在或已被删除，更改失败！");
-    if (!i) {
-        ui::msgbox(missing, ui::vbOKOnly);
-        return;
-    }
+    // 问的时候列表可能重新载入过：按载入的编号找回问的那一行
+    const int i = confirmedRow(this, QStringLiteral("你确认要更改此") + txtwldwwldwmc->text() + QStringLiteral("信息吗？"), loaded,
+                               findWldw, missing);
+    if (!i) return;
     const Wldw e = entry();
     const platform::Alive alive(this);      // 保存出错时有提示
     switch (save_row(g_wldwxx, wldw_rows(), i, e, [&](dao::Database& db) { mark_wldwlb_used(db, e.lb); })) {
@@ -293,16 +293,16 @@ void frmwldwxx::cmdwldwdel_Click()
         ui::msgbox(QStringLiteral("往来单位已被使用，操作失败。"), ui::vbOKOnly);
         return;
     }
-    if (!confirmed(this, QStringLiteral("你确认要删除此往来单位信息吗？"))) return;
-    const int i = g_wldwxx.find(&Wldw::bh, code);
-    if (!i) {
-        ui::msgbox(QStringLiteral("往来单位不存在，操作失败。"), ui::vbOKOnly);
-        return;
-    }
+    const QString gone = QStringLiteral("往来单位不存在，操作失败。");
+    const int i = confirmedRow(this, QStringLiteral("你确认要删除此往来单位信息吗？"), code, findWldw, gone);
+    if (!i) return;
     const platform::Alive alive(this);      // 删除出错时有提示
-    if (delete_row(g_wldwxx, wldw_rows(), i) == RowSave::Kept) {   // 别处刚标记为在用
+    switch (delete_row(g_wldwxx, wldw_rows(), i)) {
+    case RowSave::Kept:     // 别处刚标记为在用
         ui::msgbox(QStringLiteral("往来单位已被使用，操作失败。"), ui::vbOKOnly);
         return;
+    case RowSave::Missing: ui::msgbox(gone, ui::vbOKOnly); break;
+    default: break;
     }
     if (!alive) return;
     clear_wldwxx();

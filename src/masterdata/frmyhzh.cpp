@@ -100,13 +100,18 @@ static QString refusal(const QString& code, bool keyGoes, const QString& keyActi
     return QStringLiteral("帐户已有收付款记录，") + nameAction;
 }
 
-int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : g_yhzh.find(&Yhzh::bh, loaded_); }
+static int findAccount(const QString& code) { return g_yhzh.find(&Yhzh::bh, code); }
+
+int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : findAccount(loaded_); }
 
 void frmyhzh::msfyhzh_Click()
 {
+    // 按格里的编号找帐户：列表可能已重新载入过（别的窗口存了科目），格还是原来的样子
     const int r = msfyhzh->row();
-    if (r < 1 || r > g_yhzh.count()) return;
-    const Yhzh& e = g_yhzh.at(r);
+    if (r < 1 || r >= msfyhzh->rows()) return;
+    const int i = g_yhzh.find(&Yhzh::bh, msfyhzh->textMatrix(r, 1));
+    if (!i) return;
+    const Yhzh& e = g_yhzh.at(i);
     loaded_ = e.bh;
     txtbh->setText(e.bh);
     txtmc->setText(e.mc);
@@ -164,17 +169,21 @@ void frmyhzh::cmdyhzhchg_Click()
                                                              : QString();
         if (!clash.isNull()) return refuse(txtmc, clash + QStringLiteral("已存在！\r更改失败！"));
     }
-    if (!confirmed(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"))) return;
-    Yhzh e = g_yhzh.at(i);
+    const QString missing = QStringLiteral("银行帐户不存在或已被删除，更改失败！");
+    // 问的时候列表可能重新载入过：按编号找回问的那个帐户
+    const int again = confirmedRow(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"), loaded_,
+                                   findAccount, missing);
+    if (!again) return;
+    Yhzh e = g_yhzh.at(again);
     e.bh = code;
     e.mc = name;
     e.bz = txtbz->text().toUpper();
     e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
     e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
     const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
-    switch (save_row(g_yhzh, yhzh_rows(), i, e)) {
+    switch (save_row(g_yhzh, yhzh_rows(), again, e)) {
     case RowSave::Saved: loaded_ = code; break;
-    case RowSave::Missing: info(QStringLiteral("银行帐户不存在或已被删除，更改失败！")); break;
+    case RowSave::Missing: info(missing); break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
     case RowSave::Kept:
         info(refusal(loaded_, QString::compare(e.bh, loaded_, Qt::CaseInsensitive) != 0,
@@ -193,9 +202,15 @@ void frmyhzh::cmdyhzhdel_Click()
     if (txtbh->text().isEmpty()) return;
     const int i = loadedAccount();
     if (!i || !g_yhzh.at(i).je.value().isZero()) return;
-    if (!confirmed(this, QStringLiteral("你确认要删除此银行帐户吗？"))) return;
+    const QString gone = QStringLiteral("此银行帐户已不存在，没有删除。");
+    const int again = confirmedRow(this, QStringLiteral("你确认要删除此银行帐户吗？"), loaded_, findAccount, gone);
+    if (!again) return;
     const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
-    switch (delete_row(g_yhzh, yhzh_rows(), i)) {
+    switch (delete_row(g_yhzh, yhzh_rows(), again)) {
+    case RowSave::Missing:
+        info(gone);
+        loaded_.clear();
+        break;
     case RowSave::Kept:
         info(refusal(loaded_, true, QStringLiteral("不能删除！"), QStringLiteral("不能删除！")) + QStringLiteral("\r删除失败！"));
         break;

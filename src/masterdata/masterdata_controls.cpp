@@ -1,6 +1,7 @@
 #include "masterdata/masterdata_controls.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/alive.h"
+#include "platform/window/asked_row.h"
 #include "shell/loginboxes.h"
 #include <QComboBox>
 #include <QGuiApplication>
@@ -47,6 +48,12 @@ void refuse(QWidget* box, const QString& text)
 bool confirmed(QWidget* window, const QString& text)
 {
     return platform::agreedWhileOpen(window, [&] { return info(text, ui::vbYesNo) != ui::vbNo; });
+}
+
+int confirmedRow(QWidget* window, const QString& text, const QString& key, const std::function<int(const QString&)>& find,
+                 const QString& gone)
+{
+    return platform::agreedOnRow(window, key, find, [&] { return info(text, ui::vbYesNo) != ui::vbNo; }, gone);
 }
 
 bool escape_clicks(QKeyEvent* e, QPushButton* button)

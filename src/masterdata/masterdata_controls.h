@@ -4,6 +4,7 @@
 // 往来单位记录窗口的四个开户行下拉框的五个银行名称；文字框与下拉框里回车当 Tab。
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 class QComboBox;
@@ -21,6 +22,10 @@ int info(const QString& text, int buttons = 0);
 void refuse(QWidget* box, const QString& text);
 // 保存之前这样的是否框：没答“否”、问的时候 window 也没被关掉时为真（关掉了的窗口什么也不存）
 bool confirmed(QWidget* window, const QString& text);
+// 更改、删除一行之前这样问：答应了（同 confirmed）之后按问之前记下的编号 key 用 find 找回那一行，给它现在的位置
+// （1 起；问的时候列表可能重新载入过）；已没有时说 gone，给 0。没答应时也给 0
+int confirmedRow(QWidget* window, const QString& text, const QString& key, const std::function<int(const QString&)>& find,
+                 const QString& gone);
 // Esc 按下 button（窗口的取消按钮）；处理了时为真
 bool escape_clicks(QKeyEvent* e, QPushButton* button);
 

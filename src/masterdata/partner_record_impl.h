@@ -150,8 +150,11 @@ void PartnerRecord<E>::change()
     std::optional<int> days;
     std::optional<dao::Money> limit;
     if (!readNumbers(days, limit)) return;
-    if (!confirmed(this, d_.confirm(nameBox()->text(), tag))) return;
-    switch (save_row(*d_.list, *d_.rows, i, collect(i, days, limit))) {
+    // 问的时候列表可能重新载入过：按载入的编号找回问的那一行
+    const auto find = [this](const QString& key) { return d_.list->find(d_.rows->key, key); };
+    const int again = confirmedRow(this, d_.confirm(nameBox()->text(), tag), tag, find, missing);
+    if (!again) return;
+    switch (save_row(*d_.list, *d_.rows, again, collect(again, days, limit))) {
     case RowSave::Missing: return refuse(missing, true);
     case RowSave::Taken: return refuse(taken, false, true);
     case RowSave::Saved:

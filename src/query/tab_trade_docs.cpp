@@ -15,6 +15,7 @@
 #include "platform/numformat.h"
 #include "platform/ui/inputbox_answer.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "query/frmfind.h"
 #include "query/query_tab.h"
 #include "query/tabs.h"
@@ -243,16 +244,28 @@ private:
         else show_jhd(no, w->txtdqgh->text());
     }
 
-    // 取消时不改；单据已不在时提示，格里留着原来的备注
+    // 格里显示着第 no 号单据的数据行；没有时 0
+    int shown_row(qint64 no) const
+    {
+        for (int r = msf->fixedRows(); r < msf->rows(); ++r)
+            if (!fixed_.isFixed(r) && !msf->textMatrix(r, key_col()).trimmed().isEmpty() && document_number(r) == no) return r;
+        return 0;
+    }
+
+    // 取消时、问的时候窗口被关掉了不改；单据已不在时提示，格里留着原来的备注。改的是问的那一张（按单号），
+    // 改好后写进格里现在显示它的那一行（问的时候格可能重新列过）
     void change_remark()
     {
         if (w->filling()) return;
         const auto r = document_row();
         if (!r) return;
         const qint64 no = document_number(*r);
-        const auto answer = ui::inputbox_answer(QStringLiteral("更改备注"), QStringLiteral("更改备注"),
-                                                msf->textMatrix(*r, remark_col()));
-        if (!answer) return;
+        std::optional<QString> answer;
+        const auto ask = [&] {
+            answer = ui::inputbox_answer(QStringLiteral("更改备注"), QStringLiteral("更改备注"), msf->textMatrix(*r, remark_col()));
+            return answer.has_value();
+        };
+        if (!platform::agreedWhileOpen(msf, ask)) return;
         const auto changed = set_doc_remark(side_, no, *answer);
         if (!changed) return;
         if (*changed == 0) {
@@ -260,7 +273,7 @@ private:
                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("提示"));
             return;
         }
-        msf->setTextMatrix(*r, remark_col(), *answer);
+        if (const int shown = shown_row(no)) msf->setTextMatrix(shown, remark_col(), *answer);
     }
 
     const Side side_;

@@ -148,6 +148,7 @@ std::vector<QcysyfRow> frmqcysyf::gridRows(Tab& tab)
 
 void frmqcysyf::closingTest()
 {
+    if (!kh.chg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
     QString month;
     if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     for (Tab* tab : {&kh, &gys, &wldw}) {

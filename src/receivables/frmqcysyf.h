@@ -44,7 +44,7 @@ public:
     // 读外部文件（测试换成替身）
     BtypeReader readBtype = read_btype_mdb;
 
-    void closingTest();
+    void closingTest();         // 成为活动窗口时：启动了结帐就停用保存并说一次（停用了就不再说）
     void msf_KeyDown(Tab& tab, int keyCode);
     void msf_Click(Tab& tab);
     void t_KeyDown(Tab& tab, int keyCode);

@@ -519,10 +519,19 @@ void frmset::fill_msfyg()
     msfyg->setRow(g_ygxx.count());
 }
 
+static int findStaff(const QString& gh) { return g_ygxx.find(&Yg::gh, gh); }
+
+// 表格第 row 行的员工在列表里的位置（按格里的工号：列表可能已重新载入过）；没有时 0
+int frmset::staffAt(int row) const
+{
+    if (row < 1 || row >= msfyg->rows()) return 0;
+    return findStaff(msfyg->textMatrix(row, 1));
+}
+
 void frmset::msfyg_Click()
 {
-    const int r = msfyg->row();
-    if (r < 1 || r > g_ygxx.count()) return;
+    const int r = staffAt(msfyg->row());
+    if (!r) return;
     txtgh->setText(g_yg_gh(r));
     txtxm->setText(g_yg_xm(r));
     const QList<bool> held = rights_held(g_yg_qx(r));
@@ -581,8 +590,8 @@ void frmset::staffSaved(bool saved, bool endsProgram)
 void frmset::cmdyggg_Click()
 {
     platform::doEvents();
-    const int r = msfyg->row();
-    if (r < 1 || r > g_ygxx.count()) return;
+    const int r = staffAt(msfyg->row());
+    if (!r) return;
     if (refuseStaff(QStringLiteral("更改失败！"), r)) return;
     // 两框都空时密码不变；打了密码时同增加一样检查（登录框收不下的、两次不一致的不收，什么也不改），通过了才换
     for (QLineEdit* box : {txtghmm, txtghmm2})
@@ -601,14 +610,16 @@ void frmset::cmdyggg_Click()
         info(kSetterNeeded);
         return;
     }
-    const QString oldGh = msfyg->textMatrix(r, 1), oldXm = msfyg->textMatrix(r, 2);
+    const QString oldGh = g_yg_gh(r), oldXm = g_yg_xm(r);
     const bool self = platform::mainStaffNumber() == oldGh;
     const bool mustEnd = self && (txtgh->text().toUpper() != oldGh.toUpper() || txtxm->text().toUpper() != oldXm.toUpper());
     QString question = QStringLiteral("你确认要更改此员工信息吗？\r工号：") + oldGh + QStringLiteral("\r姓名：") + oldXm;
     question += password.isEmpty() ? QStringLiteral("\r密码不变") : QStringLiteral("\r密码改成新打的密码");
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
-    if (!masterdata::confirmed(this, question)) return;     // 问的时候窗口被关掉了：不存
-    const bool saved = change_staff(r, txtgh->text(), txtxm->text(), checkedRights(), password);
+    // 问的时候窗口被关掉了：不存；列表可能重新载入过：按工号找回问的那个员工
+    const int again = masterdata::confirmedRow(this, question, oldGh, findStaff, QStringLiteral("此员工已不存在，没有更改。"));
+    if (!again) return;
+    const bool saved = change_staff(again, txtgh->text(), txtxm->text(), checkedRights(), password);
     if (saved) {
         txtghmm->clear();
         txtghmm2->clear();
@@ -619,16 +630,17 @@ void frmset::cmdyggg_Click()
 void frmset::cmdygsc_Click()
 {
     platform::doEvents();
-    const int r = msfyg->row();
-    if (r < 1 || r > g_ygxx.count()) return;
+    const int r = staffAt(msfyg->row());
+    if (!r) return;
     if (!leaves_a_setter(r, {})) {
         info(kSetterNeeded);
         return;
     }
-    const QString gh = msfyg->textMatrix(r, 1), xm = msfyg->textMatrix(r, 2);
+    const QString gh = g_yg_gh(r), xm = g_yg_xm(r);
     const bool self = platform::mainStaffNumber() == gh;
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;
     if (self) question += QStringLiteral("\r删除当前正在使用的工号后,软件需要退出重新登录！");
-    if (!masterdata::confirmed(this, question)) return;     // 问的时候窗口被关掉了：不存
-    staffSaved(delete_staff(r), self);
+    const int again = masterdata::confirmedRow(this, question, gh, findStaff, QStringLiteral("此员工已不存在，没有删除。"));
+    if (!again) return;
+    staffSaved(delete_staff(again), self);
 }

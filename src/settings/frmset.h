@@ -114,5 +114,6 @@ private:
     void buildNetworkTab(QWidget* tab);
     QString checkedRights() const;
     bool refuseStaff(const QString& action, int except);
+    int staffAt(int row) const;
     void staffSaved(bool saved, bool endsProgram);
 };

@@ -1,7 +1,7 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：会计科目（MDI 子窗口，每次激活时重建并
 // 保存树）与其它往来单位类别（顶层窗口）的树上删除、重命名、增加。问着的时候（删除的“你确认要删除此…吗？”，
 // 重命名与增加的名称窗口）窗口失去又得到激活：换到别的程序再回来、最小化再还原、别的子窗口来了又走；之后答
-// “是”或“否”并保存：动的只是问的那个节点，别的都不变，程序不崩。
+// “是”或“否”并保存：动的只是问的那个节点，别的都不变，程序不崩。问着的时候会计科目不保存、不重建它的树。
 #include "accounting/frmkjkmlb.h"
 #include "accounting_fixture.h"
 #include "data/lists_wldwlb.h"
@@ -21,10 +21,11 @@ namespace {
 
 using fixtures::Step;
 
-enum class Gesture { OtherProgram, MinimiseRestore, OtherMdiWindow };
+using fixtures::Away;
 enum class Action { Delete, Rename, Add };
 
 const QString kNewName = QStringLiteral("NEWNAME");
+constexpr int kAskedMark = Qt::UserRole + 7;    // 问的那个节点上做的记号：树重建过就没了
 
 struct TreeWindow {
     const char* name;
@@ -105,55 +106,19 @@ struct TreeQuestionsScreen : accounting_test::Chart {
     }
 };
 
-// 人在问着的时候做的：窗口失去激活，又得到激活
-std::vector<Step> gesture(Gesture g, const std::function<bool()>& asking, QWidget* window, fixtures::MdiMainWindow& screen,
-                          std::unique_ptr<fixtures::OtherClient>& other, QPointer<QMdiSubWindow>& otherSub)
-{
-    switch (g) {
-    case Gesture::OtherProgram:
-        return {{"asked", asking, [&] { other = std::make_unique<fixtures::OtherClient>(); }},
-                {"the other program active", [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; },
-                 [&] {
-                     other->quit();
-                     fixtures::realActivate(QApplication::activeModalWidget());
-                 }}};
-    case Gesture::MinimiseRestore:
-        return {{"asked", asking, [window] { fixtures::realMinimise(window); }},
-                {"minimised", [window] { return window->isMinimized(); },
-                 [window] {
-                     fixtures::realActivate(window);        // 还原，再回到问着的那个框
-                     fixtures::waitFor([window] { return !window->isMinimized(); });
-                     fixtures::settle(300);
-                     fixtures::realActivate(QApplication::activeModalWidget());
-                 }}};
-    case Gesture::OtherMdiWindow:
-        return {{"asked", asking,
-                 [&] {
-                     otherSub = screen.area->addSubWindow(new QLabel(QStringLiteral("另一个窗口")));
-                     otherSub->show();
-                     screen.area->setActiveSubWindow(otherSub);
-                 }},
-                {"the other MDI window active", [&] { return screen.area->activeSubWindow() == otherSub; },
-                 [&] { otherSub->close(); }}};
-    }
-    return {};
-}
-
 // 子进程：由下面的测试在真的屏幕上启动
 TEST_F(TreeQuestionsScreen, DISABLED_ReactivatedWhileAsking)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const Gesture gestures[] = {Gesture::OtherProgram, Gesture::MinimiseRestore, Gesture::OtherMdiWindow};
-    const char* gestureNames[] = {"another program", "minimise and restore", "another MDI window"};
     const Action actions[] = {Action::Delete, Action::Rename, Action::Add};
     const char* actionButtons[] = {"cmdlbdel", "cmdlbrename", "cmdlbadd"};
     for (const TreeWindow& tw : kWindows)
         for (Action action : actions)
-            for (Gesture g : gestures)
+            for (Away g : fixtures::kAways)
                 for (bool yes : {true, false}) {
                     SCOPED_TRACE(QStringLiteral("%1, %2, %3, %4")
                                      .arg(QString::fromUtf8(tw.name), QString::fromLatin1(actionButtons[int(action)]),
-                                          QString::fromLatin1(gestureNames[int(g)]), yes ? "是" : "否")
+                                          QString::fromLatin1(fixtures::awayName(g)), yes ? "是" : "否")
                                      .toStdString());
                     const QStringList before = rows(tw.item);
                     const std::vector<dao::Params> beforeRows = stored(tw.item);
@@ -181,12 +146,18 @@ TEST_F(TreeQuestionsScreen, DISABLED_ReactivatedWhileAsking)
                         : std::function<bool()>([&] { return nameWindow() != nullptr; });
                     const auto ownWindowActive = [&] { return w && w->isActiveWindow() && !QApplication::activeModalWidget(); };
 
-                    std::unique_ptr<fixtures::OtherClient> other;
-                    QPointer<QMdiSubWindow> otherSub;
+                    fixtures::AwayState away;
                     std::vector<Step> steps{{"the window active", ownWindowActive, [&] {
                                                  fixtures::realClick(w->findChild<QPushButton*>(QString::fromLatin1(actionButtons[int(action)])));
                                              }}};
-                    for (Step& s : gesture(g, asking, w->window(), screen, other, otherSub)) steps.push_back(std::move(s));
+                    for (Step& s : fixtures::awayAndBack(g, asking, w, screen, away)) steps.push_back(std::move(s));
+                    // 问着的时候树没有重建（会计科目激活时的保存与重建等问完再做）：问的那个节点还是原来的项
+                    chosen->setData(0, kAskedMark, true);
+                    steps.push_back({"back at the question", asking, [&] {
+                                         fixtures::settle(300);     // 回来时送到的事件都处理过
+                                         const QTreeWidgetItem* now = platform::findCodeNode(tv, QString::fromLatin1(tw.code));
+                                         EXPECT_TRUE(now && now->data(0, kAskedMark).toBool()) << "the tree was rebuilt while asking";
+                                     }});
                     if (action == Action::Delete) {
                         steps.push_back(fixtures::answerBox("asked again", QString::fromUtf8(tw.asks), yes ? "y" : "n"));
                     } else if (!yes) {

@@ -9,10 +9,12 @@
 #include "platform/window/registry.h"
 #include "support/widgets.h"
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -127,6 +129,56 @@ TEST_F(Redating, DISABLED_SelectionOnARealScreen)
     EXPECT_EQ(scalar("SELECT [时间] FROM [出入金记录] WHERE [单据编号]=2").toString(), "2024-03-20 15:30:00");
     EXPECT_EQ(closingtest::moved(), "2,4");
     EXPECT_EQ(scalar("SELECT group_concat([单据号]) FROM [更改导入日期]").toString(), "1,3,5");
+}
+
+// 子进程：“确认操作成功！”开着时别的子窗口开了又关（更改单据日期是最大化的子窗口，又被显示、又成了活动的子窗口），
+// 另一个工作站又导入了一张：问着的时候不重新列出，改过的日期还在；回答之后才重新列出（换过子窗口）
+TEST_F(Closing, DISABLED_NoReloadUnderTheBoxOnARealScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(close(2024, 2, false));
+    exec("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('零售记录',100,'2024-02-15 10:00:00')");
+    fixtures::MdiMainWindow screen;
+    register_closing_windows();
+    auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
+    ASSERT_TRUE(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    w->txtsj->setText(QStringLiteral("2024年03月20日"));
+    testsupport::clickCell(*w->msf, 1, 1);
+    const QString done = QStringLiteral("确认操作成功！");
+    QPointer<QMdiSubWindow> other;
+    const auto ownActive = [&] {
+        return screen.main.isActiveWindow() && !QApplication::activeModalWidget() && screen.area->activeSubWindow() == sub;
+    };
+    const QStringList shown = fixtures::performShowing({
+        {"the window active", ownActive, [&] { fixtures::realClick(w->cmdok); }},
+        {"changed", [&] { return fixtures::boxAsking(done) != nullptr; },
+         [&] {
+             otherPc("INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('批发总表',2,'2024-02-10 00:00:00')");
+             other = screen.area->addSubWindow(new QLabel(QStringLiteral("另一个窗口")));
+             other->show();
+             screen.area->setActiveSubWindow(other);
+         }},
+        {"the other MDI window active", [&] { return screen.area->activeSubWindow() == other; }, [&] { other->close(); }},
+        {"back at the box", [&] { return screen.area->activeSubWindow() == sub && fixtures::boxAsking(done) != nullptr; },
+         [&] {
+             fixtures::settle(300);
+             EXPECT_EQ(w->msf->rows(), 2);
+             EXPECT_EQ(w->msf->textMatrix(1, 3), QStringLiteral("2024-03-20"));
+             fixtures::realKeys("Return");
+         }},
+        {"the window active after the answer", ownActive, [] {}},
+    });
+    EXPECT_EQ(shown, QStringList{done});
+    EXPECT_TRUE(fixtures::waitFor([&] { return w->msf->rows() == 3; }));
+}
+
+TEST(RedatingScreen, TheGridIsNotReloadedWhileItsBoxIsUp)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
+    screen.expectPasses(QStringLiteral("Closing.DISABLED_NoReloadUnderTheBoxOnARealScreen"));
 }
 
 TEST(RedatingScreen, MouseClicksSelectTheRowsThatArePainted)

@@ -1,4 +1,4 @@
-// 综合查询窗口的批发单页与进货单页：过滤、作废与退货单据、合计行、查看单据、更改备注、钻取
+// 综合查询窗口的批发单页与进货单页：过滤、作废与退货单据、合计行、查看单据、更改备注（问的时候表格重新列过也改问的那一张）、钻取
 #include "common/finddrill.h"
 #include "data/db.h"
 #include "data/lists_gys.h"
@@ -221,6 +221,18 @@ TEST_F(TradeDocsTest, RemarkChangeWritesOneDocumentAndCancelOrADeletedDocumentCh
     click(w, "cmdpfd_chgbz");
     EXPECT_TRUE(ui.lastText().contains("0000002")) << ui.lastText().toStdString();
     EXPECT_EQ(g.textMatrix(2, 15), "");
+
+    // 问的时候第 1 号被删掉、表格重新列过（第 3 号移到第 1 行）：备注写进格里现在显示第 3 号的那一行
+    g.setRow(3);
+    ui.answerWith([&](const ui::Prompt&) {
+        exec("DELETE FROM [批发总表] WHERE [批发单编号]=1");
+        click(w, "cmdpfdfind");
+        return ui::Answer{ui::vbOK, QStringLiteral("后来")};
+    });
+    click(w, "cmdpfd_chgbz");
+    EXPECT_EQ(scalar("SELECT [备注] FROM [批发总表] WHERE [批发单编号]=3"), "后来");
+    EXPECT_EQ(g.textMatrix(1, 15), "后来");
+    EXPECT_EQ(g.textMatrix(3, 15), "");
 
     // 进货单页同样只改自己那一张
     w->SSTab1->setCurrentIndex(7);

@@ -2,6 +2,7 @@
 #include "platform/ui/inputbox_answer.h"
 #include "platform/ui/prompting.h"
 #include "platform/ui/qtdialogs.h"
+#include <QPointer>
 #include <QWidget>
 #include <cstdlib>
 #include <utility>
@@ -32,6 +33,13 @@ Responder setResponder(Responder r)
 namespace {
 int openPrompts = 0;
 
+// 开着的各层提示模态显示的窗口（消息框、输入框与文件对话框为空），最外层在前
+std::vector<QPointer<QWidget>>& promptWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
 std::vector<std::function<void()>>& afterActions()
 {
     static std::vector<std::function<void()>> actions;
@@ -40,9 +48,14 @@ std::vector<std::function<void()>>& afterActions()
 
 // 数着开着的提示；最外层的回答了（或抛出了）就做 afterPrompts 攒下的事
 struct PromptDepth {
-    PromptDepth() { ++openPrompts; }
+    explicit PromptDepth(QWidget* window)
+    {
+        ++openPrompts;
+        promptWindows().emplace_back(window);
+    }
     ~PromptDepth()
     {
+        promptWindows().pop_back();
         if (--openPrompts > 0) return;
         for (const auto& action : std::exchange(afterActions(), {})) action();
     }
@@ -51,7 +64,7 @@ struct PromptDepth {
 
 Answer ask(const Prompt& p)
 {
-    const PromptDepth depth;
+    const PromptDepth depth(p.kind == Prompt::Modal ? p.window : nullptr);
     if (responder()) return responder()(p);
     return showQtDialog(p);
 }
@@ -59,6 +72,14 @@ Answer ask(const Prompt& p)
 bool promptOpen() { return openPrompts > 0; }
 
 int promptDepth() { return openPrompts; }
+
+int promptDepthShowing(const QWidget* window)
+{
+    const auto& windows = promptWindows();
+    for (size_t k = 0; k < windows.size(); ++k)
+        if (windows[k] && window && (windows[k] == window || windows[k]->isAncestorOf(window))) return int(k) + 1;
+    return 0;
+}
 
 void afterPrompts(std::function<void()> action)
 {

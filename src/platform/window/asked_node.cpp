@@ -1,6 +1,5 @@
 #include "platform/window/asked_node.h"
-#include "platform/ui/prompt.h"
-#include "platform/window/alive.h"
+#include "platform/window/asked_row.h"
 #include "platform/window/tree.h"
 #include <QPointer>
 #include <QTreeWidget>
@@ -11,11 +10,8 @@ QTreeWidgetItem* agreedOnNode(QWidget* window, const QTreeWidgetItem* node, cons
                               const QString& gone)
 {
     const QPointer<QTreeWidget> tree = node->treeWidget();
-    const QString code = nodeCode(node);
-    if (!agreedWhileOpen(window, ask) || !tree) return nullptr;
-    QTreeWidgetItem* again = findCodeNode(tree, code);
-    if (!again) ui::msgbox(gone);
-    return again;
+    return agreedOnKey<QTreeWidgetItem*>(
+        window, nodeCode(node), [&](const QString& code) { return tree ? findCodeNode(tree, code) : nullptr; }, ask, gone);
 }
 
 } // namespace platform
