@@ -86,7 +86,7 @@ TEST_F(ListQuestionsScreen, DISABLED_BankAccountsWhileTheChartIsOpen)
                 auto now = fixtures::rows_by_rowid(QStringLiteral("银行帐户"));
                 EXPECT_FALSE(now.contains(earlier));
                 EXPECT_EQ(now.contains(asked), !(yes && deleting));
-                if (yes && !deleting) EXPECT_EQ(scalar("SELECT [名称] FROM [银行帐户] WHERE rowid=?", {asked}).toString(), "建行丙");
+                if (yes && !deleting) { EXPECT_EQ(scalar("SELECT [名称] FROM [银行帐户] WHERE rowid=?", {asked}).toString(), "建行丙"); }
                 EXPECT_EQ(scalar("SELECT group_concat([编号]||[名称]) FROM (SELECT * FROM [银行帐户] WHERE rowid<>? ORDER BY rowid)", {asked})
                               .toString(),
                           "01现金,04工行丙");

@@ -41,8 +41,8 @@ TEST_P(StaffReloadedDuringQuestion, TheAnswerActsOnTheAskedStaffFoundAgainByNumb
     EXPECT_EQ(ui.pending(), 0);
     EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join('|').toStdString();
     auto after = fixtures::rows_by_rowid(QStringLiteral("员工信息"));
-    if (yes && deleting) EXPECT_FALSE(after.contains(asked));
-    if (yes && !deleting) EXPECT_EQ(mainScalar("SELECT [姓名] FROM [员工信息] WHERE rowid=?", {asked}).toString(), "CC2");
+    if (yes && deleting) { EXPECT_FALSE(after.contains(asked)); }
+    if (yes && !deleting) { EXPECT_EQ(mainScalar("SELECT [姓名] FROM [员工信息] WHERE rowid=?", {asked}).toString(), "CC2"); }
     if (yes) {
         after.remove(asked);
         under.remove(asked);
