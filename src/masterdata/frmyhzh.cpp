@@ -104,6 +104,14 @@ static int findAccount(const QString& code) { return g_yhzh.find(&Yhzh::bh, code
 
 int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : findAccount(loaded_); }
 
+// 问着的时候帐户在别处删掉了（已说过）：格换成现在的列表
+void frmyhzh::refillIfGone(const platform::Alive& alive)
+{
+    if (!alive || loadedAccount()) return;
+    loaded_.clear();
+    refill();
+}
+
 void frmyhzh::msfyhzh_Click()
 {
     // 按格里的编号找帐户：列表可能已重新载入过（别的窗口存了科目），格还是原来的样子
@@ -170,17 +178,17 @@ void frmyhzh::cmdyhzhchg_Click()
         if (!clash.isNull()) return refuse(txtmc, clash + QStringLiteral("已存在！\r更改失败！"));
     }
     const QString missing = QStringLiteral("银行帐户不存在或已被删除，更改失败！");
+    const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
     // 问的时候列表可能重新载入过：按编号找回问的那个帐户
     const int again = confirmedRow(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"), loaded_,
                                    findAccount, missing);
-    if (!again) return;
+    if (!again) return refillIfGone(alive);
     Yhzh e = g_yhzh.at(again);
     e.bh = code;
     e.mc = name;
     e.bz = txtbz->text().toUpper();
     e.mrsk = chkmrskzh->isChecked() ? 1 : 0;
     e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
-    const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
     switch (save_row(g_yhzh, yhzh_rows(), again, e)) {
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing: info(missing); break;
@@ -203,9 +211,9 @@ void frmyhzh::cmdyhzhdel_Click()
     const int i = loadedAccount();
     if (!i || !g_yhzh.at(i).je.value().isZero()) return;
     const QString gone = QStringLiteral("此银行帐户已不存在，没有删除。");
-    const int again = confirmedRow(this, QStringLiteral("你确认要删除此银行帐户吗？"), loaded_, findAccount, gone);
-    if (!again) return;
     const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
+    const int again = confirmedRow(this, QStringLiteral("你确认要删除此银行帐户吗？"), loaded_, findAccount, gone);
+    if (!again) return refillIfGone(alive);
     switch (delete_row(g_yhzh, yhzh_rows(), again)) {
     case RowSave::Missing:
         info(gone);

@@ -4,6 +4,7 @@
 // 找回它（问的时候列表可能重新载入过），已没有时说出来。
 // 余额不为零的帐户不能改编号与名称，也不能删除；收付款、费用、其它收入里有它的名称的帐户（收付款按名称
 // 找帐户）不能改名称，也不能删除，保存时按表里的现况查。余额只显示。
+#include "platform/window/alive.h"
 #include "platform/window/askingdialog.h"
 
 class QCheckBox;
@@ -50,6 +51,7 @@ protected:
 private:
     void refill();
     int loadedAccount() const;        // 框里的帐户在列表里的位置；没有时 0
+    void refillIfGone(const platform::Alive& alive);
 
     QString loaded_;                  // 框里的帐户的编号（单击表格时记下）
 };

@@ -587,6 +587,12 @@ void frmset::staffSaved(bool saved, bool endsProgram)
     fill_msfyg();
 }
 
+// 问着的时候员工在别处删掉了（已说过）：格换成现在的列表
+void frmset::refillIfGone(const platform::Alive& alive, const QString& gh)
+{
+    if (alive && !findStaff(gh)) staffSaved(false, false);
+}
+
 void frmset::cmdyggg_Click()
 {
     platform::doEvents();
@@ -617,8 +623,9 @@ void frmset::cmdyggg_Click()
     question += password.isEmpty() ? QStringLiteral("\r密码不变") : QStringLiteral("\r密码改成新打的密码");
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
     // 问的时候窗口被关掉了：不存；列表可能重新载入过：按工号找回问的那个员工
+    const platform::Alive alive(this);
     const int again = masterdata::confirmedRow(this, question, oldGh, findStaff, QStringLiteral("此员工已不存在，没有更改。"));
-    if (!again) return;
+    if (!again) return refillIfGone(alive, oldGh);
     const bool saved = change_staff(again, txtgh->text(), txtxm->text(), checkedRights(), password);
     if (saved) {
         txtghmm->clear();
@@ -640,7 +647,8 @@ void frmset::cmdygsc_Click()
     const bool self = platform::mainStaffNumber() == gh;
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;
     if (self) question += QStringLiteral("\r删除当前正在使用的工号后,软件需要退出重新登录！");
+    const platform::Alive alive(this);
     const int again = masterdata::confirmedRow(this, question, gh, findStaff, QStringLiteral("此员工已不存在，没有删除。"));
-    if (!again) return;
+    if (!again) return refillIfGone(alive, gh);
     staffSaved(delete_staff(again), self);
 }

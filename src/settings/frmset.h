@@ -15,6 +15,7 @@ class QTabWidget;
 class QTimer;
 
 namespace platform {
+class Alive;
 class FlexGrid;
 }
 
@@ -116,4 +117,5 @@ private:
     bool refuseStaff(const QString& action, int except);
     int staffAt(int row) const;
     void staffSaved(bool saved, bool endsProgram);
+    void refillIfGone(const platform::Alive& alive, const QString& gh);
 };

@@ -127,6 +127,10 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
         under.remove(asked);
     }
     EXPECT_EQ(after, under);        // 别的行都不变
+    // 说过已不存在之后格里也没有它了
+    if (auto* bank = dynamic_cast<frmyhzh*>(w.data()); bank && told) {
+        for (int r = 1; r < bank->msfyhzh->rows(); ++r) EXPECT_NE(bank->msfyhzh->textMatrix(r, 1), QString::fromUtf8(c.asked));
+    }
     delete w;
 }
 
