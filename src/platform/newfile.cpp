@@ -220,6 +220,13 @@ bool isRealFolder(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat x {}, y {};
+    return ::lstat(native(a).constData(), &x) == 0 && ::lstat(native(b).constData(), &y) == 0 && S_ISREG(x.st_mode)
+           && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 Fd openRegular(const QString& path)
 {
     Fd fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -87,6 +87,8 @@ QString notOwnFileKind(int openErrno, const struct stat* st);
 QString notOwnFileRemedy(const QString& kind);
 // 已有的真的文件夹（不是指向文件夹的链接）
 bool isRealFolder(const QString& path);
+// 两个名字（都不跟链接）是同一个普通文件：一个文件的两个名字（硬链接），例如先硬链接再去掉旧名字的改名中断时
+bool sameFile(const QString& a, const QString& b);
 // 不跟链接、不等（FIFO）地只读打开 path，是普通文件（有别的名字的也算）时给出句柄；否则无效，errno 说为什么
 // （链接 ELOOP、文件夹 EISDIR、FIFO 与设备 EINVAL）。本程序写过或要读的文件经名字再打开时用它
 Fd openRegular(const QString& path);

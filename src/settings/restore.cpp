@@ -112,9 +112,8 @@ enum class Placed { Done, InUse };
 Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain old, QString* keptAs, QString* leftOut,
                         AsideKind kind = AsideKind::Damaged)
 {
-    const QString main = platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"));
-    const QString leftAside = platform::joinPath(dataFolder, QStringLiteral("korvi_back.rrr"));
-    const QString incoming = main + QStringLiteral(".part");
+    const WorkFiles names(dataFolder);
+    const QString &main = names.main, &leftAside = names.setAside, &incoming = names.incoming;
     const bool keep = old == OldMain::KeepAsDamaged;
     try {
         check_backup(bak);

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -247,10 +246,7 @@ QString repairedMessage(const Repaired& r)
 void finishInterruptedReplace(const QString& path)
 {
     const QString fresh = freshPath();
-    struct stat a {}, b {};
-    if (::lstat(QFile::encodeName(fresh).constData(), &a) == 0 && ::lstat(QFile::encodeName(path).constData(), &b) == 0
-        && S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-        ::unlink(QFile::encodeName(fresh).constData());
+    if (platform::sameFile(fresh, path)) ::unlink(QFile::encodeName(fresh).constData());
     if (QFileInfo::exists(path) || !QFileInfo::exists(fresh)) return;
     try {
         checkReplacement(fresh);

@@ -59,16 +59,6 @@ private:
     bool on_ = false;
 };
 
-struct Files {
-    QString main, compacted, setAside;
-    explicit Files(const QString& folder)
-        : main(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))),
-          compacted(platform::joinPath(folder, QStringLiteral("korvi_back_c.mdb"))),
-          setAside(platform::joinPath(folder, QStringLiteral("korvi_back.rrr")))
-    {
-    }
-};
-
 std::function<void(CompactStep)>& observer()
 {
     static std::function<void(CompactStep)> fn;
@@ -95,7 +85,7 @@ dao::Database openExclusive(const QString& path)
 // 引擎压缩成 f.compacted，新库通过完整性检查（连索引与行是否相符）时为真。引擎读不了坏了的页时（坏了的溢出页 SQLite
 // 压缩时报磁盘满：照着乱码的页号往下复制；真的满了时修复也写不下，照样失败），或它读得过去的坏带进了新库时，删掉新库，
 // 为假：要修复
-bool compactedSoundly(const Files& f)
+bool compactedSoundly(const WorkFiles& f)
 {
     try {
         dao::DBEngine().compactDatabase(f.main, f.compacted, dao::Engine::defaultConnect());
@@ -302,7 +292,7 @@ namespace {
 
 // 没换上的修复后的库（里面没有能设置本系统的员工）放在一个固定的名字上，换掉上次启动留下的：不是每次启动多一份。
 // 它只是坏库的副本（坏库一直原样留着，随时能再修复出来），谁也没在它上面录入过
-QString keepUnusedRepair(const Files& f)
+QString keepUnusedRepair(const WorkFiles& f)
 {
     const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
     dao::removeWithJournalOrThrow(kept);
@@ -312,7 +302,7 @@ QString keepUnusedRepair(const Files& f)
 
 // 末尾缺了页的主库（cutshort.h）谁也打不开：独自用着换成补足了页数的副本（先写成 f.compacted），
 // 原文件以坏库的名字原样留着。给出它的名字
-QString padCutShort(const Files& f)
+QString padCutShort(const WorkFiles& f)
 {
     dao::presence::claim(f.main);
     const bool ours = !exists(f.compacted);
@@ -489,7 +479,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
         && backup && !backup())
         return false;
 
-    const Files f(g_sjk_lj);
+    const WorkFiles f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
     const auto report = [&](SjzlProgress::Phase phase, const SalvageProgress& copied = {}) {
         if (repair.progress) repair.progress({phase, copied});

@@ -423,15 +423,10 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
                 throw;
             }
         }
+        for (int i = 0; i < files.size(); ++i) requireStillOurs(parts[i], written[i]);
     } catch (const Cancelled&) {
         dropParts();
         return false;
-    } catch (...) {
-        dropParts();
-        throw;
-    }
-    try {
-        for (int i = 0; i < files.size(); ++i) requireStillOurs(parts[i], written[i]);
     } catch (...) {
         dropParts();
         throw;

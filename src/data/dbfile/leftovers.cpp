@@ -15,48 +15,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+WorkFiles::WorkFiles(const QString& folder)
+    : main(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))),
+      setAside(platform::joinPath(folder, QStringLiteral("korvi_back.rrr"))), incoming(main + QStringLiteral(".part")),
+      compacted(platform::joinPath(folder, QStringLiteral("korvi_back_c.mdb")))
+{
+}
 
-struct Names {
-    QString main, setAside, incoming, compacted;
-    explicit Names(const QString& folder)
-        : main(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))),
-          setAside(platform::joinPath(folder, QStringLiteral("korvi_back.rrr"))), incoming(main + QStringLiteral(".part")),
-          compacted(platform::joinPath(folder, QStringLiteral("korvi_back_c.mdb")))
-    {
-    }
-};
+namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// 两个名字是同一个普通文件
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat x {}, y {};
-    return ::lstat(native(a).constData(), &x) == 0 && ::lstat(native(b).constData(), &y) == 0 && S_ISREG(x.st_mode)
-           && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
 // 文件系统没有不替换的改名时本程序先硬链接、再去掉旧名字，中断时留下的名字与主库是同一个文件：去掉它（主库的改名没做），
 // 日志也一样；日志已先改了名（放在一边时日志先走）时跟回主库
-void finishTwoNameRenames(const Names& n)
+void finishTwoNameRenames(const WorkFiles& n)
 {
     const QString mainJournal = dao::journalOf(n.main);
     // 主库改成留着坏库的名字（keep_damaged_aside、换上新库时）在两步之间中断：做完，去掉主库的名字（文件在留着的名字上）
     const QDir folder = QFileInfo(n.main).absoluteDir();
     for (const QString& name : folder.entryList({QStringLiteral("korvi_back_损坏_*.mdb"), QStringLiteral("korvi_back_修复后_*.mdb")}, QDir::Files)) {
         const QString kept = folder.filePath(name);
-        if (!sameFile(kept, n.main)) continue;
-        if (sameFile(dao::journalOf(kept), mainJournal)) ::unlink(native(mainJournal).constData());
+        if (!platform::sameFile(kept, n.main)) continue;
+        if (platform::sameFile(dao::journalOf(kept), mainJournal)) ::unlink(native(mainJournal).constData());
         ::unlink(native(n.main).constData());
     }
     for (const QString& name : {n.setAside, n.incoming, n.compacted}) {
         const QString journal = dao::journalOf(name);
-        const bool renameCut = sameFile(name, n.main);
+        const bool renameCut = platform::sameFile(name, n.main);
         if (renameCut) ::unlink(native(name).constData());
-        if (sameFile(journal, mainJournal)) ::unlink(native(journal).constData());
+        if (platform::sameFile(journal, mainJournal)) ::unlink(native(journal).constData());
         else if (renameCut && platform::taken(journal) && !platform::taken(mainJournal)) platform::renameNoReplace(journal, mainJournal);
     }
 }
@@ -145,7 +134,7 @@ QString notUsedNote(const Leftover& l, bool mainThere)
 }
 
 // 没有主库：放在一边的原库放回，或中断的恢复做完。给出要说的话
-QString putBackMain(const Names& n)
+QString putBackMain(const WorkFiles& n)
 {
     Leftover aside = look(n.setAside, nullptr);
     if (aside.present && !aside.refused.isEmpty()) return notUsedNote(aside, false);
@@ -180,7 +169,7 @@ QString putBackMain(const Names& n)
 }
 
 // 有主库：独自用着它时收拾旁边留下的文件
-QString clearBesideMain(const Names& n)
+QString clearBesideMain(const WorkFiles& n)
 {
     struct stat main {};
     if (::stat(native(n.main).constData(), &main) != 0) return {};
@@ -227,7 +216,7 @@ QString clearBesideMain(const Names& n)
 
 QString clear_leftovers(const QString& folder)
 {
-    const Names n(folder);
+    const WorkFiles n(folder);
     finishTwoNameRenames(n);
     QString note = platform::taken(n.main) ? QString() : putBackMain(n);
     if (platform::taken(n.main)) note += clearBesideMain(n);

@@ -14,6 +14,12 @@
 //     坏库改名留着、原库换上；整理的新库与恢复的副本删掉。
 #include <QString>
 
+// 数据文件夹里主库与这些文件的名字
+struct WorkFiles {
+    QString main, setAside, incoming, compacted;      // korvi_back.mdb、.rrr、.mdb.part、korvi_back_c.mdb
+    explicit WorkFiles(const QString& folder);
+};
+
 // 收拾 folder 里留下的文件；做不了时抛出（主库被锁、删不掉）。给出要说的话（用不了的文件是什么，或中断的恢复怎样了），没有时为空
 QString clear_leftovers(const QString& folder);
 
