@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -54,10 +55,6 @@ TEST_F(ListQuestionsScreen, DISABLED_BankAccountsWhileTheChartIsOpen)
                 QPointer<frmyhzh> w = new frmyhzh;
                 w->setAttribute(Qt::WA_DeleteOnClose);
                 w->show();
-                w->msfyhzh->setRow(3);
-                w->msfyhzh_Click();
-                ASSERT_EQ(w->txtbh->text(), QStringLiteral("03"));
-                if (!deleting) w->txtmc->setText(QStringLiteral("建行丙"));
                 const auto rowid = [](const char* code) { return scalar("SELECT rowid FROM [银行帐户] WHERE [编号]=?", {code}).toLong(); };
                 const qint64 asked = rowid("03"), earlier = rowid("02");
 
@@ -69,8 +66,21 @@ TEST_F(ListQuestionsScreen, DISABLED_BankAccountsWhileTheChartIsOpen)
                 const auto asking = [&] { return fixtures::boxAsking(QString::fromUtf8(action.asks)) != nullptr; };
                 const auto ownWindowActive = [&] { return w && w->isActiveWindow() && !QApplication::activeModalWidget(); };
                 fixtures::AwayState state;
+                // 人点表格里 03 那一行，再（更改时改了名称）点按钮
+                const auto rowThree = [&] {
+                    QTableView* view = w->msfyhzh->view();
+                    QModelIndex at;
+                    for (int r = 0; r < view->model()->rowCount() && !at.isValid(); ++r)
+                        if (view->model()->index(r, 1).data().toString() == QStringLiteral("03")) at = view->model()->index(r, 1);
+                    return view->viewport()->mapTo(w->msfyhzh, view->visualRect(at).center());
+                };
                 std::vector<Step> steps{
-                    {"the bank window active", ownWindowActive, [&] { fixtures::realClick(w->findChild<QPushButton*>(action.button)); }},
+                    {"the bank window active", ownWindowActive, [&] { fixtures::realClick(w->msfyhzh, rowThree()); }},
+                    {"03 loaded", [&] { return w->txtbh->text() == QStringLiteral("03"); },
+                     [&] {
+                         if (!deleting) w->txtmc->setText(QStringLiteral("建行丙"));
+                         fixtures::realClick(w->findChild<QPushButton*>(action.button));
+                     }},
                     {"asked", asking, [&] { otherPc("DELETE FROM [银行帐户] WHERE [编号]='02'"); }},
                 };
                 for (Step& s : fixtures::awayAndBack(away, asking, chart, screen, state)) steps.push_back(std::move(s));
