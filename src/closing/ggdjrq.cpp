@@ -45,6 +45,14 @@ const Kind* kindOf(const QString& table)
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
+// 单据的名称，以顿号相连：“零售记录 902、零售记录 903”
+QString named(const std::vector<GgdjrqRow>& rows)
+{
+    QStringList names;
+    for (const GgdjrqRow& r : rows) names << r.bm + ' ' + QString::number(r.djh);
+    return names.join(QStringLiteral("、"));
+}
+
 } // namespace
 
 std::vector<GgdjrqRow> load_ggdrrq()
@@ -87,9 +95,7 @@ std::vector<GgdjrqRow> ggdjrq_drop_gone(GgdjrqGiven& given, const std::vector<Gg
 
 QString ggdjrq_gone_text(const std::vector<GgdjrqRow>& gone)
 {
-    QStringList names;
-    for (const GgdjrqRow& r : gone) names << r.bm + ' ' + QString::number(r.djh);
-    return names.join(QStringLiteral("、")) + QStringLiteral("：已不在更改导入日期表里（别的电脑已改过日期或删除），这里给的新日期没有保存。");
+    return named(gone) + QStringLiteral("：已不在更改导入日期表里（别的电脑已改过日期或删除），这里给的新日期没有保存。");
 }
 
 QStringList ggdjrq_cells(const GgdjrqItem& item)
@@ -171,9 +177,13 @@ std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
                                     .toLong() > 0;
             (logged ? saved.written : saved.gone).push_back(r);
         }
-        for (const GgdjrqRow& r : saved.written) {
-            if (r.sj.date() >= *first) continue;
-            ui::msgbox(ggdjrq_refusal(*first), ui::vbOKOnly, QStringLiteral("提示"));
+        // 给的日期已落在结了帐的月份里（别的电脑结了帐）：一张也不写，说是哪几张
+        std::vector<GgdjrqRow> closed;
+        for (const GgdjrqRow& r : saved.written)
+            if (r.sj.date() < *first) closed.push_back(r);
+        if (!closed.empty()) {
+            ui::msgbox(ggdjrq_refusal(*first) + '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。"), ui::vbOKOnly,
+                       QStringLiteral("提示"));
             throw Abandoned{};
         }
         for (const GgdjrqRow& r : saved.written) {

@@ -135,7 +135,8 @@ TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
     EXPECT_EQ(logged(), "1,3,4,5");
 }
 
-// “更 改”之后别的电脑结了三月的帐：保存在写事务里对着四月再查，拒绝而一行不改；那几行还选着，给四月的日期后保存
+// “更 改”之后别的电脑结了三月的帐：保存在写事务里对着四月再查，拒绝而一行不改，说是哪几张；那几行还选着，
+// 给四月的日期后保存
 TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
 {
     systemClickCell(*w->msf, 1, 1);
@@ -146,6 +147,7 @@ TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
     fixtures::otherProcess(mainDbPath(), {QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2024年03月')")});
     ui.expectBox(QStringLiteral("时间应选取在:2024年4月\r更改失败."));
     press(w->cmdsave);
+    EXPECT_EQ(ui.lastText(), "时间应选取在:2024年4月\r更改失败.\r出入金记录 1、出入金记录 2：给的新日期在已结帐的月份里。");
     EXPECT_EQ(moved(), QString());
     EXPECT_EQ(logged(), "1,2,3,4,5");
 
