@@ -323,9 +323,10 @@ OwnFolder::OwnFolder(const QString& folder, const QString& name, bool mustMake)
         errno_ = errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;   // 那里是链接或文件
         return;
     }
-    // 刚建的是这个账号的，文件系统显示的属主是谁都一样（exFAT、属主固定的共享上每个都显示同一个属主）；
-    // 普通的文件系统上显示别的账号时，名字在建好之后被换成了别人的文件夹
-    const bool own = st.st_uid == ::geteuid() || (made && !keepsOwnersAndModes(parent.get(), 0700));
+    // 每个文件都显示同一个属主的文件系统（exFAT、属主固定的共享）上显示的属主是谁都一样：刚建的、已有的都当作
+    // 这个账号的（在那里谁都能写谁的），由在它里面新建的文件看出来。普通的文件系统上显示别的账号时，是别人的文件夹
+    // （刚建的：名字在建好之后被换成了别人的文件夹）
+    const bool own = st.st_uid == ::geteuid() || !keepsOwnersAndModes(dir.get(), 0700);
     if (!S_ISDIR(st.st_mode) || !own) {
         owner_ = st.st_uid;
         errno_ = EEXIST;
