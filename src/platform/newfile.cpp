@@ -174,11 +174,10 @@ bool taken(const QString& path)
 
 bool hardLinksProtected()
 {
-    static const bool on = [] {
-        QFile f(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
-        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
-    }();
-    return on;
+    // 每次都读：管理员照话开启之后，不用重新启动
+    const Fd setting(::open("/proc/sys/fs/protected_hardlinks", O_RDONLY | O_CLOEXEC));
+    char value = 0;
+    return setting.get() >= 0 && ::read(setting.get(), &value, 1) == 1 && value == '1';
 }
 
 namespace {
@@ -208,7 +207,7 @@ QString notOwnFileKind(int openErrno, const struct stat* st)
 QString notOwnFileRemedy(const QString& kind)
 {
     if (kind == kUnprotectedLink)
-        return QStringLiteral("请管理员开启硬链接保护（fs.protected_hardlinks = 1），再启动本系统：文件本身不会有任何改动。");
+        return QStringLiteral("请管理员开启硬链接保护（fs.protected_hardlinks = 1），之后本系统再看它是不是本店的文件：文件本身不会有任何改动。");
     if (kind == kLink) return QStringLiteral("删除这个链接只去掉链接本身，它指着的文件不动，本店的数据一点也不会少。");
     if (kind == kFolder) return QStringLiteral("本店的数据都是文件，不在这个文件夹里：把它移走或删除，本店的数据一点也不会少。");
     return QStringLiteral("这样的名字上存不了数据：删除它，本店的数据一点也不会少。");
