@@ -50,8 +50,22 @@ void removeWithJournalOrThrow(const QString& path)
 
 DaoError notRemoved(const QString& path)
 {
-    return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。")
-                                               .arg(path, platform::errorText(platform::isRealFolder(path) ? EISDIR : EACCES)));
+    if (platform::isRealFolder(path)) return notOwnFile(path, platform::notOwnFileKind(EISDIR, nullptr));
+    const std::optional<uid_t> holder = ownerOnlyHolder(path);
+    const QString why = holder ? QStringLiteral("它是账号 %1 的文件，这个文件夹只许文件的主人改名、删除文件").arg(platform::accountName(*holder))
+                               : platform::errorText(EACCES);
+    return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。").arg(path, why));
+}
+
+std::optional<uid_t> ownerOnlyHolder(const QString& path)
+{
+    struct stat file {}, folder {};
+    const uid_t me = ::geteuid();
+    if (me == 0 || ::lstat(QFile::encodeName(path).constData(), &file) != 0
+        || ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return std::nullopt;
+    if (!(folder.st_mode & S_ISVTX) || file.st_uid == me || folder.st_uid == me) return std::nullopt;
+    return file.st_uid;
 }
 
 DaoError notRenamed(const QString& from, const QString& to)

@@ -5,6 +5,7 @@
 #include "platform/newfile.h"
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace dao {
 
@@ -15,8 +16,11 @@ bool removeJournal(const QString& path);
 bool removeWithJournal(const QString& path);
 // 同上，删不掉时抛出 notRemoved
 void removeWithJournalOrThrow(const QString& path);
-// 删不掉 path 时的错误（70）：说是哪个、为什么（那里是一个文件夹，或这个账号没有权限）
+// 删不掉 path 时的错误：那里是一个文件夹时说它（NotOwnFile，同 notOwnFile）；否则 70，说为什么（别的账号的文件在只许
+// 主人删除的文件夹里，或这个账号没有权限）
 DaoError notRemoved(const QString& path);
+// 只许文件的主人改名、删除文件的文件夹（粘滞位）里别的账号的 path，这个账号删不掉、换不掉它：给出它的账号
+std::optional<uid_t> ownerOnlyHolder(const QString& path);
 // 刚才没能把 from 改名为 to（platform::renameNoReplace）时的错误：按 errno 说原因（那里已有东西 58、权限 70、
 // 只读 3051、空间 3026，别的 3043），不笼统地说权限
 DaoError notRenamed(const QString& from, const QString& to);
