@@ -275,7 +275,7 @@ LossReportHold save_loss_report(const QString& dataFolder, const LossReport& rep
 {
     const QByteArray data = toJson(report);
     const QByteArray temp = QFile::encodeName(reportPath(dataFolder)) + '.' + randomHex();
-    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {};
     LossReportHold saved(fd);
     (void)platform::takeWritersOf(fd, WorkFiles(dataFolder).main);    // 读写它的是能读写主库的账号（设不上时只有这个账号能写）

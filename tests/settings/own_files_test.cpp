@@ -417,6 +417,19 @@ QString asOtherAccount(const char* does, const QString& scratch)
     return {};
 }
 
+// 打开主库时不按旁边的热日志回滚的话（NotOwnFile）；按它回滚了时记一个失败
+QString journalRefusal()
+{
+    try {
+        openMain().scalar("SELECT count(*) FROM [收款单]");
+        ADD_FAILURE() << "the journal was rolled into the main";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::NotOwnFile);
+        return e.description();
+    }
+    return {};
+}
+
 } // namespace
 
 // 管理员用 ACL 让另一个账号也能写 root 的主库（644）与数据文件夹：那个账号的本程序改到一半被杀掉留下的热日志，
@@ -463,16 +476,10 @@ TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
     killedMidUpdate();
     ASSERT_TRUE(testsupport::setAcl(main, {}, true));
     const QByteArray left = bytesOf(main);
-    try {
-        openMain().scalar("SELECT count(*) FROM [商品信息]");
-        ADD_FAILURE() << "the journal of an account that may no longer write the main was rolled in";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.number(), dao::err::NotOwnFile);
-        const QString said = e.description();
-        EXPECT_TRUE(said.contains("账号 nobody 的文件，账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
-                    && said.contains("请在账号 nobody 下启动一次本系统") && !said.contains("一点也不会少"))
-            << said.toStdString();
-    }
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("账号 nobody 的文件，账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
+                && said.contains("请在账号 nobody 下启动一次本系统") && !said.contains("一点也不会少"))
+        << said.toStdString();
     EXPECT_EQ(bytesOf(main), left);
     // 照着话做：在那个账号下启动（它写不了主库：请管理员让它能写），管理员让它能写之后在那个账号下启动
     const QString own = asOtherAccount("open", scratch.path());
@@ -524,13 +531,8 @@ TEST_F(OwnFilesTest, TheProgramsOwnFilesLinkedAtTrustedNamesByAnotherAccountAreR
     ::chmod(QFile::encodeName(oldMark).constData(), 0666);      // 早先的版本建的
     ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, journal, otherShop + "-journal")));
     const QByteArray before = bytesOf(main);
-    try {
-        openMain().scalar("SELECT count(*) FROM [收款单]");
-        ADD_FAILURE() << "a file every account may write was rolled into the main as its journal";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.number(), dao::err::NotOwnFile);
-        EXPECT_TRUE(e.description().contains("谁都能写它") && !e.description().contains("一点也不会少")) << e.description().toStdString();
-    }
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("谁都能写它") && !said.contains("一点也不会少")) << said.toStdString();
     EXPECT_EQ(bytesOf(main), before);
     ASSERT_EQ(::unlink(QFile::encodeName(journal).constData()), 0);
 
