@@ -6,13 +6,17 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
+#include "fixtures/killchild.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include "settings/restore.h"
 #include "settings_fixture.h"
+#include "shell/damagemark.h"
+#include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
 #include "support/otheraccount.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QProcess>
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,7 +324,7 @@ TEST_F(OwnFilesTest, AHotJournalWithASecondNameIsRolledBack)
     EXPECT_EQ(shopNumber(), "NOW");
 }
 
-// 热日志只有能写主库的账号的程序会留下：写不了主库的账号的“日志”不按它改库，说出是谁的、去掉它丢不了什么；
+// 热日志只有能写主库的账号的程序会留下：写不了主库的账号的“日志”不按它改库，说出是谁的，不叫人删掉它；
 // 主库谁都能写（666）时那个账号的日志就是本店的，照样回滚
 TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
 {
@@ -339,7 +344,9 @@ TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
                 ADD_FAILURE() << "another account's journal was rolled into a main it cannot write";
             } catch (const dao::DaoError& e) {
                 EXPECT_EQ(e.number(), dao::err::NotOwnFile);
-                EXPECT_TRUE(e.description().contains("账号 nobody 的文件") && e.description().contains("一点也不会少"))
+                // 它可能是那个账号没做完的修改：不说删了它什么也不会少
+                EXPECT_TRUE(e.description().contains("账号 nobody 的文件") && e.description().contains("请不要删除它")
+                            && !e.description().contains("一点也不会少"))
                     << e.description().toStdString();
             }
             EXPECT_EQ(bytesOf(main), left);
@@ -368,4 +375,172 @@ TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
     EXPECT_NE(ln.exitCode(), 0);
     EXPECT_TRUE(ln.readAllStandardError().contains("Operation not permitted"));     // 硬链接保护，不是走不到那里
     EXPECT_FALSE(platform::taken(at));
+}
+
+namespace {
+
+// 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹）：update 时本程序改商品名称的事务写到一半被杀掉，留下这个
+// 账号的热日志；否则像启动一样打开主库，说出没提交的名称有几行，或为什么打不开
+TEST(OwnFilesChild, AnotherAccountsProgram)
+{
+    const QString folder = qEnvironmentVariable("KORVI_TEST_WRITER");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as another account's program";
+    g_sjk_lj = folder;
+    try {
+        dao::Database db = openMain();
+        if (qgetenv("KORVI_TEST_WRITER_DOES") == "update") {
+            db.execute("PRAGMA cache_size=10");     // 改过的页没提交就写进文件
+            dao::DBEngine().beginTrans();
+            db.execute(kUncommitted);
+            db.execute("UPDATE [收款单] SET [单位编号]='K2'");
+            ::kill(::getpid(), SIGKILL);
+        }
+        std::printf("said:%ld\n", long(db.scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong()));
+    } catch (const dao::DaoError& e) {
+        std::printf("said:%s\n", e.description().toUtf8().constData());
+    }
+}
+
+// 另一个账号的本程序：update（被杀掉）或打开主库，给出它说的
+QString asOtherAccount(const char* does, const QString& scratch)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_WRITER", g_sjk_lj);
+    env.insert("KORVI_TEST_WRITER_DOES", does);
+    p.setProcessEnvironment(env);
+    testsupport::startAs(testsupport::Account::Other, p, QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=OwnFilesChild.AnotherAccountsProgram"}, scratch);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("said:")) return line.mid(5);
+    return {};
+}
+
+// 打开主库时不按旁边的热日志回滚的话（NotOwnFile）；按它回滚了时记一个失败
+QString journalRefusal()
+{
+    try {
+        openMain().scalar("SELECT count(*) FROM [收款单]");
+        ADD_FAILURE() << "the journal was rolled into the main";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::NotOwnFile);
+        return e.description();
+    }
+    return {};
+}
+
+} // namespace
+
+// 管理员用 ACL 让另一个账号也能写 root 的主库（644）与数据文件夹：那个账号的本程序改到一半被杀掉留下的热日志，
+// 启动与整理数据都按它回滚（没提交的一行也不留），整理数据后那个账号照样能写主库。之后主库的权限改了、那个账号写不了了：
+// 它的日志不用，也不叫人删（删了就留下没做完的修改），说怎么办；照着做（管理员让它重新能写，在那个账号下启动）就回滚了
+TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    QTemporaryDir scratch;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+    ASSERT_TRUE(testsupport::setAcl(g_sjk_lj, "u:nobody:rwx"));
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    const QString journal = main + "-journal";
+    const auto killedMidUpdate = [&] {
+        const QByteArray before = bytesOf(main);
+        asOtherAccount("update", scratch.path());
+        ASSERT_TRUE(QFileInfo(journal).size() > 0);
+        ASSERT_EQ(QFileInfo(journal).ownerId(), other->uid);
+        ASSERT_NE(bytesOf(main), before) << "the writer left nothing to roll back";
+    };
+    const auto expectRolledBack = [&] {
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong(), 0);
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='K2'").toLong(), 0);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        fixtures::expectIntact(main);
+    };
+
+    killedMidUpdate();
+    EXPECT_EQ(shopNumber(), "NOW");     // 启动时的打开
+    expectRolledBack();
+
+    killedMidUpdate();
+    QString why;
+    fixtures::YesToAll answers;
+    EXPECT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why)) << why.toStdString();
+    expectRolledBack();
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息]").toLong(), kGoods);
+    EXPECT_TRUE(platform::WriteRights::of(main)->lets(other->uid));
+
+    // 主库的 ACL 去掉了（644）：那个账号的日志不用，话里说是谁的、不叫人删
+    killedMidUpdate();
+    ASSERT_TRUE(testsupport::setAcl(main, {}, true));
+    const QByteArray left = bytesOf(main);
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("账号 nobody 的文件，账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
+                && said.contains("请在账号 nobody 下启动一次本系统") && !said.contains("一点也不会少"))
+        << said.toStdString();
+    EXPECT_EQ(bytesOf(main), left);
+    // 照着话做：在那个账号下启动（它写不了主库：请管理员让它能写），管理员让它能写之后在那个账号下启动
+    const QString own = asOtherAccount("open", scratch.path());
+    EXPECT_TRUE(own.contains("请管理员让这个账号（nobody）重新能写数据库") && !own.contains("一点也不会少")) << own.toStdString();
+    EXPECT_EQ(bytesOf(main), left);
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    EXPECT_EQ(asOtherAccount("open", scratch.path()), "0");
+    expectRolledBack();
+    EXPECT_EQ(shopNumber(), "NOW");
+}
+
+// 本程序自己的记号（程序文件夹的运行记号、数据文件夹的损坏记号）只有能写数据库的账号能写：写不了数据库的账号给它们起不了
+// 第二个名字（硬链接保护）。早先的版本建的谁都能写的记号，被那个账号链接到回滚日志、放在一边的库的名字上，写进别的店的
+// 日志、做过手脚的库：不按它回滚，不拿它换上坏了的主库，主库的字节不变
+TEST_F(OwnFilesTest, TheProgramsOwnFilesLinkedAtTrustedNamesByAnotherAccountAreRefused)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off: second names are refused";
+    testsupport::shareWithOtherAccount(dbs.dirs().program());
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    runmark::open();
+    ASSERT_TRUE(damagemark::leave(g_sjk_lj));
+    const QString journal = main + "-journal", aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr");
+    const auto nobodyRuns = [&](const QString& script) {
+        QProcess sh;
+        testsupport::startAs(testsupport::Account::Other, sh, "/bin/sh", {"-c", script}, dbs.dirs().program());
+        EXPECT_TRUE(sh.waitForFinished(30000));
+        return sh.exitCode() == 0;
+    };
+    for (const QString& mark : {runmark::path(), damagemark::path(g_sjk_lj)}) {
+        SCOPED_TRACE(mark.toStdString());
+        EXPECT_FALSE(platform::WriteRights::of(mark)->lets(other->uid));
+        EXPECT_FALSE(nobodyRuns(QString("ln '%1' '%2'").arg(mark, journal)));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+
+    // 另一个店的热日志，与做过手脚的本店的库，放在那个账号读得到的地方
+    QTemporaryDir elsewhere;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    const QString otherShop = elsewhere.filePath("other.mdb"), crafted = elsewhere.filePath("crafted.mdb");
+    ASSERT_TRUE(QFile::copy(main, otherShop) && QFile::copy(main, crafted));
+    fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [单位编号]='OTHER'"});
+    fixtures::otherProcess(crafted, {"INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) VALUES (9999,'2024-03-15','NOBODY',1)"});
+    for (const QString& f : {otherShop + "-journal", crafted}) ::chmod(QFile::encodeName(f).constData(), 0644);
+
+    const QString oldMark = runmark::path();
+    ::chmod(QFile::encodeName(oldMark).constData(), 0666);      // 早先的版本建的
+    ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, journal, otherShop + "-journal")));
+    const QByteArray before = bytesOf(main);
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("谁都能写它") && !said.contains("一点也不会少")) << said.toStdString();
+    EXPECT_EQ(bytesOf(main), before);
+    ASSERT_EQ(::unlink(QFile::encodeName(journal).constData()), 0);
+
+    fixtures::damage_middle_leaf("收款单");
+    const QByteArray damaged = bytesOf(main);
+    ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, aside, crafted)));
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_TRUE(note.contains("korvi_back.rrr") && note.contains("谁都能写它")) << note.toStdString();
+    EXPECT_EQ(bytesOf(main), damaged);
+    EXPECT_EQ(bytesOf(aside), bytesOf(crafted));
 }

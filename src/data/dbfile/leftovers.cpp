@@ -6,6 +6,7 @@
 #include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,14 +51,14 @@ void finishTwoNameRenames(const WorkFiles& n)
     }
 }
 
-// 留下的文件的账号本来就能写本店的数据库 main：这个账号、root、数据库的账号，或数据库的权限让它写。
-// 没有主库时放在一边的文件带着数据库的账号与权限：它让这个账号也能写时，数据库就是大家共用的
-bool leftByAWriter(const struct stat& seen, const struct stat* main)
+// 能写留下的文件 seen 的账号都本来就能写本店的数据库 main 时为空，否则说出其中写不了的一个：放回它、用它换上都不让
+// 哪个账号多得什么。没有主库时放在一边的文件带着数据库的账号与权限：它是 root 的、或让这个账号也能写时，数据库就是
+// 这个账号也能写的（给出空）
+std::optional<platform::Writer> leftBeyondWriters(const platform::WriteRights& seen, const platform::WriteRights* main)
 {
-    const uid_t me = ::geteuid();
-    if (seen.st_uid == me) return true;
-    if (main) return platform::accountMayWrite(seen.st_uid, *main);
-    return seen.st_uid == 0 || platform::othersMayWrite(seen, me);
+    if (main) return platform::writerBeyond(seen, *main);
+    if (seen.st().st_uid == 0 || seen.lets(::geteuid())) return std::nullopt;
+    return platform::Writer{platform::Writer::Via::Owner, seen.st().st_uid};
 }
 
 QString modeText(const struct stat& st) { return QString::number(st.st_mode & 0777, 8); }
@@ -84,7 +85,7 @@ struct Leftover {
     }
 };
 
-Leftover look(const QString& path, const struct stat* main)
+Leftover look(const QString& path, const platform::WriteRights* main)
 {
     Leftover l;
     l.path = path;
@@ -93,15 +94,15 @@ Leftover look(const QString& path, const struct stat* main)
     l.held = platform::Fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     int e = l.held.get() < 0 || ::fstat(l.held.get(), &l.seen) != 0 ? errno : 0;
     l.refused = platform::notOwnFileKind(e, e ? nullptr : &l.seen);
+    const auto rights = e == 0 ? platform::WriteRights::of(l.held.get()) : std::nullopt;
     if (!l.refused.isEmpty()) {
         l.remedy = platform::notOwnFileRemedy(l.refused);
     } else if (e != 0) {
         l.refused = QStringLiteral("打不开的文件（%1）").arg(platform::errorText(e));
-    } else if (!leftByAWriter(l.seen, main)) {
+    } else if (const auto writer = rights ? leftBeyondWriters(*rights, main) : std::nullopt) {
         const QString owner = platform::accountName(l.seen.st_uid);
         if (main) {
-            l.refused = QStringLiteral("账号 %1 的文件，账号 %1 不能写本店的数据库（数据库是账号 %2 的，权限 %3）")
-                            .arg(owner, platform::accountName(main->st_uid), modeText(*main));
+            l.refused = writer->said(*rights, *main);
             l.remedy = QStringLiteral("本店的数据在 korvi_back.mdb 里，不在它里面：移走或删除它，本店的数据一点也不会少。");
         } else {
             l.refused = QStringLiteral("账号 %1 的文件，只有账号 %1 能写它（权限 %2）").arg(owner, modeText(l.seen));
@@ -171,9 +172,9 @@ QString putBackMain(const WorkFiles& n)
 // 有主库：独自用着它时收拾旁边留下的文件
 QString clearBesideMain(const WorkFiles& n)
 {
-    struct stat main {};
-    if (::stat(native(n.main).constData(), &main) != 0) return {};
-    const Leftover aside = look(n.setAside, &main);
+    const auto main = platform::WriteRights::of(n.main);
+    if (!main) return {};
+    const Leftover aside = look(n.setAside, &*main);
     const QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
     const bool useAside = aside.present && aside.refused.isEmpty();
     if (!useAside && !platform::taken(n.compacted) && !platform::taken(n.incoming)) return note;

@@ -3,6 +3,7 @@
 // 留下的日志会在下次打开同名文件时被 SQLite 当作热日志放进新文件（页错误、文件打不开）。
 #include "platform/dao/error.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -27,8 +28,11 @@ DaoError notRenamed(const QString& from, const QString& to);
 // 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说怎么办（notOwnFileRemedy）；
 // 不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
-// 不按它回滚的日志 journal 的错误（NotOwnFile）：它是账号 owner 的，那个账号写不了库 db
-DaoError foreignJournal(const QString& journal, uid_t owner, const struct stat& db);
+// 不按它回滚的日志 journal 的错误（NotOwnFile）：能写它（file）的账号 writer 写不了库 db。不叫人删除它（它可能留着
+// 那个账号没做完的修改），说怎么办：它的账号自己写不了库时在那个账号下启动、或请管理员让那个账号重新能写库；
+// 别的账号也能写它时请管理员决定
+DaoError foreignJournal(const QString& journal, const platform::Writer& writer, const platform::WriteRights& file,
+                        const platform::WriteRights& db);
 // 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）。
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);
