@@ -2,10 +2,9 @@
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
 #include "accounting/cellmoney.h"
+#include "accounting/opening_closed.h"
 #include "accounting/qc_zcfz.h"
 #include "common/gridkeys.h"
-#include "common/months.h"
-#include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -87,14 +86,9 @@ void frmqc_zcfz::kjkmlb_load()
     }
 }
 
-void frmqc_zcfz::closingTest()
-{
-    if (!cmdchg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
-    QString month;
-    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
-    cmdchg->setEnabled(false);
-    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
-}
+void frmqc_zcfz::closingTest() { lock_when_closing_started(this, cmdchg, [this] { readOnly(); }); }
+
+void frmqc_zcfz::readOnly() { cmdchg->setEnabled(false); }
 
 void frmqc_zcfz::msf_KeyDown(int keyCode)
 {
@@ -145,7 +139,7 @@ void frmqc_zcfz::cmdchg_Click()
     if (!t1->isHidden()) t1_KeyDown(0);
     std::vector<std::pair<QString, dao::Money>> values;
     for (int r = 1; r < msf->rows(); ++r) values.emplace_back(msf->textMatrix(r, zBh), msf->cellMoney(r, zJe));
-    if (!save_qc_zcfz(values)) return;
+    if (!opening_saved(save_qc_zcfz(values), [this] { readOnly(); })) return;
     ui::msgbox(QStringLiteral("期初值设置成功！"), ui::vbOKOnly, ui::kPromptTitle);
     close();
 }

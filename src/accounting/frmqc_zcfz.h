@@ -33,5 +33,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void readOnly();            // 启动了结帐：确认停用（accounting/opening_closed.h）
     int editRow_ = 0, editCol_ = 0;
 };

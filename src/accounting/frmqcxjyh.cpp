@@ -2,12 +2,11 @@
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
 #include "accounting/cellmoney.h"
+#include "accounting/opening_closed.h"
 #include "accounting/qcxjyh.h"
 #include "common/dateformats.h"
 #include "common/gridkeys.h"
-#include "common/months.h"
 #include "dialogs/frmdate.h"
-#include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -101,14 +100,9 @@ void frmqcxjyh::load_yhzh_qcje()
     }
 }
 
-void frmqcxjyh::closingTest()
-{
-    if (!cmdyhzhchg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
-    QString month;
-    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
-    cmdyhzhchg->setEnabled(false);
-    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
-}
+void frmqcxjyh::closingTest() { lock_when_closing_started(this, cmdyhzhchg, [this] { readOnly(); }); }
+
+void frmqcxjyh::readOnly() { cmdyhzhchg->setEnabled(false); }
 
 void frmqcxjyh::msfyhzh_KeyDown(int keyCode)
 {
@@ -151,7 +145,7 @@ void frmqcxjyh::cmdyhzhchg_Click()
     std::vector<QcxjyhRow> rows;
     for (int r = 1; r < msfyhzh->rows(); ++r)
         rows.push_back({msfyhzh->textMatrix(r, yBh), msfyhzh->textMatrix(r, yMc), msfyhzh->cellMoney(r, yJe)});
-    if (!save_qcxjyh(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
+    if (!opening_saved(save_qcxjyh(rows, parse_date_text(txtsj1->text()), txtdqgh->text()), [this] { readOnly(); })) return;
     ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
     closeUnasked();
 }

@@ -55,29 +55,23 @@ std::optional<std::vector<QcZcfzRow>> qc_zcfz_rows()
     return rows;
 }
 
-bool save_qc_zcfz(const std::vector<std::pair<QString, dao::Money>>& values)
+QcSaved save_qc_zcfz(const std::vector<std::pair<QString, dao::Money>>& values)
 {
-    try {
-        return dao::guarded(dao::Writes, [&] {
-            require_no_closing();
-            dao::Database db = openMain();
-            QSet<QString> shown;
-            for (const auto& [code, je] : values) {
-                shown.insert(code.toUpper());
-                if (db.execute(QStringLiteral("UPDATE [资产负债权益期初] SET [金额]=? WHERE [科目编号]=?"), {je, code}) == 0)
-                    db.execute(QStringLiteral("INSERT INTO [资产负债权益期初] ([科目编号],[金额]) VALUES (?,?)"), {code, je});
-            }
-            QStringList gone;
-            dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT DISTINCT [科目编号] FROM [资产负债权益期初]"),
-                                                 dao::dbOpenSnapshot);
-            for (; !rs.eof(); rs.moveNext())
-                if (!shown.contains(rs.field(0).toString().toUpper())) gone << rs.field(0).toString();
-            rs.close();
-            for (const QString& code : gone)
-                db.execute(QStringLiteral("DELETE FROM [资产负债权益期初] WHERE coalesce([科目编号],'')=?"), {code});
-        });
-    } catch (const ClosingStarted&) {
-        ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
-        return false;
-    }
+    return save_opening([&] {
+        dao::Database db = openMain();
+        QSet<QString> shown;
+        for (const auto& [code, je] : values) {
+            shown.insert(code.toUpper());
+            if (db.execute(QStringLiteral("UPDATE [资产负债权益期初] SET [金额]=? WHERE [科目编号]=?"), {je, code}) == 0)
+                db.execute(QStringLiteral("INSERT INTO [资产负债权益期初] ([科目编号],[金额]) VALUES (?,?)"), {code, je});
+        }
+        QStringList gone;
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT DISTINCT [科目编号] FROM [资产负债权益期初]"),
+                                             dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.moveNext())
+            if (!shown.contains(rs.field(0).toString().toUpper())) gone << rs.field(0).toString();
+        rs.close();
+        for (const QString& code : gone)
+            db.execute(QStringLiteral("DELETE FROM [资产负债权益期初] WHERE coalesce([科目编号],'')=?"), {code});
+    });
 }

@@ -34,16 +34,15 @@ std::optional<std::vector<QcxjyhRow>> load_qcxjyh()
     return rows;
 }
 
-bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QString& jsr)
+QcSaved save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QString& jsr)
 {
     if (!rq.isValid()) {
         ui::msgbox(QStringLiteral("日期有误，操作失败！"), ui::vbOKOnly);
-        return false;
+        return {};
     }
     struct PostingFailed {};
     try {
-        return dao::guarded(dao::Writes, [&] {
-            require_no_closing();
+        return save_opening([&] {
             dao::Database db = openMain();
             const QDateTime day(rq, QTime(0, 0));
             for (const QcxjyhRow& r : rows) {
@@ -54,9 +53,6 @@ bool save_qcxjyh(const std::vector<QcxjyhRow>& rows, const QDate& rq, const QStr
             }
         });
     } catch (const PostingFailed&) {
-        return false;
-    } catch (const ClosingStarted&) {
-        ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
-        return false;
+        return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "common/months.h"
 #include "data/db.h"
+#include "platform/dao/convention.h"
+#include "platform/ui/prompt.h"
 #include <QRegularExpression>
 
 QDate closed_month_start(const QString& text)
@@ -37,7 +39,17 @@ void require_open_month(const QDate& rq)
     if (in_closed_month(rq)) throw ClosedMonthRefused{};
 }
 
-void require_no_closing()
+QcSaved save_opening(const std::function<void()>& body)
 {
-    if (first_open_day()) throw ClosingStarted{};
+    struct ClosingStarted {};
+    try {
+        return {dao::guarded(dao::Writes, [&] {
+                    if (first_open_day()) throw ClosingStarted{};
+                    body();
+                }),
+                false};
+    } catch (const ClosingStarted&) {
+        ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
+        return {false, true};
+    }
 }

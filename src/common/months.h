@@ -2,6 +2,7 @@
 // 第一个未结帐的月份："2006年01月" 这样的月份文字（年四位、月两位，文字顺序即时间顺序）。
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // 日期落在已结帐月份里的单据不能存的消息
@@ -27,7 +28,12 @@ void require_open_month(const QDate& rq);
 
 // 期初值（现金银行、资产负债权益、应收应付）只在启动结帐之前设置
 inline const QString kQcClosed = QStringLiteral("您已启动结帐，不能再设置期初值.");
-// 期初值的保存在写事务里再查一次（别的电脑可能刚启动结帐）：结过帐时抛出 ClosingStarted，
-// 调用方整体回滚后提示 kQcClosed。错误同 first_open_day
-struct ClosingStarted {};
-void require_no_closing();
+// 期初值保存的结果：保存了为真；closed 为真：已启动结帐，什么也没写（已提示 kQcClosed）
+struct QcSaved {
+    bool ok = false;
+    bool closed = false;
+    explicit operator bool() const { return ok; }
+};
+// 期初值的保存：一个写事务里先再查一次还没有启动结帐（别的电脑可能刚启动），再运行 body；启动了时整体回滚、提示
+// kQcClosed。引擎错误同 dao::guarded（已提示、已回滚）；body 抛出的别的异常回滚后照样抛出
+QcSaved save_opening(const std::function<void()>& body);

@@ -114,11 +114,12 @@ void frmyhzh::refillIfGone(const platform::Alive& alive)
 
 void frmyhzh::msfyhzh_Click()
 {
-    // 按格里的编号找帐户：列表可能已重新载入过（别的窗口存了科目），格还是原来的样子
+    // 按格里的编号找帐户：列表可能已重新载入过（别的窗口存了科目），格还是原来的样子；帐户已不在列表里时
+    // 格换成现在的列表，框里不放它
     const int r = msfyhzh->row();
     if (r < 1 || r >= msfyhzh->rows()) return;
     const int i = g_yhzh.find(&Yhzh::bh, msfyhzh->textMatrix(r, 1));
-    if (!i) return;
+    if (!i) return refill();
     const Yhzh& e = g_yhzh.at(i);
     loaded_ = e.bh;
     txtbh->setText(e.bh);
@@ -191,7 +192,10 @@ void frmyhzh::cmdyhzhchg_Click()
     e.mrfk = chkmrfkzh->isChecked() ? 1 : 0;
     switch (save_row(g_yhzh, yhzh_rows(), again, e)) {
     case RowSave::Saved: loaded_ = code; break;
-    case RowSave::Missing: info(missing); break;
+    case RowSave::Missing:
+        info(missing);
+        loaded_.clear();
+        break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
     case RowSave::Kept:
         info(refusal(loaded_, QString::compare(e.bh, loaded_, Qt::CaseInsensitive) != 0,

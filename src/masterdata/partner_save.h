@@ -1,8 +1,8 @@
 #pragma once
 // 往来单位、客户、供应商与银行帐户的单行保存：一个字段表驱动，一个事务里按键（载入时的编号）
-// 改、加或删表里的一行，成功后缓存列表从表里重新载入（只读，不写表）。运行合计（未分配款、总收款、
-// 总付款、总金额、总去零金额、收入、支出、金额）不在字段表里，窗口从不写它们；别的工作站在载入与
-// 保存之间记上的数因此保留。加一行时合计与使用标记按 initial 写 0。
+// 改、加或删表里的一行；写了、没有改（在用）或行已不在（别的工作站删了）时缓存列表从表里重新载入（只读，不写表）。
+// 运行合计（未分配款、总收款、总付款、总金额、总去零金额、收入、支出、金额）不在字段表里，窗口从不写它们；
+// 别的工作站在载入与保存之间记上的数因此保留。加一行时合计与使用标记按 initial 写 0。
 //
 // 同名或同编号：保存前在表里再查一次（别的工作站可能刚加了），查到时什么也不写。
 // 在用的行：删除、改编号、改名称的条件写在同一条 DELETE 或 UPDATE 里，按表里这一行现在的样子查。
@@ -32,7 +32,7 @@ struct RowSpec {
     std::vector<std::pair<QString, dao::Value>> initial{};   // 只在加时写的字段与值（使用标记、合计、期初）
     QString keyMayGoIf{};                   // 删除或改编号时表里这一行还须满足的条件（不在用、余额为零）
     QString nameMayGoIf{};                  // 删除或改名称时还须满足的条件（别的表按名称找它时，没有被用着）
-    bool (*reload)() = nullptr;             // 写成功之后重新载入缓存列表
+    bool (*reload)() = nullptr;             // 重新载入缓存列表
 };
 
 enum class RowSave {
@@ -80,6 +80,7 @@ bool stillThere(dao::Database& db, const RowSpec<E>& s, const QString& key)
 } // namespace detail
 
 // 第 i 条（1 起）改成 values 的字段表里的字段；i 为 0 时加一条。also 在同一事务里、写完这一行之后运行。
+// 数据库错误与 Taken 以外缓存列表重新载入
 template <class E>
 RowSave save_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i, const E& values,
                  const std::function<void(dao::Database&)>& also = {})
@@ -126,7 +127,7 @@ RowSave save_row(const lists::CachedList<E>& list, const RowSpec<E>& s, int i, c
         if (also) also(db);
     });
     if (!ok) return RowSave::Failed;
-    if ((result == RowSave::Saved || result == RowSave::Kept) && s.reload) s.reload();
+    if (result != RowSave::Taken && s.reload) s.reload();
     return result;
 }
 

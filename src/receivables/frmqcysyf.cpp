@@ -2,6 +2,7 @@
 #include "accounting/activation.h"
 #include "accounting/celleditor.h"
 #include "accounting/cellmoney.h"
+#include "accounting/opening_closed.h"
 #include "common/dateformats.h"
 #include "common/months.h"
 #include "dialogs/frmdate.h"
@@ -146,16 +147,14 @@ std::vector<QcysyfRow> frmqcysyf::gridRows(Tab& tab)
     return rows;
 }
 
-void frmqcysyf::closingTest()
+void frmqcysyf::closingTest() { lock_when_closing_started(this, kh.chg, [this] { readOnly(); }); }
+
+void frmqcysyf::readOnly()
 {
-    if (!kh.chg->isEnabledTo(this)) return;     // 已经说过、只能看了：不再查、不再说（说完窗口又被激活）
-    QString month;
-    if (!dao::guarded(dao::Reads, [&] { month = get_xyjzyf(); }) || month.isEmpty()) return;
     for (Tab* tab : {&kh, &gys, &wldw}) {
         tab->chg->setEnabled(false);
         tab->t->hide();
     }
-    ui::msgbox(kQcClosed, ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::msf_Click(Tab& tab)
@@ -213,9 +212,9 @@ void frmqcysyf::cmdkhchg_Click()
     QCoreApplication::processEvents();
     const auto rows = gridRows(kh);
     platform::WaitCursor wait;
-    if (!save_qcysk(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
+    const QcSaved r = save_qcysk(rows, parse_date_text(txtsj1->text()), txtdqgh->text());
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    saved(r);
 }
 
 void frmqcysyf::cmdgyschg_Click()
@@ -223,9 +222,9 @@ void frmqcysyf::cmdgyschg_Click()
     QCoreApplication::processEvents();
     const auto rows = gridRows(gys);
     platform::WaitCursor wait;
-    if (!save_qcyfk(rows, parse_date_text(txtsj1->text()), txtdqgh->text())) return;
+    const QcSaved r = save_qcyfk(rows, parse_date_text(txtsj1->text()), txtdqgh->text());
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    saved(r);
 }
 
 void frmqcysyf::cmdwldwchg_Click()
@@ -233,9 +232,15 @@ void frmqcysyf::cmdwldwchg_Click()
     QCoreApplication::processEvents();
     const auto rows = gridRows(wldw);
     platform::WaitCursor wait;
-    if (!save_qcwldw(rows)) return;
+    const QcSaved r = save_qcwldw(rows);
     wait.release();
-    ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
+    saved(r);
+}
+
+// 保存之后：成功时说；因为已启动结帐被拒（已说过）时只能看
+void frmqcysyf::saved(const QcSaved& result)
+{
+    if (opening_saved(result, [this] { readOnly(); })) ui::msgbox(QStringLiteral("操作成功！"), ui::vbOKOnly, ui::kPromptTitle);
 }
 
 void frmqcysyf::print(Tab& tab, const QString& title)

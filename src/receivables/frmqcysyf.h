@@ -1,7 +1,8 @@
 #pragma once
 // 期初应收应付：三页（客户的期初应收款、供应商的期初应付款、其它往来单位的期初应收款与应付款），
 // 每页一个表格、一个浮动编辑框、保存与打印按钮。金额作为值放在格里，保存见 qcysyf.h。启动结帐之后
-// 每次激活都提示，三个保存按钮不再可用，表格不能编辑，打印照旧。F9、Esc 关闭（每按一次一次）。
+// （激活时或保存时知道，只提示一次：accounting/opening_closed.h）三个保存按钮不再可用，表格不能编辑，打印照旧。
+// F9、Esc 关闭（每按一次一次）。
 // 隐藏的按钮 cmdfromgjp 从另一个帐务软件的文件填客户、供应商两页的金额（btype_import.h）。
 #include "platform/window/childwindow.h"
 #include "receivables/btype_import.h"
@@ -65,4 +66,6 @@ private:
                   const QStringList& titles, const QList<int>& widths, int lastEditCol);
     void fill(Tab& tab, const std::vector<QcysyfRow>& rows);
     std::vector<QcysyfRow> gridRows(Tab& tab);
+    void readOnly();            // 启动了结帐：三个保存按钮停用，编辑框收起
+    void saved(const QcSaved& result);
 };

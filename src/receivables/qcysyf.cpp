@@ -37,36 +37,30 @@ const DocSide kPurchases{"进货总表",
                          " VALUES (?,0,0,?,?,?,?,?,'',?,0,0,?,0,'有效','采购','现金')"};
 
 template <class E>
-bool save_side(lists::CachedList<E>& list, Money E::*opening, lists::RunningTotal E::*total, const DocSide& side,
-               const char* serialField, const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
+QcSaved save_side(lists::CachedList<E>& list, Money E::*opening, lists::RunningTotal E::*total, const DocSide& side,
+                  const char* serialField, const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
 {
     if (!rq.isValid()) {
         ui::msgbox(QStringLiteral("日期有误，操作失败！"), ui::vbOKOnly);
-        return false;
+        return {};
     }
-    try {
-        return dao::guarded(dao::Writes, [&] {
-            list.noteTableAccess();
-            require_no_closing();
-            dao::Database db = openMain();
-            db.execute(QStringLiteral("DELETE FROM [%1] WHERE [%2]=0 AND [当日流水号]=0")
-                           .arg(QString::fromUtf8(side.table), QString::fromUtf8(serialField)));
-            const QDateTime day(rq, QTime(0, 0));
-            const QDateTime due(QDate(2020, 1, 1), QTime(0, 0));
-            int number = kQcdjBase;
-            for (const QcysyfRow& r : rows) {
-                if (list.find(&E::bh, r.bh)) {
-                    const auto stored = replace_on_row(list, &E::bh, r.bh, {{opening, r.je}});
-                    if (stored && (*stored)[0] != r.je) add_to_totals(list, &E::bh, r.bh, {{total, r.je - (*stored)[0]}});
-                }
-                if (r.je.isZero()) continue;
-                db.execute(QString::fromUtf8(side.insert), {r.bh, due, day, ++number, gh, kOpeningRemark, r.je, r.je});
+    return save_opening([&] {
+        list.noteTableAccess();
+        dao::Database db = openMain();
+        db.execute(QStringLiteral("DELETE FROM [%1] WHERE [%2]=0 AND [当日流水号]=0")
+                       .arg(QString::fromUtf8(side.table), QString::fromUtf8(serialField)));
+        const QDateTime day(rq, QTime(0, 0));
+        const QDateTime due(QDate(2020, 1, 1), QTime(0, 0));
+        int number = kQcdjBase;
+        for (const QcysyfRow& r : rows) {
+            if (list.find(&E::bh, r.bh)) {
+                const auto stored = replace_on_row(list, &E::bh, r.bh, {{opening, r.je}});
+                if (stored && (*stored)[0] != r.je) add_to_totals(list, &E::bh, r.bh, {{total, r.je - (*stored)[0]}});
             }
-        });
-    } catch (const ClosingStarted&) {
-        ui::msgbox(kQcClosed, ui::vbOKOnly, QStringLiteral("提示"));
-        return false;
-    }
+            if (r.je.isZero()) continue;
+            db.execute(QString::fromUtf8(side.insert), {r.bh, due, day, ++number, gh, kOpeningRemark, r.je, r.je});
+        }
+    });
 }
 
 } // namespace
@@ -75,31 +69,25 @@ std::vector<QcysyfRow> qc_kh_rows() { return rows_of(g_khxx, &Kh::qcysk); }
 std::vector<QcysyfRow> qc_gys_rows() { return rows_of(g_gysxx, &Gys::qcyfk); }
 std::vector<QcysyfRow> qc_wldw_rows() { return rows_of(g_wldwxx, &Wldw::qcsr, &Wldw::qczc); }
 
-bool save_qcysk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
+QcSaved save_qcysk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
 {
     return save_side(g_khxx, &Kh::qcysk, &Kh::zje, kSales, "客户流水号", rows, rq, gh);
 }
 
-bool save_qcyfk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
+QcSaved save_qcyfk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh)
 {
     return save_side(g_gysxx, &Gys::qcyfk, &Gys::zje, kPurchases, "供应商流水号", rows, rq, gh);
 }
 
-bool save_qcwldw(const std::vector<QcysyfRow>& rows)
+QcSaved save_qcwldw(const std::vector<QcysyfRow>& rows)
 {
-    try {
-        return dao::guarded(dao::Writes, [&] {
-            g_wldwxx.noteTableAccess();
-            require_no_closing();
-            for (const QcysyfRow& r : rows) {
-                if (!g_wldwxx.find(&Wldw::bh, r.bh)) continue;
-                const auto stored = replace_on_row(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::qcsr, r.je}, {&Wldw::qczc, r.je2}});
-                if (stored && ((*stored)[0] != r.je || (*stored)[1] != r.je2))
-                    add_to_totals(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::sr, r.je - (*stored)[0]}, {&Wldw::zc, r.je2 - (*stored)[1]}});
-            }
-        });
-    } catch (const ClosingStarted&) {
-        ui::msgbox(kQcClosed, ui::vbOKOnly, QStringLiteral("提示"));
-        return false;
-    }
+    return save_opening([&] {
+        g_wldwxx.noteTableAccess();
+        for (const QcysyfRow& r : rows) {
+            if (!g_wldwxx.find(&Wldw::bh, r.bh)) continue;
+            const auto stored = replace_on_row(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::qcsr, r.je}, {&Wldw::qczc, r.je2}});
+            if (stored && ((*stored)[0] != r.je || (*stored)[1] != r.je2))
+                add_to_totals(g_wldwxx, &Wldw::bh, r.bh, {{&Wldw::sr, r.je - (*stored)[0]}, {&Wldw::zc, r.je2 - (*stored)[1]}});
+        }
+    });
 }

@@ -27,7 +27,8 @@ std::vector<QcysyfRow> qc_wldw_rows();
 
 inline constexpr int kQcdjBase = 9000000;
 
-// 日期无效时提示“日期有误，操作失败！”、什么也不写。成功为真（不提示）；失败已提示、已回滚
-bool save_qcysk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
-bool save_qcyfk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
-bool save_qcwldw(const std::vector<QcysyfRow>& rows);
+// 日期无效时提示“日期有误，操作失败！”、什么也不写。成功为真（不提示）；失败已提示、已回滚（已启动结帐时 closed，
+// common/months.h 的 save_opening）
+QcSaved save_qcysk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
+QcSaved save_qcyfk(const std::vector<QcysyfRow>& rows, const QDate& rq, const QString& gh);
+QcSaved save_qcwldw(const std::vector<QcysyfRow>& rows);

@@ -38,6 +38,7 @@
 #include <QTimer>
 
 using masterdata::caption;
+using masterdata::RowSave;
 
 namespace {
 
@@ -531,7 +532,7 @@ int frmset::staffAt(int row) const
 void frmset::msfyg_Click()
 {
     const int r = staffAt(msfyg->row());
-    if (!r) return;
+    if (!r) return staffSaved(false, false);      // 列表里已没有这个员工：表格换成现在的列表，框里不放它
     txtgh->setText(g_yg_gh(r));
     txtxm->setText(g_yg_xm(r));
     const QList<bool> held = rights_held(g_yg_qx(r));
@@ -593,6 +594,14 @@ void frmset::refillIfGone(const platform::Alive& alive, const QString& gh)
     if (alive && !findStaff(gh)) staffSaved(false, false);
 }
 
+// 保存时员工已不在表里（别的电脑删了；列表已从表里重新载入）：说 gone，格换成现在的列表
+void frmset::staffGone(const platform::Alive& alive, const QString& gone)
+{
+    if (!alive) return;
+    ui::msgbox(gone);
+    if (alive) staffSaved(false, false);
+}
+
 void frmset::cmdyggg_Click()
 {
     platform::doEvents();
@@ -624,14 +633,16 @@ void frmset::cmdyggg_Click()
     if (mustEnd) question += QStringLiteral("\r更改当前正在使用的工号与姓名后,软件需要退出重新登录！");
     // 问的时候窗口被关掉了：不存；列表可能重新载入过：按工号找回问的那个员工
     const platform::Alive alive(this);
-    const int again = masterdata::confirmedRow(this, question, oldGh, findStaff, QStringLiteral("此员工已不存在，没有更改。"));
+    const QString gone = QStringLiteral("此员工已不存在，没有更改。");
+    const int again = masterdata::confirmedRow(this, question, oldGh, findStaff, gone);
     if (!again) return refillIfGone(alive, oldGh);
-    const bool saved = change_staff(again, txtgh->text(), txtxm->text(), checkedRights(), password);
-    if (saved) {
+    const RowSave saved = change_staff(again, txtgh->text(), txtxm->text(), checkedRights(), password);
+    if (saved == RowSave::Missing) return staffGone(alive, gone);
+    if (saved == RowSave::Saved) {
         txtghmm->clear();
         txtghmm2->clear();
     }
-    staffSaved(saved, mustEnd);
+    staffSaved(saved == RowSave::Saved, mustEnd);
 }
 
 void frmset::cmdygsc_Click()
@@ -648,7 +659,10 @@ void frmset::cmdygsc_Click()
     QString question = QStringLiteral("你确认要删除此员工信息吗？\r工号：") + gh + QStringLiteral("\r姓名：") + xm;
     if (self) question += QStringLiteral("\r删除当前正在使用的工号后,软件需要退出重新登录！");
     const platform::Alive alive(this);
-    const int again = masterdata::confirmedRow(this, question, gh, findStaff, QStringLiteral("此员工已不存在，没有删除。"));
+    const QString gone = QStringLiteral("此员工已不存在，没有删除。");
+    const int again = masterdata::confirmedRow(this, question, gh, findStaff, gone);
     if (!again) return refillIfGone(alive, gh);
-    staffSaved(delete_staff(again), self);
+    const RowSave deleted = delete_staff(again);
+    if (deleted == RowSave::Missing) return staffGone(alive, gone);
+    staffSaved(deleted == RowSave::Saved, self);
 }

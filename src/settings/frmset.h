@@ -118,4 +118,5 @@ private:
     int staffAt(int row) const;
     void staffSaved(bool saved, bool endsProgram);
     void refillIfGone(const platform::Alive& alive, const QString& gh);
+    void staffGone(const platform::Alive& alive, const QString& gone);
 };

@@ -5,6 +5,8 @@
 #include "data/staffpassword.h"
 #include "platform/ui/prompt.h"
 
+using masterdata::RowSave;
+
 QString rights_string(const QList<bool>& held)
 {
     QString s = QStringLiteral(":");
@@ -57,23 +59,29 @@ bool saveAndReload()
 
 struct NotSaved {};
 struct NoSetterLeft {};
+struct StaffGone {};
 
-// 同上；保存之后表里没有员工有“系统设置”权限时在同一个事务里整个撤销并提示
-bool saveKeepingASetter()
+// 改或删工号 gh（载入时的）的员工，同上；它已不在表里时什么也不写；保存之后表里没有员工有“系统设置”权限时
+// 在同一个事务里整个撤销并提示
+RowSave saveKeepingASetter(const QString& gh)
 {
-    bool saved = false;
+    RowSave result = RowSave::Failed;
     try {
-        saved = dao::guarded(dao::Writes, [] {
-            if (!save_ygxx()) throw NotSaved{};
-            dao::Database db = openMain();
-            if (!staff_can_set_up(db)) throw NoSetterLeft{};
-        });
+        if (dao::guarded(dao::Writes, [&] {
+                dao::Database db = openMain();
+                if (!staff_row_in(db, gh)) throw StaffGone{};
+                if (!save_ygxx()) throw NotSaved{};
+                if (!staff_can_set_up(db)) throw NoSetterLeft{};
+            }))
+            result = RowSave::Saved;
+    } catch (const StaffGone&) {
+        result = RowSave::Missing;
     } catch (const NotSaved&) {
     } catch (const NoSetterLeft&) {
         ui::msgbox(kSetterNeeded, ui::vbInformation, ui::kPromptTitle);
     }
     load_ygxx();
-    return saved;
+    return result;
 }
 
 // 要存的密码散列；太长或散列不了时提示，给空文本。先散列：存进列表的不是打进来的文字（哪怕它看起来像散列）
@@ -97,25 +105,27 @@ bool add_staff(const QString& gh, const QString& xm, const QString& rights, cons
     return saveAndReload();
 }
 
-bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password)
+RowSave change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password)
 {
     const QString hashed = password.isEmpty() ? QString() : hashed_or_say(password);
-    if (!password.isEmpty() && hashed.isEmpty()) return false;
+    if (!password.isEmpty() && hashed.isEmpty()) return RowSave::Failed;
+    const QString loaded = g_yg_gh(i);
     Yg& e = g_ygxx.edit(i);
     e.gh = gh.toUpper();
     e.xm = xm.toUpper();
     e.qx = rights;
     if (!hashed.isEmpty()) e.mm = hashed;
-    return saveKeepingASetter();
+    return saveKeepingASetter(loaded);
 }
 
-bool delete_staff(int i)
+RowSave delete_staff(int i)
 {
+    const QString loaded = g_yg_gh(i);
     Yg& e = g_ygxx.edit(i);
     e.gh.clear();
     e.xm.clear();
     e.qx.clear();
-    return saveKeepingASetter();
+    return saveKeepingASetter(loaded);
 }
 
 bool leaves_a_setter(int i, const QString& rights)

@@ -4,6 +4,7 @@
 // 加的员工留着）；无论保存成败都从表里重新载入列表（失败时列表回到表里的样子）。
 // 更改与删除之后总得有员工有“系统设置”权限（不然谁也进不了设置）：问之前按列表查，保存的事务里按表再查一次。
 #include "data/lists_yg.h"
+#include "masterdata/partner_save.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,12 @@ inline const QString kSetterNeeded = QStringLiteral("操作失败！\r至少要�
 bool leaves_a_setter(int i, const QString& rights);
 
 // 第 i 条员工改工号、姓名与权限；password 不空时密码也换成它（检查同增加），空时密码不变。
-// 保存后表里没有员工有“系统设置”权限时（别的电脑刚改了别的员工）整个撤销，提示 kSetterNeeded
-bool change_staff(int i, const QString& gh, const QString& xm, const QString& rights, const QString& password = {});
-// 删掉第 i 条员工；表里因此没有员工有“系统设置”权限时同更改
-bool delete_staff(int i);
+// 保存后表里没有员工有“系统设置”权限时（别的电脑刚改了别的员工）整个撤销，提示 kSetterNeeded。
+// 这个员工（载入时的工号）在保存的事务里已不在表里（别的电脑删了）时什么也不写、不提示，给 Missing（窗口用自己的话说）；
+// 别的失败已提示，给 Failed
+masterdata::RowSave change_staff(int i, const QString& gh, const QString& xm, const QString& rights,
+                                 const QString& password = {});
+// 删掉第 i 条员工；表里因此没有员工有“系统设置”权限时、员工已不在表里时同更改
+masterdata::RowSave delete_staff(int i);
 // 列表里有员工有“系统设置”权限
 bool someone_may_set();

@@ -1,6 +1,7 @@
 // 更改、删除一行之前的问话开着时，另一个工作站删了或加了一行（排在问的那一行前面），本机的列表又从表里重新载入了
 // （别的窗口存了科目、键入的编号列表里没有，都会重新载入）：答“是”动的是问的那一行（按编号找回），别的行都不变；
-// 答“否”什么也不动。问的那一行在问的时候被删掉了：说它已不存在，什么也不删。
+// 答“否”什么也不动。问的那一行在问的时候被删掉了（本机的列表重新载入过或没有）：说它已不存在，什么也不动，
+// 之后表格是表里现在的样子，单击原来它那一行放进框里的是现在在那里的。
 #include "data/lists_kh.h"
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
@@ -42,7 +43,7 @@ struct ReloadCase {
     QWidget* (*open)();                     // 载入问的那一行，框里改好（更改：field 改成 typed）
     const char* button;
     const char* meanwhile;                  // 另一个工作站在问的时候写的
-    bool (*reload)();
+    bool (*reload)();                       // 空：本机不重新载入
     const char* field;                      // 空：删除
     const char* typed;
     const char* gone;                       // 问的那一行被删掉了：说的话
@@ -60,6 +61,13 @@ const ReloadCase kReloadCases[] = {
      "DELETE FROM [银行帐户] WHERE [编号]='02'", load_yhzh, nullptr, nullptr, nullptr},
     {"bank_delete_asked_deleted", "银行帐户", "编号", "03", [] { return bankAccount("03"); }, "cmdyhzhdel",
      "DELETE FROM [银行帐户] WHERE [编号]='03'", load_yhzh, nullptr, nullptr, "此银行帐户已不存在，没有删除。"},
+    {"bank_change_asked_deleted_not_reloaded", "银行帐户", "编号", "03",
+     [] {
+         QWidget* w = bankAccount("03");
+         setText(w, "txtmc", "建行丙");
+         return w;
+     },
+     "cmdyhzhchg", "DELETE FROM [银行帐户] WHERE [编号]='03'", nullptr, "名称", "建行丙", "银行帐户不存在或已被删除，更改失败！"},
     {"partner_change_earlier_inserted", "往来单位信息", "往来单位编号", "W003",
      [] {
          auto* w = new frmwldwxx;
@@ -106,7 +114,7 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
     QHash<qint64, QString> under;       // 问的时候表里的样子（另一个工作站写过之后）
     ui.answerWith([&](const ui::Prompt&) {
         masterdatatest::OtherWorkstation(dbs.mainPath()).exec(QString::fromUtf8(c.meanwhile));
-        EXPECT_TRUE(c.reload());
+        if (c.reload) { EXPECT_TRUE(c.reload()); }
         under = fixtures::rows_by_rowid(table);
         return ui::Answer{yes ? ui::vbYes : ui::vbNo, {}};
     });
@@ -117,7 +125,7 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
     EXPECT_EQ(ui.texts().size(), told ? 2 : 1) << ui.texts().join('|').toStdString();
 
     auto after = fixtures::rows_by_rowid(table);
-    if (yes && c.field) {
+    if (yes && c.field && !c.gone) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid=?").arg(QString::fromUtf8(c.field), table), {asked}).toString(),
                   QString::fromUtf8(c.typed));
         after.remove(asked);
@@ -127,9 +135,13 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
         under.remove(asked);
     }
     EXPECT_EQ(after, under);        // 别的行都不变
-    // 说过已不存在之后格里也没有它了
+    // 说过已不存在之后格里是表里现在的帐户，单击原来它那一行（03 是第 3 行）放进框里的是现在那一行的 04
     if (auto* bank = dynamic_cast<frmyhzh*>(w.data()); bank && told) {
-        for (int r = 1; r < bank->msfyhzh->rows(); ++r) EXPECT_NE(bank->msfyhzh->textMatrix(r, 1), QString::fromUtf8(c.asked));
+        QStringList shown;
+        for (int r = 1; r < bank->msfyhzh->rows(); ++r) shown << bank->msfyhzh->textMatrix(r, 1);
+        EXPECT_EQ(shown, QStringList({"01", "02", "04"}));
+        clickCell(*bank->msfyhzh, 3, 1);
+        EXPECT_EQ(bank->txtbh->text(), "04");
     }
     delete w;
 }

@@ -1,7 +1,7 @@
 // 真的屏幕上（xcb、Xvfb 与窗口管理器 openbox，xdotool 的真的鼠标与键盘）：期初应收应付、现金银行、期初-资产负债权益
 // 开着，另一个工作站启动了结帐（[结帐月份] 有了一行）。人换到别的程序再回来（先开过打印窗口的也一样），或别处的提示开着时
-// 别的子窗口开了又关：“您已启动结帐，不能再设置期初值.”只说一次，在别的提示回答之后才说，不叠在它上面；之后窗口只能看
-// （保存的按钮停用），还开着，不再说。
+// 别的子窗口开了又关，或人没离开窗口就按了保存：“您已启动结帐，不能再设置期初值.”只说一次，在别的提示回答之后才说，
+// 不叠在它上面；之后窗口只能看（保存的按钮停用），还开着，不再说。
 #include "accounting/accounting_windows.h"
 #include "accounting/frmqc_zcfz.h"
 #include "accounting/frmqcxjyh.h"
@@ -30,17 +30,17 @@ const QString kElsewhere = QStringLiteral("别处的提示");
 
 struct OpeningKind {
     const char* name;
-    const char* save;       // 保存的按钮
+    const char* save;       // 保存的按钮（期初应收应付：打开时显示的那一页的）
     const char* print;
 };
 
 const OpeningKind kOpeningKinds[] = {
-    {"frmqcysyf", "cmdkhchg", "cmdkhprn"},
+    {"frmqcysyf", "cmdwldwchg", "cmdwldwprn"},
     {"frmqcxjyh", "cmdyhzhchg", "cmdyhzhprn"},
     {"frmqc_zcfz", "cmdchg", "cmdprn"},
 };
 
-enum class Route { OtherProgram, PrintThenOtherProgram, OtherMdiUnderABox };
+enum class Route { OtherProgram, PrintThenOtherProgram, OtherMdiUnderABox, Save };
 
 TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
 {
@@ -48,9 +48,10 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
     fixtures::MdiMainWindow screen;
     register_receivables_windows();
     register_accounting_windows();
-    const char* routeNames[] = {"another program", "print window, then another program", "another MDI window under a box"};
+    const char* routeNames[] = {"another program", "print window, then another program", "another MDI window under a box",
+                                "save pressed"};
     for (const OpeningKind& ow : kOpeningKinds)
-        for (Route route : {Route::OtherProgram, Route::PrintThenOtherProgram, Route::OtherMdiUnderABox}) {
+        for (Route route : {Route::OtherProgram, Route::PrintThenOtherProgram, Route::OtherMdiUnderABox, Route::Save}) {
             SCOPED_TRACE(std::string(ow.name) + ", " + routeNames[int(route)]);
             exec("DELETE FROM [结帐月份]");
             QPointer<QWidget> w = platform::openWindow(QString::fromLatin1(ow.name));
@@ -121,6 +122,11 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
                 steps.push_back({"a box after the other window went", anyBox, [] {
                                      fixtures::settle(300);
                                      fixtures::realKeys("Return");
+                                 }});
+            } else if (route == Route::Save) {
+                steps.push_back({"the window active", ownActive, [&] {
+                                     closeFirstMonth();
+                                     fixtures::realClick(save);
                                  }});
             } else {
                 steps.insert(steps.end(), otherProgram.begin(), otherProgram.end());
