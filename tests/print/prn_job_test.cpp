@@ -224,9 +224,11 @@ TEST_F(RunnerTest, FailuresAreReportedAndTheProgramGoesOn)
     QFile::remove(prn_tempfile_path());
     QDir(dbs.dirs().program()).mkdir("prn_tempfile.mdb");
     g_cl_fs = "打印";
-    ui.expectBox("ERR:");
+    // 名字上的文件夹照它是什么说，不是引擎错误的样子
+    const QString folderSaid = "'" + prn_tempfile_path() + "' 是一个文件夹";
+    ui.expectBox(folderSaid);
     EXPECT_FALSE(prn_fr_start(kind, false, false, 2));
-    EXPECT_TRUE(ui.lastText().startsWith("ERR:")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().startsWith(folderSaid)) << ui.lastText().toStdString();
     EXPECT_EQ(ui.texts().size(), 3);
 }
 
