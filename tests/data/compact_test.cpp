@@ -1,6 +1,7 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "fixtures/databases.h"
+#include "fixtures/grantacl.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
@@ -194,6 +195,15 @@ TEST_F(CompactTest, CompactedFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
                                          testsupport::Account::Other),
                   "乙");
     }
+    // 管理员用 ACL 再分给另一个账号的库（root 的，644）：整理之后 ACL 还在，那个账号照样能写
+    testsupport::setAccess(mdb, {0644, 0, 0});
+    fixtures::grantAcl(mdb, who->uid);
+    const testsupport::FileAccess shared = testsupport::accessOf(mdb);
+    EXPECT_TRUE(make_sjzl(false));
+    EXPECT_EQ(testsupport::accessOf(mdb), shared);
+    EXPECT_EQ(fixtures::otherProcess(mdb, {"UPDATE [客户信息] SET [客户]='丙'", "SELECT [客户] FROM [客户信息]"}, 0.1,
+                                     testsupport::Account::Other),
+              "丙");
 }
 
 // 主库里有本系统不建的对象：不整理（不把它们带进新库），主库不动
@@ -248,6 +258,7 @@ TEST_F(CompactTest, LeftoversAreRecognised)
 TEST_F(CompactTest, SoundMainDatabaseWinsOverASetAsideFile)
 {
     writeFile(setAside, "an older main database");
+    QFile::setPermissions(setAside, QFile::permissions(mdb));      // 放在一边的原库带着主库的权限
     writeFile(compacted, "half");
     recover_compaction(g_sjk_lj);
     EXPECT_FALSE(QFileInfo::exists(setAside));

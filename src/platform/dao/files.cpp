@@ -1,4 +1,5 @@
 #include "platform/dao/files.h"
+#include "platform/accessacl.h"
 #include "platform/account.h"
 #include "platform/dao/error.h"
 #include "platform/dao/presence.h"
@@ -18,14 +19,14 @@ namespace {
 // 名字本身（指向不存在之处的链接也删）
 bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
-// 本程序刚写的普通文件（不跟链接打开）取得 like 的属主与组（不是 root 时至少试着给原来的组），再权限：
-// 改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而文件系统不记权限（在它的文件夹里
+// 本程序刚写的普通文件（不跟链接打开）取得文件 likePath（状态 like）的属主与组（不是 root 时至少试着给原来的组），
+// 再权限与访问 ACL：改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而文件系统不记权限（在它的文件夹里
 // 新建的文件也设不上：exFAT、FAT、属主固定的共享）时不算失败；记权限的文件系统上设不上的（别人的文件）是失败
-bool takeOwnerAndMode(const QString& path, const struct stat& like)
+bool takeOwnerAndMode(const QString& path, const struct stat& like, const QString& likePath)
 {
     const platform::Fd fd = platform::openRegular(path);
     if (fd.get() < 0) return false;
-    if (platform::takeOwnerAndMode(fd.get(), like)) return true;
+    if (platform::takeOwnerAndMode(fd.get(), like)) return platform::takeAccessAclOf(fd.get(), likePath);
     return errno == EPERM && !platform::keepsOwnersAndModes(QFileInfo(path).absolutePath(), like.st_mode & 07777);
 }
 
@@ -34,7 +35,7 @@ bool takeOwnerAndMode(const QString& path, const struct stat& like)
 bool copyOwnerAndMode(const QString& path, const QString& like)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, st);
+    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, st, like);
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
@@ -102,7 +103,7 @@ void putInPlace(const QString& fresh, const QString& target, const QString& asid
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) != 0) throw missingFile(target);
     if (platform::taken(aside)) throw DaoError(err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(aside));
-    if (!takeOwnerAndMode(fresh, old))
+    if (!takeOwnerAndMode(fresh, old, target))
         throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能设置 '%1' 的权限。").arg(fresh));
     presence::handOver(target, fresh);
     if (!platform::renameNoReplace(target, aside)) throw notRenamed(target, aside);
