@@ -6,6 +6,7 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
+#include "fixtures/grantacl.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QProcess>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,8 @@ struct OwnFilesTest : settingstest::SettingsTest {
     QString folder = platform::joinPath(dbs.dirs().program(), "bak");
     QString bak = platform::joinPath(folder, "korvi_back.bak");
     QString main = mainDbPath();
+    QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr"), part = main + ".part";
+    QByteArray now, damaged;     // damageMain 之前与之后的主库
 
     OwnFilesTest()
     {
@@ -75,6 +79,13 @@ struct OwnFilesTest : settingstest::SettingsTest {
         openMain().execute("UPDATE [后台系统设置] SET [软件编号]='NOW'");
     }
 
+    // 弄坏主库收款单的一页，记下之前与之后的字节
+    void damageMain()
+    {
+        now = bytesOf(main);
+        fixtures::damage_middle_leaf("收款单");
+        damaged = bytesOf(main);
+    }
     QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files | QDir::System | QDir::Hidden); }
     void wipeData() const
     {
@@ -218,10 +229,7 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
 TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
 {
     const auto other = testsupport::otherAccount();
-    const QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr"), part = main + ".part";
-    const QByteArray now = bytesOf(main);
-    fixtures::damage_middle_leaf("收款单");
-    const QByteArray damaged = bytesOf(main);
+    damageMain();
     const struct {
         const char* what;
         QByteArray setAside;
@@ -265,6 +273,119 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
     EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("一点也不会少")) << note.toStdString();
     expectNoAdviceToDelete(note);
     EXPECT_EQ(bytesOf(aside), now);
+}
+
+// 说出留下的名字 path 上是什么（引号里的路径），不说什么也没有丢，不叫人在别的账号下启动去放回它
+void expectNamedWithoutPromises(const QString& said, const QString& path, const QString& what)
+{
+    EXPECT_TRUE(said.contains("'" + QDir::toNativeSeparators(path) + "' 是") && said.contains(what)) << said.toStdString();
+    for (const char* promise : {"什么也没有丢", "放回原处", "请在账号"}) {
+        EXPECT_FALSE(said.contains(promise)) << said.toStdString();
+    }
+}
+
+// 中断的恢复（主库不在，坏了的原库已改名留着，检查过的副本 korvi_back.mdb.part 带着主库的账号与权限）：
+// korvi_back.rrr 上无论是什么都用副本做完恢复；那里的东西原样留着、说出它
+TEST_F(OwnFilesTest, AnInterruptedRestoreIsFinishedWhateverStandsAtTheSetAsideName)
+{
+    const auto other = testsupport::otherAccount();
+    const QString kept = platform::joinPath(g_sjk_lj, "korvi_back_损坏_20240102_030405.mdb");
+    damageMain();
+    const auto othersFile = [&](mode_t mode) {
+        return [&, mode] {
+            putBytes(aside, now);
+            ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+            ::chmod(QFile::encodeName(aside).constData(), mode);
+        };
+    };
+    const struct {
+        const char* what;
+        bool needsOtherAccount;
+        std::function<void()> plant;
+        mode_t partMode;        // 原来的主库的权限（副本换上之前取得了它）
+        const char* said;
+    } rows[] = {
+        {"another account's own file", true, othersFile(0644), 0644, "账号 nobody 的文件"},
+        {"another account's database every account may write", true, othersFile(0666), 0666, "账号或权限与本店的数据库"},
+        {"a link to the backup", false, [&] { ASSERT_EQ(::symlink(QFile::encodeName(bak).constData(), QFile::encodeName(aside).constData()), 0); },
+         0644, "链接"},
+        {"a folder", false, [&] { ASSERT_TRUE(QDir().mkdir(aside)); }, 0666, "文件夹"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsOtherAccount && !other) continue;
+        wipeData();
+        QDir().rmdir(aside);
+        ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+        putBytes(kept, damaged);
+        ASSERT_TRUE(QFile::copy(bak, part));
+        ::chmod(QFile::encodeName(part).constData(), row.partMode);
+        row.plant();
+        struct stat planted {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &planted), 0);
+        const QString note = recover_compaction(g_sjk_lj);
+        EXPECT_EQ(shopNumber(), "BAK");
+        EXPECT_EQ(testsupport::accessOf(main), (testsupport::FileAccess{row.partMode, 0, 0}));
+        EXPECT_FALSE(platform::taken(part));
+        EXPECT_EQ(bytesOf(kept), damaged);
+        EXPECT_TRUE(note.startsWith("上次用备份换上数据库时中断了：检查过的备份副本已换上")) << note.toStdString();
+        expectNamedWithoutPromises(note, aside, row.said);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &after), 0);
+        EXPECT_TRUE(after.st_ino == planted.st_ino && after.st_mode == planted.st_mode && after.st_uid == planted.st_uid);
+        if (S_ISREG(after.st_mode)) { EXPECT_EQ(bytesOf(aside), now); }
+    }
+}
+
+// 本系统放在一边的原库带着主库的账号、权限与 ACL：不带着的 korvi_back.rrr 不当作原库。坏了的主库不换成它（留给修复、
+// 备份），它原样留着、说出它；没有主库也没有别的文件可以对照时它放回原名，说放回的是哪个文件，不说它就是原来的
+TEST_F(OwnFilesTest, AFileNotCarryingTheMainsOwnerAndRightsIsNotTakenForTheOriginal)
+{
+    const auto other = testsupport::otherAccount();
+    const uid_t nobody = other ? other->uid : 65534;
+    damageMain();
+    const struct {
+        const char* what;
+        bool needsOtherAccount;
+        mode_t mainMode;
+        std::function<void()> plant;
+    } rows[] = {
+        {"another account's own file beside a database every account may write", true, 0666,
+         [&] {
+             ::chown(QFile::encodeName(aside).constData(), nobody, other->gid);
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+         }},
+        {"the main's owner and mode, one more account in its ACL", false, 0664,
+         [&] {
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+             fixtures::grantAcl(aside, nobody);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsOtherAccount && !other) continue;
+        wipeData();
+        putBytes(main, damaged);
+        ::chmod(QFile::encodeName(main).constData(), row.mainMode);
+        putBytes(aside, now);
+        row.plant();
+        const QString note = recover_compaction(g_sjk_lj);
+        EXPECT_EQ(bytesOf(main), damaged);
+        EXPECT_EQ(bytesOf(aside), now);
+        expectNamedWithoutPromises(note, aside, "本系统没有用它");
+    }
+
+    // 没有主库、没有副本：另一个账号谁都能写的库放回原名，说是哪个文件、看不出它是原来的
+    if (!other) return;
+    wipeData();
+    putBytes(aside, now);
+    ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+    ::chmod(QFile::encodeName(aside).constData(), 0666);
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_EQ(shopNumber(), "NOW");
+    EXPECT_TRUE(note.contains("'" + QDir::toNativeSeparators(aside) + "'（账号 nobody 的文件，权限 666）") && note.contains("看不出它就是原来的数据库"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("什么也没有丢")) << note.toStdString();
 }
 
 // 有第二个名字的本店文件就是那个文件：cp -al 的数据文件夹与程序文件夹、去重成一个文件的两份备份。主库照常启动，系统数据库

@@ -260,4 +260,38 @@ TEST(PlantedNamesScreen, TheLeftoverBoxAtTheStartIsAnsweredOnARealScreen)
     fixtures::passesOnScreen("PlantedNamesShell.DISABLED_LeftoverBoxOnTheScreen");
 }
 
+// 真的屏幕上：恢复在原库改名留着之后中断（主库不在，检查过的副本 korvi_back.mdb.part 在），korvi_back.rrr 上是另一个账号
+// 自己的文件（没有另一个账号时是文件夹）。启动的消息框说副本已换上、说出那个名字，不叫人换账号去放回它；人按回车之后
+// 启动用换上的库走完，那个名字上的东西原样留着
+TEST_F(PlantedNamesShell, DISABLED_InterruptedRestoreBoxOnTheScreen)
+{
+    const QString main = mainDbPath(), part = main + ".part", setAside = platform::joinPath(g_sjk_lj, "korvi_back.rrr");
+    ASSERT_TRUE(QFile::copy(main, part));
+    ASSERT_TRUE(QFile::rename(main, platform::joinPath(g_sjk_lj, "korvi_back_损坏_20240102_030405.mdb")));
+    if (testsupport::otherAccount()) {
+        shelltest::putBytes(setAside, shelltest::bytesOf(part));
+        asOtherAccount(setAside);
+    } else {
+        ASSERT_TRUE(QDir().mkdir(setAside));
+    }
+    const mode_t was = fixtures::typeOf(setAside);
+    g_sz_sjk_lj = g_sjk_lj;
+    bool started = false;
+    QTimer::singleShot(0, [&] { started = locate_main_db() && test_open_main(false); });
+    const QStringList shown = fixtures::performShowing({fixtures::answerBox("the restore finished", "上次用备份换上数据库时中断了")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains("检查过的备份副本已换上") && shown.front().contains("'" + QDir::toNativeSeparators(setAside) + "' 是"))
+        << shown.front().toStdString();
+    EXPECT_FALSE(shown.front().contains("请在账号")) << shown.front().toStdString();
+    EXPECT_TRUE(fixtures::waitFor([&] { return started; }));
+    EXPECT_TRUE(QFileInfo(main).isFile());
+    EXPECT_FALSE(platform::taken(part));
+    EXPECT_EQ(fixtures::typeOf(setAside), was);
+}
+
+TEST(PlantedNamesScreen, TheInterruptedRestoreBoxAtTheStartIsAnsweredOnARealScreen)
+{
+    fixtures::passesOnScreen("PlantedNamesShell.DISABLED_InterruptedRestoreBoxOnTheScreen");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/dbfile/leftovers.h"
 #include "data/dbfile/compact.h"
 #include "data/schema.h"
+#include "platform/accessacl.h"
 #include "platform/account.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
@@ -62,6 +63,12 @@ bool leftByAWriter(const struct stat& seen, const struct stat* main)
 
 QString modeText(const struct stat& st) { return QString::number(st.st_mode & 0777, 8); }
 
+// 打开着的文件 fd（状态 st）的权限：“权限 644”，有 ACL 时接上“，另有 ACL”
+QString rightsText(int fd, const struct stat& st)
+{
+    return QStringLiteral("权限 ") + modeText(st) + (platform::accessAcl(fd).isEmpty() ? QString() : QStringLiteral("，另有 ACL"));
+}
+
 // 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，remedy 说怎么办
 struct Leftover {
     QString path;
@@ -81,6 +88,18 @@ struct Leftover {
     {
         char head[16] = {};
         return ::pread(held.get(), head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0;
+    }
+    // 带着 other（不跟链接打开的普通文件）的账号、组、权限与 ACL：本系统改名放在一边的主库带着它们，
+    // 换上的新库（恢复的副本、整理的新库）也取得主库的这些
+    bool carriesRightsOf(const QString& other) const
+    {
+        const platform::Fd fd = platform::openRegular(other);
+        return fd.get() >= 0 && platform::sameOwnerAndRights(held.get(), fd.get());
+    }
+    // “账号 root 的文件，权限 644”
+    QString whose() const
+    {
+        return QStringLiteral("账号 %1 的文件，%2").arg(platform::accountName(seen.st_uid), rightsText(held.get(), seen));
     }
 };
 
@@ -105,7 +124,8 @@ Leftover look(const QString& path, const struct stat* main)
             l.remedy = QStringLiteral("本店的数据在 korvi_back.mdb 里，不在它里面：移走或删除它，本店的数据一点也不会少。");
         } else {
             l.refused = QStringLiteral("账号 %1 的文件，只有账号 %1 能写它（权限 %2）").arg(owner, modeText(l.seen));
-            l.remedy = QStringLiteral("它要是本店放在一边的数据库，请在账号 %1 下启动本系统：那是那个账号自己的文件，会放回原处。").arg(owner);
+            l.remedy = QStringLiteral("本店的数据库 korvi_back.mdb 不在这个文件夹里：接下来请指出它在哪里。"
+                                      "这个文件要真是本店的数据库，请系统管理员看过之后把它改名为 korvi_back.mdb。");
         }
     }
     return l;
@@ -137,43 +157,58 @@ QString notUsedNote(const Leftover& l, bool mainThere)
 QString putBackMain(const WorkFiles& n)
 {
     Leftover aside = look(n.setAside, nullptr);
-    if (aside.present && !aside.refused.isEmpty()) return notUsedNote(aside, false);
-    const bool restoring = platform::taken(n.incoming);
-    if (aside.present && shopDatabase(n.setAside)) {
+    const bool usable = aside.present && aside.refused.isEmpty();
+    // 是放在一边的原库：带着换上的新库的账号与权限（新库换上之前取得了主库的）。看不出时不说原来的数据库放回了
+    const bool restoreCut = usable && aside.carriesRightsOf(n.incoming);
+    const bool original = restoreCut || (usable && aside.carriesRightsOf(n.compacted));
+    if (original && shopDatabase(n.setAside)) {
         if (!aside.stillThere()) return {};
         move_with_journal(n.setAside, n.main);
-        if (!restoring) return {};
+        if (!restoreCut) return {};
         return QStringLiteral("上次用备份换上数据库时中断了，备份没有换上：原来的数据库已放回 '%1'，什么也没有丢。"
                               "要用备份，请再恢复一次。")
             .arg(shown(n.main));
     }
-    // 原库坏了（或已改名留着）：检查通过的恢复副本或整理的新库换上，坏了的原库改名留着
+    // 原库坏了（或已改名留着），或 korvi_back.rrr 上不是原库：检查通过的恢复副本或整理的新库换上，坏了的原库改名留着，
+    // 不是原库的原样留着（有了主库之后 clearBesideMain 说它）
     for (const QString& fresh : {n.incoming, n.compacted}) {
         const Leftover l = look(fresh, nullptr);
         if (!l.present || !l.refused.isEmpty() || !shopDatabase(fresh) || !l.stillThere()) continue;
-        const QString kept = aside.present ? keep_damaged_aside(n.setAside, n.main) : QString();
+        const QString kept = original ? keep_damaged_aside(n.setAside, n.main) : QString();
         move_with_journal(fresh, n.main);
         if (fresh != n.incoming) return {};
         return QStringLiteral("上次用备份换上数据库时中断了：检查过的备份副本已换上 '%1'。").arg(shown(n.main))
                + (kept.isEmpty() ? QString() : QStringLiteral("原来的数据库（已损坏）改名留在 '%1'。").arg(shown(kept)));
     }
     if (!aside.present) return {};
-    // 只有坏了的原库：放回原名，启动照常查出损坏、修复（坏库改名留着）、提供备份
-    if (aside.sqliteFile()) {
-        if (aside.stillThere()) move_with_journal(n.setAside, n.main);
-        return {};
+    if (!usable) return notUsedNote(aside, false);
+    if (!aside.sqliteFile()) {
+        aside.refused = QStringLiteral("账号 %1 的一个不是数据库的文件（开头没有数据库的文件头）").arg(platform::accountName(aside.seen.st_uid));
+        aside.remedy = QStringLiteral("移走或删除它，本店的数据一点也不会少。");
+        return notUsedNote(aside, false);
     }
-    aside.refused = QStringLiteral("账号 %1 的一个不是数据库的文件（开头没有数据库的文件头）").arg(platform::accountName(aside.seen.st_uid));
-    aside.remedy = QStringLiteral("移走或删除它，本店的数据一点也不会少。");
-    return notUsedNote(aside, false);
+    // 只有放在一边的库：放回原名（坏了的启动照常查出损坏、修复、提供备份）。看不出它是原来的数据库、又不是这个账号的时说放回的是哪个文件
+    if (!aside.stillThere()) return {};
+    move_with_journal(n.setAside, n.main);
+    if (original || (aside.seen.st_uid == ::geteuid() && !platform::taken(n.incoming))) return {};
+    return QStringLiteral("数据文件夹里没有数据库 '%1'：本系统把放在一边的 '%2'（%3）改回了 '%1'，用它启动。"
+                          "看不出它就是原来的数据库；它要不是本店的数据库，请退出本系统，请系统管理员把本店的数据库放回 '%1'。")
+        .arg(shown(n.main), shown(n.setAside), aside.whose());
 }
 
-// 有主库：独自用着它时收拾旁边留下的文件
+// 有主库：独自用着它时收拾旁边留下的文件。本系统放在一边的原库带着主库的账号与权限（换上的新库取得了它们）：
+// 不同的 korvi_back.rrr 不是原库，不删、不换上
 QString clearBesideMain(const WorkFiles& n)
 {
     struct stat main {};
     if (::stat(native(n.main).constData(), &main) != 0) return {};
-    const Leftover aside = look(n.setAside, &main);
+    Leftover aside = look(n.setAside, &main);
+    if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main)) {
+        const platform::Fd mainFd = platform::openRegular(n.main);
+        aside.refused = QStringLiteral("%1，账号或权限与本店的数据库（账号 %2 的，%3）不同")
+                            .arg(aside.whose(), platform::accountName(main.st_uid), rightsText(mainFd.get(), main));
+        aside.remedy = QStringLiteral("本店的数据库仍是 '%1'。请系统管理员看过它是什么，再移走它。").arg(shown(n.main));
+    }
     const QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
     const bool useAside = aside.present && aside.refused.isEmpty();
     if (!useAside && !platform::taken(n.compacted) && !platform::taken(n.incoming)) return note;
@@ -218,9 +253,9 @@ QString clear_leftovers(const QString& folder)
 {
     const WorkFiles n(folder);
     finishTwoNameRenames(n);
-    QString note = platform::taken(n.main) ? QString() : putBackMain(n);
-    if (platform::taken(n.main)) note += clearBesideMain(n);
-    return note;
+    const QString putBack = platform::taken(n.main) ? QString() : putBackMain(n);
+    const QString beside = platform::taken(n.main) ? clearBesideMain(n) : QString();
+    return putBack.isEmpty() || beside.isEmpty() ? putBack + beside : putBack + QStringLiteral("\r\r") + beside;
 }
 
 QString recover_compaction(const QString& folder)
