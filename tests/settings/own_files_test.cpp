@@ -306,7 +306,7 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsFinishedWhateverStandsAtTheSetAsideNa
         const char* said;
     } rows[] = {
         {"another account's own file", true, othersFile(0644), 0644, "账号 nobody 的文件"},
-        {"another account's database every account may write", true, othersFile(0666), 0666, "账号或权限与本店的数据库"},
+        {"another account's database every account may write", true, othersFile(0666), 0666, "与本店的数据库（账号 root 的，权限 666）账号或权限不同"},
         {"a link to the backup", false, [&] { ASSERT_EQ(::symlink(QFile::encodeName(bak).constData(), QFile::encodeName(aside).constData()), 0); },
          0644, "链接"},
         {"a folder", false, [&] { ASSERT_TRUE(QDir().mkdir(aside)); }, 0666, "文件夹"},

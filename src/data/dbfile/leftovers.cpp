@@ -69,12 +69,12 @@ QString rightsText(int fd, const struct stat& st)
     return QStringLiteral("权限 ") + modeText(st) + (platform::accessAcl(fd).isEmpty() ? QString() : QStringLiteral("，另有 ACL"));
 }
 
-// 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，remedy 说怎么办
+// 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，verdict 说它算不算放在一边的原库，remedy 说怎么办
 struct Leftover {
     QString path;
     platform::Fd held;
     struct stat seen {};
-    QString refused, remedy;
+    QString refused, remedy, verdict = QStringLiteral("不是本系统放在一边的数据库");
     bool present = false;
 
     // 名字上还是看过的那个文件
@@ -148,8 +148,8 @@ bool shopDatabase(const QString& path)
 // 不用的 korvi_back.rrr：说它是什么、没有用也没有动它、怎么办
 QString notUsedNote(const Leftover& l, bool mainThere)
 {
-    return QStringLiteral("数据文件夹里的 '%1' 是%2，不是本系统放在一边的数据库，本系统没有用它，也没有改动它。%3%4")
-        .arg(shown(l.path), l.refused, l.remedy,
+    return QStringLiteral("数据文件夹里的 '%1' 是%2，%3，本系统没有用它，也没有改动它。%4%5")
+        .arg(shown(l.path), l.refused, l.verdict, l.remedy,
              mainThere ? QStringLiteral("（整理数据要用这个名字放原来的数据库。）") : QString());
 }
 
@@ -205,8 +205,9 @@ QString clearBesideMain(const WorkFiles& n)
     Leftover aside = look(n.setAside, &main);
     if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main)) {
         const platform::Fd mainFd = platform::openRegular(n.main);
-        aside.refused = QStringLiteral("%1，账号或权限与本店的数据库（账号 %2 的，%3）不同")
+        aside.refused = QStringLiteral("%1，与本店的数据库（账号 %2 的，%3）账号或权限不同")
                             .arg(aside.whose(), platform::accountName(main.st_uid), rightsText(mainFd.get(), main));
+        aside.verdict = QStringLiteral("不像本系统放在一边的数据库（放在一边的带着数据库的账号与权限）");
         aside.remedy = QStringLiteral("本店的数据库仍是 '%1'。请系统管理员看过它是什么，再移走它。").arg(shown(n.main));
     }
     const QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
