@@ -8,6 +8,7 @@
 #include "platform/dao/convention.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/window/alive.h"
 #include "platform/window/controls.h"
 #include <QComboBox>
 #include <QLabel>
@@ -54,7 +55,7 @@ frmggdjrq::frmggdjrq() : ChildWindow(QStringLiteral("frmggdjrq"))
     init_djlb();
     init_ggdr_msf();
     load_ggdrrq();
-    // 从别的子窗口换回来时重新列出（没保存的日期不留）；主窗口因提示框关掉而重新激活时不动
+    // 从别的子窗口换回来时重新列出（别的电脑新导入的也列出，给过的日期留着）；主窗口因提示框关掉而重新激活时不动
     on_child_switch(this, [this] { load_ggdrrq(); });
 }
 
@@ -86,12 +87,14 @@ void frmggdjrq::init_ggdr_msf()
 void frmggdjrq::load_ggdrrq()
 {
     init_ggdr_msf();
-    std::vector<closing::GgdjrqRow> rows;
-    if (!dao::guarded(dao::Reads, [&] { rows = closing::load_ggdrrq(cmbdjlb->currentText()); })) rows.clear();
-    items_.clear();
-    for (closing::GgdjrqRow& r : rows) items_.push_back({int(items_.size()) + 1, std::move(r)});
+    std::vector<closing::GgdjrqRow> log, gone;
+    // 读不成时（已提示）表格空着，给过的日期都留着
+    if (dao::guarded(dao::Reads, [&] { log = closing::load_ggdrrq(); })) gone = closing::ggdjrq_drop_gone(given_, log);
+    else log.clear();
+    items_ = closing::ggdjrq_items(log, cmbdjlb->currentText(), given_);
     marks_.reset(int(items_.size()));
     fill();
+    if (!gone.empty()) ui::msgbox(closing::ggdjrq_gone_text(gone), ui::vbOKOnly, QStringLiteral("提示"));
 }
 
 // 表格的数据行照 items_ 与标记重画
@@ -143,7 +146,7 @@ void frmggdjrq::cmdok_Click()
         if (!marks_.marked(i)) continue;
         closing::GgdjrqItem& item = items_[size_t(i - 1)];
         item.row.sj = at;
-        item.changed = true;
+        given_[closing::ggdjrq_key(item.row)] = at;
         msf->setTextMatrix(i, 3, closing::ggdjrq_cells(item).at(3));
     }
     ui::msgbox(QStringLiteral("确认操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
@@ -152,10 +155,14 @@ void frmggdjrq::cmdok_Click()
 void frmggdjrq::cmdsave_Click()
 {
     if (!parse_date_time_text(txtsj->text()).isValid()) return;
-    std::vector<closing::GgdjrqRow> changed;
-    for (const closing::GgdjrqItem& item : items_)
-        if (item.changed) changed.push_back(item.row);
-    if (!closing::save_ggdjrq(changed)) return;     // 没有改过日期的行时不写，结过帐时照样说保存成功
-    ui::msgbox(QStringLiteral("保存操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
-    load_ggdrrq();
+    // 给过日期的单据，不论列着的是哪一类
+    std::vector<closing::GgdjrqRow> given;
+    for (const auto& [key, at] : given_) given.push_back({key.first, key.second, at});
+    const std::optional<closing::GgdjrqSaved> saved = closing::save_ggdjrq(given);
+    if (!saved) return;         // 拒绝了（已说明）或没有结过帐：给过的日期都留着
+    for (const std::vector<closing::GgdjrqRow>* done : {&saved->written, &saved->gone})
+        for (const closing::GgdjrqRow& r : *done) given_.erase(closing::ggdjrq_key(r));
+    const platform::Alive alive(this);
+    ui::msgbox(closing::ggdjrq_saved_text(*saved), ui::vbOKOnly, QStringLiteral("提示"));
+    if (alive) load_ggdrrq();
 }

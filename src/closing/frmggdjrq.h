@@ -1,9 +1,9 @@
 #pragma once
 // 更改单据日期：列出导入时落在已结帐月份的单据，选中的几行（单击、Ctrl 加减、Shift 连选，单击表头排序）“更 改”
-// 为框里的日期（键入或从日历选，可带时刻；第一个未结帐月份之前的当即拒绝），“保存修改”把改过日期的行写进
-// 数据库（ggdjrq.h），列表可打印、导出。主窗口里的子窗口，打开时最大化。
+// 为框里的日期（键入或从日历选，可带时刻；第一个未结帐月份之前的当即拒绝），“保存修改”把给过日期的单据
+// （各个单据类别的）写进数据库（ggdjrq.h），列表可打印、导出。主窗口里的子窗口，打开时最大化。
 // 选中的行是窗口自己的标记（RowMarks），涂成选中的颜色；表格不画它自己的选择。
-// 从别的子窗口换回来时重新列出；表格随窗口变大变小。
+// 从别的子窗口换回来、换单据类别时重新列出，给过的日期按单据留着；表格随窗口变大变小。
 #include "closing/ggdjrq.h"
 #include "masterdata/salesperson_marks.h"
 #include "platform/window/childwindow.h"
@@ -48,5 +48,6 @@ private:
     void paint(int row);
     void sort(int col);
     std::vector<closing::GgdjrqItem> items_;    // 列出的行，与表格的数据行一一对应
+    closing::GgdjrqGiven given_;                // 给过、还没保存的日期
     masterdata::RowMarks marks_;                // 选中的行
 };

@@ -7,6 +7,7 @@
 #include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include <numeric>
+#include <set>
 
 namespace closing {
 
@@ -44,18 +45,57 @@ const Kind* kindOf(const QString& table)
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
+// 单据的名称，以顿号相连：“零售记录 902、零售记录 903”
+QString named(const std::vector<GgdjrqRow>& rows)
+{
+    QStringList names;
+    for (const GgdjrqRow& r : rows) names << r.bm + ' ' + QString::number(r.djh);
+    return names.join(QStringLiteral("、"));
+}
+
 } // namespace
 
-std::vector<GgdjrqRow> load_ggdrrq(const QString& kind)
+std::vector<GgdjrqRow> load_ggdrrq()
 {
     std::vector<GgdjrqRow> out;
     dao::Database db = openMain();
-    dao::Recordset rs = kind.isEmpty()
-        ? db.openRecordset(QStringLiteral("SELECT [表名],[单据号],[时间] FROM [更改导入日期] ORDER BY rowid"), dao::dbOpenSnapshot)
-        : db.openRecordset(QStringLiteral("SELECT [表名],[单据号],[时间] FROM [更改导入日期] WHERE [表名]=? ORDER BY rowid"),
-                           dao::dbOpenSnapshot, {kind});
+    dao::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT [表名],[单据号],[时间] FROM [更改导入日期] ORDER BY rowid"), dao::dbOpenSnapshot);
     for (; !rs.eof(); rs.moveNext()) out.push_back({rs.field(0).toString(), rs.field(1).toLong(), rs.field(2).toDateTime()});
     return out;
+}
+
+std::vector<GgdjrqItem> ggdjrq_items(const std::vector<GgdjrqRow>& log, const QString& kind, const GgdjrqGiven& given)
+{
+    std::vector<GgdjrqItem> out;
+    for (const GgdjrqRow& r : log) {
+        if (!kind.isEmpty() && r.bm != kind) continue;
+        GgdjrqItem item{int(out.size()) + 1, r};
+        if (const auto g = given.find(ggdjrq_key(r)); g != given.end()) item.row.sj = g->second;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<GgdjrqRow> ggdjrq_drop_gone(GgdjrqGiven& given, const std::vector<GgdjrqRow>& log)
+{
+    std::set<GgdjrqKey> logged;
+    for (const GgdjrqRow& r : log) logged.insert(ggdjrq_key(r));
+    std::vector<GgdjrqRow> gone;
+    for (auto g = given.begin(); g != given.end();) {
+        if (logged.count(g->first)) {
+            ++g;
+            continue;
+        }
+        gone.push_back({g->first.first, g->first.second, g->second});
+        g = given.erase(g);
+    }
+    return gone;
+}
+
+QString ggdjrq_gone_text(const std::vector<GgdjrqRow>& gone)
+{
+    return named(gone) + QStringLiteral("：已不在更改导入日期表里（别的电脑已改过日期或删除），这里给的新日期没有保存。");
 }
 
 QStringList ggdjrq_cells(const GgdjrqItem& item)
@@ -121,19 +161,32 @@ void redate(dao::Database& db, const Kind& k, qint64 djh, const QDateTime& to)
 
 } // namespace
 
-bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
+std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
 {
-    return guarded_closing([&] {
+    GgdjrqSaved saved;
+    const bool ok = guarded_closing([&] {
+        saved = {};
         dao::Database db = openMain();
         const std::optional<QDate> first = first_open_day();
         if (!first) throw Abandoned{};
         const QDate next = first->addMonths(1);
+        // 日志里已没有的单据（别的电脑保存了或删掉了）不写
         for (const GgdjrqRow& r : rows) {
-            if (r.sj.date() >= *first) continue;
-            ui::msgbox(ggdjrq_refusal(*first), ui::vbOKOnly, QStringLiteral("提示"));
+            const bool logged = db.scalar(QStringLiteral("SELECT count(*) FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"),
+                                          {r.djh, r.bm})
+                                    .toLong() > 0;
+            (logged ? saved.written : saved.gone).push_back(r);
+        }
+        // 给的日期已落在结了帐的月份里（别的电脑结了帐）：一张也不写，说是哪几张
+        std::vector<GgdjrqRow> closed;
+        for (const GgdjrqRow& r : saved.written)
+            if (r.sj.date() < *first) closed.push_back(r);
+        if (!closed.empty()) {
+            ui::msgbox(ggdjrq_refusal(*first) + '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。"), ui::vbOKOnly,
+                       QStringLiteral("提示"));
             throw Abandoned{};
         }
-        for (const GgdjrqRow& r : rows) {
+        for (const GgdjrqRow& r : saved.written) {
             const QDateTime& to = r.sj;
             const Kind* k = kindOf(r.bm);
             if (!k) continue;
@@ -143,6 +196,17 @@ bool save_ggdjrq(const std::vector<GgdjrqRow>& rows)
                 db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
         }
     });
+    if (!ok) return std::nullopt;
+    return saved;
+}
+
+QString ggdjrq_saved_text(const GgdjrqSaved& saved)
+{
+    if (saved.gone.empty())
+        return saved.written.empty() ? QStringLiteral("没有更改过的单据日期，没有保存。") : QStringLiteral("保存操作成功！");
+    QString text = ggdjrq_gone_text(saved.gone);
+    if (!saved.written.empty()) text += QStringLiteral("\r其余单据的新日期已保存。");
+    return text;
 }
 
 } // namespace closing

@@ -88,7 +88,7 @@ Money extraTotal(dao::Database& db, JzTable kind, const char* code, const char* 
 }
 
 // 月末的库存：起点的结存表与起点以后到 N 之前的库存动态里出现的每一对（商品编号、仓库，不分大小写）一行，
-// 按对排；两边的合计各自读出、按 Money 相加。不看 [kv仓库]：那是前台的当前库存，年结存把它清空，下次导入才又填上
+// 按对排；两边的合计各自读出、按 Money 相加。不看 [kv仓库]：那是店里当前的库存，不是月末的
 void fillStock(dao::Database& db, int year, int month)
 {
     const Period p = periodOf(db, JzTable::Jc, year, month);

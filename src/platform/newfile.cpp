@@ -174,11 +174,10 @@ bool taken(const QString& path)
 
 bool hardLinksProtected()
 {
-    static const bool on = [] {
-        QFile f(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
-        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
-    }();
-    return on;
+    // 每次都读：管理员照话开启之后，不用重新启动
+    const Fd setting(::open("/proc/sys/fs/protected_hardlinks", O_RDONLY | O_CLOEXEC));
+    char value = 0;
+    return setting.get() >= 0 && ::read(setting.get(), &value, 1) == 1 && value == '1';
 }
 
 namespace {
@@ -208,7 +207,7 @@ QString notOwnFileKind(int openErrno, const struct stat* st)
 QString notOwnFileRemedy(const QString& kind)
 {
     if (kind == kUnprotectedLink)
-        return QStringLiteral("请管理员开启硬链接保护（fs.protected_hardlinks = 1），再启动本系统：文件本身不会有任何改动。");
+        return QStringLiteral("请管理员开启硬链接保护（fs.protected_hardlinks = 1），之后本系统再看它是不是本店的文件：文件本身不会有任何改动。");
     if (kind == kLink) return QStringLiteral("删除这个链接只去掉链接本身，它指着的文件不动，本店的数据一点也不会少。");
     if (kind == kFolder) return QStringLiteral("本店的数据都是文件，不在这个文件夹里：把它移走或删除，本店的数据一点也不会少。");
     return QStringLiteral("这样的名字上存不了数据：删除它，本店的数据一点也不会少。");
@@ -323,9 +322,10 @@ OwnFolder::OwnFolder(const QString& folder, const QString& name, bool mustMake)
         errno_ = errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;   // 那里是链接或文件
         return;
     }
-    // 刚建的是这个账号的，文件系统显示的属主是谁都一样（exFAT、属主固定的共享上每个都显示同一个属主）；
-    // 普通的文件系统上显示别的账号时，名字在建好之后被换成了别人的文件夹
-    const bool own = st.st_uid == ::geteuid() || (made && !keepsOwnersAndModes(parent.get(), 0700));
+    // 每个文件都显示同一个属主的文件系统（exFAT、属主固定的共享）上显示的属主是谁都一样：刚建的、已有的都当作
+    // 这个账号的（在那里谁都能写谁的），由在它里面新建的文件看出来。普通的文件系统上显示别的账号时，是别人的文件夹
+    // （刚建的：名字在建好之后被换成了别人的文件夹）
+    const bool own = st.st_uid == ::geteuid() || !keepsOwnersAndModes(dir.get(), 0700);
     if (!S_ISDIR(st.st_mode) || !own) {
         owner_ = st.st_uid;
         errno_ = EEXIST;

@@ -103,7 +103,8 @@ bool keepsOwnersAndModes(const QString& folder, mode_t mode);
 // 硬链接时（exFAT 之类），看过 to 空着才改名
 bool renameNoReplace(const QString& from, const QString& to);
 
-// 在别的账号能写的文件夹 folder 里建（或用已有的）文件夹 name，打开着它：不跟链接打开，只认这个账号的文件夹。
+// 在别的账号能写的文件夹 folder 里建（或用已有的）文件夹 name，打开着它：不跟链接打开，只认这个账号的文件夹
+// （每个文件都显示同一个属主的文件系统上，显示的属主是谁的都认）。
 // 之后里面的文件只经这个句柄（path()）建、写、改名：那个名字随后被换成链接或别的文件夹，写的仍是这个文件夹
 class OwnFolder {
 public:

@@ -1,4 +1,5 @@
 #include "shell/damagemark.h"
+#include "data/dbfile/leftovers.h"
 #include "platform/folders.h"
 #include "shell/runmark.h"
 #include <QFile>
@@ -13,14 +14,17 @@ const QByteArray kDamaged = QByteArrayLiteral("damaged");
 
 QByteArray nativePath(const QString& dataFolder) { return QFile::encodeName(path(dataFolder)); }
 
+// 记号带着主库的写权限
+runmark::Opened openMark(const QString& dataFolder) { return runmark::openAt(nativePath(dataFolder), WorkFiles(dataFolder).main); }
+
 } // namespace
 
 QString path(const QString& dataFolder) { return platform::joinPath(dataFolder, QStringLiteral("korvi_back_损坏记号.mark")); }
 
 bool leave(const QString& dataFolder)
 {
-    const runmark::Opened mark = runmark::openAt(nativePath(dataFolder));
-    if (mark.fd < 0) return false;
+    const runmark::Opened mark = openMark(dataFolder);
+    if (mark.fd < 0) return mark.said == kDamaged;     // 这个账号写不了的记号已记着
     const bool written = runmark::writeTo(mark.fd, kDamaged);
     ::close(mark.fd);
     return written;
@@ -37,7 +41,7 @@ void clear(const QString& dataFolder)
     const QByteArray native = nativePath(dataFolder);
     if (::unlink(native.constData()) == 0 || errno == ENOENT) return;
     // 共用的文件夹（粘滞位）里别的账号留下的：清空
-    const runmark::Opened mark = runmark::openAt(native);
+    const runmark::Opened mark = openMark(dataFolder);
     if (mark.fd < 0) return;
     runmark::writeTo(mark.fd, {});
     ::close(mark.fd);

@@ -233,6 +233,8 @@ void frmenter::cmdok_Click()
             close();
         }
         return;
+    case LoginCheck::Unreadable:    // 读不出的原因已经说了：窗口留着，去掉原因后可以再试
+        return;
     case LoginCheck::Ok:
         break;
     }

@@ -48,7 +48,9 @@ T read_restore_staff(const QString& backup, const std::function<T(dao::Database&
 LoginCheck check_login(const QString& gh, const QString& mm, const QString& purpose)
 {
     // 表里现在的员工：别的电脑删了他、改了密码或收回了权限，这里就按新的
-    return judge_login(read_staff(gh), mm, purpose);
+    bool unreadable = false;
+    const std::optional<Yg> yg = read_staff(gh, &unreadable);
+    return unreadable ? LoginCheck::Unreadable : judge_login(yg, mm, purpose);
 }
 
 LoginCheck check_restore_login(const QString& gh, const QString& mm, const QString& backup)

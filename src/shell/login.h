@@ -10,7 +10,8 @@ int find_staff(const QString& gh);
 // 登录目的：除 "清空数据" 与 "整理数据" 外，目的本身就是要检查的权限
 bool purpose_needs_right(const QString& purpose);
 
-enum class LoginCheck { Ok, NoStaff, BadPassword, NoRight };
+// Unreadable：员工表读不出（主库打不开，名字上是别的东西…），已按错误约定说了为什么，不是工号错
+enum class LoginCheck { Ok, NoStaff, BadPassword, NoRight, Unreadable };
 LoginCheck check_login(const QString& gh, const QString& mm, const QString& purpose);
 
 // 用备份恢复坏了的主库之前的登录，要有“系统设置”权限（同打开设置窗口）。员工在主库的员工表里找；主库（或它的员工表）

@@ -1,8 +1,10 @@
 #include "shell/lossreport.h"
+#include "data/dbfile/leftovers.h"
 #include "platform/account.h"
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/signalend.h"
 #include "shell/restoreoffer.h"
@@ -273,9 +275,10 @@ LossReportHold save_loss_report(const QString& dataFolder, const LossReport& rep
 {
     const QByteArray data = toJson(report);
     const QByteArray temp = QFile::encodeName(reportPath(dataFolder)) + '.' + randomHex();
-    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {};
     LossReportHold saved(fd);
+    (void)platform::takeWritersOf(fd, WorkFiles(dataFolder).main);    // 读写它的是能读写主库的账号（设不上时只有这个账号能写）
     // 换名之前锁上：别的电脑看到的说明都是锁着的整份
     if (dao::lockByte(fd, kShowingByte, F_WRLCK) == 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size()
         && ::fsync(fd) == 0) {

@@ -1,8 +1,10 @@
 #include "shell/restoreoffer.h"
 #include "data/db.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/leftovers.h"
 #include "data/dbfile/repair_finish.h"
 #include "platform/account.h"
+#include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
 #include "platform/ui/prompt.h"
@@ -84,12 +86,25 @@ QString causeInWords(const QString& why)
 // 只许文件的主人改名、删除的文件夹（粘滞位）里主库是别的账号的（这个账号换不了它）：那个账号；否则为空
 QString mainOwnerElsewhere(const QString& dataFolder)
 {
-    struct stat folder {}, main {};
-    if (::stat(QFile::encodeName(dataFolder).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
-        && ::stat(QFile::encodeName(platform::joinPath(dataFolder, QStringLiteral("korvi_back.mdb"))).constData(), &main) == 0
-        && main.st_uid != ::geteuid())
-        return platform::accountName(main.st_uid);
-    return {};
+    const std::optional<uid_t> owner = dao::ownerOnlyHolder(WorkFiles(dataFolder).main);
+    return owner ? platform::accountName(*owner) : QString();
+}
+
+// 整理、修复、恢复中断时留下的新库与副本（连同日志）里，这个账号在只许主人删除的文件夹里删不掉的：是哪个、怎么办。
+// 主库在时它们总被删掉（leftovers.h），删除它们丢不了什么；放在一边的原库不算（主库坏了时它要放回）
+QString leftoversHeldElsewhere(const QString& dataFolder)
+{
+    const WorkFiles n(dataFolder);
+    if (!platform::taken(n.main)) return {};
+    QStringList lines;
+    for (const QString& name : {n.compacted, dao::journalOf(n.compacted), n.incoming, dao::journalOf(n.incoming)}) {
+        const std::optional<uid_t> owner = dao::ownerOnlyHolder(name);
+        if (!owner) continue;
+        lines << QStringLiteral("'%1' 是整理、修复或恢复中断时留下的文件，主数据库在，删除它本店的数据一点也不会少："
+                                "请在账号 %2 下整理数据（整理之前会删掉它），或请管理员删除它。")
+                     .arg(shown(name), platform::accountName(*owner));
+    }
+    return lines.join('\r');
 }
 
 // 粘滞位的文件夹里主库是账号 owner 的，这个账号换不掉它
@@ -420,17 +435,19 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
     }
     case SjzlFault::NoAccess: {
         const QString owner = mainOwnerElsewhere(dataFolder);
-        QString advice;
-        // 能写的粘滞位文件夹里只是换不掉别的账号的主库：那时“不能写这个文件夹”不对，不说
-        if (owner.isEmpty() || ::access(QFile::encodeName(dataFolder).constData(), W_OK | X_OK) != 0)
+        QString advice = leftoversHeldElsewhere(dataFolder);
+        // 能写的粘滞位文件夹里只是删不掉、换不掉别的账号的文件：那时“不能写这个文件夹”不对，不说
+        if ((owner.isEmpty() && advice.isEmpty()) || ::access(QFile::encodeName(dataFolder).constData(), W_OK | X_OK) != 0)
             advice = QStringLiteral("本系统不能在数据文件夹 %1 里建立、改名或写入文件。请让这个账号（%2）能写入这个文件夹与里面的数据库文件。")
-                         .arg(shown(dataFolder), platform::thisAccount());
+                         .arg(shown(dataFolder), platform::thisAccount())
+                     + (advice.isEmpty() ? QString() : QStringLiteral("\r") + advice);
         if (!owner.isEmpty())
             advice += (advice.isEmpty() ? QString() : QStringLiteral("\r")) + ownerOnlyText(owner)
                       + QStringLiteral("：请管理员把数据库文件交给这个账号（账号 %1 自己换得掉它）。").arg(owner);
         return advice;
     }
-    case SjzlFault::NotOwnFile: return QStringLiteral("上面说了那个名字上是什么、去掉它为什么丢不了本店的数据：去掉它之后再试。");
+    // 上面说了那个名字上是什么、怎么办（去掉它，或请管理员开启硬链接保护）：不另出主意
+    case SjzlFault::NotOwnFile: return QStringLiteral("请照上面说的办。");
     default: return {};
     }
 }

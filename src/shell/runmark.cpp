@@ -1,5 +1,7 @@
 #include "shell/runmark.h"
+#include "data/db.h"
 #include "platform/folders.h"
+#include "platform/writers.h"
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -32,31 +34,45 @@ std::optional<QByteArray> contentOf(int fd)
     return QByteArray(buf, int(n));
 }
 
-// 新的记号，谁都能写（不受 umask 影响：权限经描述符改）；已有同名的东西时失败
-int create(const QByteArray& native)
+// 这个账号的记号取得参照的数据库 like 的写权限（设不上时只有这个账号能写）：能写它的账号都能写 like，别的账号给它起的
+// 第二个名字（硬链接）因此当不了谁的回滚日志
+void takeWriters(int fd, const QString& like)
 {
-    const int fd = openMark(native, O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) ::fchmod(fd, 0666);
+    if (!platform::takeWritersOf(fd, like)) ::fchmod(fd, 0644);
+}
+
+// 新的记号；已有同名的东西时失败
+int create(const QByteArray& native, const QString& like)
+{
+    const int fd = openMark(native, O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) takeWriters(fd, like);
     return fd;
 }
 
 // 不是能用的记号：文件夹允许时删掉（链接只删链接本身），换成新的；文件夹是删不掉的
-int replace(const QByteArray& native)
+int replace(const QByteArray& native, const QString& like)
 {
     ::unlink(native.constData());
-    return create(native);
+    return create(native, like);
 }
 
 } // namespace
 
-Opened openAt(const QByteArray& native)
+Opened openAt(const QByteArray& native, const QString& like)
 {
     int fd = openMark(native, O_RDWR);
-    if (fd < 0 && errno == ENOENT) return {create(native), QByteArray(), true};
+    if (fd < 0 && errno == ENOENT) return {create(native, like), QByteArray(), true};
+    // 能写 like 的账号的记号，这个账号不能写它：只看它写着什么，不换掉它
+    if (fd < 0 && errno == EACCES)
+        if (const std::optional<QByteArray> said = readAt(native)) return {-1, said, false};
     std::optional<QByteArray> content = fd >= 0 ? contentOf(fd) : std::nullopt;
-    if (content) return {fd, content, false};
+    if (content) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) takeWriters(fd, like);   // 早先的版本建的谁都能写
+        return {fd, content, false};
+    }
     if (fd >= 0) ::close(fd);
-    return {replace(native), std::nullopt, false};
+    return {replace(native, like), std::nullopt, false};
 }
 
 std::optional<QByteArray> readAt(const QByteArray& native)
@@ -82,16 +98,21 @@ Found open()
 {
     if (g_fd >= 0) ::close(g_fd);
     const QByteArray spare = QFile::encodeName(sparePath());
+    const QString like = sysDbPath();
     Found found;
-    Opened mark = openAt(QFile::encodeName(path()));
+    Opened mark = openAt(QFile::encodeName(path()), like);
     found.said = mark.said;
     if (mark.fd >= 0 && mark.created) {
         // 挡着的东西刚被拿走：上一次记在旁边的记号上
         if (const auto content = readAt(spare)) found.said = content;
         ::unlink(spare.constData());
+    } else if (mark.fd < 0 && mark.said) {
+        // 只能读的记号（这个账号不能写系统数据库）：这个账号的运行记在旁边的记号上，两个之一说没有正常结束就算
+        mark = openAt(spare, like);
+        if (found.cleanEnd() && mark.said && !mark.created) found.said = mark.said;
     } else if (mark.fd < 0 && !mark.created) {   // 没有记号而建不了的（文件夹不让建）照旧：看不出，也记不下
         found.blocked = path();
-        mark = openAt(spare);
+        mark = openAt(spare, like);
         found.said = mark.created ? std::nullopt : mark.said;   // 旁边的刚建：看不出上次怎样结束
     }
     g_fd = mark.fd;

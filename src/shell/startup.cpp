@@ -19,6 +19,7 @@
 #include "platform/dao/bytelock.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/newfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/registry.h"
 #include "platform/window/signalend.h"
@@ -326,9 +327,10 @@ void first_run_settings()
     load_xtxx();
 }
 
+// 名字上有东西：不是普通文件的（命名管道、文件夹、链接）由打开它时说出是什么，不说找不到
 bool main_db_found(const QString& folder)
 {
-    return QFileInfo(platform::joinPath(folder, QStringLiteral("korvi_back.mdb"))).isFile();
+    return platform::taken(platform::joinPath(folder, QStringLiteral("korvi_back.mdb")));
 }
 
 bool locate_main_db()

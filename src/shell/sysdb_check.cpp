@@ -241,6 +241,17 @@ QString repairedMessage(const Repaired& r)
     return lines.join('\r');
 }
 
+// 系统数据库的名字上是链接：说它指向哪里。本机的设置可能就在那个文件里（把系统数据库放在别处、在这里链接它）：
+// 只删除链接，下次启动找不到系统数据库，会提供新建一个空的，设置就得重新设置
+QString linkRefusal(const QString& path)
+{
+    const QString target = QFileInfo(path).symLinkTarget();
+    return QStringLiteral("'%1' 是一个链接，指向 '%2'%3。本系统只打开普通文件，不跟着链接，没有打开它，也没有改动它。\r\r"
+                          "本机的设置要是在它指向的文件里：删除这个链接，把那个文件复制（或移）到 '%1'，再启动本系统，设置都在。"
+                          "只删除链接时，下次启动找不到系统数据库，会提供用备份换上或新建一个空的，本机的设置要重新设置。")
+        .arg(shownPath(path), shownPath(target), platform::taken(target) ? QString() : QStringLiteral("（那里什么也没有）"));
+}
+
 // 修复、换上在两次改名之间被打断：检查过的新文件还在旁边，坏文件已改了名。新文件检查通过就换上。
 // 改名在硬链接与去掉旧名字之间被打断（文件系统没有不替换的改名）：新文件已在原名上，去掉它多出来的名字
 void finishInterruptedReplace(const QString& path)
@@ -272,7 +283,9 @@ bool check_sys_db()
         // 它或它的日志的名字上放着链接、FIFO、文件夹：系统数据库没有坏，不换、不新建，说出那个名字
         if (e.number() == dao::err::NotOwnFile)
             return endWith(QStringLiteral("不能打开系统数据库 ") + shownPath(path) + kWhatItHolds + QStringLiteral("：\r")
-                           + e.description() + QStringLiteral("\r\r系统数据库没有改动。去掉那个名字上的东西后再启动本系统。程序将结束。"));
+                           + (QFileInfo(path).isSymLink() ? linkRefusal(path)
+                                                          : e.description() + QStringLiteral("\r\r系统数据库没有改动。照上面说的办之后再启动本系统。"))
+                           + QStringLiteral("程序将结束。"));
         if (!dao::isDamageError(e.number()))
             return offerBackupOrNew(QStringLiteral("不能打开系统数据库 ") + shownPath(path) + kWhatItHolds + QStringLiteral("：\r")
                                     + QString::number(e.number()) + '\r' + e.description());

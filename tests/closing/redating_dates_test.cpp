@@ -17,6 +17,8 @@
 
 namespace {
 
+using closingtest::dateOf;
+using closingtest::logged;
 using closingtest::moved;
 using testsupport::gridRows;
 using testsupport::systemClickCell;
@@ -40,11 +42,6 @@ struct RedatingDates : closingtest::RedatingWindow {
         press(w->cmdok);
         ui.expectBox("保存操作成功！");
         press(w->cmdsave);
-    }
-    static QString logged() { return scalar("SELECT group_concat([单据号]) FROM [更改导入日期] ORDER BY rowid").toString(); }
-    static QString dateOf(int djh)
-    {
-        return scalar("SELECT [时间] FROM [出入金记录] WHERE [单据编号]=?", {djh}).toString();
     }
 };
 
@@ -73,8 +70,8 @@ TEST_F(RedatingDates, ADayBeforeTheFirstOpenMonthIsRefusedAtOnceAndChangesNoRow)
     EXPECT_EQ(moved(), "1,2,3");
     EXPECT_EQ(logged(), "4,5");
 
-    // 没有改过日期的行：什么也不写，照样说保存成功
-    ui.expectBox("保存操作成功！");
+    // 没有给过日期的单据：说没有保存，什么也不写
+    ui.expectBox("没有更改过的单据日期，没有保存。");
     press(w->cmdsave);
     EXPECT_EQ(logged(), "4,5");
 
@@ -109,7 +106,7 @@ TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        w->load_ggdrrq();
+        reopen();
         systemClickCell(*w->msf, 2, 2);
         type(QString::fromUtf8(c.typed));
         if (c.shown) ui.expectBox("确认操作成功！");
@@ -123,7 +120,7 @@ TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
     }
 
     // 保存带时刻的日期；框里的字读不成时“保存修改”不存
-    w->load_ggdrrq();
+    reopen();
     systemClickCell(*w->msf, 2, 2);
     type(QStringLiteral("2024-03-10 15:30"));
     ui.expectBox("确认操作成功！");
@@ -138,7 +135,8 @@ TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
     EXPECT_EQ(logged(), "1,3,4,5");
 }
 
-// “更 改”之后别的电脑结了三月的帐：保存在写事务里对着四月再查，拒绝而一行不改；那几行还选着，给四月的日期后保存
+// “更 改”之后别的电脑结了三月的帐：保存在写事务里对着四月再查，拒绝而一行不改，说是哪几张；那几行还选着，
+// 给四月的日期后保存
 TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
 {
     systemClickCell(*w->msf, 1, 1);
@@ -149,6 +147,7 @@ TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
     fixtures::otherProcess(mainDbPath(), {QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2024年03月')")});
     ui.expectBox(QStringLiteral("时间应选取在:2024年4月\r更改失败."));
     press(w->cmdsave);
+    EXPECT_EQ(ui.lastText(), "时间应选取在:2024年4月\r更改失败.\r出入金记录 1、出入金记录 2：给的新日期在已结帐的月份里。");
     EXPECT_EQ(moved(), QString());
     EXPECT_EQ(logged(), "1,2,3,4,5");
 

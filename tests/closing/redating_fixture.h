@@ -32,6 +32,11 @@ struct RedatingWindow : Redating {
     void SetUp() override
     {
         Redating::SetUp();
+        reopen();
+    }
+    // 新开的窗口（给过的日期都不在）
+    void reopen()
+    {
         w = std::make_unique<frmggdjrq>();
         w->show();
     }
@@ -69,5 +74,19 @@ inline QString moved()
                            "ORDER BY [单据编号])")
         .toString();
 }
+
+// 日志里的单据号，按行的次序以逗号相连
+inline QString logged() { return Closing::scalar("SELECT group_concat([单据号]) FROM [更改导入日期] ORDER BY rowid").toString(); }
+
+// 列着的各行：单据编号与时间
+inline QStringList listed(const frmggdjrq& w)
+{
+    QStringList out;
+    for (int r = 1; r < w.msf->rows(); ++r) out << w.msf->textMatrix(r, 2) + ' ' + w.msf->textMatrix(r, 3);
+    return out;
+}
+
+// 出入金记录 djh 的时间
+inline QString dateOf(int djh) { return Closing::scalar("SELECT [时间] FROM [出入金记录] WHERE [单据编号]=?", {djh}).toString(); }
 
 } // namespace closingtest

@@ -1,8 +1,10 @@
 // 更改单据日期在真的屏幕上（xcb、Xvfb 与窗口管理器）：“更 改”之后的提示框真的显示，关掉时主窗口重新激活，
 // 改过的日期还在列表里，“保存修改”真的存下；换到别的子窗口再回来时才重新列出。
 // 鼠标单击、Shift、Ctrl 选中的行就是涂了颜色的行，“更 改”“保存修改”只动这些单据。
+// 给过的日期在换子窗口之后（重新列出了）还在，“保存修改”写进它们。
 #include "closing/closing_windows.h"
 #include "closing/frmggdjrq.h"
+#include "masterdata/masterdata_windows.h"
 #include "redating_fixture.h"
 #include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -171,6 +174,98 @@ TEST_F(Closing, DISABLED_NoReloadUnderTheBoxOnARealScreen)
     });
     EXPECT_EQ(shown, QStringList{done});
     EXPECT_TRUE(fixtures::waitFor([&] { return w->msf->rows() == 3; }));
+}
+
+// 一张一张地给 1、2、3 号日期（单击行、日期、“更 改”、回答“确认操作成功！”），之后（atTheBox：第三个
+// “确认操作成功！”还开着时）换到别的子窗口再回来；这时另一个工作站保存了 2 号（日期改了，日志的行删了），又导入了
+// 6 号。回来后重新列出：6 号列出，1、3 号还是给过的日期，说 2 号的没保存；“保存修改”写进 1、3 号
+void givenDatesAcrossASwitch(bool atTheBox)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    fixtures::MdiMainWindow screen;
+    register_closing_windows();
+    register_masterdata_windows();
+    auto* w = qobject_cast<frmggdjrq*>(platform::openWindow(QStringLiteral("frmggdjrq")));
+    ASSERT_TRUE(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    const QString done = QStringLiteral("确认操作成功！");
+    const auto ownActive = [&] {
+        return screen.main.isActiveWindow() && !QApplication::activeModalWidget() && screen.area->activeSubWindow() == sub;
+    };
+    const auto cell = [&](int row) {
+        QTableView* v = w->msf->view();
+        return v->viewport()->mapTo(w->msf, v->visualRect(v->model()->index(row - 1, 1)).center());
+    };
+    const QStringList given{"1 2024-03-10", "2 2024-03-11", "3 2024-03-12", "4 2024-02-01 09:00:00", "5 2024-02-10 09:00:00"};
+    const auto meanwhile = [] {
+        Redating::otherPc("UPDATE [出入金记录] SET [时间]='2024-03-25 00:00:00' WHERE [单据编号]=2;"
+                          "DELETE FROM [更改导入日期] WHERE [单据号]=2;"
+                          "INSERT INTO [更改导入日期]([表名],[单据号],[时间]) VALUES ('出入金记录',6,'2024-02-25 09:00:00')");
+    };
+    std::vector<fixtures::Step> steps;
+    for (int row = 1; row <= 3; ++row) {
+        steps.push_back({"the window active", ownActive, [&, row] { fixtures::realClick(w->msf, cell(row)); }});
+        steps.push_back({"the row selected", [&, row] { return w->msf->cellBackColor(row, 1).isValid(); },
+                         [&, row] {
+                             w->txtsj->setText(QStringLiteral("2024年03月%1日").arg(9 + row));
+                             fixtures::realClick(w->cmdok);
+                         }});
+        if (row < 3 || !atTheBox) steps.push_back(fixtures::answerBox("the date given", done));
+    }
+    // 换到别的子窗口再回来。框开着时：别的子窗口开了又关（框底下的事件循环里）；框关着时：开了客户信息，按 Ctrl+F4 关掉
+    fixtures::AwayState away;
+    QPointer<QWidget> customers;
+    const std::function<bool()> asking = [&] { return fixtures::boxAsking(done) != nullptr; };
+    if (atTheBox) {
+        steps.push_back({"the third box up", asking, meanwhile});
+        for (fixtures::Step& s : fixtures::awayAndBack(fixtures::Away::OtherMdiWindow, asking, w, screen, away))
+            steps.push_back(std::move(s));
+        steps.push_back({"back at the box", [&] { return screen.area->activeSubWindow() == sub && asking(); },
+                         [&] {
+                             EXPECT_EQ(closingtest::listed(*w), given);
+                             fixtures::realKeys("Return");
+                         }});
+    } else {
+        steps.push_back({"the dates given", ownActive, [&] {
+                             meanwhile();
+                             customers = platform::openWindow(QStringLiteral("frmkhxx"));
+                         }});
+        steps.push_back({"客户信息 active",
+                         [&] { return customers && screen.main.isActiveWindow() && customers->isActiveWindow() &&
+                                      screen.area->activeSubWindow() != sub; },
+                         [] { fixtures::realKeys("ctrl+F4"); }});
+    }
+    const QString gone = QStringLiteral("出入金记录 2：已不在更改导入日期表里（别的电脑已改过日期或删除），这里给的新日期没有保存。");
+    steps.push_back(fixtures::answerBox("the document saved elsewhere named", gone));
+    steps.push_back({"the window active after the new list", ownActive,
+                     [&] {
+                         EXPECT_EQ(closingtest::listed(*w), (QStringList{"1 2024-03-10", "3 2024-03-12", "4 2024-02-01 09:00:00",
+                                                                        "5 2024-02-10 09:00:00", "6 2024-02-25 09:00:00"}));
+                         fixtures::realClick(w->cmdsave);
+                     }});
+    steps.push_back(fixtures::answerBox("saved", QStringLiteral("保存操作成功！")));
+    steps.push_back({"the window active after the save", ownActive, [] {}});
+    const QStringList shown = fixtures::performShowing(std::move(steps));
+    EXPECT_EQ(shown, (QStringList{done, done, done, gone, QStringLiteral("保存操作成功！")}));
+    EXPECT_EQ(closingtest::dateOf(1), "2024-03-10 00:00:00");
+    EXPECT_EQ(closingtest::dateOf(2), "2024-03-25 00:00:00");
+    EXPECT_EQ(closingtest::dateOf(3), "2024-03-12 00:00:00");
+    EXPECT_EQ(closingtest::logged(), "4,5,6");
+}
+
+TEST_F(Redating, DISABLED_GivenDatesAcrossASwitchOnARealScreen) { givenDatesAcrossASwitch(false); }
+TEST_F(Redating, DISABLED_GivenDatesAcrossASwitchUnderTheBoxOnARealScreen) { givenDatesAcrossASwitch(true); }
+
+TEST(RedatingScreen, GivenDatesOutliveASwitchToAnotherWindowWithOrWithoutTheBoxUp)
+{
+    fixtures::RealScreen screen;
+    if (!screen.missing().isEmpty()) GTEST_SKIP() << "no " << screen.missing().toStdString();
+    if (!fixtures::realInputMissing().isEmpty()) GTEST_SKIP() << "no " << fixtures::realInputMissing().toStdString();
+    for (const char* child : {"Redating.DISABLED_GivenDatesAcrossASwitchOnARealScreen",
+                              "Redating.DISABLED_GivenDatesAcrossASwitchUnderTheBoxOnARealScreen"}) {
+        SCOPED_TRACE(child);
+        screen.expectPasses(QString::fromUtf8(child));
+    }
 }
 
 TEST(RedatingScreen, TheGridIsNotReloadedWhileItsBoxIsUp)

@@ -1,7 +1,6 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "fixtures/databases.h"
-#include "fixtures/grantacl.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/otherprogram.h"
 #include "platform/dao/presence.h"
@@ -197,7 +196,7 @@ TEST_F(CompactTest, CompactedFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
     }
     // 管理员用 ACL 再分给另一个账号的库（root 的，644）：整理之后 ACL 还在，那个账号照样能写
     testsupport::setAccess(mdb, {0644, 0, 0});
-    fixtures::grantAcl(mdb, who->uid);
+    ASSERT_TRUE(testsupport::setAcl(mdb, QStringLiteral("u:%1:rw").arg(who->uid)));
     const testsupport::FileAccess shared = testsupport::accessOf(mdb);
     EXPECT_TRUE(make_sjzl(false));
     EXPECT_EQ(testsupport::accessOf(mdb), shared);

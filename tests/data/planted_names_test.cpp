@@ -204,7 +204,8 @@ TEST(PlantedNames, BackupNeverWritesThroughAPlantedPart)
             EXPECT_EQ(typeOf(bak), mode_t(S_IFREG)) << nameOf(p);
         } catch (const DaoError& e) {
             // 删不掉的（文件夹）：说出来，不写
-            EXPECT_TRUE(e.description().contains("已有同名")) << nameOf(p) << ' ' << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("'" + QDir::toNativeSeparators(bak + ".part") + "' 是一个文件夹"))
+                << nameOf(p) << ' ' << e.description().toStdString();
             EXPECT_EQ(typeOf(bak), 0u) << nameOf(p);
         }
         s.victim.expectUntouched(p);

@@ -1,5 +1,5 @@
-// 年结存以后的库存：年结存删掉了那以前的库存动态、清空了前台的当前库存 [kv仓库]，那时的库存只在年结存月份及
-// 以后的结存表里。不论下次结帐前导入没导入前台文件、哪些结帐记录已删除，以后结帐存下的结存表与商品库存汇总表的
+// 年结存以后的库存：年结存删掉了那以前的库存动态，那时的库存只在年结存月份及以后的结存表里（店里当前的库存
+// [kv仓库] 不是月末的）。不论下次结帐前导入没导入前台文件、哪些结帐记录已删除，以后结帐存下的结存表与商品库存汇总表的
 // 期初、期末（全部仓库与一个仓库）都等于单据自己的合计：年结存前记下的各对（商品、仓库）的库存动态之和加上以后的
 // 库存动态，即每月结帐、没做年结存的店看到的数。
 // 前台文件（生成的，写法与前台的一样）经接收前台数据的导入进来（前台管库存）：一月到三月各一个，四月、五月的按
@@ -68,8 +68,9 @@ struct YearEndStock : exchangetest::ExchangeTest, ::testing::WithParamInterface<
         for (const auto& [goods, s] : movements(QDate(2024, 4, 1), true))
             if (!s.qty.isZero() && dropped.isEmpty()) dropped = goods.first;
         ASSERT_FALSE(dropped.isEmpty());
+        const auto kept = rows(QStringLiteral("kv仓库"));
         ASSERT_TRUE(closing::make_njc(QStringLiteral("2024年03月"), QStringLiteral("E1")));
-        ASSERT_EQ(rows(QStringLiteral("kv仓库")), 0);
+        ASSERT_EQ(rows(QStringLiteral("kv仓库")), kept);
         ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [库存动态表] WHERE [日期]<'2024-04-01'")).toLong(), 0);
     }
 

@@ -70,4 +70,24 @@ TEST_F(OneOwnerDisk, BackupsYearEndCompactionRepairAndRestoreWorkForTheSecondAcc
     EXPECT_NO_THROW(check_integrity(mainDbPath()));
 }
 
+// 同一个月的年结存再做一次（年结存在备份之后没有做成，或恢复了备份再做）：第二个账号上次建的“…_年结存”文件夹照用，
+// 同它在普通的文件系统上的主人一样，问过才盖掉里面的备份
+TEST_F(OneOwnerDisk, TheSecondAccountReusesItsYearEndFolderForTheSameMonth)
+{
+    ASSERT_TRUE(close(2024, 2, false));
+    ASSERT_TRUE(close(2024, 3, true));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    fixtures::NoHardLinks noHardLinks;
+    fixtures::OneOwner oneOwner;
+    for (const bool again : {false, true}) {
+        fixtures::YesToAll answers(QStringLiteral("2024年03月"));
+        QString f = folder;
+        closing::cmdyear_jc(f);
+        EXPECT_EQ(answers.texts.last(), "年结存操作成功!") << answers.texts.join('|').toStdString();
+        EXPECT_EQ(answers.texts.contains("备份文件已有是否覆盖？"), again);
+        openMain().execute("UPDATE [结帐月份] SET [年结存]=0");
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
 } // namespace

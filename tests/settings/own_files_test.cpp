@@ -6,14 +6,17 @@
 #include "data/dbfile/dbbackup.h"
 #include "data/settings_xtxx.h"
 #include "fixtures/damaged_page.h"
-#include "fixtures/grantacl.h"
+#include "fixtures/killchild.h"
 #include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include "settings/restore.h"
 #include "settings_fixture.h"
+#include "shell/damagemark.h"
+#include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
 #include "support/otheraccount.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QProcess>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,9 +153,9 @@ QByteArray runKilled(Work work, int nth, bool twoNames, const QString& backups)
 
 } // namespace
 
-// 每种活在每次改名前（与两步改名的两步之间）被杀掉，主库是这个账号的（644）或粘滞位文件夹里另一个账号的（666）：
-// 下次启动的收拾之后主库在、是本店的（整理：完好，商品都在；修复、恢复坏库：完好，或仍是原来的坏库，坏库的字节总在数据文件夹里；
-// 恢复：原来的或备份的），主库的账号与权限不变，什么话也不叫人删除本店的文件
+// 每种活在每次改名前（与两步改名的两步之间）被杀掉，主库是这个账号的（644，或 644 又用 ACL 分给另一个账号）或粘滞位
+// 文件夹里另一个账号的（666）：下次启动的收拾之后主库在、是本店的（整理：完好，商品都在；修复、恢复坏库：完好，或仍是原来的
+// 坏库，坏库的字节总在数据文件夹里；恢复：原来的或备份的），主库的账号、权限与 ACL 不变，什么话也不叫人删除本店的文件
 TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
 {
     const QByteArray sound = bytesOf(main);
@@ -161,9 +165,13 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
     struct Owner {
         const char* name;
         bool other;
+        bool sharedByAcl = false;
     };
     std::vector<Owner> owners{{"this account's database", false}};
-    if (other) owners.push_back({"another account's database in a sticky folder", true});
+    if (other) {
+        owners.push_back({"another account's database in a sticky folder", true});
+        owners.push_back({"this account's database shared through its ACL", false, true});
+    }
     for (const Owner& owner : owners) {
         const auto layOut = [&](Work w) {
             wipeData();
@@ -175,12 +183,15 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
             } else {
                 ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
                 ::chmod(QFile::encodeName(main).constData(), 0644);
+                if (owner.sharedByAcl) ASSERT_TRUE(testsupport::setAcl(main, QStringLiteral("u:%1:rw").arg(other->uid)));
             }
         };
         const testsupport::FileAccess access = [&] {
             layOut(Work::Compact);
             return testsupport::accessOf(main);
         }();
+        const auto rights = platform::WriteRights::of(main);
+        ASSERT_TRUE(rights);
         for (const Work w : {Work::Compact, Work::Repair, Work::RestoreDamaged, Work::RestoreSound}) {
             for (const bool twoNames : {false, true}) {
                 layOut(w);
@@ -212,6 +223,8 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
                     case Work::RestoreSound: EXPECT_TRUE(number == "BAK" || number == "NOW") << number.toStdString(); break;
                     }
                     EXPECT_EQ(testsupport::accessOf(main), access);
+                    const auto after = platform::WriteRights::of(main);
+                    EXPECT_TRUE(after && platform::sameRights(*after, *rights));
                     // 留下的名字都收拾了：放一边的原库、副本、多出来的第二个名字
                     for (const char* left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
                         EXPECT_FALSE(dataFiles().contains(left)) << left << ' ' << dataFiles().join(' ').toStdString();
@@ -262,7 +275,8 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
         EXPECT_FALSE(QFileInfo::exists(part));
     }
 
-    // 主库是这个账号的 644：另一个账号放的库不放回，也不删；话里说它是谁的、去掉它丢不了什么
+    // 主库是这个账号的 644：另一个账号放的库不放回，也不删；话里说它是谁的、请管理员看过（数据库的账号或权限后来改过时，
+    // 它也可能是放在一边的原库），不说去掉它丢不了什么
     if (!other) return;
     wipeData();
     putBytes(main, now);
@@ -270,7 +284,8 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
     putBytes(aside, now);
     ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
     const QString note = recover_compaction(g_sjk_lj);
-    EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("一点也不会少")) << note.toStdString();
+    EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("请系统管理员看过它是什么") && !note.contains("一点也不会少"))
+        << note.toStdString();
     expectNoAdviceToDelete(note);
     EXPECT_EQ(bytesOf(aside), now);
 }
@@ -338,28 +353,38 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsFinishedWhateverStandsAtTheSetAsideNa
 }
 
 // 本系统放在一边的原库带着主库的账号、权限与 ACL：不带着的 korvi_back.rrr 不当作原库。坏了的主库不换成它（留给修复、
-// 备份），它原样留着、说出它；没有主库也没有别的文件可以对照时它放回原名，说放回的是哪个文件，不说它就是原来的
+// 备份），它原样留着、说出它，不说删了它什么也不少（数据库的账号或权限后来改过时，它也可能是原来的）；没有主库也没有别的
+// 文件可以对照时它放回原名，说放回的是哪个文件，不说它就是原来的
 TEST_F(OwnFilesTest, AFileNotCarryingTheMainsOwnerAndRightsIsNotTakenForTheOriginal)
 {
     const auto other = testsupport::otherAccount();
-    const uid_t nobody = other ? other->uid : 65534;
+    const QString nobody = QString::number(other ? other->uid : 65534);
     damageMain();
     const struct {
         const char* what;
         bool needsOtherAccount;
         mode_t mainMode;
         std::function<void()> plant;
+        const char* said;
     } rows[] = {
         {"another account's own file beside a database every account may write", true, 0666,
          [&] {
-             ::chown(QFile::encodeName(aside).constData(), nobody, other->gid);
+             ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
              ::chmod(QFile::encodeName(aside).constData(), 0644);
-         }},
-        {"the main's owner and mode, one more account in its ACL", false, 0664,
+         },
+         "账号或权限不同"},
+        {"the main's owner and mode, one more reader in its ACL", false, 0644,
          [&] {
              ::chmod(QFile::encodeName(aside).constData(), 0644);
-             fixtures::grantAcl(aside, nobody);
-         }},
+             ASSERT_TRUE(testsupport::setAcl(aside, "u:" + nobody + ":r"));
+         },
+         "是账号 root 的文件，权限 644，另有 ACL，与本店的数据库（账号 root 的，权限 644）账号或权限不同"},
+        {"one more writer in its ACL", false, 0664,
+         [&] {
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+             ASSERT_TRUE(testsupport::setAcl(aside, "u:" + nobody + ":rw"));
+         },
+         "它也可能是本店整理或恢复时放在一边的原来的数据库（那以后数据库的账号或权限改过）：请系统管理员看过它是什么"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -373,6 +398,7 @@ TEST_F(OwnFilesTest, AFileNotCarryingTheMainsOwnerAndRightsIsNotTakenForTheOrigi
         EXPECT_EQ(bytesOf(main), damaged);
         EXPECT_EQ(bytesOf(aside), now);
         expectNamedWithoutPromises(note, aside, "本系统没有用它");
+        EXPECT_TRUE(note.contains(row.said) && !note.contains("一点也不会少")) << note.toStdString();
     }
 
     // 没有主库、没有副本：另一个账号谁都能写的库放回原名，说是哪个文件、看不出它是原来的
@@ -386,6 +412,20 @@ TEST_F(OwnFilesTest, AFileNotCarryingTheMainsOwnerAndRightsIsNotTakenForTheOrigi
     EXPECT_TRUE(note.contains("'" + QDir::toNativeSeparators(aside) + "'（账号 nobody 的文件，权限 666）") && note.contains("看不出它就是原来的数据库"))
         << note.toStdString();
     EXPECT_FALSE(note.contains("什么也没有丢")) << note.toStdString();
+}
+
+// 没有主库，korvi_back.rrr 上是开头坏了的本店的库（没有数据库的文件头）：不放回、不删，不说删了它什么也不少，请管理员看过
+TEST_F(OwnFilesTest, ASetAsideFileWithoutADatabaseHeadIsKeptWithoutPromises)
+{
+    QByteArray broken = bytesOf(main);
+    broken.replace(0, 16, QByteArray(16, 'x'));
+    wipeData();
+    putBytes(aside, broken);
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_FALSE(platform::taken(main));
+    EXPECT_EQ(bytesOf(aside), broken);
+    EXPECT_TRUE(note.contains("不是数据库的文件") && note.contains("请系统管理员看过它是什么") && !note.contains("一点也不会少"))
+        << note.toStdString();
 }
 
 // 有第二个名字的本店文件就是那个文件：cp -al 的数据文件夹与程序文件夹、去重成一个文件的两份备份。主库照常启动，系统数据库
@@ -440,7 +480,7 @@ TEST_F(OwnFilesTest, AHotJournalWithASecondNameIsRolledBack)
     EXPECT_EQ(shopNumber(), "NOW");
 }
 
-// 热日志只有能写主库的账号的程序会留下：写不了主库的账号的“日志”不按它改库，说出是谁的、去掉它丢不了什么；
+// 热日志只有能写主库的账号的程序会留下：写不了主库的账号的“日志”不按它改库，说出是谁的，不叫人删掉它；
 // 主库谁都能写（666）时那个账号的日志就是本店的，照样回滚
 TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
 {
@@ -460,7 +500,9 @@ TEST_F(OwnFilesTest, AHotJournalIsRolledBackOnlyWhenItsAccountCouldWriteTheMain)
                 ADD_FAILURE() << "another account's journal was rolled into a main it cannot write";
             } catch (const dao::DaoError& e) {
                 EXPECT_EQ(e.number(), dao::err::NotOwnFile);
-                EXPECT_TRUE(e.description().contains("账号 nobody 的文件") && e.description().contains("一点也不会少"))
+                // 它可能是那个账号没做完的修改：不说删了它什么也不会少
+                EXPECT_TRUE(e.description().contains("账号 nobody 的文件") && e.description().contains("请不要删除它")
+                            && !e.description().contains("一点也不会少"))
                     << e.description().toStdString();
             }
             EXPECT_EQ(bytesOf(main), left);
@@ -489,4 +531,172 @@ TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
     EXPECT_NE(ln.exitCode(), 0);
     EXPECT_TRUE(ln.readAllStandardError().contains("Operation not permitted"));     // 硬链接保护，不是走不到那里
     EXPECT_FALSE(platform::taken(at));
+}
+
+namespace {
+
+// 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹）：update 时本程序改商品名称的事务写到一半被杀掉，留下这个
+// 账号的热日志；否则像启动一样打开主库，说出没提交的名称有几行，或为什么打不开
+TEST(OwnFilesChild, AnotherAccountsProgram)
+{
+    const QString folder = qEnvironmentVariable("KORVI_TEST_WRITER");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as another account's program";
+    g_sjk_lj = folder;
+    try {
+        dao::Database db = openMain();
+        if (qgetenv("KORVI_TEST_WRITER_DOES") == "update") {
+            db.execute("PRAGMA cache_size=10");     // 改过的页没提交就写进文件
+            dao::DBEngine().beginTrans();
+            db.execute(kUncommitted);
+            db.execute("UPDATE [收款单] SET [单位编号]='K2'");
+            ::kill(::getpid(), SIGKILL);
+        }
+        std::printf("said:%ld\n", long(db.scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong()));
+    } catch (const dao::DaoError& e) {
+        std::printf("said:%s\n", e.description().toUtf8().constData());
+    }
+}
+
+// 另一个账号的本程序：update（被杀掉）或打开主库，给出它说的
+QString asOtherAccount(const char* does, const QString& scratch)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVI_TEST_WRITER", g_sjk_lj);
+    env.insert("KORVI_TEST_WRITER_DOES", does);
+    p.setProcessEnvironment(env);
+    testsupport::startAs(testsupport::Account::Other, p, QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=OwnFilesChild.AnotherAccountsProgram"}, scratch);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("said:")) return line.mid(5);
+    return {};
+}
+
+// 打开主库时不按旁边的热日志回滚的话（NotOwnFile）；按它回滚了时记一个失败
+QString journalRefusal()
+{
+    try {
+        openMain().scalar("SELECT count(*) FROM [收款单]");
+        ADD_FAILURE() << "the journal was rolled into the main";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::err::NotOwnFile);
+        return e.description();
+    }
+    return {};
+}
+
+} // namespace
+
+// 管理员用 ACL 让另一个账号也能写 root 的主库（644）与数据文件夹：那个账号的本程序改到一半被杀掉留下的热日志，
+// 启动与整理数据都按它回滚（没提交的一行也不留），整理数据后那个账号照样能写主库。之后主库的权限改了、那个账号写不了了：
+// 它的日志不用，也不叫人删（删了就留下没做完的修改），说怎么办；照着做（管理员让它重新能写，在那个账号下启动）就回滚了
+TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    QTemporaryDir scratch;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
+    ASSERT_TRUE(testsupport::setAcl(g_sjk_lj, "u:nobody:rwx"));
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    const QString journal = main + "-journal";
+    const auto killedMidUpdate = [&] {
+        const QByteArray before = bytesOf(main);
+        asOtherAccount("update", scratch.path());
+        ASSERT_TRUE(QFileInfo(journal).size() > 0);
+        ASSERT_EQ(QFileInfo(journal).ownerId(), other->uid);
+        ASSERT_NE(bytesOf(main), before) << "the writer left nothing to roll back";
+    };
+    const auto expectRolledBack = [&] {
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong(), 0);
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='K2'").toLong(), 0);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        fixtures::expectIntact(main);
+    };
+
+    killedMidUpdate();
+    EXPECT_EQ(shopNumber(), "NOW");     // 启动时的打开
+    expectRolledBack();
+
+    killedMidUpdate();
+    QString why;
+    fixtures::YesToAll answers;
+    EXPECT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why)) << why.toStdString();
+    expectRolledBack();
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息]").toLong(), kGoods);
+    EXPECT_TRUE(platform::WriteRights::of(main)->lets(other->uid));
+
+    // 主库的 ACL 去掉了（644）：那个账号的日志不用，话里说是谁的、不叫人删
+    killedMidUpdate();
+    ASSERT_TRUE(testsupport::setAcl(main, {}, true));
+    const QByteArray left = bytesOf(main);
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("账号 nobody 的文件，账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
+                && said.contains("请在账号 nobody 下启动一次本系统") && !said.contains("一点也不会少"))
+        << said.toStdString();
+    EXPECT_EQ(bytesOf(main), left);
+    // 照着话做：在那个账号下启动（它写不了主库：请管理员让它能写），管理员让它能写之后在那个账号下启动
+    const QString own = asOtherAccount("open", scratch.path());
+    EXPECT_TRUE(own.contains("请管理员让这个账号（nobody）重新能写数据库") && !own.contains("一点也不会少")) << own.toStdString();
+    EXPECT_EQ(bytesOf(main), left);
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    EXPECT_EQ(asOtherAccount("open", scratch.path()), "0");
+    expectRolledBack();
+    EXPECT_EQ(shopNumber(), "NOW");
+}
+
+// 本程序自己的记号（程序文件夹的运行记号、数据文件夹的损坏记号）只有能写数据库的账号能写：写不了数据库的账号给它们起不了
+// 第二个名字（硬链接保护）。早先的版本建的谁都能写的记号，被那个账号链接到回滚日志、放在一边的库的名字上，写进别的店的
+// 日志、做过手脚的库：不按它回滚，不拿它换上坏了的主库，主库的字节不变
+TEST_F(OwnFilesTest, TheProgramsOwnFilesLinkedAtTrustedNamesByAnotherAccountAreRefused)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    if (!platform::hardLinksProtected()) GTEST_SKIP() << "fs.protected_hardlinks is off: second names are refused";
+    testsupport::shareWithOtherAccount(dbs.dirs().program());
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    runmark::open();
+    ASSERT_TRUE(damagemark::leave(g_sjk_lj));
+    const QString journal = main + "-journal", aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr");
+    const auto nobodyRuns = [&](const QString& script) {
+        QProcess sh;
+        testsupport::startAs(testsupport::Account::Other, sh, "/bin/sh", {"-c", script}, dbs.dirs().program());
+        EXPECT_TRUE(sh.waitForFinished(30000));
+        return sh.exitCode() == 0;
+    };
+    for (const QString& mark : {runmark::path(), damagemark::path(g_sjk_lj)}) {
+        SCOPED_TRACE(mark.toStdString());
+        EXPECT_FALSE(platform::WriteRights::of(mark)->lets(other->uid));
+        EXPECT_FALSE(nobodyRuns(QString("ln '%1' '%2'").arg(mark, journal)));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+
+    // 另一个店的热日志，与做过手脚的本店的库，放在那个账号读得到的地方
+    QTemporaryDir elsewhere;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    const QString otherShop = elsewhere.filePath("other.mdb"), crafted = elsewhere.filePath("crafted.mdb");
+    ASSERT_TRUE(QFile::copy(main, otherShop) && QFile::copy(main, crafted));
+    fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [单位编号]='OTHER'"});
+    fixtures::otherProcess(crafted, {"INSERT INTO [收款单]([收款单编号],[日期],[单位编号],[收款金额]) VALUES (9999,'2024-03-15','NOBODY',1)"});
+    for (const QString& f : {otherShop + "-journal", crafted}) ::chmod(QFile::encodeName(f).constData(), 0644);
+
+    const QString oldMark = runmark::path();
+    ::chmod(QFile::encodeName(oldMark).constData(), 0666);      // 早先的版本建的
+    ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, journal, otherShop + "-journal")));
+    const QByteArray before = bytesOf(main);
+    const QString said = journalRefusal();
+    EXPECT_TRUE(said.contains("谁都能写它") && !said.contains("一点也不会少")) << said.toStdString();
+    EXPECT_EQ(bytesOf(main), before);
+    ASSERT_EQ(::unlink(QFile::encodeName(journal).constData()), 0);
+
+    fixtures::damage_middle_leaf("收款单");
+    const QByteArray damaged = bytesOf(main);
+    ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, aside, crafted)));
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_TRUE(note.contains("korvi_back.rrr") && note.contains("谁都能写它")) << note.toStdString();
+    EXPECT_EQ(bytesOf(main), damaged);
+    EXPECT_EQ(bytesOf(aside), bytesOf(crafted));
 }

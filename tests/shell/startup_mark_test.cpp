@@ -338,6 +338,31 @@ TEST_F(StartupMarkTest, TheDamageMarkMakesEachStartCheckUntilACheckFindsNothing)
     EXPECT_FALSE(damagemark::found(g_sjk_lj));
 }
 
+// 运行记号带着系统数据库的写权限：不能写系统数据库的账号写不了第一个账号的记号（644）。它照记号说的（上次没有正常结束）
+// 整个检查，不动那个记号，自己的运行记在旁边的记号上：它自己没有正常结束时，它的下一次启动也看得出
+TEST_F(StartupMarkTest, AnAccountThatMayOnlyReadTheMarkGoesByItAndKeepsItsOwnRunBesideIt)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    ::chmod(QFile::encodeName(mainDbPath()).constData(), 0666);
+    ::chmod(QFile::encodeName(sysDbPath()).constData(), 0644);
+    testsupport::shareWithOtherAccount(dbs.dirs().program());
+    const QString spare = runmark::sparePath();
+    shelltest::putBytes(runmark::path(), runmark::kRunning);        // 第一个账号被杀掉
+    ::chmod(QFile::encodeName(runmark::path()).constData(), 0644);
+
+    EXPECT_EQ(openAsOtherAccount(), QStringList{"started after an unclean end"});
+    EXPECT_EQ(bytesOf(runmark::path()), runmark::kRunning);
+    ASSERT_TRUE(QFileInfo::exists(spare));
+    EXPECT_EQ(QFileInfo(spare).ownerId(), other->uid);
+    EXPECT_EQ(QFileInfo(spare).size(), 0);
+
+    QFile(runmark::path()).resize(0);       // 第一个账号检查过、正常结束了
+    shelltest::putBytes(spare, runmark::kRunning);                 // 这个账号被杀掉
+    EXPECT_EQ(openAsOtherAccount(), QStringList{"started after an unclean end"});
+    EXPECT_EQ(openAsOtherAccount(), QStringList{"started"});
+}
+
 // 整个检查大的主库时收到 SIGTERM：打断检查，按次序结束（128 + 15），记号留着（下次再检查），锁放开
 TEST_F(StartupMarkTest, EndSignalDuringTheCheckEndsInOrderAtOnceKeepingTheMark)
 {

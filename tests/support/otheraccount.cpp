@@ -35,6 +35,14 @@ void shareWithOtherAccount(const QString& folder)
     }
 }
 
+bool setAcl(const QString& path, const QString& entries, bool clear)
+{
+    QStringList args;
+    if (clear) args << QStringLiteral("-b");
+    if (!entries.isEmpty()) args << QStringLiteral("-m") << entries;
+    return QProcess::execute(QStringLiteral("/usr/bin/setfacl"), args << path) == 0;
+}
+
 FileAccess accessOf(const QString& path)
 {
     struct stat st {};

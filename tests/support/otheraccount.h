@@ -36,6 +36,9 @@ struct SharedFileCase {
 };
 std::vector<SharedFileCase> sharedFileCases(const OtherAccount& other);
 
+// 给 path 的 ACL 加上 entries（setfacl -m 的写法，如 "u:nobody:rw"）；clear 时先去掉已有的 ACL（setfacl -b）
+bool setAcl(const QString& path, const QString& entries, bool clear = false);
+
 // 让另一个账号走得到 folder（它上面测试自己的临时文件夹可以穿过）并能在里面读写，像共享的数据文件夹（粘滞位留着）
 void shareWithOtherAccount(const QString& folder);
 

@@ -2,6 +2,7 @@
 #include "data/settings_xtxx.h"
 #include "data/dbfile/btreecheck.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/files.h"
 #include "platform/dao/holdvfs.h"
 #include "platform/newfile.h"
 #include <QDir>
@@ -394,6 +395,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
             const QString part = f.to + QStringLiteral(".part");
             QFile::remove(part);        // 上次中断留下的（链接只删链接本身）
             platform::NewFile out(part);
+            if (!out.ok() && platform::taken(part)) throw dao::notRemoved(part);    // 删不掉的：说那里是什么
             if (!out.ok() || ::fstat(out.fd(), &written.emplace_back()) != 0) ioFailed(QStringLiteral("写"), part);
             parts << part;
             try {

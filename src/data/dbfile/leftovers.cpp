@@ -1,12 +1,12 @@
 #include "data/dbfile/leftovers.h"
 #include "data/dbfile/compact.h"
 #include "data/schema.h"
-#include "platform/accessacl.h"
 #include "platform/account.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,22 +51,14 @@ void finishTwoNameRenames(const WorkFiles& n)
     }
 }
 
-// 留下的文件的账号本来就能写本店的数据库 main：这个账号、root、数据库的账号，或数据库的权限让它写。
-// 没有主库时放在一边的文件带着数据库的账号与权限：它让这个账号也能写时，数据库就是大家共用的
-bool leftByAWriter(const struct stat& seen, const struct stat* main)
+// 能写留下的文件 seen 的账号都本来就能写本店的数据库 main 时为空，否则说出其中写不了的一个：放回它、用它换上都不让
+// 哪个账号多得什么。没有主库时放在一边的文件带着数据库的账号与权限：它是 root 的、或让这个账号也能写时，数据库就是
+// 这个账号也能写的（给出空）
+std::optional<platform::Writer> leftBeyondWriters(const platform::WriteRights& seen, const platform::WriteRights* main)
 {
-    const uid_t me = ::geteuid();
-    if (seen.st_uid == me) return true;
-    if (main) return platform::accountMayWrite(seen.st_uid, *main);
-    return seen.st_uid == 0 || platform::othersMayWrite(seen, me);
-}
-
-QString modeText(const struct stat& st) { return QString::number(st.st_mode & 0777, 8); }
-
-// 打开着的文件 fd（状态 st）的权限：“权限 644”，有 ACL 时接上“，另有 ACL”
-QString rightsText(int fd, const struct stat& st)
-{
-    return QStringLiteral("权限 ") + modeText(st) + (platform::accessAcl(fd).isEmpty() ? QString() : QStringLiteral("，另有 ACL"));
+    if (main) return platform::writerBeyond(seen, *main);
+    if (seen.st().st_uid == 0 || seen.lets(::geteuid())) return std::nullopt;
+    return platform::Writer{platform::Writer::Via::Owner, seen.st().st_uid};
 }
 
 // 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，verdict 说它算不算放在一边的原库，remedy 说怎么办
@@ -74,6 +66,7 @@ struct Leftover {
     QString path;
     platform::Fd held;
     struct stat seen {};
+    std::optional<platform::WriteRights> rights;
     QString refused, remedy, verdict = QStringLiteral("不是本系统放在一边的数据库");
     bool present = false;
 
@@ -94,36 +87,42 @@ struct Leftover {
     bool carriesRightsOf(const QString& other) const
     {
         const platform::Fd fd = platform::openRegular(other);
-        return fd.get() >= 0 && platform::sameOwnerAndRights(held.get(), fd.get());
+        const auto theirs = fd.get() >= 0 ? platform::WriteRights::of(fd.get()) : std::nullopt;
+        return rights && theirs && platform::sameRights(*rights, *theirs);
     }
-    // “账号 root 的文件，权限 644”
+    // “账号 root 的文件，权限 644”（有 ACL 时接上“，另有 ACL”）
     QString whose() const
     {
-        return QStringLiteral("账号 %1 的文件，%2").arg(platform::accountName(seen.st_uid), rightsText(held.get(), seen));
+        return QStringLiteral("账号 %1 的文件，权限 %2").arg(platform::accountName(seen.st_uid), platform::modeText(*rights));
     }
 };
 
-Leftover look(const QString& path, const struct stat* main)
+Leftover look(const QString& path, const platform::WriteRights* main)
 {
     Leftover l;
     l.path = path;
     l.present = platform::taken(path);
     if (!l.present) return l;
     l.held = platform::Fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    int e = l.held.get() < 0 || ::fstat(l.held.get(), &l.seen) != 0 ? errno : 0;
+    l.rights = l.held.get() >= 0 ? platform::WriteRights::of(l.held.get()) : std::nullopt;
+    const int e = l.rights ? 0 : errno;
+    if (l.rights) l.seen = l.rights->st();
     l.refused = platform::notOwnFileKind(e, e ? nullptr : &l.seen);
     if (!l.refused.isEmpty()) {
         l.remedy = platform::notOwnFileRemedy(l.refused);
     } else if (e != 0) {
         l.refused = QStringLiteral("打不开的文件（%1）").arg(platform::errorText(e));
-    } else if (!leftByAWriter(l.seen, main)) {
-        const QString owner = platform::accountName(l.seen.st_uid);
+        l.verdict = QStringLiteral("看不出它是本系统放在一边的数据库");
+    } else if (const auto writer = leftBeyondWriters(*l.rights, main)) {
+        // 数据库的账号或权限在放到一边之后改过时，本系统放在一边的原库也会这样：不说它不是，不说删了它什么也不少
+        l.verdict = QStringLiteral("本系统不能把它当作放在一边的数据库");
         if (main) {
-            l.refused = QStringLiteral("账号 %1 的文件，账号 %1 不能写本店的数据库（数据库是账号 %2 的，权限 %3）")
-                            .arg(owner, platform::accountName(main->st_uid), modeText(*main));
-            l.remedy = QStringLiteral("本店的数据在 korvi_back.mdb 里，不在它里面：移走或删除它，本店的数据一点也不会少。");
+            l.refused = writer->said(*l.rights, *main);
+            l.remedy = QStringLiteral("本店的数据库仍是 korvi_back.mdb。它也可能是本店整理或恢复时放在一边的原来的数据库"
+                                      "（那以后数据库的账号或权限改过）：请系统管理员看过它是什么，再移走它。");
         } else {
-            l.refused = QStringLiteral("账号 %1 的文件，只有账号 %1 能写它（权限 %2）").arg(owner, modeText(l.seen));
+            l.refused = QStringLiteral("账号 %1 的文件（权限 %2），这个账号（%3）不能写它")
+                            .arg(platform::accountName(l.seen.st_uid), platform::modeText(*l.rights), platform::accountName(::geteuid()));
             l.remedy = QStringLiteral("本店的数据库 korvi_back.mdb 不在这个文件夹里：接下来请指出它在哪里。"
                                       "这个文件要真是本店的数据库，请系统管理员看过之后把它改名为 korvi_back.mdb。");
         }
@@ -183,8 +182,11 @@ QString putBackMain(const WorkFiles& n)
     if (!aside.present) return {};
     if (!usable) return notUsedNote(aside, false);
     if (!aside.sqliteFile()) {
+        // 开头坏了的原库也会这样：不说删了它什么也不少
         aside.refused = QStringLiteral("账号 %1 的一个不是数据库的文件（开头没有数据库的文件头）").arg(platform::accountName(aside.seen.st_uid));
-        aside.remedy = QStringLiteral("移走或删除它，本店的数据一点也不会少。");
+        aside.verdict = QStringLiteral("看不出它是本系统放在一边的数据库");
+        aside.remedy = QStringLiteral("本店的数据库 korvi_back.mdb 不在这个文件夹里：接下来请指出它在哪里。"
+                                      "它也可能是开头坏了的本店的数据库：请系统管理员看过它是什么，再移走它。");
         return notUsedNote(aside, false);
     }
     // 只有放在一边的库：放回原名（坏了的启动照常查出损坏、修复、提供备份）。看不出它是原来的数据库、又不是这个账号的时说放回的是哪个文件
@@ -200,13 +202,12 @@ QString putBackMain(const WorkFiles& n)
 // 不同的 korvi_back.rrr 不是原库，不删、不换上
 QString clearBesideMain(const WorkFiles& n)
 {
-    struct stat main {};
-    if (::stat(native(n.main).constData(), &main) != 0) return {};
-    Leftover aside = look(n.setAside, &main);
+    const auto main = platform::WriteRights::of(n.main);
+    if (!main) return {};
+    Leftover aside = look(n.setAside, &*main);
     if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main)) {
-        const platform::Fd mainFd = platform::openRegular(n.main);
-        aside.refused = QStringLiteral("%1，与本店的数据库（账号 %2 的，%3）账号或权限不同")
-                            .arg(aside.whose(), platform::accountName(main.st_uid), rightsText(mainFd.get(), main));
+        aside.refused = QStringLiteral("%1，与本店的数据库（账号 %2 的，权限 %3）账号或权限不同")
+                            .arg(aside.whose(), platform::accountName(main->st().st_uid), platform::modeText(*main));
         aside.verdict = QStringLiteral("不像本系统放在一边的数据库（放在一边的带着数据库的账号与权限）");
         aside.remedy = QStringLiteral("本店的数据库仍是 '%1'。请系统管理员看过它是什么，再移走它。").arg(shown(n.main));
     }

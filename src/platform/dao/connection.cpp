@@ -129,8 +129,9 @@ DaoError errorFor(int rc, int extended, const QString& msg, const QString& path,
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("no such column: (.+)$"));
     static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]+\\.(.+)$"));
-    // 打不开、读写错，是因为名字上不是本程序的文件（holdvfs 没有打开它）：说那里是什么
-    if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR)
+    // 打不开、读写错，是因为名字上不是本程序的文件（holdvfs 没有打开它）：说那里是什么。写不了的库旁边的热日志
+    // 没打开时也说它（SQLite 看不了它就当它是热日志，再因为写不了库不回滚）
+    if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR || extended == SQLITE_READONLY_ROLLBACK)
         if (auto refused = holdvfs::takeRefusal()) return *refused;
     switch (rc & 0xff) {
     case SQLITE_BUSY:

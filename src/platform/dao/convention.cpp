@@ -15,7 +15,9 @@ QString generalMessage(const DaoError& e)
 
 void showDaoError(const DaoError& e, const QString& title)
 {
-    ui::msgbox(e.isLock() ? lockMessage(e) : generalMessage(e), ui::vbCritical | ui::vbOKOnly, title);
+    // 名字上不是本程序的文件：说明本身就说了那里是什么、怎么办，不套引擎错误的格式
+    const QString text = e.isLock() ? lockMessage(e) : e.number() == err::NotOwnFile ? e.description() : generalMessage(e);
+    ui::msgbox(text, ui::vbCritical | ui::vbOKOnly, title);
 }
 
 namespace {

@@ -47,7 +47,7 @@ private:
 
 QString lockMessage(const DaoError& e);             // "网络忙，请稍后重试!" CR 号 CR 说明
 QString generalMessage(const DaoError& e);          // "ERR:" 说明 CR "err.numer:" 号
-// 按约定显示一条引擎错误（锁错误显示锁消息，其余显示一般消息）
+// 按约定显示一条引擎错误（锁错误显示锁消息，名字上不是本程序的文件（NotOwnFile）显示它的说明，其余显示一般消息）
 void showDaoError(const DaoError& e, const QString& title = QStringLiteral("提示"));
 
 } // namespace dao

@@ -1,9 +1,9 @@
 #include "platform/dao/files.h"
-#include "platform/accessacl.h"
 #include "platform/account.h"
 #include "platform/dao/error.h"
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,15 +19,20 @@ namespace {
 // 名字本身（指向不存在之处的链接也删）
 bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
-// 本程序刚写的普通文件（不跟链接打开）取得文件 likePath（状态 like）的属主与组（不是 root 时至少试着给原来的组），
-// 再权限与访问 ACL：改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而文件系统不记权限（在它的文件夹里
-// 新建的文件也设不上：exFAT、FAT、属主固定的共享）时不算失败；记权限的文件系统上设不上的（别人的文件）是失败
-bool takeOwnerAndMode(const QString& path, const struct stat& like, const QString& likePath)
+// 本程序刚写的普通文件（不跟链接打开）取得文件 like（它的 stat 是 st）的属主与组（不是 root 时至少试着给原来的组），
+// 再权限与 ACL（点名的账号与组照样能写）：改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而
+// 文件系统不记权限（在它的文件夹里新建的文件也设不上：exFAT、FAT、属主固定的共享）时不算失败；记权限的文件系统上
+// 设不上的（别人的文件）是失败
+bool takeOwnerAndMode(const QString& path, const QString& like, const struct stat& st)
 {
     const platform::Fd fd = platform::openRegular(path);
     if (fd.get() < 0) return false;
-    if (platform::takeOwnerAndMode(fd.get(), like)) return platform::takeAccessAclOf(fd.get(), likePath);
-    return errno == EPERM && !platform::keepsOwnersAndModes(QFileInfo(path).absolutePath(), like.st_mode & 07777);
+    if (platform::takeOwnerAndMode(fd.get(), st)) {
+        if (const auto rights = platform::WriteRights::of(like); rights && rights->extended())
+            (void)platform::takeWritersOf(fd.get(), like);
+        return true;
+    }
+    return errno == EPERM && !platform::keepsOwnersAndModes(QFileInfo(path).absolutePath(), st.st_mode & 07777);
 }
 
 } // namespace
@@ -35,7 +40,7 @@ bool takeOwnerAndMode(const QString& path, const struct stat& like, const QStrin
 bool copyOwnerAndMode(const QString& path, const QString& like)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, st, like);
+    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, like, st);
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
@@ -51,8 +56,22 @@ void removeWithJournalOrThrow(const QString& path)
 
 DaoError notRemoved(const QString& path)
 {
-    return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。")
-                                               .arg(path, platform::errorText(platform::isRealFolder(path) ? EISDIR : EACCES)));
+    if (platform::isRealFolder(path)) return notOwnFile(path, platform::notOwnFileKind(EISDIR, nullptr));
+    const std::optional<uid_t> holder = ownerOnlyHolder(path);
+    const QString why = holder ? QStringLiteral("它是账号 %1 的文件，这个文件夹只许文件的主人改名、删除文件").arg(platform::accountName(*holder))
+                               : platform::errorText(EACCES);
+    return DaoError(err::PermissionDenied, QStringLiteral("不能删除 '%1'：%2。").arg(path, why));
+}
+
+std::optional<uid_t> ownerOnlyHolder(const QString& path)
+{
+    struct stat file {}, folder {};
+    const uid_t me = ::geteuid();
+    if (me == 0 || ::lstat(QFile::encodeName(path).constData(), &file) != 0
+        || ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return std::nullopt;
+    if (!(folder.st_mode & S_ISVTX) || file.st_uid == me || folder.st_uid == me) return std::nullopt;
+    return file.st_uid;
 }
 
 DaoError notRenamed(const QString& from, const QString& to)
@@ -75,15 +94,30 @@ DaoError notOwnFile(const QString& path, const QString& kind)
                                          .arg(shown, kind, platform::notOwnFileRemedy(kind)));
 }
 
-DaoError foreignJournal(const QString& journal, uid_t owner, const struct stat& db)
+DaoError foreignJournal(const QString& journal, const platform::Writer& writer, const platform::WriteRights& file,
+                        const platform::WriteRights& db)
 {
+    const uid_t owner = file.st().st_uid;
     const QString account = platform::accountName(owner);
-    return DaoError(err::NotOwnFile,
-                    QStringLiteral("'%1' 是账号 %2 的文件，账号 %2 不能写本店的数据库（数据库是账号 %3 的，权限 %4），"
-                                   "它不会是本店没做完的修改留下的回滚日志：本系统没有按它改动数据库，也没有改动它。"
-                                   "移走或删除它，本店的数据一点也不会少。")
-                        .arg(QDir::toNativeSeparators(journal), account, platform::accountName(db.st_uid),
-                             QString::number(db.st_mode & 0777, 8)));
+    QString text = QStringLiteral("'%1' 是%2，本系统没有按它改动数据库，也没有改动它。")
+                       .arg(QDir::toNativeSeparators(journal), writer.said(file, db));
+    if (writer.via != platform::Writer::Via::Owner) {
+        // 账号自己能写库，别的账号也能写这个日志：看不出它是不是那个账号没做完的修改，只有管理员决定得了
+        return DaoError(err::NotOwnFile,
+                        text + QStringLiteral("它可能是账号 %1 的程序没做完的修改留下的回滚日志，也可能被能写它的别的账号改过，"
+                                              "本系统看不出是哪一种，请管理员决定：是账号 %1 的，就只让账号 %1 能写它，"
+                                              "再启动本系统，启动时会按它回滚；不是的，就把它移走。")
+                                   .arg(account));
+    }
+    text += QStringLiteral("它可能是账号 %1 的程序没做完的修改留下的回滚日志：删除它，那次没做完的修改就会留在数据库里，"
+                           "请不要删除它。")
+                .arg(account);
+    if (owner == ::geteuid())
+        return DaoError(err::NotOwnFile,
+                        text + QStringLiteral("请管理员让这个账号（%1）重新能写数据库，再启动本系统：启动时会按它回滚。").arg(account));
+    return DaoError(err::NotOwnFile, text + QStringLiteral("请在账号 %1 下启动一次本系统，或者请管理员让账号 %1 重新能写数据库"
+                                                           "之后再启动本系统：账号 %1 能写数据库时，启动时会按它回滚。")
+                                                .arg(account));
 }
 
 platform::Fd openOwnFile(const QString& path)
@@ -103,7 +137,7 @@ void putInPlace(const QString& fresh, const QString& target, const QString& asid
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) != 0) throw missingFile(target);
     if (platform::taken(aside)) throw DaoError(err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(aside));
-    if (!takeOwnerAndMode(fresh, old, target))
+    if (!takeOwnerAndMode(fresh, target, old))
         throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能设置 '%1' 的权限。").arg(fresh));
     presence::handOver(target, fresh);
     if (!platform::renameNoReplace(target, aside)) throw notRenamed(target, aside);

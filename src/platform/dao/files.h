@@ -3,8 +3,10 @@
 // 留下的日志会在下次打开同名文件时被 SQLite 当作热日志放进新文件（页错误、文件打不开）。
 #include "platform/dao/error.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace dao {
 
@@ -15,26 +17,32 @@ bool removeJournal(const QString& path);
 bool removeWithJournal(const QString& path);
 // 同上，删不掉时抛出 notRemoved
 void removeWithJournalOrThrow(const QString& path);
-// 删不掉 path 时的错误（70）：说是哪个、为什么（那里是一个文件夹，或这个账号没有权限）
+// 删不掉 path 时的错误：那里是一个文件夹时说它（NotOwnFile，同 notOwnFile）；否则 70，说为什么（别的账号的文件在只许
+// 主人删除的文件夹里，或这个账号没有权限）
 DaoError notRemoved(const QString& path);
+// 只许文件的主人改名、删除文件的文件夹（粘滞位）里别的账号的 path，这个账号删不掉、换不掉它：给出它的账号
+std::optional<uid_t> ownerOnlyHolder(const QString& path);
 // 刚才没能把 from 改名为 to（platform::renameNoReplace）时的错误：按 errno 说原因（那里已有东西 58、权限 70、
 // 只读 3051、空间 3026，别的 3043），不笼统地说权限
 DaoError notRenamed(const QString& from, const QString& to);
 // 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说怎么办（notOwnFileRemedy）；
 // 不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
-// 不按它回滚的日志 journal 的错误（NotOwnFile）：它是账号 owner 的，那个账号写不了库 db
-DaoError foreignJournal(const QString& journal, uid_t owner, const struct stat& db);
+// 不按它回滚的日志 journal 的错误（NotOwnFile）：能写它（file）的账号 writer 写不了库 db。不叫人删除它（它可能留着
+// 那个账号没做完的修改），说怎么办：它的账号自己写不了库时在那个账号下启动、或请管理员让那个账号重新能写库；
+// 别的账号也能写它时请管理员决定
+DaoError foreignJournal(const QString& journal, const platform::Writer& writer, const platform::WriteRights& file,
+                        const platform::WriteRights& db);
 // 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）。
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);
 
-// 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）、权限与访问 ACL：
+// 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）、权限与 ACL：
 // 别的账号照样能用它。设不了时为假
 bool copyOwnerAndMode(const QString& path, const QString& like);
 
 // 把新文件 fresh 放到 target 的位置上（恢复、整理、清空数据），原来的 target 改名为 aside，
-// 由调用方检查过新文件之后删掉（或放回）。新文件取得原文件的权限与访问 ACL，可以时连属主与组，
+// 由调用方检查过新文件之后删掉（或放回）。新文件取得原文件的权限与 ACL，可以时连属主与组，
 // 别的用户照样能写它；本程序独自用着 target 时独自用带到新文件上（presence.h）；target 的旧回滚日志去掉。
 // aside 已有任何东西（连链接）时不做；两次改名都不替换已有的名字。afterSetAside 在原文件改了名、新文件还没换上时调用。
 // 做不了时抛出，两个文件都在原来的名字下（afterSetAside 抛出时也是）

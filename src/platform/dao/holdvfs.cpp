@@ -1,7 +1,7 @@
 #include "platform/dao/holdvfs.h"
-#include "platform/account.h"
 #include "platform/dao/files.h"
 #include "platform/newfile.h"
+#include "platform/writers.h"
 #include <QFile>
 #include <sqlite3.h>
 #include <algorithm>
@@ -145,21 +145,37 @@ const sqlite3_io_methods kMethods = {
 
 struct Refusal {
     std::string path;
-    QString kind;                   // 名字上不是普通文件时是什么；为空时是写不了库的账号的日志
-    uid_t owner = 0;
-    struct stat db {};
+    QString kind;                   // 名字上不是普通文件时是什么；为空时是能写它的账号不都能写库的日志
+    std::optional<platform::Writer> writer;
+    std::optional<platform::WriteRights> journal, db;
 };
 thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
 thread_local std::string journalOf_;                  // 正在打开的是这个库的回滚日志
+thread_local int newJournal_ = -1;                    // 刚建、已取得库的写权限的回滚日志：SQLite 随后的 fchmod 不做
 thread_local std::optional<Refusal> refused_;
 
-// 已有的回滚日志是能写这个库的账号的程序留下的（这个账号、root、库的账号，或库的权限让它写）：
-// 写不了库的账号放的日志不会是库没做完的修改，SQLite 按它回滚就是照别人的意思改库
-bool journalOfAWriter(const struct stat& journal, struct stat* db)
+// 这个账号刚建的回滚日志（只有这一个名字、空的）取得库的写权限：能写它的只有这个账号与能写库的账号
+// （SQLite 照库的权限位设日志，组却是建它的账号的组，组里别的账号就能写它了）
+void takeDbWriters(int fd, const struct stat& journal)
 {
-    if (journalOf_.empty() || journal.st_uid == ::geteuid()) return true;
-    return ::stat(journalOf_.c_str(), db) != 0 || platform::accountMayWrite(journal.st_uid, *db);
+    if (journalOf_.empty() || journal.st_uid != ::geteuid() || journal.st_nlink != 1 || journal.st_size != 0) return;
+    if (platform::takeWritersOf(fd, QFile::decodeName(QByteArray::fromStdString(journalOf_)))) newJournal_ = fd;
 }
+
+// 已有的回滚日志：能写它的账号都本来就能写这个库（库不在时不管）。否则它不一定是库没做完的修改，
+// SQLite 按它回滚就可能是照别人的意思改库
+std::optional<Refusal> journalBeyondWriters(int fd)
+{
+    if (journalOf_.empty()) return std::nullopt;
+    const auto db = platform::WriteRights::of(QFile::decodeName(QByteArray::fromStdString(journalOf_)));
+    const auto journal = platform::WriteRights::of(fd);
+    if (!db || !journal) return std::nullopt;
+    const auto writer = platform::writerBeyond(*journal, *db);
+    if (!writer) return std::nullopt;
+    return Refusal{{}, {}, writer, journal, db};
+}
+
+int fchmodOwnFile(int fd, mode_t mode) { return fd == newJournal_ ? 0 : ::fchmod(fd, mode); }
 
 // 缺省 VFS 打开文件用的系统调用：本层正在打开的名字不跟链接、不等地打开，不是普通文件时不要它（notOwnFileKind）
 int openOwnFile(const char* path, int flags, int mode)
@@ -185,9 +201,11 @@ int openOwnFile(const char* path, int flags, int mode)
         errno = openErrno;
         return -1;
     }
-    struct stat db {};
-    if (!journalOfAWriter(st, &db)) {
-        refused_ = Refusal{path, {}, st.st_uid, db};
+    if (flags & O_CREAT) takeDbWriters(fd, st);
+    if (auto beyond = journalBeyondWriters(fd)) {
+        beyond->path = path;
+        refused_ = std::move(beyond);
+        if (newJournal_ == fd) newJournal_ = -1;
         ::close(fd);
         errno = EPERM;
         return -1;
@@ -228,6 +246,7 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     const int rc = base_->xOpen(base_, name, p->real, flags, outFlags);
     opening_ = nullptr;
     journalOf_.clear();
+    newJournal_ = -1;
     if (rc != SQLITE_OK && p->real->pMethods) p->real->pMethods->xClose(p->real);
     file->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
     return rc;
@@ -261,8 +280,10 @@ void install()
     vfs_.xOpen = openFile;
     vfs_.xDelete = deleteFile;
     vfs_.xFullPathname = fullPathname;
-    if (base_->iVersion >= 3 && base_->xSetSystemCall)
+    if (base_->iVersion >= 3 && base_->xSetSystemCall) {
         base_->xSetSystemCall(base_, "open", reinterpret_cast<sqlite3_syscall_ptr>(openOwnFile));
+        base_->xSetSystemCall(base_, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(fchmodOwnFile));
+    }
     sqlite3_vfs_register(&vfs_, 1);
 }
 
@@ -272,7 +293,7 @@ std::optional<DaoError> takeRefusal()
     const Refusal r = std::move(*refused_);
     refused_.reset();
     const QString path = QFile::decodeName(QByteArray::fromStdString(r.path));
-    return r.kind.isEmpty() ? foreignJournal(path, r.owner, r.db) : notOwnFile(path, r.kind);
+    return r.kind.isEmpty() ? foreignJournal(path, *r.writer, *r.journal, *r.db) : notOwnFile(path, r.kind);
 }
 
 bool hold(sqlite3* db)

@@ -1,0 +1,267 @@
+#include "platform/writers.h"
+#include "platform/account.h"
+#include <QFile>
+#include <acl/libacl.h>
+#include <algorithm>
+#include <grp.h>
+#include <memory>
+#include <mutex>
+#include <pwd.h>
+#include <sys/acl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+struct AclFree {
+    void operator()(void* p) const { ::acl_free(p); }
+};
+using Acl = std::unique_ptr<std::remove_pointer_t<acl_t>, AclFree>;
+
+bool entryWrites(acl_entry_t e)
+{
+    acl_permset_t perms = nullptr;
+    return ::acl_get_permset(e, &perms) == 0 && ::acl_get_perm(perms, ACL_WRITE) == 1;
+}
+
+template <typename F>
+void forEachEntry(acl_t acl, F f)
+{
+    acl_entry_t e = nullptr;
+    for (int at = ACL_FIRST_ENTRY; ::acl_get_entry(acl, at, &e) == 1; at = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(e, &tag) == 0) f(e, tag);
+    }
+}
+
+// 点名的条目的账号或组号
+unsigned qualifierOf(acl_entry_t e)
+{
+    void* q = ::acl_get_qualifier(e);
+    const unsigned id = q ? *static_cast<unsigned*>(q) : unsigned(-1);
+    if (q) ::acl_free(q);
+    return id;
+}
+
+// 账号 uid 所在的组（主组与附加组）；系统里没有这个账号时为空
+std::vector<gid_t> groupsOf(uid_t uid)
+{
+    struct passwd pw {}, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return {};
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) return {pw.pw_gid};
+    }
+    groups.resize(size_t(count));
+    return groups;
+}
+
+std::mutex accountsListed;
+
+// 系统里的每个账号
+std::vector<uid_t> everyAccount()
+{
+    const std::lock_guard lock(accountsListed);
+    std::vector<uid_t> all;
+    struct passwd pw {}, *found = nullptr;
+    std::vector<char> buf(16384);
+    ::setpwent();
+    while (::getpwent_r(&pw, buf.data(), buf.size(), &found) == 0 && found) all.push_back(pw.pw_uid);
+    ::endpwent();
+    return all;
+}
+
+// 组 gid 里的账号：以它为主组的（passwd）与附加的（group）
+std::vector<uid_t> membersOf(gid_t gid)
+{
+    std::vector<uid_t> members;
+    for (const uid_t uid : everyAccount()) {
+        const std::vector<gid_t> groups = groupsOf(uid);
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) members.push_back(uid);
+    }
+    return members;
+}
+
+QString accountText(const std::optional<uid_t>& account)
+{
+    return QStringLiteral("账号 %1").arg(accountName(*account));
+}
+
+} // namespace
+
+WriteRights WriteRights::read(const struct stat& st, void* acl)
+{
+    WriteRights r;
+    r.st_ = st;
+    if (acl) r.acl_ = std::shared_ptr<void>(acl, [](void* p) { ::acl_free(p); });
+    r.groupWrites_ = st.st_mode & S_IWGRP;
+    r.otherWrites_ = st.st_mode & S_IWOTH;
+    if (!acl) return r;
+    bool maskWrites = true;
+    forEachEntry(static_cast<acl_t>(acl), [&](acl_entry_t e, acl_tag_t tag) {
+        switch (tag) {
+        case ACL_USER: r.users_.push_back({qualifierOf(e), entryWrites(e)}); break;
+        case ACL_GROUP: r.groups_.push_back({qualifierOf(e), entryWrites(e)}); break;
+        case ACL_GROUP_OBJ: r.groupWrites_ = entryWrites(e); break;
+        case ACL_OTHER: r.otherWrites_ = entryWrites(e); break;
+        case ACL_MASK: maskWrites = entryWrites(e); break;
+        default: break;
+        }
+    });
+    // 掩码限着点名的条目与文件的组，不限属主与其他人
+    r.extended_ = !r.users_.empty() || !r.groups_.empty();
+    r.groupWrites_ = r.groupWrites_ && maskWrites;
+    for (auto* named : {&r.users_, &r.groups_})
+        for (Named& n : *named) n.writes = n.writes && maskWrites;
+    return r;
+}
+
+std::optional<WriteRights> WriteRights::of(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return read(st, ::acl_get_fd(fd));
+}
+
+std::optional<WriteRights> WriteRights::of(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return std::nullopt;
+    return read(st, ::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
+}
+
+bool WriteRights::lets(uid_t who) const
+{
+    if (who == 0 || who == st_.st_uid) return true;
+    for (const Named& u : users_)
+        if (u.id == who) return u.writes;
+    // 账号所在的组有条目时只看这些条目（都不让写就不能写），没有时才看“其他人”
+    const std::vector<gid_t> in = groupsOf(who);
+    const auto member = [&](unsigned gid) { return std::find(in.begin(), in.end(), gid_t(gid)) != in.end(); };
+    bool matched = false;
+    if (member(st_.st_gid)) {
+        if (groupWrites_) return true;
+        matched = true;
+    }
+    for (const Named& g : groups_) {
+        if (!member(g.id)) continue;
+        if (g.writes) return true;
+        matched = true;
+    }
+    return !matched && otherWrites_;
+}
+
+bool WriteRights::letsEveryone() const
+{
+    const auto allWrite = [](const std::vector<Named>& named) {
+        return std::all_of(named.begin(), named.end(), [](const Named& n) { return n.writes; });
+    };
+    return otherWrites_ && groupWrites_ && allWrite(users_) && allWrite(groups_);
+}
+
+std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db)
+{
+    using Via = Writer::Via;
+    using Named = WriteRights::Named;
+    if (db.letsEveryone()) return std::nullopt;
+    const uid_t owner = file.st_.st_uid;
+    if (!db.lets(owner)) return Writer{Via::Owner, owner};
+    for (const Named& u : file.users_)
+        if (u.writes && !db.lets(uid_t(u.id))) return Writer{Via::AclUser, uid_t(u.id)};
+    // 能写 file 的组里的账号：db 也让这个组写时只有 db 点名不让写的账号可能写不了 db，否则一个个看
+    const auto dbGrants = [&](gid_t gid) {
+        if (db.st_.st_gid == gid && db.groupWrites_) return true;
+        return std::any_of(db.groups_.begin(), db.groups_.end(), [&](const Named& g) { return g.id == gid && g.writes; });
+    };
+    const auto memberBeyond = [&](gid_t gid) -> std::optional<uid_t> {
+        if (!dbGrants(gid)) {
+            for (const uid_t member : membersOf(gid))
+                if (!db.lets(member)) return member;
+            return std::nullopt;
+        }
+        for (const Named& u : db.users_) {
+            const std::vector<gid_t> in = groupsOf(uid_t(u.id));
+            if (!u.writes && std::find(in.begin(), in.end(), gid) != in.end() && !db.lets(uid_t(u.id))) return uid_t(u.id);
+        }
+        return std::nullopt;
+    };
+    if (file.groupWrites_)
+        if (const auto member = memberBeyond(file.st_.st_gid)) return Writer{Via::Group, member, file.st_.st_gid};
+    for (const Named& g : file.groups_)
+        if (g.writes)
+            if (const auto member = memberBeyond(gid_t(g.id))) return Writer{Via::AclGroup, member, gid_t(g.id)};
+    if (!file.otherWrites_) return std::nullopt;
+    // 谁都能写 file：系统里哪个账号写不了 db；没有名字的号码只有 db 让“其他人”写时才能写它
+    for (const uid_t account : everyAccount())
+        if (!db.lets(account)) return Writer{Via::Everyone, account};
+    if (!db.otherWrites_) return Writer{Via::Everyone, std::nullopt};
+    return std::nullopt;
+}
+
+bool sameRights(const WriteRights& a, const WriteRights& b)
+{
+    if (a.st_.st_uid != b.st_.st_uid || a.st_.st_gid != b.st_.st_gid || (a.st_.st_mode & 07777) != (b.st_.st_mode & 07777))
+        return false;
+    if (!a.acl_ || !b.acl_) return !a.extended_ && !b.extended_;
+    return ::acl_cmp(static_cast<acl_t>(a.acl_.get()), static_cast<acl_t>(b.acl_.get())) == 0;
+}
+
+QString modeText(const WriteRights& file)
+{
+    const QString bits = QString::number(file.st().st_mode & 0777, 8);
+    return file.extended() ? bits + QStringLiteral("，另有 ACL") : bits;
+}
+
+QString Writer::said(const WriteRights& file, const WriteRights& db) const
+{
+    const QString owner = accountName(file.st().st_uid);
+    const QString dbText = QStringLiteral("不能写本店的数据库（数据库是账号 %1 的，权限 %2）").arg(accountName(db.st().st_uid), modeText(db));
+    const QString head = QStringLiteral("账号 %1 的文件（权限 %2），").arg(owner, modeText(file));
+    switch (via) {
+    case Via::Owner: return QStringLiteral("账号 %1 的文件，账号 %1 %2").arg(owner, dbText);
+    case Via::Group:
+        return head + QStringLiteral("它的组 %1 能写它，组里的%2 %3").arg(groupName(group), accountText(account), dbText);
+    case Via::AclUser: return head + QStringLiteral("它的 ACL 让%1写它，%1 %2").arg(accountText(account), dbText);
+    case Via::AclGroup:
+        return head + QStringLiteral("它的 ACL 让组 %1 写它，组里的%2 %3").arg(groupName(group), accountText(account), dbText);
+    case Via::Everyone: {
+        const QString example = account ? QStringLiteral("，%1就不能写").arg(accountText(account)) : QString();
+        return head + QStringLiteral("谁都能写它，本店的数据库却不是谁都能写（数据库是账号 %1 的，权限 %2%3）")
+                          .arg(accountName(db.st().st_uid), modeText(db), example);
+    }
+    }
+    return {};
+}
+
+bool takeWritersOf(int fd, const QString& like)
+{
+    const QByteArray native = QFile::encodeName(like);
+    struct stat l {}, own {};
+    if (::stat(native.constData(), &l) != 0 || ::fstat(fd, &own) != 0) return false;
+    if (own.st_gid != l.st_gid && ::fchown(fd, uid_t(-1), l.st_gid) == 0) own.st_gid = l.st_gid;
+    const bool sameGroup = own.st_gid == l.st_gid;
+    if (::acl_extended_file(native.constData()) == 1) {
+        const Acl acl(::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
+        if (acl) {
+            forEachEntry(acl.get(), [&](acl_entry_t e, acl_tag_t tag) {
+                acl_permset_t perms = nullptr;
+                if (::acl_get_permset(e, &perms) != 0) return;
+                if (tag == ACL_USER_OBJ) ::acl_add_perm(perms, ACL_WRITE);
+                if (tag == ACL_GROUP_OBJ && !sameGroup) ::acl_delete_perm(perms, ACL_WRITE);
+                ::acl_set_permset(e, perms);
+            });
+            if (::acl_set_fd(fd, acl.get()) == 0) return true;
+        }
+    }
+    // 没有 ACL（或这里设不上 ACL：组的位是 like 的掩码，不一定是它的组能写）：权限位
+    mode_t mode = (l.st_mode & 0777) | S_IWUSR;
+    if (!sameGroup || ::acl_extended_file(native.constData()) == 1) mode &= ~S_IWGRP;
+    return ::fchmod(fd, mode) == 0;
+}
+
+} // namespace platform

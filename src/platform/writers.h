@@ -1,0 +1,67 @@
+#pragma once
+// 谁能写一个文件：它的账号（属主总能改自己的文件的权限）、root、权限让写的组里的账号、权限让“其他人”写时每个账号，
+// 以及它的 ACL 点名的账号与组（在掩码之内）。ACL 经系统的 libacl 读。
+// 别的账号留下的回滚日志、整理留下的文件只在能写它的账号都本来就能写本店的数据库时才用（writerBeyond 为空）：
+// 按它回滚、放回都不让哪个账号多得什么。本程序建的文件也只给能写参照的数据库的账号写（takeWritersOf）。
+#include <QString>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+struct Writer;
+
+class WriteRights {
+public:
+    // 打开着的文件 fd、名字 path（跟链接）的；读不出属主与权限时没有值
+    static std::optional<WriteRights> of(int fd);
+    static std::optional<WriteRights> of(const QString& path);
+
+    const struct stat& st() const { return st_; }
+    bool extended() const { return extended_; }     // 有权限位以外的 ACL
+    bool lets(uid_t who) const;                     // 账号 who 能写它
+    bool letsEveryone() const;                      // 每个账号都能写它
+
+private:
+    friend std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+    friend bool sameRights(const WriteRights& a, const WriteRights& b);
+    struct Named {
+        unsigned id;
+        bool writes;    // 在掩码之内
+    };
+    static WriteRights read(const struct stat& st, void* acl);     // acl 由它释放
+
+    struct stat st_ {};
+    std::shared_ptr<void> acl_;     // 读出的访问 ACL（没有 ACL 时是照权限位的最小的那个）；文件系统不记 ACL 时为空
+    bool extended_ = false;
+    bool groupWrites_ = false;      // 文件的组（在掩码之内）
+    bool otherWrites_ = false;
+    std::vector<Named> users_, groups_;
+};
+
+// 能写一个文件而不能写参照的数据库的一个账号，与它怎么能写
+struct Writer {
+    enum class Via { Owner, Group, AclUser, AclGroup, Everyone } via;
+    std::optional<uid_t> account;   // Everyone 时可能说不出是谁（写不了数据库的是没有名字的号码）
+    gid_t group = 0;                // Group、AclGroup 时
+    // “账号 A 的文件，……，账号 X 不能写本店的数据库（数据库是账号 R 的，权限 P）”
+    QString said(const WriteRights& file, const WriteRights& db) const;
+};
+
+// 能写 file 的账号都能写 db 时为空；否则说出其中写不了 db 的一个
+std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+
+// 两个文件的账号、组、权限位与 ACL 都相同：谁能读、谁能写它们都一样
+bool sameRights(const WriteRights& a, const WriteRights& b);
+
+// 这个账号刚建的文件 fd 取得文件 like 的权限：like 的组（这个账号能给时）、权限位与 ACL；给不了 like 的组时组不能写，
+// 这个账号自己总能写。这样能写 fd 的只有这个账号与能写 like 的账号。like 不在、设不上（文件系统不记权限）时为假
+bool takeWritersOf(int fd, const QString& like);
+
+// 权限的说法：八进制的权限位，有 ACL 时说出来
+QString modeText(const WriteRights& file);
+
+} // namespace platform

@@ -1,0 +1,99 @@
+// 谁能写一个文件：属主、权限位让写的组与其他人、ACL 点名的账号与组（在掩码之内）。真的文件、真的 ACL（setfacl）：
+// 能写文件的账号不都能写数据库时说出一个与怎么能写；本程序建的文件取得数据库的写权限，不多给谁
+#include "platform/account.h"
+#include "platform/writers.h"
+#include "support/otheraccount.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+using Via = platform::Writer::Via;
+
+struct Rights {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+    const char* acl = "";
+};
+
+QString laidOut(const QTemporaryDir& dir, const char* name, const Rights& r)
+{
+    const QString path = dir.filePath(name);
+    QFile(path).open(QIODevice::WriteOnly);
+    testsupport::setAccess(path, {r.mode, r.uid, r.gid});
+    if (*r.acl) EXPECT_TRUE(testsupport::setAcl(path, r.acl)) << r.acl;
+    return path;
+}
+
+TEST(Writers, AFileCountsOnlyWhenEveryAccountThatMayWriteItMayWriteTheDatabase)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    const uid_t nobody = other->uid;
+    const gid_t nogroup = other->gid;     // 组里还有别的账号（它们都写不了 root 的库）
+    const struct {
+        const char* name;
+        Rights file, db;
+        std::optional<Via> beyond;
+    } cases[] = {
+        {"both root's, owner only", {0644, 0, 0}, {0644, 0, 0}, std::nullopt},
+        {"another account's file beside a database it may not write", {0644, nobody, nogroup}, {0644, 0, 0}, Via::Owner},
+        {"that account named in the database's ACL", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw"}, std::nullopt},
+        {"named in the ACL, outside its mask", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw,m::r"}, Via::Owner},
+        {"the file's group may write it, not the database", {0664, 0, nogroup}, {0644, 0, 0}, Via::Group},
+        {"the database lets that group write too", {0664, 0, nogroup}, {0664, 0, nogroup}, std::nullopt},
+        {"the database lets the group write but names a member without write", {0664, 0, nogroup}, {0664, 0, nogroup, "u:nobody:r"},
+         Via::Group},
+        {"every account may write the file", {0666, 0, 0}, {0644, 0, 0}, Via::Everyone},
+        {"every account may write both", {0666, 0, 0}, {0666, 0, 0}, std::nullopt},
+        {"an account named in the file's ACL only", {0644, 0, 0, "u:nobody:rw"}, {0644, 0, 0}, Via::AclUser},
+        {"a group named in the file's ACL only", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0}, Via::AclGroup},
+        {"a group named in both ACLs", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0, "g:nogroup:rw"}, std::nullopt},
+        {"a group named in the file's ACL outside its mask", {0644, 0, 0, "g:nogroup:rw,m::r"}, {0644, 0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const auto file = platform::WriteRights::of(laidOut(dir, "file", c.file));
+        const auto db = platform::WriteRights::of(laidOut(dir, "db", c.db));
+        ASSERT_TRUE(file && db);
+        const auto beyond = platform::writerBeyond(*file, *db);
+        ASSERT_EQ(beyond.has_value(), c.beyond.has_value());
+        if (!beyond) continue;
+        EXPECT_EQ(beyond->via, *c.beyond);
+        ASSERT_TRUE(beyond->account.has_value());
+        EXPECT_FALSE(db->lets(*beyond->account));
+        const QString said = beyond->said(*file, *db);
+        EXPECT_TRUE(said.contains("本店的数据库") && said.contains(platform::accountName(*beyond->account))) << said.toStdString();
+    }
+}
+
+// 这个账号（root）新建的文件（0666）取得数据库的写权限：能写数据库的另一个账号（ACL 点名的、谁都能写时）也能写它，
+// 写不了数据库的写不了它
+TEST(Writers, ANewFileTakesTheDatabasesWritersAndNoMore)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    const Rights dbs[] = {{0644, 0, 0}, {0644, 0, 0, "u:nobody:rw"}, {0666, 0, 0}, {0660, 0, other->gid}};
+    for (const Rights& r : dbs) {
+        SCOPED_TRACE(QString("%1 %2").arg(QString::number(r.mode, 8), r.acl).toStdString());
+        QTemporaryDir dir;
+        const QString db = laidOut(dir, "db", r);
+        const int fd = ::open(QFile::encodeName(dir.filePath("mark")).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE(fd, 0);
+        ::fchmod(fd, 0666);
+        ASSERT_TRUE(platform::takeWritersOf(fd, db));
+        const auto mark = platform::WriteRights::of(fd);
+        const auto rights = platform::WriteRights::of(db);
+        ::close(fd);
+        EXPECT_FALSE(platform::writerBeyond(*mark, *rights).has_value());
+        EXPECT_EQ(mark->lets(other->uid), rights->lets(other->uid));
+    }
+}
+
+} // namespace
