@@ -97,6 +97,7 @@ WriteRights WriteRights::read(const struct stat& st, void* acl)
 {
     WriteRights r;
     r.st_ = st;
+    if (acl) r.acl_ = std::shared_ptr<void>(acl, [](void* p) { ::acl_free(p); });
     r.groupWrites_ = st.st_mode & S_IWGRP;
     r.otherWrites_ = st.st_mode & S_IWOTH;
     if (!acl) return r;
@@ -123,8 +124,7 @@ std::optional<WriteRights> WriteRights::of(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::nullopt;
-    const Acl acl(::acl_get_fd(fd));
-    return read(st, acl.get());
+    return read(st, ::acl_get_fd(fd));
 }
 
 std::optional<WriteRights> WriteRights::of(const QString& path)
@@ -132,8 +132,7 @@ std::optional<WriteRights> WriteRights::of(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) return std::nullopt;
-    const Acl acl(::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
-    return read(st, acl.get());
+    return read(st, ::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
 }
 
 bool WriteRights::lets(uid_t who) const
@@ -202,6 +201,14 @@ std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& d
         if (!db.lets(account)) return Writer{Via::Everyone, account};
     if (!db.otherWrites_) return Writer{Via::Everyone, std::nullopt};
     return std::nullopt;
+}
+
+bool sameRights(const WriteRights& a, const WriteRights& b)
+{
+    if (a.st_.st_uid != b.st_.st_uid || a.st_.st_gid != b.st_.st_gid || (a.st_.st_mode & 07777) != (b.st_.st_mode & 07777))
+        return false;
+    if (!a.acl_ || !b.acl_) return !a.extended_ && !b.extended_;
+    return ::acl_cmp(static_cast<acl_t>(a.acl_.get()), static_cast<acl_t>(b.acl_.get())) == 0;
 }
 
 QString modeText(const WriteRights& file)

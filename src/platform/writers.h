@@ -4,6 +4,7 @@
 // 别的账号留下的回滚日志、整理留下的文件只在能写它的账号都本来就能写本店的数据库时才用（writerBeyond 为空）：
 // 按它回滚、放回都不让哪个账号多得什么。本程序建的文件也只给能写参照的数据库的账号写（takeWritersOf）。
 #include <QString>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,13 +27,15 @@ public:
 
 private:
     friend std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+    friend bool sameRights(const WriteRights& a, const WriteRights& b);
     struct Named {
         unsigned id;
         bool writes;    // 在掩码之内
     };
-    static WriteRights read(const struct stat& st, void* acl);
+    static WriteRights read(const struct stat& st, void* acl);     // acl 由它释放
 
     struct stat st_ {};
+    std::shared_ptr<void> acl_;     // 读出的访问 ACL（没有 ACL 时是照权限位的最小的那个）；文件系统不记 ACL 时为空
     bool extended_ = false;
     bool groupWrites_ = false;      // 文件的组（在掩码之内）
     bool otherWrites_ = false;
@@ -50,6 +53,9 @@ struct Writer {
 
 // 能写 file 的账号都能写 db 时为空；否则说出其中写不了 db 的一个
 std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+
+// 两个文件的账号、组、权限位与 ACL 都相同：谁能读、谁能写它们都一样
+bool sameRights(const WriteRights& a, const WriteRights& b);
 
 // 这个账号刚建的文件 fd 取得文件 like 的权限：like 的组（这个账号能给时）、权限位与 ACL；给不了 like 的组时组不能写，
 // 这个账号自己总能写。这样能写 fd 的只有这个账号与能写 like 的账号。like 不在、设不上（文件系统不记权限）时为假

@@ -194,6 +194,15 @@ TEST_F(CompactTest, CompactedFileKeepsTheModeAndOwnerSoOtherAccountsStillSave)
                                          testsupport::Account::Other),
                   "乙");
     }
+    // 管理员用 ACL 再分给另一个账号的库（root 的，644）：整理之后 ACL 还在，那个账号照样能写
+    testsupport::setAccess(mdb, {0644, 0, 0});
+    ASSERT_TRUE(testsupport::setAcl(mdb, QStringLiteral("u:%1:rw").arg(who->uid)));
+    const testsupport::FileAccess shared = testsupport::accessOf(mdb);
+    EXPECT_TRUE(make_sjzl(false));
+    EXPECT_EQ(testsupport::accessOf(mdb), shared);
+    EXPECT_EQ(fixtures::otherProcess(mdb, {"UPDATE [客户信息] SET [客户]='丙'", "SELECT [客户] FROM [客户信息]"}, 0.1,
+                                     testsupport::Account::Other),
+              "丙");
 }
 
 // 主库里有本系统不建的对象：不整理（不把它们带进新库），主库不动
@@ -248,6 +257,7 @@ TEST_F(CompactTest, LeftoversAreRecognised)
 TEST_F(CompactTest, SoundMainDatabaseWinsOverASetAsideFile)
 {
     writeFile(setAside, "an older main database");
+    QFile::setPermissions(setAside, QFile::permissions(mdb));      // 放在一边的原库带着主库的权限
     writeFile(compacted, "half");
     recover_compaction(g_sjk_lj);
     EXPECT_FALSE(QFileInfo::exists(setAside));

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,8 @@ struct OwnFilesTest : settingstest::SettingsTest {
     QString folder = platform::joinPath(dbs.dirs().program(), "bak");
     QString bak = platform::joinPath(folder, "korvi_back.bak");
     QString main = mainDbPath();
+    QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr"), part = main + ".part";
+    QByteArray now, damaged;     // damageMain 之前与之后的主库
 
     OwnFilesTest()
     {
@@ -80,6 +83,13 @@ struct OwnFilesTest : settingstest::SettingsTest {
         openMain().execute("UPDATE [后台系统设置] SET [软件编号]='NOW'");
     }
 
+    // 弄坏主库收款单的一页，记下之前与之后的字节
+    void damageMain()
+    {
+        now = bytesOf(main);
+        fixtures::damage_middle_leaf("收款单");
+        damaged = bytesOf(main);
+    }
     QStringList dataFiles() const { return QDir(g_sjk_lj).entryList(QDir::Files | QDir::System | QDir::Hidden); }
     void wipeData() const
     {
@@ -143,9 +153,9 @@ QByteArray runKilled(Work work, int nth, bool twoNames, const QString& backups)
 
 } // namespace
 
-// 每种活在每次改名前（与两步改名的两步之间）被杀掉，主库是这个账号的（644）或粘滞位文件夹里另一个账号的（666）：
-// 下次启动的收拾之后主库在、是本店的（整理：完好，商品都在；修复、恢复坏库：完好，或仍是原来的坏库，坏库的字节总在数据文件夹里；
-// 恢复：原来的或备份的），主库的账号与权限不变，什么话也不叫人删除本店的文件
+// 每种活在每次改名前（与两步改名的两步之间）被杀掉，主库是这个账号的（644，或 644 又用 ACL 分给另一个账号）或粘滞位
+// 文件夹里另一个账号的（666）：下次启动的收拾之后主库在、是本店的（整理：完好，商品都在；修复、恢复坏库：完好，或仍是原来的
+// 坏库，坏库的字节总在数据文件夹里；恢复：原来的或备份的），主库的账号、权限与 ACL 不变，什么话也不叫人删除本店的文件
 TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
 {
     const QByteArray sound = bytesOf(main);
@@ -155,9 +165,13 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
     struct Owner {
         const char* name;
         bool other;
+        bool sharedByAcl = false;
     };
     std::vector<Owner> owners{{"this account's database", false}};
-    if (other) owners.push_back({"another account's database in a sticky folder", true});
+    if (other) {
+        owners.push_back({"another account's database in a sticky folder", true});
+        owners.push_back({"this account's database shared through its ACL", false, true});
+    }
     for (const Owner& owner : owners) {
         const auto layOut = [&](Work w) {
             wipeData();
@@ -169,12 +183,15 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
             } else {
                 ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
                 ::chmod(QFile::encodeName(main).constData(), 0644);
+                if (owner.sharedByAcl) ASSERT_TRUE(testsupport::setAcl(main, QStringLiteral("u:%1:rw").arg(other->uid)));
             }
         };
         const testsupport::FileAccess access = [&] {
             layOut(Work::Compact);
             return testsupport::accessOf(main);
         }();
+        const auto rights = platform::WriteRights::of(main);
+        ASSERT_TRUE(rights);
         for (const Work w : {Work::Compact, Work::Repair, Work::RestoreDamaged, Work::RestoreSound}) {
             for (const bool twoNames : {false, true}) {
                 layOut(w);
@@ -206,6 +223,8 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
                     case Work::RestoreSound: EXPECT_TRUE(number == "BAK" || number == "NOW") << number.toStdString(); break;
                     }
                     EXPECT_EQ(testsupport::accessOf(main), access);
+                    const auto after = platform::WriteRights::of(main);
+                    EXPECT_TRUE(after && platform::sameRights(*after, *rights));
                     // 留下的名字都收拾了：放一边的原库、副本、多出来的第二个名字
                     for (const char* left : {"korvi_back.rrr", "korvi_back.mdb.part", "korvi_back_c.mdb"})
                         EXPECT_FALSE(dataFiles().contains(left)) << left << ' ' << dataFiles().join(' ').toStdString();
@@ -223,10 +242,7 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
 TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
 {
     const auto other = testsupport::otherAccount();
-    const QString aside = platform::joinPath(g_sjk_lj, "korvi_back.rrr"), part = main + ".part";
-    const QByteArray now = bytesOf(main);
-    fixtures::damage_middle_leaf("收款单");
-    const QByteArray damaged = bytesOf(main);
+    damageMain();
     const struct {
         const char* what;
         QByteArray setAside;
@@ -259,7 +275,8 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
         EXPECT_FALSE(QFileInfo::exists(part));
     }
 
-    // 主库是这个账号的 644：另一个账号放的库不放回，也不删；话里说它是谁的、去掉它丢不了什么
+    // 主库是这个账号的 644：另一个账号放的库不放回，也不删；话里说它是谁的、请管理员看过（数据库的账号或权限后来改过时，
+    // 它也可能是放在一边的原库），不说去掉它丢不了什么
     if (!other) return;
     wipeData();
     putBytes(main, now);
@@ -267,9 +284,148 @@ TEST_F(OwnFilesTest, AnInterruptedRestoreIsUndoneOrFinished)
     putBytes(aside, now);
     ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
     const QString note = recover_compaction(g_sjk_lj);
-    EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("一点也不会少")) << note.toStdString();
+    EXPECT_TRUE(note.contains("不能写本店的数据库") && note.contains("请系统管理员看过它是什么") && !note.contains("一点也不会少"))
+        << note.toStdString();
     expectNoAdviceToDelete(note);
     EXPECT_EQ(bytesOf(aside), now);
+}
+
+// 说出留下的名字 path 上是什么（引号里的路径），不说什么也没有丢，不叫人在别的账号下启动去放回它
+void expectNamedWithoutPromises(const QString& said, const QString& path, const QString& what)
+{
+    EXPECT_TRUE(said.contains("'" + QDir::toNativeSeparators(path) + "' 是") && said.contains(what)) << said.toStdString();
+    for (const char* promise : {"什么也没有丢", "放回原处", "请在账号"}) {
+        EXPECT_FALSE(said.contains(promise)) << said.toStdString();
+    }
+}
+
+// 中断的恢复（主库不在，坏了的原库已改名留着，检查过的副本 korvi_back.mdb.part 带着主库的账号与权限）：
+// korvi_back.rrr 上无论是什么都用副本做完恢复；那里的东西原样留着、说出它
+TEST_F(OwnFilesTest, AnInterruptedRestoreIsFinishedWhateverStandsAtTheSetAsideName)
+{
+    const auto other = testsupport::otherAccount();
+    const QString kept = platform::joinPath(g_sjk_lj, "korvi_back_损坏_20240102_030405.mdb");
+    damageMain();
+    const auto othersFile = [&](mode_t mode) {
+        return [&, mode] {
+            putBytes(aside, now);
+            ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+            ::chmod(QFile::encodeName(aside).constData(), mode);
+        };
+    };
+    const struct {
+        const char* what;
+        bool needsOtherAccount;
+        std::function<void()> plant;
+        mode_t partMode;        // 原来的主库的权限（副本换上之前取得了它）
+        const char* said;
+    } rows[] = {
+        {"another account's own file", true, othersFile(0644), 0644, "账号 nobody 的文件"},
+        {"another account's database every account may write", true, othersFile(0666), 0666, "与本店的数据库（账号 root 的，权限 666）账号或权限不同"},
+        {"a link to the backup", false, [&] { ASSERT_EQ(::symlink(QFile::encodeName(bak).constData(), QFile::encodeName(aside).constData()), 0); },
+         0644, "链接"},
+        {"a folder", false, [&] { ASSERT_TRUE(QDir().mkdir(aside)); }, 0666, "文件夹"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsOtherAccount && !other) continue;
+        wipeData();
+        QDir().rmdir(aside);
+        ::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777);
+        putBytes(kept, damaged);
+        ASSERT_TRUE(QFile::copy(bak, part));
+        ::chmod(QFile::encodeName(part).constData(), row.partMode);
+        row.plant();
+        struct stat planted {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &planted), 0);
+        const QString note = recover_compaction(g_sjk_lj);
+        EXPECT_EQ(shopNumber(), "BAK");
+        EXPECT_EQ(testsupport::accessOf(main), (testsupport::FileAccess{row.partMode, 0, 0}));
+        EXPECT_FALSE(platform::taken(part));
+        EXPECT_EQ(bytesOf(kept), damaged);
+        EXPECT_TRUE(note.startsWith("上次用备份换上数据库时中断了：检查过的备份副本已换上")) << note.toStdString();
+        expectNamedWithoutPromises(note, aside, row.said);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &after), 0);
+        EXPECT_TRUE(after.st_ino == planted.st_ino && after.st_mode == planted.st_mode && after.st_uid == planted.st_uid);
+        if (S_ISREG(after.st_mode)) { EXPECT_EQ(bytesOf(aside), now); }
+    }
+}
+
+// 本系统放在一边的原库带着主库的账号、权限与 ACL：不带着的 korvi_back.rrr 不当作原库。坏了的主库不换成它（留给修复、
+// 备份），它原样留着、说出它，不说删了它什么也不少（数据库的账号或权限后来改过时，它也可能是原来的）；没有主库也没有别的
+// 文件可以对照时它放回原名，说放回的是哪个文件，不说它就是原来的
+TEST_F(OwnFilesTest, AFileNotCarryingTheMainsOwnerAndRightsIsNotTakenForTheOriginal)
+{
+    const auto other = testsupport::otherAccount();
+    const QString nobody = QString::number(other ? other->uid : 65534);
+    damageMain();
+    const struct {
+        const char* what;
+        bool needsOtherAccount;
+        mode_t mainMode;
+        std::function<void()> plant;
+        const char* said;
+    } rows[] = {
+        {"another account's own file beside a database every account may write", true, 0666,
+         [&] {
+             ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+         },
+         "账号或权限不同"},
+        {"the main's owner and mode, one more reader in its ACL", false, 0644,
+         [&] {
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+             ASSERT_TRUE(testsupport::setAcl(aside, "u:" + nobody + ":r"));
+         },
+         "是账号 root 的文件，权限 644，另有 ACL，与本店的数据库（账号 root 的，权限 644）账号或权限不同"},
+        {"one more writer in its ACL", false, 0664,
+         [&] {
+             ::chmod(QFile::encodeName(aside).constData(), 0644);
+             ASSERT_TRUE(testsupport::setAcl(aside, "u:" + nobody + ":rw"));
+         },
+         "它也可能是本店整理或恢复时放在一边的原来的数据库（那以后数据库的账号或权限改过）：请系统管理员看过它是什么"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsOtherAccount && !other) continue;
+        wipeData();
+        putBytes(main, damaged);
+        ::chmod(QFile::encodeName(main).constData(), row.mainMode);
+        putBytes(aside, now);
+        row.plant();
+        const QString note = recover_compaction(g_sjk_lj);
+        EXPECT_EQ(bytesOf(main), damaged);
+        EXPECT_EQ(bytesOf(aside), now);
+        expectNamedWithoutPromises(note, aside, "本系统没有用它");
+        EXPECT_TRUE(note.contains(row.said) && !note.contains("一点也不会少")) << note.toStdString();
+    }
+
+    // 没有主库、没有副本：另一个账号谁都能写的库放回原名，说是哪个文件、看不出它是原来的
+    if (!other) return;
+    wipeData();
+    putBytes(aside, now);
+    ::chown(QFile::encodeName(aside).constData(), other->uid, other->gid);
+    ::chmod(QFile::encodeName(aside).constData(), 0666);
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_EQ(shopNumber(), "NOW");
+    EXPECT_TRUE(note.contains("'" + QDir::toNativeSeparators(aside) + "'（账号 nobody 的文件，权限 666）") && note.contains("看不出它就是原来的数据库"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("什么也没有丢")) << note.toStdString();
+}
+
+// 没有主库，korvi_back.rrr 上是开头坏了的本店的库（没有数据库的文件头）：不放回、不删，不说删了它什么也不少，请管理员看过
+TEST_F(OwnFilesTest, ASetAsideFileWithoutADatabaseHeadIsKeptWithoutPromises)
+{
+    QByteArray broken = bytesOf(main);
+    broken.replace(0, 16, QByteArray(16, 'x'));
+    wipeData();
+    putBytes(aside, broken);
+    const QString note = recover_compaction(g_sjk_lj);
+    EXPECT_FALSE(platform::taken(main));
+    EXPECT_EQ(bytesOf(aside), broken);
+    EXPECT_TRUE(note.contains("不是数据库的文件") && note.contains("请系统管理员看过它是什么") && !note.contains("一点也不会少"))
+        << note.toStdString();
 }
 
 // 有第二个名字的本店文件就是那个文件：cp -al 的数据文件夹与程序文件夹、去重成一个文件的两份备份。主库照常启动，系统数据库

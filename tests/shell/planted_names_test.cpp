@@ -137,8 +137,15 @@ bool saysRemove(const QString& text, const QString& name)
     return text.contains("'" + QDir::toNativeSeparators(name) + "'") && text.contains("一点也不会少") && !text.contains("请删除");
 }
 
+// 说出那个名字、请管理员看过它（它可能是本店的文件），不说去掉它丢不了什么
+bool saysAskTheAdministrator(const QString& text, const QString& name)
+{
+    return text.contains("'" + QDir::toNativeSeparators(name) + "'") && text.contains("请系统管理员看过它是什么")
+           && !text.contains("一点也不会少") && !text.contains("请删除");
+}
+
 // 主库坏了，放一边的名字 korvi_back.rrr 上是另一个账号放的东西：启动不拿它当主库，也不删坏了的主库——说出那个名字与去掉它
-// 丢不了什么，修复主库，坏库改名留着；链接指着的别处的库原样不动。（硬链接是那个文件本身：另一个账号给不了这个账号的库第二个
+// 丢不了什么（是个库时请管理员看过它：数据库的账号或权限后来改过时，它也可能是放在一边的原库），修复主库，坏库改名留着；链接指着的别处的库原样不动。（硬链接是那个文件本身：另一个账号给不了这个账号的库第二个
 // 名字，own_files_test.cpp）
 TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMainFilesPlace)
 {
@@ -151,6 +158,7 @@ TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMa
         const char* what;
         bool needsOtherAccount;
         std::function<void(const OtherDatabase&, const Shared&)> plantIt;
+        bool nothingLost = true;        // 去掉它丢不了本店的什么
     } rows[] = {
         {"link to a database elsewhere", false,
          [&](const OtherDatabase& o, const Shared&) {
@@ -163,7 +171,8 @@ TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMa
          [&](const OtherDatabase&, const Shared&) {
              shelltest::putBytes(setAside, shop);
              asOtherAccount(setAside);
-         }},
+         },
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -183,7 +192,8 @@ TEST_F(PlantedNamesShell, ALeftoverThatIsNotTheProgramsOwnNeverTakesTheDamagedMa
             texts = answers.texts;
         }
         ASSERT_FALSE(texts.isEmpty());
-        EXPECT_TRUE(saysRemove(texts.front(), setAside)) << texts.front().toStdString();
+        EXPECT_TRUE(row.nothingLost ? saysRemove(texts.front(), setAside) : saysAskTheAdministrator(texts.front(), setAside))
+            << texts.front().toStdString();
         for (const QString& t : texts) EXPECT_FALSE(t.contains(other.path)) << t.toStdString();
         const QStringList kept = QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}, QDir::Files);
         ASSERT_EQ(kept.size(), 1);
@@ -258,6 +268,40 @@ TEST_F(PlantedNamesShell, DISABLED_LeftoverBoxOnTheScreen)
 TEST(PlantedNamesScreen, TheLeftoverBoxAtTheStartIsAnsweredOnARealScreen)
 {
     fixtures::passesOnScreen("PlantedNamesShell.DISABLED_LeftoverBoxOnTheScreen");
+}
+
+// 真的屏幕上：恢复在原库改名留着之后中断（主库不在，检查过的副本 korvi_back.mdb.part 在），korvi_back.rrr 上是另一个账号
+// 自己的文件（没有另一个账号时是文件夹）。启动的消息框说副本已换上、说出那个名字，不叫人换账号去放回它；人按回车之后
+// 启动用换上的库走完，那个名字上的东西原样留着
+TEST_F(PlantedNamesShell, DISABLED_InterruptedRestoreBoxOnTheScreen)
+{
+    const QString main = mainDbPath(), part = main + ".part", setAside = platform::joinPath(g_sjk_lj, "korvi_back.rrr");
+    ASSERT_TRUE(QFile::copy(main, part));
+    ASSERT_TRUE(QFile::rename(main, platform::joinPath(g_sjk_lj, "korvi_back_损坏_20240102_030405.mdb")));
+    if (testsupport::otherAccount()) {
+        shelltest::putBytes(setAside, shelltest::bytesOf(part));
+        asOtherAccount(setAside);
+    } else {
+        ASSERT_TRUE(QDir().mkdir(setAside));
+    }
+    const mode_t was = fixtures::typeOf(setAside);
+    g_sz_sjk_lj = g_sjk_lj;
+    bool started = false;
+    QTimer::singleShot(0, [&] { started = locate_main_db() && test_open_main(false); });
+    const QStringList shown = fixtures::performShowing({fixtures::answerBox("the restore finished", "上次用备份换上数据库时中断了")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains("检查过的备份副本已换上") && shown.front().contains("'" + QDir::toNativeSeparators(setAside) + "' 是"))
+        << shown.front().toStdString();
+    EXPECT_FALSE(shown.front().contains("请在账号")) << shown.front().toStdString();
+    EXPECT_TRUE(fixtures::waitFor([&] { return started; }));
+    EXPECT_TRUE(QFileInfo(main).isFile());
+    EXPECT_FALSE(platform::taken(part));
+    EXPECT_EQ(fixtures::typeOf(setAside), was);
+}
+
+TEST(PlantedNamesScreen, TheInterruptedRestoreBoxAtTheStartIsAnsweredOnARealScreen)
+{
+    fixtures::passesOnScreen("PlantedNamesShell.DISABLED_InterruptedRestoreBoxOnTheScreen");
 }
 
 } // namespace

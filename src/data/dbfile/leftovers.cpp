@@ -61,14 +61,13 @@ std::optional<platform::Writer> leftBeyondWriters(const platform::WriteRights& s
     return platform::Writer{platform::Writer::Via::Owner, seen.st().st_uid};
 }
 
-QString modeText(const struct stat& st) { return QString::number(st.st_mode & 0777, 8); }
-
-// 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，remedy 说怎么办
+// 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，verdict 说它算不算放在一边的原库，remedy 说怎么办
 struct Leftover {
     QString path;
     platform::Fd held;
     struct stat seen {};
-    QString refused, remedy;
+    std::optional<platform::WriteRights> rights;
+    QString refused, remedy, verdict = QStringLiteral("不是本系统放在一边的数据库");
     bool present = false;
 
     // 名字上还是看过的那个文件
@@ -83,6 +82,19 @@ struct Leftover {
         char head[16] = {};
         return ::pread(held.get(), head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0;
     }
+    // 带着 other（不跟链接打开的普通文件）的账号、组、权限与 ACL：本系统改名放在一边的主库带着它们，
+    // 换上的新库（恢复的副本、整理的新库）也取得主库的这些
+    bool carriesRightsOf(const QString& other) const
+    {
+        const platform::Fd fd = platform::openRegular(other);
+        const auto theirs = fd.get() >= 0 ? platform::WriteRights::of(fd.get()) : std::nullopt;
+        return rights && theirs && platform::sameRights(*rights, *theirs);
+    }
+    // “账号 root 的文件，权限 644”（有 ACL 时接上“，另有 ACL”）
+    QString whose() const
+    {
+        return QStringLiteral("账号 %1 的文件，权限 %2").arg(platform::accountName(seen.st_uid), platform::modeText(*rights));
+    }
 };
 
 Leftover look(const QString& path, const platform::WriteRights* main)
@@ -92,21 +104,27 @@ Leftover look(const QString& path, const platform::WriteRights* main)
     l.present = platform::taken(path);
     if (!l.present) return l;
     l.held = platform::Fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    int e = l.held.get() < 0 || ::fstat(l.held.get(), &l.seen) != 0 ? errno : 0;
+    l.rights = l.held.get() >= 0 ? platform::WriteRights::of(l.held.get()) : std::nullopt;
+    const int e = l.rights ? 0 : errno;
+    if (l.rights) l.seen = l.rights->st();
     l.refused = platform::notOwnFileKind(e, e ? nullptr : &l.seen);
-    const auto rights = e == 0 ? platform::WriteRights::of(l.held.get()) : std::nullopt;
     if (!l.refused.isEmpty()) {
         l.remedy = platform::notOwnFileRemedy(l.refused);
     } else if (e != 0) {
         l.refused = QStringLiteral("打不开的文件（%1）").arg(platform::errorText(e));
-    } else if (const auto writer = rights ? leftBeyondWriters(*rights, main) : std::nullopt) {
-        const QString owner = platform::accountName(l.seen.st_uid);
+        l.verdict = QStringLiteral("看不出它是本系统放在一边的数据库");
+    } else if (const auto writer = leftBeyondWriters(*l.rights, main)) {
+        // 数据库的账号或权限在放到一边之后改过时，本系统放在一边的原库也会这样：不说它不是，不说删了它什么也不少
+        l.verdict = QStringLiteral("本系统不能把它当作放在一边的数据库");
         if (main) {
-            l.refused = writer->said(*rights, *main);
-            l.remedy = QStringLiteral("本店的数据在 korvi_back.mdb 里，不在它里面：移走或删除它，本店的数据一点也不会少。");
+            l.refused = writer->said(*l.rights, *main);
+            l.remedy = QStringLiteral("本店的数据库仍是 korvi_back.mdb。它也可能是本店整理或恢复时放在一边的原来的数据库"
+                                      "（那以后数据库的账号或权限改过）：请系统管理员看过它是什么，再移走它。");
         } else {
-            l.refused = QStringLiteral("账号 %1 的文件，只有账号 %1 能写它（权限 %2）").arg(owner, modeText(l.seen));
-            l.remedy = QStringLiteral("它要是本店放在一边的数据库，请在账号 %1 下启动本系统：那是那个账号自己的文件，会放回原处。").arg(owner);
+            l.refused = QStringLiteral("账号 %1 的文件（权限 %2），这个账号（%3）不能写它")
+                            .arg(platform::accountName(l.seen.st_uid), platform::modeText(*l.rights), platform::accountName(::geteuid()));
+            l.remedy = QStringLiteral("本店的数据库 korvi_back.mdb 不在这个文件夹里：接下来请指出它在哪里。"
+                                      "这个文件要真是本店的数据库，请系统管理员看过之后把它改名为 korvi_back.mdb。");
         }
     }
     return l;
@@ -129,8 +147,8 @@ bool shopDatabase(const QString& path)
 // 不用的 korvi_back.rrr：说它是什么、没有用也没有动它、怎么办
 QString notUsedNote(const Leftover& l, bool mainThere)
 {
-    return QStringLiteral("数据文件夹里的 '%1' 是%2，不是本系统放在一边的数据库，本系统没有用它，也没有改动它。%3%4")
-        .arg(shown(l.path), l.refused, l.remedy,
+    return QStringLiteral("数据文件夹里的 '%1' 是%2，%3，本系统没有用它，也没有改动它。%4%5")
+        .arg(shown(l.path), l.refused, l.verdict, l.remedy,
              mainThere ? QStringLiteral("（整理数据要用这个名字放原来的数据库。）") : QString());
 }
 
@@ -138,43 +156,61 @@ QString notUsedNote(const Leftover& l, bool mainThere)
 QString putBackMain(const WorkFiles& n)
 {
     Leftover aside = look(n.setAside, nullptr);
-    if (aside.present && !aside.refused.isEmpty()) return notUsedNote(aside, false);
-    const bool restoring = platform::taken(n.incoming);
-    if (aside.present && shopDatabase(n.setAside)) {
+    const bool usable = aside.present && aside.refused.isEmpty();
+    // 是放在一边的原库：带着换上的新库的账号与权限（新库换上之前取得了主库的）。看不出时不说原来的数据库放回了
+    const bool restoreCut = usable && aside.carriesRightsOf(n.incoming);
+    const bool original = restoreCut || (usable && aside.carriesRightsOf(n.compacted));
+    if (original && shopDatabase(n.setAside)) {
         if (!aside.stillThere()) return {};
         move_with_journal(n.setAside, n.main);
-        if (!restoring) return {};
+        if (!restoreCut) return {};
         return QStringLiteral("上次用备份换上数据库时中断了，备份没有换上：原来的数据库已放回 '%1'，什么也没有丢。"
                               "要用备份，请再恢复一次。")
             .arg(shown(n.main));
     }
-    // 原库坏了（或已改名留着）：检查通过的恢复副本或整理的新库换上，坏了的原库改名留着
+    // 原库坏了（或已改名留着），或 korvi_back.rrr 上不是原库：检查通过的恢复副本或整理的新库换上，坏了的原库改名留着，
+    // 不是原库的原样留着（有了主库之后 clearBesideMain 说它）
     for (const QString& fresh : {n.incoming, n.compacted}) {
         const Leftover l = look(fresh, nullptr);
         if (!l.present || !l.refused.isEmpty() || !shopDatabase(fresh) || !l.stillThere()) continue;
-        const QString kept = aside.present ? keep_damaged_aside(n.setAside, n.main) : QString();
+        const QString kept = original ? keep_damaged_aside(n.setAside, n.main) : QString();
         move_with_journal(fresh, n.main);
         if (fresh != n.incoming) return {};
         return QStringLiteral("上次用备份换上数据库时中断了：检查过的备份副本已换上 '%1'。").arg(shown(n.main))
                + (kept.isEmpty() ? QString() : QStringLiteral("原来的数据库（已损坏）改名留在 '%1'。").arg(shown(kept)));
     }
     if (!aside.present) return {};
-    // 只有坏了的原库：放回原名，启动照常查出损坏、修复（坏库改名留着）、提供备份
-    if (aside.sqliteFile()) {
-        if (aside.stillThere()) move_with_journal(n.setAside, n.main);
-        return {};
+    if (!usable) return notUsedNote(aside, false);
+    if (!aside.sqliteFile()) {
+        // 开头坏了的原库也会这样：不说删了它什么也不少
+        aside.refused = QStringLiteral("账号 %1 的一个不是数据库的文件（开头没有数据库的文件头）").arg(platform::accountName(aside.seen.st_uid));
+        aside.verdict = QStringLiteral("看不出它是本系统放在一边的数据库");
+        aside.remedy = QStringLiteral("本店的数据库 korvi_back.mdb 不在这个文件夹里：接下来请指出它在哪里。"
+                                      "它也可能是开头坏了的本店的数据库：请系统管理员看过它是什么，再移走它。");
+        return notUsedNote(aside, false);
     }
-    aside.refused = QStringLiteral("账号 %1 的一个不是数据库的文件（开头没有数据库的文件头）").arg(platform::accountName(aside.seen.st_uid));
-    aside.remedy = QStringLiteral("移走或删除它，本店的数据一点也不会少。");
-    return notUsedNote(aside, false);
+    // 只有放在一边的库：放回原名（坏了的启动照常查出损坏、修复、提供备份）。看不出它是原来的数据库、又不是这个账号的时说放回的是哪个文件
+    if (!aside.stillThere()) return {};
+    move_with_journal(n.setAside, n.main);
+    if (original || (aside.seen.st_uid == ::geteuid() && !platform::taken(n.incoming))) return {};
+    return QStringLiteral("数据文件夹里没有数据库 '%1'：本系统把放在一边的 '%2'（%3）改回了 '%1'，用它启动。"
+                          "看不出它就是原来的数据库；它要不是本店的数据库，请退出本系统，请系统管理员把本店的数据库放回 '%1'。")
+        .arg(shown(n.main), shown(n.setAside), aside.whose());
 }
 
-// 有主库：独自用着它时收拾旁边留下的文件
+// 有主库：独自用着它时收拾旁边留下的文件。本系统放在一边的原库带着主库的账号与权限（换上的新库取得了它们）：
+// 不同的 korvi_back.rrr 不是原库，不删、不换上
 QString clearBesideMain(const WorkFiles& n)
 {
     const auto main = platform::WriteRights::of(n.main);
     if (!main) return {};
-    const Leftover aside = look(n.setAside, &*main);
+    Leftover aside = look(n.setAside, &*main);
+    if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main)) {
+        aside.refused = QStringLiteral("%1，与本店的数据库（账号 %2 的，权限 %3）账号或权限不同")
+                            .arg(aside.whose(), platform::accountName(main->st().st_uid), platform::modeText(*main));
+        aside.verdict = QStringLiteral("不像本系统放在一边的数据库（放在一边的带着数据库的账号与权限）");
+        aside.remedy = QStringLiteral("本店的数据库仍是 '%1'。请系统管理员看过它是什么，再移走它。").arg(shown(n.main));
+    }
     const QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
     const bool useAside = aside.present && aside.refused.isEmpty();
     if (!useAside && !platform::taken(n.compacted) && !platform::taken(n.incoming)) return note;
@@ -219,9 +255,9 @@ QString clear_leftovers(const QString& folder)
 {
     const WorkFiles n(folder);
     finishTwoNameRenames(n);
-    QString note = platform::taken(n.main) ? QString() : putBackMain(n);
-    if (platform::taken(n.main)) note += clearBesideMain(n);
-    return note;
+    const QString putBack = platform::taken(n.main) ? QString() : putBackMain(n);
+    const QString beside = platform::taken(n.main) ? clearBesideMain(n) : QString();
+    return putBack.isEmpty() || beside.isEmpty() ? putBack + beside : putBack + QStringLiteral("\r\r") + beside;
 }
 
 QString recover_compaction(const QString& folder)
