@@ -258,9 +258,14 @@ bool takeWritersOf(int fd, const QString& like)
             if (::acl_set_fd(fd, acl.get()) == 0) return true;
         }
     }
-    // 没有 ACL（或这里设不上 ACL：组的位是 like 的掩码，不一定是它的组能写）：权限位
+    // 没有 ACL（或这里设不上 ACL：组的位是 like 的掩码，不一定是它的组能写）：权限位。新文件从文件夹的缺省 ACL
+    // 带来的点名条目也去掉，不然 chmod 只改掩码，点名的账号照样能写
     mode_t mode = (l.st_mode & 0777) | S_IWUSR;
     if (!sameGroup || ::acl_extended_file(native.constData()) == 1) mode &= ~S_IWGRP;
+    if (::acl_extended_fd(fd) == 1) {
+        const Acl plain(::acl_from_mode(mode));
+        if (!plain || ::acl_set_fd(fd, plain.get()) != 0) return false;
+    }
     return ::fchmod(fd, mode) == 0;
 }
 

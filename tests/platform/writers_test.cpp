@@ -26,7 +26,9 @@ QString laidOut(const QTemporaryDir& dir, const char* name, const Rights& r)
     const QString path = dir.filePath(name);
     QFile(path).open(QIODevice::WriteOnly);
     testsupport::setAccess(path, {r.mode, r.uid, r.gid});
-    if (*r.acl) EXPECT_TRUE(testsupport::setAcl(path, r.acl)) << r.acl;
+    if (*r.acl) {
+        EXPECT_TRUE(testsupport::setAcl(path, r.acl)) << r.acl;
+    }
     return path;
 }
 
@@ -74,25 +76,30 @@ TEST(Writers, AFileCountsOnlyWhenEveryAccountThatMayWriteItMayWriteTheDatabase)
 }
 
 // 这个账号（root）新建的文件（0666）取得数据库的写权限：能写数据库的另一个账号（ACL 点名的、谁都能写时）也能写它，
-// 写不了数据库的写不了它
+// 写不了数据库的写不了它；文件夹的缺省 ACL 给新文件带来的点名条目也不留
 TEST(Writers, ANewFileTakesTheDatabasesWritersAndNoMore)
 {
     const auto other = testsupport::otherAccount();
     if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
-    const Rights dbs[] = {{0644, 0, 0}, {0644, 0, 0, "u:nobody:rw"}, {0666, 0, 0}, {0660, 0, other->gid}};
-    for (const Rights& r : dbs) {
-        SCOPED_TRACE(QString("%1 %2").arg(QString::number(r.mode, 8), r.acl).toStdString());
-        QTemporaryDir dir;
-        const QString db = laidOut(dir, "db", r);
-        const int fd = ::open(QFile::encodeName(dir.filePath("mark")).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
-        ASSERT_GE(fd, 0);
-        ::fchmod(fd, 0666);
-        ASSERT_TRUE(platform::takeWritersOf(fd, db));
-        const auto mark = platform::WriteRights::of(fd);
-        const auto rights = platform::WriteRights::of(db);
-        ::close(fd);
-        EXPECT_FALSE(platform::writerBeyond(*mark, *rights).has_value());
-        EXPECT_EQ(mark->lets(other->uid), rights->lets(other->uid));
+    const Rights dbs[] = {{0644, 0, 0}, {0644, 0, 0, "u:nobody:rw"}, {0666, 0, 0}, {0660, 0, other->gid}, {0660, 0, 0}};
+    for (const char* folderDefault : {"", "d:u:nobody:rw"}) {
+        for (const Rights& r : dbs) {
+            SCOPED_TRACE(QString("%1 %2 folder %3").arg(QString::number(r.mode, 8), r.acl, folderDefault).toStdString());
+            QTemporaryDir dir;
+            const QString db = laidOut(dir, "db", r);
+            if (*folderDefault) {
+                ASSERT_TRUE(testsupport::setAcl(dir.path(), folderDefault));
+            }
+            const int fd = ::open(QFile::encodeName(dir.filePath("mark")).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+            ASSERT_GE(fd, 0);
+            ::fchmod(fd, 0666);
+            ASSERT_TRUE(platform::takeWritersOf(fd, db));
+            const auto mark = platform::WriteRights::of(fd);
+            const auto rights = platform::WriteRights::of(db);
+            ::close(fd);
+            EXPECT_FALSE(platform::writerBeyond(*mark, *rights).has_value());
+            EXPECT_EQ(mark->lets(other->uid), rights->lets(other->uid));
+        }
     }
 }
 

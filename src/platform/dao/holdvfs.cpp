@@ -192,7 +192,7 @@ int openOwnFile(const char* path, int flags, int mode)
     }
     const QString kind = platform::notOwnFileKind(openErrno, fd >= 0 ? &st : nullptr);
     if (!kind.isEmpty()) {
-        refused_ = Refusal{path, kind};
+        refused_ = Refusal{path, kind, {}, {}, {}};
         if (fd >= 0) ::close(fd);
         errno = EPERM;
         return -1;
