@@ -183,7 +183,9 @@ TEST_F(OwnFilesTest, WorkKilledAtEveryRenameIsFinishedOrUndoneAtTheNextStart)
             } else {
                 ::chmod(QFile::encodeName(g_sjk_lj).constData(), 0755);
                 ::chmod(QFile::encodeName(main).constData(), 0644);
-                if (owner.sharedByAcl) ASSERT_TRUE(testsupport::setAcl(main, QStringLiteral("u:%1:rw").arg(other->uid)));
+                if (owner.sharedByAcl) {
+                    ASSERT_TRUE(testsupport::setAcl(main, QStringLiteral("u:%1:rw").arg(other->uid)));
+                }
             }
         };
         const testsupport::FileAccess access = [&] {
