@@ -31,7 +31,6 @@
 
 namespace {
 
-using fixtures::boxAsking;
 
 using platform::ChildWindow;
 
@@ -145,8 +144,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_ClosingWithTextLeftInAPartnerBox)
                      }},
                 };
                 if (m->asks && way != CloseWay::Destroy)
-                    steps.push_back({"asked", [m] { return boxAsking(QString::fromUtf8(m->asks)); },
-                                     [m] { fixtures::realClick(boxAsking(QString::fromUtf8(m->asks))->button(QMessageBox::Yes)); }});
+                    steps.push_back(fixtures::answerBox("asked", QString::fromUtf8(m->asks), QMessageBox::Yes));
                 steps.push_back({"the window gone", [&] { return w.isNull(); }, [] {}});
                 run(std::move(steps));
                 fixtures::settle(300);      // 窗口没了以后还出不出提示
@@ -224,9 +222,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AltCClosesEveryWindow)
             {"the window active", [&] { return w->isActiveWindow(); }, [&] { fixtures::realClick(box); }},
             {"the box focused", [&] { return box->hasFocus(); }, [] { fixtures::realKeys("alt+c"); }},
         };
-        if (m->asks)
-            steps.push_back({"asked", [m] { return boxAsking(QString::fromUtf8(m->asks)); },
-                             [m] { fixtures::realClick(boxAsking(QString::fromUtf8(m->asks))->button(QMessageBox::Yes)); }});
+        if (m->asks) steps.push_back(fixtures::answerBox("asked", QString::fromUtf8(m->asks), QMessageBox::Yes));
         steps.push_back({"the window gone", [&] { return w.isNull(); }, [] {}});
         run(std::move(steps));
         EXPECT_EQ(typed, QStringList());
@@ -286,8 +282,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_EveryWayOfClosingAsksBeforeTheLineIsLost)
                                  }});
             };
             auto answer = [&](const char* what, QMessageBox::StandardButton button) {
-                steps.push_back({what, [&] { return boxAsking(question); },
-                                 [&, button] { fixtures::realClick(boxAsking(question)->button(button)); }});
+                steps.push_back(fixtures::answerBox(what, question, button));
             };
             closeBy("the window in front");
             if (!question.isEmpty()) {
@@ -319,7 +314,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AnAccessKeyWithAListOpen)
     struct Case {
         const char* key;
         const char* button;
-        bool asks;      // 确认先问（或先说缺了什么）：Esc 答它
+        bool asks;      // 先说缺了什么（单据里没有行）：Esc 答它
     };
     for (const Case& c : {Case{"alt+y", "cmdok", true}, Case{"alt+c", "cmdcancel", false}}) {
         SCOPED_TRACE(c.key);
@@ -332,7 +327,7 @@ TEST_F(ClosingWindowsScreen, DISABLED_AnAccessKeyWithAListOpen)
             {"the box focused", [&] { return box->hasFocus(); }, [] { fixtures::realKeys("alt+Down"); }},
             {"the list open", [&] { return box->view()->isVisible(); }, [&] { fixtures::realKeys(c.key); }},
         };
-        if (c.asks) steps.push_back({"asked", [] { return boxAsking(QString()); }, [] { fixtures::realKeys("Escape"); }});
+        if (c.asks) steps.push_back(fixtures::answerBox("told", QStringLiteral("增加失败\r无收款记录，请查对！"), "Escape"));
         steps.push_back({"the button pressed", [&] { return clicks == 1 && !QApplication::activeModalWidget(); }, [] {}});
         run(std::move(steps));
         EXPECT_FALSE(box && box->view()->isVisible());

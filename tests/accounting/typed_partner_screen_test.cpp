@@ -159,12 +159,11 @@ TEST_F(TypedPartnerScreen, DISABLED_TypedNameOnARealScreen)
                                      EXPECT_EQ(boxes(), (QStringList{"K1", "Jia"}));     // 问的是名称说的那一行
                                      QMessageBox* box = boxAsking(kAsk);
                                      if (renamed) rename();
-                                     fixtures::realClick(box->button(QMessageBox::Yes));
+                                     fixtures::answerClick(box, QMessageBox::Yes);
                                  }});
             const QString told = renamed ? kChanged : QString::fromUtf8(d.table) + QStringLiteral("增加成功！");
             // 收款单、付款单增加成功后问要不要去结算：否
-            steps.push_back({"told", [&] { return boxAsking(told); },
-                             [&] { fixtures::realKeys(d.asks && !renamed ? QStringLiteral("n") : QStringLiteral("Return")); }});
+            steps.push_back(fixtures::answerBox("told", told, d.asks && !renamed ? QStringLiteral("n") : QStringLiteral("Return")));
             steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); },
                              [] {}});
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-using fixtures::boxAsking;
 
 const QString kAskClose = QStringLiteral("你确认要关闭当前窗口吗？");
 
@@ -100,8 +99,7 @@ TEST_F(DeletionScreen, DISABLED_ClosingAndDeletingByKeyOnARealScreen)
                  }
              }},
         };
-        if (asks) steps.push_back({"asked", [] { return boxAsking(kAskClose); },
-                                   [] { fixtures::realClick(boxAsking(kAskClose)->button(QMessageBox::Yes)); }});
+        if (asks) steps.push_back(fixtures::answerBox("asked", kAskClose, QMessageBox::Yes));
         steps.push_back({"the window gone", [&] { return w.isNull(); }, [] {}});
         run(std::move(steps));
         fixtures::settle(300);
@@ -135,10 +133,8 @@ TEST_F(DeletionScreen, DISABLED_ClosingAndDeletingByKeyOnARealScreen)
                  fixtures::realKeys("alt+d");
              }},
         };
-        if (!renamed)
-            steps.push_back({"asked", [&] { return boxAsking(question.section('\r', 0, 0)); },      // 框里的 CR 是换行
-                             [&] { fixtures::realClick(boxAsking(question.section('\r', 0, 0))->button(QMessageBox::Yes)); }});
-        steps.push_back({"told", [&] { return boxAsking(told); }, [] { fixtures::realKeys("Return"); }});
+        if (!renamed) steps.push_back(fixtures::answerBox("asked", question, QMessageBox::Yes));
+        steps.push_back(fixtures::answerBox("told", told));
         steps.push_back({"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); }, [] {}});
         run(std::move(steps));
         EXPECT_EQ(shown, renamed ? QStringList{told} : QStringList({question, told})) << shown.join('|').toStdString();

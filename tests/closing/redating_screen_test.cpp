@@ -168,7 +168,7 @@ TEST_F(Closing, DISABLED_NoReloadUnderTheBoxOnARealScreen)
              fixtures::settle(300);
              EXPECT_EQ(w->msf->rows(), 2);
              EXPECT_EQ(w->msf->textMatrix(1, 3), QStringLiteral("2024-03-20"));
-             fixtures::realKeys("Return");
+             fixtures::answerKeys(fixtures::boxAsking(done), "Return");
          }},
         {"the window active after the answer", ownActive, [] {}},
     });

@@ -12,7 +12,6 @@
 
 namespace {
 
-using fixtures::boxAsking;
 
 const QString kCategory = QStringLiteral("此类别为新类别，你确认要增加此类别吗？");
 const QString kLeave = QStringLiteral("你确认要退出当前窗口吗？");
@@ -53,7 +52,7 @@ TEST_F(WldwxxScreen, DISABLED_ButtonsAfterANewCategoryOnARealScreen)
         };
         for (size_t k = 0; k < c.told.size(); ++k) {
             const auto& [text, key] = c.told[k];
-            steps.push_back({"told", [text] { return boxAsking(text); }, [key] { fixtures::realKeys(key); }});
+            steps.push_back(fixtures::answerBox("told", text, key));
             if (c.clickedTwice && k + 2 == c.told.size())
                 steps.push_back({"the window active again", active, [&] { fixtures::realClick(button); }});
         }

@@ -65,7 +65,7 @@ TEST_F(QueryReturnScreen, DISABLED_ReturnInABoxGivesOneMessage)
                  fixtures::realType(QString::fromLatin1(c.typed));
                  fixtures::realKeys(QStringLiteral("Return"));
              }},
-            {"told", [&] { return fixtures::boxAsking(c.message); }, [] { fixtures::realKeys(QStringLiteral("Return")); }},
+            fixtures::answerBox("told", c.message),
             {"the window active again", [&] { return !QApplication::activeModalWidget() && w->isActiveWindow(); },
              [&] { quiet.start(); }},
             // 后来的提示也算上（出来了就关掉它）

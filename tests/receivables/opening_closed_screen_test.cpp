@@ -72,7 +72,6 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
             const auto ownActive = [&] {
                 return screen.main.isActiveWindow() && !QApplication::activeModalWidget() && screen.area->activeSubWindow() == sub;
             };
-            const auto anyBox = [] { return fixtures::boxAsking(QString()) != nullptr; };
             std::unique_ptr<fixtures::OtherClient> other;
             QPointer<QMdiSubWindow> otherSub;
             const std::vector<Step> otherProgram{
@@ -95,9 +94,7 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
                                      return p && p->isActiveWindow();
                                  },
                                  [] { fixtures::realKeys("Escape"); }});
-                steps.push_back({"asked whether to leave printing",
-                                 [] { return fixtures::boxAsking(QStringLiteral("你确认要退出当前窗口吗？")) != nullptr; },
-                                 [] { fixtures::realKeys("y"); }});
+                steps.push_back(fixtures::answerBox("asked whether to leave printing", QStringLiteral("你确认要退出当前窗口吗？"), "y"));
                 // 打印窗口关掉后窗口管理器不一定把激活还给主窗口：人点回主窗口
                 steps.push_back({"printing closed", [] { return !QApplication::activeModalWidget(); },
                                  [&] { fixtures::realActivate(&screen.main); }});
@@ -119,10 +116,10 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
                                  }});
                 steps.push_back({"the other MDI window active", [&] { return screen.area->activeSubWindow() == otherSub; },
                                  [&] { otherSub->close(); }});
-                steps.push_back({"a box after the other window went", anyBox, [] {
-                                     fixtures::settle(300);
-                                     fixtures::realKeys("Return");
-                                 }});
+                // 别的子窗口走了，这个窗口又成了活动的子窗口，别处的提示还开着
+                steps.push_back({"the window active again under the box from elsewhere",
+                                 [&] { return screen.area->activeSubWindow() == sub && fixtures::boxAsking(kElsewhere); },
+                                 [] { fixtures::answerKeys(fixtures::boxAsking(kElsewhere), "Return"); }});
             } else if (route == Route::Save) {
                 steps.push_back({"the window active", ownActive, [&] {
                                      closeFirstMonth();
@@ -131,7 +128,7 @@ TEST_F(Opening, DISABLED_ClosingStartedElsewhereOnARealScreen)
             } else {
                 steps.insert(steps.end(), otherProgram.begin(), otherProgram.end());
             }
-            steps.push_back({"told", anyBox, [] { fixtures::realKeys("Return"); }});
+            steps.push_back(fixtures::answerBox("told", kQcClosed));
             steps.push_back({"the window active after the answer", ownActive, [] {}});
             fixtures::Gestures run(std::move(steps));
             fixtures::waitFor([&] { return run.finished() || run.failed(); }, 10 * fixtures::kScreenWaitMs);

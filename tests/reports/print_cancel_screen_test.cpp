@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -55,13 +54,6 @@ int pagesDone()
     return cur->text().section(u'：', 1).toInt();
 }
 
-// 活动的、文字是 text 的提示框
-bool boxAsks(const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isActiveWindow() && box->text() == text;
-}
-
 struct CancelCase {
     const char* name;
     const char* button;        // 打印窗口里开始的按钮
@@ -102,9 +94,9 @@ void printAndCancel(const CancelCase& c, const QString& pdf)
                              pagesAtCancel = pagesDone();
                              fixtures::realKeys(QStringLiteral("alt+c"));
                          }});
-        steps.push_back({"asked to stop after Alt+C", [] { return boxAsks(kStopAsk); }, [&] {
+        steps.push_back({"asked to stop after Alt+C", [] { return fixtures::boxAsking(kStopAsk); }, [&] {
                              seen.invalidate();   // 进度窗口问的时候藏起来了
-                             fixtures::realKeys(QStringLiteral("n"));
+                             fixtures::answerKeys(fixtures::boxAsking(kStopAsk), QStringLiteral("n"));
                          }});
         steps.push_back({"progress going on after 否", [&] { return underway() && pagesDone() > pagesAtCancel; },
                          [&] {
@@ -112,12 +104,11 @@ void printAndCancel(const CancelCase& c, const QString& pdf)
                              fixtures::realKeys(QStringLiteral("Escape"));
                          }});
     }
-    steps.push_back({"asked to stop", [] { return boxAsks(kStopAsk); }, [] { fixtures::realKeys(QStringLiteral("y")); }});
+    steps.push_back(fixtures::answerBox("asked to stop", kStopAsk, QStringLiteral("y")));
     steps.push_back({"the print program stopped, the print window active again",
                      [&] { return !prn_job_running() && !progressWindow() && f.isActiveWindow(); },
                      [] { fixtures::realKeys(QStringLiteral("alt+c")); }});
-    steps.push_back({"asked to close the print window", [] { return boxAsks(kCloseAsk); },
-                     [] { fixtures::realKeys(QStringLiteral("y")); }});
+    steps.push_back(fixtures::answerBox("asked to close the print window", kCloseAsk, QStringLiteral("y")));
 
     QStringList asked;
     const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) -> ui::Answer {

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
-using fixtures::settle;
 using fixtures::waitFor;
 
 // 窗口管理器给窗口加的框：左、右、上、下（上沿就是标题栏的高度）；还没有框时为空
@@ -43,6 +43,15 @@ bool managedWindow(WId id)
     for (const QString& n : out.section(u'#', 1).split(u','))
         if (n.trimmed().toULongLong(nullptr, 0) == id) return true;
     return false;
+}
+
+// 窗口管理器当 w 是活动窗口（根窗口的 _NET_ACTIVE_WINDOW 是它）：它的框画成活动窗口的样子
+bool activeForTheWindowManager(const QWidget* w)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    xprop.waitForFinished(fixtures::kScreenWaitMs);
+    return QString::fromLatin1(xprop.readAllStandardOutput()).section(u'#', 1).trimmed().toULongLong(nullptr, 0) == w->winId();
 }
 
 // 标题栏的图像
@@ -81,6 +90,14 @@ struct WholeTitle {
     Ink text{0, 0};
 };
 
+// 标题栏上的标题文字那一段：在中间
+Ink middleInk(const WholeTitle& t)
+{
+    for (const Ink& r : inkRuns(t.bar, t.background))
+        if (r.from <= t.bar.width() / 2 + 40 && r.to >= t.bar.width() / 2 - 40) return r;
+    return {0, 0};
+}
+
 WholeTitle wholeTitle(const QString& title)
 {
     QWidget* const active = QApplication::activeWindow();
@@ -88,13 +105,18 @@ WholeTitle wholeTitle(const QString& title)
     wide.setWindowTitle(title);
     wide.setFixedSize(800, 60);
     wide.show();
-    EXPECT_TRUE(waitFor([&] { return wide.isActiveWindow() && !frameExtents(&wide).isEmpty(); }));
-    settle(300);
+    // 窗口管理器把它画成活动窗口、写上了标题，隔一会儿再看也一样（画完了）
     WholeTitle out;
-    out.bar = titleBar(&wide);
-    for (int y = 0; y < out.bar.height(); ++y) out.background.push_back(qGray(out.bar.pixel(out.bar.width() / 4, y)));
-    for (const Ink& r : inkRuns(out.bar, out.background))
-        if (r.from <= out.bar.width() / 2 + 40 && r.to >= out.bar.width() / 2 - 40) out.text = r;   // 文字在标题栏中间
+    QImage before;
+    EXPECT_TRUE(waitFor([&] {
+        if (!wide.isActiveWindow() || !activeForTheWindowManager(&wide)) return false;
+        before = std::exchange(out.bar, titleBar(&wide));
+        if (out.bar.isNull() || out.bar != before) return false;
+        out.background.clear();
+        for (int y = 0; y < out.bar.height(); ++y) out.background.push_back(qGray(out.bar.pixel(out.bar.width() / 4, y)));
+        out.text = middleInk(out);
+        return out.text.to > out.text.from;
+    }));
     const WId id = wide.winId();
     wide.close();
     // 窗口管理器给同名的窗口加编号：等它不再管着这一个，原来活动的窗口（主窗口）又活动了
@@ -119,16 +141,22 @@ bool showsWholeTitle(const QWidget* w, const WholeTitle& whole)
     return false;
 }
 
-// 真的显示窗口（提示框或模态窗口）；它成了活动窗口、窗口管理器画好框之后调用 look，再关掉它
+// 窗口管理器把 w 画成活动窗口，标题栏上有一段和整个标题一模一样：等窗口管理器画好，画不出整个标题时等到期限为假
+bool showsWholeTitleWhenPainted(const QWidget* w, const WholeTitle& whole)
+{
+    return waitFor([&] { return activeForTheWindowManager(w) && showsWholeTitle(w, whole); });
+}
+
+// 真的显示窗口（提示框或模态窗口）；它（模态窗口本身，或文字是 p 的提示框）成了活动窗口、窗口管理器加了框之后
+// 调用 look，再关掉它
 void showAndLook(const ui::Prompt& p, const std::function<void(QWidget*)>& look)
 {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* w = QApplication::activeModalWidget();
+        QWidget* w = p.kind == ui::Prompt::Modal ? p.window : fixtures::boxAsking(p.text);
         if (!w || !w->isActiveWindow()) return;
         poll.stop();
         EXPECT_TRUE(waitFor([w] { return !frameExtents(w).isEmpty(); })) << "no frame";
-        settle(300);
         look(w);
         if (auto* box = qobject_cast<QMessageBox*>(w)) box->buttons().first()->click();
         else if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->done(QDialog::Rejected);   // 看过就关，关闭前不问
@@ -158,7 +186,7 @@ TEST(WindowLayoutScreen, DISABLED_MessageBoxTitles)
         bool looked = false;
         showAndLook(p, [&](QWidget* box) {
             looked = true;
-            EXPECT_TRUE(showsWholeTitle(box, whole)) << "box " << box->width() << " px wide";
+            EXPECT_TRUE(showsWholeTitleWhenPainted(box, whole)) << "box " << box->width() << " px wide";
         });
         EXPECT_TRUE(looked);
     }
@@ -181,7 +209,7 @@ TEST(WindowLayoutScreen, DISABLED_PrintWindow)
         looked = true;
         EXPECT_EQ(w, &f);
         EXPECT_EQ(testsupport::layoutFaults(&f), QStringList());
-        EXPECT_TRUE(showsWholeTitle(&f, whole));
+        EXPECT_TRUE(showsWholeTitleWhenPainted(&f, whole));
         // 窗口管理器知道它属于主窗口：点一下主窗口，主窗口也不会盖住它
         EXPECT_EQ(f.windowHandle()->transientParent(), screen.main.windowHandle());
         for (QPushButton* b : f.findChildren<QPushButton*>()) {

@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -1175,13 +1174,6 @@ TEST_F(DamagedStartTest, CompactionFromTheMenuOffersTheBackupInsteadOfEndingWith
     EXPECT_EQ(bytesOf(platform::joinPath(g_sjk_lj, damagedKept().front())), damaged);
 }
 
-// 活动的、文字以 text 开头的提示框
-bool boxSays(const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isActiveWindow() && box->text().startsWith(text);
-}
-
 // 活动的登录窗口，焦点在工号框
 bool loginReady()
 {
@@ -1240,9 +1232,17 @@ TEST_F(DamagedStartTest, DISABLED_OnTheScreen)
     const QString first = repaired ? QString("数据库有损坏的页。") : staff ? kStaffOffer : kOffer;
     const QString done = staff ? QString("员工信息表坏了，已从备份取回") : QString("已用备份恢复数据。");
     std::vector<fixtures::Step> steps{
-        {"the offer", [first] { return boxSays(first); }, [] { shot("1-offer"); fixtures::realKeys("y"); }},
+        {"the offer", [first] { return fixtures::boxAsking(first); },
+         [first] {
+             shot("1-offer");
+             fixtures::answerKeys(fixtures::boxAsking(first), "y");
+         }},
         {"the restore login", loginReady, [repaired] { repaired ? typeLogin("newboss", "new") : typeLogin("oldboss", "old"); }},
-        {"restored", [done] { return boxSays(done); }, [] { shot("3-restored"); fixtures::realKeys("Return"); }},
+        {"restored", [done] { return fixtures::boxAsking(done); },
+         [done] {
+             shot("3-restored");
+             fixtures::answerKeys(fixtures::boxAsking(done), "Return");
+         }},
         {"the start's login", loginReady, [] { typeLogin("admin", "admin"); }},
     };
     const ui::Responder old = ui::setResponder(ui::showQtDialog);

@@ -12,12 +12,10 @@
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
 #include "shell_fixture.h"
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <QFile>
 #include <cerrno>
 #include <optional>
@@ -211,19 +209,14 @@ TEST_F(SysDbTest, DISABLED_BackupOfferedOnTheScreen)
     writeOverSysPage({});
     int boxes = 0;
     const auto showAndAnswer = [&](const ui::Prompt& p) {
-        QTimer press;
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow()) return;
-            press.stop();
-            fixtures::settle(300);
-            if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT"))
+        return fixtures::showAndPress(p, [&](QMessageBox* box) -> QAbstractButton* {
+            if (!qEnvironmentVariableIsEmpty("KORVI_TEST_SHOT")) {
+                fixtures::settle(300);
                 box->screen()->grabWindow(0).save(qEnvironmentVariable("KORVI_TEST_SHOT") + QStringLiteral("-%1.png").arg(++boxes));
+            }
             QAbstractButton* yes = box->button(QMessageBox::Yes);
-            (yes ? yes : box->buttons().first())->click();
+            return yes ? yes : box->buttons().first();
         });
-        press.start(50);
-        return ui::showQtDialog(p);
     };
     ui.answerWith(showAndAnswer).answerWith(showAndAnswer);
     EXPECT_TRUE(check_sys_db());

@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "support/childreply.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,14 +23,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 
 const char* kModeEnv = "KORVI_TEST_UPGRADE";
 
 // 子进程：像程序那样以 /u 启动。消息框说出 "said: " 加文字（CR 写作 \r），登录窗口说 "login" 并关上（程序随即结束）；
-// 升级窗口上的一步换了时说 "step: " 加它（窗口在升级中处理事件）；
+// 升级窗口上的一步换了时说 "step: " 加它（窗口换了一步就处理事件：每次处理事件时看，一步也不漏）；
 // 正常结束前说语句日志写出到磁盘的最大一次写。KORVI_TEST_UPGRADE 为 refuse 时语句日志写不出去（磁盘满），
 // 为 plain 时不带 /u 启动
 TEST(UpgradeChild, DISABLED_StartWithU)
@@ -48,14 +48,12 @@ TEST(UpgradeChild, DISABLED_StartWithU)
     });
     shell::registerProcedure(QStringLiteral("make_prn_mbb"), [] {});
     QString shownStep;
-    QTimer steps;
-    QObject::connect(&steps, &QTimer::timeout, [&] {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             const auto* step = w->objectName() == "frmsoft_update" && w->isVisible() ? w->findChild<QLabel*>("lblstep") : nullptr;
             if (step && step->text() != shownStep) testsupport::reply(QStringLiteral("step: ") + (shownStep = step->text()));
         }
     });
-    steps.start(5);
     platform::endOnSignals();
     frmmain w;
     const QStringList args = mode == "plain" ? QStringList() : QStringList{QStringLiteral("/u")};
@@ -160,7 +158,7 @@ TEST_F(OlderShopUpgrade, AnUpgradeKilledInAStepIsNamedByThePlainStartAndFinished
         const QString journal = dbs.mainPath() + "-journal";
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(journal) && waited.elapsed() < 30000) QThread::msleep(2);
+        while (!QFile::exists(journal) && waited.elapsed() < testsupport::kReplyWaitMs) QThread::msleep(2);
         EXPECT_TRUE(QFile::exists(journal)) << "the step writes in its transaction";
         child.kill();
         child.waitForFinished();

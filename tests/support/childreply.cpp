@@ -1,15 +1,19 @@
 #include "support/childreply.h"
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace testsupport {
 
 QString nextReply(QProcess& p, const std::function<bool(const QString&)>& accept)
 {
-    while (p.canReadLine() || p.waitForReadyRead(15000)) {
+    QDeadlineTimer deadline(kReplyWaitMs);
+    while (p.canReadLine() || p.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
         while (p.canReadLine()) {
             const QString line = QString::fromUtf8(p.readLine()).trimmed();
             if (accept(line)) return line;
         }
+        if (deadline.hasExpired()) break;
     }
     return QString::fromUtf8(p.readAllStandardError());
 }

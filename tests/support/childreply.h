@@ -7,7 +7,11 @@
 
 namespace testsupport {
 
-// 子进程的下一个回答：accept 认得的第一行（去掉首尾空白；别的行跳过）。它结束了或 15 秒没说话时给出它的标准错误
+// 等子进程说一行最多等多久：忙的机器上子进程起来、做完一步都慢，等的是那一行，说了就往下走，通过的测试不因此变慢
+inline constexpr int kReplyWaitMs = 5 * 60000;
+
+// 子进程的下一个回答：accept 认得的第一行（去掉首尾空白；别的行，如警告，跳过）。它结束了或 kReplyWaitMs 里
+// 没说出来时给出它的标准错误
 QString nextReply(QProcess& p, const std::function<bool(const QString&)>& accept);
 
 // 子进程这边：说一行（立即写出）
