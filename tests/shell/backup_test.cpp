@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -130,12 +131,14 @@ TEST_F(BackupTest, ADatedFolderSwappedForALinkIsNeverWrittenThrough)
     QProcess swapper;
     testsupport::startAs(testsupport::Account::Other, swapper, "/bin/sh", {"-c", swap}, top.path());
     ASSERT_TRUE(swapper.waitForStarted());
-    const auto madeHere = [&] {
+    // 本程序建的、两个备份文件都在的按日期的文件夹。说了成功之后另一个账号照样可以把它挪开（*.moved）：也算
+    const auto madeFolders = [&] {
+        QSet<QString> made;
         for (const QFileInfo& d : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!d.isSymLink() && QRegularExpression("^\\d{14}$").match(d.fileName()).hasMatch()
+            if (!d.isSymLink() && QRegularExpression("^\\d{14}(\\.moved)?$").match(d.fileName()).hasMatch()
                 && QFileInfo::exists(mainBak(d.filePath())) && QFileInfo::exists(sysBak(d.filePath())))
-                return true;
-        return false;
+                made.insert(d.fileName());
+        return made;
     };
     // 另一个账号的循环什么时候赶上哪一次备份看机器忙不忙：至少备份六次，一直到有一次名字被换掉了（最多 200 次）
     int refused = 0;
@@ -143,10 +146,11 @@ TEST_F(BackupTest, ADatedFolderSwappedForALinkIsNeverWrittenThrough)
         ui.clear();
         ui.answer(ui::vbOK);     // 备份成功或失败的那一个框
         QString folder = root;
+        const QSet<QString> before = madeFolders();
         const BackupOutcome outcome = backup_sjk(folder, true, g_sjk_lj);
         if (outcome == BackupOutcome::Made) {
             EXPECT_EQ(ui.texts(), QStringList{"数据备份成功！"});
-            EXPECT_TRUE(madeHere());
+            EXPECT_FALSE((madeFolders() - before).isEmpty()) << "said made, but no new backup folder holds both files";
         } else {
             ++refused;
             ASSERT_EQ(ui.texts().size(), 1);
