@@ -1,6 +1,7 @@
 #include "platform/writers.h"
 #include "platform/account.h"
 #include <QFile>
+#include <QStringList>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <grp.h>
@@ -86,11 +87,6 @@ std::vector<uid_t> membersOf(gid_t gid)
     return members;
 }
 
-QString accountText(const std::optional<uid_t>& account)
-{
-    return QStringLiteral("账号 %1").arg(accountName(*account));
-}
-
 } // namespace
 
 WriteRights WriteRights::read(const struct stat& st, void* acl)
@@ -156,6 +152,11 @@ bool WriteRights::lets(uid_t who) const
     return !matched && otherWrites_;
 }
 
+bool WriteRights::letsAGroup() const
+{
+    return groupWrites_ || std::any_of(groups_.begin(), groups_.end(), [](const Named& g) { return g.writes; });
+}
+
 bool WriteRights::letsEveryone() const
 {
     const auto allWrite = [](const std::vector<Named>& named) {
@@ -164,44 +165,67 @@ bool WriteRights::letsEveryone() const
     return otherWrites_ && groupWrites_ && allWrite(users_) && allWrite(groups_);
 }
 
-std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db)
+std::vector<Writer> writersBeyond(const WriteRights& file, const WriteRights& db)
 {
     using Via = Writer::Via;
     using Named = WriteRights::Named;
-    if (db.letsEveryone()) return std::nullopt;
+    if (db.letsEveryone()) return {};
+    std::vector<Writer> beyond;
     const uid_t owner = file.st_.st_uid;
-    if (!db.lets(owner)) return Writer{Via::Owner, owner};
+    if (!db.lets(owner)) beyond.push_back({Via::Owner, {owner}});
     for (const Named& u : file.users_)
-        if (u.writes && !db.lets(uid_t(u.id))) return Writer{Via::AclUser, uid_t(u.id)};
+        if (u.writes && uid_t(u.id) != owner && !db.lets(uid_t(u.id))) beyond.push_back({Via::AclUser, {uid_t(u.id)}});
     // 能写 file 的组里的账号：db 也让这个组写时只有 db 点名不让写的账号可能写不了 db，否则一个个看
     const auto dbGrants = [&](gid_t gid) {
         if (db.st_.st_gid == gid && db.groupWrites_) return true;
         return std::any_of(db.groups_.begin(), db.groups_.end(), [&](const Named& g) { return g.id == gid && g.writes; });
     };
-    const auto memberBeyond = [&](gid_t gid) -> std::optional<uid_t> {
+    const auto membersBeyond = [&](gid_t gid) {
+        std::vector<uid_t> out;
         if (!dbGrants(gid)) {
             for (const uid_t member : membersOf(gid))
-                if (!db.lets(member)) return member;
-            return std::nullopt;
+                if (!db.lets(member)) out.push_back(member);
+            return out;
         }
         for (const Named& u : db.users_) {
             const std::vector<gid_t> in = groupsOf(uid_t(u.id));
-            if (!u.writes && std::find(in.begin(), in.end(), gid) != in.end() && !db.lets(uid_t(u.id))) return uid_t(u.id);
+            if (!u.writes && std::find(in.begin(), in.end(), gid) != in.end() && !db.lets(uid_t(u.id))) out.push_back(uid_t(u.id));
         }
-        return std::nullopt;
+        return out;
     };
     if (file.groupWrites_)
-        if (const auto member = memberBeyond(file.st_.st_gid)) return Writer{Via::Group, member, file.st_.st_gid};
+        if (auto members = membersBeyond(file.st_.st_gid); !members.empty())
+            beyond.push_back({Via::Group, std::move(members), file.st_.st_gid});
     for (const Named& g : file.groups_)
         if (g.writes)
-            if (const auto member = memberBeyond(gid_t(g.id))) return Writer{Via::AclGroup, member, gid_t(g.id)};
-    if (!file.otherWrites_) return std::nullopt;
-    // 谁都能写 file：系统里哪个账号写不了 db；没有名字的号码只有 db 让“其他人”写时才能写它
-    for (const uid_t account : everyAccount())
-        if (!db.lets(account)) return Writer{Via::Everyone, account};
-    if (!db.otherWrites_) return Writer{Via::Everyone, std::nullopt};
-    return std::nullopt;
+            if (auto members = membersBeyond(gid_t(g.id)); !members.empty())
+                beyond.push_back({Via::AclGroup, std::move(members), gid_t(g.id)});
+    if (!file.otherWrites_) return beyond;
+    // 谁都能写 file：系统里有账号写不了 db；没有名字的号码只有 db 让“其他人”写时才能写它
+    const std::vector<uid_t> all = everyAccount();
+    if (!db.otherWrites_ || std::any_of(all.begin(), all.end(), [&](uid_t a) { return !db.lets(a); }))
+        beyond.push_back({Via::Everyone, {}});
+    return beyond;
 }
+
+QString beyondText(const std::vector<Writer>& writers, const WriteRights& file, const WriteRights& db)
+{
+    QStringList each;
+    for (const Writer& w : writers) each << w.said();
+    return QStringLiteral("账号 %1 的文件（权限 %2）：%3（数据库是账号 %4 的，权限 %5）")
+        .arg(accountName(file.st().st_uid), modeText(file), each.join(QStringLiteral("；")), accountName(db.st().st_uid), modeText(db));
+}
+
+WriteRights WriteRights::onlyFor(uid_t who)
+{
+    struct stat st {};
+    st.st_uid = who;
+    st.st_gid = gid_t(-1);
+    st.st_mode = S_IFREG | 0600;
+    return read(st, nullptr);
+}
+
+bool othersWrite(const WriteRights& file, uid_t who) { return !writersBeyond(file, WriteRights::onlyFor(who)).empty(); }
 
 bool sameRights(const WriteRights& a, const WriteRights& b)
 {
@@ -217,23 +241,18 @@ QString modeText(const WriteRights& file)
     return file.extended() ? bits + QStringLiteral("，另有 ACL") : bits;
 }
 
-QString Writer::said(const WriteRights& file, const WriteRights& db) const
+QString Writer::said() const
 {
-    const QString owner = accountName(file.st().st_uid);
-    const QString dbText = QStringLiteral("不能写本店的数据库（数据库是账号 %1 的，权限 %2）").arg(accountName(db.st().st_uid), modeText(db));
-    const QString head = QStringLiteral("账号 %1 的文件（权限 %2），").arg(owner, modeText(file));
+    const QString dbText = QStringLiteral("不能写本店的数据库");
+    QStringList names;
+    for (const uid_t a : accounts) names << accountName(a);
+    const QString who = QStringLiteral("账号 %1").arg(names.join(QStringLiteral("、")));
     switch (via) {
-    case Via::Owner: return QStringLiteral("账号 %1 的文件，账号 %1 %2").arg(owner, dbText);
-    case Via::Group:
-        return head + QStringLiteral("它的组 %1 能写它，组里的%2 %3").arg(groupName(group), accountText(account), dbText);
-    case Via::AclUser: return head + QStringLiteral("它的 ACL 让%1写它，%1 %2").arg(accountText(account), dbText);
-    case Via::AclGroup:
-        return head + QStringLiteral("它的 ACL 让组 %1 写它，组里的%2 %3").arg(groupName(group), accountText(account), dbText);
-    case Via::Everyone: {
-        const QString example = account ? QStringLiteral("，%1就不能写").arg(accountText(account)) : QString();
-        return head + QStringLiteral("谁都能写它，本店的数据库却不是谁都能写（数据库是账号 %1 的，权限 %2%3）")
-                          .arg(accountName(db.st().st_uid), modeText(db), example);
-    }
+    case Via::Owner: return QStringLiteral("%1 %2").arg(who, dbText);
+    case Via::Group: return QStringLiteral("它的组 %1 能写它，组里的%2 %3").arg(groupName(group), who, dbText);
+    case Via::AclUser: return QStringLiteral("它的 ACL 让%1 写它，%1 %2").arg(who, dbText);
+    case Via::AclGroup: return QStringLiteral("它的 ACL 让组 %1 写它，组里的%2 %3").arg(groupName(group), who, dbText);
+    case Via::Everyone: return QStringLiteral("谁都能写它，本店的数据库却不是谁都能写");
     }
     return {};
 }

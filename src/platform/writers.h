@@ -1,7 +1,7 @@
 #pragma once
 // 谁能写一个文件：它的账号（属主总能改自己的文件的权限）、root、权限让写的组里的账号、权限让“其他人”写时每个账号，
 // 以及它的 ACL 点名的账号与组（在掩码之内）。ACL 经系统的 libacl 读。
-// 别的账号留下的回滚日志、整理留下的文件只在能写它的账号都本来就能写本店的数据库时才用（writerBeyond 为空）：
+// 别的账号留下的回滚日志、整理留下的文件只在能写它的账号都本来就能写本店的数据库时才用（writersBeyond 为空）：
 // 按它回滚、放回都不让哪个账号多得什么。本程序建的文件也只给能写参照的数据库的账号写（takeWritersOf）。
 #include <QString>
 #include <memory>
@@ -24,9 +24,14 @@ public:
     bool extended() const { return extended_; }     // 有权限位以外的 ACL
     bool lets(uid_t who) const;                     // 账号 who 能写它
     bool letsEveryone() const;                      // 每个账号都能写它
+    bool letsAGroup() const;                        // 它的组或 ACL 点名的组能写它（组里有谁，看的时候才知道）
+    bool keepsAcl() const { return bool(acl_); }    // 它的文件系统记 ACL（setfacl 用得上）
+
+    // 只有账号 who（与 root）能写的文件：和它比，看别的账号能不能写一个文件
+    static WriteRights onlyFor(uid_t who);
 
 private:
-    friend std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+    friend std::vector<Writer> writersBeyond(const WriteRights& file, const WriteRights& db);
     friend bool sameRights(const WriteRights& a, const WriteRights& b);
     struct Named {
         unsigned id;
@@ -42,17 +47,21 @@ private:
     std::vector<Named> users_, groups_;
 };
 
-// 能写一个文件而不能写参照的数据库的一个账号，与它怎么能写
+// 能写一个文件的账号里写不了参照的数据库的一种：它的属主、它的组、ACL 点名的一个账号或组、谁都能写（“其他人”）
 struct Writer {
     enum class Via { Owner, Group, AclUser, AclGroup, Everyone } via;
-    std::optional<uid_t> account;   // Everyone 时可能说不出是谁（写不了数据库的是没有名字的号码）
+    std::vector<uid_t> accounts;    // 写不了数据库的账号（组时是组里的；谁都能写时不一个个说）
     gid_t group = 0;                // Group、AclGroup 时
-    // “账号 A 的文件，……，账号 X 不能写本店的数据库（数据库是账号 R 的，权限 P）”
-    QString said(const WriteRights& file, const WriteRights& db) const;
+    // 一句：“它的 ACL 让账号 X 写它，账号 X 不能写本店的数据库”
+    QString said() const;
 };
 
-// 能写 file 的账号都能写 db 时为空；否则说出其中写不了 db 的一个
-std::optional<Writer> writerBeyond(const WriteRights& file, const WriteRights& db);
+// 能写 file 而不能写 db 的每一种（属主、组、点名的每个账号与组、谁都能写）；能写 file 的账号都能写 db 时为空
+std::vector<Writer> writersBeyond(const WriteRights& file, const WriteRights& db);
+// 一次说出每一种：“账号 A 的文件（权限 P）：……；……（数据库是账号 R 的，权限 Q）”
+QString beyondText(const std::vector<Writer>& writers, const WriteRights& file, const WriteRights& db);
+// 除了账号 who 与 root，还有别的账号能写 file
+bool othersWrite(const WriteRights& file, uid_t who);
 
 // 两个文件的账号、组、权限位与 ACL 都相同：谁能读、谁能写它们都一样
 bool sameRights(const WriteRights& a, const WriteRights& b);

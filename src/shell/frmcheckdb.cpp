@@ -1,4 +1,5 @@
 #include "shell/frmcheckdb.h"
+#include "platform/account.h"
 #include "platform/window/controls.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +21,13 @@ QString whole_check_reason(const runmark::Found& mark)
                               "现在检查整个数据库，请稍候。")
             .arg(QDir::toNativeSeparators(mark.blocked));
     return runmark::reason(mark.said.value_or(QByteArray()));
+}
+
+QString rolled_back_reason(uid_t owner)
+{
+    return QStringLiteral("本系统按数据库旁边账号 %1 的回滚日志回滚了数据库（那次修改不是这个账号做的，日志也许被别人改过），"
+                          "现在检查整个数据库，损坏的再修复，请稍候。")
+        .arg(platform::accountName(owner));
 }
 
 QString blocked_mark_message(const runmark::Found& mark)

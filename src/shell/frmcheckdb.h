@@ -5,11 +5,14 @@
 #include "shell/runmark.h"
 #include <QDialog>
 #include <QElapsedTimer>
+#include <sys/types.h>
 
 class QProgressBar;
 
 // 窗口上的原因：按启动时运行记号上看到的（上次被结束、死机或断电；遇到了损坏；上次的检查没做完；记号的位置被占了）
 QString whole_check_reason(const runmark::Found& mark);
+// 按别的账号写的（或别的账号也能写的）回滚日志回滚了主库、这次因此整个检查时的原因：日志是账号 owner 的
+QString rolled_back_reason(uid_t owner);
 // 记号的位置被占了、这次因此整个检查时，检查完要说的（哪个路径、请删除它、以后还检查不检查）；别的情况为空
 QString blocked_mark_message(const runmark::Found& mark);
 

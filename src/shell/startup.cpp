@@ -17,6 +17,7 @@
 #include "data/settings_htxtsz.h"
 #include "data/settings_xtxx.h"
 #include "platform/dao/bytelock.h"
+#include "platform/dao/holdvfs.h"
 #include "platform/folders.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/newfile.h"
@@ -210,9 +211,9 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
     return offer_backup_restore(why, DamageMet::AtStart);
 }
 
-// 读遍整个主库，其间显示检查的窗口（说为什么检查：reason）；第二个启动的程序从运行记号看出在检查。收到结束信号时
+// 读遍整个主库（rows：连索引与行是否相符），其间显示检查的窗口（说为什么检查：reason）；第二个启动的程序从运行记号看出在检查。收到结束信号时
 // 打断检查，为假（记号留着，下次再检查）。记号的位置被占了时检查完说出来
-bool check_whole_file(dao::Database& db, const QString& reason)
+bool check_whole_file(dao::Database& db, const QString& reason, CheckRows rows)
 {
     runmark::write(runmark::kChecking);
     std::unique_ptr<frmcheckdb> window;
@@ -221,10 +222,13 @@ bool check_whole_file(dao::Database& db, const QString& reason)
         window->show();
         platform::doEvents();
     }
-    const bool done = check_database(db, [&](int percent) {
-        if (window) window->setProgress(percent);
-        return platform::endSignal() == 0;
-    });
+    const bool done = check_database(
+        db,
+        [&](int percent) {
+            if (window) window->setProgress(percent);
+            return platform::endSignal() == 0;
+        },
+        rows);
     if (!done) return false;
     runmark::write(runmark::kRunning);
     window.reset();
@@ -239,6 +243,7 @@ bool last_session_ended_cleanly() { return g_lastEndedCleanly; }
 
 void note_whole_file_sound()
 {
+    (void)dao::holdvfs::takeForeignRollback(mainDbPath());     // 回滚进来的也查过了
     g_wholeChecked = true;
     g_damageSeen = false;
     damagemark::clear(g_sjk_lj);
@@ -369,13 +374,18 @@ bool test_open_main(bool wholeFile)
         RepairIds file;
         try {
             dao::Database db = openMain();
+            // 按别的账号的回滚日志回滚过（不一定是本店没做完的修改）：同样整个检查。热日志在第一次读时（取得读锁）回滚
+            db.scalar(QStringLiteral("PRAGMA schema_version"));
+            const std::optional<uid_t> rolledBack = dao::holdvfs::takeForeignRollback(mainDbPath());
             // 整理过的库整理时已整个检查过
-            if ((wholeFile || marked) && repairs == 0) {
-                if (!check_whole_file(db, marked ? damagemark::reason() : whole_check_reason(g_lastMark))) return false;     // 收到了结束信号
+            if ((wholeFile || marked || rolledBack) && repairs == 0) {
+                const QString reason = wholeFile ? whole_check_reason(g_lastMark) : marked ? damagemark::reason() : rolled_back_reason(*rolledBack);
+                // 别的账号的日志可能放进了别的店的页：连索引与行对不对得上也查
+                if (!check_whole_file(db, reason, rolledBack ? CheckRows::WithIndexes : CheckRows::Quick)) return false;     // 收到了结束信号
             } else {
                 check_database_usable(db);
             }
-            if (wholeFile || marked || repairs > 0) note_whole_file_sound();
+            if (wholeFile || marked || rolledBack || repairs > 0) note_whole_file_sound();
             usable = staff_can_set_up(db);
             file = repair_ids(db);
         } catch (const dao::DaoError& e) {

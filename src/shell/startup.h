@@ -39,7 +39,8 @@ bool main_db_found(const QString& folder);
 bool locate_main_db();
 
 // 试开主数据库并检查：wholeFile 时（上次没有正常结束时）与数据文件夹里记着损坏时（shell/damagemark.h：哪个账号、
-// 哪台电脑查出了损坏而没有修复成都留下它）读遍整个文件（check_database；其间显示 frmcheckdb 与进度，
+// 哪台电脑查出了损坏而没有修复成都留下它）、打开时按别的账号写的（或别的账号也能写的）回滚日志回滚了主库时
+// （dao::holdvfs::takeForeignRollback）读遍整个文件（check_database；其间显示 frmcheckdb 与进度，
 // 收到结束信号时打断检查，为假），否则只查启动要的
 // （check_database_usable：文件头、大小、表结构、每个表的头尾；零长度的文件也算损坏）。损坏或不认识的库
 // （3049、3343）静默修复（make_sjzl，查出了损坏：不压缩，坏库留着；其间显示 frmrepairdb 与进度）后再试，最多整理 kRepairRounds 次；

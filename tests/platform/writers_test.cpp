@@ -41,22 +41,24 @@ TEST(Writers, AFileCountsOnlyWhenEveryAccountThatMayWriteItMayWriteTheDatabase)
     const struct {
         const char* name;
         Rights file, db;
-        std::optional<Via> beyond;
+        std::vector<Via> beyond;
     } cases[] = {
-        {"both root's, owner only", {0644, 0, 0}, {0644, 0, 0}, std::nullopt},
-        {"another account's file beside a database it may not write", {0644, nobody, nogroup}, {0644, 0, 0}, Via::Owner},
-        {"that account named in the database's ACL", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw"}, std::nullopt},
-        {"named in the ACL, outside its mask", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw,m::r"}, Via::Owner},
-        {"the file's group may write it, not the database", {0664, 0, nogroup}, {0644, 0, 0}, Via::Group},
-        {"the database lets that group write too", {0664, 0, nogroup}, {0664, 0, nogroup}, std::nullopt},
+        {"both root's, owner only", {0644, 0, 0}, {0644, 0, 0}, {}},
+        {"another account's file beside a database it may not write", {0644, nobody, nogroup}, {0644, 0, 0}, {Via::Owner}},
+        {"that account named in the database's ACL", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw"}, {}},
+        {"named in the ACL, outside its mask", {0644, nobody, nogroup}, {0644, 0, 0, "u:nobody:rw,m::r"}, {Via::Owner}},
+        {"the file's group may write it, not the database", {0664, 0, nogroup}, {0644, 0, 0}, {Via::Group}},
+        {"the database lets that group write too", {0664, 0, nogroup}, {0664, 0, nogroup}, {}},
         {"the database lets the group write but names a member without write", {0664, 0, nogroup}, {0664, 0, nogroup, "u:nobody:r"},
-         Via::Group},
-        {"every account may write the file", {0666, 0, 0}, {0644, 0, 0}, Via::Everyone},
-        {"every account may write both", {0666, 0, 0}, {0666, 0, 0}, std::nullopt},
-        {"an account named in the file's ACL only", {0644, 0, 0, "u:nobody:rw"}, {0644, 0, 0}, Via::AclUser},
-        {"a group named in the file's ACL only", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0}, Via::AclGroup},
-        {"a group named in both ACLs", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0, "g:nogroup:rw"}, std::nullopt},
-        {"a group named in the file's ACL outside its mask", {0644, 0, 0, "g:nogroup:rw,m::r"}, {0644, 0, 0}, std::nullopt},
+         {Via::Group}},
+        {"every account may write the file", {0666, 0, 0}, {0644, 0, 0}, {Via::Everyone}},
+        {"every account may write both", {0666, 0, 0}, {0666, 0, 0}, {}},
+        {"an account named in the file's ACL only", {0644, 0, 0, "u:nobody:rw"}, {0644, 0, 0}, {Via::AclUser}},
+        {"a group named in the file's ACL only", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0}, {Via::AclGroup}},
+        {"a group named in both ACLs", {0644, 0, 0, "g:nogroup:rw"}, {0644, 0, 0, "g:nogroup:rw"}, {}},
+        {"a group named in the file's ACL outside its mask", {0644, 0, 0, "g:nogroup:rw,m::r"}, {0644, 0, 0}, {}},
+        {"every way at once", {0666, nobody, nogroup, "u:daemon:rw,g:nogroup:rw"}, {0644, 0, 0},
+         {Via::Owner, Via::AclUser, Via::Group, Via::AclGroup, Via::Everyone}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,14 +66,19 @@ TEST(Writers, AFileCountsOnlyWhenEveryAccountThatMayWriteItMayWriteTheDatabase)
         const auto file = platform::WriteRights::of(laidOut(dir, "file", c.file));
         const auto db = platform::WriteRights::of(laidOut(dir, "db", c.db));
         ASSERT_TRUE(file && db);
-        const auto beyond = platform::writerBeyond(*file, *db);
-        ASSERT_EQ(beyond.has_value(), c.beyond.has_value());
-        if (!beyond) continue;
-        EXPECT_EQ(beyond->via, *c.beyond);
-        ASSERT_TRUE(beyond->account.has_value());
-        EXPECT_FALSE(db->lets(*beyond->account));
-        const QString said = beyond->said(*file, *db);
-        EXPECT_TRUE(said.contains("本店的数据库") && said.contains(platform::accountName(*beyond->account))) << said.toStdString();
+        const std::vector<platform::Writer> beyond = platform::writersBeyond(*file, *db);
+        std::vector<Via> vias;
+        for (const platform::Writer& w : beyond) vias.push_back(w.via);
+        EXPECT_EQ(vias, c.beyond);
+        // 一次说出每一种，每个写不了库的账号都点名（谁都能写时不举哪个账号作例子）
+        const QString said = platform::beyondText(beyond, *file, *db);
+        for (const platform::Writer& w : beyond) {
+            EXPECT_EQ(w.accounts.empty(), w.via == Via::Everyone);
+            for (const uid_t a : w.accounts) {
+                EXPECT_FALSE(db->lets(a));
+                EXPECT_TRUE(said.contains(platform::accountName(a))) << said.toStdString();
+            }
+        }
     }
 }
 
@@ -97,7 +104,7 @@ TEST(Writers, ANewFileTakesTheDatabasesWritersAndNoMore)
             const auto mark = platform::WriteRights::of(fd);
             const auto rights = platform::WriteRights::of(db);
             ::close(fd);
-            EXPECT_FALSE(platform::writerBeyond(*mark, *rights).has_value());
+            EXPECT_TRUE(platform::writersBeyond(*mark, *rights).empty());
             EXPECT_EQ(mark->lets(other->uid), rights->lets(other->uid));
         }
     }

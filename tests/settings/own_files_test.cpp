@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -537,42 +538,68 @@ TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
 
 namespace {
 
-// 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹）：update 时本程序改商品名称的事务写到一半被杀掉，留下这个
-// 账号的热日志；否则像启动一样打开主库，说出没提交的名称有几行，或为什么打不开
+// 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹），KORVI_TEST_WRITER_DOES 说做什么：update 时本程序改商品名称
+// 的事务写到一半被杀掉，留下这个账号的热日志；start 像启动一样打开、检查主库（说出每个框，成了时说 started）；compact
+// 整理数据（说出失败的原因）；否则打开主库，说出没提交的名称有几行，或为什么打不开。说的话里 CR 写作 \r
 TEST(OwnFilesChild, AnotherAccountsProgram)
 {
     const QString folder = qEnvironmentVariable("KORVI_TEST_WRITER");
     if (folder.isEmpty()) GTEST_SKIP() << "runs only as another account's program";
     g_sjk_lj = folder;
+    const QByteArray does = qgetenv("KORVI_TEST_WRITER_DOES");
+    const auto say = [](QString text) {
+        std::printf("said:%s\n", text.replace('\r', "\\r").toUtf8().constData());
+        std::fflush(stdout);
+    };
+    if (does == "start" || does == "compact") {
+        const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
+            say(p.text);
+            return ui::Answer{(p.style & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbNo, {}};
+        });
+        const ui::ProgramEnder ender = ui::setProgramEnder([](int) {});
+        QString why;
+        if (does == "start" && test_open_main(false)) say("started");
+        if (does == "compact") say(make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : why);
+        ui::setProgramEnder(ender);
+        ui::setResponder(old);
+        return;
+    }
     try {
         dao::Database db = openMain();
-        if (qgetenv("KORVI_TEST_WRITER_DOES") == "update") {
+        if (does == "update") {
             db.execute("PRAGMA cache_size=10");     // 改过的页没提交就写进文件
             dao::DBEngine().beginTrans();
             db.execute(kUncommitted);
             db.execute("UPDATE [收款单] SET [单位编号]='K2'");
             ::kill(::getpid(), SIGKILL);
         }
-        std::printf("said:%ld\n", long(db.scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong()));
+        say(QString::number(db.scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong()));
     } catch (const dao::DaoError& e) {
-        std::printf("said:%s\n", e.description().toUtf8().constData());
+        say(e.description());
     }
 }
 
-// 另一个账号的本程序：update（被杀掉）或打开主库，给出它说的
-QString asOtherAccount(const char* does, const QString& scratch)
+// 账号 account 的本程序做 does（见上），给出它说的每一句
+QStringList asAccount(testsupport::Account account, const char* does, const QString& scratch)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KORVI_TEST_WRITER", g_sjk_lj);
     env.insert("KORVI_TEST_WRITER_DOES", does);
     p.setProcessEnvironment(env);
-    testsupport::startAs(testsupport::Account::Other, p, QCoreApplication::applicationFilePath(),
-                         {"--gtest_filter=OwnFilesChild.AnotherAccountsProgram"}, scratch);
+    testsupport::startAs(account, p, QCoreApplication::applicationFilePath(), {"--gtest_filter=OwnFilesChild.AnotherAccountsProgram"},
+                         scratch);
     EXPECT_TRUE(p.waitForFinished(60000));
+    QStringList said;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("said:")) return line.mid(5);
-    return {};
+        if (line.startsWith("said:")) said << line.mid(5).replace("\\r", "\r");
+    return said;
+}
+
+// 另一个账号（nobody）的本程序：update（被杀掉）或打开主库，给出它说的
+QString asOtherAccount(const char* does, const QString& scratch)
+{
+    return asAccount(testsupport::Account::Other, does, scratch).value(0);
 }
 
 // 打开主库时不按旁边的热日志回滚的话（NotOwnFile）；按它回滚了时记一个失败
@@ -588,11 +615,36 @@ QString journalRefusal()
     return {};
 }
 
+// 照话里说的改名留着日志（mv -n 'journal' 'aside'，管理员做）：给出新名字；话里没有这一步时记一个失败
+QString moveAsideAsTold(const QString& said)
+{
+    static const QRegularExpression told("mv -n '([^']+)' '([^']+)'");
+    const QRegularExpressionMatch m = told.match(said);
+    if (!m.hasMatch()) {
+        ADD_FAILURE() << "no step moves the journal aside: " << said.toStdString();
+        return {};
+    }
+    EXPECT_EQ(QProcess::execute("/bin/mv", {"-n", m.captured(1), m.captured(2)}), 0);
+    EXPECT_FALSE(platform::taken(m.captured(1)));
+    return m.captured(2);
+}
+
+// 像启动一样找到、打开、检查主库（问题都答“否”），给出每个框的话；startsAs 是启动成没成
+QStringList startSays(bool startsAs)
+{
+    fixtures::NoToAll answers;
+    g_sz_sjk_lj = g_sjk_lj;
+    EXPECT_TRUE(locate_main_db());
+    EXPECT_EQ(test_open_main(false), startsAs) << answers.texts.join("\n---\n").toStdString();
+    return answers.texts;
+}
+
 } // namespace
 
 // 管理员用 ACL 让另一个账号也能写 root 的主库（644）与数据文件夹：那个账号的本程序改到一半被杀掉留下的热日志，
 // 启动与整理数据都按它回滚（没提交的一行也不留），整理数据后那个账号照样能写主库。之后主库的权限改了、那个账号写不了了：
-// 它的日志不用，也不叫人删（删了就留下没做完的修改），说怎么办；照着做（管理员让它重新能写，在那个账号下启动）就回滚了
+// 它的日志不用，也不叫人删（删了就留下没做完的修改），说出主库的权限是在日志之后改的、两种回答各自怎么办；照着做
+// （管理员让它重新能写，在那个账号下启动）就回滚了
 TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
 {
     const auto other = testsupport::otherAccount();
@@ -635,11 +687,13 @@ TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
     ASSERT_TRUE(testsupport::setAcl(main, {}, true));
     const QByteArray left = bytesOf(main);
     const QString said = journalRefusal();
-    EXPECT_TRUE(said.contains("账号 nobody 的文件，账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
-                && said.contains("请在账号 nobody 下启动一次本系统") && !said.contains("一点也不会少"))
+    // 主库的权限是在日志之后改的：那时那个账号也许能写，两种回答各有一步
+    EXPECT_TRUE(said.contains("账号 nobody 的文件（权限 ") && said.contains("：账号 nobody 不能写本店的数据库") && said.contains("请不要删除它")
+                && said.contains("晚于这个日志最后改动的") && said.contains("setfacl -m u:nobody:rw '" + main + "'")
+                && said.contains("mv -n '" + journal + "'") && !said.contains("一点也不会少"))
         << said.toStdString();
     EXPECT_EQ(bytesOf(main), left);
-    // 照着话做：在那个账号下启动（它写不了主库：请管理员让它能写），管理员让它能写之后在那个账号下启动
+    // 那个账号自己的启动也这样说；照着话做：管理员让它重新能写，在那个账号下启动
     const QString own = asOtherAccount("open", scratch.path());
     EXPECT_TRUE(own.contains("请管理员让这个账号（nobody）重新能写数据库") && !own.contains("一点也不会少")) << own.toStdString();
     EXPECT_EQ(bytesOf(main), left);
@@ -647,6 +701,107 @@ TEST_F(OwnFilesTest, TheHotJournalOfAnAccountTheACLLetsWriteIsRolledBack)
     EXPECT_EQ(asOtherAccount("open", scratch.path()), "0");
     expectRolledBack();
     EXPECT_EQ(shopNumber(), "NOW");
+}
+
+// 主库是 daemon 的（644），用 ACL 分给 nobody；nobody 的本程序改到一半被杀掉，留下早先的版本写的日志（nobody 的，带着主库的
+// ACL，没有 daemon 的条目）：daemon 写不了它，按它回滚不了。daemon 的启动与整理数据说出那里是什么、谁的启动按它回滚，不说打不开
+// 数据库、找不到文件，不改动主库；照着话做（在 nobody 下启动；或管理员让 daemon 能写它，再在 daemon 下启动）就回滚了
+TEST_F(OwnFilesTest, TheOwnersStartSaysWhoseStartRollsBackAJournalItMayNotWrite)
+{
+    const auto other = testsupport::otherAccount();
+    const auto owner = testsupport::daemonAccount();
+    if (!other || !owner) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    QTemporaryDir scratch;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    testsupport::setAccess(main, {0644, owner->uid, owner->gid});
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    const QString journal = main + "-journal", quoted = "'" + journal + "'";
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "the administrator lets daemon write the journal" : "nobody's start");
+        const QByteArray before = bytesOf(main);
+        asOtherAccount("update", scratch.path());
+        ASSERT_TRUE(QFileInfo(journal).size() > 0);
+        ASSERT_NE(bytesOf(main), before) << "the writer left nothing to roll back";
+        ASSERT_TRUE(testsupport::setAcl(journal, "u::rw,u:nobody:rw,g::r,m::rw,o::r", true));
+        ASSERT_FALSE(platform::WriteRights::of(journal)->lets(owner->uid));
+        const QByteArray left = bytesOf(main);
+        for (const char* does : {"start", "compact"}) {
+            const QString said = asAccount(testsupport::Account::Daemon, does, scratch.path()).join("\n---\n");
+            EXPECT_TRUE(said.contains(quoted + " 是数据库没做完的修改留下的回滚日志（账号 nobody 的文件") && said.contains("这个账号（daemon）不能写它")
+                        && said.contains("请在账号 nobody 下启动一次本系统") && said.contains("setfacl -m u:daemon:rw " + quoted)
+                        && said.contains("请不要删除它"))
+                << does << "\n" << said.toStdString();
+            for (const char* wrong : {"不能打开数据库", "找不到文件", "started", "compacted"})
+                EXPECT_FALSE(said.contains(wrong)) << does << ": " << wrong << "\n" << said.toStdString();
+            EXPECT_EQ(bytesOf(main), left);
+        }
+        if (administrator) {
+            ASSERT_TRUE(testsupport::setAcl(journal, "u:daemon:rw"));
+            EXPECT_EQ(asAccount(testsupport::Account::Daemon, "start", scratch.path()), QStringList{"started"});
+        } else {
+            EXPECT_EQ(asOtherAccount("open", scratch.path()), "0");
+        }
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息] WHERE [商品名称]='没提交的名称'").toLong(), 0);
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='K2'").toLong(), 0);
+        fixtures::expectIntact(main);
+    }
+}
+
+// 另一个店的页做成的回滚日志，由写不了主库（root 的，644）的 nobody 放在主库旁边。启动不按它回滚，说出主库的账号与权限在
+// 日志之前就是现在这样（那时 nobody 也不能写），只给改名留着这一步；照着做之后照常启动，收款单都是本店的。主库的权限在日志
+// 之后改过时看不出，两种回答都说；管理员答能写、让 nobody 能写：启动按它回滚，随即整个检查，查出的损坏走修复的路
+TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    QTemporaryDir elsewhere;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    // 另一个店：同样的表与页的布局，收款单都是它的客户（日志里是它的收款单的页）
+    const QString otherShop = elsewhere.filePath("other.mdb"), crafted = otherShop + "-journal", journal = main + "-journal";
+    ASSERT_TRUE(QFile::copy(main, otherShop));
+    fixtures::otherProcess(otherShop, {"UPDATE [收款单] SET [单位编号]='OT'"});
+    fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [收款金额]=[收款金额]+1"});
+    ::chmod(QFile::encodeName(crafted).constData(), 0644);
+    const auto plant = [&] {
+        QProcess cp;
+        testsupport::startAs(testsupport::Account::Other, cp, "/bin/cp", {crafted, journal}, elsewhere.path());
+        ASSERT_TRUE(cp.waitForFinished(30000));
+        ASSERT_EQ(QFileInfo(journal).ownerId(), other->uid);
+    };
+    const auto theShopsReceipts = [&] {
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='OT'").toLong(), 0);
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单]").toLong(), 3000);
+        EXPECT_EQ(shopNumber(), "NOW");
+    };
+
+    plant();
+    const QByteArray before = bytesOf(main);
+    QString said = startSays(false).join("\n---\n");
+    EXPECT_TRUE(said.contains("账号 nobody 的文件（权限 644）：账号 nobody 不能写本店的数据库") && said.contains("那时账号 nobody 也不能写数据库")
+                && said.contains("请不要删除它"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("重新能写数据库") || said.contains("按它回滚，") || said.contains("一点也不会少")) << said.toStdString();
+    EXPECT_EQ(bytesOf(main), before);
+    const QString aside = moveAsideAsTold(said);
+    startSays(true);
+    theShopsReceipts();
+    EXPECT_EQ(bytesOf(aside), bytesOf(crafted));
+
+    // 日志放下之后主库的权限改过（它的 ctime 晚于日志的）：看不出那时 nobody 能不能写
+    plant();
+    while (QFileInfo(main).metadataChangeTime() <= QFileInfo(journal).metadataChangeTime())
+        ::chmod(QFile::encodeName(main).constData(), 0644);
+    said = startSays(false).join("\n---\n");
+    EXPECT_TRUE(said.contains("晚于这个日志最后改动的") && said.contains("请管理员让账号 nobody 重新能写数据库") && said.contains("mv -n"))
+        << said.toStdString();
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    const QStringList repaired = startSays(true);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_FALSE(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}).isEmpty()) << repaired.join("\n---\n").toStdString();
+    fixtures::expectIntact(main);
 }
 
 // 本程序自己的记号（程序文件夹的运行记号、数据文件夹的损坏记号）只有能写数据库的账号能写：写不了数据库的账号给它们起不了
@@ -690,9 +845,13 @@ TEST_F(OwnFilesTest, TheProgramsOwnFilesLinkedAtTrustedNamesByAnotherAccountAreR
     ASSERT_TRUE(nobodyRuns(QString("ln '%1' '%2' && cat '%3' > '%2'").arg(oldMark, journal, otherShop + "-journal")));
     const QByteArray before = bytesOf(main);
     const QString said = journalRefusal();
-    EXPECT_TRUE(said.contains("谁都能写它") && !said.contains("一点也不会少")) << said.toStdString();
+    // 谁都可能改过它：不给按它回滚的路（只让某个账号写它、让谁重新能写库），只说改名留着；照着做，主库一个字节也不变
+    EXPECT_TRUE(said.contains("谁都能写它") && !said.contains("一点也不会少") && !said.contains("按它回滚，") && !said.contains("能写它，再"))
+        << said.toStdString();
     EXPECT_EQ(bytesOf(main), before);
-    ASSERT_EQ(::unlink(QFile::encodeName(journal).constData()), 0);
+    moveAsideAsTold(said);
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='OTHER'").toLong(), 0);
+    EXPECT_EQ(bytesOf(main), before);
 
     fixtures::damage_middle_leaf("收款单");
     const QByteArray damaged = bytesOf(main);

@@ -12,12 +12,20 @@ namespace {
 const char* kSetpriv = "/usr/bin/setpriv";
 }
 
-std::optional<OtherAccount> otherAccount()
+namespace {
+
+std::optional<OtherAccount> accountNamed(const char* name)
 {
-    const passwd* pw = ::getpwnam("nobody");
+    const passwd* pw = ::getpwnam(name);
     if (::geteuid() != 0 || !pw || !QFileInfo(QString::fromLatin1(kSetpriv)).isExecutable()) return std::nullopt;
     return OtherAccount{pw->pw_uid, pw->pw_gid};
 }
+
+} // namespace
+
+std::optional<OtherAccount> otherAccount() { return accountNamed("nobody"); }
+
+std::optional<OtherAccount> daemonAccount() { return accountNamed("daemon"); }
 
 void shareWithOtherAccount(const QString& folder)
 {
@@ -71,9 +79,9 @@ void startAs(Account account, QProcess& p, const QString& program, const QString
         p.start(program, args);
         return;
     }
-    const std::optional<OtherAccount> who = otherAccount();
+    const std::optional<OtherAccount> who = account == Account::Daemon ? daemonAccount() : otherAccount();
     shareWithOtherAccount(scratchParent);
-    const QString scratch = QDir(scratchParent).filePath(QStringLiteral(".other-account"));
+    const QString scratch = QDir(scratchParent).filePath(account == Account::Daemon ? QStringLiteral(".daemon-account") : QStringLiteral(".other-account"));
     QDir().mkpath(scratch);
     if (who) ::chown(QFile::encodeName(scratch).constData(), who->uid, who->gid);
     QProcessEnvironment env = p.processEnvironment().isEmpty() ? QProcessEnvironment::systemEnvironment() : p.processEnvironment();

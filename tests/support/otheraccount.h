@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-enum class Account { Same, Other };
+// Daemon：daemon（uid 1），一个普通的账号，本店的库可以是它的（它启动本程序，另一个账号经 ACL 与它共用）
+enum class Account { Same, Other, Daemon };
 
 struct OtherAccount {
     uid_t uid;
@@ -18,6 +19,8 @@ struct OtherAccount {
 };
 
 std::optional<OtherAccount> otherAccount();
+// daemon 账号（条件同上）
+std::optional<OtherAccount> daemonAccount();
 inline constexpr const char* kNoOtherAccount = "needs root, /usr/bin/setpriv and the account nobody";
 
 // 文件的权限与属主
@@ -42,7 +45,7 @@ bool setAcl(const QString& path, const QString& entries, bool clear = false);
 // 让另一个账号走得到 folder（它上面测试自己的临时文件夹可以穿过）并能在里面读写，像共享的数据文件夹（粘滞位留着）
 void shareWithOtherAccount(const QString& folder);
 
-// 启动 program；account 为 Other 时在另一个账号下，它自己的临时文件夹（也当家目录）建在 scratchParent 下面
+// 启动 program；account 为 Other、Daemon 时在那个账号下，它自己的临时文件夹（也当家目录）建在 scratchParent 下面
 void startAs(Account account, QProcess& p, const QString& program, const QStringList& args, const QString& scratchParent);
 
 } // namespace testsupport

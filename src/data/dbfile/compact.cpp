@@ -406,8 +406,9 @@ private:
 
 } // namespace
 
-bool check_database(dao::Database& db, const std::function<bool(int percent)>& progress)
+bool check_database(dao::Database& db, const std::function<bool(int percent)>& progress, CheckRows rows)
 {
+    const QString pragma = rows == CheckRows::WithIndexes ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
     QString check;
     if (progress) {
         const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLong();
@@ -416,7 +417,7 @@ bool check_database(dao::Database& db, const std::function<bool(int percent)>& p
         if (!readThrough(db.path(), pageSize, progress, tablePages)) return false;
         CheckProgress watching(db, progress, pages + tablePages);
         try {
-            check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+            check = db.scalar(pragma).toString();
         } catch (const dao::DaoError&) {
             if (watching.stopped()) return false;
             throw;
@@ -424,7 +425,7 @@ bool check_database(dao::Database& db, const std::function<bool(int percent)>& p
         if (watching.stopped()) return false;
         progress(100);
     } else {
-        check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        check = db.scalar(pragma).toString();
     }
     if (check != QLatin1String("ok"))
         throw dao::DaoError(dao::err::Damaged, QStringLiteral("数据库 '%1' 已损坏：%2").arg(QFileInfo(db.path()).fileName(), check));

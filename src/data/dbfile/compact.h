@@ -77,11 +77,12 @@ enum class CompactStep { Compact, Salvage, SetAside, PutInPlace, Verify, CleanUp
 void set_compact_observer(std::function<void(CompactStep)> observer);
 
 
-// 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check）通过且有表；否则抛出 3049（文件损坏）。
-// 零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
+// 数据库可用，读遍整个文件：完整性检查（PRAGMA quick_check；rows 为 WithIndexes 时 PRAGMA integrity_check，连索引与行
+// 是否相符，慢得多）通过且有表；否则抛出 3049（文件损坏）。零长度的文件 SQLite 当作空库打开，没有表，也算损坏。
 // 给了 progress 时先顺着读一遍文件，读与检查中常常给出进度（0 到 100，读完是 50，同一个数会重复）：检查中是 SQLite
 // 从文件读了多少页（估计的读页数来自顺着读时数的页）。progress 为假时停下（打断 SQLite 的检查），返回 false
-bool check_database(dao::Database& db, const std::function<bool(int percent)>& progress = {});
+enum class CheckRows { Quick, WithIndexes };
+bool check_database(dao::Database& db, const std::function<bool(int percent)>& progress = {}, CheckRows rows = CheckRows::Quick);
 // 文件的大小正是库头记的页数乘页大小（补长的、截短的文件不是）。库头的页数不可信时 SQLite 按文件的大小算，总是相符。
 // 别的程序这时可能在写时，调用方先持读锁
 bool size_matches_header(dao::Database& db);

@@ -51,14 +51,14 @@ void finishTwoNameRenames(const WorkFiles& n)
     }
 }
 
-// 能写留下的文件 seen 的账号都本来就能写本店的数据库 main 时为空，否则说出其中写不了的一个：放回它、用它换上都不让
+// 能写留下的文件 seen 的账号都本来就能写本店的数据库 main 时为空，否则说出写不了的每一种：放回它、用它换上都不让
 // 哪个账号多得什么。没有主库时放在一边的文件带着数据库的账号与权限：它是 root 的、或让这个账号也能写时，数据库就是
 // 这个账号也能写的（给出空）
-std::optional<platform::Writer> leftBeyondWriters(const platform::WriteRights& seen, const platform::WriteRights* main)
+std::vector<platform::Writer> leftBeyondWriters(const platform::WriteRights& seen, const platform::WriteRights* main)
 {
-    if (main) return platform::writerBeyond(seen, *main);
-    if (seen.st().st_uid == 0 || seen.lets(::geteuid())) return std::nullopt;
-    return platform::Writer{platform::Writer::Via::Owner, seen.st().st_uid};
+    if (main) return platform::writersBeyond(seen, *main);
+    if (seen.st().st_uid == 0 || seen.lets(::geteuid())) return {};
+    return {platform::Writer{platform::Writer::Via::Owner, {seen.st().st_uid}}};
 }
 
 // 打开着看过的一个留下的文件：refused 不为空时不用它，说它是什么，verdict 说它算不算放在一边的原库，remedy 说怎么办
@@ -113,11 +113,11 @@ Leftover look(const QString& path, const platform::WriteRights* main)
     } else if (e != 0) {
         l.refused = QStringLiteral("打不开的文件（%1）").arg(platform::errorText(e));
         l.verdict = QStringLiteral("看不出它是本系统放在一边的数据库");
-    } else if (const auto writer = leftBeyondWriters(*l.rights, main)) {
+    } else if (const auto writers = leftBeyondWriters(*l.rights, main); !writers.empty()) {
         // 数据库的账号或权限在放到一边之后改过时，本系统放在一边的原库也会这样：不说它不是，不说删了它什么也不少
         l.verdict = QStringLiteral("本系统不能把它当作放在一边的数据库");
         if (main) {
-            l.refused = writer->said(*l.rights, *main);
+            l.refused = platform::beyondText(writers, *l.rights, *main);
             l.remedy = QStringLiteral("本店的数据库仍是 korvi_back.mdb。它也可能是本店整理或恢复时放在一边的原来的数据库"
                                       "（那以后数据库的账号或权限改过）：请系统管理员看过它是什么，再移走它。");
         } else {

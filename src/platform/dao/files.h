@@ -28,11 +28,15 @@ DaoError notRenamed(const QString& from, const QString& to);
 // 不打开 path 时的错误（NotOwnFile）：那里是 kind（platform::notOwnFileKind 的说法），说怎么办（notOwnFileRemedy）；
 // 不说链接指向哪里
 DaoError notOwnFile(const QString& path, const QString& kind);
-// 不按它回滚的日志 journal 的错误（NotOwnFile）：能写它（file）的账号 writer 写不了库 db。不叫人删除它（它可能留着
-// 那个账号没做完的修改），说怎么办：它的账号自己写不了库时在那个账号下启动、或请管理员让那个账号重新能写库；
-// 别的账号也能写它时请管理员决定
-DaoError foreignJournal(const QString& journal, const platform::Writer& writer, const platform::WriteRights& file,
+// 不按它回滚的日志 journal 的错误（NotOwnFile）：能写它（file）的账号里写不了库 db 的每一种 writers（一次都说出来）。
+// 不叫人删除它（它可能留着那个账号没做完的修改）。只有它的账号写不了库时说出决定它是不是本店的修改的事实（那个账号的程序
+// 停下时能不能写库：库的账号与权限是不是在日志最后改动之后改过，看两个文件的 ctime），与两种回答各自的一步：能写，请管理员
+// 让那个账号重新能写库（启动时回滚、检查）；不能写，改名留着（说出新名字）。别的账号也能写它时只改名留着：谁都可能改过它
+DaoError foreignJournal(const QString& journal, const std::vector<platform::Writer>& writers, const platform::WriteRights& file,
                         const platform::WriteRights& db);
+// 这个账号写不了、不能按它回滚的日志 journal（能写它的账号都能写库）的错误（NotOwnFile）：它（file）是谁的、这个账号不能写它，谁的启动按它回滚（它的账号的，
+// 或管理员让这个账号能写它之后这个账号的）；不叫人删除它
+DaoError unwritableJournal(const QString& journal, const platform::WriteRights& file);
 // 只读地打开别的账号也能写的文件夹里的 path（复制它时）：不跟链接、不等 FIFO，只认普通文件（notOwnFileKind）。
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);

@@ -145,14 +145,34 @@ const sqlite3_io_methods kMethods = {
 
 struct Refusal {
     std::string path;
-    QString kind;                   // 名字上不是普通文件时是什么；为空时是能写它的账号不都能写库的日志
-    std::optional<platform::Writer> writer;
-    std::optional<platform::WriteRights> journal, db;
+    QString kind;                               // 名字上不是普通文件时是什么
+    std::vector<platform::Writer> writers;      // 能写它的账号不都能写库的日志：写不了库的每一种
+    std::optional<platform::WriteRights> journal, db;   // 日志（kind 为空时）与它的库的权限
+};
+// 按别的账号的回滚日志回滚过的库（dev、inode）与日志的账号
+struct RolledBack {
+    dev_t dev;
+    ino_t ino;
+    uid_t owner;
 };
 thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
 thread_local std::string journalOf_;                  // 正在打开的是这个库的回滚日志
 thread_local int newJournal_ = -1;                    // 刚建、已取得库的写权限的回滚日志：SQLite 随后的 fchmod 不做
 thread_local std::optional<Refusal> refused_;
+std::vector<RolledBack> rolledBack_;
+// 最近一次打开的已有的回滚日志与那时它是不是别的账号的（属主）
+struct SeenJournal {
+    dev_t dev;
+    ino_t ino;
+    uid_t owner;
+    bool foreign;
+};
+thread_local std::optional<SeenJournal> seen_;
+
+std::optional<platform::WriteRights> dbRights()
+{
+    return platform::WriteRights::of(QFile::decodeName(QByteArray::fromStdString(journalOf_)));
+}
 
 // 这个账号刚建的回滚日志（只有这一个名字、空的）取得库的写权限：能写它的只有这个账号与能写库的账号
 // （SQLite 照库的权限位设日志，组却是建它的账号的组，组里别的账号就能写它了）
@@ -167,12 +187,34 @@ void takeDbWriters(int fd, const struct stat& journal)
 std::optional<Refusal> journalBeyondWriters(int fd)
 {
     if (journalOf_.empty()) return std::nullopt;
-    const auto db = platform::WriteRights::of(QFile::decodeName(QByteArray::fromStdString(journalOf_)));
+    const auto db = dbRights();
     const auto journal = platform::WriteRights::of(fd);
     if (!db || !journal) return std::nullopt;
-    const auto writer = platform::writerBeyond(*journal, *db);
-    if (!writer) return std::nullopt;
-    return Refusal{{}, {}, writer, journal, db};
+    std::vector<platform::Writer> writers = platform::writersBeyond(*journal, *db);
+    if (writers.empty()) return std::nullopt;
+    return Refusal{{}, {}, std::move(writers), journal, db};
+}
+
+// 要写（回滚）的已有的回滚日志这个账号写不了：SQLite 随后只读地打开它，说打不开库。能写它的账号不都能写库时说那个
+std::optional<Refusal> journalNotWritable(const char* path)
+{
+    if (journalOf_.empty()) return std::nullopt;
+    const auto db = dbRights();
+    const auto journal = platform::WriteRights::of(QFile::decodeName(path));
+    if (!db || !journal) return std::nullopt;
+    return Refusal{path, {}, platform::writersBeyond(*journal, *db), journal, db};
+}
+
+// 已有的、不是空的回滚日志：不是这个账号独自写的（别的账号的，或别的账号也能写）时记着。SQLite 先只读地打开它看是不是
+// 热日志（以 root 运行时随即把它的属主改成库的），回滚时再读写地打开：这时按最先看到的记下它的库，回滚之后检查整个库
+void noteJournal(int fd, const struct stat& journal, bool rollback)
+{
+    const auto rights = platform::WriteRights::of(fd);
+    const bool foreign = journal.st_uid != ::geteuid() || !rights || platform::othersWrite(*rights, ::geteuid());
+    const bool again = seen_ && seen_->dev == journal.st_dev && seen_->ino == journal.st_ino;
+    if (!again || (foreign && !seen_->foreign)) seen_ = SeenJournal{journal.st_dev, journal.st_ino, journal.st_uid, foreign};
+    struct stat db {};
+    if (rollback && seen_->foreign && ::stat(journalOf_.c_str(), &db) == 0) rolledBack_.push_back({db.st_dev, db.st_ino, seen_->owner});
 }
 
 int fchmodOwnFile(int fd, mode_t mode) { return fd == newJournal_ ? 0 : ::fchmod(fd, mode); }
@@ -198,6 +240,8 @@ int openOwnFile(const char* path, int flags, int mode)
         return -1;
     }
     if (fd < 0) {
+        if (openErrno == EACCES && (flags & O_ACCMODE) == O_RDWR)
+            if (auto unwritable = journalNotWritable(path)) refused_ = std::move(unwritable);
         errno = openErrno;
         return -1;
     }
@@ -210,6 +254,7 @@ int openOwnFile(const char* path, int flags, int mode)
         errno = EPERM;
         return -1;
     }
+    if (!journalOf_.empty() && !(flags & O_CREAT) && st.st_size > 0) noteJournal(fd, st, (flags & O_ACCMODE) == O_RDWR);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -293,7 +338,22 @@ std::optional<DaoError> takeRefusal()
     const Refusal r = std::move(*refused_);
     refused_.reset();
     const QString path = QFile::decodeName(QByteArray::fromStdString(r.path));
-    return r.kind.isEmpty() ? foreignJournal(path, *r.writer, *r.journal, *r.db) : notOwnFile(path, r.kind);
+    if (!r.kind.isEmpty()) return notOwnFile(path, r.kind);
+    if (!r.writers.empty()) return foreignJournal(path, r.writers, *r.journal, *r.db);
+    return unwritableJournal(path, *r.journal);
+}
+
+std::optional<uid_t> takeForeignRollback(const QString& db)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(db).constData(), &st) != 0) return std::nullopt;
+    std::optional<uid_t> owner;
+    std::erase_if(rolledBack_, [&](const RolledBack& r) {
+        const bool thisDb = r.dev == st.st_dev && r.ino == st.st_ino;
+        if (thisDb) owner = r.owner;
+        return thisDb;
+    });
+    return owner;
 }
 
 bool hold(sqlite3* db)
