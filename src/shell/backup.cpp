@@ -30,9 +30,9 @@ void dropSeparator(QString& s)
     if (endsWithSeparator(s)) s.chop(1);
 }
 
-void failed(const QString& description, int number)
+void failed(const QString& description)
 {
-    ui::msgbox(QStringLiteral("备份失败： ") + '\r' + QString::number(number) + '-' + description + '\r', ui::vbCritical, ui::kPromptTitle);
+    ui::msgbox(QStringLiteral("备份失败：") + '\r' + description, ui::vbCritical, ui::kPromptTitle);
 }
 
 // 缺省为否：回车不会盖掉已有的备份
@@ -130,7 +130,7 @@ BackupOutcome copyReported(const std::function<bool()>& copies, const platform::
         if (into) requireStillAt(*into);
     } catch (const dao::DaoError& e) {
         if (e.number() != dao::err::Damaged) {
-            failed(into ? into->shownIn(e.description()) : e.description(), e.number());
+            failed(into ? into->shownIn(e.description()) : e.description());
             return BackupOutcome::NotMade;
         }
         reportDamaged(e);

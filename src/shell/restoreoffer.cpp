@@ -316,6 +316,18 @@ BackupChoice setup_staff_backup(const std::function<QString(const QString& file)
     }, from);
 }
 
+QString main_not_at_its_name(const QString& dataFolder)
+{
+    const QString main = WorkFiles(dataFolder).main;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(main).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const QString text = QStringLiteral("本店的数据库已不在 '%1' 这个名字上（被移走、改了名或换掉了）：去掉那里的东西之后，请把数据库放回这个名字；"
+                                        "没有它时，可以用备份恢复：把备份文件复制到数据文件夹，改名为 korvi_back.mdb")
+                             .arg(shown(main));
+    const std::optional<FoundBackup> latest = latest_backup(backup_folder());
+    return latest ? text + QStringLiteral("。最新的备份：\r") + backup_line(*latest) : text + QStringLiteral("（备份文件夹里没有备份文件 korvi_back.bak）。");
+}
+
 QString backup_line(const FoundBackup& b)
 {
     return QStringLiteral("备份文件：") + shown(b.path) + QStringLiteral("\r备份时间：") + timeText(b.written);

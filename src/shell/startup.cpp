@@ -197,7 +197,7 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
     damagemark::leave(g_sjk_lj);    // 修复不成时下次启动（哪个账号、哪台电脑都一样）再检查、修复
-    QString why = QString::number(e.number()) + '\r' + e.description();
+    QString why = e.description();
     if (repairs < kRepairRounds) {
         QString lost, staffTaken;
         SjzlOutcome outcome;
@@ -390,8 +390,13 @@ bool test_open_main(bool wholeFile)
             file = repair_ids(db);
         } catch (const dao::DaoError& e) {
             if (e.isLock()) return inExclusiveUse();
-            // 不带标记不用它；名字上不是本系统的文件（链接、FIFO、文件夹）时说它，不修复
-            if (e.number() == dao::err::CannotLock || e.number() == dao::err::NotOwnFile) return cannotOpen(e.description());
+            // 不带标记不用它；名字上不是本系统的文件（链接、FIFO、文件夹）时说它（主库的名字上是这样的东西时，数据库可能
+            // 在哪里），不修复
+            if (e.number() == dao::err::CannotLock) return cannotOpen(e.description());
+            if (e.number() == dao::err::NotOwnFile) {
+                const QString gone = main_not_at_its_name(g_sjk_lj);
+                return cannotOpen(gone.isEmpty() ? e.description() : e.description() + QStringLiteral("\r\r") + gone);
+            }
             if (!dao::isDamageError(e.number())) return cannotOpen();
             if (!repair_or_end(e, repairs)) return false;
             lossAsked = true;       // 这次修复的说明已说过；之前的说的不是修复后的库

@@ -10,6 +10,7 @@
 #include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
+#include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
 #include "platform/writers.h"
@@ -539,8 +540,9 @@ TEST(OwnFilesThreat, AnotherAccountCannotNameThisAccountsPrivateFile)
 namespace {
 
 // 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹），KORVI_TEST_WRITER_DOES 说做什么：update 时本程序改商品名称
-// 的事务写到一半被杀掉，留下这个账号的热日志；start 像启动一样打开、检查主库（说出每个框，成了时说 started）；compact
-// 整理数据（说出失败的原因）；否则打开主库，说出没提交的名称有几行，或为什么打不开。说的话里 CR 写作 \r
+// 的事务写到一半被杀掉，留下这个账号的热日志；start 像启动一样找到、打开、检查主库（说出每个框，成了时说 started）；compact
+// 整理数据（说出失败的原因），compact-cut 在换上新库之后、删掉放在一边的原库之前被杀掉；否则打开主库，说出没提交的名称
+// 有几行，或为什么打不开。说的话里 CR 写作 \r
 TEST(OwnFilesChild, AnotherAccountsProgram)
 {
     const QString folder = qEnvironmentVariable("KORVI_TEST_WRITER");
@@ -551,15 +553,19 @@ TEST(OwnFilesChild, AnotherAccountsProgram)
         std::printf("said:%s\n", text.replace('\r', "\\r").toUtf8().constData());
         std::fflush(stdout);
     };
-    if (does == "start" || does == "compact") {
+    if (does == "start" || does.startsWith("compact")) {
         const ui::Responder old = ui::setResponder([&](const ui::Prompt& p) {
             say(p.text);
             return ui::Answer{(p.style & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbNo, {}};
         });
         const ui::ProgramEnder ender = ui::setProgramEnder([](int) {});
         QString why;
-        if (does == "start" && test_open_main(false)) say("started");
-        if (does == "compact") say(make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : why);
+        g_sz_sjk_lj = folder;
+        if (does == "start" && locate_main_db() && test_open_main(false)) say("started");
+        if (does == "compact-cut") set_compact_observer([](CompactStep s) {
+            if (s == CompactStep::CleanUp) ::kill(::getpid(), SIGKILL);
+        });
+        if (does.startsWith("compact")) say(make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : why);
         ui::setProgramEnder(ender);
         ui::setResponder(old);
         return;
@@ -802,6 +808,35 @@ TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
     EXPECT_FALSE(QFileInfo::exists(journal));
     EXPECT_FALSE(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}).isEmpty()) << repaired.join("\n---\n").toStdString();
     fixtures::expectIntact(main);
+}
+
+// 主库是 root 的（644），用 ACL 分给 nobody。nobody 的整理数据在换上新库之后、删掉放在一边的原库之前被杀掉：新库是 nobody 的，
+// 原库是 root 的，能写两者的账号一样——它是放在一边的原库，哪个账号的启动都不说它不像。文件夹后来只许主人删除文件：nobody
+// 的启动删不掉它，说它是什么、在 root 下启动会删掉它；root 的启动不声不响地删掉它
+TEST_F(OwnFilesTest, AnotherAccountsSetAsideOriginalIsTakenForWhatItIs)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    QTemporaryDir scratch;
+    testsupport::shareWithOtherAccount(g_sjk_lj);
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
+    dao::presence::leave(main);     // 整理的是子进程：本进程这时不算开着本系统
+    const QStringList cut = asAccount(testsupport::Account::Other, "compact-cut", scratch.path());
+    ASSERT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    ASSERT_EQ(QFileInfo(main).ownerId(), other->uid);
+    ASSERT_EQ(QFileInfo(aside).ownerId(), 0u);
+    ASSERT_EQ(::chmod(QFile::encodeName(g_sjk_lj).constData(), 01777), 0);
+    const QString said = asAccount(testsupport::Account::Other, "start", scratch.path()).join("\n---\n");
+    EXPECT_TRUE(said.contains("'" + aside + "'（账号 root 的文件") && said.contains("是账号 nobody 的程序整理数据或恢复时放在一边的原来的数据库")
+                && said.contains("请在账号 root 下启动一次本系统") && said.endsWith("started"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("不像") || said.contains("不能把它当作")) << said.toStdString();
+    EXPECT_TRUE(platform::taken(aside));
+    EXPECT_TRUE(startSays(true).isEmpty());
+    EXPECT_FALSE(platform::taken(aside));
+    EXPECT_EQ(shopNumber(), "NOW");
+    EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [商品信息]").toLong(), kGoods);
 }
 
 // 本程序自己的记号（程序文件夹的运行记号、数据文件夹的损坏记号）只有能写数据库的账号能写：写不了数据库的账号给它们起不了

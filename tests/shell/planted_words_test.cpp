@@ -9,6 +9,7 @@
 #include "shell/frmenter.h"
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
+#include "fixtures/lockholder.h"
 #include "shell_fixture.h"
 #include "startup_instance.h"
 #include "support/childreply.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
@@ -72,6 +74,27 @@ TEST_F(PlantedWords, EachRefusalNamesWhatStandsThereAndTheStepThatHelps)
         QFile::remove(main);
         QFile::rename(moved, main);
     };
+    // 主库旁边留下没做完的修改的热日志（root 的），谁能写它由 rights 定；拿掉时只让 root 写它，按它回滚
+    const QString journal = dao::journalOf(main);
+    const auto hotJournal = [&](const std::function<void()>& rights) {
+        return [&, rights] {
+            ::chmod(QFile::encodeName(main).constData(), 0644);
+            fixtures::leaveHotJournal(main, {"UPDATE [收款单] SET [单位编号]='X'"});
+            ASSERT_TRUE(platform::taken(journal));
+            rights();
+        };
+    };
+    const auto rolledBack = [&] {
+        testsupport::setAcl(journal, {}, true);
+        ::chmod(QFile::encodeName(journal).constData(), 0644);
+        openMain().scalar("SELECT count(*) FROM [收款单]");
+    };
+    const auto startMain = [] {
+        Said said;
+        g_sz_sjk_lj = g_sjk_lj;
+        EXPECT_FALSE(locate_main_db() && test_open_main(false));
+        return said.texts;
+    };
     const struct {
         const char* what;
         bool needsOtherAccount;
@@ -81,13 +104,8 @@ TEST_F(PlantedWords, EachRefusalNamesWhatStandsThereAndTheStepThatHelps)
     } rows[] = {
         {"a fifo at the main database, at the start", false,
          fifoAtMain, mainBack,
-         [] {
-             Said said;
-             g_sz_sjk_lj = g_sjk_lj;
-             EXPECT_FALSE(locate_main_db() && test_open_main(false));
-             return said.texts;
-         },
-         {quoted(main) + " 是一个命名管道", "删除它"},
+         startMain,
+         {quoted(main) + " 是一个命名管道", "删除它", "本店的数据库已不在 " + quoted(main) + " 这个名字上", "用备份恢复"},
          {"frm_find_db", "找不到"}},
         {"a fifo at the main database, 整理数据's login", false,
          fifoAtMain, mainBack,
@@ -153,7 +171,17 @@ TEST_F(PlantedWords, EachRefusalNamesWhatStandsThereAndTheStepThatHelps)
          {"数据整理失败！", quoted(compacted) + "：它是账号 root 的文件", quoted(compacted) + " 是整理、修复或恢复中断时留下的文件",
           "请在账号 root 下整理数据"},
          {"请让这个账号"}},
+        {"a journal every account may write beside the main, at the start", false,
+         hotJournal([&] { ::chmod(QFile::encodeName(journal).constData(), 0666); }), rolledBack, startMain,
+         {quoted(journal) + " 是一个回滚日志", "谁都能写它，本店的数据库却不是谁都能写", "mv -n '" + journal + "'", "请不要删除它"},
+         {"账号 daemon", "按它回滚，", "一点也不会少"}},
+        {"a journal the ACL lets another account write, at the start", true,
+         hotJournal([&] { ASSERT_TRUE(testsupport::setAcl(journal, "u:nobody:rw")); }), rolledBack, startMain,
+         {"它的 ACL 让账号 nobody 写它，账号 nobody 不能写本店的数据库", "mv -n '" + journal + "'"}, {"按它回滚，"}},
     };
+    // 账号的名字后面接着中文时空一格；框里不单列错误号（“70”“3055-…”），用话说
+    static const QRegularExpression joined("账号 [A-Za-z0-9_.-]+[^A-Za-z0-9_.\\-\\s）)，。、；：]");
+    static const QRegularExpression number("(^|\r)\\d+(-|\r|$)");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.needsOtherAccount && !other) continue;
@@ -165,6 +193,7 @@ TEST_F(PlantedWords, EachRefusalNamesWhatStandsThereAndTheStepThatHelps)
         for (const QString& words : row.said) EXPECT_TRUE(texts.last().contains(words)) << words.toStdString() << "\n" << texts.join("\n---\n").toStdString();
         for (const QString& words : row.notSaid)
             for (const QString& t : texts) EXPECT_FALSE(t.contains(words)) << words.toStdString() << "\n" << t.toStdString();
+        for (const QString& t : texts) EXPECT_FALSE(t.contains(joined) || t.contains(number)) << t.toStdString();
     }
 }
 

@@ -198,20 +198,37 @@ QString putBackMain(const WorkFiles& n)
         .arg(shown(n.main), shown(n.setAside), aside.whose());
 }
 
-// 有主库：独自用着它时收拾旁边留下的文件。本系统放在一边的原库带着主库的账号与权限（换上的新库取得了它们）：
-// 不同的 korvi_back.rrr 不是原库，不删、不换上
+// 别的账号的程序整理、恢复时放在一边的原库：主库是那个账号的程序换上的（属主是它，给不了原库的属主），写权限照原库的——
+// 能写主库的账号都能写它（能写它的都能写主库，look 已看过）；它开头是库头
+bool setAsideByAnother(const Leftover& aside, const platform::WriteRights& main)
+{
+    return aside.seen.st_uid != main.st().st_uid && aside.sqliteFile() && platform::writersBeyond(main, *aside.rights).empty();
+}
+
+// 别的账号的程序放在一边的原库，主库完好，这个账号删不掉它（只许主人删除文件的文件夹里）
+QString byAnotherNote(const Leftover& aside, const WorkFiles& n, const platform::WriteRights& main)
+{
+    const QString owner = platform::accountName(aside.seen.st_uid);
+    return QStringLiteral("数据文件夹里的 '%1'（%2）是账号 %3 的程序整理数据或恢复时放在一边的原来的数据库：本店的数据库 '%4' 是那时换上的，"
+                          "查过是完好的，用不着它了。这个账号（%5）删不掉它：请在账号 %6 下启动一次本系统，启动时会删掉它；或者请管理员删除它。")
+        .arg(shown(n.setAside), aside.whose(), platform::accountName(main.st().st_uid), shown(n.main), platform::thisAccount(), owner);
+}
+
+// 有主库：独自用着它时收拾旁边留下的文件。本系统放在一边的原库带着主库的账号与权限（换上的新库取得了它们），别的账号的
+// 程序放在一边的带着主库的写权限（setAsideByAnother）：别的 korvi_back.rrr 不是原库，不删、不换上
 QString clearBesideMain(const WorkFiles& n)
 {
     const auto main = platform::WriteRights::of(n.main);
     if (!main) return {};
     Leftover aside = look(n.setAside, &*main);
-    if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main)) {
+    const bool byAnother = aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main) && setAsideByAnother(aside, *main);
+    if (aside.present && aside.refused.isEmpty() && !aside.carriesRightsOf(n.main) && !byAnother) {
         aside.refused = QStringLiteral("%1，与本店的数据库（账号 %2 的，权限 %3）账号或权限不同")
                             .arg(aside.whose(), platform::accountName(main->st().st_uid), platform::modeText(*main));
         aside.verdict = QStringLiteral("不像本系统放在一边的数据库（放在一边的带着数据库的账号与权限）");
         aside.remedy = QStringLiteral("本店的数据库仍是 '%1'。请系统管理员看过它是什么，再移走它。").arg(shown(n.main));
     }
-    const QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
+    QString note = aside.present && !aside.refused.isEmpty() ? notUsedNote(aside, true) : QString();
     const bool useAside = aside.present && aside.refused.isEmpty();
     if (!useAside && !platform::taken(n.compacted) && !platform::taken(n.incoming)) return note;
     const auto removeCopies = [&] {
@@ -229,7 +246,10 @@ QString clearBesideMain(const WorkFiles& n)
                 if (e.number() != dao::err::Damaged) throw;
                 mainDamaged = true;
             }
-            if (!mainDamaged && aside.stillThere()) dao::removeWithJournalOrThrow(n.setAside);
+            if (!mainDamaged && aside.stillThere()) {
+                if (!byAnother) dao::removeWithJournalOrThrow(n.setAside);
+                else if (!dao::removeWithJournal(n.setAside)) note = byAnotherNote(aside, n, *main);
+            }
         }
         removeCopies();
     } catch (const dao::DaoError& e) {
