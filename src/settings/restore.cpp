@@ -170,6 +170,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
 
 const QString kInUse = QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。");
 
+QString reasonOf(const dao::DaoError& e) { return QString::number(e.number()) + '\r' + e.description(); }
 
 } // namespace
 
@@ -200,7 +201,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
-        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + e.description(), ui::vbInformation, ui::kPromptTitle);
+        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + reasonOf(e), ui::vbInformation, ui::kPromptTitle);
     }
     endAfterRestore();
     return true;
@@ -221,7 +222,7 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, Asid
             return false;
         }
     } catch (const dao::DaoError& e) {
-        *why = e.description();
+        *why = reasonOf(e);
         return false;
     }
     hourglass.release();

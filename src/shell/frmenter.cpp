@@ -64,7 +64,7 @@ void compact_from_menu()
     }
     if (why.isEmpty()) return;
     if (sjzl_fault_passes(outcome.fault)) {
-        ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + why + QStringLiteral("\r\r") + passing_fault_advice(outcome.fault, g_sjk_lj)
+        ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + cause_in_words(why) + QStringLiteral("\r\r") + passing_fault_advice(outcome.fault, g_sjk_lj)
                        + QStringLiteral("\r然后再整理数据。"),
                    ui::vbInformation, ui::kPromptTitle);
         return;

@@ -62,27 +62,6 @@ QByteArray markFor(SjzlFault fault)
     }
 }
 
-// 整理没成的原因（错误号 CR 说明）：一会儿就过去的那些错误号说成话，放在说明前面
-QString causeInWords(const QString& why)
-{
-    const qsizetype cut = why.indexOf('\r');
-    bool isNumber = false;
-    const int number = why.left(cut).toInt(&isNumber);
-    if (cut < 0 || !isNumber) return why;
-    QString words;
-    switch (number) {
-    case dao::err::DiskFull: words = QStringLiteral("磁盘空间不够"); break;
-    case dao::err::PermissionDenied: words = QStringLiteral("没有权限"); break;
-    case dao::err::FileAccess: words = QStringLiteral("不能建立、改名或写入文件"); break;
-    case dao::err::ReadOnly: words = QStringLiteral("数据库文件只能读，不能写"); break;
-    case dao::err::NotOwnFile: words = QStringLiteral("要用的名字上有不是本系统的东西"); break;
-    default:
-        if (!dao::isLockError(number)) return why;
-        words = QStringLiteral("数据库正被其他电脑使用");
-    }
-    return words + QStringLiteral("（错误 %1）：").arg(number) + why.mid(cut + 1);
-}
-
 // 只许文件的主人改名、删除的文件夹（粘滞位）里主库是别的账号的（这个账号换不了它）：那个账号；否则为空
 QString mainOwnerElsewhere(const QString& dataFolder)
 {
@@ -316,6 +295,26 @@ BackupChoice setup_staff_backup(const std::function<QString(const QString& file)
     }, from);
 }
 
+QString cause_in_words(const QString& why)
+{
+    const qsizetype cut = why.indexOf('\r');
+    bool isNumber = false;
+    const int number = why.left(cut).toInt(&isNumber);
+    if (cut < 0 || !isNumber) return why;
+    QString words;
+    switch (number) {
+    case dao::err::DiskFull: words = QStringLiteral("磁盘空间不够"); break;
+    case dao::err::PermissionDenied: words = QStringLiteral("没有权限"); break;
+    case dao::err::FileAccess: words = QStringLiteral("不能建立、改名或写入文件"); break;
+    case dao::err::ReadOnly: words = QStringLiteral("数据库文件只能读，不能写"); break;
+    case dao::err::NotOwnFile: return why.mid(cut + 1);     // 它的话自己说出那里是什么
+    default:
+        if (!dao::isLockError(number)) return why;
+        words = QStringLiteral("数据库正被其他电脑使用");
+    }
+    return words + QStringLiteral("（错误 %1）：").arg(number) + why.mid(cut + 1);
+}
+
 QString main_not_at_its_name(const QString& dataFolder)
 {
     const QString main = WorkFiles(dataFolder).main;
@@ -470,7 +469,7 @@ bool end_on_passing_fault(SjzlFault fault, const QString& why)
     const QString owner = fault == SjzlFault::NoAccess ? mainOwnerElsewhere(g_sjk_lj) : QString();
     // 记号记下了时只说会怎样（主库的账号下次启动时修复），不另出主意
     const bool marked = !owner.isEmpty() && damagemark::found(g_sjk_lj);
-    QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + causeInWords(without_damage_advice(why)) + QStringLiteral("\r\r")
+    QString text = QStringLiteral("主数据库已损坏，现在不能修复它：\r") + cause_in_words(without_damage_advice(why)) + QStringLiteral("\r\r")
                    + (marked ? ownerOnlyText(owner) + QStringLiteral("。") : passing_fault_advice(fault, g_sjk_lj))
                    + QStringLiteral("\r\r数据库没有改动，损坏的数据库原样留着。");
     if (owner.isEmpty())

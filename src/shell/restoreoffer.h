@@ -32,7 +32,7 @@ QString without_damage_advice(QString text);
 
 enum class DamageMet { AtStart, Running };
 // 提供的是备份文件夹里通过恢复时的检查（BackupCheck）的备份里最新的一份，比它新、用不了的说出来。
-// why：整理失败的原因（错误的说明）。恢复了为真：启动时接着往下走（主库已是备份的）；运行中已说明并结束了程序
+// why：整理失败的原因（错误号 CR 说明）。恢复了为真：启动时接着往下走（主库已是备份的）；运行中已说明并结束了程序
 // （窗口里不留换下来的库的数据）。其余情况说明能怎么办、结束程序（ui::endProgram(1)，运行记号留着）并为假
 bool offer_backup_restore(const QString& why, DamageMet where);
 // 启动时修复丢了行（lost：丢了哪些行的说明）：说明，问要不要换上最新的备份；要时同上登录、恢复。
@@ -76,6 +76,9 @@ bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹（只许主人改名的文件夹里主库是别的账号的：这个账号换不掉它）；
 // 删除要用的名字上不是本系统的东西
 QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
+// 整理没成的原因（错误号 CR 说明）：一会儿就过去的那些错误号说成话，放在说明前面（“没有权限（错误 70）：…”）；名字上不是
+// 本系统的东西（3055）只要说明；别的原样
+QString cause_in_words(const QString& why);
 // 主库的名字上不是普通文件（命名管道、链接、文件夹……，打开它时已说了是什么）：本店的数据库不在这个名字上了，说它可能在
 // 哪里（被移走、改了名：放回来；找不到时用最新的备份恢复，说出是哪一份）。名字上是普通文件或什么也没有时为空
 QString main_not_at_its_name(const QString& dataFolder);

@@ -197,7 +197,7 @@ bool after_repair(const QString& lost, const SjzlOutcome& outcome, const QString
 bool repair_or_end(const dao::DaoError& e, int repairs)
 {
     damagemark::leave(g_sjk_lj);    // 修复不成时下次启动（哪个账号、哪台电脑都一样）再检查、修复
-    QString why = e.description();
+    QString why = QString::number(e.number()) + '\r' + e.description();
     if (repairs < kRepairRounds) {
         QString lost, staffTaken;
         SjzlOutcome outcome;

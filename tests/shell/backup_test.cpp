@@ -171,7 +171,7 @@ TEST_F(BackupTest, MissingDataFileIsReportedAsAFailure)
     ui.expectBox("备份失败");
     EXPECT_EQ(backup_sjk(folder, false, platform::joinPath(g_sjk_lj, "nowhere")), BackupOutcome::NotMade);
     ASSERT_EQ(ui.shown().size(), 1);
-    EXPECT_TRUE(ui.lastText().startsWith("备份失败： \r3044-")) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().startsWith("备份失败：\r") && !ui.lastText().contains("3044")) << ui.lastText().toStdString();
     EXPECT_EQ(ui.shown()[0].style, ui::vbCritical);
     EXPECT_TRUE(QDir(root).entryList(QDir::Files).isEmpty());
 }

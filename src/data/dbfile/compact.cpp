@@ -577,7 +577,7 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
             }
         }
         if (compactedOurs) dao::removeWithJournal(f.compacted);
-        const QString reason = e.description();
+        const QString reason = QString::number(e.number()) + '\r' + e.description();
         if (why) *why = reason;
         if (onFailure == SjzlFailure::Return) return false;
         ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + reason, ui::vbInformation, QStringLiteral("提示"));

@@ -198,11 +198,12 @@ QString putBackMain(const WorkFiles& n)
         .arg(shown(n.main), shown(n.setAside), aside.whose());
 }
 
-// 别的账号的程序整理、恢复时放在一边的原库：主库是那个账号的程序换上的（属主是它，给不了原库的属主），写权限照原库的——
-// 能写主库的账号都能写它（能写它的都能写主库，look 已看过）；它开头是库头
+// 别的账号的程序整理、恢复时放在一边的原库：主库是那个账号（不是 root：root 的程序给得了原库的属主）的程序换上的，
+// 属主是它，写权限照原库的——能写主库的账号都能写它（能写它的都能写主库，look 已看过）；它开头是库头
 bool setAsideByAnother(const Leftover& aside, const platform::WriteRights& main)
 {
-    return aside.seen.st_uid != main.st().st_uid && aside.sqliteFile() && platform::writersBeyond(main, *aside.rights).empty();
+    const uid_t maker = main.st().st_uid;
+    return maker != 0 && aside.seen.st_uid != maker && aside.sqliteFile() && platform::writersBeyond(main, *aside.rights).empty();
 }
 
 // 别的账号的程序放在一边的原库，主库完好，这个账号删不掉它（只许主人删除文件的文件夹里）
