@@ -73,7 +73,7 @@ void compact_from_menu()
         offer_backup_restore(why, DamageMet::Running);
         return;
     }
-    ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + why, ui::vbInformation, ui::kPromptTitle);
+    ui::msgbox(QStringLiteral("数据整理失败！") + '\r' + cause_in_words(why), ui::vbInformation, ui::kPromptTitle);
 }
 
 } // namespace

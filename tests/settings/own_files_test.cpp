@@ -17,6 +17,7 @@
 #include "settings/restore.h"
 #include "settings_fixture.h"
 #include "shell/damagemark.h"
+#include "shell/restoreoffer.h"
 #include "shell/runmark.h"
 #include "shell/startup.h"
 #include "shell/sysdb_check.h"
@@ -541,7 +542,7 @@ namespace {
 
 // 子进程（在另一个账号下，KORVI_TEST_WRITER 是数据文件夹），KORVI_TEST_WRITER_DOES 说做什么：update 时本程序改商品名称
 // 的事务写到一半被杀掉，留下这个账号的热日志；start 像启动一样找到、打开、检查主库（说出每个框，成了时说 started）；compact
-// 整理数据（说出失败的原因），compact-cut 在换上新库之后、删掉放在一边的原库之前被杀掉；否则打开主库，说出没提交的名称
+// 整理数据（说出失败的原因，如整理数据的框），compact-cut 在换上新库之后、删掉放在一边的原库之前被杀掉；否则打开主库，说出没提交的名称
 // 有几行，或为什么打不开。说的话里 CR 写作 \r
 TEST(OwnFilesChild, AnotherAccountsProgram)
 {
@@ -565,7 +566,7 @@ TEST(OwnFilesChild, AnotherAccountsProgram)
         if (does == "compact-cut") set_compact_observer([](CompactStep s) {
             if (s == CompactStep::CleanUp) ::kill(::getpid(), SIGKILL);
         });
-        if (does.startsWith("compact")) say(make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : why);
+        if (does.startsWith("compact")) say(make_sjzl(false, {}, SjzlFailure::Return, &why) ? QString("compacted") : cause_in_words(why));
         ui::setProgramEnder(ender);
         ui::setResponder(old);
         return;
@@ -737,7 +738,7 @@ TEST_F(OwnFilesTest, TheOwnersStartSaysWhoseStartRollsBackAJournalItMayNotWrite)
                         && said.contains("请在账号 nobody 下启动一次本系统") && said.contains("setfacl -m u:daemon:rw " + quoted)
                         && said.contains("请不要删除它"))
                 << does << "\n" << said.toStdString();
-            for (const char* wrong : {"不能打开数据库", "找不到文件", "started", "compacted"})
+            for (const char* wrong : {"不能打开数据库", "找不到文件", "3055", "started", "compacted"})
                 EXPECT_FALSE(said.contains(wrong)) << does << ": " << wrong << "\n" << said.toStdString();
             EXPECT_EQ(bytesOf(main), left);
         }
