@@ -10,6 +10,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/window/cursor.h"
 #include "platform/window/signalend.h"
+#include "shell/restoreoffer.h"
 #include "shell/startup.h"
 #include "shell/upgrade.h"
 #include <QDir>
@@ -201,7 +202,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
         ui::msgbox(QStringLiteral("数据恢复成功,系统将自动终止，请重新进入！"), ui::vbInformation, ui::kPromptTitle);
     } catch (const dao::DaoError& e) {
         hourglass.release();
-        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + reasonOf(e), ui::vbInformation, ui::kPromptTitle);
+        ui::msgbox(QStringLiteral("数据恢复失败,系统将自动终止，请重新进入！\r") + cause_in_words(reasonOf(e)), ui::vbInformation, ui::kPromptTitle);
     }
     endAfterRestore();
     return true;
