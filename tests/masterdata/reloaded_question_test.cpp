@@ -1,7 +1,7 @@
 // 更改、删除一行之前的问话开着时，另一个工作站删了或加了一行（排在问的那一行前面），本机的列表又从表里重新载入了
 // （别的窗口存了科目、键入的编号列表里没有，都会重新载入）：答“是”动的是问的那一行（按编号找回），别的行都不变；
 // 答“否”什么也不动。问的那一行在问的时候被删掉了（本机的列表重新载入过或没有）：说它已不存在，什么也不动，
-// 之后表格是表里现在的样子，单击原来它那一行放进框里的是现在在那里的。
+// 之后表格是表里现在的样子，框都空着（银行帐户再按“更改”说先单击一个），单击原来它那一行放进框里的是现在在那里的。
 #include "data/lists_kh.h"
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
@@ -68,6 +68,13 @@ const ReloadCase kReloadCases[] = {
          return w;
      },
      "cmdyhzhchg", "DELETE FROM [银行帐户] WHERE [编号]='03'", nullptr, "名称", "建行丙", "银行帐户不存在或已被删除，更改失败！"},
+    {"bank_change_asked_deleted", "银行帐户", "编号", "03",
+     [] {
+         QWidget* w = bankAccount("03");
+         setText(w, "txtmc", "建行丙");
+         return w;
+     },
+     "cmdyhzhchg", "DELETE FROM [银行帐户] WHERE [编号]='03'", load_yhzh, "名称", "建行丙", "银行帐户不存在或已被删除，更改失败！"},
     {"partner_change_earlier_inserted", "往来单位信息", "往来单位编号", "W003",
      [] {
          auto* w = new frmwldwxx;
@@ -140,6 +147,10 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
         QStringList shown;
         for (int r = 1; r < bank->msfyhzh->rows(); ++r) shown << bank->msfyhzh->textMatrix(r, 1);
         EXPECT_EQ(shown, QStringList({"01", "02", "04"}));
+        for (const char* box : {"txtbh", "txtmc", "txtbz", "txtje"}) EXPECT_EQ(textOf(w, box), QString()) << box;
+        ui.expectBox("请先在银行帐户列表里单击要更改的帐户！");
+        click(w, "cmdyhzhchg");
+        EXPECT_EQ(ui.pending(), 0);
         clickCell(*bank->msfyhzh, 3, 1);
         EXPECT_EQ(bank->txtbh->text(), "04");
     }
