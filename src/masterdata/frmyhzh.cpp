@@ -181,9 +181,9 @@ void frmyhzh::cmdyhzhchg_Click()
     const int i = loadedAccount();
     if (!i && loaded_.isEmpty()) return refuse(msfyhzh, QStringLiteral("请先在银行帐户列表里单击要更改的帐户！"));
     if (!i) {                           // 列表重新载入过，框里的帐户已不在
+        const platform::Alive alive(this);
         info(missing);
-        forgetAccount();
-        return refill();
+        return refillIfGone(alive);
     }
     if (txtmc->text().isEmpty()) return refuse(txtmc, QStringLiteral("名称不能为空！\r更改失败！"));
     if (txtbh->text().isEmpty())        // 编号空的帐户存不进表：不许改成空

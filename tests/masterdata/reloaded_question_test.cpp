@@ -35,6 +35,14 @@ QWidget* bankAccount(const char* code)
     return w;
 }
 
+// 银行帐户的表格列着的编号
+QStringList listedCodes(const frmyhzh& w)
+{
+    QStringList out;
+    for (int r = 1; r < w.msfyhzh->rows(); ++r) out << w.msfyhzh->textMatrix(r, 1);
+    return out;
+}
+
 struct ReloadCase {
     const char* name;
     const char* table;
@@ -144,9 +152,7 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
     EXPECT_EQ(after, under);        // 别的行都不变
     // 说过已不存在之后格里是表里现在的帐户，单击原来它那一行（03 是第 3 行）放进框里的是现在那一行的 04
     if (auto* bank = dynamic_cast<frmyhzh*>(w.data()); bank && told) {
-        QStringList shown;
-        for (int r = 1; r < bank->msfyhzh->rows(); ++r) shown << bank->msfyhzh->textMatrix(r, 1);
-        EXPECT_EQ(shown, QStringList({"01", "02", "04"}));
+        EXPECT_EQ(listedCodes(*bank), QStringList({"01", "02", "04"}));
         for (const char* box : {"txtbh", "txtmc", "txtbz", "txtje"}) EXPECT_EQ(textOf(w, box), QString()) << box;
         ui.expectBox("请先在银行帐户列表里单击要更改的帐户！");
         click(w, "cmdyhzhchg");
@@ -154,6 +160,22 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
         clickCell(*bank->msfyhzh, 3, 1);
         EXPECT_EQ(bank->txtbh->text(), "04");
     }
+    delete w;
+}
+
+// 框里的帐户在别处删掉了、列表又重新载入过：“更改”不问就说它已不存在，框清空，表格是现在的帐户
+TEST_F(ReloadedLists, ChangingABankAccountGoneFromTheReloadedListSaysSoAndEmptiesTheBoxes)
+{
+    auto* w = static_cast<frmyhzh*>(bankAccount("03"));
+    w->show();
+    masterdatatest::OtherWorkstation(dbs.mainPath()).exec("DELETE FROM [银行帐户] WHERE [编号]='03'");
+    ASSERT_TRUE(load_yhzh());
+    ui.expectBox("银行帐户不存在或已被删除，更改失败！");
+    click(w, "cmdyhzhchg");
+    EXPECT_EQ(ui.texts().size(), 1);
+    EXPECT_EQ(w->txtbh->text(), QString());
+    EXPECT_EQ(w->txtmc->text(), QString());
+    EXPECT_EQ(listedCodes(*w), QStringList({"01", "02", "04"}));
     delete w;
 }
 
