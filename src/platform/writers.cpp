@@ -375,8 +375,9 @@ bool takeDatabaseRights(int fd, const QString& db)
     const Acl acl = same ? std::move(dbAcl) : aclOf(entries);
     if (acl && ::acl_set_fd(fd, acl.get()) == 0) return true;
     if (noAcls(errno) && ::fchmod(fd, modeOf(entries)) == 0) return true;
-    // 每个文件都显示同一个属主的盘（exFAT、属主固定的共享）上谁也改不了权限；记权限的盘上改不了的是别人的文件
-    return errno == EPERM && !keepsOwnersAndModes(folderOf(fd), d.st_mode & 0777);
+    // 每个文件都显示同一个属主的盘（exFAT、属主固定的共享）上谁也改不了权限：自己的文件改不了只能是这样；显示是别人的
+    // 文件时试一试它的文件夹，记权限的盘上改不了的是别人的文件
+    return errno == EPERM && (own.st_uid == ::geteuid() || !keepsOwnersAndModes(folderOf(fd), d.st_mode & 0777));
 }
 
 std::optional<Writer> writerLostHere(const QString& db)

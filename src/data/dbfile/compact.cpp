@@ -297,6 +297,7 @@ QString keepUnusedRepair(const WorkFiles& f)
 {
     const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
     dao::removeWithJournalOrThrow(kept);
+    (void)dao::takeDatabaseRights(f.compacted, f.main);     // 写好了的副本：能读写坏库的账号照样能读写它
     move_with_journal(f.compacted, kept);
     return kept;
 }
