@@ -150,7 +150,7 @@ TEST(Writers, AnotherAccountsNewFileKeepsTheOwnerAndGroupAsWriters)
         const auto beyond = platform::writerBeyond(*file, *rights);
         EXPECT_FALSE(beyond) << beyond->said(*file, *rights).toStdString();
         const auto lost = platform::writerBeyond(*rights, *file);
-        EXPECT_FALSE(lost) << platform::accountName(*lost->account).toStdString() << " may not write the new file";
+        EXPECT_FALSE(lost) << "a writer of the database may not write the new file: " << lost->said(*rights, *file).toStdString();
     }
 }
 

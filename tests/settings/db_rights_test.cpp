@@ -287,8 +287,7 @@ struct DbRightsTest : settingstest::SettingsTest {
 // ACL 都与数据库的一样；写不了数据库的 nobody 一直盯着、每个新文件一出现就打开，做完之后它写的记号哪个文件里也没有
 TEST_F(DbRightsTest, EveryFileMadeForTheDatabaseHasExactlyItsWriters)
 {
-    const auto other = testsupport::otherAccount();
-    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    if (!testsupport::otherAccount()) GTEST_SKIP() << testsupport::kNoOtherAccount;
     for (const auto& [setting, settingName] : kSettings) {
         for (const Step step : kSteps) {
             SCOPED_TRACE(QString("%1, %2").arg(nameOf(step), settingName).toStdString());
@@ -324,7 +323,7 @@ TEST_F(DbRightsTest, EveryFileMadeForTheDatabaseHasExactlyItsWriters)
                 const auto beyond = platform::writerBeyond(*file, db);
                 EXPECT_FALSE(beyond) << beyond->said(*file, db).toStdString();
                 const auto lost = platform::writerBeyond(db, *file);
-                EXPECT_FALSE(lost) << platform::accountName(*lost->account).toStdString() << " may not write it";
+                EXPECT_FALSE(lost) << "a writer of the database may not write it: " << lost->said(db, *file).toStdString();
                 if (setting != Setting::NotTheOwner) {
                     EXPECT_TRUE(platform::sameRights(*file, db)) << platform::modeText(*file).toStdString();
                 }
