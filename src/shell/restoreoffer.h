@@ -74,9 +74,9 @@ bool saw_no_backup(const BackupChoice& choice);
 bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上
 // 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹（只许主人改名的文件夹里主库是别的账号的：这个账号换不掉它）；
-// 删除要用的名字上不是本系统的东西
+// 删除要用的名字上不是本系统的东西；选了不修复时（Declined）说在数据库的主人下启动
 QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
-// 启动时的修复因为一会儿就过去的原因没成：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
+// 启动时的修复因为一会儿就过去的原因没成（或选了不修复）：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
 // （下次启动整个检查、修复；数据文件夹里的损坏记号已由查出损坏的一步留下），结束程序；为假。主库是别的账号的、这个账号
 // 换不掉时说下次在那个账号下启动时检查并修复（损坏记号记不下时说记不下）
 bool end_on_passing_fault(SjzlFault fault, const QString& why);
