@@ -135,10 +135,13 @@ void frmggdjrq::msf_Click()
 void frmggdjrq::cmdok_Click()
 {
     const QDateTime at = parse_date_time_text(txtsj->text());
-    if (!at.isValid()) return;
+    if (!at.isValid()) {
+        ui::msgbox(closing::ggdjrq_unreadable_text(txtsj->text()), ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        return;
+    }
     std::optional<QDate> first;
-    if (!dao::guarded(dao::Reads, [&] { first = first_open_day(); }) || !first) return;
-    if (at.date() < *first) {
+    if (!dao::guarded(dao::Reads, [&] { first = first_open_day(); })) return;
+    if (!closing::ggdjrq_date_allowed(at.date(), first)) {
         ui::msgbox(closing::ggdjrq_refusal(*first), ui::vbOKOnly, QStringLiteral("提示"));
         return;
     }
@@ -152,17 +155,29 @@ void frmggdjrq::cmdok_Click()
     ui::msgbox(QStringLiteral("确认操作成功！"), ui::vbOKOnly, QStringLiteral("提示"));
 }
 
-void frmggdjrq::cmdsave_Click()
+void frmggdjrq::cmdsave_Click() { save_given(); }
+
+bool frmggdjrq::save_given()
 {
-    if (!parse_date_time_text(txtsj->text()).isValid()) return;
-    // 给过日期的单据，不论列着的是哪一类
     std::vector<closing::GgdjrqRow> given;
     for (const auto& [key, at] : given_) given.push_back({key.first, key.second, at});
     const std::optional<closing::GgdjrqSaved> saved = closing::save_ggdjrq(given);
-    if (!saved) return;         // 拒绝了（已说明）或没有结过帐：给过的日期都留着
+    if (!saved) return false;
     for (const std::vector<closing::GgdjrqRow>* done : {&saved->written, &saved->gone})
         for (const closing::GgdjrqRow& r : *done) given_.erase(closing::ggdjrq_key(r));
     const platform::Alive alive(this);
     ui::msgbox(closing::ggdjrq_saved_text(*saved), ui::vbOKOnly, QStringLiteral("提示"));
     if (alive) load_ggdrrq();
+    return true;
+}
+
+bool frmggdjrq::confirmLeaveChanges()
+{
+    const platform::Alive alive(this);
+    const int answer = ui::msgbox(QStringLiteral("更改过的单据日期还没有保存，要保存吗？\r（否：不保存，给过的日期作废；取消：回到更改单据日期）"),
+                                  ui::vbYesNoCancel | ui::vbQuestion, ui::kPromptTitle);
+    // 问的时候窗口被关掉了：什么也不存
+    if (!alive) return true;
+    if (answer == ui::vbYes) return save_given();
+    return answer == ui::vbNo;
 }

@@ -125,9 +125,21 @@ std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col
     return order;
 }
 
+bool ggdjrq_date_allowed(const QDate& day, const std::optional<QDate>& first)
+{
+    return !first || (day >= *first && day < first->addMonths(1));
+}
+
 QString ggdjrq_refusal(const QDate& first)
 {
     return QStringLiteral("时间应选取在:%1年%2月").arg(first.year()).arg(first.month()) + '\r' + QStringLiteral("更改失败.");
+}
+
+QString ggdjrq_unreadable_text(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    return (text.isEmpty() ? QStringLiteral("更改日期没有输入，没有更改。") : QStringLiteral("更改日期“%1”读不出来，没有更改。").arg(text)) +
+           '\r' + QStringLiteral("请按 2024-03-20 或 2024年03月20日 的样子输入，后面可带时刻，如 2024-03-20 15:30。");
 }
 
 namespace {
@@ -159,6 +171,15 @@ void redate(dao::Database& db, const Kind& k, qint64 djh, const QDateTime& to)
                    {to, djh, utf8(k.staffKind)});
 }
 
+// 保存时给的日期已不可用（别的电脑结了帐或撤消了结帐）：第一个未结帐月份，落进已结帐月份的与在它之后的各是哪几张
+QString outside_text(const QDate& first, const std::vector<GgdjrqRow>& closed, const std::vector<GgdjrqRow>& later)
+{
+    QString text = ggdjrq_refusal(first);
+    if (!closed.empty()) text += '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。");
+    if (!later.empty()) text += '\r' + named(later) + QStringLiteral("：给的新日期在%1年%2月之后。").arg(first.year()).arg(first.month());
+    return text;
+}
+
 } // namespace
 
 std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
@@ -168,8 +189,6 @@ std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
         saved = {};
         dao::Database db = openMain();
         const std::optional<QDate> first = first_open_day();
-        if (!first) throw Abandoned{};
-        const QDate next = first->addMonths(1);
         // 日志里已没有的单据（别的电脑保存了或删掉了）不写
         for (const GgdjrqRow& r : rows) {
             const bool logged = db.scalar(QStringLiteral("SELECT count(*) FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"),
@@ -177,23 +196,19 @@ std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
                                     .toLong() > 0;
             (logged ? saved.written : saved.gone).push_back(r);
         }
-        // 给的日期已落在结了帐的月份里（别的电脑结了帐）：一张也不写，说是哪几张
-        std::vector<GgdjrqRow> closed;
+        // 给的日期已不可用（别的电脑结了帐或撤消了结帐）：一张也不写，说是哪几张
+        std::vector<GgdjrqRow> closed, later;
         for (const GgdjrqRow& r : saved.written)
-            if (r.sj.date() < *first) closed.push_back(r);
-        if (!closed.empty()) {
-            ui::msgbox(ggdjrq_refusal(*first) + '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。"), ui::vbOKOnly,
-                       QStringLiteral("提示"));
+            if (!ggdjrq_date_allowed(r.sj.date(), first)) (r.sj.date() < *first ? closed : later).push_back(r);
+        if (!closed.empty() || !later.empty()) {
+            ui::msgbox(outside_text(*first, closed, later), ui::vbOKOnly, QStringLiteral("提示"));
             throw Abandoned{};
         }
         for (const GgdjrqRow& r : saved.written) {
-            const QDateTime& to = r.sj;
             const Kind* k = kindOf(r.bm);
             if (!k) continue;
-            redate(db, *k, r.djh, to);
-            // 日志的行只在单据落进第一个未结帐月份时删；更晚的日期（年份打错时也是）留着原来记的时间，再列出来
-            if (to.date() < next)
-                db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
+            redate(db, *k, r.djh, r.sj);
+            db.execute(QStringLiteral("DELETE FROM [更改导入日期] WHERE [单据号]=? AND [表名]=?"), {r.djh, r.bm});
         }
     });
     if (!ok) return std::nullopt;

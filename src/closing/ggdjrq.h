@@ -42,18 +42,22 @@ QStringList ggdjrq_cells(const GgdjrqItem& item);
 // 给出排好后各行原来的位置（从 0 数）
 std::vector<int> ggdjrq_sort_order(const std::vector<GgdjrqItem>& items, int col);
 
-// 新日期落在第一个未结帐月份（first 是它的第一天）之前时的提示：“时间应选取在:2024年2月”、回车、“更改失败.”
+// 新日期可用：落在第一个未结帐月份（first 是它的第一天）里；从没结过帐时（first 无值）哪天都行。
+// 更晚的月份也不行：单据离开日志只能改进这个月（结帐要等日志空了），别的未结帐月份不在日志管的范围里
+bool ggdjrq_date_allowed(const QDate& day, const std::optional<QDate>& first);
+// 新日期不可用时的提示：“时间应选取在:2024年2月”、回车、“更改失败.”
 QString ggdjrq_refusal(const QDate& first);
+// “更 改”时日期框的字 typed 读不成（或空着）时的提示：说读不出来、什么也没改，给出能读的写法
+QString ggdjrq_unreadable_text(const QString& typed);
 
 // 保存了什么：写进单据的行，与日志里已没有（别的电脑保存了或删掉了）而没写的行
 struct GgdjrqSaved {
     std::vector<GgdjrqRow> written;
     std::vector<GgdjrqRow> gone;
 };
-// 把 rows 里的单据（连同属于它的库存动态、导入记的收付款与去零、业务员商品记录）改到各行的 sj：一个事务，
-// 只写这几张单据的行；日志里已没有的单据不写（在事务里查）。新日期在第一个未结帐月份里时删掉日志的行，在那以后时
-// 日志的行连同记的时间原样留着（再列出来，结帐照样不行）。有几行在第一个未结帐月份之前时说明原因与是哪几张、
-// 从没结过帐时不说，什么也不改，无值
+// 把 rows 里的单据（连同属于它的库存动态、导入记的收付款与去零、业务员商品记录）改到各行的 sj，删掉它们日志的行：
+// 一个事务，只写这几张单据的行；日志里已没有的单据不写（在事务里查）。有几行的新日期（在事务里对着那时的
+// 第一个未结帐月份再查）不可用（ggdjrq_date_allowed）时说明原因与是哪几张，什么也不改，无值
 std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows);
 // 保存之后的话：都写了时“保存操作成功！”，有没写的说是哪几张，什么也没给过时说没有保存
 QString ggdjrq_saved_text(const GgdjrqSaved& saved);

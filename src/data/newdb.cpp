@@ -16,14 +16,14 @@ namespace {
 
 // 建库、建表与 then() 在一层事务里；任何失败都删掉新文件
 template <typename Then>
-void createWithSchema(const QString& path, const QString& database, Then then)
+void createWithSchema(const QString& path, const QString& database, Then then, dao::NewDatabase made = dao::NewDatabase::Shared)
 {
     dao::Engine& engine = dao::DBEngine();
     bool created = false;
     engine.beginTrans();
     try {
         {
-            dao::Database db = engine.createDatabase(path, dao::Engine::defaultConnect());
+            dao::Database db = engine.createDatabase(path, dao::Engine::defaultConnect(), made);
             created = true;
             schema::create(db, database);
             then();
@@ -46,9 +46,9 @@ QString ownerRights()
     return s;
 }
 
-void createSys(const QString& path)
+void createSys(const QString& path, dao::NewDatabase made)
 {
-    createWithSchema(path, QStringLiteral("sys"), [] {});
+    createWithSchema(path, QStringLiteral("sys"), [] {}, made);
 }
 
 void createUse(const QString& path)

@@ -10,7 +10,8 @@ namespace newdb {
 // 第一个员工（店主）的权限串：八项里除“隐藏利润”（一项限制）以外全有，":进入系统:销售收款:...:超级用户:"
 QString ownerRights();
 
-void createSys(const QString& path);
+// made：建的时候谁能用（换下已有的系统数据库时只有这个账号，换上时取得它的写的人）
+void createSys(const QString& path, dao::NewDatabase made = dao::NewDatabase::Shared);
 // 使用标记文件的模板 korvi_use.use：只有一张空表 [使用]
 void createUse(const QString& path);
 // 主数据库与第一个员工（ownerRights 的权限）

@@ -104,11 +104,25 @@ static int findAccount(const QString& code) { return g_yhzh.find(&Yhzh::bh, code
 
 int frmyhzh::loadedAccount() const { return loaded_.isEmpty() ? 0 : findAccount(loaded_); }
 
+void frmyhzh::clearBoxes()
+{
+    for (QLineEdit* box : {txtbh, txtmc, txtje, txtbz}) box->clear();
+    chkmrskzh->setChecked(false);
+    chkmrfkzh->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtbh, txtmc, cmdyhzhdel}) w->setEnabled(true);
+}
+
+void frmyhzh::forgetAccount()
+{
+    loaded_.clear();
+    clearBoxes();
+}
+
 // 问着的时候帐户在别处删掉了（已说过）：格换成现在的列表
 void frmyhzh::refillIfGone(const platform::Alive& alive)
 {
     if (!alive || loadedAccount()) return;
-    loaded_.clear();
+    forgetAccount();
     refill();
 }
 
@@ -157,16 +171,20 @@ void frmyhzh::cmdyhzhadd_Click()
     if (!alive) return;
     if (saved == RowSave::Taken) return refuse(txtbh, QStringLiteral("编号或名称已存在！\r增加失败！"));
     refill();
-    for (QLineEdit* box : {txtbh, txtmc, txtje, txtbz}) box->clear();
-    chkmrskzh->setChecked(false);
-    chkmrfkzh->setChecked(false);
+    clearBoxes();
     txtmc->setFocus();
 }
 
 void frmyhzh::cmdyhzhchg_Click()
 {
+    const QString missing = QStringLiteral("银行帐户不存在或已被删除，更改失败！");
     const int i = loadedAccount();
-    if (!i) return;
+    if (!i && loaded_.isEmpty()) return refuse(msfyhzh, QStringLiteral("请先在银行帐户列表里单击要更改的帐户！"));
+    if (!i) {                           // 列表重新载入过，框里的帐户已不在
+        const platform::Alive alive(this);
+        info(missing);
+        return refillIfGone(alive);
+    }
     if (txtmc->text().isEmpty()) return refuse(txtmc, QStringLiteral("名称不能为空！\r更改失败！"));
     if (txtbh->text().isEmpty())        // 编号空的帐户存不进表：不许改成空
         return refuse(txtbh, QStringLiteral("编号不能为空！\r更改失败！"));
@@ -178,7 +196,6 @@ void frmyhzh::cmdyhzhchg_Click()
                                                              : QString();
         if (!clash.isNull()) return refuse(txtmc, clash + QStringLiteral("已存在！\r更改失败！"));
     }
-    const QString missing = QStringLiteral("银行帐户不存在或已被删除，更改失败！");
     const platform::Alive alive(this);      // 下面的提示开着时窗口可能被关掉
     // 问的时候列表可能重新载入过：按编号找回问的那个帐户
     const int again = confirmedRow(this, QStringLiteral("你确认要更改此") + txtmc->text() + QStringLiteral("信息吗？"), loaded_,
@@ -194,7 +211,7 @@ void frmyhzh::cmdyhzhchg_Click()
     case RowSave::Saved: loaded_ = code; break;
     case RowSave::Missing:
         info(missing);
-        loaded_.clear();
+        forgetAccount();
         break;
     case RowSave::Taken: info(txtbh->text() + QStringLiteral("已存在！\r更改失败！")); break;
     case RowSave::Kept:
@@ -221,13 +238,13 @@ void frmyhzh::cmdyhzhdel_Click()
     switch (delete_row(g_yhzh, yhzh_rows(), again)) {
     case RowSave::Missing:
         info(gone);
-        loaded_.clear();
+        forgetAccount();
         break;
     case RowSave::Kept:
         info(refusal(loaded_, true, QStringLiteral("不能删除！"), QStringLiteral("不能删除！")) + QStringLiteral("\r删除失败！"));
         break;
     case RowSave::Failed: break;
-    default: loaded_.clear(); break;
+    default: forgetAccount(); break;
     }
     if (!alive) return;
     refill();

@@ -1,6 +1,7 @@
 #include "platform/newfile.h"
 #include "platform/account.h"
 #include "platform/folders.h"
+#include "platform/writers.h"
 #include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
@@ -102,13 +103,6 @@ bool NewFile::copyFrom(int in)
     return ok || failed();
 }
 
-bool takeOwnerAndMode(int fd, const struct stat& like)
-{
-    // 先属主与组（改属主会去掉 setuid/setgid 位），再权限
-    if (::fchown(fd, like.st_uid, like.st_gid) != 0) (void)::fchown(fd, uid_t(-1), like.st_gid);
-    return ::fchmod(fd, like.st_mode & 07777) == 0;
-}
-
 namespace {
 
 // 独占地新建的文件的权限设不上：文件系统不记权限（普通的文件系统上属主总能改自己的文件的权限）
@@ -116,17 +110,7 @@ bool keepsNoModes(int error) { return error == EPERM; }
 
 } // namespace
 
-bool NewFile::takeOwnerAndMode(const struct stat& like)
-{
-    return platform::takeOwnerAndMode(fd_, like) || keepsNoModes(errno) || failed();
-}
-
-bool NewFile::takeOwnerAndModeOf(const QString& like)
-{
-    struct stat st {};
-    if (::stat(native(like).constData(), &st) != 0) return failed();
-    return takeOwnerAndMode(st);
-}
+bool NewFile::takeDatabaseRights(const QString& db) { return platform::takeDatabaseRights(fd_, db) || failed(); }
 
 bool NewFile::setMode(mode_t mode) { return ::fchmod(fd_, mode) == 0 || keepsNoModes(errno) || failed(); }
 
@@ -247,15 +231,28 @@ bool openRegular(QFile& file, const QString& path)
     return true;
 }
 
+ProbeFile::ProbeFile(int folder) : dir_(::dup(folder)) { make(); }
+
+ProbeFile::ProbeFile(const QString& folder) : dir_(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)) { make(); }
+
+void ProbeFile::make()
+{
+    if (dir_.get() < 0) return;
+    name_ = ".korvi-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    fd_ = Fd(::openat(dir_.get(), name_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+ProbeFile::~ProbeFile()
+{
+    if (ok()) ::unlinkat(dir_.get(), name_.constData(), 0);
+}
+
 bool keepsOwnersAndModes(int folder, mode_t mode)
 {
-    const QByteArray name = ".korvi-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-    const Fd probe(::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (probe.get() < 0) return true;
+    const ProbeFile probe(folder);
+    if (!probe.ok()) return true;
     struct stat st {};
-    const bool keeps = ::fstat(probe.get(), &st) != 0 || (st.st_uid == ::geteuid() && ::fchmod(probe.get(), mode) == 0);
-    ::unlinkat(folder, name.constData(), 0);
-    return keeps;
+    return ::fstat(probe.fd(), &st) != 0 || (st.st_uid == ::geteuid() && ::fchmod(probe.fd(), mode) == 0);
 }
 
 bool keepsOwnersAndModes(const QString& folder, mode_t mode)

@@ -24,6 +24,11 @@ private:
     int fd_;
 };
 
+// 本程序为数据库建的文件（数据库、它的副本与备份、回滚日志、修复的核对清单与说明）建的时候的权限：只有这个账号能读写。
+// 文件夹的缺省 ACL 的条目都在掩码之外，umask 是多少都一样：写好之前别的账号打不开它（打开着的句柄之后改权限也收不回），
+// 写好了再取得数据库的写的人（platform::takeDatabaseRights）
+constexpr mode_t kOwnerOnly = 0600;
+
 // 一个独占地新建、打开着的文件。没有 keep() 就在析构时关掉并删掉它（写到一半的不留下）
 class NewFile {
 public:
@@ -47,12 +52,11 @@ public:
     bool copyFrom(const QString& from);
     // 打开着的 in 的内容（从头）接在后面
     bool copyFrom(int in);
-    // 取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限
-    bool takeOwnerAndMode(const struct stat& like);
-    bool takeOwnerAndModeOf(const QString& like);
-    // 权限照给定的设（不受 umask 影响）
+    // 写好了：取得数据库 db 的写的人（platform::takeDatabaseRights）
+    bool takeDatabaseRights(const QString& db);
+    // 权限照给定的设（不受 umask 影响）；这个账号独占地新建的文件设不上权限（EPERM）只能是文件系统不记权限
+    // （exFAT、FAT、属主固定的共享），不算失败
     bool setMode(mode_t mode);
-    // 上面三个：这个账号独占地新建的文件设不上权限（EPERM）只能是文件系统不记权限（exFAT、FAT、属主固定的共享），不算失败
     // 写到盘上、关掉，文件留下
     bool keep();
 
@@ -66,9 +70,6 @@ private:
     int fd_ = -1;
     int errno_ = 0;
 };
-
-// 打开着的文件 fd 取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）与权限；权限设不了时为假
-bool takeOwnerAndMode(int fd, const struct stat& like);
 
 // 一个系统错误号的中文说法（常见的几种；别的照系统的说法）
 QString errorText(int error);
@@ -94,6 +95,24 @@ bool sameFile(const QString& a, const QString& b);
 Fd openRegular(const QString& path);
 // 同上，给 file 读（file 关掉时关掉句柄）；打不开时为假
 bool openRegular(QFile& file, const QString& path);
+// 在文件夹里试着建的文件（只有这个账号能读写，名字是随机的）：看那里的文件系统记什么。析构时删掉
+class ProbeFile {
+public:
+    explicit ProbeFile(int folder);
+    explicit ProbeFile(const QString& folder);
+    ProbeFile(const ProbeFile&) = delete;
+    ProbeFile& operator=(const ProbeFile&) = delete;
+    ~ProbeFile();
+    bool ok() const { return fd_.get() >= 0; }
+    int fd() const { return fd_.get(); }
+
+private:
+    void make();
+    Fd dir_;
+    QByteArray name_;
+    Fd fd_;
+};
+
 // 文件夹 folder 所在的文件系统照实记属主与权限：在那里独占地新建的文件显示是这个账号的，权限设得上 mode。
 // exFAT、FAT、属主固定的共享（每个文件都显示同一个属主，不记权限）为假；在那里建不了文件、试不出时为真
 bool keepsOwnersAndModes(int folder, mode_t mode);

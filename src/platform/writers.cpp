@@ -1,9 +1,12 @@
 #include "platform/writers.h"
 #include "platform/account.h"
+#include "platform/newfile.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <acl/libacl.h>
 #include <algorithm>
+#include <cerrno>
 #include <grp.h>
 #include <memory>
 #include <mutex>
@@ -257,35 +260,155 @@ QString Writer::said() const
     return {};
 }
 
-bool takeWritersOf(int fd, const QString& like)
+namespace {
+
+constexpr unsigned kAllPerms = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+
+// ACL 的一个条目：种类、点名的账号或组、权限（ACL_READ、ACL_WRITE、ACL_EXECUTE 的位）
+struct Entry {
+    acl_tag_t tag;
+    unsigned id = 0;
+    unsigned perms = 0;
+};
+
+unsigned permsOf(acl_entry_t e)
 {
-    const QByteArray native = QFile::encodeName(like);
-    struct stat l {}, own {};
-    if (::stat(native.constData(), &l) != 0 || ::fstat(fd, &own) != 0) return false;
-    if (own.st_gid != l.st_gid && ::fchown(fd, uid_t(-1), l.st_gid) == 0) own.st_gid = l.st_gid;
-    const bool sameGroup = own.st_gid == l.st_gid;
-    if (::acl_extended_file(native.constData()) == 1) {
-        const Acl acl(::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
-        if (acl) {
-            forEachEntry(acl.get(), [&](acl_entry_t e, acl_tag_t tag) {
-                acl_permset_t perms = nullptr;
-                if (::acl_get_permset(e, &perms) != 0) return;
-                if (tag == ACL_USER_OBJ) ::acl_add_perm(perms, ACL_WRITE);
-                if (tag == ACL_GROUP_OBJ && !sameGroup) ::acl_delete_perm(perms, ACL_WRITE);
-                ::acl_set_permset(e, perms);
-            });
-            if (::acl_set_fd(fd, acl.get()) == 0) return true;
+    acl_permset_t set = nullptr;
+    unsigned perms = 0;
+    if (::acl_get_permset(e, &set) == 0)
+        for (const acl_perm_t bit : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+            if (::acl_get_perm(set, bit) == 1) perms |= bit;
+    return perms;
+}
+
+// ACL 里除掩码以外的条目，点名的与文件的组照掩码限过：各自真有的权限
+std::vector<Entry> effectiveEntries(acl_t acl)
+{
+    std::vector<Entry> entries;
+    unsigned mask = kAllPerms;
+    forEachEntry(acl, [&](acl_entry_t e, acl_tag_t tag) {
+        if (tag == ACL_MASK) mask = permsOf(e);
+        else entries.push_back({tag, tag == ACL_USER || tag == ACL_GROUP ? qualifierOf(e) : 0, permsOf(e)});
+    });
+    for (Entry& e : entries)
+        if (e.tag == ACL_USER || e.tag == ACL_GROUP || e.tag == ACL_GROUP_OBJ) e.perms &= mask;
+    return entries;
+}
+
+Entry* entryOf(std::vector<Entry>& entries, acl_tag_t tag, unsigned id = 0)
+{
+    const auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.tag == tag && e.id == id; });
+    return at == entries.end() ? nullptr : &*at;
+}
+
+// 点名 id 的条目加上 perms（已点名时合起来：账号在哪个条目里都有的权限）
+void grant(std::vector<Entry>& entries, acl_tag_t tag, unsigned id, unsigned perms)
+{
+    if (Entry* named = entryOf(entries, tag, id)) named->perms |= perms;
+    else entries.push_back({tag, id, perms});
+}
+
+// 属主、组是 own 的文件上，数据库（属主、组是 db，ACL 的有效条目 entries）的写的人照旧：属主不同时点名数据库的属主，
+// 组不同时点名数据库的组，都照它们在数据库上的权限；文件的组得到数据库点名给这个组的，没点名时得到“其他人”的、
+// 不能写（数据库谁都能写时除外）
+std::vector<Entry> sameWriters(std::vector<Entry> entries, const struct stat& db, const struct stat& own, bool everyoneWrites)
+{
+    Entry* userObj = entryOf(entries, ACL_USER_OBJ);
+    Entry* groupObj = entryOf(entries, ACL_GROUP_OBJ);
+    Entry* other = entryOf(entries, ACL_OTHER);
+    if (!userObj || !groupObj || !other) return entries;
+    const unsigned ownerPerms = userObj->perms, groupPerms = groupObj->perms;
+    const Entry* namedGroup = entryOf(entries, ACL_GROUP, own.st_gid);
+    if (own.st_gid != db.st_gid)
+        groupObj->perms = namedGroup ? namedGroup->perms : everyoneWrites ? other->perms : other->perms & ~unsigned(ACL_WRITE);
+    if (own.st_uid != db.st_uid) grant(entries, ACL_USER, db.st_uid, ownerPerms);
+    if (own.st_gid != db.st_gid) grant(entries, ACL_GROUP, db.st_gid, groupPerms);
+    return entries;
+}
+
+// 条目做成 ACL；有点名的条目时掩码是它们与文件的组的权限合起来（条目都已是有效的权限，掩码不再多放出什么）
+Acl aclOf(const std::vector<Entry>& entries)
+{
+    acl_t acl = ::acl_init(int(entries.size()) + 1);
+    bool named = false;
+    for (const Entry& e : entries) {
+        acl_entry_t made = nullptr;
+        acl_permset_t set = nullptr;
+        if (!acl || ::acl_create_entry(&acl, &made) != 0 || ::acl_set_tag_type(made, e.tag) != 0
+            || ((e.tag == ACL_USER || e.tag == ACL_GROUP) && ::acl_set_qualifier(made, &e.id) != 0)
+            || ::acl_get_permset(made, &set) != 0 || ::acl_clear_perms(set) != 0) {
+            if (acl) ::acl_free(acl);
+            return Acl();
         }
+        for (const acl_perm_t bit : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+            if (e.perms & bit) ::acl_add_perm(set, bit);
+        ::acl_set_permset(made, set);
+        named = named || e.tag == ACL_USER || e.tag == ACL_GROUP;
     }
-    // 没有 ACL（或这里设不上 ACL：组的位是 like 的掩码，不一定是它的组能写）：权限位。新文件从文件夹的缺省 ACL
-    // 带来的点名条目也去掉，不然 chmod 只改掩码，点名的账号照样能写
-    mode_t mode = (l.st_mode & 0777) | S_IWUSR;
-    if (!sameGroup || ::acl_extended_file(native.constData()) == 1) mode &= ~S_IWGRP;
-    if (::acl_extended_fd(fd) == 1) {
-        const Acl plain(::acl_from_mode(mode));
-        if (!plain || ::acl_set_fd(fd, plain.get()) != 0) return false;
+    if (named && ::acl_calc_mask(&acl) != 0) {
+        ::acl_free(acl);
+        return Acl();
     }
-    return ::fchmod(fd, mode) == 0;
+    return Acl(acl);
+}
+
+// 不记 ACL 的文件系统上的权限位：属主、文件的组、其他人的条目
+mode_t modeOf(const std::vector<Entry>& entries)
+{
+    mode_t mode = 0;
+    for (const Entry& e : entries) {
+        const mode_t bits = (e.perms & ACL_READ ? 4 : 0) | (e.perms & ACL_WRITE ? 2 : 0) | (e.perms & ACL_EXECUTE ? 1 : 0);
+        if (e.tag == ACL_USER_OBJ) mode |= bits << 6;
+        if (e.tag == ACL_GROUP_OBJ) mode |= bits << 3;
+        if (e.tag == ACL_OTHER) mode |= bits;
+    }
+    return mode;
+}
+
+bool noAcls(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// 打开着的文件所在的文件夹
+QString folderOf(int fd) { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))).absolutePath(); }
+
+} // namespace
+
+bool takeDatabaseRights(int fd, const QString& db)
+{
+    const QByteArray native = QFile::encodeName(db);
+    struct stat d {}, own {};
+    if (::stat(native.constData(), &d) != 0 || ::fstat(fd, &own) != 0) return false;
+    // 先属主与组（改属主会去掉 setuid/setgid 位），再权限
+    if (own.st_uid != d.st_uid && ::geteuid() == 0 && ::fchown(fd, d.st_uid, d.st_gid) == 0) {
+        own.st_uid = d.st_uid;
+        own.st_gid = d.st_gid;
+    }
+    if (own.st_gid != d.st_gid && ::fchown(fd, uid_t(-1), d.st_gid) == 0) own.st_gid = d.st_gid;
+    Acl dbAcl(::acl_get_file(native.constData(), ACL_TYPE_ACCESS));
+    if (!dbAcl) dbAcl.reset(::acl_from_mode(d.st_mode));
+    const auto rights = WriteRights::of(db);
+    if (!dbAcl || !rights) return false;
+    const bool same = own.st_uid == d.st_uid && own.st_gid == d.st_gid;
+    const std::vector<Entry> entries = same ? effectiveEntries(dbAcl.get())
+                                            : sameWriters(effectiveEntries(dbAcl.get()), d, own, rights->letsEveryone());
+    // 属主与组相同时就是数据库的 ACL；整个 ACL 设上去，文件夹的缺省 ACL 给的条目不留
+    const Acl acl = same ? std::move(dbAcl) : aclOf(entries);
+    if (acl && ::acl_set_fd(fd, acl.get()) == 0) return true;
+    if (noAcls(errno) && ::fchmod(fd, modeOf(entries)) == 0) return true;
+    // 每个文件都显示同一个属主的盘（exFAT、属主固定的共享）上谁也改不了权限：自己的文件改不了只能是这样；显示是别人的
+    // 文件时试一试它的文件夹，记权限的盘上改不了的是别人的文件
+    return errno == EPERM && (own.st_uid == ::geteuid() || !keepsOwnersAndModes(folderOf(fd), d.st_mode & 0777));
+}
+
+std::optional<Writer> writerLostHere(const QString& db)
+{
+    if (::geteuid() == 0) return std::nullopt;      // root 给得了新文件数据库的属主与组
+    const auto rights = WriteRights::of(db);
+    const ProbeFile probe(QFileInfo(db).absolutePath());
+    if (!rights || !probe.ok() || !takeDatabaseRights(probe.fd(), db)) return std::nullopt;
+    const auto made = WriteRights::of(probe.fd());
+    if (!made) return std::nullopt;
+    const std::vector<Writer> lost = writersBeyond(*rights, *made);
+    return lost.empty() ? std::nullopt : std::optional<Writer>(lost.front());
 }
 
 } // namespace platform

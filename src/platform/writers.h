@@ -2,7 +2,7 @@
 // 谁能写一个文件：它的账号（属主总能改自己的文件的权限）、root、权限让写的组里的账号、权限让“其他人”写时每个账号，
 // 以及它的 ACL 点名的账号与组（在掩码之内）。ACL 经系统的 libacl 读。
 // 别的账号留下的回滚日志、整理留下的文件只在能写它的账号都本来就能写本店的数据库时才用（writersBeyond 为空）：
-// 按它回滚、放回都不让哪个账号多得什么。本程序建的文件也只给能写参照的数据库的账号写（takeWritersOf）。
+// 按它回滚、放回都不让哪个账号多得什么。本程序为数据库建的文件写好时取得数据库的写的人，不多不少（takeDatabaseRights）。
 #include <QString>
 #include <memory>
 #include <optional>
@@ -66,9 +66,16 @@ bool othersWrite(const WriteRights& file, uid_t who);
 // 两个文件的账号、组、权限位与 ACL 都相同：谁能读、谁能写它们都一样
 bool sameRights(const WriteRights& a, const WriteRights& b);
 
-// 这个账号刚建的文件 fd 取得文件 like 的权限：like 的组（这个账号能给时）、权限位与 ACL；给不了 like 的组时组不能写，
-// 这个账号自己总能写。这样能写 fd 的只有这个账号与能写 like 的账号。like 不在、设不上（文件系统不记权限）时为假
-bool takeWritersOf(int fd, const QString& like);
+// 本程序为数据库 db 建的文件 fd（这个账号的：建的时候只有它能读写）取得数据库的写的人，不多不少：数据库的属主与组
+// （root 时；别的账号在数据库的组里时给组），数据库的权限位与 ACL——照数据库的建，不留文件夹的缺省 ACL 给它的条目。
+// 属主或组给不了时，ACL 点名数据库的属主与组，照它们在数据库上的权限；文件自己的组只得到数据库给这个组的。
+// 文件系统不记 ACL 时只有权限位（数据库的属主与组就写不了它：writerLostHere）；不记权限（每个文件都显示同一个属主）
+// 时什么也不用设。设不上、db 不在时为假
+bool takeDatabaseRights(int fd, const QString& db);
+
+// 这个账号在数据库 db 的文件夹里建、取得 db 的写的人的文件，数据库的写的人里写不了它的一个（这个账号不是 root，
+// 那里的文件系统记属主却不记 ACL 时，数据库的属主或组里的账号）；都写得了时为空。在那里建一个文件试出来
+std::optional<Writer> writerLostHere(const QString& db);
 
 // 权限的说法：八进制的权限位，有 ACL 时说出来
 QString modeText(const WriteRights& file);

@@ -1,6 +1,7 @@
 #include "settings/restore.h"
 #include "data/dbfile/compact.h"
 #include "data/dbfile/dbbackup.h"
+#include "data/dbfile/writerslost.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
@@ -131,7 +132,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
         const qint64 need = QFileInfo(bak).size();
         check_writable_folder(dataFolder, need);
         const platform::Fd source = dao::openOwnFile(bak);     // 备份文件夹也是共享的：名字上换成的链接不跟着读
-        platform::NewFile copy(incoming);
+        platform::NewFile copy(incoming, platform::kOwnerOnly);      // 换上时才取得主库的写的人
         if (!copy.ok() || !copy.copyFrom(source.get()) || !copy.keep()) {
             const QString why = copy.why();
             check_writable_folder(dataFolder, need);      // 多半是复制中空间用完了：说清楚
@@ -169,6 +170,7 @@ Placed putBackupInPlace(const QString& bak, const QString& dataFolder, OldMain o
     return Placed::Done;
 }
 
+const QString kRestoring = QStringLiteral("恢复");
 const QString kInUse = QStringLiteral("其他电脑正在使用数据库，不能恢复。\r\r请在其他电脑退出本系统后再恢复。");
 
 QString reasonOf(const dao::DaoError& e) { return QString::number(e.number()) + '\r' + e.description(); }
@@ -186,6 +188,7 @@ bool resume_sjk(const QString& chosen, const QString& dataFolder)
     if (ui::msgbox(QStringLiteral("你确认要恢复数据吗？\r\r  请在恢复前关闭其它窗口;\r\r  恢复完成后需重新进入系统."),
                    ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, ui::kPromptTitle) != ui::vbYes)
         return false;
+    if (!writers_kept_or_agreed(WorkFiles(dataFolder).main, kRestoring)) return false;
 
     platform::WaitCursor hourglass;
     QString leftOut, keptAs;
@@ -213,6 +216,10 @@ bool restore_damaged_main(const QString& folder, const QString& dataFolder, Asid
     const QString bak = backupIn(folder);
     if (bak.isEmpty()) {
         *why = QStringLiteral("在指定的路径下不能找到备份文件，操作失败！");
+        return false;
+    }
+    if (!writers_kept_or_agreed(WorkFiles(dataFolder).main, kRestoring)) {
+        *why = QStringLiteral("选了不恢复，数据库没有改动。");
         return false;
     }
     platform::WaitCursor hourglass;

@@ -3,6 +3,7 @@
 #include "data/dbfile/compact.h"
 #include "data/db.h"
 #include "data/dbfile/repair_finish.h"
+#include "data/dbfile/writerslost.h"
 #include "data/lists_yg.h"
 #include "data/settings_htxtsz.h"
 #include "platform/dao/files.h"
@@ -291,6 +292,7 @@ void frmenter::clear_all_data()
         return;
 
     const QString mdb = mainDbPath();
+    if (!writers_kept_or_agreed(mdb, QStringLiteral("清空"))) return;
     const QString setAside = platform::joinPath(g_sjk_lj, QStringLiteral("korvi_back.rrr"));
     const QString incoming = mdb + QStringLiteral(".part");
     bool movedAside = false;
@@ -303,7 +305,7 @@ void frmenter::clear_all_data()
             // 独占打开：别的电脑开着它时在这里失败，数据文件不动
             dao::Database held = openMainAlone();
             QFile::remove(incoming);        // 上次留下的（链接只删链接本身）
-            platform::NewFile copy(incoming);
+            platform::NewFile copy(incoming, platform::kOwnerOnly);      // 换上时才取得主库的写的人
             if (!copy.ok() || !copy.copyFrom(empty) || !copy.keep())
                 throw dao::DaoError(dao::err::FileAccess, QStringLiteral("不能复制 '%1'：%2").arg(empty, copy.why()));
             dao::putInPlace(incoming, mdb, setAside);

@@ -275,13 +275,13 @@ LossReportHold save_loss_report(const QString& dataFolder, const LossReport& rep
 {
     const QByteArray data = toJson(report);
     const QByteArray temp = QFile::encodeName(reportPath(dataFolder)) + '.' + randomHex();
-    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, platform::kOwnerOnly);
     if (fd < 0) return {};
     LossReportHold saved(fd);
-    (void)platform::takeWritersOf(fd, WorkFiles(dataFolder).main);    // 读写它的是能读写主库的账号（设不上时只有这个账号能写）
-    // 换名之前锁上：别的电脑看到的说明都是锁着的整份
+    // 换名之前锁上：别的电脑看到的说明都是锁着的整份。写好了才给能读写主库的账号（设不上时只有这个账号能读写）
     if (dao::lockByte(fd, kShowingByte, F_WRLCK) == 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size()
         && ::fsync(fd) == 0) {
+        (void)platform::takeDatabaseRights(fd, WorkFiles(dataFolder).main);
         const QString placed = putInPlace(temp, dataFolder, replacing);
         if (!placed.isEmpty()) {
             for (const LossReportHold& r : replacing)

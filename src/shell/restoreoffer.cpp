@@ -459,6 +459,13 @@ QString passing_fault_advice(SjzlFault fault, const QString& dataFolder)
     }
     // 上面说了那个名字上是什么、怎么办（去掉它，或请管理员开启硬链接保护）：不另出主意
     case SjzlFault::NotOwnFile: return QStringLiteral("请照上面说的办。");
+    // 问过换上的库谁写不了、选了不修复：数据库的主人修复时换上的库仍是它的
+    case SjzlFault::Declined: {
+        struct stat st {};
+        const QString declined = QStringLiteral("修复没有做（选了“否”）。");
+        if (::stat(QFile::encodeName(WorkFiles(dataFolder).main).constData(), &st) != 0 || st.st_uid == ::geteuid()) return declined;
+        return declined + QStringLiteral("在账号 %1（数据库的主人）下启动本系统时，修复换上的数据库仍是它的。").arg(platform::accountName(st.st_uid));
+    }
     default: return {};
     }
 }

@@ -74,7 +74,7 @@ bool saw_no_backup(const BackupChoice& choice);
 bool end_without_setup_staff(const QString& keptAs, const QString& why);
 // 整理没成的原因一会儿就过去时（sjzl_fault_passes）怎么办：在其他电脑上退出本系统；在数据文件夹 dataFolder 所在的磁盘上
 // 腾出多少 MB（按主库的大小算）；让这个账号能写入数据文件夹（只许主人改名的文件夹里主库是别的账号的：这个账号换不掉它）；
-// 删除要用的名字上不是本系统的东西
+// 删除要用的名字上不是本系统的东西；选了不修复时（Declined）说在数据库的主人下启动
 QString passing_fault_advice(SjzlFault fault, const QString& dataFolder);
 // 整理没成的原因（错误号 CR 说明）：一会儿就过去的那些错误号说成话，放在说明前面（“没有权限（错误 70）：…”）；名字上不是
 // 本系统的东西（3055）只要说明；别的原样
@@ -82,7 +82,7 @@ QString cause_in_words(const QString& why);
 // 主库的名字上不是普通文件（命名管道、链接、文件夹……，打开它时已说了是什么）：本店的数据库不在这个名字上了，说它可能在
 // 哪里（被移走、改了名：放回来；找不到时用最新的备份恢复，说出是哪一份）。名字上是普通文件或什么也没有时为空
 QString main_not_at_its_name(const QString& dataFolder);
-// 启动时的修复因为一会儿就过去的原因没成：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
+// 启动时的修复因为一会儿就过去的原因没成（或选了不修复）：不提供备份，说原因（why）与怎么办，坏库原样留着，运行记号记下原因
 // （下次启动整个检查、修复；数据文件夹里的损坏记号已由查出损坏的一步留下），结束程序；为假。主库是别的账号的、这个账号
 // 换不掉时说下次在那个账号下启动时检查并修复（损坏记号记不下时说记不下）
 bool end_on_passing_fault(SjzlFault fault, const QString& why);

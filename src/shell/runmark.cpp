@@ -38,7 +38,7 @@ std::optional<QByteArray> contentOf(int fd)
 // 第二个名字（硬链接）因此当不了谁的回滚日志
 void takeWriters(int fd, const QString& like)
 {
-    if (!platform::takeWritersOf(fd, like)) ::fchmod(fd, 0644);
+    if (!platform::takeDatabaseRights(fd, like)) ::fchmod(fd, 0644);
 }
 
 // 新的记号；已有同名的东西时失败

@@ -204,7 +204,7 @@ bool repair_or_end(const dao::DaoError& e, int repairs)
         // 修复换掉这份库（新的记号）之前，读出说它的、还没看完的说明
         const EarlierLoss earlier = earlier_loss(g_sjk_lj, repair_ids_of_file(mainDbPath()));
         if (repair_showing_progress(why, lost, outcome, staffTaken)) return after_repair(lost, outcome, staffTaken, earlier);
-        if (sjzl_fault_passes(outcome.fault)) return end_on_passing_fault(outcome.fault, why);
+        if (sjzl_fault_passes(outcome.fault) || outcome.fault == SjzlFault::Declined) return end_on_passing_fault(outcome.fault, why);
         if (outcome.fault == SjzlFault::NoSetupStaff) return end_without_setup_staff(outcome.keptAs, why);
     }
     if (repairs > kRepairRounds) return end_on_damaged_main(why);     // 换上的备份也不行：不再兜圈子

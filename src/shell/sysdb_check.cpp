@@ -70,13 +70,13 @@ QStringList refillEmptyTables(const QString& path)
     return refilled;
 }
 
-// 检查过的 fresh 换上系统数据库的位置，取得原来的文件的权限；原来的文件（在时）改名留着，返回它的新路径
+// 检查过的 fresh 换上系统数据库的位置，取得原来的文件的写的人；原来的文件（在时）改名留着，返回它的新路径
 QString putFreshInPlace(const QString& fresh)
 {
     const QString target = sysDbPath();
     QString keptAs;
     if (QFileInfo::exists(target)) {
-        dao::copyOwnerAndMode(fresh, target);       // 别的账号照样能用它
+        dao::takeDatabaseRights(fresh, target);       // 别的账号照样能用它
         keptAs = keep_damaged_aside(target);
     }
     if (!platform::renameNoReplace(fresh, target)) {
@@ -120,8 +120,10 @@ QString restoreFrom(const QString& backup)
     dao::removeWithJournal(fresh);
     try {
         const platform::Fd source = dao::openOwnFile(backup);
-        platform::NewFile copy(fresh);
-        if (!copy.ok() || !copy.copyFrom(source.get()) || !copy.setMode(0660) || !copy.keep())
+        // 写好之前只有这个账号能打开它；换下已有的文件时取得它的写的人，没有时组里的账号也能用
+        platform::NewFile copy(fresh, platform::kOwnerOnly);
+        const bool alone = !QFileInfo::exists(sysDbPath());
+        if (!copy.ok() || !copy.copyFrom(source.get()) || (alone && !copy.setMode(0660)) || !copy.keep())
             throw dao::DaoError(dao::err::FileAccess,
                                 QStringLiteral("不能把 '%1' 复制到程序文件夹：%2").arg(shownPath(backup), copy.why()));
         checkReplacement(fresh);
@@ -136,7 +138,7 @@ QString makeNew()
 {
     const QString fresh = freshPath();
     dao::removeWithJournal(fresh);
-    newdb::createSys(fresh);
+    newdb::createSys(fresh, QFileInfo::exists(sysDbPath()) ? dao::NewDatabase::OwnerOnly : dao::NewDatabase::Shared);
     return putFreshInPlace(fresh);
 }
 

@@ -212,8 +212,9 @@ TEST_F(Closing, YearEndSaysWhatGoesAndWhereTheBackupIsAndRunsOnlyAfterIt)
     const QString asked = ui.lastText();
     for (const QString& said :
          {QStringLiteral("年结存将删除日期在 2024-02-29 及以前的全部单据与记录：收款单、付款单、批发单、进货单、"),
-          QStringLiteral("原有的期初单据不论日期也都删除"), QStringLiteral("进货价格、批发价格与客户、供应商的历史价格全部清空，到下次接收前台数据时由前台的文件带回；"
-                         "各仓库当前的库存数量不变。"),
+          QStringLiteral("原有的期初单据不论日期也都删除"), QStringLiteral("进货价格、批发价格与客户、供应商的历史价格全部清空；以后接收前台数据时，"
+                                                                       "前台的文件带着哪一种价格才带回哪一种，文件里空着的那一种仍是空的；"
+                                                                       "各仓库当前的库存数量不变。"),
           QStringLiteral("有余额的客户与供应商各一张期初单据，日期都是 2024-02-29"),
           QStringLiteral("先把主数据库备份到：\r") + folder + QStringLiteral("/2024年02月_年结存/korvi_back.bak\r"),
           QStringLiteral("您确认要开始年结存吗?")})

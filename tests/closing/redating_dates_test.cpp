@@ -1,9 +1,7 @@
-// 更改单据日期的日期框与两个按钮，像用户那样打字、点鼠标：第一个未结帐月份（三月）之前的日期“更 改”当即拒绝，
-// 一行不改，之后给的三月日期照常保存；日期可带时刻（日历写长日期）；“保存修改”在它的写事务里对着那时的
-// 第一个未结帐月份再查；窗口打开时最大化。
+// 更改单据日期的日期框与两个按钮，像用户那样打字、点鼠标：第一个未结帐月份（三月）以外的日期“更 改”当即拒绝，
+// 一行不改，之后给的三月日期照常保存；日期可带时刻（日历写长日期），读不成的说出来；“保存修改”在它的写事务里
+// 对着那时的第一个未结帐月份再查；窗口打开时最大化。
 #include "closing/closing_windows.h"
-#include "closing/jz_commands.h"
-#include "closing/jz_run.h"
 #include "fixtures/lockholder.h"
 #include "platform/window/registry.h"
 #include "platform/window/twips.h"
@@ -47,12 +45,13 @@ struct RedatingDates : closingtest::RedatingWindow {
 
 const QString kRefusedInMarch = QStringLiteral("时间应选取在:2024年3月\r更改失败.");
 
-TEST_F(RedatingDates, ADayBeforeTheFirstOpenMonthIsRefusedAtOnceAndChangesNoRow)
+// 三月以前的，与三月以后的（下个月，或年份打错：单据离开日志只能改进三月，结帐要等日志空了）
+TEST_F(RedatingDates, ADayOutsideTheFirstOpenMonthIsRefusedAtOnceAndChangesNoRow)
 {
     systemClickCell(*w->msf, 1, 1);
     systemClickCell(*w->msf, 3, 1, Qt::ShiftModifier);
     const QList<QStringList> listed = gridRows(*w->msf);
-    for (const char* day : {"2024-01-20", "2024-02-29 23:59", "2024年02月01日"}) {
+    for (const char* day : {"2024-01-20", "2024-02-29 23:59", "2024年02月01日", "2024-04-01", "2025-03-10"}) {
         SCOPED_TRACE(day);
         type(QString::fromUtf8(day));
         press(w->cmdok);
@@ -75,114 +74,98 @@ TEST_F(RedatingDates, ADayBeforeTheFirstOpenMonthIsRefusedAtOnceAndChangesNoRow)
     press(w->cmdsave);
     EXPECT_EQ(logged(), "4,5");
 
-    // 从没结过帐：“更 改”与“保存修改”什么也不做，不说话
+    // 结帐都撤消了（结帐状态还没刷新日志）：哪天都不在已结帐的月份里，照常改、保存，日志的行也删掉
     exec("DELETE FROM [结帐月份]");
-    ui.clear();
-    systemClickCell(*w->msf, 1, 1);
-    type(QStringLiteral("2024-01-20"));
-    press(w->cmdok);
-    press(w->cmdsave);
-    EXPECT_TRUE(ui.shown().isEmpty());
-    EXPECT_EQ(w->msf->textMatrix(1, 3), "2024-02-01 09:00:00");
+    redateRow(1, QStringLiteral("2024-01-20"));
+    EXPECT_EQ(dateOf(4), "2024-01-20 00:00:00");
+    EXPECT_EQ(logged(), "5");
 }
 
 // 日期框的字：短日期或日历写的长日期，可带时刻；表格里写成一般日期（有时刻时跟在日期后面）。
-// 读不成的字两个按钮都不动
+// 读不成的字（空着也是）“更 改”说读不出来，一行不改、什么也没给
 TEST_F(RedatingDates, TheDateBoxTakesATimeOfDayAndTheCalendarsLongDate)
 {
+    const QString form = QStringLiteral("\r请按 2024-03-20 或 2024年03月20日 的样子输入，后面可带时刻，如 2024-03-20 15:30。");
     struct Case {
         const char* typed;
-        const char* shown;      // 第 2 行（4 号）“更 改”后的时间；空：读不成，什么也不做
+        const char* shown;      // 第 2 行（4 号）“更 改”后的时间；空：读不成
+        QString said;
     };
     const Case cases[] = {
-        {"2024-03-10 15:30", "2024-03-10 15:30:00"},
-        {"2024年03月10日 8:05:09", "2024-03-10 08:05:09"},
-        {"2024年03月10日", "2024-03-10"},
-        {" 2024-3-10 ", "2024-03-10"},
-        {"2024-03-10 25:00", nullptr},
-        {"2024-03-10 下午", nullptr},
-        {"2024-03-32", nullptr},
-        {"", nullptr},
+        {"2024-03-10 15:30", "2024-03-10 15:30:00", "确认操作成功！"},
+        {"2024年03月10日 8:05:09", "2024-03-10 08:05:09", "确认操作成功！"},
+        {"2024年03月10日", "2024-03-10", "确认操作成功！"},
+        {" 2024-3-10 ", "2024-03-10", "确认操作成功！"},
+        {"2024-03-10 25:00", nullptr, "更改日期“2024-03-10 25:00”读不出来，没有更改。" + form},
+        {"2024-03-10 下午", nullptr, "更改日期“2024-03-10 下午”读不出来，没有更改。" + form},
+        {"2024/03/10", nullptr, "更改日期“2024/03/10”读不出来，没有更改。" + form},
+        {"", nullptr, "更改日期没有输入，没有更改。" + form},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         reopen();
         systemClickCell(*w->msf, 2, 2);
         type(QString::fromUtf8(c.typed));
-        if (c.shown) ui.expectBox("确认操作成功！");
         press(w->cmdok);
-        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(ui.texts(), QStringList{c.said});
         EXPECT_EQ(w->msf->textMatrix(2, 3), c.shown ? QString::fromUtf8(c.shown) : QStringLiteral("2024-02-05 09:00:00"));
-        if (!c.shown) {
-            EXPECT_TRUE(ui.shown().isEmpty());
-        }
+        EXPECT_EQ(w->hasUnsavedChanges(), c.shown != nullptr);
         ui.clear();
     }
-
-    // 保存带时刻的日期；框里的字读不成时“保存修改”不存
-    reopen();
-    systemClickCell(*w->msf, 2, 2);
-    type(QStringLiteral("2024-03-10 15:30"));
-    ui.expectBox("确认操作成功！");
-    press(w->cmdok);
-    type(QStringLiteral("2024-03-10 15:"));
-    press(w->cmdsave);
-    EXPECT_EQ(dateOf(2), "2024-02-05 09:00:00");
-    type(QStringLiteral("2024-03-11 09:00"));
-    ui.expectBox("保存操作成功！");
-    press(w->cmdsave);
-    EXPECT_EQ(dateOf(2), "2024-03-10 15:30:00");
-    EXPECT_EQ(logged(), "1,3,4,5");
 }
 
-// “更 改”之后别的电脑结了三月的帐：保存在写事务里对着四月再查，拒绝而一行不改，说是哪几张；那几行还选着，
-// 给四月的日期后保存
-TEST_F(RedatingDates, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
+// “更 改”之后别的电脑结了帐或撤消了结帐：保存在写事务里对着那时的第一个未结帐月份再查，给的日期已不在那个月里时
+// 拒绝而一行不改，说是哪几张；那几行还选着，给那个月的日期后保存，单据离开日志，列表只剩没改的
+struct RecheckCase {
+    const char* name;
+    bool marchClosed;           // 给日期时三月已结帐
+    const char* given;
+    const char* meanwhile;      // 别的电脑写的
+    QString refused;
+    const char* then;           // 之后给的、保存了的日期
+};
+const RecheckCase kRecheckCases[] = {
+    {"closed_meanwhile", false, "2024-03-20", "INSERT INTO [结帐月份]([结帐月份]) VALUES ('2024年03月')",
+     "时间应选取在:2024年4月\r更改失败.\r出入金记录 1、出入金记录 2：给的新日期在已结帐的月份里。", "2024-04-02"},
+    {"undone_meanwhile", true, "2024-04-10", "DELETE FROM [结帐月份] WHERE [结帐月份]='2024年03月'",
+     "时间应选取在:2024年3月\r更改失败.\r出入金记录 1、出入金记录 2：给的新日期在2024年3月之后。", "2024-03-31"},
+};
+
+struct RedatingRecheck : RedatingDates, ::testing::WithParamInterface<RecheckCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RedatingRecheck, ::testing::ValuesIn(kRecheckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RedatingRecheck, TheSaveRechecksTheFirstOpenMonthInsideItsTransaction)
 {
+    const RecheckCase& c = GetParam();
+    if (c.marchClosed) {
+        ASSERT_TRUE(close(2024, 3, true));
+        w->load_ggdrrq();
+    }
     systemClickCell(*w->msf, 1, 1);
     systemClickCell(*w->msf, 2, 1, Qt::ControlModifier);
-    type(QStringLiteral("2024-03-20"));
+    type(QString::fromUtf8(c.given));
     ui.expectBox("确认操作成功！");
     press(w->cmdok);
-    fixtures::otherProcess(mainDbPath(), {QStringLiteral("INSERT INTO [结帐月份]([结帐月份]) VALUES ('2024年03月')")});
-    ui.expectBox(QStringLiteral("时间应选取在:2024年4月\r更改失败."));
+    fixtures::otherProcess(mainDbPath(), {QString::fromUtf8(c.meanwhile)});
+    const QStringList before = everything();
+    ui.expectBox(c.refused);
     press(w->cmdsave);
-    EXPECT_EQ(ui.lastText(), "时间应选取在:2024年4月\r更改失败.\r出入金记录 1、出入金记录 2：给的新日期在已结帐的月份里。");
-    EXPECT_EQ(moved(), QString());
-    EXPECT_EQ(logged(), "1,2,3,4,5");
+    EXPECT_EQ(ui.lastText(), c.refused);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(w->hasUnsavedChanges());
 
-    type(QStringLiteral("2024-04-02"));
+    type(QString::fromUtf8(c.then));
     ui.expectBox("确认操作成功！");
     press(w->cmdok);
     ui.expectBox("保存操作成功！");
     press(w->cmdsave);
-    EXPECT_EQ(dateOf(1), "2024-04-02 00:00:00");
-    EXPECT_EQ(dateOf(5), "2024-02-10 09:00:00");
+    const QString then = QString::fromUtf8(c.then) + " 00:00:00";
+    EXPECT_EQ(dateOf(1), then);
+    EXPECT_EQ(dateOf(2), then);
     EXPECT_EQ(logged(), "3,4,5");
-}
-
-// 新日期在第一个未结帐月份之后（下个月，或年份打错）：单据改了日期，日志的行连同记的时间留着、再列出来，
-// 结帐状态刷新时不删，结帐照样不行；改进三月后才离开日志
-TEST_F(RedatingDates, ADateAfterTheFirstOpenMonthRedatesButKeepsTheLogRowAsLogged)
-{
-    const QStringList log = closingtest::Closing::table("更改导入日期");
-    const QList<QStringList> listed = gridRows(*w->msf);
-    for (const char* day : {"2024-04-01", "2027-03-01"}) {
-        SCOPED_TRACE(day);
-        redateRow(2, QString::fromUtf8(day));
-        EXPECT_EQ(dateOf(2), QString::fromUtf8(day) + " 00:00:00");
-        EXPECT_EQ(closingtest::Closing::table("更改导入日期"), log);
-        EXPECT_EQ(gridRows(*w->msf), listed);
-    }
-    ASSERT_TRUE(closing::show_jzzt_month());
-    EXPECT_EQ(closingtest::Closing::table("更改导入日期"), log);
-    ui.expectBox("更改导入表中有未更改日期的单据，结帐失败。", ui::vbNo);
-    EXPECT_FALSE(closing::cmdjz(QStringLiteral("2024年03月"), QStringLiteral("E1")));
-    EXPECT_EQ(ui.pending(), 0);
-
-    redateRow(2, QStringLiteral("2024-03-31"));
-    EXPECT_EQ(dateOf(2), "2024-03-31 00:00:00");
-    EXPECT_EQ(logged(), "1,3,4,5");
+    EXPECT_EQ(closingtest::listed(*w), (QStringList{"3 2024-02-15 09:00:00", "4 2024-02-01 09:00:00", "5 2024-02-10 09:00:00"}));
 }
 
 TEST_F(RedatingDates, OpensMaximisedWithTheGridFillingTheWindow)

@@ -3,10 +3,13 @@
 // 看到的选中行与改了日期的单据。
 #include "closing/frmggdjrq.h"
 #include "closing_fixture.h"
+#include "fixtures/realscreen.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/window/twips.h"
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <memory>
 
@@ -67,6 +70,10 @@ inline std::vector<int> shownSelection(const frmggdjrq& w)
     return out;
 }
 
+// “更 改”与“保存修改”做成了时说的
+inline const QString kGivenText = QStringLiteral("确认操作成功！");
+inline const QString kSavedText = QStringLiteral("保存操作成功！");
+
 // 日期改成 2024-03-20 的出入金记录的编号，以逗号相连
 inline QString moved()
 {
@@ -84,6 +91,23 @@ inline QStringList listed(const frmggdjrq& w)
     QStringList out;
     for (int r = 1; r < w.msf->rows(); ++r) out << w.msf->textMatrix(r, 2) + ' ' + w.msf->textMatrix(r, 3);
     return out;
+}
+
+// 真的屏幕上“更 改”第 row 行的两步（之后问“确认操作成功！”）：ready 时鼠标单击那一行；它选中后把 day 放进日期框，
+// 鼠标单击“更 改”。w 是调用方放窗口的变量（之后换了窗口时用新的）
+template <class Window>
+std::vector<fixtures::Step> giveOnScreen(const Window& w, int row, const QString& day, const std::function<bool()>& ready)
+{
+    return {{"the window ready for a click on the row", ready,
+             [&w, row] {
+                 QTableView* v = w->msf->view();
+                 fixtures::realClick(w->msf, v->viewport()->mapTo(w->msf, v->visualRect(v->model()->index(row - 1, 1)).center()));
+             }},
+            {"the row selected", [&w, row] { return w->msf->cellBackColor(row, 1).isValid(); },
+             [&w, day] {
+                 w->txtsj->setText(day);
+                 fixtures::realClick(w->cmdok);
+             }}};
 }
 
 // 出入金记录 djh 的时间

@@ -12,7 +12,7 @@ using closingtest::dateOf;
 using closingtest::logged;
 using testsupport::systemClickCell;
 
-const QString kSaved = QStringLiteral("保存操作成功！");
+const QString& kSaved = closingtest::kSavedText;
 const QString kNothingGiven = QStringLiteral("没有更改过的单据日期，没有保存。");
 const QString kThreeGone = QStringLiteral("出入金记录 3：已不在更改导入日期表里（别的电脑已改过日期或删除），这里给的新日期没有保存。");
 
@@ -22,7 +22,7 @@ struct RedatingGiven : closingtest::RedatingWindow {
     {
         systemClickCell(*w->msf, row, 1);
         w->txtsj->setText(QString::fromUtf8(day));
-        ui.expectBox("确认操作成功！");
+        ui.expectBox(closingtest::kGivenText);
         w->cmdok->click();
     }
     QStringList listed() const { return closingtest::listed(*w); }
@@ -59,8 +59,30 @@ TEST_F(RedatingGiven, GivenDatesOutliveReloadsAndCategoryChangesAndAreSavedToget
     EXPECT_EQ(dateOf(3), "2024-03-12 00:00:00");
     EXPECT_EQ(scalar("SELECT [时间] FROM [零售记录] WHERE [单据编号]=100").toString(), "2024-03-15 00:00:00");
     EXPECT_EQ(logged(), "4,5,6");
-    const QString done = QStringLiteral("确认操作成功！");
+    const QString& done = closingtest::kGivenText;
     EXPECT_EQ(ui.texts(), (QStringList{done, done, done, kSaved}));
+}
+
+// “保存修改”写进给过的日期，不看日期框里是什么（空着、读不成、别的日期），说保存了；刚打开时（框空着）什么也没给过，
+// 说没有保存
+TEST_F(RedatingGiven, TheSaveWritesTheGivenDatesWhateverTheDateBoxHolds)
+{
+    ui.expectBox(kNothingGiven);
+    w->cmdsave->click();
+    EXPECT_EQ(ui.pending(), 0);
+    const char* boxes[] = {"", "2024/03/11", "2024-03-25"};
+    for (int n = 1; n <= 3; ++n) {
+        const char* box = boxes[n - 1];
+        SCOPED_TRACE(box);
+        give(1, "2024-03-10");      // 列表的第一行是 n 号
+        w->txtsj->setText(QString::fromUtf8(box));
+        ui.expectBox(kSaved);
+        w->cmdsave->click();
+        EXPECT_EQ(ui.pending(), 0);
+        EXPECT_EQ(dateOf(n), "2024-03-10 00:00:00");
+        EXPECT_FALSE(w->hasUnsavedChanges());
+    }
+    EXPECT_EQ(logged(), "4,5");
 }
 
 // 给过日期之后别的电脑保存了 3 号（改了日期、离开了日志）：重新列出时、或没重新列出而保存时说 3 号没保存，

@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -192,10 +191,6 @@ void givenDatesAcrossASwitch(bool atTheBox)
     const auto ownActive = [&] {
         return screen.main.isActiveWindow() && !QApplication::activeModalWidget() && screen.area->activeSubWindow() == sub;
     };
-    const auto cell = [&](int row) {
-        QTableView* v = w->msf->view();
-        return v->viewport()->mapTo(w->msf, v->visualRect(v->model()->index(row - 1, 1)).center());
-    };
     const QStringList given{"1 2024-03-10", "2 2024-03-11", "3 2024-03-12", "4 2024-02-01 09:00:00", "5 2024-02-10 09:00:00"};
     const auto meanwhile = [] {
         Redating::otherPc("UPDATE [出入金记录] SET [时间]='2024-03-25 00:00:00' WHERE [单据编号]=2;"
@@ -204,12 +199,8 @@ void givenDatesAcrossASwitch(bool atTheBox)
     };
     std::vector<fixtures::Step> steps;
     for (int row = 1; row <= 3; ++row) {
-        steps.push_back({"the window active", ownActive, [&, row] { fixtures::realClick(w->msf, cell(row)); }});
-        steps.push_back({"the row selected", [&, row] { return w->msf->cellBackColor(row, 1).isValid(); },
-                         [&, row] {
-                             w->txtsj->setText(QStringLiteral("2024年03月%1日").arg(9 + row));
-                             fixtures::realClick(w->cmdok);
-                         }});
+        for (fixtures::Step& s : closingtest::giveOnScreen(w, row, QStringLiteral("2024年03月%1日").arg(9 + row), ownActive))
+            steps.push_back(std::move(s));
         if (row < 3 || !atTheBox) steps.push_back(fixtures::answerBox("the date given", done));
     }
     // 换到别的子窗口再回来。框开着时：别的子窗口开了又关（框底下的事件循环里）；框关着时：开了客户信息，按 Ctrl+F4 关掉

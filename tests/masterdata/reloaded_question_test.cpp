@@ -1,7 +1,7 @@
 // 更改、删除一行之前的问话开着时，另一个工作站删了或加了一行（排在问的那一行前面），本机的列表又从表里重新载入了
 // （别的窗口存了科目、键入的编号列表里没有，都会重新载入）：答“是”动的是问的那一行（按编号找回），别的行都不变；
 // 答“否”什么也不动。问的那一行在问的时候被删掉了（本机的列表重新载入过或没有）：说它已不存在，什么也不动，
-// 之后表格是表里现在的样子，单击原来它那一行放进框里的是现在在那里的。
+// 之后表格是表里现在的样子，框都空着（银行帐户再按“更改”说先单击一个），单击原来它那一行放进框里的是现在在那里的。
 #include "data/lists_kh.h"
 #include "data/lists_wldw.h"
 #include "data/lists_yhzh.h"
@@ -33,6 +33,14 @@ QWidget* bankAccount(const char* code)
     w->msfyhzh->setRow(g_yhzh.find(&Yhzh::bh, QString::fromUtf8(code)));
     w->msfyhzh_Click();
     return w;
+}
+
+// 银行帐户的表格列着的编号
+QStringList listedCodes(const frmyhzh& w)
+{
+    QStringList out;
+    for (int r = 1; r < w.msfyhzh->rows(); ++r) out << w.msfyhzh->textMatrix(r, 1);
+    return out;
 }
 
 struct ReloadCase {
@@ -68,6 +76,13 @@ const ReloadCase kReloadCases[] = {
          return w;
      },
      "cmdyhzhchg", "DELETE FROM [银行帐户] WHERE [编号]='03'", nullptr, "名称", "建行丙", "银行帐户不存在或已被删除，更改失败！"},
+    {"bank_change_asked_deleted", "银行帐户", "编号", "03",
+     [] {
+         QWidget* w = bankAccount("03");
+         setText(w, "txtmc", "建行丙");
+         return w;
+     },
+     "cmdyhzhchg", "DELETE FROM [银行帐户] WHERE [编号]='03'", load_yhzh, "名称", "建行丙", "银行帐户不存在或已被删除，更改失败！"},
     {"partner_change_earlier_inserted", "往来单位信息", "往来单位编号", "W003",
      [] {
          auto* w = new frmwldwxx;
@@ -137,12 +152,30 @@ TEST_P(ReloadedDuringQuestion, TheAnswerActsOnTheAskedRowFoundAgainByItsCode)
     EXPECT_EQ(after, under);        // 别的行都不变
     // 说过已不存在之后格里是表里现在的帐户，单击原来它那一行（03 是第 3 行）放进框里的是现在那一行的 04
     if (auto* bank = dynamic_cast<frmyhzh*>(w.data()); bank && told) {
-        QStringList shown;
-        for (int r = 1; r < bank->msfyhzh->rows(); ++r) shown << bank->msfyhzh->textMatrix(r, 1);
-        EXPECT_EQ(shown, QStringList({"01", "02", "04"}));
+        EXPECT_EQ(listedCodes(*bank), QStringList({"01", "02", "04"}));
+        for (const char* box : {"txtbh", "txtmc", "txtbz", "txtje"}) EXPECT_EQ(textOf(w, box), QString()) << box;
+        ui.expectBox("请先在银行帐户列表里单击要更改的帐户！");
+        click(w, "cmdyhzhchg");
+        EXPECT_EQ(ui.pending(), 0);
         clickCell(*bank->msfyhzh, 3, 1);
         EXPECT_EQ(bank->txtbh->text(), "04");
     }
+    delete w;
+}
+
+// 框里的帐户在别处删掉了、列表又重新载入过：“更改”不问就说它已不存在，框清空，表格是现在的帐户
+TEST_F(ReloadedLists, ChangingABankAccountGoneFromTheReloadedListSaysSoAndEmptiesTheBoxes)
+{
+    auto* w = static_cast<frmyhzh*>(bankAccount("03"));
+    w->show();
+    masterdatatest::OtherWorkstation(dbs.mainPath()).exec("DELETE FROM [银行帐户] WHERE [编号]='03'");
+    ASSERT_TRUE(load_yhzh());
+    ui.expectBox("银行帐户不存在或已被删除，更改失败！");
+    click(w, "cmdyhzhchg");
+    EXPECT_EQ(ui.texts().size(), 1);
+    EXPECT_EQ(w->txtbh->text(), QString());
+    EXPECT_EQ(w->txtmc->text(), QString());
+    EXPECT_EQ(listedCodes(*w), QStringList({"01", "02", "04"}));
     delete w;
 }
 

@@ -2,7 +2,10 @@
 // 能写文件的账号不都能写数据库时说出一个与怎么能写；本程序建的文件取得数据库的写权限，不多给谁
 #include "platform/account.h"
 #include "platform/writers.h"
+#include "support/childreply.h"
 #include "support/otheraccount.h"
+#include <QCoreApplication>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -82,13 +85,14 @@ TEST(Writers, AFileCountsOnlyWhenEveryAccountThatMayWriteItMayWriteTheDatabase)
     }
 }
 
-// 这个账号（root）新建的文件（0666）取得数据库的写权限：能写数据库的另一个账号（ACL 点名的、谁都能写时）也能写它，
-// 写不了数据库的写不了它；文件夹的缺省 ACL 给新文件带来的点名条目也不留
+// 这个账号（root）新建的文件（0666）取得数据库的写的人：属主、组、权限与 ACL 都与数据库的一样（ACL 点名的另一个账号、
+// 掩码限着的条目、谁都能写、另一个账号的库），能写一个的账号都能写另一个；文件夹的缺省 ACL 给新文件带来的条目不留
 TEST(Writers, ANewFileTakesTheDatabasesWritersAndNoMore)
 {
     const auto other = testsupport::otherAccount();
     if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
-    const Rights dbs[] = {{0644, 0, 0}, {0644, 0, 0, "u:nobody:rw"}, {0666, 0, 0}, {0660, 0, other->gid}, {0660, 0, 0}};
+    const Rights dbs[] = {{0644, 0, 0},          {0644, 0, 0, "u:nobody:rw"}, {0644, 0, 0, "u:nobody:rw,m::r"}, {0666, 0, 0},
+                          {0660, 0, other->gid}, {0660, 0, 0},                {0644, 1, 1, "u:nobody:rw"}};
     for (const char* folderDefault : {"", "d:u:nobody:rw"}) {
         for (const Rights& r : dbs) {
             SCOPED_TRACE(QString("%1 %2 folder %3").arg(QString::number(r.mode, 8), r.acl, folderDefault).toStdString());
@@ -100,13 +104,60 @@ TEST(Writers, ANewFileTakesTheDatabasesWritersAndNoMore)
             const int fd = ::open(QFile::encodeName(dir.filePath("mark")).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
             ASSERT_GE(fd, 0);
             ::fchmod(fd, 0666);
-            ASSERT_TRUE(platform::takeWritersOf(fd, db));
+            ASSERT_TRUE(platform::takeDatabaseRights(fd, db));
             const auto mark = platform::WriteRights::of(fd);
             const auto rights = platform::WriteRights::of(db);
             ::close(fd);
+            EXPECT_TRUE(platform::sameRights(*mark, *rights)) << platform::modeText(*mark).toStdString();
             EXPECT_TRUE(platform::writersBeyond(*mark, *rights).empty());
-            EXPECT_EQ(mark->lets(other->uid), rights->lets(other->uid));
+            EXPECT_TRUE(platform::writersBeyond(*rights, *mark).empty());
         }
+    }
+}
+
+// 子进程（另一个账号下）：KORVI_TEST_TAKE 是“新文件 数据库”（一行一个），只有这个账号能读写地建新文件，取得数据库的写的人
+TEST(WritersChild, DISABLED_NewFileTakesTheDatabasesRights)
+{
+    const QStringList paths = qEnvironmentVariable("KORVI_TEST_TAKE").split('\n');
+    if (paths.size() != 2) GTEST_SKIP() << "runs only as another account's program";
+    const int fd = ::open(QFile::encodeName(paths[0]).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    testsupport::reply(fd >= 0 && platform::takeDatabaseRights(fd, paths[1]) ? "taken" : "not taken");
+}
+
+// 不是数据库属主的账号（nobody）建的文件取得数据库的写的人：属主与组给不了（不是 root，不在数据库的组里），ACL 点名数据库的
+// 属主与组照它们原来的权限，文件的组（nobody 的组）只得到数据库给它的——能写一个的账号都能写另一个
+TEST(Writers, AnotherAccountsNewFileKeepsTheOwnerAndGroupAsWriters)
+{
+    const auto other = testsupport::otherAccount();
+    if (!other) GTEST_SKIP() << testsupport::kNoOtherAccount;
+    const Rights dbs[] = {
+        {0644, 1, 1, "u:nobody:rw"},                // 点名给它
+        {0640, 1, 1, "u:nobody:rw,g::rw,m::rw"},    // 组也能写，其他人什么也没有
+        {0644, 1, 1, "g:nogroup:rw"},               // 点名给它的组
+        {0664, 1, other->gid},                      // 它的组就是数据库的组
+        {0666, 1, 1},                               // 谁都能写
+    };
+    for (const Rights& r : dbs) {
+        SCOPED_TRACE(QString("%1 %2").arg(QString::number(r.mode, 8), r.acl).toStdString());
+        QTemporaryDir dir;
+        testsupport::shareWithOtherAccount(dir.path());
+        const QString db = laidOut(dir, "db", r), made = dir.filePath("made");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORVI_TEST_TAKE", made + '\n' + db);
+        p.setProcessEnvironment(env);
+        testsupport::startAs(testsupport::Account::Other, p, QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=WritersChild.DISABLED_NewFileTakesTheDatabasesRights", "--gtest_also_run_disabled_tests"}, dir.path());
+        ASSERT_EQ(testsupport::nextReply(p, [](const QString& l) { return l.endsWith("taken"); }), "taken");
+        p.waitForFinished(testsupport::kReplyWaitMs);
+        const auto file = platform::WriteRights::of(made);
+        const auto rights = platform::WriteRights::of(db);
+        ASSERT_TRUE(file && rights);
+        EXPECT_EQ(file->st().st_uid, other->uid);
+        const auto beyond = platform::writersBeyond(*file, *rights);
+        EXPECT_TRUE(beyond.empty()) << platform::beyondText(beyond, *file, *rights).toStdString();
+        const auto lost = platform::writersBeyond(*rights, *file);
+        EXPECT_TRUE(lost.empty()) << "a writer of the database may not write the new file: " << platform::beyondText(lost, *rights, *file).toStdString();
     }
 }
 

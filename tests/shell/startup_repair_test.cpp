@@ -860,6 +860,7 @@ TEST_F(StartupRepairTest, AnotherAccountsRepairKeepsTheReportItMayNotReadAndEach
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& f : QDir(g_sjk_lj).entryList({"korvi_back_损坏_*"}, QDir::Files)) QFile::remove(g_sjk_lj + "/" + f);
+        QFile::remove(mainDbPath());        // 又是 root 的主库（另一个账号修复换上的是它的）：root 的说明是 root 的
         shelltest::putBytes(mainDbPath(), sound);
         ::chmod(QFile::encodeName(mainDbPath()).constData(), 0666);
         const qint32 id = stamp_repair_id(mainDbPath(), {});

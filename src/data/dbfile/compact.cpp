@@ -11,6 +11,7 @@
 #include "data/dbfile/salvage_list.h"
 #include "data/dbfile/salvage_message.h"
 #include "data/dbfile/stepbeat.h"
+#include "data/dbfile/writerslost.h"
 #include "data/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/files.h"
@@ -296,6 +297,7 @@ QString keepUnusedRepair(const WorkFiles& f)
 {
     const QString kept = platform::joinPath(QFileInfo(f.main).absolutePath(), QStringLiteral("korvi_back_修复后_未换上.mdb"));
     dao::removeWithJournalOrThrow(kept);
+    (void)dao::takeDatabaseRights(f.compacted, f.main);     // 写好了的副本：能读写坏库的账号照样能读写它
     move_with_journal(f.compacted, kept);
     return kept;
 }
@@ -474,13 +476,17 @@ bool make_sjzl(bool interactive, const std::function<bool()>& backup, SjzlFailur
     SjzlOutcome unused;
     if (!outcome) outcome = &unused;
     *outcome = {};
+    const WorkFiles f(g_sjk_lj);
+    if (!writers_kept_or_agreed(f.main, repair.damageFound ? QStringLiteral("修复") : QStringLiteral("整理"))) {
+        outcome->fault = SjzlFault::Declined;
+        return false;
+    }
     if (interactive
         && ui::msgbox(QStringLiteral("在整理数据库之前请先备份,并且终止所有的业务操作,你现在要备份吗？"), ui::vbYesNo,
                       QStringLiteral("提示")) == ui::vbYes
         && backup && !backup())
         return false;
 
-    const WorkFiles f(g_sjk_lj);
     dao::Engine& engine = dao::DBEngine();
     const auto report = [&](SjzlProgress::Phase phase, const SalvageProgress& copied = {}) {
         if (repair.progress) repair.progress({phase, copied});

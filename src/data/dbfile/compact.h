@@ -29,8 +29,9 @@ struct SjzlRepair {
 };
 
 // 整理没成的原因的种类：库坏了（修复不了）；一会儿就过去的（别的电脑在用主库、磁盘空间不够、文件夹或文件不让写、
-// 要用的名字上有不是本系统的东西：删除它），这时原库没动，过后再整理就是；修复后的库里没有能设置本系统的员工（修复后的库改名留在坏库旁边）
-enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NotOwnFile, NoSetupStaff };
+// 要用的名字上有不是本系统的东西：删除它），这时原库没动，过后再整理就是；修复后的库里没有能设置本系统的员工（修复后的库改名留在坏库旁边）；
+// 换上的库会少了能写它的账号，问过之后选了不做（writerslost.h，什么也没动）
+enum class SjzlFault { None, Damage, InUse, DiskFull, NoAccess, NotOwnFile, NoSetupStaff, Declined };
 // 整理没成的错误的种类（NoSetupStaff 由修复自己定，不从错误看）
 SjzlFault sjzl_fault_of(const dao::DaoError& e);
 inline bool sjzl_fault_passes(SjzlFault f)
@@ -58,6 +59,7 @@ struct SjzlOutcome {
 // 坏库留在哪里、可以用哪个备份“恢复”；什么也没丢时与压缩一样。修复后的库检查之前补上丢了的一行表（data/repair_finish.h，
 // 说明里列出）；里面没有有“系统设置”权限的员工时由 repair.setupStaff 补上（员工信息的丢失不再说），补不上时修复算失败
 // （坏库留在原处，修复后的库改名为 korvi_back_修复后_未换上.mdb 留在旁边，换掉上次留下的），谁也不能用它。
+// 换上的库会少了能写它的账号时先问（writers_kept_or_agreed），不做时返回 false，why 为空，outcome 是 Declined。
 // interactive：用户从菜单要求的整理（先问是否备份，是则调用 backup：它为假时什么也不做，返回 false，
 // 不结束程序；成功时显示“数据整理成功！”）；否则是启动时的静默整理。失败时把原库放回 korvi_back.mdb，
 // 返回 false；onFailure 为 EndProgram 时先显示“数据整理失败！”并结束程序（ui::endProgram），

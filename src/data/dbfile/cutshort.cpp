@@ -47,7 +47,7 @@ void write_padded(const QString& path, const QString& to)
     if (::fstat(in.get(), &st) != 0)
         throw dao::DaoError(dao::err::FileAccess, QStringLiteral("读不到 '%1'。").arg(path));
     const qint64 size = std::max<qint64>(headerSize(in.get()), st.st_size);
-    platform::NewFile out(to);
+    platform::NewFile out(to, platform::kOwnerOnly);     // 换上时才取得数据库的写的人
     if (!out.ok()) paddingFailed(to);
     for (off_t at = 0; at < st.st_size;) {
         const ssize_t n = ::sendfile(out.fd(), in.get(), &at, size_t(st.st_size - at));

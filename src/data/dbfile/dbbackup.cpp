@@ -240,7 +240,8 @@ public:
     // 写好的副本经写它的句柄从磁盘读回（直读，不经页缓存；文件系统不能直读时先丢掉页缓存里的；不经名字再打开：
     // 别的账号能写的备份文件夹里名字随后可能被换成链接、FIFO），与复制时读到的比，
     // 读回的页顺带查 b 树结构：读的是副本，不是源库的页缓存。trees 是复制时持着读锁从源库读的表与索引（摘要一致时
-    // 与副本里的一样；副本只经它的文件打开，不经 SQLite 按名字找）。摘要一致而结构坏了，就是源库坏了。之后副本写好、关掉
+    // 与副本里的一样；副本只经它的文件打开，不经 SQLite 按名字找）。摘要一致而结构坏了，就是源库坏了。之后副本取得
+    // 源库的写的人（在这之前只有这个账号能打开它）、写好、关掉
     void check(const QString& from, platform::NewFile& out, qint64 size, XXH128_hash_t copied, const QList<BtreeCheck::Tree>& trees)
     {
         report(from, true, 0, size);
@@ -271,7 +272,7 @@ public:
         if (!XXH128_isEqual(XXH3_128bits_digest(&state), copied)) copySpoilt(part);
         if (!tree || !tree->sound(trees, pageReader(in, direct, tree->pageSize()))) damaged(from);
         if (!direct) ::posix_fadvise(in, 0, 0, POSIX_FADV_DONTNEED);
-        if (!out.keep()) ioFailed(QStringLiteral("写"), part);
+        if (!out.takeDatabaseRights(from) || !out.keep()) ioFailed(QStringLiteral("写"), part);
     }
 
 private:
@@ -394,7 +395,7 @@ bool backup_databases(const QList<BackupFile>& files, const BackupProgress& prog
         for (const BackupFile& f : files) {
             const QString part = f.to + QStringLiteral(".part");
             QFile::remove(part);        // 上次中断留下的（链接只删链接本身）
-            platform::NewFile out(part);
+            platform::NewFile out(part, platform::kOwnerOnly);
             if (!out.ok() && platform::taken(part)) throw dao::notRemoved(part);    // 删不掉的：说那里是什么
             if (!out.ok() || ::fstat(out.fd(), &written.emplace_back()) != 0) ioFailed(QStringLiteral("写"), part);
             parts << part;

@@ -818,7 +818,8 @@ SalvageReport salvage_database(const QString& damaged, const QString& fresh, con
     dao::Engine& engine = dao::DBEngine();
     // 独占着：各条语句之间也拿着锁，自己按页读文件时别人不会写它
     dao::Database source = engine.openDatabase(damaged, true, true, dao::Engine::defaultConnect());
-    engine.createDatabase(fresh, dao::Engine::defaultConnect());      // 带数据库密码的散列
+    // 带数据库密码的散列；换上时才取得坏库的写的人
+    engine.createDatabase(fresh, dao::Engine::defaultConnect(), dao::NewDatabase::OwnerOnly);
     sqlite3* db = source.raw();
     const Attached attached(db, fresh);
     // 经 SQLite 读损坏的库都在写新库的事务之外

@@ -60,8 +60,9 @@ CheckList write_salvage_list(const SalvageReport& report, const QString& keptAs)
     if (keptAs.isEmpty() || !salvage_list_needed(report)) return {};
     const QFileInfo kept(keptAs);
     platform::NewFile file = platform::NewFile::firstFree(kept.dir().filePath(kept.completeBaseName() + QStringLiteral("_核对")),
-                                                          QStringLiteral(".txt"));
-    (void)(file.ok() && file.takeOwnerAndModeOf(keptAs));       // 设不了时它照样是这个账号读得出的
-    if (!file.ok() || !file.write(salvage_list_text(report, keptAs).toUtf8()) || !file.keep()) return {file.path(), file.why()};
+                                                          QStringLiteral(".txt"), platform::kOwnerOnly);
+    if (!file.ok() || !file.write(salvage_list_text(report, keptAs).toUtf8())) return {file.path(), file.why()};
+    (void)file.takeDatabaseRights(keptAs);      // 写好了才给坏库的写的人；设不了时它照样是这个账号读得出的
+    if (!file.keep()) return {file.path(), file.why()};
     return {file.path()};
 }

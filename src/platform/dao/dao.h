@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -137,6 +138,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// 新建的库建的时候谁能用：Shared 照 umask 与文件夹（新的一套数据、交换文件）；OwnerOnly 只有这个账号
+// （要换上数据库的位置的库：写好了才取得数据库的写的人，见 files.h 的 putInPlace）
+enum class NewDatabase { Shared, OwnerOnly };
+
 class Engine {
 public:
     static Engine& instance();
@@ -148,8 +153,8 @@ public:
     // 句柄关闭前别的程序打不开这个文件
     Database openAlone(const QString& path, const QString& connect = QString());
     // 新建带密码的空库；已存在时 3010
-    Database createDatabase(const QString& path, const QString& connect = QString());
-    // 压缩：把 source 整理成新文件 target（VACUUM INTO），target 带同一密码
+    Database createDatabase(const QString& path, const QString& connect = QString(), NewDatabase made = NewDatabase::Shared);
+    // 压缩：把 source 整理成新文件 target（VACUUM INTO，target 只有这个账号能用），target 带同一密码
     void compactDatabase(const QString& source, const QString& target, const QString& connect = QString());
 
     void beginTrans();
@@ -176,7 +181,8 @@ private:
     friend class Database;
     friend class Recordset;
     Engine() = default;
-    std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, bool create);
+    // create：新建（建的时候谁能用）；没有时打开已有的
+    std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, std::optional<NewDatabase> create);
     // 把连接带到当前事务层；writes：经可写的句柄，最外层一开始就取写锁
     void join(const std::shared_ptr<Connection>& c, bool writes);
     void commitOutermost(std::vector<std::shared_ptr<Connection>> members, const Connection* first);

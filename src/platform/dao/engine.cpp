@@ -142,9 +142,9 @@ void Engine::released(const std::shared_ptr<Connection>& c)
 namespace {
 
 // 新库先独占地建成空文件（不跟着那里的链接，那里已有任何东西时 3012），SQLite 再打开它
-void createEmpty(const QString& path)
+void createEmpty(const QString& path, NewDatabase rights)
 {
-    platform::NewFile made(path);
+    platform::NewFile made(path, rights == NewDatabase::OwnerOnly ? platform::kOwnerOnly : 0666);
     if (!made.ok() && platform::taken(path))
         throw DaoError(err::ObjectExists, QStringLiteral("数据库 '%1' 已存在。").arg(path));
     if (!made.ok() || !made.keep())
@@ -158,7 +158,7 @@ void createEmpty(const QString& path)
 
 } // namespace
 
-std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const QString& connect, bool create)
+std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const QString& connect, std::optional<NewDatabase> create)
 {
     const QString path = normalise(rawPath);
     const QString pwd = passwordFromConnect(connect);
@@ -169,7 +169,7 @@ std::shared_ptr<Connection> Engine::connectionFor(const QString& rawPath, const 
     }
     QFileInfo fi(path);
     if (!fi.dir().exists() || (!create && !platform::taken(path))) throw missingFile(path);
-    if (create) createEmpty(path);
+    if (create) createEmpty(path, *create);
 
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE;      // 只读句柄也用可写的连接（写保护的文件 SQLite 自动只读打开）
@@ -244,7 +244,7 @@ Database Engine::openDatabase(const QString& path, bool exclusive, bool readOnly
 {
     return withRetry([&] {
         Database d;
-        d.conn_ = connectionFor(path, connect, false);
+        d.conn_ = connectionFor(path, connect, std::nullopt);
         d.readOnly_ = readOnly;
         if (exclusive) {
             lockExclusive(*d.conn_);
@@ -263,17 +263,17 @@ Database Engine::openAlone(const QString& path, const QString& connect)
     return d;
 }
 
-Database Engine::createDatabase(const QString& path, const QString& connect)
+Database Engine::createDatabase(const QString& path, const QString& connect, NewDatabase made)
 {
     Database d;
-    d.conn_ = connectionFor(path, connect, true);
+    d.conn_ = connectionFor(path, connect, made);
     return d;
 }
 
 void Engine::compactDatabase(const QString& source, const QString& target, const QString& connect)
 {
     Database src = openDatabase(source, false, false, connect);
-    createEmpty(normalise(target));      // VACUUM INTO 写进空文件
+    createEmpty(normalise(target), NewDatabase::OwnerOnly);      // VACUUM INTO 写进空文件
     Connection& c = *src.conn_;
     sqlite3_stmt* st = c.acquire(QStringLiteral("VACUUM INTO ?"));
     QByteArray t = normalise(target).toUtf8();

@@ -20,28 +20,12 @@ namespace {
 // 名字本身（指向不存在之处的链接也删）
 bool removeIfThere(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT; }
 
-// 本程序刚写的普通文件（不跟链接打开）取得文件 like（它的 stat 是 st）的属主与组（不是 root 时至少试着给原来的组），
-// 再权限与 ACL（点名的账号与组照样能写）：改属主会去掉 setuid/setgid 位。都经打开的文件改，不经名字。权限设不上而
-// 文件系统不记权限（在它的文件夹里新建的文件也设不上：exFAT、FAT、属主固定的共享）时不算失败；记权限的文件系统上
-// 设不上的（别人的文件）是失败
-bool takeOwnerAndMode(const QString& path, const QString& like, const struct stat& st)
-{
-    const platform::Fd fd = platform::openRegular(path);
-    if (fd.get() < 0) return false;
-    if (platform::takeOwnerAndMode(fd.get(), st)) {
-        if (const auto rights = platform::WriteRights::of(like); rights && rights->extended())
-            (void)platform::takeWritersOf(fd.get(), like);
-        return true;
-    }
-    return errno == EPERM && !platform::keepsOwnersAndModes(QFileInfo(path).absolutePath(), st.st_mode & 07777);
-}
-
 } // namespace
 
-bool copyOwnerAndMode(const QString& path, const QString& like)
+bool takeDatabaseRights(const QString& path, const QString& db)
 {
-    struct stat st {};
-    return ::stat(QFile::encodeName(like).constData(), &st) == 0 && takeOwnerAndMode(path, like, st);
+    const platform::Fd fd = platform::openRegular(path);
+    return fd.get() >= 0 && platform::takeDatabaseRights(fd.get(), db);
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
@@ -201,7 +185,7 @@ void putInPlace(const QString& fresh, const QString& target, const QString& asid
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) != 0) throw missingFile(target);
     if (platform::taken(aside)) throw DaoError(err::FileExists, QStringLiteral("文件已存在：'%1'。").arg(aside));
-    if (!takeOwnerAndMode(fresh, target, old))
+    if (!takeDatabaseRights(fresh, target))
         throw DaoError(err::PermissionDenied, QStringLiteral("拒绝的权限：不能设置 '%1' 的权限。").arg(fresh));
     presence::handOver(target, fresh);
     if (!platform::renameNoReplace(target, aside)) throw notRenamed(target, aside);

@@ -41,12 +41,12 @@ DaoError unwritableJournal(const QString& journal, const platform::WriteRights& 
 // 那里是别的东西时抛出 notOwnFile，没有时 missingFile，别的打不开时 3043
 platform::Fd openOwnFile(const QString& path);
 
-// 本程序刚写的 path（不跟链接，经打开的文件）取得 like 的属主与组（可以时；不是 root 时至少试着给它的组）、权限与 ACL：
-// 别的账号照样能用它。设不了时为假
-bool copyOwnerAndMode(const QString& path, const QString& like);
+// 本程序写好的 path（不跟链接，经打开的文件）取得数据库 db 的写的人（platform::takeDatabaseRights）：能写数据库的账号
+// 照样能用它，别的账号不能写它。设不了时为假
+bool takeDatabaseRights(const QString& path, const QString& db);
 
 // 把新文件 fresh 放到 target 的位置上（恢复、整理、清空数据），原来的 target 改名为 aside，
-// 由调用方检查过新文件之后删掉（或放回）。新文件取得原文件的权限与 ACL，可以时连属主与组，
+// 由调用方检查过新文件之后删掉（或放回）。新文件取得原文件的写的人（takeDatabaseRights），
 // 别的用户照样能写它；本程序独自用着 target 时独自用带到新文件上（presence.h）；target 的旧回滚日志去掉。
 // aside 已有任何东西（连链接）时不做；两次改名都不替换已有的名字。afterSetAside 在原文件改了名、新文件还没换上时调用。
 // 做不了时抛出，两个文件都在原来的名字下（afterSetAside 抛出时也是）

@@ -157,7 +157,7 @@ struct RolledBack {
 };
 thread_local const char* opening_ = nullptr;          // 本层正在打开的名字
 thread_local std::string journalOf_;                  // 正在打开的是这个库的回滚日志
-thread_local int newJournal_ = -1;                    // 刚建、已取得库的写权限的回滚日志：SQLite 随后的 fchmod 不做
+thread_local int newJournal_ = -1;                    // 这个账号刚建的回滚日志：权限由本层给，SQLite 随后的 fchmod 不做
 thread_local std::optional<Refusal> refused_;
 std::vector<RolledBack> rolledBack_;
 // 最近一次打开的已有的回滚日志与那时它是不是别的账号的（属主）
@@ -174,12 +174,25 @@ std::optional<platform::WriteRights> dbRights()
     return platform::WriteRights::of(QFile::decodeName(QByteArray::fromStdString(journalOf_)));
 }
 
-// 这个账号刚建的回滚日志（只有这一个名字、空的）取得库的写权限：能写它的只有这个账号与能写库的账号
-// （SQLite 照库的权限位设日志，组却是建它的账号的组，组里别的账号就能写它了）
-void takeDbWriters(int fd, const struct stat& journal)
+// 回滚日志新建时只有这个账号能读写（platform::kOwnerOnly）：取得库的写的人之前别的账号打不开它。
+// 名字上已有东西时打开它（made 为假），之后照常看它是什么
+int openJournal(const char* path, int flags, int mode, bool& made)
+{
+    for (;;) {
+        const int fd = ::open(path, flags | O_EXCL | O_NOFOLLOW | O_NONBLOCK, platform::kOwnerOnly);
+        made = fd >= 0;
+        if (made || errno != EEXIST || (flags & O_EXCL)) return fd;
+        const int existing = ::open(path, (flags & ~O_CREAT) | O_NOFOLLOW | O_NONBLOCK, mode);
+        if (existing >= 0 || errno != ENOENT) return existing;      // 刚被删掉时再建
+    }
+}
+
+// 这个账号的空的回滚日志（刚建的，或只有这一个名字的）趁还是空的取得库的写的人：能写它的就是能写库的账号
+// （SQLite 照库的权限位设日志，组却是建它的账号的组，文件夹的缺省 ACL 的条目也留着）
+void takeDbWriters(int fd, const struct stat& journal, bool made)
 {
     if (journalOf_.empty() || journal.st_uid != ::geteuid() || journal.st_nlink != 1 || journal.st_size != 0) return;
-    if (platform::takeWritersOf(fd, QFile::decodeName(QByteArray::fromStdString(journalOf_)))) newJournal_ = fd;
+    if (platform::takeDatabaseRights(fd, QFile::decodeName(QByteArray::fromStdString(journalOf_))) || made) newJournal_ = fd;
 }
 
 // 已有的回滚日志：能写它的账号都本来就能写这个库（库不在时不管）。否则它不一定是库没做完的修改，
@@ -223,7 +236,9 @@ int fchmodOwnFile(int fd, mode_t mode) { return fd == newJournal_ ? 0 : ::fchmod
 int openOwnFile(const char* path, int flags, int mode)
 {
     if (!opening_ || std::strcmp(path, opening_) != 0) return ::open(path, flags, mode);
-    const int fd = ::open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    bool made = false;
+    const int fd = (flags & O_CREAT) && !journalOf_.empty() ? openJournal(path, flags, mode, made)
+                                                            : ::open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
     const int openErrno = fd < 0 ? errno : 0;
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) != 0) {
@@ -245,7 +260,7 @@ int openOwnFile(const char* path, int flags, int mode)
         errno = openErrno;
         return -1;
     }
-    if (flags & O_CREAT) takeDbWriters(fd, st);
+    if (flags & O_CREAT) takeDbWriters(fd, st, made);
     if (auto beyond = journalBeyondWriters(fd)) {
         beyond->path = path;
         refused_ = std::move(beyond);
