@@ -10,6 +10,7 @@
 #include "fixtures/lockholder.h"
 #include "fixtures/nohardlinks.h"
 #include "fixtures/planted.h"
+#include "platform/dao/files.h"
 #include "platform/dao/presence.h"
 #include "platform/folders.h"
 #include "platform/newfile.h"
@@ -757,7 +758,8 @@ TEST_F(OwnFilesTest, TheOwnersStartSaysWhoseStartRollsBackAJournalItMayNotWrite)
 
 // 另一个店的页做成的回滚日志，由写不了主库（root 的，644）的 nobody 放在主库旁边。启动不按它回滚，说出主库的账号与权限在
 // 日志之前就是现在这样（那时 nobody 也不能写），只给改名留着这一步；照着做之后照常启动，收款单都是本店的。主库的权限在日志
-// 之后改过时看不出，两种回答都说；管理员答能写、让 nobody 能写：启动按它回滚，随即整个检查，查出的损坏走修复的路
+// 之后改过时看不出，两种回答都说；管理员答能写、让 nobody 能写：启动按它回滚，随即整个检查，查出的损坏走修复的路；
+// 整理数据按这样的日志回滚了时也一样
 TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
 {
     const auto other = testsupport::otherAccount();
@@ -766,20 +768,21 @@ TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
     ::chmod(QFile::encodeName(main).constData(), 0644);
     QTemporaryDir elsewhere;
     ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
-    // 另一个店：同样的表与页的布局，收款单都是它的客户（日志里是它的收款单的页）
+    // 另一个店：同样的表与页的布局（主库现在的），收款单都是它的客户（O1、O2…）；日志里是它的收款单的页
     const QString otherShop = elsewhere.filePath("other.mdb"), crafted = otherShop + "-journal", journal = main + "-journal";
-    ASSERT_TRUE(QFile::copy(main, otherShop));
-    fixtures::otherProcess(otherShop, {"UPDATE [收款单] SET [单位编号]='OT'"});
-    fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [收款金额]=[收款金额]+1"});
-    ::chmod(QFile::encodeName(crafted).constData(), 0644);
+    int shops = 0;
     const auto plant = [&] {
+        ASSERT_TRUE(dao::removeWithJournal(otherShop) && QFile::copy(main, otherShop));
+        fixtures::otherProcess(otherShop, {QString("UPDATE [收款单] SET [单位编号]='O%1'").arg(++shops)});
+        fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [收款金额]=[收款金额]+1"});
+        ::chmod(QFile::encodeName(crafted).constData(), 0644);
         QProcess cp;
         testsupport::startAs(testsupport::Account::Other, cp, "/bin/cp", {crafted, journal}, elsewhere.path());
         ASSERT_TRUE(cp.waitForFinished(30000));
         ASSERT_EQ(QFileInfo(journal).ownerId(), other->uid);
     };
     const auto theShopsReceipts = [&] {
-        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号]='OT'").toLong(), 0);
+        EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单] WHERE [单位编号] LIKE 'O%'").toLong(), 0);
         EXPECT_EQ(openMain().scalar("SELECT count(*) FROM [收款单]").toLong(), 3000);
         EXPECT_EQ(shopNumber(), "NOW");
     };
@@ -807,7 +810,17 @@ TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
     ASSERT_TRUE(testsupport::setAcl(main, "u:nobody:rw"));
     const QStringList repaired = startSays(true);
     EXPECT_FALSE(QFileInfo::exists(journal));
-    EXPECT_FALSE(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}).isEmpty()) << repaired.join("\n---\n").toStdString();
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}).size(), 1) << repaired.join("\n---\n").toStdString();
+    fixtures::expectIntact(main);
+
+    // nobody 现在能写主库：它放的日志整理数据时回滚进来，压缩出的库（索引照原样搬过去）查不过，修复
+    plant();
+    QString why;
+    SjzlOutcome outcome;
+    fixtures::NoToAll answers;
+    EXPECT_TRUE(make_sjzl(false, {}, SjzlFailure::Return, &why, nullptr, {}, &outcome)) << why.toStdString();
+    EXPECT_EQ(QDir(g_sjk_lj).entryList({"korvi_back_损坏_*.mdb"}).size(), 2);
+    EXPECT_FALSE(outcome.keptAs.isEmpty());
     fixtures::expectIntact(main);
 }
 
