@@ -773,7 +773,7 @@ TEST_F(OwnFilesTest, ACraftedJournalIsNotRolledInByFollowingTheWords)
     int shops = 0;
     const auto plant = [&] {
         ASSERT_TRUE(dao::removeWithJournal(otherShop) && QFile::copy(main, otherShop));
-        fixtures::otherProcess(otherShop, {QString("UPDATE [收款单] SET [单位编号]='O%1'").arg(++shops)});
+        fixtures::otherProcess(otherShop, {QString("UPDATE [收款单] SET [单位编号]='O%1' WHERE [收款单编号]<=10").arg(++shops)});
         fixtures::leaveHotJournal(otherShop, {"UPDATE [收款单] SET [收款金额]=[收款金额]+1"});
         ::chmod(QFile::encodeName(crafted).constData(), 0644);
         QProcess cp;
