@@ -5,7 +5,6 @@
 #include "common/posting.h"
 #include "data/db.h"
 #include "platform/dao/convention.h"
-#include "platform/ui/prompt.h"
 #include <numeric>
 #include <set>
 
@@ -182,8 +181,7 @@ std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
         for (const GgdjrqRow& r : saved.written)
             if (r.sj.date() < *first) closed.push_back(r);
         if (!closed.empty()) {
-            ui::msgbox(ggdjrq_refusal(*first) + '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。"), ui::vbOKOnly,
-                       QStringLiteral("提示"));
+            tell(ggdjrq_refusal(*first) + '\r' + named(closed) + QStringLiteral("：给的新日期在已结帐的月份里。"));
             throw Abandoned{};
         }
         for (const GgdjrqRow& r : saved.written) {
