@@ -5,7 +5,6 @@
 #include "common/posting.h"
 #include "data/db.h"
 #include "platform/dao/convention.h"
-#include "platform/ui/prompt.h"
 #include <numeric>
 #include <set>
 
@@ -201,7 +200,7 @@ std::optional<GgdjrqSaved> save_ggdjrq(const std::vector<GgdjrqRow>& rows)
         for (const GgdjrqRow& r : saved.written)
             if (!ggdjrq_date_allowed(r.sj.date(), first)) (r.sj.date() < *first ? closed : later).push_back(r);
         if (!closed.empty() || !later.empty()) {
-            ui::msgbox(outside_text(*first, closed, later), ui::vbOKOnly, QStringLiteral("提示"));
+            tell(outside_text(*first, closed, later));
             throw Abandoned{};
         }
         for (const GgdjrqRow& r : saved.written) {

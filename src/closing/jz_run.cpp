@@ -17,9 +17,9 @@ dao::Database open_main_exclusive(const QString& what)
         return openMainAlone();
     } catch (const dao::DaoError& e) {
         if (!e.isLock()) throw;
-        ui::msgbox(QStringLiteral("其他电脑正在使用数据库，不能独占打开，") + what + QStringLiteral("失败。") + '\r' +
-                       QStringLiteral("请其他电脑退出本系统后再试。"),
-                   ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
+        dao::tellAfterTransaction(QStringLiteral("其他电脑正在使用数据库，不能独占打开，") + what + QStringLiteral("失败。") + '\r' +
+                                      QStringLiteral("请其他电脑退出本系统后再试。"),
+                                  ui::vbOKOnly | ui::vbCritical, QStringLiteral("提示"));
         throw Abandoned{};
     }
 }
@@ -118,11 +118,11 @@ bool jz_month(int year, int month, bool continuation, bool* stale, const QDate& 
     });
 }
 
-void tell(const QString& text) { ui::msgbox(text, ui::vbOKOnly, ui::kPromptTitle); }
+void tell(const QString& text) { dao::tellAfterTransaction(text, ui::vbOKOnly, ui::kPromptTitle); }
 
 void refuse(const QString& text)
 {
-    ui::msgbox(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+    dao::tellAfterTransaction(text, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
     throw Abandoned{};
 }
 

@@ -9,15 +9,15 @@
 
 namespace closing {
 
-// 独占打开主数据库；别的电脑开着它时提示（“不能独占打开 … what失败”）并抛出 Abandoned
+// 独占打开主数据库；别的电脑开着它时提示（“不能独占打开 … what失败”，事务结束之后）并抛出 Abandoned
 dao::Database open_main_exclusive(const QString& what);
 // 过程已提示过、要回滚的放弃（不是 DaoError，错误约定不再提示）
 struct Abandoned {};
 // 按错误约定在一个写事务里运行 body；body 抛出 Abandoned 时回滚并返回假（不再提示）
 bool guarded_closing(const std::function<void()>& body);
-// 提示一句（标题“提示”，只有确定按钮）
+// 提示一句（标题“提示”，只有确定按钮）；写事务开着时等它结束（回滚或提交）之后再显示
 void tell(const QString& text);
-// 提示一句（感叹号）后抛出 Abandoned
+// 提示一句（感叹号，也在事务结束之后）并抛出 Abandoned
 [[noreturn]] void refuse(const QString& text);
 
 // 结帐状态：第一个未结帐月份（"2024年01月"，从没结过帐时为空）；顺带删掉 [更改导入日期] 里不再落在

@@ -1,5 +1,5 @@
 #include "data/lists.h"
-#include "platform/dao/dao.h"
+#include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include <algorithm>
 
@@ -50,15 +50,15 @@ void ListBase::onRollback(int level)
 bool ListBase::checkSavable() const
 {
     if (complete_) return true;
-    ui::msgbox(caption_ + QStringLiteral("没有完整载入，不能保存，请重新载入后再试！"), ui::vbExclamation,
-               QStringLiteral("提示"));
+    dao::tellAfterTransaction(caption_ + QStringLiteral("没有完整载入，不能保存，请重新载入后再试！"), ui::vbExclamation,
+                              QStringLiteral("提示"));
     return false;
 }
 
 void ListBase::refuseAppend() const
 {
-    ui::msgbox(caption_ + QStringLiteral("最多 %1 条，不能再增加！").arg(bound_), ui::vbExclamation,
-               QStringLiteral("提示"));
+    dao::tellAfterTransaction(caption_ + QStringLiteral("最多 %1 条，不能再增加！").arg(bound_), ui::vbExclamation,
+                              QStringLiteral("提示"));
 }
 
 } // namespace lists

@@ -1,5 +1,6 @@
 #include "data/units.h"
 #include "data/db.h"
+#include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 
 void conv_dwsl(Money& total, Money f1, Money f2, Money f3, Money& c1, Money& c2, Money& c3)
@@ -168,8 +169,8 @@ QString get_spsl(const QString& code, int mode, const QString& warehouse)
             result = spsl_text(rs, ck.eof() ? nullptr : &ck, mode);
         }
     } catch (const dao::DaoError& e) {
-        ui::msgbox(QString::number(e.number()) + '\r' + e.description(), ui::vbCritical | ui::vbOKOnly,
-                   QStringLiteral("提示"));
+        dao::tellAfterTransaction(QString::number(e.number()) + '\r' + e.description(), ui::vbCritical | ui::vbOKOnly,
+                                  QStringLiteral("提示"));
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include "dialogs/frmproc.h"
+#include "platform/dao/dao.h"
 #include "platform/grid/gridtable.h"
 #include "platform/ui/prompt.h"
 #include "platform/window/controls.h"
@@ -61,12 +62,23 @@ bool frmproc::eventFilter(QObject* watched, QEvent* e)
 
 void frmproc::cmdcancel_Click()
 {
+    // 过程开着事务时（备份复制一个库时持着它的读锁）等这个事务结束再问：问话等人回答时别的电脑保存不了
+    cmdcancel->setEnabled(false);
+    const QPointer<frmproc> self(this);
+    dao::DBEngine().afterTransaction([self] {
+        if (self) self->askCancel();
+    });
+}
+
+void frmproc::askCancel()
+{
     hide();
     // 问的时候事件照常运行：过程可能做完了，已经卸载了这个窗口
     const QPointer<frmproc> self(this);
     const int answer = ui::msgbox(QStringLiteral("你确认要终止当前的操作吗？"), ui::vbYesNo | ui::vbInformation,
                                   QStringLiteral("进度"));
     if (!self) return;
+    cmdcancel->setEnabled(true);
     if (answer == ui::vbYes) {
         platform::setTag(cmdcancel, QStringLiteral("1"));
         return;

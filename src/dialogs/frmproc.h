@@ -29,6 +29,7 @@ protected:
 
 private:
     void cmdcancel_Click();
+    void askCancel();
     bool cancelled_ = false;
 };
 

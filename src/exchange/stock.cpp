@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "data/units.h"
 #include "platform/dao/batch.h"
+#include "platform/dao/convention.h"
 #include "platform/ui/prompt.h"
 #include <QHash>
 #include <array>
@@ -19,7 +20,7 @@ struct Counts {
     Money c1, c2, c3;
 };
 
-// 自己的一层事务，不重试锁；出错时撤销这一层并按这几个过程的格式显示
+// 自己的一层事务，不重试锁；出错时撤销这一层，按这几个过程的格式显示（外面还开着事务时等它结束）
 bool reported(const std::function<void()>& body)
 {
     dao::Engine& eng = dao::DBEngine();
@@ -32,8 +33,8 @@ bool reported(const std::function<void()>& body)
         return true;
     } catch (const dao::DaoError& e) {
         while (eng.transactionLevel() > base) eng.rollback();
-        ui::msgbox(QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
-                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("提示"));
+        dao::tellAfterTransaction(QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
+                                  ui::vbCritical | ui::vbOKOnly, QStringLiteral("提示"));
         return false;
     }
 }

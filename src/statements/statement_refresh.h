@@ -1,6 +1,6 @@
 #pragma once
 // 一张报表的一次刷新：重新载入科目表，排出各行（lines），按约定（dao::guarded，只读）算出各数（fill）。
-// 失败时已提示，为假，t 里只有排好的各行，没有数。月份框读不成月份时说月份该怎样写；年结存删掉的月份
+// 失败时已提示（在事务里时等事务结束之后），为假，t 里只有排好的各行，没有数。月份框读不成月份时说月份该怎样写；年结存删掉的月份
 // 没有要用的月结存表时说明原因（StatementRefused）。
 #include "data/db.h"
 #include "data/lists_kjkm.h"
@@ -20,7 +20,7 @@ bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Ch
     const Chart chart = Chart::cached();
     t = lines(chart);
     if (!month_of(monthText).isValid()) {
-        ui::msgbox(kMonthHint, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        dao::tellAfterTransaction(kMonthHint, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
     T filled = t;
@@ -37,7 +37,7 @@ bool refresh_statement(T& t, T (*lines)(const Chart&), void (*fill)(T&, const Ch
         }))
         return false;
     if (!refused.isEmpty()) {
-        ui::msgbox(refused, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
+        dao::tellAfterTransaction(refused, ui::vbOKOnly | ui::vbExclamation, ui::kPromptTitle);
         return false;
     }
     t = std::move(filled);

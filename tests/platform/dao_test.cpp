@@ -375,6 +375,53 @@ TEST_F(DaoTest, RealLockEndsWithLockMessageAndNoChange)
     EXPECT_EQ(count(), 1);
 }
 
+// 事务里发现、要告诉人的事：最外层提交或回滚之后才说，按交来的次序；内层结束时不说
+TEST(AfterTransaction, WaitsForTheOutermostLevelToEnd)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        UiScript ui;
+        Engine& e = DBEngine();
+        e.beginTrans();
+        e.beginTrans();
+        tellAfterTransaction("甲", ui::vbOKOnly, "提示");
+        e.commitTrans();
+        tellAfterTransaction("乙", ui::vbOKOnly, "提示");
+        EXPECT_TRUE(ui.shown().isEmpty());
+        commit ? e.commitTrans() : e.rollback();
+        EXPECT_EQ(ui.texts(), QStringList({"甲", "乙"}));
+        tellAfterTransaction("丙", ui::vbOKOnly, "提示");
+        EXPECT_EQ(ui.lastText(), "丙");
+    }
+}
+
+// 调用方的事务里一个过程遇到锁失败：“网络忙”等调用方的事务结束（放掉写锁）之后才显示，
+// 框开着时另一台工作站能在调用方写过的文件里保存
+TEST_F(DaoTest, ALockBoxFromInsideACallersTransactionComesAfterItEnds)
+{
+    const QString locked = dirs.data() + "/locked.mdb";
+    DBEngine().createDatabase(locked).execute("CREATE TABLE t (v TEXT)");
+    UiScript ui;
+    QString otherSaved;
+    ui.answerWith([&](const ui::Prompt& p) {
+        EXPECT_TRUE(p.text.startsWith("网络忙，请稍后重试!")) << p.text.toStdString();
+        otherSaved = otherProcess(path, {"INSERT INTO [客户]([编号]) VALUES ('other')", "SELECT count(*) FROM [客户]"}, 5);
+        return ui::Answer{ui::vbOK, {}};
+    });
+    Engine& e = DBEngine();
+    {
+        ShortLockWaits fast;
+        LockHolder other(locked);
+        e.beginTrans();
+        open().execute("INSERT INTO [客户]([编号]) VALUES ('mine')");
+        EXPECT_FALSE(guarded(Writes, [&] { e.openDatabase(locked).execute("INSERT INTO t VALUES ('x')"); }));
+        EXPECT_TRUE(ui.shown().isEmpty());
+        e.commitTrans();
+    }
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_EQ(otherSaved, "2");
+}
+
 TEST_F(DaoTest, ExclusiveOpenKeepsOtherProcessesOut)
 {
     Database excl = DBEngine().openDatabase(path, true);

@@ -1,9 +1,11 @@
+#include "platform/dao/dao.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/qtdialogs.h"
 #include "support/fakeprinters.h"
 #include "support/uiscript.h"
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <functional>
 #include <optional>
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,6 +171,27 @@ TEST(UiSeam, UnscriptedDialogsFailTheTestAtOnceWithTheirText)
             c.text.left(4).toStdString());
         EXPECT_TRUE(stopped);
     }
+}
+
+// 写事务扣着写锁：事务开着时来的提示（不论哪种）让测试失败；事务结束之后照常
+TEST(UiSeam, APromptWhileATransactionIsOpenFailsTheTest)
+{
+    UiScript script;
+    const std::pair<const char*, std::function<void()>> prompts[] = {
+        {"message box [提示]: 保存失败", [] { ui::msgbox("保存失败", ui::vbOKOnly, ui::kPromptTitle); }},
+        {"input box [月份]: 请输入月份", [] { ui::inputbox("请输入月份", "月份"); }},
+        {"folder dialog [选择目录]", [] { ui::browseFolder(); }},
+    };
+    dao::Engine& engine = dao::DBEngine();
+    for (const auto& [shown, prompt] : prompts) {
+        SCOPED_TRACE(shown);
+        script.answerWith([](const ui::Prompt&) { return ui::Answer{}; }).answerWith([](const ui::Prompt&) { return ui::Answer{}; });
+        engine.beginTrans();
+        EXPECT_NONFATAL_FAILURE(prompt(), std::string("dialog shown inside a write transaction: ") + shown);
+        engine.rollback();
+        prompt();
+    }
+    EXPECT_EQ(script.shown().size(), 6);
 }
 
 TEST(UiSeam, ExpectedErrorBoxesAreAnsweredAndPlainOkBoxesNeedNoScript)

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     platform::setupApplication(app);
     testsupport::installStrictResponder();          // 测试里从不显示真的对话框
+    testsupport::failPromptsInTransactions();       // 也不在写事务里问
     ui::setPrinterSource([] { return ui::PrinterList{}; });   // 也不看机器上装的打印机
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

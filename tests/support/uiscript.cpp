@@ -54,6 +54,11 @@ void installStrictResponder()
     ui::setResponder([](const ui::Prompt& p) -> ui::Answer { failAtOnce("dialog shown without a UiScript:", p); });
 }
 
+void failPromptsInTransactions()
+{
+    ui::setPromptInTransaction([](const ui::Prompt& p) { ADD_FAILURE() << "dialog shown inside a write transaction: " << describe(p); });
+}
+
 UiScript::UiScript()
 {
     old_ = ui::setResponder([this](const ui::Prompt& p) { return respond(p); });

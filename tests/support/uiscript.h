@@ -10,6 +10,7 @@
 //   预料中的错误框要准备答案：answer(ui::vbOK) 或 expectBox("ERR:")。
 // - “立即失败”：记下失败（带对话框的标题与文字），再抛出 UnexpectedDialog 结束当前测试。
 // - 析构时还有没用掉的答案：测试失败。
+// - 写事务开着时来的任何对话框：测试失败（它扣着写锁等人回答）。
 //
 //   UiScript ui;
 //   ui.answer(ui::vbYes)                    // 下一个消息框按“是”
@@ -37,6 +38,8 @@ bool isErrorBox(const ui::Prompt& p);
 
 // test_main 装上的回答者：没有 UiScript 时的任何对话框都让测试立即失败
 void installStrictResponder();
+// test_main 也装上：写事务开着时来的提示让测试失败（照常回答，测试接着跑）
+void failPromptsInTransactions();
 
 class UiScript {
 public:

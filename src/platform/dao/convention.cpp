@@ -20,6 +20,11 @@ void showDaoError(const DaoError& e, const QString& title)
     ui::msgbox(text, ui::vbCritical | ui::vbOKOnly, title);
 }
 
+void tellAfterTransaction(const QString& text, int style, const QString& title)
+{
+    Engine::instance().afterTransaction([=] { ui::msgbox(text, style, title); });
+}
+
 namespace {
 DamageToCaller* g_damageTaker = nullptr;
 }
@@ -51,7 +56,9 @@ bool guarded(Access access, const std::function<void()>& body, const Handling& h
         return true;
     } catch (const DaoError& e) {
         unwind();
-        if (!DamageToCaller::take(e) && !(how.toCaller && how.toCaller(e))) showDaoError(e, how.title);
+        // 外面还开着一层（调用方的事务）时，等它结束再显示
+        if (!DamageToCaller::take(e) && !(how.toCaller && how.toCaller(e)))
+            eng.afterTransaction([e, title = how.title] { showDaoError(e, title); });
         return false;
     } catch (...) {
         unwind();

@@ -45,6 +45,10 @@ private:
     DamageToCaller* outer_;
 };
 
+// 消息框（不问什么，只有确定按钮）在事务都结束之后显示，没有事务开着时立即显示（Engine::afterTransaction）：
+// 事务里发现的拒绝与错误经它说，先提交或回滚，再等人看
+void tellAfterTransaction(const QString& text, int style, const QString& title);
+
 QString lockMessage(const DaoError& e);             // "网络忙，请稍后重试!" CR 号 CR 说明
 QString generalMessage(const DaoError& e);          // "ERR:" 说明 CR "err.numer:" 号
 // 按约定显示一条引擎错误（锁错误显示锁消息，名字上不是本程序的文件（NotOwnFile）显示它的说明，其余显示一般消息）

@@ -163,6 +163,9 @@ public:
     void commitTrans(const Database& first = Database());
     void rollback();
     int transactionLevel() const { return level_; }
+    // 事务都结束（最外层提交或回滚）之后做 fn，没有事务开着时立即做，按交来的次序。事务里发现、要告诉人的事经它：
+    // 写事务扣着写锁，提示在事务里等人回答时别的电脑保存不了（ui::setTransactionProbe）
+    void afterTransaction(std::function<void()> fn);
 
     // 回滚之后通知（参数是回滚掉的层）；缓存列表据此重新载入
     int addRollbackListener(std::function<void(int level)> fn);
@@ -180,7 +183,7 @@ private:
     friend class Connection;
     friend class Database;
     friend class Recordset;
-    Engine() = default;
+    Engine();
     // create：新建（建的时候谁能用）；没有时打开已有的
     std::shared_ptr<Connection> connectionFor(const QString& path, const QString& connect, std::optional<NewDatabase> create);
     // 把连接带到当前事务层；writes：经可写的句柄，最外层一开始就取写锁
@@ -211,6 +214,7 @@ private:
     QHash<QString, QString> canonical_;
     std::vector<std::pair<int, std::function<void(int)>>> rollbackListeners_;
     int nextListener_ = 1;
+    std::vector<std::function<void()>> afterTransaction_;
 };
 
 inline Engine& DBEngine() { return Engine::instance(); }

@@ -25,6 +25,7 @@
 #include "platform/dao/password.h"
 #include "platform/dao/presence.h"
 #include "platform/newfile.h"
+#include "platform/ui/prompt.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +72,11 @@ const bool holdInstalled = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0),
                             sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory), holdvfs::install(), true);
 
 } // namespace
+
+Engine::Engine()
+{
+    ui::setTransactionProbe([this] { return level_ > 0; });
+}
 
 Engine& Engine::instance()
 {
@@ -366,9 +372,18 @@ void Engine::closeLevel(bool rolledBack)
 {
     int level = level_--;
     releaseFinished();
-    if (!rolledBack) return;
-    auto listeners = rollbackListeners_;
-    for (auto& [id, fn] : listeners) fn(level);
+    if (rolledBack) {
+        auto listeners = rollbackListeners_;
+        for (auto& [id, fn] : listeners) fn(level);
+    }
+    if (level_ == 0)
+        for (const auto& fn : std::exchange(afterTransaction_, {})) fn();
+}
+
+void Engine::afterTransaction(std::function<void()> fn)
+{
+    if (level_ > 0) afterTransaction_.push_back(std::move(fn));
+    else fn();
 }
 
 void Engine::rollbackLevel(Connection& c)

@@ -62,8 +62,32 @@ struct PromptDepth {
 };
 }
 
+namespace {
+std::function<bool()>& transactionProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+PromptInTransaction& inTransaction()
+{
+    static PromptInTransaction f = [](const Prompt& p) {
+        qWarning("prompt shown inside a write transaction: %s", qUtf8Printable(p.text.isEmpty() ? p.title : p.text));
+    };
+    return f;
+}
+}
+
+void setTransactionProbe(std::function<bool()> open) { transactionProbe() = std::move(open); }
+
+PromptInTransaction setPromptInTransaction(PromptInTransaction f)
+{
+    return std::exchange(inTransaction(), std::move(f));
+}
+
 Answer ask(const Prompt& p)
 {
+    if (transactionProbe() && transactionProbe()() && inTransaction()) inTransaction()(p);
     const PromptDepth depth(p.kind == Prompt::Modal ? p.window : nullptr);
     if (responder()) return responder()(p);
     return showQtDialog(p);

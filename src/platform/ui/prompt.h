@@ -41,6 +41,13 @@ inline const QString kPromptTitle = QStringLiteral("提示");
 Responder setResponder(Responder r);
 Answer ask(const Prompt& p);
 
+// 引擎的事务开着吗：数据库引擎装上（ui 不依赖引擎）。事务扣着它碰过的文件的锁（写过的是写锁），提示在事务里
+// 等人回答时，别的电脑的保存都等着、最后失败，所以提示一律在事务结束之后
+void setTransactionProbe(std::function<bool()> open);
+// 事务开着时仍来了提示（不该有）：ask 先把它交给 f，再照常显示。缺省写一条警告；测试让测试失败。返回原来的
+using PromptInTransaction = std::function<void(const Prompt&)>;
+PromptInTransaction setPromptInTransaction(PromptInTransaction f);
+
 // 程序的标题（不给标题的消息框用它）
 QString appTitle();
 void setAppTitle(const QString& t);
