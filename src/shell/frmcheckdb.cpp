@@ -25,7 +25,7 @@ QString whole_check_reason(const runmark::Found& mark)
 
 QString rolled_back_reason(uid_t owner)
 {
-    return QStringLiteral("本系统按数据库旁边账号 %1 的回滚日志回滚了数据库（那次修改不是这个账号做的，日志也许被别人改过），"
+    return QStringLiteral("本系统按数据库旁边账号 %1 的回滚日志回滚了数据库：这个日志不是这个账号独自写的，也许不是本店没做完的修改。"
                           "现在检查整个数据库，损坏的再修复，请稍候。")
         .arg(platform::accountName(owner));
 }
