@@ -174,17 +174,21 @@ std::optional<platform::WriteRights> dbRights()
     return platform::WriteRights::of(QFile::decodeName(QByteArray::fromStdString(journalOf_)));
 }
 
+constexpr int kJournalTries = 100;
+
 // 回滚日志新建时只有这个账号能读写（platform::kOwnerOnly）：取得库的写的人之前别的账号打不开它。
 // 名字上已有东西时打开它（made 为假），之后照常看它是什么
 int openJournal(const char* path, int flags, int mode, bool& made)
 {
-    for (;;) {
+    // 名字在建与打开之间被删掉时再试，别的账号不停地建了又删也只试有限的几次
+    for (int tries = 0; tries < kJournalTries; ++tries) {
         const int fd = ::open(path, flags | O_EXCL | O_NOFOLLOW | O_NONBLOCK, platform::kOwnerOnly);
         made = fd >= 0;
         if (made || errno != EEXIST || (flags & O_EXCL)) return fd;
         const int existing = ::open(path, (flags & ~O_CREAT) | O_NOFOLLOW | O_NONBLOCK, mode);
-        if (existing >= 0 || errno != ENOENT) return existing;      // 刚被删掉时再建
+        if (existing >= 0 || errno != ENOENT) return existing;
     }
+    return -1;      // errno 是最后一次的 ENOENT
 }
 
 // 这个账号的空的回滚日志（刚建的，或只有这一个名字的）趁还是空的取得库的写的人：能写它的就是能写库的账号
